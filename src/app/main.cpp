@@ -1,0 +1,30 @@
+// Quillnode: a desktop editor for XML documents and XML Schema documents.
+
+#include "mainwindow/frmmdimain.h"
+
+#include <QApplication>
+#include <QStringList>
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char* argv[])
+{
+    // Without a display, start on the offscreen platform rather than fail.
+    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "quillnode: no display found; running offscreen (use scripts/run.sh to get Xvfb)\n");
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quillnode"));
+    QApplication::setOrganizationName(QStringLiteral("Quillnode"));
+
+    frmMDIMain mainWindow;
+    // The command line as the platform hands it over: the arguments joined by blanks.
+    QStringList args = QApplication::arguments();
+    args.removeFirst();
+    mainWindow.CommandLine = args.join(QLatin1Char(' '));
+    mainWindow.MDIForm_Load();
+    mainWindow.show();
+    return app.exec();
+}

@@ -1,0 +1,82 @@
+#pragma once
+// Modal interaction: message boxes, input boxes, the common dialog and modal
+// forms all pass through here. The program shows Qt dialogs; tests install a
+// responder that answers in order and records every prompt.
+
+#include <QString>
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+// Message box styles: one button set, plus one icon, plus a default button.
+enum MsgBoxStyle : int {
+    vbOKOnly = 0,
+    vbOKCancel = 1,
+    vbAbortRetryIgnore = 2,
+    vbYesNoCancel = 3,
+    vbYesNo = 4,
+    vbRetryCancel = 5,
+    vbCritical = 16,
+    vbQuestion = 32,
+    vbExclamation = 48,
+    vbInformation = 64,
+    vbDefaultButton1 = 0,
+    vbDefaultButton2 = 256,
+    vbDefaultButton3 = 512,
+};
+
+// The button the user chose.
+enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+
+// One request for the user's answer, as a responder sees it.
+struct Prompt {
+    enum class Kind { Message, Input, OpenFile, SaveFile, Color, Font, Printer, Form };
+    Kind kind = Kind::Message;
+    QString text;         // message or input prompt; the form's object name
+    QString title;        // caption of the box or dialog
+    int style = 0;        // message box style
+    QString defaultText;  // input box default, file dialog's file name
+    QString filter;       // file dialog filter as the caller set it
+    int filterIndex = 0;
+    int flags = 0;
+};
+
+// A responder's answer. `button` answers a message box; `text` an input box
+// (or a file dialog: the chosen path); `cancelled` an input, file, colour,
+// font or printer dialog; `value` a colour or a font size; `form` is run on a
+// modal form in place of the user and its result is the form's result.
+struct Answer {
+    int button = vbOK;
+    QString text;
+    bool cancelled = false;
+    double value = 0;
+    int filterIndex = 0;
+    std::function<int(QDialog&)> form;
+};
+
+class Responder {
+public:
+    virtual ~Responder() = default;
+    virtual Answer Respond(const Prompt& prompt, QDialog* form) = 0;
+    virtual void Beep() {}
+};
+
+// nullptr puts the real dialogs back.
+void SetResponder(Responder* responder);
+Responder* CurrentResponder();
+
+// The title that boxes carry when the caller gives none (the application's).
+QString DefaultBoxTitle();
+
+// A modal message box; returns the MsgBoxResult of the chosen button.
+int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString());
+// A modal input box; returns the typed text, or the empty text on Cancel.
+QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
+// The platform's warning sound.
+void Beep();
+// Shows a form modally and returns its result (QDialog::Accepted or Rejected).
+int ShowModalForm(QDialog& form);
+// The widget that parents the program's dialogs (the main window, when set).
+void SetDialogParent(QWidget* parent);
+QWidget* DialogParent();

@@ -1,0 +1,197 @@
+#include "platform/text.h"
+
+#include "platform/error.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace {
+
+bool IsBlank(QChar c) { return c == QLatin1Char(' '); }
+
+bool IsIgnoredInNumber(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n');
+}
+
+[[noreturn]] void InvalidCall() { throw AppError::FromNumber(ErrNo::InvalidProcedureCall); }
+
+// Up to 15 significant digits; the exponent written as E+NN / E-NN.
+QString FormatSignificant(double value)
+{
+    if (value == 0)
+        return QStringLiteral("0");
+    QString s = QString::number(value, 'g', 15);
+    const int e = s.indexOf(QLatin1Char('e'));
+    if (e >= 0)
+        s[e] = QLatin1Char('E');
+    return s;
+}
+
+}  // namespace
+
+QString LTrim(const QString& s)
+{
+    int i = 0;
+    while (i < s.size() && IsBlank(s[i]))
+        ++i;
+    return s.mid(i);
+}
+
+QString RTrim(const QString& s)
+{
+    int n = s.size();
+    while (n > 0 && IsBlank(s[n - 1]))
+        --n;
+    return s.left(n);
+}
+
+QString Trim(const QString& s) { return LTrim(RTrim(s)); }
+
+int InStr(int start, const QString& s, const QString& find, Qt::CaseSensitivity cs)
+{
+    if (start < 1)
+        InvalidCall();
+    if (start > s.size())
+        return 0;
+    if (find.isEmpty())
+        return start;
+    const int at = s.indexOf(find, start - 1, cs);
+    return at < 0 ? 0 : at + 1;
+}
+
+int InStrRev(const QString& s, const QString& find, int start, Qt::CaseSensitivity cs)
+{
+    if (start == 0 || start < -1)
+        InvalidCall();
+    if (start == -1)
+        start = s.size();
+    if (start > s.size())
+        return 0;
+    if (find.isEmpty())
+        return start;
+    // The match must start at or before `start` and fit inside the text.
+    const int from = start - 1;
+    const int at = s.lastIndexOf(find, from, cs);
+    return at < 0 ? 0 : at + 1;
+}
+
+QString Mid(const QString& s, int start, int length)
+{
+    if (start < 1 || length < -1)
+        InvalidCall();
+    if (start > s.size())
+        return {};
+    return length == -1 ? s.mid(start - 1) : s.mid(start - 1, length);
+}
+
+QString Left(const QString& s, int n)
+{
+    if (n < 0)
+        InvalidCall();
+    return s.left(n);
+}
+
+QString Right(const QString& s, int n)
+{
+    if (n < 0)
+        InvalidCall();
+    return s.right(n);
+}
+
+double Val(const QString& s)
+{
+    // Gather the characters that form the number, skipping the ignored ones,
+    // then let the C library convert the clean text.
+    std::string clean;
+    int i = 0;
+    const int n = s.size();
+    auto next = [&]() -> QChar {
+        while (i < n && IsIgnoredInNumber(s[i]))
+            ++i;
+        return i < n ? s[i] : QChar();
+    };
+    auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+
+    QChar c = next();
+    if (c == QLatin1Char('+') || c == QLatin1Char('-')) {
+        clean += char(c.unicode());
+        ++i;
+        c = next();
+    }
+    bool digits = false;
+    while (isDigit(c)) {
+        clean += char(c.unicode());
+        digits = true;
+        ++i;
+        c = next();
+    }
+    if (c == QLatin1Char('.')) {
+        clean += '.';
+        ++i;
+        c = next();
+        while (isDigit(c)) {
+            clean += char(c.unicode());
+            digits = true;
+            ++i;
+            c = next();
+        }
+    }
+    if (!digits)
+        return 0;
+    if (c == QLatin1Char('e') || c == QLatin1Char('E') || c == QLatin1Char('d') || c == QLatin1Char('D')) {
+        std::string exp = "e";
+        ++i;
+        c = next();
+        if (c == QLatin1Char('+') || c == QLatin1Char('-')) {
+            exp += char(c.unicode());
+            ++i;
+            c = next();
+        }
+        bool expDigits = false;
+        while (isDigit(c)) {
+            exp += char(c.unicode());
+            expDigits = true;
+            ++i;
+            c = next();
+        }
+        if (expDigits)
+            clean += exp;
+    }
+    const double v = std::strtod(clean.c_str(), nullptr);
+    if (std::isinf(v))
+        throw AppError::FromNumber(ErrNo::Overflow);
+    return v;
+}
+
+double RoundHalfEven(double value)
+{
+    return std::nearbyint(value);  // the default rounding mode is to nearest, ties to even
+}
+
+int16_t CInt(double value)
+{
+    const double r = RoundHalfEven(value);
+    if (!(r >= std::numeric_limits<int16_t>::min() && r <= std::numeric_limits<int16_t>::max()))
+        throw AppError::FromNumber(ErrNo::Overflow);
+    return static_cast<int16_t>(r);
+}
+
+int32_t CLng(double value)
+{
+    const double r = RoundHalfEven(value);
+    if (!(r >= std::numeric_limits<int32_t>::min() && r <= std::numeric_limits<int32_t>::max()))
+        throw AppError::FromNumber(ErrNo::Overflow);
+    return static_cast<int32_t>(r);
+}
+
+QString CStr(double value) { return FormatSignificant(value); }
+
+QString Str(double value)
+{
+    QString digits = FormatSignificant(std::fabs(value));
+    if (digits.startsWith(QLatin1String("0.")))
+        digits.remove(0, 1);
+    return (value < 0 ? QStringLiteral("-") : QStringLiteral(" ")) + digits;
+}

@@ -1,0 +1,26 @@
+#include "platform/units.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
+
+namespace {
+double LogicalDpi(bool x)
+{
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        if (QScreen* screen = app->primaryScreen()) {
+            const double dpi = x ? screen->logicalDotsPerInchX() : screen->logicalDotsPerInchY();
+            if (dpi > 0)
+                return dpi;
+        }
+    }
+    return 96.0;
+}
+}  // namespace
+
+double TwipsPerPixelX() { return 1440.0 / LogicalDpi(true); }
+double TwipsPerPixelY() { return 1440.0 / LogicalDpi(false); }
+int TwipsToPixelsX(double twips) { return int(std::lround(twips / TwipsPerPixelX())); }
+int TwipsToPixelsY(double twips) { return int(std::lround(twips / TwipsPerPixelY())); }
+double PixelsToTwipsX(int pixels) { return pixels * TwipsPerPixelX(); }
+double PixelsToTwipsY(int pixels) { return pixels * TwipsPerPixelY(); }
