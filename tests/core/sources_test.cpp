@@ -125,9 +125,12 @@ TEST(SaveStringToFile, WritesTheTextAndOneLineBreakWithoutConvertingBreaks)
     const QString target = TestDir() + QStringLiteral("/out.txt");
     ASSERT_TRUE(SaveStringToFile(QStringLiteral("abc"), target));
     EXPECT_EQ(ReadBytes(target), QByteArray("abc\r\n"));
-    // Replaces what was there, and leaves no temporary file beside it.
+    // Replaces what was there, keeping its permissions, and leaves no temporary file beside it.
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    ASSERT_TRUE(QFile::setPermissions(target, ownerOnly));
     ASSERT_TRUE(SaveStringToFile(QStringLiteral("a\r\nb\nc"), target));
     EXPECT_EQ(ReadBytes(target), QByteArray("a\r\nb\nc\r\n"));
+    EXPECT_EQ(QFileInfo(target).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), ownerOnly);
     EXPECT_EQ(QDir(TestDir()).entryList(QDir::Files), QStringList{QStringLiteral("out.txt")});
 }
 
