@@ -17,6 +17,7 @@ struct Codec {
     std::optional<QStringConverter::Encoding> qt;
     QByteArray iconvName;
     bool unicodeWide = false;  // UTF-16 or UTF-32: not readable as ASCII, written with a mark
+    bool utf7 = false;         // written by our own encoder (see EncodeUtf7)
     QString name;
 };
 
@@ -78,6 +79,7 @@ std::optional<Codec> Resolve(const QString& encodingName)
         c.iconvName = IconvAlias(upper);
         if (!IconvKnows(c.iconvName))
             return std::nullopt;
+        c.utf7 = u == QLatin1String("UTF-7") || u == QLatin1String("UTF7");
         return c;
     }
     c.unicodeWide = *c.qt != QStringConverter::Utf8 && *c.qt != QStringConverter::Latin1;
@@ -166,6 +168,61 @@ QByteArray IconvEncode(const QString& text, const Codec& codec)
     return out;
 }
 
+// UTF-7 with every character that may stand for itself written directly, so
+// that the markup and the declaration stay readable as ASCII (iconv's encoder
+// shifts "<", ">", "=" and the quotes into base64, which no reader of the
+// declaration can then find).
+QByteArray EncodeUtf7(const QString& text)
+{
+    static const char base64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    auto direct = [](char16_t c) {
+        if (c >= 0x80)
+            return false;
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+            return true;
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n' ||
+               (c != '+' && c != '\\' && c != '~' && c >= 0x21 && c <= 0x7D);
+    };
+    QByteArray out;
+    out.reserve(text.size() + 16);
+    bool shifted = false;
+    uint32_t bits = 0;
+    int bitCount = 0;
+    auto endShift = [&] {
+        if (bitCount > 0)
+            out.append(base64[(bits << (6 - bitCount)) & 0x3F]);
+        out.append('-');
+        shifted = false;
+        bits = 0;
+        bitCount = 0;
+    };
+    for (const QChar qc : text) {
+        const char16_t c = qc.unicode();
+        if (direct(c)) {
+            if (shifted)
+                endShift();
+            out.append(char(c));
+        } else if (c == '+' && !shifted) {
+            out.append("+-");
+        } else {
+            if (!shifted) {
+                out.append('+');
+                shifted = true;
+            }
+            bits = (bits << 16) | c;
+            bitCount += 16;
+            while (bitCount >= 6) {
+                bitCount -= 6;
+                out.append(base64[(bits >> bitCount) & 0x3F]);
+            }
+            bits &= (1u << bitCount) - 1;
+        }
+    }
+    if (shifted)
+        endShift();
+    return out;
+}
+
 QString Decode(const QByteArray& bytes, const Codec& codec)
 {
     if (!codec.qt)
@@ -236,6 +293,8 @@ QByteArray EncodeDocumentText(const QString& text)
     const auto declared = Resolve(DeclaredEncoding(text));
     if (!declared || (declared->qt && *declared->qt == QStringConverter::Utf8))
         return text.toUtf8();
+    if (declared->utf7)
+        return EncodeUtf7(text);
     if (!declared->qt)
         return IconvEncode(text, *declared);
     QStringEncoder encoder(*declared->qt, declared->unicodeWide ? QStringConverter::Flag::WriteBom

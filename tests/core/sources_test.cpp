@@ -1,8 +1,10 @@
+#include "core/encoding.h"
 #include "core/globals.h"
 #include "core/sources.h"
 #include "platform/files.h"
 #include "platform/interaction.h"
 #include "platform/statusbar.h"
+#include "platform/textcodec.h"
 #include "support/httpserver.h"
 #include "support/testsupport.h"
 
@@ -443,6 +445,19 @@ TEST_F(HttpSource, RedirectsLeaveHttpOnlyAndOnlyFiveTimes)
     ASSERT_EQ(reports.size(), 2);
     for (const QString& r : reports)
         EXPECT_TRUE(r.startsWith(QStringLiteral("Module name:mXMLEdit@GetHttpData\r\nError number:440\r\n"))) << qPrintable(r);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DocumentEncodings, EveryOfferedEncodingCanBeReadAndWritten)
+{
+    for (const QString& name : EncodingNames()) {
+        EXPECT_TRUE(IsKnownEncoding(name)) << qPrintable(name);
+        const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\r\n<a>b</a>").arg(name);
+        EXPECT_EQ(DecodeDocumentBytes(EncodeDocumentText(text)), text) << qPrintable(name);
+    }
 }
 
 }  // namespace

@@ -89,6 +89,17 @@ TEST(TextCodec, EncodesByDeclarationAndRoundTrips)
     EXPECT_EQ(DecodeDocumentBytes(wideBytes), wide);
 }
 
+TEST(TextCodec, Utf7KeepsTheMarkupReadable)
+{
+    const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-7\"?>\r\n"
+                                        "<a b=\"1+1\">caf\u00e9 \u20ac\u20ac~\\- \U0001F600-x</a>");
+    const QByteArray bytes = EncodeDocumentText(text);
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-7\"?>\r\n<a b=\"1+-1\">caf+")) << bytes.constData();
+    for (const char c : bytes)
+        EXPECT_LT(uchar(c), 0x80);
+    EXPECT_EQ(DecodeDocumentBytes(bytes), text) << bytes.constData();
+}
+
 TEST(TextCodec, RefusesTextTheDeclaredEncodingCannotHold)
 {
     for (const char* encoding : {"ISO-8859-1", "1252"}) {
