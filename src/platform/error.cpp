@@ -13,8 +13,10 @@ QString AppError::StandardDescription(int number)
     case ErrNo::TypeMismatch: return QStringLiteral("Type mismatch");
     case ErrNo::BadFileName: return QStringLiteral("Bad file name or number");
     case ErrNo::FileNotFound: return QStringLiteral("File not found");
+    case ErrNo::DeviceIO: return QStringLiteral("Device I/O error");
     case ErrNo::FileAlreadyExists: return QStringLiteral("File already exists");
     case ErrNo::PermissionDenied: return QStringLiteral("Permission denied");
+    case ErrNo::PathFileAccess: return QStringLiteral("Path/File access error");
     case ErrNo::PathNotFound: return QStringLiteral("Path not found");
     case ErrNo::ObjectNotSet: return QStringLiteral("Object variable or With block variable not set");
     case ErrNo::InvalidPropertyValue: return QStringLiteral("Invalid property value");

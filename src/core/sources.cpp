@@ -1,0 +1,258 @@
+#include "core/sources.h"
+
+#include "core/errorreporter.h"
+#include "platform/files.h"
+#include "platform/http.h"
+#include "platform/interaction.h"
+#include "platform/statusbar.h"
+#include "platform/text.h"
+#include "platform/textcodec.h"
+
+#include <QSet>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+QString WithTrailingSeparator(const QString& folder)
+{
+    return folder.isEmpty() || folder.endsWith(kPathSeparator) ? folder : folder + kPathSeparator;
+}
+
+}  // namespace
+
+int16_t GetAddressType(const QString& name)
+{
+    try {
+        if (IsDrivePath(name))
+            return kAddressDrivePath;
+        const QString trimmed = Trim(name);
+        if (trimmed.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+            trimmed.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+            return kAddressUrl;
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("mXMLEdit@GetAddressType"));
+    }
+    return kAddressOther;
+}
+
+bool GetData(const QString& name, QString& text)
+{
+    try {
+        switch (GetAddressType(name)) {
+        // Blanks before an absolute path cannot belong to it; a URL holds none.
+        case kAddressDrivePath: return GetFileData(LTrim(name), text);
+        case kAddressUrl: return GetHttpData(Trim(name), text);
+        default: return false;
+        }
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("mXMLEdit@GetData"));
+    }
+    return false;
+}
+
+bool GetFileData(const QString& path, QString& text)
+{
+    text.clear();
+    try {
+        text = DecodeDocumentBytes(ReadWholeFile(path));
+        return true;
+    } catch (const AppError& e) {
+        text.clear();
+        if (e.Number() == ErrNo::BadFileName)
+            MsgBox(path + QStringLiteral("is a bad file name."));
+        else if (e.Number() == ErrNo::FileNotFound)
+            MsgBox(QStringLiteral("Can not find ") + path);
+        else
+            ReportError(e, QStringLiteral("mXMLEdit@GetFileData"));
+    } catch (...) {
+        text.clear();
+        ReportCurrentError(QStringLiteral("mXMLEdit@GetFileData"));
+    }
+    return false;
+}
+
+bool GetHttpData(const QString& url, QString& text)
+{
+    try {
+        const HttpResponse response = HttpGet(url);
+        switch (response.failure) {
+        case HttpResponse::Failure::None: break;
+        case HttpResponse::Failure::Connect:
+            StatusBar1().SetPanelText(1, url + QStringLiteral("Http connect error!"));
+            return false;
+        case HttpResponse::Failure::HostNotFound:
+            StatusBar1().SetPanelText(1, url + QStringLiteral("The system cannot locate the resource specified!"));
+            return false;
+        case HttpResponse::Failure::Other: throw AppError(ErrNo::Automation, response.error);
+        }
+        text = DecodeDocumentBytes(response.body, response.charset);
+        if (!Trim(text).isEmpty())
+            return true;
+        MsgBox(QStringLiteral("It's not a valid request."));
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("mXMLEdit@GetHttpData"));
+    }
+    return false;
+}
+
+bool IsChar(const QString& text)
+{
+    try {
+        if (Trim(text).isEmpty())
+            return false;
+        const QChar c = text.at(0);
+        return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("mXMLEdit@IsChar"));
+    }
+    return false;
+}
+
+bool SaveStringToFile(const QString& text, const QString& fileName)
+{
+    try {
+        const QString target = fileName.isEmpty() ? kDefaultSaveFileName : fileName;
+        WriteFileReplacing(target, EncodeDocumentText(text + QStringLiteral("\r\n")));
+        return true;
+    } catch (const AppError& e) {
+        if (e.Number() == ErrNo::PathFileAccess)
+            MsgBox(e.Description() + QStringLiteral("\r\n") + QStringLiteral("Please check file attributes (Read-only, etc)."),
+                   vbExclamation);
+        else
+            ReportError(e, QStringLiteral("mXMLEdit@SaveStringToFile"));
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("mXMLEdit@SaveStringToFile"));
+    }
+    return false;
+}
+
+bool DeleteFileIfExists(const QString& path)
+{
+    try {
+        if (GetFSFileName(path).isEmpty() || !FileExist(path))
+            return false;
+        return RemoveFile(path);
+    } catch (...) {
+        // A failed delete is told by the result alone.
+    }
+    return false;
+}
+
+bool CopyFileConfirm(const QString& source, const QString& destination)
+{
+    try {
+        QString folder;
+        QString name;
+        if (destination.endsWith(kPathSeparator)) {
+            folder = destination;
+            name = GetFSFileName(source);
+        } else {
+            folder = WithTrailingSeparator(GetFSFolderName(destination));
+            name = GetFSFileName(destination);
+        }
+        const QString target = folder + name;
+        if (FileExist(target)) {
+            const bool sameFolder = folder == WithTrailingSeparator(GetFSFolderName(source));
+            if (sameFolder && (destination.endsWith(kPathSeparator) || GetFSFileName(source) == name))
+                return false;
+            // Another spelling of the source itself: copying would only risk it.
+            if (IsSameFile(source, target))
+                return false;
+            if (MsgBox(target + QStringLiteral(" already exists. Do you want to replace it?"), vbYesNo | vbInformation,
+                       QStringLiteral("Copy file ...")) != vbYes)
+                return false;
+        }
+        CopyFileReplacing(source, target);
+        return true;
+    } catch (...) {
+        // A failed copy is told by the result alone.
+    }
+    return false;
+}
+
+QString GetExtName(const QString& path)
+{
+    try {
+        return PathExtension(path);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("mXMLEdit@GetExtName"));
+    }
+    return {};
+}
+
+QString GetFSFolderName(const QString& path)
+{
+    try {
+        return PathParentFolder(path);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("mXMLEdit@GetFSFolderName"));
+    }
+    return {};
+}
+
+QString GetFSFileName(const QString& path)
+{
+    try {
+        return PathFileName(path);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("mXMLEdit@GetFSFileName"));
+    }
+    return {};
+}
+
+bool FileExist(const QString& path)
+{
+    try {
+        return IsExistingFile(path);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("mXMLEdit@FileExist"));
+    }
+    return false;
+}
+
+bool IsBinaryFile(const QString& path)
+{
+    static const QSet<QString> nonText = {
+        QStringLiteral("exe"), QStringLiteral("bin"),  QStringLiteral("dll"), QStringLiteral("gif"),
+        QStringLiteral("tiff"), QStringLiteral("bmp"), QStringLiteral("cur"), QStringLiteral("wav"),
+        QStringLiteral("avi"), QStringLiteral("midi"), QStringLiteral("frx"), QStringLiteral("doc"),
+        QStringLiteral("ocx"), QStringLiteral("db"),   QStringLiteral("zip"), QStringLiteral("mdb"),
+        QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("ico"), QStringLiteral("isu"),
+        QStringLiteral("reg"), QStringLiteral("drv"),  QStringLiteral("oca"), QStringLiteral("hlp"),
+        QStringLiteral("ime"), QStringLiteral("tbl"),  QStringLiteral("vxd"), QStringLiteral("ttf")};
+    try {
+        return nonText.contains(LCase(Trim(GetExtName(path))));
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("mXMLEdit@IsBinaryFile"));
+    }
+    return false;
+}
+
+QString BrowserTempFilePath() { return PrivateTempFolder() + kPathSeparator + kBrowserTempFileName; }
+
+void DisplayAtIE(const QString& paneText, QString& tempFile, const BrowserNavigator& navigate)
+{
+    try {
+        QString shown = Trim(paneText);
+        if (shown.isEmpty())
+            shown = kEmptyBrowserPage;
+        tempFile = BrowserTempFilePath();
+        if (SaveStringToFile(shown, tempFile) && navigate)
+            navigate(tempFile);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("mXMLEdit@DisplayAtIE"));
+    }
+}
+
+void Delay(int32_t milliseconds)
+{
+    try {
+        // The caller wants a short pause with nothing else run meanwhile; the
+        // thread sleeps rather than spinning on the clock.
+        if (milliseconds > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("mXMLEdit@Delay"));
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Files and paths. A "drive path" of the system is a local absolute path here;
+// IsDrivePath is the one test for it. Writes always go to a temporary file in
+// the target's folder that is then renamed over the target, so a failed write
+// never damages the file that was there.
+
+#include <QByteArray>
+#include <QString>
+
+inline constexpr QChar kPathSeparator = QLatin1Char('/');
+
+// Whether the name is a local absolute path (blanks at either end ignored).
+bool IsDrivePath(const QString& name);
+
+// Parts of a path, split at separators; trailing separators are ignored.
+// The last component: "/a/b.xml" -> "b.xml", "/a/b/" -> "b", "new1.xml" -> "new1.xml", "/" -> "".
+QString PathFileName(const QString& path);
+// The folder above it, without a trailing separator except for the root:
+// "/a/b.xml" -> "/a", "/b.xml" -> "/", "b.xml" -> "", "/" -> "".
+QString PathParentFolder(const QString& path);
+// The last component's text after its last dot: "a.tar.gz" -> "gz", "a" -> "", "a." -> "".
+QString PathExtension(const QString& path);
+
+// Whether a file (not a folder) exists at the path; a link counts as what it points to.
+bool IsExistingFile(const QString& path);
+// Whether the two paths name one existing file.
+bool IsSameFile(const QString& a, const QString& b);
+
+// The whole content of a file. Throws AppError 52 for a name that cannot be a
+// file name, 53 when nothing is there, 75 for a folder, 70 when it cannot be
+// opened and 57 when reading fails.
+QByteArray ReadWholeFile(const QString& path);
+
+// Replaces (or creates) the file with the bytes, through a temporary file in
+// the same folder. Throws AppError 52 for a name that cannot be a file name,
+// 76 when the folder is missing or is not a folder, 75 when the file or its
+// folder cannot be written (access denied, read-only, a folder in the way) and
+// 57 when writing fails; the old file is then as it was.
+void WriteFileReplacing(const QString& path, const QByteArray& bytes);
+
+// Copies a file over (or to) the target, through a temporary file in the
+// target's folder. Throws as ReadWholeFile for the source and as
+// WriteFileReplacing for the target.
+void CopyFileReplacing(const QString& source, const QString& target);
+
+// Deletes the file; false when it could not be deleted.
+bool RemoveFile(const QString& path);
+
+// A folder private to this user and this run of the program (mode 0700, made
+// on first use, removed at exit) for the program's temporary files.
+// Throws AppError 75 when it cannot be made.
+QString PrivateTempFolder();

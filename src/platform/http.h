@@ -1,0 +1,30 @@
+#pragma once
+// HTTP(S) GET on libcurl, within fixed limits: http and https only, on
+// redirects too (at most 5 of them); connect and total time-outs; TLS
+// certificates and host names verified; no stored credentials sent.
+
+#include <QByteArray>
+#include <QString>
+
+struct HttpLimits {
+    long connectTimeoutMs = 15000;
+    long totalTimeoutMs = 300000;
+    long maxRedirects = 5;
+};
+
+struct HttpResponse {
+    enum class Failure {
+        None,          // a response came; its status is not judged here
+        Connect,       // no connection to the server (refused, timed out, dropped)
+        HostNotFound,  // the host name could not be resolved
+        Other,         // anything else: a refused scheme, too many redirects, TLS, ...
+    };
+    Failure failure = Failure::None;
+    QString error;          // libcurl's description of the failure
+    long status = 0;        // the final response's status code
+    QString charset;        // the charset the final Content-Type names, if any
+    QByteArray body;
+};
+
+// One GET of the URL, following redirects. Blocks until it ends.
+HttpResponse HttpGet(const QString& url, const HttpLimits& limits = HttpLimits());

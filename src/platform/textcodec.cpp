@@ -1,0 +1,308 @@
+#include "platform/textcodec.h"
+
+#include "platform/error.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QStringConverter>
+#include <QSysInfo>
+#include <cerrno>
+#include <iconv.h>
+#include <optional>
+
+namespace {
+
+// How one encoding is converted: by Qt's own converter or by iconv.
+struct Codec {
+    std::optional<QStringConverter::Encoding> qt;
+    QByteArray iconvName;
+    bool unicodeWide = false;  // UTF-16 or UTF-32: not readable as ASCII, written with a mark
+    bool utf7 = false;         // written by our own encoder (see EncodeUtf7)
+    QString name;
+};
+
+// The encoding list's short names and a few common spellings, to iconv's names.
+QByteArray IconvAlias(const QString& upper)
+{
+    static const QHash<QString, QByteArray> aliases = {
+        {QStringLiteral("8859-2"), "ISO-8859-2"},  {QStringLiteral("850"), "CP850"},
+        {QStringLiteral("1252"), "CP1252"},        {QStringLiteral("1255"), "CP1255"},
+        {QStringLiteral("ISO-646"), "ISO646-US"},  {QStringLiteral("MS-KANJI"), "MS_KANJI"},
+    };
+    const auto it = aliases.constFind(upper);
+    return it != aliases.constEnd() ? it.value() : upper.toLatin1();
+}
+
+bool IconvKnows(const QByteArray& name)
+{
+    static QHash<QByteArray, bool> known;
+    const auto it = known.constFind(name);
+    if (it != known.constEnd())
+        return it.value();
+    iconv_t cd = iconv_open("UTF-8", name.constData());
+    const bool ok = cd != iconv_t(-1);
+    if (ok)
+        iconv_close(cd);
+    known.insert(name, ok);
+    return ok;
+}
+
+std::optional<Codec> Resolve(const QString& encodingName)
+{
+    const QString upper = encodingName.trimmed().toUpper();
+    // Names only: no empty name, and nothing that asks iconv for extra behaviour.
+    static const QRegularExpression plainName(QStringLiteral("^[A-Z0-9][A-Z0-9._:()+-]*$"));
+    if (upper.isEmpty() || !plainName.match(upper).hasMatch())
+        return std::nullopt;
+    Codec c;
+    c.name = encodingName.trimmed();
+    const QString u = QString(upper).replace(QLatin1Char('_'), QLatin1Char('-'));
+    if (u == QLatin1String("UTF-8") || u == QLatin1String("UTF8")) {
+        c.qt = QStringConverter::Utf8;
+    } else if (u == QLatin1String("UTF-16") || u == QLatin1String("UTF16") || u == QLatin1String("UCS-2")) {
+        c.qt = QStringConverter::Utf16;
+    } else if (u == QLatin1String("UTF-16LE")) {
+        c.qt = QStringConverter::Utf16LE;
+    } else if (u == QLatin1String("UTF-16BE")) {
+        c.qt = QStringConverter::Utf16BE;
+    } else if (u == QLatin1String("UTF-32") || u == QLatin1String("UCS-4")) {
+        c.qt = QStringConverter::Utf32;
+    } else if (u == QLatin1String("UTF-32LE")) {
+        c.qt = QStringConverter::Utf32LE;
+    } else if (u == QLatin1String("UTF-32BE")) {
+        c.qt = QStringConverter::Utf32BE;
+    } else if (u == QLatin1String("ISO-8859-1") || u == QLatin1String("8859-1") ||
+               u == QLatin1String("ISO8859-1") || u == QLatin1String("LATIN1") ||
+               u == QLatin1String("LATIN-1") || u == QLatin1String("L1")) {
+        c.qt = QStringConverter::Latin1;
+    } else {
+        c.iconvName = IconvAlias(upper);
+        if (!IconvKnows(c.iconvName))
+            return std::nullopt;
+        c.utf7 = u == QLatin1String("UTF-7") || u == QLatin1String("UTF7");
+        return c;
+    }
+    c.unicodeWide = *c.qt != QStringConverter::Utf8 && *c.qt != QStringConverter::Latin1;
+    return c;
+}
+
+constexpr const char* kHostUtf16 = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-16LE" : "UTF-16BE";
+
+QString IconvDecode(const QByteArray& bytes, const QByteArray& from)
+{
+    iconv_t cd = iconv_open(kHostUtf16, from.constData());
+    if (cd == iconv_t(-1))
+        throw AppError(ErrNo::InvalidProcedureCall, QStringLiteral("Unknown encoding ") + QString::fromLatin1(from));
+    QString out;
+    out.resize(bytes.size() + 16);
+    qsizetype used = 0;
+    char* in = const_cast<char*>(bytes.constData());
+    size_t inLeft = size_t(bytes.size());
+    auto convert = [&](char** inp, size_t* inl) {
+        for (;;) {
+            char* outp = reinterpret_cast<char*>(out.data() + used);
+            size_t outLeft = size_t(out.size() - used) * sizeof(QChar);
+            const size_t r = iconv(cd, inp, inl, &outp, &outLeft);
+            used = (outp - reinterpret_cast<char*>(out.data())) / qsizetype(sizeof(QChar));
+            if (r != size_t(-1))
+                return;
+            if (errno == E2BIG) {
+                out.resize(out.size() * 2 + 16);
+            } else if (errno == EILSEQ || errno == EINVAL) {
+                // A byte that is not valid here (or a sequence cut off at the
+                // end): one replacement character, then go on after it.
+                if (used >= out.size())
+                    out.resize(out.size() * 2 + 16);
+                out[used++] = QChar(QChar::ReplacementCharacter);
+                if (!inp || *inl == 0)
+                    return;
+                if (errno == EINVAL) {
+                    *inl = 0;
+                    return;
+                }
+                ++*inp;
+                --*inl;
+            } else {
+                return;
+            }
+        }
+    };
+    convert(&in, &inLeft);
+    convert(nullptr, nullptr);  // the shift state's closing sequence
+    iconv_close(cd);
+    out.truncate(used);
+    if (out.startsWith(QChar(0xFEFF)))
+        out.remove(0, 1);
+    return out;
+}
+
+QByteArray IconvEncode(const QString& text, const Codec& codec)
+{
+    iconv_t cd = iconv_open(codec.iconvName.constData(), kHostUtf16);
+    if (cd == iconv_t(-1))
+        throw AppError(ErrNo::InvalidProcedureCall, QStringLiteral("Unknown encoding ") + codec.name);
+    QByteArray out;
+    out.resize(text.size() * 2 + 16);
+    qsizetype used = 0;
+    char* in = reinterpret_cast<char*>(const_cast<QChar*>(text.constData()));
+    size_t inLeft = size_t(text.size()) * sizeof(QChar);
+    auto convert = [&](char** inp, size_t* inl) {
+        for (;;) {
+            char* outp = out.data() + used;
+            size_t outLeft = size_t(out.size() - used);
+            const size_t r = iconv(cd, inp, inl, &outp, &outLeft);
+            used = outp - out.data();
+            if (r != size_t(-1))
+                return true;
+            if (errno != E2BIG)
+                return false;
+            out.resize(out.size() * 2 + 16);
+        }
+    };
+    const bool ok = convert(&in, &inLeft) && convert(nullptr, nullptr);
+    iconv_close(cd);
+    if (!ok)
+        throw AppError(ErrNo::InvalidProcedureCall,
+                       QStringLiteral("The text holds a character that the encoding %1 cannot represent").arg(codec.name));
+    out.truncate(used);
+    return out;
+}
+
+// UTF-7 with every character that may stand for itself written directly, so
+// that the markup and the declaration stay readable as ASCII (iconv's encoder
+// shifts "<", ">", "=" and the quotes into base64, which no reader of the
+// declaration can then find).
+QByteArray EncodeUtf7(const QString& text)
+{
+    static const char base64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    auto direct = [](char16_t c) {
+        if (c >= 0x80)
+            return false;
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+            return true;
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n' ||
+               (c != '+' && c != '\\' && c != '~' && c >= 0x21 && c <= 0x7D);
+    };
+    QByteArray out;
+    out.reserve(text.size() + 16);
+    bool shifted = false;
+    uint32_t bits = 0;
+    int bitCount = 0;
+    auto endShift = [&] {
+        if (bitCount > 0)
+            out.append(base64[(bits << (6 - bitCount)) & 0x3F]);
+        out.append('-');
+        shifted = false;
+        bits = 0;
+        bitCount = 0;
+    };
+    for (const QChar qc : text) {
+        const char16_t c = qc.unicode();
+        if (direct(c)) {
+            if (shifted)
+                endShift();
+            out.append(char(c));
+        } else if (c == '+' && !shifted) {
+            out.append("+-");
+        } else {
+            if (!shifted) {
+                out.append('+');
+                shifted = true;
+            }
+            bits = (bits << 16) | c;
+            bitCount += 16;
+            while (bitCount >= 6) {
+                bitCount -= 6;
+                out.append(base64[(bits >> bitCount) & 0x3F]);
+            }
+            bits &= (1u << bitCount) - 1;
+        }
+    }
+    if (shifted)
+        endShift();
+    return out;
+}
+
+QString Decode(const QByteArray& bytes, const Codec& codec)
+{
+    if (!codec.qt)
+        return IconvDecode(bytes, codec.iconvName);
+    // The default flags skip a byte-order mark at the start.
+    QStringDecoder decoder(*codec.qt);
+    QString text = decoder.decode(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
+}
+
+QString DeclaredEncodingIn(QStringView head)
+{
+    qsizetype i = 0;
+    while (i < head.size() && (head[i] == QLatin1Char(' ') || head[i] == QLatin1Char('\t') ||
+                               head[i] == QLatin1Char('\r') || head[i] == QLatin1Char('\n') ||
+                               head[i] == QChar(0xFEFF)))
+        ++i;
+    head = head.mid(i);
+    if (!head.startsWith(QLatin1String("<?xml")) || head.size() < 6 || !head[5].isSpace())
+        return {};
+    const qsizetype end = head.indexOf(QLatin1String("?>"));
+    if (end < 0)
+        return {};
+    static const QRegularExpression re(QStringLiteral("\\sencoding\\s*=\\s*([\"'])([^\"'<>?]*)\\1"));
+    const QRegularExpressionMatch m = re.match(head.left(end));
+    return m.hasMatch() ? m.captured(2).trimmed() : QString();
+}
+
+// The declaration is near the start; nothing further is looked at.
+constexpr qsizetype kDeclarationWindow = 4096;
+
+}  // namespace
+
+QString DeclaredEncoding(const QString& text)
+{
+    return DeclaredEncodingIn(QStringView(text).left(kDeclarationWindow));
+}
+
+QString DeclaredEncoding(const QByteArray& bytes)
+{
+    return DeclaredEncodingIn(QString::fromLatin1(bytes.left(kDeclarationWindow)));
+}
+
+bool IsKnownEncoding(const QString& name) { return Resolve(name).has_value(); }
+
+QString DecodeDocumentBytes(const QByteArray& bytes, const QString& charset)
+{
+    if (!charset.isEmpty()) {
+        if (const auto codec = Resolve(charset))
+            return Decode(bytes, *codec);
+    }
+    if (const auto byMark = QStringConverter::encodingForData(bytes)) {
+        Codec c;
+        c.qt = *byMark;
+        return Decode(bytes, c);
+    }
+    if (const auto declared = Resolve(DeclaredEncoding(bytes)); declared && !declared->unicodeWide)
+        return Decode(bytes, *declared);
+    Codec utf8;
+    utf8.qt = QStringConverter::Utf8;
+    return Decode(bytes, utf8);
+}
+
+QByteArray EncodeDocumentText(const QString& text)
+{
+    const auto declared = Resolve(DeclaredEncoding(text));
+    if (!declared || (declared->qt && *declared->qt == QStringConverter::Utf8))
+        return text.toUtf8();
+    if (declared->utf7)
+        return EncodeUtf7(text);
+    if (!declared->qt)
+        return IconvEncode(text, *declared);
+    QStringEncoder encoder(*declared->qt, declared->unicodeWide ? QStringConverter::Flag::WriteBom
+                                                                : QStringConverter::Flag::Default);
+    QByteArray bytes = encoder.encode(text);
+    if (encoder.hasError())
+        throw AppError(ErrNo::InvalidProcedureCall,
+                       QStringLiteral("The text holds a character that the encoding %1 cannot represent")
+                           .arg(declared->name));
+    return bytes;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Document text and its bytes. A document is decoded by its byte-order mark,
+// else by the encoding its XML declaration names, else as UTF-8; it is encoded
+// in the encoding its declaration names, else as UTF-8. Qt converts the
+// Unicode forms and Latin-1 itself; every other encoding goes through iconv.
+
+#include <QByteArray>
+#include <QString>
+
+// The encoding named by an XML declaration at the start of the text (blanks and
+// line breaks before it are allowed); empty when there is no declaration or it
+// names no encoding.
+QString DeclaredEncoding(const QString& text);
+// The same, read from the first bytes of an undecoded document (ASCII-based
+// encodings only).
+QString DeclaredEncoding(const QByteArray& bytes);
+
+// Whether an encoding name is one this program can convert (aliases of the
+// encoding list included, such as "8859-1", "1252" or "MS-KANJI").
+bool IsKnownEncoding(const QString& name);
+
+// The text of a document's bytes: by the given charset when it is a known
+// encoding (as a server names it), else by the byte-order mark, else by the
+// declared encoding, else as UTF-8. A byte-order mark never becomes part of the
+// text; bytes that are not valid in the chosen encoding become U+FFFD.
+QString DecodeDocumentBytes(const QByteArray& bytes, const QString& charset = QString());
+
+// The bytes of a document's text in the encoding its declaration names (UTF-8
+// when it names none or one that is not known). UTF-16 and UTF-32 are written
+// with a byte-order mark. Throws AppError 5 when the text holds a character
+// that the declared encoding cannot represent, so nothing is written lossily.
+QByteArray EncodeDocumentText(const QString& text);

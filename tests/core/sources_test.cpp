@@ -1,0 +1,463 @@
+#include "core/encoding.h"
+#include "core/globals.h"
+#include "core/sources.h"
+#include "platform/files.h"
+#include "platform/interaction.h"
+#include "platform/statusbar.h"
+#include "platform/textcodec.h"
+#include "support/httpserver.h"
+#include "support/testsupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+const QString kAccessMessage =
+    QStringLiteral("Path/File access error\r\nPlease check file attributes (Read-only, etc).");
+
+TEST(AddressType, ClassifiesNames)
+{
+    const struct {
+        const char* name;
+        int16_t kind;
+    } cases[] = {
+        {"/home/u/a.xml", kAddressDrivePath},
+        {"  /home/u/a.xml ", kAddressDrivePath},
+        {"http://example.org/a.xml", kAddressUrl},
+        {"HTTPS://EXAMPLE.ORG/A.XML", kAddressUrl},
+        {" hTTp://x ", kAddressUrl},
+        {"new1.xml", kAddressOther},
+        {"relative/a.xml", kAddressOther},
+        {"\\\\server\\share\\a.xml", kAddressOther},
+        {"c:\\a.xml", kAddressOther},
+        {"1:/a.xml", kAddressOther},
+        {"ftp://example.org/a.xml", kAddressOther},
+        {"file:///home/u/a.xml", kAddressOther},
+        {"http:/x", kAddressOther},
+        {"", kAddressOther},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetAddressType(QString::fromUtf8(c.name)), c.kind) << c.name;
+}
+
+TEST(GetData, OtherNamesAreNeverRead)
+{
+    for (const char* name : {"new1.xml", "relative/a.xml", "ftp://127.0.0.1/a.xml", "\\\\server\\a.xml"}) {
+        QString text = QStringLiteral("kept");
+        EXPECT_FALSE(GetData(QString::fromUtf8(name), text)) << name;
+        EXPECT_EQ(text, QStringLiteral("kept")) << name;
+    }
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+}
+
+// Each fixture holds its text without a final line break; saving adds one.
+struct Fixture {
+    const char* file;
+    QString text;
+    QByteArray addedBreak;  // CR LF in the file's encoding
+};
+
+const Fixture kFixtures[] = {
+    {"sources/utf8.xml", QStringLiteral("<?xml version=\"1.0\"?>\r\n<note lang=\"fr\">Cr\u00e8me br\u00fbl\u00e9e, 5 \u20ac</note>"),
+     QByteArray("\r\n")},
+    {"sources/utf16.xml",
+     QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<note>\u03a3\u03cd\u03bd\u03bf\u03bb\u03bf: 5 \u20ac, "
+                    "\u65e5\u672c</note>"),
+     QByteArray("\r\0\n\0", 4)},
+    {"sources/latin1.xml",
+     QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<note>Caf\u00e9 \u00e0 Z\u00fcrich \u00b1</note>"),
+     QByteArray("\r\n")},
+};
+
+TEST(GetData, ReadsLocalFilesInTheirEncodingAndSavesThemBackUnchanged)
+{
+    for (const Fixture& f : kFixtures) {
+        const QString source = FixturePath(QString::fromUtf8(f.file));
+        QString text;
+        ASSERT_TRUE(GetData(source, text)) << f.file;
+        EXPECT_EQ(text, f.text) << f.file;
+
+        // Saved: the same bytes in the same encoding, and the one line break that saving adds.
+        const QString copy = TestDir() + QStringLiteral("/copy.xml");
+        ASSERT_TRUE(SaveStringToFile(text, copy)) << f.file;
+        EXPECT_EQ(ReadBytes(copy), ReadBytes(source) + f.addedBreak) << f.file;
+
+        QString again;
+        ASSERT_TRUE(GetFileData(copy, again)) << f.file;
+        EXPECT_EQ(again, f.text + QStringLiteral("\r\n")) << f.file;
+    }
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+}
+
+TEST(GetFileData, FailuresEmptyTheTextAndSayWhy)
+{
+    const QString missing = TestDir() + QStringLiteral("/missing.xml");
+    QString text = QStringLiteral("old");
+    EXPECT_FALSE(GetFileData(missing, text));
+    EXPECT_EQ(text, QString());
+    EXPECT_FALSE(GetFileData(QString(), text));
+    // A folder is neither: reported in debug mode only.
+    EXPECT_FALSE(GetFileData(TestDir(), text));
+    EXPECT_EQ(Responder().MessageTexts(),
+              QStringList({QStringLiteral("Can not find ") + missing, QStringLiteral("is a bad file name.")}));
+}
+
+TEST(SaveStringToFile, WritesTheTextAndOneLineBreakWithoutConvertingBreaks)
+{
+    const QString target = TestDir() + QStringLiteral("/out.txt");
+    ASSERT_TRUE(SaveStringToFile(QStringLiteral("abc"), target));
+    EXPECT_EQ(ReadBytes(target), QByteArray("abc\r\n"));
+    // Replaces what was there, keeping its permissions, and leaves no temporary file beside it.
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    ASSERT_TRUE(QFile::setPermissions(target, ownerOnly));
+    ASSERT_TRUE(SaveStringToFile(QStringLiteral("a\r\nb\nc"), target));
+    EXPECT_EQ(ReadBytes(target), QByteArray("a\r\nb\nc\r\n"));
+    EXPECT_EQ(QFileInfo(target).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), ownerOnly);
+    EXPECT_EQ(QDir(TestDir()).entryList(QDir::Files), QStringList{QStringLiteral("out.txt")});
+}
+
+TEST(SaveStringToFile, AnEmptyNameWritesTheDefaultFileInTheCurrentFolder)
+{
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(TestDir()));
+    const bool saved = SaveStringToFile(QStringLiteral("x"));
+    QDir::setCurrent(before);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(ReadBytes(TestDir() + QStringLiteral("/tmp.$$$")), QByteArray("x\r\n"));
+}
+
+TEST(SaveStringToFile, APlaceThatCannotBeWrittenIsToldAndLeftAsItWas)
+{
+    // Refused even to root: the kernel's process folder takes no new files,
+    // and a folder cannot be replaced by a file.
+    const QString folder = TestDir() + QStringLiteral("/folder");
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/inside")));
+    const QByteArray kernelFile = ReadBytes(QStringLiteral("/proc/version"));
+    EXPECT_FALSE(SaveStringToFile(QStringLiteral("x"), QStringLiteral("/proc/version")));
+    EXPECT_FALSE(SaveStringToFile(QStringLiteral("x"), folder));
+    EXPECT_EQ(ReadBytes(QStringLiteral("/proc/version")), kernelFile);
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/inside")).isDir());
+    const QList<Prompt> messages = Responder().Messages();
+    ASSERT_EQ(messages.size(), 2);
+    for (const Prompt& p : messages) {
+        EXPECT_EQ(p.text, kAccessMessage);
+        EXPECT_EQ(p.style, vbExclamation);
+    }
+}
+
+TEST(SaveStringToFile, AMissingFolderIsReportedInDebugModeOnly)
+{
+    const QString file = TestDir() + QStringLiteral("/plain");
+    WriteBytes(file, "f");
+    const QStringList targets = {TestDir() + QStringLiteral("/no/such/doc.xml"), file + QStringLiteral("/doc.xml")};
+    for (const QString& target : targets)
+        EXPECT_FALSE(SaveStringToFile(QStringLiteral("x"), target)) << qPrintable(target);
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+
+    gbDebug = true;
+    EXPECT_FALSE(SaveStringToFile(QStringLiteral("x"), targets[0]));
+    ASSERT_EQ(Responder().MessageTexts().size(), 1);
+    EXPECT_TRUE(Responder().MessageTexts()[0].startsWith(
+        QStringLiteral("Module name:mXMLEdit@SaveStringToFile\r\nError number:76\r\n")));
+    EXPECT_EQ(ReadBytes(file), QByteArray("f"));
+}
+
+TEST(SaveStringToFile, AWriteThatFailsHalfWayLeavesTheOldFileWhole)
+{
+    // A file-size limit makes the write itself fail, for root as for anyone.
+    const QString target = TestDir() + QStringLiteral("/doc.xml");
+    WriteBytes(target, "<old/>\r\n");
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    gbDebug = true;
+    const bool ok = SaveStringToFile(QString(100000, QLatin1Char('x')), target);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(ReadBytes(target), QByteArray("<old/>\r\n"));
+    EXPECT_EQ(QDir(TestDir()).entryList(QDir::Files), QStringList{QStringLiteral("doc.xml")});
+    ASSERT_EQ(Responder().MessageTexts().size(), 1);
+    EXPECT_TRUE(Responder().MessageTexts()[0].contains(QStringLiteral("Error number:57")));
+}
+
+TEST(SaveStringToFile, TextTheDeclaredEncodingCannotHoldIsNotWritten)
+{
+    const QString target = TestDir() + QStringLiteral("/doc.xml");
+    WriteBytes(target, "<old/>\r\n");
+    EXPECT_FALSE(SaveStringToFile(
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\u65e5\u672c</a>"), target));
+    EXPECT_EQ(ReadBytes(target), QByteArray("<old/>\r\n"));
+}
+
+TEST(FileServices, IsCharTakesAnAsciiLetterFirst)
+{
+    const struct {
+        const char* text;
+        bool expected;
+    } cases[] = {{"", false},  {"   ", false}, {" a", false}, {"a", true},   {"Zx1", true},
+                 {"1a", false}, {"_a", false}, {"\xC3\xA9", false}, {"[", false}, {"`", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(IsChar(QString::fromUtf8(c.text)), c.expected) << c.text;
+}
+
+TEST(FileServices, PathQueriesAndNonTextFiles)
+{
+    const struct {
+        const char* path;
+        const char* ext;
+        const char* folder;
+        const char* file;
+        bool binary;
+    } cases[] = {
+        {"/a/x.EXE", "EXE", "/a", "x.EXE", true},
+        {"x.Jpeg", "Jpeg", "", "x.Jpeg", true},
+        {"/a/font.ttf", "ttf", "/a", "font.ttf", true},
+        {"/a/x.png", "png", "/a", "x.png", false},
+        {"/a/x.xml", "xml", "/a", "x.xml", false},
+        {"/a/x", "", "/a", "x", false},
+        {"/a/zip.xml", "xml", "/a", "zip.xml", false},
+        {"new1.xml", "xml", "", "new1.xml", false},
+    };
+    for (const auto& c : cases) {
+        const QString path = QString::fromUtf8(c.path);
+        EXPECT_EQ(GetExtName(path), QString::fromUtf8(c.ext)) << c.path;
+        EXPECT_EQ(GetFSFolderName(path), QString::fromUtf8(c.folder)) << c.path;
+        EXPECT_EQ(GetFSFileName(path), QString::fromUtf8(c.file)) << c.path;
+        EXPECT_EQ(IsBinaryFile(path), c.binary) << c.path;
+    }
+    const QString file = TestDir() + QStringLiteral("/f.xml");
+    WriteBytes(file, "x");
+    EXPECT_TRUE(FileExist(file));
+    EXPECT_FALSE(FileExist(TestDir()));
+    EXPECT_FALSE(FileExist(TestDir() + QStringLiteral("/none.xml")));
+}
+
+TEST(FileServices, DeleteFileIfExistsTellsWhetherItDeleted)
+{
+    const QString file = TestDir() + QStringLiteral("/f.xml");
+    WriteBytes(file, "x");
+    EXPECT_TRUE(DeleteFileIfExists(file));
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_FALSE(DeleteFileIfExists(file));
+    EXPECT_FALSE(DeleteFileIfExists(TestDir() + QStringLiteral("/")));
+    EXPECT_FALSE(DeleteFileIfExists(TestDir()));
+    EXPECT_TRUE(QFileInfo(TestDir()).isDir());
+    // A file that exists but cannot be deleted (not even by root).
+    EXPECT_FALSE(DeleteFileIfExists(QStringLiteral("/proc/version")));
+}
+
+class CopyFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(a));
+        ASSERT_TRUE(QDir().mkpath(b));
+        WriteBytes(a + QStringLiteral("x.xml"), "<x/>");
+        WriteBytes(a + QStringLiteral("y.xml"), "<y/>");
+    }
+    const QString a = TestDir() + QStringLiteral("/a/");
+    const QString b = TestDir() + QStringLiteral("/b/");
+};
+
+TEST_F(CopyFile, OntoItselfNeitherAsksNorCopies)
+{
+    const QString x = a + QStringLiteral("x.xml");
+    for (const QString& destination : {a, x, a + QStringLiteral("./x.xml"), a + QStringLiteral("../a/")})
+        EXPECT_FALSE(CopyFileConfirm(x, destination)) << qPrintable(destination);
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+    EXPECT_EQ(ReadBytes(x), QByteArray("<x/>"));
+}
+
+TEST_F(CopyFile, AsksBeforeReplacingAnotherFile)
+{
+    const QString x = a + QStringLiteral("x.xml");
+    const QString y = a + QStringLiteral("y.xml");
+    Responder().Button(vbNo).Button(vbYes);
+    EXPECT_FALSE(CopyFileConfirm(x, y));
+    EXPECT_EQ(ReadBytes(y), QByteArray("<y/>"));
+    EXPECT_TRUE(CopyFileConfirm(x, y));
+    EXPECT_EQ(ReadBytes(y), QByteArray("<x/>"));
+    const QList<Prompt> asked = Responder().Messages();
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[0].text, y + QStringLiteral(" already exists. Do you want to replace it?"));
+    EXPECT_EQ(asked[0].title, QStringLiteral("Copy file ..."));
+    EXPECT_EQ(asked[0].style, vbYesNo | vbInformation);
+}
+
+TEST_F(CopyFile, CopiesIntoAnotherFolderWithoutAsking)
+{
+    EXPECT_TRUE(CopyFileConfirm(a + QStringLiteral("x.xml"), b));
+    EXPECT_EQ(ReadBytes(b + QStringLiteral("x.xml")), QByteArray("<x/>"));
+    EXPECT_TRUE(CopyFileConfirm(a + QStringLiteral("x.xml"), b + QStringLiteral("z.xml")));
+    EXPECT_EQ(ReadBytes(b + QStringLiteral("z.xml")), QByteArray("<x/>"));
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+}
+
+TEST_F(CopyFile, AFailedCopyIsNotASuccess)
+{
+    EXPECT_FALSE(CopyFileConfirm(a + QStringLiteral("x.xml"), TestDir() + QStringLiteral("/none/")));
+    EXPECT_FALSE(CopyFileConfirm(a + QStringLiteral("none.xml"), b));
+    EXPECT_FALSE(CopyFileConfirm(a + QStringLiteral("x.xml"), QStringLiteral("/proc/x.xml")));
+    EXPECT_FALSE(QFileInfo::exists(b + QStringLiteral("none.xml")));
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+}
+
+TEST(BrowserFile, DisplayAtIEWritesThePrivateFileAndShowsIt)
+{
+    QString tempFile;
+    QStringList shown;
+    const BrowserNavigator navigate = [&](const QString& path) { shown << path; };
+
+    DisplayAtIE(QStringLiteral("   "), tempFile, navigate);
+    EXPECT_EQ(QFileInfo(tempFile).fileName(), QStringLiteral("tempbv_forQuillnode.xml"));
+    EXPECT_EQ(QFileInfo(tempFile).absolutePath(), PrivateTempFolder());
+    EXPECT_EQ(shown, QStringList{tempFile});
+    EXPECT_EQ(ReadBytes(tempFile), QByteArray("<html><body></body></html>\r\n"));
+
+    DisplayAtIE(QStringLiteral("  <a>x</a> "), tempFile, navigate);
+    EXPECT_EQ(shown.size(), 2);
+    EXPECT_EQ(ReadBytes(tempFile), QByteArray("<a>x</a>\r\n"));
+    EXPECT_TRUE(DeleteFileIfExists(tempFile));
+}
+
+TEST(Delay, WaitsWithoutRunningTheEventLoop)
+{
+    bool ran = false;
+    QMetaObject::invokeMethod(qApp, [&] { ran = true; }, Qt::QueuedConnection);
+    QElapsedTimer clock;
+    clock.start();
+    Delay(10);
+    EXPECT_GE(clock.elapsed(), 10);
+    EXPECT_FALSE(ran);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ran);
+    Delay(0);
+    Delay(-5);
+}
+
+// The URL tests talk only to a server of their own on 127.0.0.1.
+class HttpSource : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+            qunsetenv(name);
+    }
+    TestHttpServer server;
+};
+
+TEST_F(HttpSource, ReadsTheDocumentInTheEncodingTheServerOrTheBytesName)
+{
+    const QString text = QStringLiteral("<a>caf\u00e9 \u20ac</a>");
+    const QString latin = QStringLiteral("<a>caf\u00e9</a>");
+    server.Serve("/utf8.xml", TestHttpServer::Ok(text.toUtf8(), "application/xml"));
+    server.Serve("/latin.xml", TestHttpServer::Ok(latin.toLatin1(), "text/xml; charset=\"ISO-8859-1\""));
+    server.Serve("/wide.xml", TestHttpServer::Ok(QByteArray("\xFF\xFE", 2) +
+                                                   QByteArray(reinterpret_cast<const char*>(text.utf16()),
+                                                              text.size() * 2)));
+    server.Serve("/moved", TestHttpServer::Redirect("/utf8.xml", 301));
+    const struct {
+        QString url;
+        QString expected;
+    } cases[] = {
+        {server.Url(QStringLiteral("/utf8.xml")), text},
+        {server.Url(QStringLiteral("/latin.xml")), latin},
+        {server.Url(QStringLiteral("/wide.xml")), text},
+        {server.Url(QStringLiteral("/moved")), text},
+        {server.Url(QStringLiteral("/utf8.xml")).replace(QStringLiteral("http:"), QStringLiteral("HTTP:")), text},
+    };
+    for (const auto& c : cases) {
+        QString got;
+        EXPECT_TRUE(GetData(c.url, got)) << qPrintable(c.url);
+        EXPECT_EQ(got, c.expected) << qPrintable(c.url);
+    }
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+    EXPECT_EQ(StatusBar1().PanelText(1), QString());
+}
+
+TEST_F(HttpSource, AnErrorPageIsTheDocumentAndAnEmptyAnswerIsRefused)
+{
+    QString text;
+    EXPECT_TRUE(GetHttpData(server.Url(QStringLiteral("/missing.xml")), text));
+    EXPECT_EQ(text, QStringLiteral("<html><body>Not Found</body></html>"));
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+
+    server.Serve("/empty", TestHttpServer::Ok(QByteArray()));
+    server.Serve("/blank", TestHttpServer::Ok("   "));
+    EXPECT_FALSE(GetHttpData(server.Url(QStringLiteral("/empty")), text));
+    EXPECT_FALSE(GetHttpData(server.Url(QStringLiteral("/blank")), text));
+    EXPECT_EQ(Responder().MessageTexts(),
+              QStringList({QStringLiteral("It's not a valid request."), QStringLiteral("It's not a valid request.")}));
+}
+
+TEST_F(HttpSource, ARefusedConnectionIsToldInTheStatusBar)
+{
+    RefusingPort refusing;
+    const QString url = refusing.Url(QStringLiteral("/doc.xml"));
+    QString text = QStringLiteral("kept");
+    EXPECT_FALSE(GetData(url, text));
+    EXPECT_EQ(text, QStringLiteral("kept"));
+    EXPECT_EQ(StatusBar1().PanelText(1), url + QStringLiteral("Http connect error!"));
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+}
+
+TEST_F(HttpSource, RedirectsLeaveHttpOnlyAndOnlyFiveTimes)
+{
+    const QString secret = TestDir() + QStringLiteral("/secret.xml");
+    WriteBytes(secret, "<secret/>");
+    server.Serve("/to-file", TestHttpServer::Redirect("file://" + secret.toUtf8()));
+    server.Serve("/loop", TestHttpServer::Redirect("/loop"));
+    gbDebug = true;
+
+    QString text = QStringLiteral("kept");
+    EXPECT_FALSE(GetHttpData(server.Url(QStringLiteral("/to-file")), text));
+    EXPECT_EQ(text, QStringLiteral("kept"));
+    EXPECT_FALSE(GetHttpData(server.Url(QStringLiteral("/loop")), text));
+    EXPECT_EQ(server.Requests().count(QStringLiteral("/loop")), 6);  // the first request and five redirects
+
+    EXPECT_EQ(StatusBar1().PanelText(1), QString());
+    const QStringList reports = Responder().MessageTexts();
+    ASSERT_EQ(reports.size(), 2);
+    for (const QString& r : reports)
+        EXPECT_TRUE(r.startsWith(QStringLiteral("Module name:mXMLEdit@GetHttpData\r\nError number:440\r\n"))) << qPrintable(r);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DocumentEncodings, EveryOfferedEncodingCanBeReadAndWritten)
+{
+    for (const QString& name : EncodingNames()) {
+        EXPECT_TRUE(IsKnownEncoding(name)) << qPrintable(name);
+        const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\r\n<a>b</a>").arg(name);
+        EXPECT_EQ(DecodeDocumentBytes(EncodeDocumentText(text)), text) << qPrintable(name);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+#include "platform/error.h"
+#include "platform/textcodec.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Utf16Le(const QString& s)
+{
+    return QByteArray(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
+}
+
+TEST(TextCodec, DeclaredEncodingIsReadOnlyFromTheDeclarationAtTheStart)
+{
+    const struct {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>", "ISO-8859-1"},
+        {"<?xml version='1.0' encoding = 'utf-16' standalone='yes'?>", "utf-16"},
+        {"\r\n  <?xml version=\"1.0\" encoding=\"1252\"?>", "1252"},
+        {"<?xml version=\"1.0\"?><a encoding=\"x\"/>", ""},
+        {"<a/><?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", ""},
+        {"<?xml-stylesheet encoding=\"ISO-8859-1\"?>", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DeclaredEncoding(QString::fromUtf8(c.text)), QString::fromUtf8(c.expected)) << c.text;
+        EXPECT_EQ(DeclaredEncoding(QByteArray(c.text)), QString::fromUtf8(c.expected)) << c.text;
+    }
+}
+
+TEST(TextCodec, DecodesByCharsetThenMarkThenDeclarationThenUtf8)
+{
+    const QString euro = QStringLiteral("<a>\u00e9\u20ac</a>");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString charset;
+        QString expected;
+    } cases[] = {
+        {"plain UTF-8", euro.toUtf8(), {}, euro},
+        {"UTF-8 mark", "\xEF\xBB\xBF" + euro.toUtf8(), {}, euro},
+        {"UTF-16LE mark", "\xFF\xFE" + Utf16Le(euro), {}, euro},
+        {"UTF-16BE mark", QByteArray("\xFE\xFF\x00<\x00\xE9", 6), {}, QStringLiteral("<\u00e9")},
+        {"Latin-1 declared", "<?xml version='1.0' encoding='ISO-8859-1'?><a>\xE9</a>", {},
+         QStringLiteral("<?xml version='1.0' encoding='ISO-8859-1'?><a>\u00e9</a>")},
+        {"list alias 1252 declared", "<?xml version='1.0' encoding='1252'?>\x80", {},
+         QStringLiteral("<?xml version='1.0' encoding='1252'?>\u20ac")},
+        {"UTF-16 declared, no mark: the bytes are ASCII-based", "<?xml version='1.0' encoding='UTF-16'?><a/>", {},
+         QStringLiteral("<?xml version='1.0' encoding='UTF-16'?><a/>")},
+        {"unknown encoding declared", "<?xml version='1.0' encoding='x-none'?>\xC3\xA9", {},
+         QStringLiteral("<?xml version='1.0' encoding='x-none'?>\u00e9")},
+        {"charset before declaration", "<?xml version='1.0' encoding='UTF-8'?>\xE9", QStringLiteral("iso-8859-1"),
+         QStringLiteral("<?xml version='1.0' encoding='UTF-8'?>\u00e9")},
+        {"unknown charset falls through", "\xC3\xA9", QStringLiteral("bogus"), QStringLiteral("\u00e9")},
+        {"invalid UTF-8 byte", "a\xFF" "b", {}, QStringLiteral("a\ufffdb")},
+        {"invalid byte in an iconv encoding", "<?xml version='1.0' encoding='SHIFT-JIS'?>\x82\xA0\xFF",
+         {}, QStringLiteral("<?xml version='1.0' encoding='SHIFT-JIS'?>\u3042\ufffd")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DecodeDocumentBytes(c.bytes, c.charset), c.expected) << c.what;
+}
+
+TEST(TextCodec, EncodesByDeclarationAndRoundTrips)
+{
+    const QString body = QStringLiteral("<a>caf\u00e9</a>\r\n");
+    const struct {
+        QString declaration;
+        QByteArray expectedBody;  // the bytes of `body` in that encoding
+    } cases[] = {
+        {QString(), body.toUtf8()},
+        {QStringLiteral("<?xml version=\"1.0\"?>"), body.toUtf8()},
+        {QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"), body.toLatin1()},
+        {QStringLiteral("<?xml version=\"1.0\" encoding=\"8859-1\"?>"), body.toLatin1()},
+        {QStringLiteral("<?xml version=\"1.0\" encoding=\"1252\"?>"), body.toLatin1()},
+        {QStringLiteral("<?xml version=\"1.0\" encoding=\"x-unknown\"?>"), body.toUtf8()},
+    };
+    for (const auto& c : cases) {
+        const QString text = c.declaration + body;
+        const QByteArray bytes = EncodeDocumentText(text);
+        EXPECT_TRUE(bytes.endsWith(c.expectedBody)) << qPrintable(c.declaration);
+        EXPECT_EQ(DecodeDocumentBytes(bytes), text) << qPrintable(c.declaration);
+    }
+    // UTF-16 is written with its mark, so that it reads back without a declaration being readable.
+    const QString wide = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>") + body;
+    const QByteArray wideBytes = EncodeDocumentText(wide);
+    EXPECT_TRUE(wideBytes.startsWith("\xFF\xFE"));
+    EXPECT_EQ(DecodeDocumentBytes(wideBytes), wide);
+}
+
+TEST(TextCodec, Utf7KeepsTheMarkupReadable)
+{
+    const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-7\"?>\r\n"
+                                        "<a b=\"1+1\">caf\u00e9 \u20ac\u20ac~\\- \U0001F600-x</a>");
+    const QByteArray bytes = EncodeDocumentText(text);
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-7\"?>\r\n<a b=\"1+-1\">caf+")) << bytes.constData();
+    for (const char c : bytes)
+        EXPECT_LT(uchar(c), 0x80);
+    EXPECT_EQ(DecodeDocumentBytes(bytes), text) << bytes.constData();
+}
+
+TEST(TextCodec, RefusesTextTheDeclaredEncodingCannotHold)
+{
+    for (const char* encoding : {"ISO-8859-1", "1252"}) {
+        const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?><a>\u65e5</a>").arg(encoding);
+        try {
+            EncodeDocumentText(text);
+            ADD_FAILURE() << encoding << ": no error";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.Number(), ErrNo::InvalidProcedureCall);
+            EXPECT_TRUE(e.Description().contains(QLatin1String(encoding)));
+        }
+    }
+}
+
+}  // namespace
