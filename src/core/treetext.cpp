@@ -1,0 +1,135 @@
+#include "core/treetext.h"
+
+#include "core/errorreporter.h"
+#include "core/nodenumber.h"
+
+namespace {
+
+constexpr int kElement = 1;
+constexpr int kText = 3;
+constexpr int kCData = 4;
+constexpr int kEntityReference = 5;
+constexpr int kProcessingInstruction = 7;
+constexpr int kComment = 8;
+constexpr int kDocumentType = 10;
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Character data stands inline: no line break or indent is added around it.
+bool IsInline(int type) { return type == kText || type == kCData || type == kEntityReference; }
+
+bool IsInlineNode(TreeNode node) { return node && IsInline(TreeNodeType(node)); }
+
+void AppendIndent(QString& out, const QString& indent, int level)
+{
+    for (int i = 1; i < level; ++i)
+        out += indent;
+}
+
+void RemoveTrailingBlanks(QString& out, qsizetype from)
+{
+    qsizetype n = out.size();
+    while (n > from && out[n - 1] == QLatin1Char(' '))
+        --n;
+    out.truncate(n);
+}
+
+// Appends the text of `node` (at `level`) and its subtree to `out`.
+void WriteNode(QString& out, TreeNode node, const QString& indent, int level)
+{
+    int type = 0;
+    try {
+        type = TreeNodeType(node);
+        switch (type) {
+        case kComment:
+            out += QStringLiteral("<!--") + node.Tag() + QStringLiteral("-->");
+            break;
+        case kProcessingInstruction:
+            out += QStringLiteral("<?") + node.Text() + QLatin1Char(' ') + node.Tag() + QStringLiteral("?>");
+            break;
+        case kText:
+            out += node.Tag();
+            break;
+        case kCData:
+            out += QStringLiteral("<![CDATA[") + node.Tag() + QStringLiteral("]]>");
+            break;
+        case kEntityReference:
+            out += QLatin1Char('&') + node.Text() + QLatin1Char(';');
+            break;
+        case kDocumentType: {
+            const QString declaration = node.Tag();
+            out += QStringLiteral("<!DOCTYPE ") + (declaration.isEmpty() ? node.Text() : declaration) +
+                   QLatin1Char('>');
+            break;
+        }
+        case kElement: {
+            const QString name = node.Text();
+            if (!IsInlineNode(node.Previous()))
+                AppendIndent(out, indent, level);
+            const qsizetype startOfTag = out.size();
+            out += QLatin1Char('<') + name + QLatin1Char(' ') + node.Tag();
+            RemoveTrailingBlanks(out, startOfTag);
+            const TreeNode first = node.Child();
+            if (!first) {
+                out += QStringLiteral("></") + name + QLatin1Char('>');
+                break;
+            }
+            out += QLatin1Char('>');
+            if (!IsInlineNode(first))
+                out += kCrLf;
+            for (TreeNode c = first; c; c = c.Next())
+                WriteNode(out, c, indent, level + 1);
+            if (!IsInlineNode(node.LastChild())) {
+                out += kCrLf;
+                AppendIndent(out, indent, level);
+            }
+            out += QStringLiteral("</") + name + QLatin1Char('>');
+            break;
+        }
+        case 0:  // the top node: its children only, nothing between them
+            for (TreeNode c = node.Child(); c; c = c.Next())
+                WriteNode(out, c, indent, level);
+            break;
+        default:
+            break;
+        }
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("m_tvXML@GetTreeNodesXML"));
+    }
+    try {
+        if (!IsInline(type)) {
+            const TreeNode next = node.Next();
+            if (next && !IsInlineNode(next))
+                out += kCrLf;
+        }
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("m_tvXML@GetTreeNodesXML"));
+    }
+}
+
+}  // namespace
+
+int16_t GetNodeLevel(TreeNode node)
+{
+    int16_t level = 0;
+    try {
+        if (!node)
+            return 0;
+        level = 1;
+        const TreeNode top = node.Root();
+        for (TreeNode p = node.Parent(); p && p != top; p = p.Parent())
+            ++level;
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("m_tvXML@GetNodeLevel"));
+    }
+    return level;
+}
+
+QString GetTreeNodesXML(TreeNode node, const QString& indent)
+{
+    QString out;
+    if (!node)
+        return out;
+    WriteNode(out, node, indent, GetNodeLevel(node));
+    return out;
+}

@@ -1,0 +1,104 @@
+#include "platform/treemodel.h"
+
+#include "platform/imagelist.h"
+
+TreeStoreModel::TreeStoreModel(TreeStore& store, QObject* parent) : QAbstractItemModel(parent), m_store(store)
+{
+    m_store.SetObserver(this);
+}
+
+TreeStoreModel::~TreeStoreModel() { m_store.SetObserver(nullptr); }
+
+void TreeStoreModel::SetImageList(const ImageList* images)
+{
+    m_images = images;
+    if (m_store.Count() > 0)
+        emit dataChanged(index(0, 0), index(m_store.ChildCount(TreeNode()) - 1, 0), {Qt::DecorationRole});
+}
+
+QModelIndex TreeStoreModel::IndexOf(TreeNode node) const
+{
+    if (node.IsNull() || node.Store() != &m_store)
+        return {};
+    return createIndex(node.Row(), 0, quintptr(node.Id()));
+}
+
+TreeNode TreeStoreModel::NodeOf(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != this)
+        return {};
+    // The internal id is the node's slot in the store.
+    return m_store.NodeById(uint32_t(index.internalId()));
+}
+
+QModelIndex TreeStoreModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (column != 0 || row < 0)
+        return {};
+    TreeNode p;
+    if (parent.isValid()) {
+        p = NodeOf(parent);
+        if (p.IsNull())
+            return {};
+    }
+    TreeNode n = m_store.ChildAt(p, row);
+    return n.IsNull() ? QModelIndex() : createIndex(row, 0, quintptr(n.Id()));
+}
+
+QModelIndex TreeStoreModel::parent(const QModelIndex& child) const
+{
+    if (!child.isValid())
+        return {};
+    TreeNode n = NodeOf(child);
+    if (n.IsNull())
+        return {};
+    return IndexOf(n.Parent());
+}
+
+int TreeStoreModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.column() > 0)
+        return 0;
+    if (!parent.isValid())
+        return m_store.ChildCount(TreeNode());
+    TreeNode p = NodeOf(parent);
+    return p.IsNull() ? 0 : p.Children();
+}
+
+int TreeStoreModel::columnCount(const QModelIndex&) const { return 1; }
+
+bool TreeStoreModel::hasChildren(const QModelIndex& parent) const { return rowCount(parent) > 0; }
+
+QVariant TreeStoreModel::data(const QModelIndex& index, int role) const
+{
+    TreeNode n = NodeOf(index);
+    if (n.IsNull())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return n.Text();
+    case Qt::DecorationRole:
+        if (!m_images)
+            return {};
+        return m_images->PictureOrNone(n.Selected() && !n.SelectedImage().isEmpty() ? n.SelectedImage() : n.Image());
+    default:
+        return {};
+    }
+}
+
+void TreeStoreModel::AboutToInsert(TreeNode parent, int row) { beginInsertRows(IndexOf(parent), row, row); }
+void TreeStoreModel::Inserted() { endInsertRows(); }
+void TreeStoreModel::AboutToRemove(TreeNode parent, int row) { beginRemoveRows(IndexOf(parent), row, row); }
+void TreeStoreModel::Removed() { endRemoveRows(); }
+void TreeStoreModel::AboutToReset() { beginResetModel(); }
+void TreeStoreModel::Reset() { endResetModel(); }
+
+void TreeStoreModel::Changed(TreeNode node)
+{
+    const QModelIndex i = IndexOf(node);
+    emit dataChanged(i, i);
+}
+
+void TreeStoreModel::ExpandedChanged(TreeNode node) { emit NodeExpandedChanged(IndexOf(node), node.Expanded()); }
+
+void TreeStoreModel::SelectionChanged(TreeNode node) { emit SelectedNodeChanged(IndexOf(node)); }

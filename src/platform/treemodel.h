@@ -1,0 +1,53 @@
+#pragma once
+// Shows a TreeStore in a QTreeView: one column, the node's Text as display,
+// its image (SelectedImage while selected) from an ImageList as decoration.
+// The model follows the store through TreeStoreObserver; a batch of changes
+// between BeginUpdate and EndUpdate reaches the view as one reset, so a bulk
+// build repaints once.
+
+#include "platform/treestore.h"
+
+#include <QAbstractItemModel>
+
+class ImageList;
+
+class TreeStoreModel : public QAbstractItemModel, private TreeStoreObserver {
+    Q_OBJECT
+public:
+    explicit TreeStoreModel(TreeStore& store, QObject* parent = nullptr);
+    ~TreeStoreModel() override;
+
+    // The image list that pictures the image keys (may be none).
+    void SetImageList(const ImageList* images);
+    const ImageList* Images() const { return m_images; }
+
+    TreeStore& Store() const { return m_store; }
+    QModelIndex IndexOf(TreeNode node) const;
+    TreeNode NodeOf(const QModelIndex& index) const;
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
+
+signals:
+    // The store's Expanded flag or selection changed (the view follows them).
+    void NodeExpandedChanged(const QModelIndex& index, bool expanded);
+    void SelectedNodeChanged(const QModelIndex& index);
+
+private:
+    void AboutToInsert(TreeNode parent, int row) override;
+    void Inserted() override;
+    void AboutToRemove(TreeNode parent, int row) override;
+    void Removed() override;
+    void AboutToReset() override;
+    void Reset() override;
+    void Changed(TreeNode node) override;
+    void ExpandedChanged(TreeNode node) override;
+    void SelectionChanged(TreeNode node) override;
+
+    TreeStore& m_store;
+    const ImageList* m_images = nullptr;
+};

@@ -1,0 +1,643 @@
+#include "platform/treestore.h"
+
+#include "platform/error.h"
+
+namespace {
+
+constexpr uint32_t kNone = 0;
+
+AppError notFound() { return AppError::FromNumber(ErrNo::ElementNotFound); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- TreeNode
+
+QString TreeNode::Key() const { return m_store ? m_store->keyOf(m_id) : QString(); }
+
+bool TreeNode::HasNodeKey() const
+{
+    return m_store && (m_store->rec(m_store->checkedId(*this)).flags & TreeStore::fNodeKey);
+}
+
+int TreeNode::KeyNodeType() const
+{
+    if (!HasNodeKey())
+        return -1;
+    return m_store->rec(m_id).type;
+}
+
+int64_t TreeNode::KeySerial() const
+{
+    if (!HasNodeKey())
+        return -1;
+    return m_store->rec(m_id).serial;
+}
+
+QString TreeNode::Text() const { return m_store->rec(m_store->checkedId(*this)).text; }
+
+void TreeNode::SetText(const QString& text)
+{
+    m_store->rec(m_store->checkedId(*this)).text = text;
+    if (m_store->m_observer && !m_store->InUpdate())
+        m_store->m_observer->Changed(*this);
+}
+
+QString TreeNode::Tag() const { return m_store->rec(m_store->checkedId(*this)).tag; }
+
+void TreeNode::SetTag(const QString& tag) { m_store->rec(m_store->checkedId(*this)).tag = tag; }
+
+QString TreeNode::Image() const { return m_store->ImageKeyAt(m_store->rec(m_store->checkedId(*this)).image); }
+
+void TreeNode::SetImage(const QString& key)
+{
+    const uint32_t id = m_store->checkedId(*this);
+    m_store->rec(id).image = uint16_t(m_store->ImageKeyIndex(key));
+    if (m_store->m_observer && !m_store->InUpdate())
+        m_store->m_observer->Changed(*this);
+}
+
+QString TreeNode::SelectedImage() const
+{
+    return m_store->ImageKeyAt(m_store->rec(m_store->checkedId(*this)).selImage);
+}
+
+void TreeNode::SetSelectedImage(const QString& key)
+{
+    const uint32_t id = m_store->checkedId(*this);
+    m_store->rec(id).selImage = uint16_t(m_store->ImageKeyIndex(key));
+    if (m_store->m_observer && !m_store->InUpdate())
+        m_store->m_observer->Changed(*this);
+}
+
+bool TreeNode::Expanded() const { return m_store->rec(m_store->checkedId(*this)).flags & TreeStore::fExpanded; }
+
+void TreeNode::SetExpanded(bool expanded)
+{
+    auto& r = m_store->rec(m_store->checkedId(*this));
+    const bool was = r.flags & TreeStore::fExpanded;
+    if (expanded)
+        r.flags |= TreeStore::fExpanded;
+    else
+        r.flags &= uint8_t(~TreeStore::fExpanded);
+    if (was != expanded && m_store->m_observer && !m_store->InUpdate())
+        m_store->m_observer->ExpandedChanged(*this);
+}
+
+bool TreeNode::Selected() const { return m_store && m_store->m_selected == m_store->checkedId(*this); }
+
+void TreeNode::SetSelected(bool selected)
+{
+    m_store->checkedId(*this);
+    if (selected)
+        m_store->SetSelectedItem(*this);
+    else if (m_store->m_selected == m_id)
+        m_store->SetSelectedItem(TreeNode());
+}
+
+TreeNode TreeNode::Parent() const { return m_store->node(m_store->rec(m_store->checkedId(*this)).parent); }
+TreeNode TreeNode::Child() const { return m_store->node(m_store->rec(m_store->checkedId(*this)).first); }
+TreeNode TreeNode::LastChild() const { return m_store->node(m_store->rec(m_store->checkedId(*this)).last); }
+TreeNode TreeNode::Next() const { return m_store->node(m_store->rec(m_store->checkedId(*this)).next); }
+TreeNode TreeNode::Previous() const { return m_store->node(m_store->rec(m_store->checkedId(*this)).prev); }
+
+TreeNode TreeNode::FirstSibling() const
+{
+    return m_store->node(m_store->rec(m_store->rec(m_store->checkedId(*this)).parent).first);
+}
+
+TreeNode TreeNode::LastSibling() const
+{
+    return m_store->node(m_store->rec(m_store->rec(m_store->checkedId(*this)).parent).last);
+}
+
+TreeNode TreeNode::Root() const
+{
+    uint32_t id = m_store->checkedId(*this);
+    while (m_store->rec(id).parent != kNone)
+        id = m_store->rec(id).parent;
+    return m_store->node(id);
+}
+
+int TreeNode::Children() const { return int(m_store->rec(m_store->checkedId(*this)).childCount); }
+
+int TreeNode::Row() const { return m_store->rowOf(m_store->checkedId(*this)); }
+
+// ---------------------------------------------------------------- TreeStore
+
+TreeStore::TreeStore()
+{
+    m_nodes.emplace_back();
+    m_nodes[0].flags = fAlive | fRowsValid;
+    m_imageKeys << QString();
+}
+
+TreeStore::~TreeStore() = default;
+
+uint32_t TreeStore::checkedId(TreeNode n) const
+{
+    if (n.m_id == kNone || n.m_store != this || n.m_id >= m_nodes.size() || !(m_nodes[n.m_id].flags & fAlive))
+        throw AppError(ErrNo::ObjectNotSet, AppError::StandardDescription(ErrNo::ObjectNotSet));
+    return n.m_id;
+}
+
+int TreeStore::ImageKeyIndex(const QString& key)
+{
+    if (key.isEmpty())
+        return 0;
+    // Builders pass the same few keys over and over: look at the last ones first.
+    for (const auto& [k, index] : m_recentImages)
+        if (index != 0 && k == key)
+            return index;
+    auto it = m_imageIndex.constFind(key);
+    if (it != m_imageIndex.constEnd()) {
+        m_recentImages[m_recentNext] = {key, it.value()};
+        m_recentNext = (m_recentNext + 1) % m_recentImages.size();
+        return it.value();
+    }
+    if (m_imageKeys.size() >= 0xFFFF)
+        throw AppError::FromNumber(ErrNo::InvalidPropertyValue);
+    const auto index = uint16_t(m_imageKeys.size());
+    m_imageKeys << key;
+    m_imageIndex.insert(key, index);
+    return index;
+}
+
+bool TreeStore::parseNodeKey(const QString& key, int16_t& type, int32_t& serial)
+{
+    const int n = int(key.size());
+    if (n < 4 || key[0] != u'<')
+        return false;
+    int i = 1;
+    auto readNumber = [&](int64_t limit, int64_t& value) {
+        const int start = i;
+        value = 0;
+        while (i < n && key[i] >= u'0' && key[i] <= u'9') {
+            value = value * 10 + (key[i].unicode() - u'0');
+            if (value > limit)
+                return false;
+            ++i;
+        }
+        if (i == start)
+            return false;
+        if (key[start] == u'0' && i - start > 1)  // leading zero: not the canonical form
+            return false;
+        return true;
+    };
+    int64_t t = 0, s = 0;
+    if (!readNumber(32767, t) || i >= n || key[i] != u'>')
+        return false;
+    ++i;
+    if (!readNumber(2147483647, s) || i != n)
+        return false;
+    type = int16_t(t);
+    serial = int32_t(s);
+    return true;
+}
+
+QString TreeStore::keyOf(uint32_t id) const
+{
+    const Rec& r = m_nodes[id];
+    if (r.flags & fNodeKey)
+        return QLatin1Char('<') + QString::number(r.type) + QLatin1Char('>') + QString::number(r.serial);
+    if (r.flags & fStringKey)
+        return m_stringKeyOf.value(id);
+    return {};
+}
+
+uint32_t TreeStore::allocate()
+{
+    uint32_t id;
+    if (m_freeList != kNone) {
+        id = m_freeList;
+        m_freeList = m_nodes[id].next;
+        m_nodes[id] = Rec();
+    } else {
+        if (m_nodes.size() >= 0xFFFFFFF0u)
+            throw AppError::FromNumber(7);
+        id = uint32_t(m_nodes.size());
+        m_nodes.emplace_back();
+    }
+    m_nodes[id].flags = fAlive | fRowsValid;
+    return id;
+}
+
+TreeNode TreeStore::Add(TreeNode relative, TreeRelationship relationship, const QString& key, const QString& text,
+                        const QString& image, const QString& selectedImage)
+{
+    if (relationship < tvwFirst || relationship > tvwChildFirst)
+        throw AppError::FromNumber(ErrNo::InvalidProcedureCall);
+    int16_t type = 0;
+    int32_t serial = 0;
+    if (parseNodeKey(key, type, serial))
+        return AddKeyed(relative, relationship, type, serial, text, image, selectedImage);
+
+    if (!relative.IsNull())
+        checkedId(relative);
+    if (!key.isEmpty() && m_stringKeys.contains(key))
+        throw AppError::FromNumber(ErrNo::KeyNotUnique);
+    const uint16_t img = uint16_t(ImageKeyIndex(image));
+    const uint16_t sel = uint16_t(ImageKeyIndex(selectedImage));
+    const uint32_t id = allocate();
+    Rec& r = m_nodes[id];
+    r.text = text;
+    r.image = img;
+    r.selImage = sel;
+    if (!key.isEmpty()) {
+        r.flags |= fStringKey;
+        m_stringKeys.insert(key, id);
+        m_stringKeyOf.insert(id, key);
+    }
+    return insert(id, relative, relationship);
+}
+
+TreeNode TreeStore::AddKeyed(TreeNode relative, TreeRelationship relationship, int16_t type, int32_t serial,
+                             const QString& text, const QString& image, const QString& selectedImage)
+{
+    if (!relative.IsNull())
+        checkedId(relative);
+    if (type < 0 || serial < 0 || relationship < tvwFirst || relationship > tvwChildFirst)
+        throw AppError::FromNumber(ErrNo::InvalidProcedureCall);
+    if (hashFind(type, serial) != kNone)
+        throw AppError::FromNumber(ErrNo::KeyNotUnique);
+    const uint16_t img = uint16_t(ImageKeyIndex(image));
+    const uint16_t sel = uint16_t(ImageKeyIndex(selectedImage));
+    const uint32_t id = allocate();
+    Rec& r = m_nodes[id];
+    r.text = text;
+    r.image = img;
+    r.selImage = sel;
+    r.type = type;
+    r.serial = serial;
+    r.flags |= fNodeKey;
+    hashInsert(id);
+    return insert(id, relative, relationship);
+}
+
+TreeNode TreeStore::insert(uint32_t id, TreeNode relative, TreeRelationship relationship)
+{
+    uint32_t parent = kNone;
+    uint32_t before = kNone;  // 0: append
+    const uint32_t rel = relative.IsNull() ? kNone : relative.m_id;
+    if (rel == kNone) {
+        parent = kNone;
+    } else {
+        switch (relationship) {
+        case tvwFirst:
+            parent = m_nodes[rel].parent;
+            before = m_nodes[parent].first;
+            break;
+        case tvwLast:
+            parent = m_nodes[rel].parent;
+            break;
+        case tvwNext:
+            parent = m_nodes[rel].parent;
+            before = m_nodes[rel].next;
+            break;
+        case tvwPrevious:
+            parent = m_nodes[rel].parent;
+            before = rel;
+            break;
+        case tvwChild:
+            parent = rel;
+            break;
+        case tvwChildFirst:
+            parent = rel;
+            before = m_nodes[rel].first;
+            break;
+        default:
+            break;
+        }
+    }
+    const bool notify = m_observer && m_updateDepth == 0;
+    if (notify) {
+        int row = int(m_nodes[parent].childCount);
+        if (before != kNone)
+            row = rowOf(before);
+        m_observer->AboutToInsert(node(parent), row);
+    }
+    link(id, parent, before);
+    ++m_count;
+    if (notify)
+        m_observer->Inserted();
+    return node(id);
+}
+
+void TreeStore::link(uint32_t id, uint32_t parent, uint32_t before)
+{
+    Rec& p = m_nodes[parent];
+    Rec& r = m_nodes[id];
+    r.parent = parent;
+    if (before == kNone) {
+        r.prev = p.last;
+        r.next = kNone;
+        if (p.last != kNone)
+            m_nodes[p.last].next = id;
+        else
+            p.first = id;
+        p.last = id;
+        r.row = p.childCount;  // stays right when the rows are numbered
+    } else {
+        Rec& b = m_nodes[before];
+        r.next = before;
+        r.prev = b.prev;
+        if (b.prev != kNone)
+            m_nodes[b.prev].next = id;
+        else
+            p.first = id;
+        b.prev = id;
+        p.flags &= uint8_t(~fRowsValid);
+    }
+    ++p.childCount;
+}
+
+void TreeStore::unlink(uint32_t id)
+{
+    Rec& r = m_nodes[id];
+    Rec& p = m_nodes[r.parent];
+    if (r.next != kNone)
+        p.flags &= uint8_t(~fRowsValid);  // the rows after it move up
+    if (r.prev != kNone)
+        m_nodes[r.prev].next = r.next;
+    else
+        p.first = r.next;
+    if (r.next != kNone)
+        m_nodes[r.next].prev = r.prev;
+    else
+        p.last = r.prev;
+    --p.childCount;
+    r.parent = r.next = r.prev = kNone;
+}
+
+TreeNode TreeStore::Item(const QString& key) const
+{
+    TreeNode n = Find(key);
+    if (n.IsNull())
+        throw notFound();
+    return n;
+}
+
+TreeNode TreeStore::Find(const QString& key) const
+{
+    int16_t type = 0;
+    int32_t serial = 0;
+    if (parseNodeKey(key, type, serial))
+        return Find(type, serial);
+    if (key.isEmpty())
+        return {};
+    return node(m_stringKeys.value(key, kNone));
+}
+
+TreeNode TreeStore::Find(int16_t type, int32_t serial) const { return node(hashFind(type, serial)); }
+
+void TreeStore::Remove(const QString& key) { Remove(Item(key)); }
+
+void TreeStore::Remove(TreeNode n)
+{
+    const uint32_t id = checkedId(n);
+    // Where the selection goes when it is removed with the subtree.
+    bool selectionInside = false;
+    for (uint32_t s = m_selected; s != kNone; s = m_nodes[s].parent)
+        if (s == id) {
+            selectionInside = true;
+            break;
+        }
+    uint32_t newSelection = m_selected;
+    if (selectionInside) {
+        const Rec& r = m_nodes[id];
+        newSelection = r.next != kNone ? r.next : r.prev != kNone ? r.prev : r.parent;
+    }
+
+    const uint32_t parent = m_nodes[id].parent;
+    const bool notify = m_observer && m_updateDepth == 0;
+    if (notify)
+        m_observer->AboutToRemove(node(parent), rowOf(id));
+    unlink(id);
+    freeSubtree(id);
+    if (notify)
+        m_observer->Removed();
+    if (selectionInside) {
+        m_selected = newSelection;
+        if (m_observer && m_updateDepth == 0)
+            m_observer->SelectionChanged(node(m_selected));
+    }
+}
+
+void TreeStore::freeSubtree(uint32_t top)
+{
+    // Walks the subtree without recursion: down to the first leaf, free it,
+    // then on to its next sibling or back up.
+    uint32_t id = top;
+    for (;;) {
+        while (m_nodes[id].first != kNone)
+            id = m_nodes[id].first;
+        // `id` has no children left: free it and move on.
+        const uint32_t parent = m_nodes[id].parent;
+        const uint32_t next = m_nodes[id].next;
+        if (id != top) {
+            Rec& p = m_nodes[parent];
+            p.first = next;
+            if (next != kNone)
+                m_nodes[next].prev = kNone;
+            else
+                p.last = kNone;
+            --p.childCount;
+        }
+        Rec& r = m_nodes[id];
+        if (r.flags & fNodeKey)
+            hashErase(id);
+        if (r.flags & fStringKey)
+            m_stringKeys.remove(m_stringKeyOf.take(id));
+        if (m_cursor == id)
+            m_cursor = kNone;
+        r = Rec();
+        r.next = m_freeList;
+        m_freeList = id;
+        --m_count;
+        if (id == top)
+            return;
+        id = next != kNone ? next : parent;
+    }
+}
+
+void TreeStore::Clear()
+{
+    const bool notify = m_observer && m_updateDepth == 0;
+    if (notify)
+        m_observer->AboutToReset();
+    m_nodes = std::vector<Rec>();
+    m_nodes.emplace_back();
+    m_nodes[0].flags = fAlive | fRowsValid;
+    m_freeList = kNone;
+    m_count = 0;
+    m_selected = kNone;
+    m_slots = std::vector<Slot>();
+    m_slotsUsed = 0;
+    m_stringKeys.clear();
+    m_stringKeyOf.clear();
+    m_cursor = kNone;
+    if (notify) {
+        m_observer->Reset();
+        m_observer->SelectionChanged(TreeNode());
+    }
+}
+
+void TreeStore::SetSelectedItem(TreeNode n)
+{
+    const uint32_t id = n.IsNull() ? kNone : checkedId(n);
+    if (id == m_selected)
+        return;
+    m_selected = id;
+    if (m_observer && m_updateDepth == 0)
+        m_observer->SelectionChanged(n);
+}
+
+void TreeStore::BeginUpdate()
+{
+    if (m_updateDepth++ == 0 && m_observer)
+        m_observer->AboutToReset();
+}
+
+void TreeStore::EndUpdate()
+{
+    if (m_updateDepth == 0)
+        return;
+    if (--m_updateDepth == 0 && m_observer) {
+        m_observer->Reset();
+        m_observer->SelectionChanged(node(m_selected));
+    }
+}
+
+void TreeStore::ensureRows(uint32_t parent) const
+{
+    Rec& p = const_cast<Rec&>(m_nodes[parent]);
+    if (p.flags & fRowsValid)
+        return;
+    uint32_t row = 0;
+    for (uint32_t c = p.first; c != kNone; c = m_nodes[c].next)
+        const_cast<Rec&>(m_nodes[c]).row = row++;
+    p.flags |= fRowsValid;
+}
+
+int TreeStore::rowOf(uint32_t id) const
+{
+    ensureRows(m_nodes[id].parent);
+    return int(m_nodes[id].row);
+}
+
+int TreeStore::ChildCount(TreeNode parent) const
+{
+    const uint32_t p = parent.IsNull() ? kNone : checkedId(parent);
+    return int(m_nodes[p].childCount);
+}
+
+TreeNode TreeStore::ChildAt(TreeNode parent, int row) const
+{
+    const uint32_t p = parent.IsNull() ? kNone : checkedId(parent);
+    const Rec& pr = m_nodes[p];
+    if (row < 0 || uint32_t(row) >= pr.childCount)
+        return {};
+    ensureRows(p);
+    const auto target = uint32_t(row);
+    // Start from the nearest of the first child, the last child and the node
+    // found last time (when it has the same parent).
+    uint32_t from = pr.first;
+    uint32_t dist = target;
+    if (pr.childCount - 1 - target < dist) {
+        from = pr.last;
+        dist = pr.childCount - 1 - target;
+    }
+    if (m_cursor != kNone && m_nodes[m_cursor].parent == p) {
+        const uint32_t cr = m_nodes[m_cursor].row;
+        const uint32_t cd = cr > target ? cr - target : target - cr;
+        if (cd < dist)
+            from = m_cursor;
+    }
+    uint32_t id = from;
+    while (m_nodes[id].row < target)
+        id = m_nodes[id].next;
+    while (m_nodes[id].row > target)
+        id = m_nodes[id].prev;
+    m_cursor = id;
+    return node(id);
+}
+
+// ---------------------------------------------------------------- key table
+
+uint64_t TreeStore::hashKey(int32_t serial)
+{
+    uint64_t x = uint32_t(serial);
+    x ^= x >> 16;
+    x *= 0x45d9f3b3335b369ULL;
+    x ^= x >> 29;
+    x *= 0xbf58476d1ce4e5b9ULL;
+    x ^= x >> 32;
+    return x;
+}
+
+uint32_t TreeStore::hashFind(int16_t type, int32_t serial) const
+{
+    if (m_slots.empty())
+        return kNone;
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = hashKey(serial) & mask;; i = (i + 1) & mask) {
+        const Slot& slot = m_slots[i];
+        if (slot.id == kNone)
+            return kNone;
+        if (slot.serial == serial && m_nodes[slot.id].type == type)
+            return slot.id;
+    }
+}
+
+void TreeStore::hashInsert(uint32_t id)
+{
+    if ((m_slotsUsed + 1) * 10 > m_slots.size() * 7)
+        hashGrow();
+    const std::size_t mask = m_slots.size() - 1;
+    const int32_t serial = m_nodes[id].serial;
+    std::size_t i = hashKey(serial) & mask;
+    while (m_slots[i].id != kNone)
+        i = (i + 1) & mask;
+    m_slots[i] = Slot{id, serial};
+    ++m_slotsUsed;
+}
+
+void TreeStore::hashGrow()
+{
+    std::vector<Slot> old = std::move(m_slots);
+    m_slots.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+    const std::size_t mask = m_slots.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.id == kNone)
+            continue;
+        std::size_t i = hashKey(slot.serial) & mask;
+        while (m_slots[i].id != kNone)
+            i = (i + 1) & mask;
+        m_slots[i] = slot;
+    }
+}
+
+void TreeStore::hashErase(uint32_t id)
+{
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t i = hashKey(m_nodes[id].serial) & mask;
+    while (m_slots[i].id != id)
+        i = (i + 1) & mask;
+    // Backward-shift deletion keeps every probe chain unbroken.
+    m_slots[i] = Slot{};
+    --m_slotsUsed;
+    std::size_t j = i;
+    for (;;) {
+        j = (j + 1) & mask;
+        const Slot other = m_slots[j];
+        if (other.id == kNone)
+            return;
+        const std::size_t home = hashKey(other.serial) & mask;
+        // Move `other` into the hole when its home is not in (i, j] cyclically.
+        const bool between = i <= j ? (home > i && home <= j) : (home > i || home <= j);
+        if (!between) {
+            m_slots[i] = other;
+            m_slots[j] = Slot{};
+            i = j;
+        }
+    }
+}

@@ -1,0 +1,254 @@
+#pragma once
+// The tree control as a model: a node store that keeps, for every node, its
+// Key, Text, Tag, images and Expanded flag, its children in order with parent,
+// first, last, next and previous links, the selected node, and a lookup by key
+// in O(1). TreeStoreModel (treemodel.h) shows a store in a QTreeView; logic and
+// tests work on the store alone.
+//
+// Keys. A node key of the form "<type>serial" (both decimal, no blanks, no
+// leading zeros, type 0..32767, serial 0..2147483647) is stored as two numbers
+// and never as a string. Any other key (the root's document path, a compact
+// view's "key=<t>n", ...) is kept as a string once, in a side table. A node may
+// also have no key at all (the empty key); such a node cannot be looked up.
+// Keys are unique within a store: adding an existing key raises 35602, looking
+// up a missing key with Item() raises 35601.
+//
+// Handles. TreeNode is a small value (store pointer + slot number), cheap to
+// copy and compare. It stays valid while its node lives; after the node is
+// removed (or the store cleared) the handle must not be used, because its slot
+// may be given to a new node. A default TreeNode is "nothing" (IsNull()).
+//
+// Images. Image and SelectedImage are image keys ("element", "openelement",
+// ...); the store keeps each distinct key once and a node holds two small
+// indexes into that table. Which picture a key shows is the ImageList's
+// business (imagelist.h); a key that no image list holds is kept all the same.
+//
+// Costs. Adding, finding and removing a node is O(1) apart from the children
+// list it lives in (inserting before an existing child renumbers that list's
+// rows lazily, once, the next time a row is asked for). Removing a subtree is
+// linear in the subtree. Everything runs on the user-interface thread.
+
+#include <QString>
+#include <QStringList>
+#include <QHash>
+#include <array>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+class TreeStore;
+
+// Where Add puts the new node, relative to the given node (as the original
+// control had it: First and Last are among the relative's own siblings).
+enum TreeRelationship : int {
+    tvwFirst = 0,     // first among the relative's siblings
+    tvwLast = 1,      // last among the relative's siblings
+    tvwNext = 2,      // right after the relative
+    tvwPrevious = 3,  // right before the relative
+    tvwChild = 4,     // last child of the relative
+    tvwChildFirst = 5 // first child of the relative
+};
+
+class TreeNode {
+public:
+    TreeNode() = default;
+
+    bool IsNull() const { return m_id == 0; }
+    explicit operator bool() const { return m_id != 0; }
+    bool operator==(const TreeNode& o) const { return m_id == o.m_id && (m_id == 0 || m_store == o.m_store); }
+    bool operator!=(const TreeNode& o) const { return !(*this == o); }
+
+    // The key as a string: "<type>serial", the stored string key, or "".
+    QString Key() const;
+    // True when the key is of the form "<type>serial" (stored as numbers).
+    bool HasNodeKey() const;
+    // The type and serial of such a key; -1 for any other key.
+    int KeyNodeType() const;
+    int64_t KeySerial() const;
+
+    QString Text() const;
+    void SetText(const QString& text);
+    QString Tag() const;
+    void SetTag(const QString& tag);
+    // Image keys; "" when none was given.
+    QString Image() const;
+    void SetImage(const QString& key);
+    QString SelectedImage() const;
+    void SetSelectedImage(const QString& key);
+    bool Expanded() const;
+    void SetExpanded(bool expanded);
+    // Whether this node is the store's selected node; setting true selects it,
+    // setting false on the selected node leaves the store without a selection.
+    bool Selected() const;
+    void SetSelected(bool selected);
+
+    TreeNode Parent() const;       // nothing for a top-level node
+    TreeNode Child() const;        // the first child
+    TreeNode LastChild() const;
+    TreeNode Next() const;         // next sibling
+    TreeNode Previous() const;     // previous sibling
+    TreeNode FirstSibling() const; // first child of the parent (of the top level)
+    TreeNode LastSibling() const;
+    TreeNode Root() const;         // the top-level ancestor (the node itself at top level)
+    int Children() const;          // number of children
+    // 0-based place among its siblings (renumbers the siblings once if needed).
+    int Row() const;
+
+    TreeStore* Store() const { return m_store; }
+    uint32_t Id() const { return m_id; }
+
+private:
+    friend class TreeStore;
+    TreeNode(TreeStore* store, uint32_t id) : m_store(id ? store : nullptr), m_id(id) {}
+    TreeStore* m_store = nullptr;
+    uint32_t m_id = 0;
+};
+
+// Told of every change to a store, so that a view model can follow it.
+class TreeStoreObserver {
+public:
+    virtual ~TreeStoreObserver() = default;
+    // A child is about to be inserted at `row` under `parent` (nothing: top level).
+    virtual void AboutToInsert(TreeNode parent, int row) = 0;
+    virtual void Inserted() = 0;
+    virtual void AboutToRemove(TreeNode parent, int row) = 0;
+    virtual void Removed() = 0;
+    virtual void AboutToReset() = 0;   // Clear, or the start of a batch
+    virtual void Reset() = 0;          // the end of it
+    virtual void Changed(TreeNode node) = 0;            // Text, Tag, images
+    virtual void ExpandedChanged(TreeNode node) = 0;
+    virtual void SelectionChanged(TreeNode node) = 0;   // nothing: no selection
+};
+
+class TreeStore {
+public:
+    TreeStore();
+    ~TreeStore();
+    TreeStore(const TreeStore&) = delete;
+    TreeStore& operator=(const TreeStore&) = delete;
+
+    // Adds a node. With no relative the node goes last at the top level.
+    // Raises 35602 when the key is already in the store, 35601 when the
+    // relative is not a node of this store.
+    TreeNode Add(TreeNode relative, TreeRelationship relationship, const QString& key, const QString& text,
+                 const QString& image = QString(), const QString& selectedImage = QString());
+    // The same with a "<type>serial" key given as numbers (no string is made).
+    TreeNode AddKeyed(TreeNode relative, TreeRelationship relationship, int16_t type, int32_t serial,
+                      const QString& text, const QString& image = QString(),
+                      const QString& selectedImage = QString());
+
+    // The node with this key; Item raises 35601 when there is none, Find
+    // gives nothing.
+    TreeNode Item(const QString& key) const;
+    TreeNode Find(const QString& key) const;
+    TreeNode Find(int16_t type, int32_t serial) const;
+
+    // Removes the node and its whole subtree. When the selected node is among
+    // them, the selection moves to the removed node's next sibling, else its
+    // previous sibling, else its parent (nothing when none is left).
+    void Remove(TreeNode node);
+    void Remove(const QString& key);  // raises 35601 for a missing key
+    // Removes every node; the selection becomes nothing.
+    void Clear();
+
+    int Count() const { return m_count; }
+    // The first top-level node (the document root in a document tree).
+    TreeNode Root() const { return node(m_nodes[0].first); }
+    TreeNode FirstTopLevel() const { return Root(); }
+
+    TreeNode SelectedItem() const { return node(m_selected); }
+    void SetSelectedItem(TreeNode node);
+
+    // A batch of changes that observers take as one reset (bulk builds).
+    // Calls nest; the reset comes at the outermost EndUpdate.
+    void BeginUpdate();
+    void EndUpdate();
+    bool InUpdate() const { return m_updateDepth > 0; }
+
+    // The child at `row` under `parent` (nothing: the top level); nothing when
+    // out of range. Sequential rows are found in O(1) each.
+    TreeNode ChildAt(TreeNode parent, int row) const;
+    int ChildCount(TreeNode parent) const;
+    // The live node in slot `id` (TreeNode::Id()), nothing when the slot is free.
+    TreeNode NodeById(uint32_t id) const
+    {
+        return id < m_nodes.size() && (m_nodes[id].flags & fAlive) ? node(id) : TreeNode();
+    }
+
+    void SetObserver(TreeStoreObserver* observer) { m_observer = observer; }
+
+    // Memory held per node by the store's own tables (bytes), without the
+    // contents of Text and Tag.
+    static constexpr std::size_t NodeRecordSize();
+
+    // The image key table: index 0 is "" (no image).
+    int ImageKeyIndex(const QString& key);  // adds a new key
+    const QString& ImageKeyAt(int index) const { return m_imageKeys[index]; }
+
+private:
+    friend class TreeNode;
+
+    enum Flags : uint8_t {
+        fAlive = 1,
+        fNodeKey = 2,    // key is type + serial
+        fStringKey = 4,  // key is in m_stringKeyOf
+        fExpanded = 8,
+        fRowsValid = 16, // the rows of this node's children are numbered
+    };
+
+    struct Rec {
+        QString text;
+        QString tag;
+        uint32_t parent = 0, first = 0, last = 0, next = 0, prev = 0;
+        uint32_t row = 0;
+        uint32_t childCount = 0;
+        int32_t serial = 0;
+        int16_t type = 0;
+        uint16_t image = 0;
+        uint16_t selImage = 0;
+        uint8_t flags = 0;
+    };
+
+    TreeNode node(uint32_t id) const { return TreeNode(const_cast<TreeStore*>(this), id); }
+    const Rec& rec(uint32_t id) const { return m_nodes[id]; }
+    Rec& rec(uint32_t id) { return m_nodes[id]; }
+    uint32_t checkedId(TreeNode n) const;  // raises 35601 for a foreign or dead handle
+    uint32_t allocate();
+    TreeNode insert(uint32_t id, TreeNode relative, TreeRelationship relationship);
+    void link(uint32_t id, uint32_t parent, uint32_t before);  // before 0: append
+    void unlink(uint32_t id);
+    void freeSubtree(uint32_t id);
+    void ensureRows(uint32_t parent) const;
+    int rowOf(uint32_t id) const;
+    QString keyOf(uint32_t id) const;
+    static bool parseNodeKey(const QString& key, int16_t& type, int32_t& serial);
+
+    // Open-addressing table of the type+serial keys (slots hold node ids).
+    struct Slot {
+        uint32_t id = 0;     // 0: empty
+        int32_t serial = 0;  // the key's serial, so that probing rarely reads a node
+    };
+    static uint64_t hashKey(int32_t serial);
+    uint32_t hashFind(int16_t type, int32_t serial) const;
+    void hashInsert(uint32_t id);
+    void hashErase(uint32_t id);
+    void hashGrow();
+
+    std::vector<Rec> m_nodes;  // slot 0: the invisible parent of the top level
+    uint32_t m_freeList = 0;
+    int m_count = 0;
+    uint32_t m_selected = 0;
+    std::vector<Slot> m_slots;
+    std::size_t m_slotsUsed = 0;
+    QHash<QString, uint32_t> m_stringKeys;
+    QHash<uint32_t, QString> m_stringKeyOf;
+    QStringList m_imageKeys;
+    QHash<QString, uint16_t> m_imageIndex;
+    std::array<std::pair<QString, uint16_t>, 4> m_recentImages{};
+    std::size_t m_recentNext = 0;
+    TreeStoreObserver* m_observer = nullptr;
+    int m_updateDepth = 0;
+    mutable uint32_t m_cursor = 0;  // last node found by ChildAt
+};
+
+constexpr std::size_t TreeStore::NodeRecordSize() { return sizeof(Rec); }

@@ -1,0 +1,202 @@
+#include "core/globals.h"
+#include "core/nodenumber.h"
+#include "core/treetext.h"
+#include "platform/treestore.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Builds small document trees by hand: a root keyed by the document path and
+// nodes keyed "<type>serial".
+class DocTree {
+public:
+    explicit DocTree(const QString& path = QStringLiteral("/docs/a.xml"))
+    {
+        gsCurrentFile = path;
+        root = store.Add(TreeNode(), tvwLast, path, path);
+    }
+    TreeNode Add(TreeNode parent, int type, const QString& text, const QString& tag = QString())
+    {
+        TreeNode n = store.AddKeyed(parent, tvwChild, int16_t(type), ++serial, text);
+        n.SetTag(tag);
+        return n;
+    }
+    TreeNode El(TreeNode parent, const QString& name, const QString& attrs = QString()) { return Add(parent, 1, name, attrs); }
+    TreeNode Txt(TreeNode parent, const QString& t) { return Add(parent, 3, QStringLiteral("#text"), t); }
+
+    TreeStore store;
+    TreeNode root;
+    int32_t serial = 0;
+};
+
+const QString T = QStringLiteral("\t");
+QString Lines(std::initializer_list<const char*> lines)
+{
+    QStringList l;
+    for (const char* s : lines)
+        l << QString::fromUtf8(s);
+    return l.join(QStringLiteral("\r\n"));
+}
+
+TEST(NodeNumbering, TreeSide)
+{
+    DocTree d;
+    TreeNode pi = d.Add(d.root, 7, QStringLiteral("xml"), QStringLiteral("version=\"1.0\""));
+    TreeNode comment = d.Add(d.root, 8, QStringLiteral("#comment"), QStringLiteral("c"));
+    TreeNode a = d.El(d.root, QStringLiteral("a"));
+    TreeNode b = d.El(a, QStringLiteral("b"));
+    TreeNode t = d.Txt(b, QStringLiteral("x"));
+    TreeNode c = d.El(a, QStringLiteral("c"));
+
+    const struct {
+        TreeNode node;
+        int number;
+    } numbers[] = {{pi, 1}, {comment, 2}, {a, 3}, {b, 4}, {t, 5}, {c, 5}, {TreeNode(), 0}};
+    for (const auto& n : numbers)
+        EXPECT_EQ(GetBeforeNodeNumber(n.node), n.number) << n.number;
+    EXPECT_EQ(GetAllChildNodeNumber(a), 2);
+    EXPECT_EQ(GetAllChildNodeNumber(b), 0);
+    EXPECT_EQ(GetAllChildNodeNumber(d.root), 5);
+    EXPECT_EQ(GetAllChildNodeNumber(TreeNode()), 0);
+
+    EXPECT_EQ(GetNodeByNumber(5, d.root), c);
+    EXPECT_EQ(GetNodeByNumber(4, d.root), b);
+    EXPECT_TRUE(GetNodeByNumber(6, d.root).IsNull());
+    EXPECT_EQ(GetNodeByNumber(0, d.root), pi);
+    EXPECT_EQ(GetNodeByNumber(-3, d.root), pi);
+
+    // A top node with another key than the document in hand counts itself.
+    gsCurrentFile = QStringLiteral("/docs/other.xml");
+    EXPECT_EQ(GetBeforeNodeNumber(c), 6);
+}
+
+TEST(NodeNumbering, TextSide)
+{
+    const QString text = QStringLiteral("<a><b></b><c/></a>");
+    const int positions[] = {1, 4, 11, 0};
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_EQ(GetTextPositionByNodeNum(text, n), positions[n - 1]) << n;
+    const int numbers[] = {0, 1, 1, 1, 2, 2, 2, 3, 2, 2, 2, 3, 3, 3, 3};  // positions 0..14
+    for (int p = 0; p <= 14; ++p)
+        EXPECT_EQ(GetNodeNumByTextPosition(text, p), numbers[p]) << p;
+    EXPECT_EQ(GetNodeNumByTextPosition(text, 500), 3);  // the whole text: 5 "<" less 2 "</"
+    EXPECT_EQ(GetNodeNumByTextPosition(QStringLiteral("   "), 2), 0);
+    EXPECT_EQ(GetNodeNumByTextPosition(QStringLiteral("plain"), 3), 0);
+    EXPECT_EQ(GetTextPositionByNodeNum(QStringLiteral("   "), 1), 0);
+    EXPECT_EQ(GetTextPositionByNodeNum(text, 0), 0);
+}
+
+TEST(NodeNumbering, AgreesWithGeneratedText)
+{
+    DocTree d;
+    d.Add(d.root, 7, QStringLiteral("xml"), QStringLiteral("version=\"1.0\""));
+    TreeNode a = d.El(d.root, QStringLiteral("a"));
+    d.Add(a, 4, QStringLiteral("#cdata-section"), QStringLiteral("if (y > x)"));
+    TreeNode b = d.El(a, QStringLiteral("b"));
+    d.Txt(b, QStringLiteral("x "));
+    d.Add(b, 5, QStringLiteral("nbsp"));
+    TreeNode c = d.El(b, QStringLiteral("c"));
+    const QString text = GetTreeNodesXML(d.root, T);
+    // Entity references take no number, as they bring no "<" into the text.
+    for (TreeNode n : {a, b, c}) {
+        const int number = GetBeforeNodeNumber(n);
+        const int pos = GetTextPositionByNodeNum(text, number);
+        ASSERT_GT(pos, 0);
+        EXPECT_EQ(text.mid(pos - 1, n.Text().size() + 1), QLatin1Char('<') + n.Text()) << n.Text().toStdString();
+    }
+}
+
+TEST(TreeText, LayoutRules)
+{
+    struct Case {
+        const char* name;
+        std::function<void(DocTree&)> build;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"worked example",
+         [](DocTree& d) {
+             d.Add(d.root, 8, QStringLiteral("#comment"), QStringLiteral("c"));
+             TreeNode a = d.El(d.root, QStringLiteral("a"));
+             d.Txt(d.El(a, QStringLiteral("b")), QStringLiteral("t"));
+             d.El(a, QStringLiteral("e"));
+         },
+         Lines({"<!--c-->", "<a>", "\t<b>t</b>", "\t<e></e>", "</a>"})},
+        {"mixed content",
+         [](DocTree& d) {
+             TreeNode a = d.El(d.root, QStringLiteral("a"), QStringLiteral("k=\"v\""));
+             d.Txt(a, QStringLiteral("x"));
+             TreeNode b = d.El(a, QStringLiteral("b"));
+             d.El(b, QStringLiteral("i"));
+             d.El(a, QStringLiteral("c"));
+         },
+         Lines({"<a k=\"v\">x<b>", "\t\t<i></i>", "\t</b>", "\t<c></c>", "</a>"})},
+        {"comments and instructions start their line at any depth",
+         [](DocTree& d) {
+             TreeNode a = d.El(d.root, QStringLiteral("a"));
+             TreeNode b = d.El(a, QStringLiteral("b"));
+             d.Add(b, 8, QStringLiteral("#comment"), QStringLiteral(" deep "));
+             d.Add(b, 7, QStringLiteral("pi"));
+         },
+         Lines({"<a>", "\t<b>", "<!-- deep -->", "<?pi ?>", "\t</b>", "</a>"})},
+        {"list-form attribute string",
+         [](DocTree& d) { d.El(d.root, QStringLiteral("a"), QStringLiteral(" x=\"1\" y=\"2\"")); },
+         QStringLiteral("<a  x=\"1\" y=\"2\"></a>")},
+        {"trailing blanks of the attribute string go",
+         [](DocTree& d) { d.El(d.root, QStringLiteral("a"), QStringLiteral("x=\"1\"   ")); },
+         QStringLiteral("<a x=\"1\"></a>")},
+        {"CDATA, entity reference and document type are kept",
+         [](DocTree& d) {
+             d.Add(d.root, 7, QStringLiteral("xml"), QStringLiteral("version=\"1.0\""));
+             d.Add(d.root, 10, QStringLiteral("note"), QStringLiteral("note SYSTEM \"note.dtd\" [<!ENTITY w \"x\">]"));
+             TreeNode a = d.El(d.root, QStringLiteral("note"));
+             d.Add(a, 4, QStringLiteral("#cdata-section"), QStringLiteral("<raw> & ]"));
+             TreeNode b = d.El(a, QStringLiteral("b"));
+             d.Txt(b, QStringLiteral("a "));
+             d.Add(b, 5, QStringLiteral("w"));
+             d.Txt(b, QStringLiteral(" b"));
+         },
+         Lines({"<?xml version=\"1.0\"?>", "<!DOCTYPE note SYSTEM \"note.dtd\" [<!ENTITY w \"x\">]>",
+                "<note><![CDATA[<raw> & ]]]><b>a &w; b</b>", "</note>"})},
+        {"empty document", [](DocTree&) {}, QString()},
+    };
+    for (const Case& c : cases) {
+        DocTree d;
+        c.build(d);
+        EXPECT_EQ(GetTreeNodesXML(d.root, T), c.expected) << c.name;
+    }
+}
+
+TEST(TreeText, FragmentsLevelsAndUnits)
+{
+    DocTree d;
+    TreeNode a = d.El(d.root, QStringLiteral("a"));
+    TreeNode b = d.El(a, QStringLiteral("b"));
+    TreeNode i = d.El(b, QStringLiteral("i"));
+    TreeNode c = d.El(a, QStringLiteral("c"));
+    EXPECT_EQ(GetNodeLevel(d.root), 1);
+    EXPECT_EQ(GetNodeLevel(a), 1);
+    EXPECT_EQ(GetNodeLevel(i), 3);
+    EXPECT_EQ(GetNodeLevel(TreeNode()), 0);
+    // A node with a following element sibling carries the line break; indent by level.
+    EXPECT_EQ(GetTreeNodesXML(b, T), Lines({"\t<b>", "\t\t<i></i>", "\t</b>"}) + QStringLiteral("\r\n"));
+    EXPECT_EQ(GetTreeNodesXML(c, T), QStringLiteral("\t<c></c>"));
+    EXPECT_EQ(GetTreeNodesXML(a, QStringLiteral(" ")), Lines({"<a>", " <b>", "  <i></i>", " </b>", " <c></c>", "</a>"}));
+    EXPECT_EQ(GetTreeNodesXML(a, QString()), Lines({"<a>", "<b>", "<i></i>", "</b>", "<c></c>", "</a>"}));
+    EXPECT_EQ(GetTreeNodesXML(TreeNode(), T), QString());
+}
+
+TEST(TreeText, LargeTreeIsLinear)
+{
+    DocTree d;
+    TreeNode top = d.El(d.root, QStringLiteral("rows"));
+    for (int r = 0; r < 200000; ++r)
+        d.Txt(d.El(top, QStringLiteral("row"), QStringLiteral("n=\"%1\"").arg(r)), QStringLiteral("value"));
+    const QString text = GetTreeNodesXML(d.root, T);
+    EXPECT_EQ(text.count(QStringLiteral("\r\n")), 200001);
+    EXPECT_EQ(GetNodeByNumber(200001, d.root).Tag(), QStringLiteral("n=\"199999\""));
+    EXPECT_EQ(GetBeforeNodeNumber(top.LastChild()), 200001);
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+#include "platform/error.h"
+#include "platform/imagelist.h"
+#include "platform/treemodel.h"
+#include "platform/treestore.h"
+#include "support/testsupport.h"
+
+#include <QElapsedTimer>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+namespace {
+
+int ErrorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const AppError& e) {
+        return e.Number();
+    }
+    return 0;
+}
+
+QStringList ChildTexts(TreeNode parent)
+{
+    QStringList out;
+    for (TreeNode c = parent.Child(); c; c = c.Next())
+        out << c.Text();
+    return out;
+}
+
+TEST(TreeStore, AddPlacesNodesAndKeepsAllLinks)
+{
+    TreeStore t;
+    TreeNode root = t.Add({}, tvwLast, QStringLiteral("C:\\docs\\a.xml"), QStringLiteral("a.xml"),
+                          QStringLiteral("xmlroot"), QStringLiteral("openxmlroot"));
+    TreeNode b = t.Add(root, tvwChild, QStringLiteral("<1>2"), QStringLiteral("b"));
+    TreeNode d = t.Add(root, tvwChild, QStringLiteral("<1>4"), QStringLiteral("d"));
+    t.Add(d, tvwPrevious, QStringLiteral("<1>3"), QStringLiteral("c"));
+    t.Add(b, tvwFirst, QStringLiteral("<7>1"), QStringLiteral("xml"));
+    t.Add(d, tvwNext, QStringLiteral("<8>5"), QStringLiteral("#comment"));
+    t.Add(b, tvwLast, QStringLiteral("<1>6"), QStringLiteral("f"));
+    TreeNode g = t.Add(d, tvwChildFirst, QStringLiteral("<3>7"), QStringLiteral("g"));
+    t.Add(g, tvwChildFirst, QStringLiteral("k=<3>8"), QStringLiteral("h"));
+
+    EXPECT_EQ(ChildTexts(root), (QStringList{"xml", "b", "c", "d", "#comment", "f"}));
+    EXPECT_EQ(t.Count(), 9);
+    EXPECT_EQ(t.Root(), root);
+    EXPECT_EQ(root.Children(), 6);
+    EXPECT_EQ(root.Child().Text(), QStringLiteral("xml"));
+    EXPECT_EQ(root.LastChild().Text(), QStringLiteral("f"));
+    EXPECT_EQ(d.Previous().Text(), QStringLiteral("c"));
+    EXPECT_EQ(d.Next().Text(), QStringLiteral("#comment"));
+    EXPECT_EQ(d.FirstSibling().Text(), QStringLiteral("xml"));
+    EXPECT_EQ(d.LastSibling().Text(), QStringLiteral("f"));
+    EXPECT_EQ(g.Parent(), d);
+    EXPECT_EQ(g.Child().Root(), root);
+    EXPECT_TRUE(root.Parent().IsNull());
+    EXPECT_TRUE(root.Next().IsNull());
+    EXPECT_EQ(d.Row(), 3);
+    EXPECT_EQ(t.ChildAt(root, 4).Text(), QStringLiteral("#comment"));
+    EXPECT_TRUE(t.ChildAt(root, 6).IsNull());
+
+    // Keys: numbers for "<type>serial", the string for anything else.
+    EXPECT_EQ(root.Key(), QStringLiteral("C:\\docs\\a.xml"));
+    EXPECT_EQ(d.Key(), QStringLiteral("<1>4"));
+    EXPECT_EQ(d.KeyNodeType(), 1);
+    EXPECT_EQ(d.KeySerial(), 4);
+    EXPECT_FALSE(root.HasNodeKey());
+    EXPECT_EQ(t.Item(QStringLiteral("k=<3>8")).Text(), QStringLiteral("h"));
+    EXPECT_EQ(t.Item(QStringLiteral("<3>7")), g);
+    EXPECT_EQ(t.Find(3, 7), g);
+    EXPECT_EQ(root.Image(), QStringLiteral("xmlroot"));
+    EXPECT_EQ(root.SelectedImage(), QStringLiteral("openxmlroot"));
+    EXPECT_EQ(d.Image(), QString());
+
+    // Keys that only look alike are different keys.
+    TreeNode z = t.Add(root, tvwChild, QStringLiteral("<1>04"), QStringLiteral("z"));
+    EXPECT_EQ(z.Key(), QStringLiteral("<1>04"));
+    EXPECT_EQ(t.Item(QStringLiteral("<1>04")), z);
+    EXPECT_EQ(t.Item(QStringLiteral("<1>4")), d);
+}
+
+TEST(TreeStore, MissingAndDuplicateKeysRaiseTheControlsErrors)
+{
+    TreeStore t;
+    TreeNode root = t.Add({}, tvwLast, QStringLiteral("new1.xml"), QStringLiteral("new1.xml"));
+    t.AddKeyed(root, tvwChild, 1, 5, QStringLiteral("a"));
+    EXPECT_EQ(ErrorOf([&] { t.Item(QStringLiteral("<1>6")); }), ErrNo::ElementNotFound);
+    EXPECT_EQ(ErrorOf([&] { t.Item(QStringLiteral("other.xml")); }), ErrNo::ElementNotFound);
+    EXPECT_EQ(ErrorOf([&] { t.Remove(QStringLiteral("<1>6")); }), ErrNo::ElementNotFound);
+    EXPECT_EQ(ErrorOf([&] { t.Add(root, tvwChild, QStringLiteral("<1>5"), QStringLiteral("b")); }),
+              ErrNo::KeyNotUnique);
+    EXPECT_EQ(ErrorOf([&] { t.Add({}, tvwLast, QStringLiteral("new1.xml"), QString()); }), ErrNo::KeyNotUnique);
+    EXPECT_EQ(t.Count(), 2);
+    EXPECT_TRUE(t.Find(QStringLiteral("<1>6")).IsNull());
+    // Nodes without a key are allowed, any number of them.
+    t.Add(root, tvwChild, QString(), QStringLiteral("x"));
+    t.Add(root, tvwChild, QString(), QStringLiteral("y"));
+    EXPECT_EQ(root.Children(), 3);
+}
+
+TEST(TreeStore, RemoveTakesTheSubtreeAndMovesTheSelection)
+{
+    TreeStore t;
+    TreeNode root = t.Add({}, tvwLast, QStringLiteral("doc"), QStringLiteral("doc"));
+    TreeNode a = t.AddKeyed(root, tvwChild, 1, 1, QStringLiteral("a"));
+    TreeNode b = t.AddKeyed(root, tvwChild, 1, 2, QStringLiteral("b"));
+    TreeNode c = t.AddKeyed(root, tvwChild, 1, 3, QStringLiteral("c"));
+    TreeNode a1 = t.AddKeyed(a, tvwChild, 3, 4, QStringLiteral("a1"));
+    t.AddKeyed(a1, tvwChild, 3, 5, QStringLiteral("a11"));
+    t.AddKeyed(a, tvwChild, 3, 6, QStringLiteral("a2"));
+
+    a1.Child().SetSelected(true);
+    EXPECT_EQ(t.SelectedItem().Text(), QStringLiteral("a11"));
+    t.Remove(a);  // the selection was inside: it goes to a's next sibling
+    EXPECT_EQ(t.SelectedItem(), b);
+    EXPECT_EQ(t.Count(), 3);
+    EXPECT_TRUE(t.Find(3, 5).IsNull());
+    EXPECT_EQ(ChildTexts(root), (QStringList{"b", "c"}));
+    EXPECT_EQ(b.Row(), 0);
+
+    c.SetSelected(true);
+    t.Remove(c);  // no next sibling: the previous one
+    EXPECT_EQ(t.SelectedItem(), b);
+    t.Remove(b);  // none left: the parent
+    EXPECT_EQ(t.SelectedItem(), root);
+    EXPECT_EQ(root.Children(), 0);
+    EXPECT_TRUE(root.Child().IsNull());
+
+    // Slots are reused; the keys of removed nodes are free again.
+    TreeNode again = t.AddKeyed(root, tvwChild, 1, 1, QStringLiteral("a again"));
+    EXPECT_EQ(t.Item(QStringLiteral("<1>1")), again);
+    t.Remove(root);
+    EXPECT_EQ(t.Count(), 0);
+    EXPECT_TRUE(t.SelectedItem().IsNull());
+    EXPECT_TRUE(t.Root().IsNull());
+}
+
+TEST(TreeStore, AMillionNodesAreBuiltFoundAndClearedQuickly)
+{
+    constexpr int kNodes = 1000000;
+    QElapsedTimer timer;
+    timer.start();
+    TreeStore t;
+    TreeNode root = t.Add({}, tvwLast, QStringLiteral("big.xml"), QStringLiteral("big.xml"));
+    const QString name = QStringLiteral("row");
+    const QString img = QStringLiteral("element"), open = QStringLiteral("openelement");
+    // Elements of ten children each, the way a loader builds them.
+    TreeNode parent;
+    int serial = 0;
+    while (serial < kNodes - 1) {
+        if (serial % 10 == 0)
+            parent = t.AddKeyed(root, tvwChild, 1, ++serial, name, img, open);
+        else
+            t.AddKeyed(parent, tvwChild, 3, ++serial, name, QStringLiteral("text"), QStringLiteral("opentext"));
+    }
+    EXPECT_EQ(t.Count(), kNodes);
+    const qint64 built = timer.elapsed();
+
+    for (int s = 1; s < kNodes; s += 7) {
+        TreeNode n = t.Find(s % 10 == 1 ? 1 : 3, s);
+        ASSERT_FALSE(n.IsNull()) << s;
+    }
+    EXPECT_EQ(t.Item(QStringLiteral("<3>999999")).Parent().Key(), QStringLiteral("<1>999991"));
+    EXPECT_TRUE(t.Find(1, 999999).IsNull());
+    const qint64 found = timer.elapsed() - built;
+    t.Clear();
+    EXPECT_EQ(t.Count(), 0);
+    const qint64 total = timer.elapsed();
+    std::printf("a million nodes: built %lld ms, looked up %lld ms, all with clear %lld ms; %zu bytes per record\n",
+                qint64(built), qint64(found), qint64(total), TreeStore::NodeRecordSize());
+    EXPECT_LT(total, 900);
+}
+
+TEST(TreeStore, ModelFollowsTheStoreInAView)
+{
+    TreeStore t;
+    TreeStoreModel model(t);
+    ImageList images;
+    images.Add(QStringLiteral("element"));
+    images.Add(QStringLiteral("text"));
+    EXPECT_EQ(images.IndexOf(QStringLiteral("text")), 2);
+    EXPECT_EQ(images.Key(1), QStringLiteral("element"));
+    EXPECT_EQ(ErrorOf([&] { images.Key(3); }), ErrNo::ElementNotFound);
+    EXPECT_EQ(ErrorOf([&] { images.Add(QStringLiteral("text")); }), ErrNo::KeyNotUnique);
+    model.SetImageList(&images);
+
+    QTreeView view;
+    view.setModel(&model);
+    int resets = 0;
+    QList<int> inserts, removes;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex&, int first, int) { inserts << first; });
+    QObject::connect(&model, &QAbstractItemModel::rowsRemoved,
+                     [&](const QModelIndex&, int first, int) { removes << first; });
+
+    t.BeginUpdate();
+    TreeNode root = t.Add({}, tvwLast, QStringLiteral("doc"), QStringLiteral("doc"));
+    TreeNode a = t.AddKeyed(root, tvwChild, 1, 1, QStringLiteral("a"), QStringLiteral("element"));
+    for (int i = 0; i < 100; ++i)
+        t.AddKeyed(a, tvwChild, 3, 2 + i, QStringLiteral("t%1").arg(i), QStringLiteral("text"));
+    t.EndUpdate();
+    EXPECT_EQ(resets, 1);
+    EXPECT_TRUE(inserts.isEmpty());
+
+    const QModelIndex ri = model.index(0, 0);
+    EXPECT_EQ(model.data(ri).toString(), QStringLiteral("doc"));
+    const QModelIndex ai = model.index(0, 0, ri);
+    EXPECT_EQ(model.NodeOf(ai), a);
+    EXPECT_EQ(model.rowCount(ai), 100);
+    EXPECT_EQ(model.data(model.index(57, 0, ai)).toString(), QStringLiteral("t57"));
+    EXPECT_EQ(model.parent(model.index(57, 0, ai)), ai);
+    EXPECT_EQ(model.IndexOf(a), ai);
+    view.expandAll();
+
+    // Single changes arrive one by one at the right rows.
+    TreeNode mid = t.AddKeyed(t.Item(QStringLiteral("<3>12")), tvwPrevious, 8, 500, QStringLiteral("#comment"));
+    EXPECT_EQ(inserts, QList<int>{10});
+    EXPECT_EQ(model.data(model.index(10, 0, ai)).toString(), QStringLiteral("#comment"));
+    EXPECT_EQ(model.data(model.index(11, 0, ai)).toString(), QStringLiteral("t10"));
+    t.Remove(mid);
+    EXPECT_EQ(removes, QList<int>{10});
+    EXPECT_EQ(model.rowCount(ai), 100);
+    EXPECT_EQ(model.data(model.index(10, 0, ai)).toString(), QStringLiteral("t10"));
+    t.Clear();
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+}  // namespace
