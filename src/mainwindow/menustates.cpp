@@ -1,0 +1,98 @@
+// Menu and toolbar states: the whole reset and the state with no document open.
+
+#include "mainwindow/frmmdimain.h"
+
+#include "core/errorreporter.h"
+
+#include <QAction>
+#include <QToolBar>
+
+void frmMDIMain::DisableAllMenuItem()
+{
+    try {
+        for (QAction* a : m_menuControls)
+            a->setEnabled(false);
+        DisableAllToolBar();
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain.DisableAllMenuItem"));
+    }
+}
+
+void frmMDIMain::EnableMenuNoForm()
+{
+    try {
+        for (const char* name : {"mnuFile", "mnuNewschema", "mnuFileNew", "mnuFileOpen", "mnuFileExit", "mnuXSD",
+                                 "mnuHelp", "mnuHelpContents", "mnuShowonlinehelp", "mnuHelpAbout", "mnuTool",
+                                 "mnuTImpText", "mnuTImpDbData", "mnuSCds", "mnuSchema", "mnuToolOptions"})
+            MenuItem(QString::fromLatin1(name))->setEnabled(true);
+        for (int i = 1; i <= 4; ++i)
+            mnuFileMRU(i)->setEnabled(true);
+        for (const char* name : {"mnuEdit", "mnuXML", "mnuWindow"})
+            MenuItem(QString::fromLatin1(name))->setEnabled(true);
+        EnableToolbarNoForm();
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@EnableMenuNoForm"));
+    }
+}
+
+void frmMDIMain::EnableToolbarNoForm()
+{
+    try {
+        ToolButton(tbFileEdit, QStringLiteral("newfile"))->setEnabled(true);
+        ToolButton(tbFileEdit, QStringLiteral("openfile"))->setEnabled(true);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@EnableToolbarNoForm"));
+    }
+}
+
+void frmMDIMain::DisableOneToolBar(QToolBar* toolbar)
+{
+    try {
+        for (QAction* a : toolbar->actions())
+            a->setEnabled(false);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@DisableOneToolBar"));
+    }
+}
+
+void frmMDIMain::DisableCommonEdit()
+{
+    try {
+        DisableOneToolBar(tbCommonEdit);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@DisableCommonEdit"));
+    }
+}
+
+void frmMDIMain::DisableListEdit()
+{
+    try {
+        DisableOneToolBar(tbListEdit);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@DisableListEdit"));
+    }
+}
+
+void frmMDIMain::DisableTextEdit()
+{
+    try {
+        DisableOneToolBar(tbTextEdit);
+        MenuItem(QStringLiteral("mnuXMLValidate"))->setEnabled(false);
+        MenuItem(QStringLiteral("mnuXMLCloseTag"))->setEnabled(false);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@DisableTextEdit"));
+    }
+}
+
+void frmMDIMain::DisableAllToolBar()
+{
+    try {
+        DisableOneToolBar(tbFileEdit);
+        DisableCommonEdit();
+        DisableOneToolBar(tbNavigate);
+        DisableTextEdit();
+        DisableListEdit();
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain.DisableAllToolBar"));
+    }
+}
