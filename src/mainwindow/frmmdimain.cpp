@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -21,6 +22,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QWindow>
+
+#include <algorithm>
 
 // Resources of a static library are linked only when something names them.
 static void InitMainWindowResources() { Q_INIT_RESOURCE(mainwindow); }
@@ -114,15 +117,22 @@ void frmMDIMain::BuildAddressBar()
     lbAddress = new QLabel(QStringLiteral("Location:"), pctAddress);
     lbAddress->setObjectName(QStringLiteral("lbAddress"));
     lbAddress->setTextFormat(Qt::PlainText);
-    lbAddress->resize(TwipsToPixelsX(735), TwipsToPixelsY(375));
+    lbAddress->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // 735 twips wide, or wider where the font needs it to show the whole caption.
+    lbAddress->resize(std::max(TwipsToPixelsX(735), lbAddress->sizeHint().width() + 2), TwipsToPixelsY(375));
     cmbAddress = new QComboBox(pctAddress);
     cmbAddress->setObjectName(QStringLiteral("cmbAddress"));
     cmbAddress->setEditable(true);
     cmbAddress->setInsertPolicy(QComboBox::NoInsert);  // the list keeps the order items are added in
     cmbAddress->resize(TwipsToPixelsX(3000), TwipsToPixelsY(315));
     tbNavigate->setParent(pctAddress);
+    // Three buttons and a separator fit the toolbar's 1,200 twips.
+    tbNavigate->setStyleSheet(QStringLiteral("QToolBar { border: none; padding: 0px; spacing: 0px; }"
+                                             "QToolButton { padding: 1px; margin: 0px; }"));
+    tbNavigate->layout()->setContentsMargins(0, 0, 0, 0);
     tbNavigate->resize(TwipsToPixelsX(1200), TwipsToPixelsY(330));
-    pctAddress->setMinimumHeight(TwipsToPixelsY(375));
+    pctAddress->setMinimumSize(TwipsToPixelsX(3000) - 16, TwipsToPixelsY(375));
+    pctAddress->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     pctAddress->installEventFilter(this);
 }
 
@@ -177,6 +187,9 @@ void frmMDIMain::Add_CoolBar()
             pane->setParent(band.bar);
             band.bar->addWidget(pane);
             pane->show();
+            // A band is never narrower than its given minimum, nor than its
+            // buttons at the size the current style draws them.
+            band.bar->setMinimumWidth(std::max(TwipsToPixelsX(band.minWidth), band.bar->sizeHint().width()));
             band.child = pane;
         }
     } catch (...) {
