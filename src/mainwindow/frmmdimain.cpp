@@ -20,7 +20,10 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QHelpEvent>
 #include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
 #include <QWindow>
 
 #include <algorithm>
@@ -217,6 +220,17 @@ bool frmMDIMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == pctAddress && event->type() == QEvent::Resize)
         pctAddress_Resize();
+    if (event->type() == QEvent::ToolTip) {
+        // Toolbar tooltips are plain text, entity names included.
+        if (auto* button = qobject_cast<QToolButton*>(watched); button && button->defaultAction()) {
+            const QString tip = button->defaultAction()->toolTip();
+            if (!tip.isEmpty())
+                QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), ToolTipMarkup(tip), button);
+            else
+                QToolTip::hideText();
+            return true;
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

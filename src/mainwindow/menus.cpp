@@ -1,6 +1,7 @@
 // The main window's menu tree and its five toolbars.
 
 #include "mainwindow/frmmdimain.h"
+#include "mainwindow/menuflags.h"
 
 #include <QHBoxLayout>
 #include <QMdiArea>
@@ -206,7 +207,7 @@ void frmMDIMain::BuildMenus()
     construct("mnuNewSSeq", "sequence");
     construct("mnuNewSChoice", "choice");
     construct("mnuNewSAll", "all");
-    AddItem(mnuXSD, QStringLiteral("mnuNewSNone"), QStringLiteral("(none)"))->setEnabled(false);
+    SetEnabledFlag(AddItem(mnuXSD, QStringLiteral("mnuNewSNone"), QStringLiteral("(none)")), false);
 
     mnuView = AddMenu(nullptr, QStringLiteral("mnuView"), QStringLiteral("&View"));
     AddItem(mnuView, QStringLiteral("mnuViewList"), QStringLiteral("List View"), {}, &F::mnuViewList_Click);
@@ -231,14 +232,14 @@ void frmMDIMain::BuildMenus()
     QAction* a = AddItem(mnuTool, QStringLiteral("mnuTCDBSOnSchema"), QStringLiteral("Create DB Structure Based on Schema"),
                          {}, &F::mnuTCDBSOnSchema_Click);
     a->setVisible(false);
-    a->setEnabled(false);
+    SetEnabledFlag(a, false);
     AddItem(mnuTool, QStringLiteral("mnuTExpToText"), QStringLiteral("Export to Text File"), {}, &F::mnuTExpToText_Click);
     AddItem(mnuTool, QStringLiteral("mnuTExpToDb"), QStringLiteral("Export to Database"), {}, &F::mnuTExpToDb_Click)
         ->setVisible(false);
     a = AddItem(mnuTool, QStringLiteral("mnuTHtmlToXml2"), QStringLiteral("HTML/XML to XML/HTML"), {},
                 &F::mnuTHtmlToXml2_Click);
     a->setVisible(false);
-    a->setEnabled(false);
+    SetEnabledFlag(a, false);
     AddSeparator(mnuTool, QStringLiteral("mnuT02"));
     AddItem(mnuTool, QStringLiteral("mnuToolOptions"), QStringLiteral("&Options..."), {}, &F::mnuToolOptions_Click);
     AddSeparator(mnuTool, QStringLiteral("mnuT01"));
@@ -319,11 +320,14 @@ QAction* frmMDIMain::AddButton(QToolBar* toolbar, const QString& key, const QStr
     QAction* action = new QAction(this);
     action->setObjectName(toolbar->objectName() + QLatin1Char('_') + key);
     action->setProperty("Key", key);
+    action->setProperty("Image", picture);
     // The caption shows only in the toolbar's overflow menu; "&" stays a character.
     action->setText(QString(tooltip).replace(QLatin1Char('&'), QStringLiteral("&&")));
     action->setToolTip(tooltip);
     action->setIcon(ImageList1.Icon(picture));
     toolbar->addAction(action);
+    if (QWidget* button = toolbar->widgetForAction(action))
+        button->installEventFilter(this);
     return action;
 }
 

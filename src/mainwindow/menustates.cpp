@@ -1,6 +1,7 @@
 // Menu and toolbar states: the whole reset and the state with no document open.
 
 #include "mainwindow/frmmdimain.h"
+#include "mainwindow/menuflags.h"
 
 #include "core/errorreporter.h"
 
@@ -11,7 +12,7 @@ void frmMDIMain::DisableAllMenuItem()
 {
     try {
         for (QAction* a : m_menuControls)
-            a->setEnabled(false);
+            SetEnabledFlag(a, false);
         DisableAllToolBar();
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmMDIMain.DisableAllMenuItem"));
@@ -24,11 +25,11 @@ void frmMDIMain::EnableMenuNoForm()
         for (const char* name : {"mnuFile", "mnuNewschema", "mnuFileNew", "mnuFileOpen", "mnuFileExit", "mnuXSD",
                                  "mnuHelp", "mnuHelpContents", "mnuShowonlinehelp", "mnuHelpAbout", "mnuTool",
                                  "mnuTImpText", "mnuTImpDbData", "mnuSCds", "mnuSchema", "mnuToolOptions"})
-            MenuItem(QString::fromLatin1(name))->setEnabled(true);
+            SetEnabledFlag(MenuItem(QString::fromLatin1(name)), true);
         for (int i = 1; i <= 4; ++i)
-            mnuFileMRU(i)->setEnabled(true);
+            SetEnabledFlag(mnuFileMRU(i), true);
         for (const char* name : {"mnuEdit", "mnuXML", "mnuWindow"})
-            MenuItem(QString::fromLatin1(name))->setEnabled(true);
+            SetEnabledFlag(MenuItem(QString::fromLatin1(name)), true);
         EnableToolbarNoForm();
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmMDIMain@EnableMenuNoForm"));
@@ -38,8 +39,8 @@ void frmMDIMain::EnableMenuNoForm()
 void frmMDIMain::EnableToolbarNoForm()
 {
     try {
-        ToolButton(tbFileEdit, QStringLiteral("newfile"))->setEnabled(true);
-        ToolButton(tbFileEdit, QStringLiteral("openfile"))->setEnabled(true);
+        SetEnabledFlag(ToolButton(tbFileEdit, QStringLiteral("newfile")), true);
+        SetEnabledFlag(ToolButton(tbFileEdit, QStringLiteral("openfile")), true);
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmMDIMain@EnableToolbarNoForm"));
     }
@@ -49,7 +50,7 @@ void frmMDIMain::DisableOneToolBar(QToolBar* toolbar)
 {
     try {
         for (QAction* a : toolbar->actions())
-            a->setEnabled(false);
+            SetEnabledFlag(a, false);
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmMDIMain@DisableOneToolBar"));
     }
@@ -77,8 +78,8 @@ void frmMDIMain::DisableTextEdit()
 {
     try {
         DisableOneToolBar(tbTextEdit);
-        MenuItem(QStringLiteral("mnuXMLValidate"))->setEnabled(false);
-        MenuItem(QStringLiteral("mnuXMLCloseTag"))->setEnabled(false);
+        SetEnabledFlag(MenuItem(QStringLiteral("mnuXMLValidate")), false);
+        SetEnabledFlag(MenuItem(QStringLiteral("mnuXMLCloseTag")), false);
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmMDIMain@DisableTextEdit"));
     }

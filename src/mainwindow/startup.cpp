@@ -1,5 +1,6 @@
 #include "mainwindow/startup.h"
 
+#include <QTextDocument>
 #include <QWidget>
 
 QStringList gsFindHistory;
@@ -42,6 +43,11 @@ AddressBarGeometry LayOutAddressBar(double paneWidth, double labelWidth)
     g.comboWidth = labelWidth + g.navigateWidth < paneWidth ? paneWidth - labelWidth - g.navigateWidth : 300;
     g.navigateLeft = g.comboLeft + g.comboWidth;
     return g;
+}
+
+QString ToolTipMarkup(const QString& plainText)
+{
+    return Qt::convertFromPlainText(plainText, Qt::WhiteSpaceNoWrap);
 }
 
 WindowKind ClassifyWindow(const QWidget* window, const QWidget* mainWindow)
