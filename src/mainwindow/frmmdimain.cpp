@@ -145,12 +145,12 @@ void frmMDIMain::BuildCoolBar()
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->hide();
 
-    struct Spec {
+    struct BandLayout {
         const char* key;
         int minWidth, width;
         bool newRow;
     };
-    static const Spec specs[] = {{"fileedit", 2055, 2055, false},
+    static const BandLayout layouts[] = {{"fileedit", 2055, 2055, false},
                                  {"commonedit", 3525, 3525, false},
                                  {"listedit", 3195, 3195, false},
                                  {"textedit", 2640, 2640, false},
@@ -161,11 +161,11 @@ void frmMDIMain::BuildCoolBar()
         if (i < 4)
             panes[i]->setParent(Picture1);
         CoolBand band;
-        band.key = QString::fromLatin1(specs[i].key);
-        band.minWidth = specs[i].minWidth;
+        band.key = QString::fromLatin1(layouts[i].key);
+        band.minWidth = layouts[i].minWidth;
         band.minHeight = 360;
-        band.width = specs[i].width;
-        band.newRow = specs[i].newRow;
+        band.width = layouts[i].width;
+        band.newRow = layouts[i].newRow;
         band.bar = new QToolBar(this);
         band.bar->setObjectName(QStringLiteral("CoolBar1_") + band.key);
         band.bar->setWindowTitle(band.key);
