@@ -1,6 +1,7 @@
 // Quillnode: a desktop editor for XML documents and XML Schema documents.
 
 #include "mainwindow/frmmdimain.h"
+#include "mainwindow/startup.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -20,10 +21,10 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Quillnode"));
 
     frmMDIMain mainWindow;
-    // The command line as the platform hands it over: the arguments joined by blanks.
+    // The command line as the platform hands it over.
     QStringList args = QApplication::arguments();
     args.removeFirst();
-    mainWindow.CommandLine = args.join(QLatin1Char(' '));
+    mainWindow.CommandLine = JoinCommandLine(args);
     mainWindow.MDIForm_Load();
     mainWindow.show();
     return app.exec();

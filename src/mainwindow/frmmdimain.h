@@ -1,13 +1,45 @@
 #pragma once
-// The main window: one multiple-document window that hosts the document windows.
+// The main window: the program's one multiple-document window. It holds the
+// menus, the cool bar with the four editing toolbars and the address bar, the
+// status bar, the image list and the shared common dialog.
 
+#include "mainwindow/imagelist.h"
+#include "mainwindow/startup.h"
 #include "platform/commondialog.h"
 
+#include <QHash>
+#include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
+#include <QVector>
 
+class QAction;
+class QComboBox;
 class QLabel;
 class QMdiArea;
+class QMenu;
 class QStatusBar;
+class QToolBar;
+
+// The cool bar across the top: five bands in two rows, each holding one pane.
+struct CoolBand {
+    QString key;
+    QToolBar* bar = nullptr;  // the band as the main window docks it
+    QWidget* child = nullptr; // the pane the band sizes and moves, once docked
+    int minWidth = 0;         // twips
+    int minHeight = 0;        // twips
+    int width = 0;            // twips
+    bool newRow = false;      // the band starts a new row
+};
+
+class CoolBar {
+public:
+    int Count() const { return int(m_bands.size()); }
+    // Bands count from 1; an index out of range raises error 35601.
+    CoolBand& Band(int index);
+    const CoolBand& Band(int index) const;
+    QList<CoolBand> m_bands;
+};
 
 class frmMDIMain : public QMainWindow {
     Q_OBJECT
@@ -21,18 +53,223 @@ public:
     QMdiArea* MdiArea() const { return m_mdiArea; }
     // The status bar with its two panels; the text lives in StatusBar1().
     QStatusBar* StatusBarWidget() const { return m_statusBar; }
+    QLabel* PanelLabel(int panel) const { return m_panels[panel - 1]; }
     QString PanelLabelText(int panel) const;
 
-    // The shared common dialog object.
-    CommonDialog dlgCommonDialog;
+    // Controls that other parts of the program use by name.
+    CommonDialog dlgCommonDialog;  // the one common dialog; its properties stay set
+    ImageList ImageList1;
+    CoolBar CoolBar1;
+    QWidget* Picture1 = nullptr;  // held the band panes while they were laid out; hidden
+    QWidget* picFileEdit = nullptr;
+    QWidget* picCommonEdit = nullptr;
+    QWidget* picListEdit = nullptr;
+    QWidget* picTextEdit = nullptr;
+    QWidget* pctAddress = nullptr;
+    QLabel* lbAddress = nullptr;
+    QComboBox* cmbAddress = nullptr;
+    QToolBar* tbFileEdit = nullptr;
+    QToolBar* tbCommonEdit = nullptr;
+    QToolBar* tbListEdit = nullptr;
+    QToolBar* tbTextEdit = nullptr;
+    QToolBar* tbNavigate = nullptr;
+
+    // Menus: the top-level menus, the pop-up menu and the submenus by name.
+    QMenu* mnuFile = nullptr;
+    QMenu* mnuEdit = nullptr;
+    QMenu* mnuXML = nullptr;
+    QMenu* mnuPopup = nullptr;
+    QMenu* mnuSchema = nullptr;
+    QMenu* mnuXSD = nullptr;
+    QMenu* mnuView = nullptr;
+    QMenu* mnuTVChartType = nullptr;
+    QMenu* mnuTool = nullptr;
+    QMenu* mnuTSS = nullptr;
+    QMenu* mnuWindow = nullptr;
+    QMenu* mnuHelp = nullptr;
+
+    // Any menu control by its name: an item, a separator, or the action of a
+    // menu or submenu ("mnuFile"). Array elements are named with their index,
+    // "mnuFileMRU(1)" and "mnuViewChart(0)". nullptr for an unknown name.
+    QAction* MenuItem(const QString& name) const;
+    QAction* mnuFileMRU(int index) const;
+    QAction* mnuViewChart(int index) const;
+    // Every menu control, in the order they were made.
+    const QList<QAction*>& MenuControls() const { return m_menuControls; }
+    // A toolbar's button by key (its object name is the toolbar's name, "_"
+    // and the key: "tbFileEdit_newfile"); nullptr for an unknown key.
+    QAction* ToolButton(const QToolBar* toolbar, const QString& key) const;
+    // The buttons of a toolbar in order, separators included.
+    QList<QAction*> ToolButtons(const QToolBar* toolbar) const;
 
     // The command line as the program was given it.
     QString CommandLine;
 
+    // Start-up, activation and shut-down.
     void MDIForm_Load();
+    void MDIForm_Activate();
+    void MDIForm_Unload(bool& cancel);
+    void Add_CoolBar();
+    void pctAddress_Resize();
+    void mnuFileExit_Click();
+
+    // Menu and toolbar states.
+    void DisableAllMenuItem();
+    void EnableMenuNoForm();
+    void EnableToolbarNoForm();
+    void DisableAllToolBar();
+    void DisableCommonEdit();
+    void DisableListEdit();
+    void DisableTextEdit();
+
+    // Recent files.
+    void GetRecentFiles();
+    void FillCombo();
+
+    // Handlers of the menus and toolbars.
+    // File commands.
+    void mnuFileNew_Click();
+    void mnuNewschema_Click();
+    void mnuFileOpen_Click();
+    void mnuFileClose_Click();
+    void mnuCloseAll_Click();
+    void mnuFileSave_Click();
+    void mnuFileSaveAs_Click();
+    void mnuFileSaveAll_Click();
+    void mnuFilePageSetup_Click();
+    void mnuFilePrint_Click();
+    // Edit commands and their pop-up twins.
+    void mnuEditUndo_Click();
+    void mnuRedo_Click();
+    void mnuEditCut_Click();
+    void mnuEditCopy_Click();
+    void mnuEditPaste_Click();
+    void mnuDelete_Click();
+    void mnuEditName_Click();
+    void mnuEditValue_Click();
+    void mnuMoveUP_Click();
+    void mnuMoveDown_Click();
+    void mnuEditPopupEditNode_Click();
+    void mnuSelectAll_Click();
+    void mnuFindReplace_Click();
+    void mnuSplitEditor_Click();
+    void mnuCopyAsHTML_Click();
+    // XML menu.
+    void mnuNewCNode_Click();
+    void mnuNewNode_Click();
+    void mnuNewAttr_Click();
+    void mnuNewNodeText_Click();
+    void mnuNewComment_Click();
+    void mnuSortAZ_Click();
+    void mnuSortZA_Click();
+    void mnuGotoSchema_Click();
+    void mnuApplySchema_Click();
+    void mnuXMLValidate_Click();
+    void mnuXMLCloseTag_Click();
+    void mnuGenSchema_Click();
+    void mnuSXMLImpOnDBS_Click();
+    // Pop-up menu.
+    void mnuNewCNodeP_Click();
+    void mnuNewNodeP_Click();
+    void mnuNewAttrP_Click();
+    void mnuNewNodeTextP_Click();
+    void mnuNewCommentP_Click();
+    void mnuCutP_Click();
+    void mnuCopyP_Click();
+    void mnuPasteP_Click();
+    void mnuDeleteP_Click();
+    void mnuEditP_Click();
+    void mnuEditAttrP_Click();
+    // Schema menu.
+    void mnuSGenXML_Click();
+    void mnuSEnaMsSQL_Click();
+    void mnuSEnaOra_Click();
+    // View menu.
+    void mnuViewList_Click();
+    void mnuViewAtTableV_Click();
+    void mnuViewText_Click();
+    void mnuViewCompact_Click();
+    void mnuViewWebBrowser_Click();
+    void mnuViewSchema_Click();
+    // Tool menu.
+    void mnuTImpText_Click();
+    void mnuTImpDbData_Click();
+    void mnuSCds_Click();
+    void mnuTCDBSOnSchema_Click();
+    void mnuTExpToText_Click();
+    void mnuTExpToDb_Click();
+    void mnuTHtmlToXml2_Click();
+    void mnuToolOptions_Click();
+    void mnuTPtoWS_Click();
+    void mnuTSOpenPrj_Click();
+    void mnuTSGLV_Click();
+    void mnuTSCheckOut_Click();
+    void mnuTSCheckIn_Click();
+    void mnuTSUCO_Click();
+    void mnuTSSHistory_Click();
+    void mnuTSSDiff_Click();
+    void mnuTSSSProp_Click();
+    void mnuTSAFToSS_Click();
+    void mnuTSSFiles_Click();
+    void mnuTSCPfSS_Click();
+    void mnuTSRunSS_Click();
+    void mnuTSRefreshFS_Click();
+    // Window menu.
+    void mnuWinSplit_Click();
+    void mnuWindowCascade_Click();
+    void mnuWindowTileHorizontal_Click();
+    void mnuWindowTileVertical_Click();
+    void mnuWindowArrangeIcons_Click();
+    // Help menu.
+    void mnuHelpContents_Click();
+    void mnuShowonlinehelp_Click();
+    void mnuHelpAbout_Click();
+    void mnuFileMRU_Click(int index);
+    void mnuViewChart_Click(int index);
+    // A construct item of the Schema Design menu, with its caption.
+    void mnuXSDConstruct_Click(const QString& caption);
+    void tbFileEdit_ButtonClick(const QString& key);
+    void tbFileEdit_ButtonMenuClick(const QString& key);
+    void tbCommonEdit_ButtonClick(const QString& key);
+    void tbListEdit_ButtonClick(const QString& key);
+    void tbTextEdit_ButtonClick(const QString& key);
+    void tbNavigate_ButtonClick(const QString& key);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    using Handler = void (frmMDIMain::*)();
+
+    void BuildStatusBar();
+    void BuildCoolBar();
+    void BuildAddressBar();
+    void BuildMenus();
+    void BuildToolbars();
+    QMenu* AddMenu(QMenu* parent, const QString& name, const QString& caption);
+    QAction* AddItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& shortcut = {},
+                     Handler handler = nullptr);
+    QAction* AddSeparator(QMenu* menu, const QString& name);
+    void RegisterMenuControl(QAction* action, const QString& name);
+    QAction* AddButton(QToolBar* toolbar, const QString& key, const QString& tooltip, const QString& picture);
+    void AddToolbarSeparator(QToolBar* toolbar);
+    void DisableOneToolBar(QToolBar* toolbar);
+    void FillWindowList();
+    void GetRecentFilesArray(QStringList& io_aFiles);
+    bool CloseDocumentWindows();
+    void OnFocusWindowChanged();
+    // Opens the command line's document; document windows come with their own
+    // work, and this is where their opening will be called.
+    void OpenCommandLineDocument(const QString& path);
+
     QMdiArea* m_mdiArea = nullptr;
     QStatusBar* m_statusBar = nullptr;
     QLabel* m_panels[2] = {nullptr, nullptr};
+    QHash<QString, QAction*> m_menuByName;
+    QList<QAction*> m_menuControls;
+    QList<QAction*> m_windowListActions;
+    ActivationTracker m_activation;
+    bool m_firstShowDone = false;
 };

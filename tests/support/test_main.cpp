@@ -3,8 +3,10 @@
 #include "support/testsupport.h"
 
 #include "core/globals.h"
+#include "mainwindow/startup.h"
 #include "platform/settingsstore.h"
 #include "platform/statusbar.h"
+#include "textview/rtfcolor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,6 +45,8 @@ class FreshState : public ::testing::EmptyTestEventListener {
         g_responder = std::make_unique<ScriptedResponder>();
         SetResponder(g_responder.get());
         ResetCoreGlobals();
+        ResetMainWindowGlobals();
+        ResetTextViewGlobals();
         StatusBar1().Clear();
     }
 

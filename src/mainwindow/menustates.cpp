@@ -1,0 +1,99 @@
+// Menu and toolbar states: the whole reset and the state with no document open.
+
+#include "mainwindow/frmmdimain.h"
+#include "mainwindow/menuflags.h"
+
+#include "core/errorreporter.h"
+
+#include <QAction>
+#include <QToolBar>
+
+void frmMDIMain::DisableAllMenuItem()
+{
+    try {
+        for (QAction* a : m_menuControls)
+            SetEnabledFlag(a, false);
+        DisableAllToolBar();
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain.DisableAllMenuItem"));
+    }
+}
+
+void frmMDIMain::EnableMenuNoForm()
+{
+    try {
+        for (const char* name : {"mnuFile", "mnuNewschema", "mnuFileNew", "mnuFileOpen", "mnuFileExit", "mnuXSD",
+                                 "mnuHelp", "mnuHelpContents", "mnuShowonlinehelp", "mnuHelpAbout", "mnuTool",
+                                 "mnuTImpText", "mnuTImpDbData", "mnuSCds", "mnuSchema", "mnuToolOptions"})
+            SetEnabledFlag(MenuItem(QString::fromLatin1(name)), true);
+        for (int i = 1; i <= 4; ++i)
+            SetEnabledFlag(mnuFileMRU(i), true);
+        for (const char* name : {"mnuEdit", "mnuXML", "mnuWindow"})
+            SetEnabledFlag(MenuItem(QString::fromLatin1(name)), true);
+        EnableToolbarNoForm();
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@EnableMenuNoForm"));
+    }
+}
+
+void frmMDIMain::EnableToolbarNoForm()
+{
+    try {
+        SetEnabledFlag(ToolButton(tbFileEdit, QStringLiteral("newfile")), true);
+        SetEnabledFlag(ToolButton(tbFileEdit, QStringLiteral("openfile")), true);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@EnableToolbarNoForm"));
+    }
+}
+
+void frmMDIMain::DisableOneToolBar(QToolBar* toolbar)
+{
+    try {
+        for (QAction* a : toolbar->actions())
+            SetEnabledFlag(a, false);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@DisableOneToolBar"));
+    }
+}
+
+void frmMDIMain::DisableCommonEdit()
+{
+    try {
+        DisableOneToolBar(tbCommonEdit);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@DisableCommonEdit"));
+    }
+}
+
+void frmMDIMain::DisableListEdit()
+{
+    try {
+        DisableOneToolBar(tbListEdit);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@DisableListEdit"));
+    }
+}
+
+void frmMDIMain::DisableTextEdit()
+{
+    try {
+        DisableOneToolBar(tbTextEdit);
+        SetEnabledFlag(MenuItem(QStringLiteral("mnuXMLValidate")), false);
+        SetEnabledFlag(MenuItem(QStringLiteral("mnuXMLCloseTag")), false);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@DisableTextEdit"));
+    }
+}
+
+void frmMDIMain::DisableAllToolBar()
+{
+    try {
+        DisableOneToolBar(tbFileEdit);
+        DisableCommonEdit();
+        DisableOneToolBar(tbNavigate);
+        DisableTextEdit();
+        DisableListEdit();
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain.DisableAllToolBar"));
+    }
+}

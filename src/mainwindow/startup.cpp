@@ -1,0 +1,79 @@
+#include "mainwindow/startup.h"
+
+#include <QTextDocument>
+#include <QWidget>
+
+QStringList gsFindHistory;
+QStringList gsReplaceHistory;
+QString gsRecentFilesSection;
+
+void ResetMainWindowGlobals()
+{
+    gsFindHistory.clear();
+    gsReplaceHistory.clear();
+    gsRecentFilesSection.clear();
+}
+
+QString JoinCommandLine(const QStringList& arguments)
+{
+    QStringList parts;
+    for (const QString& a : arguments) {
+        bool blank = false;
+        for (QChar c : a)
+            blank = blank || c.isSpace();
+        parts << (blank ? QLatin1Char('"') + a + QLatin1Char('"') : a);
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+QString CommandLineDocument(const QString& commandLine)
+{
+    QString s = commandLine;
+    if (s.startsWith(QLatin1Char('"')))
+        s.remove(0, 1);
+    if (s.endsWith(QLatin1Char('"')))
+        s.chop(1);
+    return s;
+}
+
+AddressBarGeometry LayOutAddressBar(double paneWidth, double labelWidth)
+{
+    AddressBarGeometry g;
+    g.comboLeft = labelWidth;
+    g.comboWidth = labelWidth + g.navigateWidth < paneWidth ? paneWidth - labelWidth - g.navigateWidth : 300;
+    g.navigateLeft = g.comboLeft + g.comboWidth;
+    return g;
+}
+
+QString ToolTipMarkup(const QString& plainText)
+{
+    return Qt::convertFromPlainText(plainText, Qt::WhiteSpaceNoWrap);
+}
+
+WindowKind ClassifyWindow(const QWidget* window, const QWidget* mainWindow)
+{
+    if (!window)
+        return WindowKind::Transient;
+    if (window == mainWindow)
+        return WindowKind::Main;
+    const Qt::WindowType type = window->windowType();
+    if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen)
+        return WindowKind::Transient;
+    static const char* const standard[] = {"QMessageBox", "QInputDialog", "QFileDialog", "QColorDialog",
+                                           "QFontDialog", "QPrintDialog", "QPageSetupDialog",
+                                           "QPrintPreviewDialog", "QProgressDialog", "QErrorMessage"};
+    for (const char* name : standard)
+        if (window->inherits(name))
+            return WindowKind::StandardDialog;
+    return WindowKind::Form;
+}
+
+bool ActivationTracker::FocusMovedTo(WindowKind kind)
+{
+    if (kind == WindowKind::Transient)
+        return false;
+    const bool activation = kind == WindowKind::Main && m_known && m_last == WindowKind::Form;
+    m_known = true;
+    m_last = kind;
+    return activation;
+}
