@@ -193,14 +193,8 @@ TEST(XmlDom, AnEntityExpansionBombIsRefusedQuickly)
     EXPECT_FALSE(inAttribute.LoadXml(decl + QStringLiteral("<r v=\"&a12;\"/>")));
     EXPECT_NE(inAttribute.ParseError().errorCode, 0);
     XmlDocument inContent;
-    const bool contentParsed = inContent.LoadXml(decl + QStringLiteral("<r>&a12;</r>"));
-    if (contentParsed) {
-        // Kept as one reference: never expanded.
-        EXPECT_EQ(inContent.DocumentElement().ChildNodes().size(), 1);
-        EXPECT_EQ(inContent.DocumentElement().FirstChild().NodeType(), NODE_ENTITY_REFERENCE);
-    } else {
-        EXPECT_NE(inContent.ParseError().errorCode, 0);
-    }
+    EXPECT_FALSE(inContent.LoadXml(decl + QStringLiteral("<r>&a12;</r>")));
+    EXPECT_NE(inContent.ParseError().errorCode, 0);
     EXPECT_LT(timer.elapsed(), 2000);
 }
 
