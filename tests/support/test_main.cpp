@@ -2,7 +2,10 @@
 
 #include "support/testsupport.h"
 
+#include "core/docform.h"
 #include "core/globals.h"
+#include "core/nodekeys.h"
+#include "core/xmlparse.h"
 #include "platform/settingsstore.h"
 #include "platform/statusbar.h"
 
@@ -43,6 +46,9 @@ class FreshState : public ::testing::EmptyTestEventListener {
         g_responder = std::make_unique<ScriptedResponder>();
         SetResponder(g_responder.get());
         ResetCoreGlobals();
+        lNodeKeySerial = 0;
+        goParseError.reset();
+        SetActiveForm(nullptr);
         StatusBar1().Clear();
     }
 
