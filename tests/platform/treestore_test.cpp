@@ -93,6 +93,15 @@ TEST(TreeStore, MissingAndDuplicateKeysRaiseTheControlsErrors)
     EXPECT_EQ(ErrorOf([&] { t.Add({}, tvwLast, QStringLiteral("new1.xml"), QString()); }), ErrNo::KeyNotUnique);
     EXPECT_EQ(t.Count(), 2);
     EXPECT_TRUE(t.Find(QStringLiteral("<1>6")).IsNull());
+    // Nothing and removed nodes are "object not set".
+    EXPECT_EQ(ErrorOf([&] { TreeNode().Text(); }), ErrNo::ObjectNotSet);
+    TreeNode gone = t.AddKeyed(root, tvwChild, 1, 9, QStringLiteral("gone"));
+    t.Remove(gone);
+    EXPECT_EQ(ErrorOf([&] { gone.Parent(); }), ErrNo::ObjectNotSet);
+    EXPECT_EQ(ErrorOf([&] { t.Add(gone, tvwNext, QStringLiteral("<1>10"), QString()); }), ErrNo::ObjectNotSet);
+    EXPECT_EQ(ErrorOf([&] { t.Add(root, TreeRelationship(9), QStringLiteral("<1>10"), QString()); }),
+              ErrNo::InvalidProcedureCall);
+    EXPECT_EQ(t.Count(), 2);
     // Nodes without a key are allowed, any number of them.
     t.Add(root, tvwChild, QString(), QStringLiteral("x"));
     t.Add(root, tvwChild, QString(), QStringLiteral("y"));
