@@ -5,6 +5,8 @@
 #include "support/testsupport.h"
 
 #include <QElapsedTimer>
+#include <QIcon>
+#include <QPixmap>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -232,6 +234,27 @@ TEST(TreeStore, ModelFollowsTheStoreInAView)
     EXPECT_EQ(removes, QList<int>{10});
     EXPECT_EQ(model.rowCount(ai), 100);
     EXPECT_EQ(model.data(model.index(10, 0, ai)).toString(), QStringLiteral("t10"));
+
+    // The selected node shows its selected image.
+    QPixmap red(4, 4), blue(4, 4);
+    red.fill(Qt::red);
+    blue.fill(Qt::blue);
+    const QIcon closed(red), open(blue);
+    images.Add(QStringLiteral("cdata"), closed);
+    images.Add(QStringLiteral("opencdata"), open);
+    TreeNode c = t.AddKeyed(root, tvwChild, 4, 900, QStringLiteral("#cdata-section"), QStringLiteral("cdata"),
+                            QStringLiteral("opencdata"));
+    auto icon = [&] { return model.data(model.IndexOf(c), Qt::DecorationRole).value<QIcon>().cacheKey(); };
+    EXPECT_EQ(icon(), closed.cacheKey());
+    int decorations = 0;
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, [&] { ++decorations; });
+    c.SetSelected(true);
+    EXPECT_EQ(icon(), open.cacheKey());
+    EXPECT_EQ(decorations, 1);
+    a.SetSelected(true);
+    EXPECT_EQ(icon(), closed.cacheKey());
+    EXPECT_EQ(decorations, 3);
+
     t.Clear();
     EXPECT_EQ(model.rowCount(), 0);
 }
