@@ -31,7 +31,7 @@ int16_t GetKeyType(const QString& key)
         if (key.isEmpty() || InStr(key, QStringLiteral("<")) == 0)
             return 0;
         QString k = key;
-        if (InStr(k, QStringLiteral("=")) >= 2)
+        if (InStr(2, k, QStringLiteral("=")) > 0)
             k = Mid(k, InStrRev(k, QStringLiteral("=")) + 1);
         const int p = InStr(k, QStringLiteral("<"));
         const int q = InStr(p + 1, k, QStringLiteral(">"));

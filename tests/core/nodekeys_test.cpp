@@ -32,7 +32,7 @@ TEST(NodeKeys, GetKeyTypeReadsTheLastKeyOfACompoundKey)
         {"", 0}, {"C:\\docs\\a.xml", 0}, {"new1.xml", 0}, {"http://host/a.xml", 0},
         {"<1>57", 1}, {"<3>58", 3}, {"<10>3", 10}, {"<1>5=<3>9", 3}, {"<1>7=<3>9", 3},
         {"x=<4>2", 4}, {"<8", 8}, {"=<3>9", 3}, {"< 12>1", 12}, {"<2.5>1", 2}, {"<abc>1", 0},
-        {"a=b=<7>1", 7}, {"/a/<b", 0},
+        {"a=b=<7>1", 7}, {"/a/<b", 0}, {"=a=<4>1", 4},
     };
     for (const auto& [key, type] : cases)
         EXPECT_EQ(GetKeyType(key), type) << key.toStdString();
