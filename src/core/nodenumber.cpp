@@ -2,40 +2,16 @@
 
 #include "core/errorreporter.h"
 #include "core/globals.h"
+#include "core/nodekeys.h"
 #include "platform/text.h"
 
 #include <algorithm>
 
-namespace {
-// Interim reading of a string key's type (to be replaced by GetKeyType).
-int StringKeyType(const QString& key)
-{
-    QString k = key;
-    if (k.isEmpty() || !k.contains(QLatin1Char('<')))
-        return 0;
-    const int eq = k.lastIndexOf(QLatin1Char('='));
-    if (eq >= 1)
-        k = k.mid(eq + 1);
-    const int p = k.indexOf(QLatin1Char('<'));
-    if (p < 0)
-        return 0;
-    const int q = k.indexOf(QLatin1Char('>'), p + 1);
-    return CInt(Val(k.mid(p + 1, q < 0 ? -1 : q - p - 1)));
-}
-}  // namespace
-
 bool IsUnnumberedType(int type) { return type == 3 || type == 5; }
 
-int TreeNodeType(TreeNode node)
-{
-    if (node.HasNodeKey())
-        return node.KeyNodeType();
-    return StringKeyType(node.Key());
-}
-
 namespace {
 
-bool Numbered(TreeNode node) { return !IsUnnumberedType(TreeNodeType(node)); }
+bool Numbered(TreeNode node) { return !IsUnnumberedType(GetKeyType(node)); }
 
 // The next node after `node` in pre-order, staying below `top`.
 TreeNode NextInOrder(TreeNode node, TreeNode top, bool descend = true)

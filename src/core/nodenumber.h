@@ -24,6 +24,3 @@ int32_t GetTextPositionByNodeNum(const QString& text, int32_t number);
 // Node types that take no number of their own: text nodes, and entity
 // references, which the text writes as "&name;" without a "<".
 bool IsUnnumberedType(int type);
-// The node type of a tree node's key (GetKeyType of its Key), without making
-// a string for the usual "<type>serial" keys.
-int TreeNodeType(TreeNode node);

@@ -1,7 +1,7 @@
 #include "core/treetext.h"
 
 #include "core/errorreporter.h"
-#include "core/nodenumber.h"
+#include "core/nodekeys.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 // Character data stands inline: no line break or indent is added around it.
 bool IsInline(int type) { return type == kText || type == kCData || type == kEntityReference; }
 
-bool IsInlineNode(TreeNode node) { return node && IsInline(TreeNodeType(node)); }
+bool IsInlineNode(TreeNode node) { return node && IsInline(GetKeyType(node)); }
 
 void AppendIndent(QString& out, const QString& indent, int level)
 {
@@ -39,7 +39,7 @@ void WriteNode(QString& out, TreeNode node, const QString& indent, int level)
 {
     int type = 0;
     try {
-        type = TreeNodeType(node);
+        type = GetKeyType(node);
         switch (type) {
         case kComment:
             out += QStringLiteral("<!--") + node.Tag() + QStringLiteral("-->");

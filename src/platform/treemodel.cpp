@@ -91,7 +91,12 @@ void TreeStoreModel::Inserted() { endInsertRows(); }
 void TreeStoreModel::AboutToRemove(TreeNode parent, int row) { beginRemoveRows(IndexOf(parent), row, row); }
 void TreeStoreModel::Removed() { endRemoveRows(); }
 void TreeStoreModel::AboutToReset() { beginResetModel(); }
-void TreeStoreModel::Reset() { endResetModel(); }
+
+void TreeStoreModel::Reset()
+{
+    m_shownSelection = 0;
+    endResetModel();
+}
 
 void TreeStoreModel::Changed(TreeNode node)
 {
@@ -101,4 +106,17 @@ void TreeStoreModel::Changed(TreeNode node)
 
 void TreeStoreModel::ExpandedChanged(TreeNode node) { emit NodeExpandedChanged(IndexOf(node), node.Expanded()); }
 
-void TreeStoreModel::SelectionChanged(TreeNode node) { emit SelectedNodeChanged(IndexOf(node)); }
+void TreeStoreModel::SelectionChanged(TreeNode node)
+{
+    // The old and the new selection change pictures (image / selected image).
+    const TreeNode old = m_store.NodeById(m_shownSelection);
+    m_shownSelection = node.IsNull() ? 0 : node.Id();
+    if (old && old != node) {
+        const QModelIndex i = IndexOf(old);
+        emit dataChanged(i, i, {Qt::DecorationRole});
+    }
+    const QModelIndex i = IndexOf(node);
+    if (i.isValid())
+        emit dataChanged(i, i, {Qt::DecorationRole});
+    emit SelectedNodeChanged(i);
+}

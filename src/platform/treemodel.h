@@ -50,4 +50,5 @@ private:
 
     TreeStore& m_store;
     const ImageList* m_images = nullptr;
+    uint32_t m_shownSelection = 0;  // the selected node's slot as last shown
 };

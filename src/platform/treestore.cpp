@@ -12,115 +12,120 @@ AppError notFound() { return AppError::FromNumber(ErrNo::ElementNotFound); }
 
 // ---------------------------------------------------------------- TreeNode
 
-QString TreeNode::Key() const { return m_store ? m_store->keyOf(m_id) : QString(); }
+TreeStore& TreeNode::st() const
+{
+    // A handle to nothing: the platform's "object not set".
+    if (!m_store)
+        throw AppError::FromNumber(ErrNo::ObjectNotSet);
+    return *m_store;
+}
+
+QString TreeNode::Key() const { return st().keyOf(st().checkedId(*this)); }
 
 bool TreeNode::HasNodeKey() const
 {
-    return m_store && (m_store->rec(m_store->checkedId(*this)).flags & TreeStore::fNodeKey);
+    return (st().rec(st().checkedId(*this)).flags & TreeStore::fNodeKey);
 }
 
 int TreeNode::KeyNodeType() const
 {
     if (!HasNodeKey())
         return -1;
-    return m_store->rec(m_id).type;
+    return st().rec(m_id).type;
 }
 
 int64_t TreeNode::KeySerial() const
 {
     if (!HasNodeKey())
         return -1;
-    return m_store->rec(m_id).serial;
+    return st().rec(m_id).serial;
 }
 
-QString TreeNode::Text() const { return m_store->rec(m_store->checkedId(*this)).text; }
+QString TreeNode::Text() const { return st().rec(st().checkedId(*this)).text; }
 
 void TreeNode::SetText(const QString& text)
 {
-    m_store->rec(m_store->checkedId(*this)).text = text;
-    if (m_store->m_observer && !m_store->InUpdate())
-        m_store->m_observer->Changed(*this);
+    st().rec(st().checkedId(*this)).text = text;
+    st().notifyChanged(*this);
 }
 
-QString TreeNode::Tag() const { return m_store->rec(m_store->checkedId(*this)).tag; }
+QString TreeNode::Tag() const { return st().rec(st().checkedId(*this)).tag; }
 
-void TreeNode::SetTag(const QString& tag) { m_store->rec(m_store->checkedId(*this)).tag = tag; }
+void TreeNode::SetTag(const QString& tag) { st().rec(st().checkedId(*this)).tag = tag; }
 
-QString TreeNode::Image() const { return m_store->ImageKeyAt(m_store->rec(m_store->checkedId(*this)).image); }
+QString TreeNode::Image() const { return st().ImageKeyAt(st().rec(st().checkedId(*this)).image); }
 
 void TreeNode::SetImage(const QString& key)
 {
-    const uint32_t id = m_store->checkedId(*this);
-    m_store->rec(id).image = uint16_t(m_store->ImageKeyIndex(key));
-    if (m_store->m_observer && !m_store->InUpdate())
-        m_store->m_observer->Changed(*this);
+    const uint32_t id = st().checkedId(*this);
+    st().rec(id).image = uint16_t(st().ImageKeyIndex(key));
+    st().notifyChanged(*this);
 }
 
 QString TreeNode::SelectedImage() const
 {
-    return m_store->ImageKeyAt(m_store->rec(m_store->checkedId(*this)).selImage);
+    return st().ImageKeyAt(st().rec(st().checkedId(*this)).selImage);
 }
 
 void TreeNode::SetSelectedImage(const QString& key)
 {
-    const uint32_t id = m_store->checkedId(*this);
-    m_store->rec(id).selImage = uint16_t(m_store->ImageKeyIndex(key));
-    if (m_store->m_observer && !m_store->InUpdate())
-        m_store->m_observer->Changed(*this);
+    const uint32_t id = st().checkedId(*this);
+    st().rec(id).selImage = uint16_t(st().ImageKeyIndex(key));
+    st().notifyChanged(*this);
 }
 
-bool TreeNode::Expanded() const { return m_store->rec(m_store->checkedId(*this)).flags & TreeStore::fExpanded; }
+bool TreeNode::Expanded() const { return st().rec(st().checkedId(*this)).flags & TreeStore::fExpanded; }
 
 void TreeNode::SetExpanded(bool expanded)
 {
-    auto& r = m_store->rec(m_store->checkedId(*this));
+    auto& r = st().rec(st().checkedId(*this));
     const bool was = r.flags & TreeStore::fExpanded;
     if (expanded)
         r.flags |= TreeStore::fExpanded;
     else
         r.flags &= uint8_t(~TreeStore::fExpanded);
-    if (was != expanded && m_store->m_observer && !m_store->InUpdate())
-        m_store->m_observer->ExpandedChanged(*this);
+    if (was != expanded && st().m_observer && !st().InUpdate())
+        st().m_observer->ExpandedChanged(*this);
 }
 
-bool TreeNode::Selected() const { return m_store && m_store->m_selected == m_store->checkedId(*this); }
+bool TreeNode::Selected() const { return st().m_selected == st().checkedId(*this); }
 
 void TreeNode::SetSelected(bool selected)
 {
-    m_store->checkedId(*this);
+    st().checkedId(*this);
     if (selected)
-        m_store->SetSelectedItem(*this);
-    else if (m_store->m_selected == m_id)
-        m_store->SetSelectedItem(TreeNode());
+        st().SetSelectedItem(*this);
+    else if (st().m_selected == m_id)
+        st().SetSelectedItem(TreeNode());
 }
 
-TreeNode TreeNode::Parent() const { return m_store->node(m_store->rec(m_store->checkedId(*this)).parent); }
-TreeNode TreeNode::Child() const { return m_store->node(m_store->rec(m_store->checkedId(*this)).first); }
-TreeNode TreeNode::LastChild() const { return m_store->node(m_store->rec(m_store->checkedId(*this)).last); }
-TreeNode TreeNode::Next() const { return m_store->node(m_store->rec(m_store->checkedId(*this)).next); }
-TreeNode TreeNode::Previous() const { return m_store->node(m_store->rec(m_store->checkedId(*this)).prev); }
+TreeNode TreeNode::Parent() const { return st().node(st().rec(st().checkedId(*this)).parent); }
+TreeNode TreeNode::Child() const { return st().node(st().rec(st().checkedId(*this)).first); }
+TreeNode TreeNode::LastChild() const { return st().node(st().rec(st().checkedId(*this)).last); }
+TreeNode TreeNode::Next() const { return st().node(st().rec(st().checkedId(*this)).next); }
+TreeNode TreeNode::Previous() const { return st().node(st().rec(st().checkedId(*this)).prev); }
 
 TreeNode TreeNode::FirstSibling() const
 {
-    return m_store->node(m_store->rec(m_store->rec(m_store->checkedId(*this)).parent).first);
+    return st().node(st().rec(st().rec(st().checkedId(*this)).parent).first);
 }
 
 TreeNode TreeNode::LastSibling() const
 {
-    return m_store->node(m_store->rec(m_store->rec(m_store->checkedId(*this)).parent).last);
+    return st().node(st().rec(st().rec(st().checkedId(*this)).parent).last);
 }
 
 TreeNode TreeNode::Root() const
 {
-    uint32_t id = m_store->checkedId(*this);
-    while (m_store->rec(id).parent != kNone)
-        id = m_store->rec(id).parent;
-    return m_store->node(id);
+    uint32_t id = st().checkedId(*this);
+    while (st().rec(id).parent != kNone)
+        id = st().rec(id).parent;
+    return st().node(id);
 }
 
-int TreeNode::Children() const { return int(m_store->rec(m_store->checkedId(*this)).childCount); }
+int TreeNode::Children() const { return int(st().rec(st().checkedId(*this)).childCount); }
 
-int TreeNode::Row() const { return m_store->rowOf(m_store->checkedId(*this)); }
+int TreeNode::Row() const { return st().rowOf(st().checkedId(*this)); }
 
 // ---------------------------------------------------------------- TreeStore
 
@@ -133,10 +138,16 @@ TreeStore::TreeStore()
 
 TreeStore::~TreeStore() = default;
 
+void TreeStore::notifyChanged(TreeNode n)
+{
+    if (m_observer && m_updateDepth == 0)
+        m_observer->Changed(n);
+}
+
 uint32_t TreeStore::checkedId(TreeNode n) const
 {
     if (n.m_id == kNone || n.m_store != this || n.m_id >= m_nodes.size() || !(m_nodes[n.m_id].flags & fAlive))
-        throw AppError(ErrNo::ObjectNotSet, AppError::StandardDescription(ErrNo::ObjectNotSet));
+        throw AppError::FromNumber(ErrNo::ObjectNotSet);
     return n.m_id;
 }
 

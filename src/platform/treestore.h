@@ -100,6 +100,7 @@ public:
 private:
     friend class TreeStore;
     TreeNode(TreeStore* store, uint32_t id) : m_store(id ? store : nullptr), m_id(id) {}
+    TreeStore& st() const;
     TreeStore* m_store = nullptr;
     uint32_t m_id = 0;
 };
@@ -128,8 +129,8 @@ public:
     TreeStore& operator=(const TreeStore&) = delete;
 
     // Adds a node. With no relative the node goes last at the top level.
-    // Raises 35602 when the key is already in the store, 35601 when the
-    // relative is not a node of this store.
+    // Raises 35602 when the key is already in the store, 91 when the
+    // relative is a removed node or one of another store.
     TreeNode Add(TreeNode relative, TreeRelationship relationship, const QString& key, const QString& text,
                  const QString& image = QString(), const QString& selectedImage = QString());
     // The same with a "<type>serial" key given as numbers (no string is made).
@@ -212,7 +213,8 @@ private:
     TreeNode node(uint32_t id) const { return TreeNode(const_cast<TreeStore*>(this), id); }
     const Rec& rec(uint32_t id) const { return m_nodes[id]; }
     Rec& rec(uint32_t id) { return m_nodes[id]; }
-    uint32_t checkedId(TreeNode n) const;  // raises 35601 for a foreign or dead handle
+    uint32_t checkedId(TreeNode n) const;  // raises 91 for nothing, a foreign or a dead handle
+    void notifyChanged(TreeNode n);
     uint32_t allocate();
     TreeNode insert(uint32_t id, TreeNode relative, TreeRelationship relationship);
     void link(uint32_t id, uint32_t parent, uint32_t before);  // before 0: append

@@ -5,6 +5,8 @@
 #include "support/testsupport.h"
 
 #include <QElapsedTimer>
+#include <QIcon>
+#include <QPixmap>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -93,6 +95,15 @@ TEST(TreeStore, MissingAndDuplicateKeysRaiseTheControlsErrors)
     EXPECT_EQ(ErrorOf([&] { t.Add({}, tvwLast, QStringLiteral("new1.xml"), QString()); }), ErrNo::KeyNotUnique);
     EXPECT_EQ(t.Count(), 2);
     EXPECT_TRUE(t.Find(QStringLiteral("<1>6")).IsNull());
+    // Nothing and removed nodes are "object not set".
+    EXPECT_EQ(ErrorOf([&] { TreeNode().Text(); }), ErrNo::ObjectNotSet);
+    TreeNode gone = t.AddKeyed(root, tvwChild, 1, 9, QStringLiteral("gone"));
+    t.Remove(gone);
+    EXPECT_EQ(ErrorOf([&] { gone.Parent(); }), ErrNo::ObjectNotSet);
+    EXPECT_EQ(ErrorOf([&] { t.Add(gone, tvwNext, QStringLiteral("<1>10"), QString()); }), ErrNo::ObjectNotSet);
+    EXPECT_EQ(ErrorOf([&] { t.Add(root, TreeRelationship(9), QStringLiteral("<1>10"), QString()); }),
+              ErrNo::InvalidProcedureCall);
+    EXPECT_EQ(t.Count(), 2);
     // Nodes without a key are allowed, any number of them.
     t.Add(root, tvwChild, QString(), QStringLiteral("x"));
     t.Add(root, tvwChild, QString(), QStringLiteral("y"));
@@ -223,6 +234,27 @@ TEST(TreeStore, ModelFollowsTheStoreInAView)
     EXPECT_EQ(removes, QList<int>{10});
     EXPECT_EQ(model.rowCount(ai), 100);
     EXPECT_EQ(model.data(model.index(10, 0, ai)).toString(), QStringLiteral("t10"));
+
+    // The selected node shows its selected image.
+    QPixmap red(4, 4), blue(4, 4);
+    red.fill(Qt::red);
+    blue.fill(Qt::blue);
+    const QIcon closed(red), open(blue);
+    images.Add(QStringLiteral("cdata"), closed);
+    images.Add(QStringLiteral("opencdata"), open);
+    TreeNode c = t.AddKeyed(root, tvwChild, 4, 900, QStringLiteral("#cdata-section"), QStringLiteral("cdata"),
+                            QStringLiteral("opencdata"));
+    auto icon = [&] { return model.data(model.IndexOf(c), Qt::DecorationRole).value<QIcon>().cacheKey(); };
+    EXPECT_EQ(icon(), closed.cacheKey());
+    int decorations = 0;
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, [&] { ++decorations; });
+    c.SetSelected(true);
+    EXPECT_EQ(icon(), open.cacheKey());
+    EXPECT_EQ(decorations, 1);
+    a.SetSelected(true);
+    EXPECT_EQ(icon(), closed.cacheKey());
+    EXPECT_EQ(decorations, 3);
+
     t.Clear();
     EXPECT_EQ(model.rowCount(), 0);
 }

@@ -2,8 +2,11 @@
 
 #include "support/testsupport.h"
 
+#include "core/docform.h"
 #include "core/globals.h"
 #include "mainwindow/startup.h"
+#include "core/nodekeys.h"
+#include "core/xmlparse.h"
 #include "platform/settingsstore.h"
 #include "platform/statusbar.h"
 #include "textview/rtfcolor.h"
@@ -47,6 +50,9 @@ class FreshState : public ::testing::EmptyTestEventListener {
         ResetCoreGlobals();
         ResetMainWindowGlobals();
         ResetTextViewGlobals();
+        lNodeKeySerial = 0;
+        goParseError.reset();
+        SetActiveForm(nullptr);
         StatusBar1().Clear();
     }
 

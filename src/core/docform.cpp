@@ -1,0 +1,8 @@
+#include "core/docform.h"
+
+namespace {
+DocForm* g_activeForm = nullptr;
+}
+
+DocForm* ActiveForm() { return g_activeForm; }
+void SetActiveForm(DocForm* form) { g_activeForm = form; }

@@ -1,0 +1,242 @@
+#include "core/nodekeys.h"
+
+#include "core/errorreporter.h"
+#include "core/globals.h"
+#include "core/xmlparse.h"
+#include "platform/error.h"
+#include "platform/imagelist.h"
+#include "platform/text.h"
+
+#include <limits>
+
+int32_t lNodeKeySerial = 0;
+
+int32_t NewNodeKeySerial()
+{
+    if (lNodeKeySerial == std::numeric_limits<int32_t>::max())
+        throw AppError::FromNumber(ErrNo::Overflow);
+    return ++lNodeKeySerial;
+}
+
+QString NewNodeKey(int16_t nodeType)
+{
+    const int32_t serial = NewNodeKeySerial();
+    return QLatin1Char('<') + QString::number(nodeType) + QLatin1Char('>') + QString::number(serial);
+}
+
+int16_t GetKeyType(const QString& key)
+{
+    int16_t result = 0;
+    try {
+        if (key.isEmpty() || InStr(key, QStringLiteral("<")) == 0)
+            return 0;
+        QString k = key;
+        if (InStr(2, k, QStringLiteral("=")) > 0)
+            k = Mid(k, InStrRev(k, QStringLiteral("=")) + 1);
+        const int p = InStr(k, QStringLiteral("<"));
+        const int q = InStr(p + 1, k, QStringLiteral(">"));
+        result = CInt(Val(Mid(k, p + 1, std::abs(q - p - 1))));
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("m_tvXML@GetKeyType"));
+    }
+    return result;
+}
+
+int16_t GetKeyType(TreeNode node)
+{
+    try {
+        if (node.HasNodeKey())
+            return int16_t(node.KeyNodeType());
+        return GetKeyType(node.Key());
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("m_tvXML@GetKeyType"));
+    }
+    return 0;
+}
+
+QString GenerateAttributeString(const XmlNode& node)
+{
+    QString result;
+    try {
+        if (node.IsNull())
+            return result;
+        for (const XmlNode& a : node.Attributes()) {
+            if (!result.isEmpty())
+                result += QLatin1Char(' ');
+            result += a.NodeName() + QStringLiteral("=\"") + convertStringToXML(a.NodeValue()) + QLatin1Char('"');
+        }
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("m_tvXML@GenerateAttributeString"));
+    }
+    return result;
+}
+
+QString GetAttributeValue(const QString& attributeString, const QString& name)
+{
+    QString result;
+    try {
+        const QString& s = attributeString;
+        const QString trimmed = Trim(s);
+        if (trimmed.isEmpty())
+            return result;
+        const int eq = InStr(s, QStringLiteral("=\""));
+        if (eq == 0 || eq == 1)
+            return result;
+        if (Right(trimmed, 1) != QStringLiteral("\""))
+            return result;
+        const int at = InStr(s, name + QStringLiteral("=\""));
+        if (at == 0)
+            return result;
+        const int start = at + int(name.size()) + 2;
+        const int end = InStr(start, s, QStringLiteral("\""));
+        result = Mid(s, start, std::abs(end - start));
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("mXMLEdit@GetAttributeValue"));
+    }
+    return result;
+}
+
+int16_t GetAllAttributesNameAndValue(const QString& attributeString, QStringList& names, QStringList& values)
+{
+    const QString qualified = QStringLiteral("m_RichText.GetAllAttributesNameAndValue");
+    if (Trim(attributeString).isEmpty())
+        return 0;
+    const QStringList pieces = attributeString.split(QLatin1Char('"'));
+    const int u = int(pieces.size()) - 1;
+    int i = 0;
+    for (; i <= u - 1; i += 2) {
+        try {
+            const QString piece = Trim(pieces[i]);
+            if (piece.isEmpty())
+                continue;
+            const int at = i / 2;
+            names.resize(at + 1);
+            values.resize(at + 1);
+            names[at] = Left(piece, int(piece.size()) - 1);
+            values[at] = pieces[i + 1];
+        } catch (...) {
+            ReportCurrentError(qualified);
+        }
+    }
+    return int16_t(std::min(i, int(std::numeric_limits<int16_t>::max())));
+}
+
+QString GetPureName(const QString& name, QString& prefix)
+{
+    QString result;
+    try {
+        if (Trim(name).isEmpty())
+            return result;
+        const int p = InStr(name, QStringLiteral(":"));
+        if (p > 0) {
+            result = Mid(name, p + 1);
+            prefix = Left(name, p - 1);
+        } else {
+            result = name;
+        }
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("m_tvXML@GetPureName"));
+    }
+    return result;
+}
+
+bool IsTreeRoot(TreeNode node)
+{
+    try {
+        if (node.IsNull())
+            return false;
+        const TreeNode root = node.Root();
+        if (root == node)
+            return true;
+        // Keys are unique in a tree: a "<type>serial" key can only equal itself.
+        if (node.HasNodeKey())
+            return false;
+        return root.Key() == node.Key();
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("m_tvXML@IsTreeRoot"));
+    }
+    return false;
+}
+
+bool IsSchemaChild(const XmlNode& node)
+{
+    try {
+        if (node.IsNull())
+            return false;
+        const XmlNode parent = node.ParentNode();
+        if (parent.IsNull())
+            return false;
+        QString prefix;
+        return LCase(GetPureName(parent.NodeName(), prefix)) == QStringLiteral("schema");
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("m_tvXML@IsSchemaChild"));
+    }
+    return false;
+}
+
+bool HaveElementNode(TreeNode node, TreeNode& found)
+{
+    try {
+        if (node.IsNull())
+            return false;
+        for (TreeNode s = node.FirstSibling(); s; s = s.Next()) {
+            if (GetKeyType(s) == 1) {
+                found = s;
+                return true;
+            }
+        }
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("m_tvXML@HaveElementNode"));
+    }
+    return false;
+}
+
+QString Truncate(const QString& text, int32_t length)
+{
+    QString result = text;
+    try {
+        if (length < text.size())
+            result = Left(text, length) + QStringLiteral("...");
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("m_tvXML@Truncate"));
+    }
+    return result;
+}
+
+void SetNodeTextFromTag(TreeNode node) { node.SetText(Truncate(node.Tag(), giTreeNodeTextShowLength)); }
+
+bool HaveSameNameNode(const QStringList& names, const QString& name)
+{
+    try {
+        // A list that was never given elements has no bounds to walk.
+        if (names.isEmpty())
+            throw AppError::FromNumber(ErrNo::SubscriptOutOfRange);
+        for (const QString& n : names)
+            if (n == name)
+                return true;
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("mXMLEdit@HaveSameNameNode"));
+    }
+    return false;
+}
+
+QStringList NodeImageKeys(bool schemaWindow)
+{
+    QStringList keys{"element",     "attribute",     "text",
+                     "cdatasection", "entity",       "entityreference",
+                     "processinginstruction", "comment", "document",
+                     "documenttype", "documentfragment", "xmlroot",
+                     "openxmlroot",  "openprocessinginstruction", "opencomment",
+                     "openelement",  "opentext",      "opendocumenttype",
+                     "opencdatasection"};
+    if (schemaWindow)
+        keys << QStringLiteral("xmlrootelement") << QStringLiteral("openxmlrootelement");
+    return keys;
+}
+
+void FillNodeImageList(ImageList& images, bool schemaWindow)
+{
+    images.Clear();
+    for (const QString& key : NodeImageKeys(schemaWindow))
+        images.Add(key);
+}

@@ -1,0 +1,72 @@
+#pragma once
+// Tree node keys, attribute strings and the small tests on tree nodes and
+// parsed nodes that every part of the document core uses.
+//
+// A node key is "<" type ">" serial, e.g. "<1>57" for an element. The serial
+// is one program-wide counter shared by every window and tree; the first key
+// of a run has serial 1. The root node's key is the document path instead.
+// A compact-view key may carry another key and "=" in front; only the text
+// after the last "=" is then read.
+//
+// An attribute string holds an element's attributes as name="value" pairs,
+// values escaped by convertStringToXML. The loader writes them separated by
+// one blank (no blank before the first); the list view writes a blank before
+// every pair. The readers here read both forms and return values as stored.
+
+#include "platform/treestore.h"
+#include "platform/xmldom.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+class ImageList;
+
+// The program-wide key serial (0 at start; the last serial handed out).
+extern int32_t lNodeKeySerial;
+
+// A new key for a node of the given DOM type. Raises error 6 when the serial
+// would pass 2147483647 (no key is made and the serial keeps its value).
+QString NewNodeKey(int16_t nodeType);
+// The same step for builders that add nodes with TreeStore::AddKeyed: the new
+// serial (the key is "<" nodeType ">" serial).
+int32_t NewNodeKeySerial();
+
+// The node type a key carries; 0 for the root's key, an empty key, or a key
+// without "<". Errors are reported (debug mode) and give 0.
+int16_t GetKeyType(const QString& key);
+// The same for a tree node, without making its key string when it has the
+// "<type>serial" form.
+int16_t GetKeyType(TreeNode node);
+
+// An element's attributes in the loader form; "" for nothing or no attributes.
+QString GenerateAttributeString(const XmlNode& node);
+// The value stored for `name` (still escaped), or "". A plain text search:
+// "ame" finds the value of "name".
+QString GetAttributeValue(const QString& attributeString, const QString& name);
+// Fills `names` and `values` with the pairs (index 0 up) and returns twice the
+// number of pairs; 0 for a blank string (the lists are then left untouched).
+int16_t GetAllAttributesNameAndValue(const QString& attributeString, QStringList& names, QStringList& values);
+
+// The local part of a qualified name; the part before the first ":" goes to
+// `prefix` (left as it was when the name has no ":" or is blank).
+QString GetPureName(const QString& name, QString& prefix);
+
+// True for the top-level node of its tree (the document root).
+bool IsTreeRoot(TreeNode node);
+// True when the parsed node's parent is named "schema" (any prefix, any case).
+bool IsSchemaChild(const XmlNode& node);
+// The first element among the node's siblings (the node itself included),
+// from its first sibling on; `found` is left as it was when there is none.
+bool HaveElementNode(TreeNode node, TreeNode& found);
+// The first `length` characters and "..." when the text is longer.
+QString Truncate(const QString& text, int32_t length);
+// The node's Text := its Tag cut to giTreeNodeTextShowLength characters.
+void SetNodeTextFromTag(TreeNode node);
+// True when some element of the list equals `name` exactly.
+bool HaveSameNameNode(const QStringList& names, const QString& name);
+
+// The image keys of a document window's image list, in their fixed order:
+// 19 in XML windows, 21 in schema windows.
+QStringList NodeImageKeys(bool schemaWindow);
+void FillNodeImageList(ImageList& images, bool schemaWindow);

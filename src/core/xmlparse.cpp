@@ -1,0 +1,246 @@
+#include "core/xmlparse.h"
+
+#include "core/docform.h"
+#include "core/errorreporter.h"
+#include "core/nodekeys.h"
+#include "platform/error.h"
+#include "platform/interaction.h"
+#include "platform/statusbar.h"
+#include "platform/text.h"
+
+#include <cstdlib>
+
+ParseErrorRef goParseError;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// One step of LoadXMLDocFromString: a failure is reported (unless it is an
+// object that is not set or a component that cannot be made) and the next
+// step runs.
+template <typename F>
+void Step(F&& f)
+{
+    try {
+        f();
+    } catch (...) {
+        const AppError e = CurrentError();
+        if (e.Number() != ErrNo::ObjectNotSet && e.Number() != 429)
+            ReportError(e, QStringLiteral("mXMLEdit.LoadXMLDocFromString"));
+    }
+}
+
+QString LastErrorText() { return goParseError ? ParseErrorText(*goParseError) : QString(); }
+
+QString Local(const QString& name)
+{
+    QString prefix;
+    return GetPureName(name, prefix);
+}
+
+}  // namespace
+
+bool LoadXMLDocFromString(const QString& text, XmlDocument& doc, bool quiet)
+{
+    if (text.isEmpty())
+        return false;
+    bool parsed = false;
+    Step([&] {
+        doc = XmlDocument();
+        parsed = doc.LoadXml(text);
+    });
+    if (parsed) {
+        Step([&] { StatusBar1().SetPanelText(1, QString()); });
+        goParseError.reset();
+        return true;
+    }
+    QString message;
+    Step([&] {
+        goParseError = std::make_shared<const XmlParseError>(doc.ParseError());
+        message = GetXMLParseErrorString(*goParseError);
+    });
+    if (!quiet) {
+        Step([&] { MsgBox(message, vbCritical | vbOKOnly, QStringLiteral("This is not valid XML")); });
+    } else {
+        Step([&] { Beep(); });
+        Step([&] { StatusBar1().SetPanelText(1, QString(message).replace(kCrLf, QStringLiteral("--"))); });
+    }
+    return false;
+}
+
+QString ParseErrorText(const XmlParseError& e)
+{
+    return QStringLiteral("ErrorCode:") + QString::number(e.errorCode) + kCrLf +
+           QStringLiteral("FilePos:") + QString::number(e.filePos) + kCrLf +
+           QStringLiteral("Line:") + QString::number(e.line) + kCrLf +
+           QStringLiteral("LinePos:") + QString::number(e.linePos) + kCrLf +
+           QStringLiteral("Reason:") + e.reason + kCrLf +
+           QStringLiteral("SrcText:") + e.srcText + kCrLf +
+           QStringLiteral("Url:") + e.url;
+}
+
+QString GetXMLParseErrorString(const XmlParseError& error)
+{
+    QString result;
+    try {
+        result = ParseErrorText(error);
+        // With no document window there is no text tab to point into.
+        DocForm* form = ActiveForm();
+        if (form && form->SelectedTabKey() == QStringLiteral("textview"))
+            PointToErrorPos(error);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("mXMLEdit@GetXMLParseErrorString"));
+    }
+    return result;
+}
+
+void PointToErrorPos(const XmlParseError& error)
+{
+    try {
+        StatusBar1().SetPanelText(2, QString::number(error.line) + QStringLiteral(" , ") +
+                                         QString::number(error.linePos));
+        DocForm* form = ActiveForm();
+        if (!form)
+            throw AppError::FromNumber(ErrNo::ObjectNotSet);
+        if (!form->brtxtXML2Focus()) {
+            long start = error.filePos - 1;
+            if (start < 0)
+                start = 0;
+            form->SetTextPaneSelection(1, start, 1);
+        } else {
+            form->SetTextPaneSelection(2, std::labs(error.filePos - 1), 1);
+        }
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("mXMLEdit@PointToErrorPos"));
+    }
+}
+
+QString convertStringToXML(const QString& text)
+{
+    QString result;
+    try {
+        result = text;
+        result.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
+        result.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
+        result.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
+        result.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
+        result.replace(QLatin1Char('\''), QStringLiteral("&apos;"));
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("mXMLEdit@convertStringToXML"));
+    }
+    return result;
+}
+
+int16_t GetSelTextType(const QString& text)
+{
+    int16_t result = 0;
+    try {
+        if (text.contains(QLatin1Char('<'))) {
+            if (ValidateXML(text, true))
+                result = 1;
+            else if (ValidateXML(QStringLiteral("<temp> ") + text + QStringLiteral(" </temp>"), true))
+                result = 100;
+            else
+                result = -1;
+        } else {
+            result = ValidateNodeAttributes(text, QStringLiteral("temp"), true) ? 2 : -1;
+        }
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("mXMLEdit.GetSelTextType"));
+    }
+    return result;
+}
+
+bool ValidateXML(const QString& text, bool quiet)
+{
+    bool result = false;
+    try {
+        XmlDocument doc;
+        result = LoadXMLDocFromString(text, doc, quiet);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmXMLEdit@ValidateXML"));
+    }
+    return result;
+}
+
+bool ValidateNodeName(const QString& name)
+{
+    bool result = false;
+    try {
+        if (name.isEmpty())
+            return false;
+        if (ValidateXML(QStringLiteral("<") + Local(name) + QStringLiteral("/>"), true))
+            return true;
+        MsgBox(QStringLiteral("Sample:Abc") + kCrLf +
+                   QStringLiteral("XML node name ::= (Letter | '_' | ':') (Letter | Digit | '.' | '-' | '_' | ':' | "
+                                  "CombiningChar | Extender)"),
+               vbInformation | vbOKOnly, QStringLiteral("XML node name fomula"));
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmXMLEdit@ValidateNodeName"));
+    }
+    return result;
+}
+
+bool ValidateNodeAttributeName(const QString& attributeName, const QString& elementName)
+{
+    bool result = false;
+    try {
+        if (ValidateXML(QStringLiteral("<") + Local(elementName) + QLatin1Char(' ') + Local(attributeName) +
+                            QStringLiteral("=\"\"/>"),
+                        true))
+            return true;
+        MsgBox(LastErrorText(), vbCritical | vbOKOnly, QStringLiteral("This is not a validate attribute name"));
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmXMLEdit@ValidateNodeAttributeName"));
+    }
+    return result;
+}
+
+bool ValidateNodeAttributes(const QString& attributes, const QString& elementName, bool showMessage)
+{
+    bool result = false;
+    try {
+        if (ValidateXML(QStringLiteral("<") + Local(elementName) + QLatin1Char(' ') + attributes + QStringLiteral(" />"),
+                        true))
+            return true;
+        if (showMessage)
+            MsgBox(LastErrorText(), vbCritical | vbOKOnly, QStringLiteral("This is not valid attributes"));
+        else
+            StatusBar1().SetPanelText(1, LastErrorText());
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmXMLEdit@ValidateNodeAttributes"));
+    }
+    return result;
+}
+
+bool ValidateNodeText(const QString& text, const QString& elementName)
+{
+    bool result = false;
+    try {
+        const QString local = Local(elementName);
+        if (ValidateXML(QStringLiteral("<") + local + QLatin1Char('>') + text + QStringLiteral("</") + local +
+                            QLatin1Char('>'),
+                        true))
+            return true;
+        MsgBox(LastErrorText(), vbCritical | vbOKOnly, QStringLiteral("This is not a validate node text"));
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmXMLEdit@ValidateNodeText"));
+    }
+    return result;
+}
+
+bool ValidateNodeAttributeValue(const QString& value, const QString& elementName, const QString& attributeName)
+{
+    bool result = false;
+    try {
+        if (ValidateXML(QStringLiteral("<") + Local(elementName) + QLatin1Char(' ') + Local(attributeName) +
+                            QStringLiteral("=\"") + value + QStringLiteral("\"/>"),
+                        true))
+            return true;
+        MsgBox(LastErrorText(), vbCritical | vbOKOnly, QStringLiteral("This is not a validate attribute value"));
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmXMLEdit@ValidateNodeAttributeValue"));
+    }
+    return result;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Every parse of the program: LoadXMLDocFromString with its loud form (a
+// message box) and quiet form (a beep and status panel 1), the last parse
+// error, the text form of a parse error, moving the caret to an error, the
+// escaping of text for XML, and the trial parses that check a name, an
+// attribute list, a text or a value before an edit is accepted.
+
+#include "platform/xmldom.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+// The error of the last failed parse; nullptr after a successful one.
+using ParseErrorRef = std::shared_ptr<const XmlParseError>;
+extern ParseErrorRef goParseError;
+
+// Parses `text` into a new document stored in `doc`. The empty text returns
+// false at once and changes nothing (neither `doc`, goParseError nor the
+// status bar). Success empties status panel 1 and goParseError. A failure sets
+// goParseError and shows the error: quiet, a beep and panel 1 (lines joined by
+// "--"); otherwise the message box "This is not valid XML".
+bool LoadXMLDocFromString(const QString& text, XmlDocument& doc, bool quiet);
+
+// The seven lines "ErrorCode:", "FilePos:", "Line:", "LinePos:", "Reason:",
+// "SrcText:", "Url:" joined by CR LF.
+QString ParseErrorText(const XmlParseError& error);
+// ParseErrorText; with the active window's text tab shown, also points to
+// the error (PointToErrorPos).
+QString GetXMLParseErrorString(const XmlParseError& error);
+// Status panel 2 := "line , linepos"; selects the character at the error in
+// the active window's focused text pane.
+void PointToErrorPos(const XmlParseError& error);
+
+// "&", "<", ">", '"' and "'" as entity references, in that order.
+QString convertStringToXML(const QString& text);
+
+// What a text dropped on the tree is: 1 a document, 100 a sequence of nodes,
+// 2 an attribute list, -1 none of these.
+int16_t GetSelTextType(const QString& text);
+
+// Trial parses (quiet); each tells the user of a failure as its message says.
+bool ValidateNodeName(const QString& name);
+bool ValidateNodeAttributeName(const QString& attributeName, const QString& elementName);
+bool ValidateNodeAttributes(const QString& attributes, const QString& elementName, bool showMessage);
+bool ValidateNodeText(const QString& text, const QString& elementName);
+bool ValidateNodeAttributeValue(const QString& value, const QString& elementName, const QString& attributeName);
+bool ValidateXML(const QString& text, bool quiet);

@@ -1,0 +1,731 @@
+#include "platform/xmldom.h"
+
+#include "platform/error.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QVector>
+#include <libxml/SAX2.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xpath.h>
+#include <libxml/xpathInternals.h>
+#include <algorithm>
+#include <functional>
+#include <mutex>
+
+namespace xmldetail {
+
+struct DocData {
+    ~DocData()
+    {
+        if (doc)
+            xmlFreeDoc(doc);
+    }
+    xmlDocPtr doc = nullptr;
+    XmlParseError error;
+    bool hasDeclaration = false;
+    QString declaration;
+    // Elements whose namespace declarations stand among their attributes: the
+    // qualified names in the order written. libxml2 keeps declarations apart.
+    QHash<const xmlNode*, QVector<QByteArray>> attributeOrder;
+    QString selectionNamespaces;
+};
+
+}  // namespace xmldetail
+
+using xmldetail::DocData;
+
+namespace {
+
+int g_refusedLoads = 0;
+
+xmlParserInputPtr RefuseExternalLoad(const char*, const char*, xmlParserCtxtPtr)
+{
+    ++g_refusedLoads;
+    return nullptr;
+}
+
+void IgnoreGenericError(void*, const char*, ...) {}
+
+void SetUpLibxml()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        xmlInitParser();
+        xmlSetExternalEntityLoader(RefuseExternalLoad);
+        xmlSetGenericErrorFunc(nullptr, IgnoreGenericError);
+        xmlSubstituteEntitiesDefault(0);
+        xmlLoadExtDtdDefaultValue = 0;
+    });
+}
+
+QString FromXml(const xmlChar* s) { return s ? QString::fromUtf8(reinterpret_cast<const char*>(s)) : QString(); }
+
+QString FromXmlOwned(xmlChar* s)
+{
+    QString r = FromXml(s);
+    if (s)
+        xmlFree(s);
+    return r;
+}
+
+QString Qualified(const xmlChar* prefix, const xmlChar* name)
+{
+    if (prefix && *prefix)
+        return FromXml(prefix) + QLatin1Char(':') + FromXml(name);
+    return FromXml(name);
+}
+
+bool IsXmlBlank(xmlChar c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// ------------------------------------------------------------ one parse
+
+struct ParseState {
+    DocData* data = nullptr;
+    xmlParserCtxtPtr ctxt = nullptr;
+    bool failed = false;
+    int code = 0;
+    long byteOffset = -1;
+    QString reason;
+};
+
+ParseState* g_parse = nullptr;  // the parse in progress (one thread, no nesting)
+
+long InputOffset(xmlParserCtxtPtr ctxt)
+{
+    if (!ctxt || ctxt->inputNr < 1 || !ctxt->inputTab[0])
+        return -1;
+    xmlParserInputPtr in = ctxt->inputTab[0];
+    if (!in->base || !in->cur)
+        return -1;
+    return long(in->consumed) + long(in->cur - in->base);
+}
+
+void OnStructuredError(void*, xmlErrorPtr err)
+{
+    if (!g_parse || !err || err->level < XML_ERR_ERROR || g_parse->failed)
+        return;
+    g_parse->failed = true;
+    g_parse->code = err->code;
+    g_parse->reason = QString::fromUtf8(err->message ? err->message : "").trimmed();
+    g_parse->byteOffset = InputOffset(g_parse->ctxt);
+}
+
+// Records the written order of an element's attributes when namespace
+// declarations stand among them. The parser has just read the start tag; it
+// is in the input buffer right before the current position (a literal "<"
+// cannot occur inside it, so the nearest one back is its start).
+void RecordAttributeOrder(xmlParserCtxtPtr ctxt, xmlNodePtr element)
+{
+    xmlParserInputPtr in = ctxt->input;
+    if (!in || !in->cur || !in->base || !element)
+        return;
+    const xmlChar* p = in->cur;
+    while (p > in->base && *p != '<')
+        --p;
+    if (*p != '<')
+        return;
+    const xmlChar* end = in->cur;
+    ++p;
+    while (p < end && !IsXmlBlank(*p) && *p != '/' && *p != '>')
+        ++p;
+    QVector<QByteArray> names;
+    for (;;) {
+        while (p < end && IsXmlBlank(*p))
+            ++p;
+        if (p >= end || *p == '/' || *p == '>')
+            break;
+        const xmlChar* nameStart = p;
+        while (p < end && !IsXmlBlank(*p) && *p != '=')
+            ++p;
+        names << QByteArray(reinterpret_cast<const char*>(nameStart), int(p - nameStart));
+        while (p < end && IsXmlBlank(*p))
+            ++p;
+        if (p >= end || *p != '=')
+            return;
+        ++p;
+        while (p < end && IsXmlBlank(*p))
+            ++p;
+        if (p >= end || (*p != '"' && *p != '\''))
+            return;
+        const xmlChar quote = *p++;
+        while (p < end && *p != quote)
+            ++p;
+        if (p >= end)
+            return;
+        ++p;
+    }
+    g_parse->data->attributeOrder.insert(element, names);
+}
+
+void OnStartElementNs(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri,
+                      int nbNamespaces, const xmlChar** namespaces, int nbAttributes, int nbDefaulted,
+                      const xmlChar** attributes)
+{
+    xmlSAX2StartElementNs(ctx, localname, prefix, uri, nbNamespaces, namespaces, nbAttributes, nbDefaulted,
+                          attributes);
+    auto ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+    if (g_parse && nbNamespaces > 0 && nbAttributes > 0 && ctxt->node)
+        RecordAttributeOrder(ctxt, ctxt->node);
+}
+
+bool InPreserve(xmlNodePtr element, bool inherited)
+{
+    if (!element->properties)
+        return inherited;
+    xmlChar* v = xmlGetNsProp(element, BAD_CAST "space", XML_XML_NAMESPACE);
+    if (!v)
+        return inherited;
+    bool preserve = inherited;
+    if (xmlStrEqual(v, BAD_CAST "preserve"))
+        preserve = true;
+    else if (xmlStrEqual(v, BAD_CAST "default"))
+        preserve = false;
+    xmlFree(v);
+    return preserve;
+}
+
+// Takes out the text nodes that hold only white space (the depth of a parsed
+// tree is bounded by the parser, so recursion is safe here).
+void StripBlankText(xmlNodePtr parent, bool preserve)
+{
+    xmlNodePtr n = parent->children;
+    while (n) {
+        xmlNodePtr next = n->next;
+        if (n->type == XML_TEXT_NODE && !preserve) {
+            const xmlChar* c = n->content;
+            while (c && *c && IsXmlBlank(*c))
+                ++c;
+            if (!c || !*c) {
+                xmlUnlinkNode(n);
+                xmlFreeNode(n);
+            }
+        } else if (n->type == XML_ELEMENT_NODE) {
+            StripBlankText(n, InPreserve(n, preserve));
+        }
+        n = next;
+    }
+}
+
+// Byte offset in UTF-8 -> UTF-16 offset in the text.
+long Utf16Offset(const QString& text, const QByteArray& utf8, long byteOffset)
+{
+    if (byteOffset <= 0)
+        return 0;
+    if (byteOffset >= utf8.size())
+        return text.size();
+    return QString::fromUtf8(utf8.constData(), int(byteOffset)).size();
+}
+
+void FillErrorPosition(XmlParseError& e, const QString& text, long offset)
+{
+    offset = qBound(0L, offset, long(text.size()));
+    const long lineStart = offset == 0 ? 0 : long(text.lastIndexOf(QLatin1Char('\n'), int(offset) - 1)) + 1;
+    e.line = long(text.left(int(offset)).count(QLatin1Char('\n'))) + 1;
+    e.linePos = offset - lineStart + 1;
+    e.filePos = offset + 1;
+    long lineEnd = long(text.indexOf(QLatin1Char('\n'), int(lineStart)));
+    if (lineEnd < 0)
+        lineEnd = text.size();
+    QString src = text.mid(int(lineStart), int(lineEnd - lineStart));
+    if (src.endsWith(QLatin1Char('\r')))
+        src.chop(1);
+    e.srcText = src;
+}
+
+// The XML declaration as written at the start of the text (its text after
+// the target), when there is one.
+bool FindDeclaration(const QString& text, QString& out)
+{
+    int start = 0;
+    if (text.startsWith(QChar(0xFEFF)))
+        start = 1;
+    if (text.mid(start, 5) != QLatin1String("<?xml") || text.size() <= start + 5)
+        return false;
+    const QChar c = text[start + 5];
+    if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n')
+        return false;
+    const int close = text.indexOf(QLatin1String("?>"), start + 5);
+    if (close < 0)
+        return false;
+    out = text.mid(start + 5, close - start - 5).trimmed();
+    return true;
+}
+
+// ------------------------------------------------------------ node helpers
+
+xmlNodePtr AsNode(void* p) { return static_cast<xmlNodePtr>(p); }
+
+// Children that this model shows: an entity reference and the document type
+// show none.
+bool ShowsChildren(xmlNodePtr n)
+{
+    return n->type == XML_ELEMENT_NODE || n->type == XML_DOCUMENT_NODE || n->type == XML_HTML_DOCUMENT_NODE;
+}
+
+bool Shown(xmlNodePtr n)
+{
+    switch (n->type) {
+    case XML_ELEMENT_NODE:
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+    case XML_ENTITY_REF_NODE:
+    case XML_PI_NODE:
+    case XML_COMMENT_NODE:
+    case XML_DTD_NODE:
+    case XML_DOCUMENT_TYPE_NODE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+xmlNodePtr NextShown(xmlNodePtr n)
+{
+    while (n && !Shown(n))
+        n = n->next;
+    return n;
+}
+
+xmlNodePtr PrevShown(xmlNodePtr n)
+{
+    while (n && !Shown(n))
+        n = n->prev;
+    return n;
+}
+
+void CollectText(xmlNodePtr n, QString& out)
+{
+    for (xmlNodePtr c = n->children; c; c = c->next) {
+        if (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE)
+            out += FromXml(c->content);
+        else if (c->type == XML_ELEMENT_NODE)
+            CollectText(c, out);
+    }
+}
+
+}  // namespace
+
+int XmlRefusedExternalLoads() { return g_refusedLoads; }
+
+// ------------------------------------------------------------ XmlDocument
+
+bool XmlDocument::LoadXml(const QString& text)
+{
+    SetUpLibxml();
+    auto data = std::make_shared<DocData>();
+    m_d = data;
+    const QByteArray utf8 = text.toUtf8();
+
+    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    if (!ctxt)
+        throw AppError::FromNumber(7);
+    ctxt->sax->serror = OnStructuredError;
+    ctxt->sax->startElementNs = OnStartElementNs;
+
+    ParseState state;
+    state.data = data.get();
+    state.ctxt = ctxt;
+    ParseState* outer = g_parse;
+    g_parse = &state;
+    // Safe settings: no network, nothing loaded from outside, entities kept
+    // as references, the parser's default limits.
+    const int options = XML_PARSE_NONET | XML_PARSE_IGNORE_ENC | XML_PARSE_COMPACT;
+    xmlDocPtr doc = xmlCtxtReadMemory(ctxt, utf8.constData(), int(utf8.size()), nullptr, "UTF-8", options);
+    g_parse = outer;
+
+    const bool ok = doc && !state.failed && ctxt->wellFormed && ctxt->nsWellFormed;
+    if (!ok) {
+        XmlParseError& e = data->error;
+        e.errorCode = state.code ? state.code : (doc ? XML_ERR_INTERNAL_ERROR : XML_ERR_DOCUMENT_EMPTY);
+        e.reason = state.reason.isEmpty() ? QStringLiteral("Document is empty") : state.reason;
+        const long byteOffset = state.byteOffset >= 0 ? state.byteOffset : long(utf8.size());
+        FillErrorPosition(e, text, Utf16Offset(text, utf8, byteOffset));
+        if (doc)
+            xmlFreeDoc(doc);
+        data->attributeOrder.clear();
+        xmlFreeParserCtxt(ctxt);
+        return false;
+    }
+    xmlFreeParserCtxt(ctxt);
+    data->doc = doc;
+    StripBlankText(reinterpret_cast<xmlNodePtr>(doc), false);
+    data->hasDeclaration = FindDeclaration(text, data->declaration);
+    return true;
+}
+
+bool XmlDocument::IsLoaded() const { return m_d && m_d->doc; }
+
+const XmlParseError& XmlDocument::ParseError() const
+{
+    static const XmlParseError none;
+    return m_d ? m_d->error : none;
+}
+
+XmlNode XmlDocument::DocumentNode() const
+{
+    if (!IsLoaded())
+        return {};
+    return XmlNode(m_d, m_d->doc, XmlNode::Kind::Node);
+}
+
+XmlNode XmlDocument::DocumentElement() const
+{
+    if (!IsLoaded())
+        return {};
+    xmlNodePtr root = xmlDocGetRootElement(m_d->doc);
+    return root ? XmlNode(m_d, root, XmlNode::Kind::Node) : XmlNode();
+}
+
+void XmlDocument::SetSelectionNamespaces(const QString& declarations)
+{
+    if (!m_d)
+        m_d = std::make_shared<DocData>();
+    m_d->selectionNamespaces = declarations;
+}
+
+QString XmlDocument::SelectionNamespaces() const { return m_d ? m_d->selectionNamespaces : QString(); }
+
+QStringList XmlDocument::Namespaces() const
+{
+    QStringList out;
+    if (!IsLoaded())
+        return out;
+    // Iterative walk over the elements in document order.
+    xmlNodePtr n = xmlDocGetRootElement(m_d->doc);
+    while (n) {
+        if (n->type == XML_ELEMENT_NODE)
+            for (xmlNsPtr ns = n->nsDef; ns; ns = ns->next) {
+                const QString uri = FromXml(ns->href);
+                if (!out.contains(uri))
+                    out << uri;
+            }
+        if (n->type == XML_ELEMENT_NODE && n->children) {
+            n = n->children;
+            continue;
+        }
+        while (n && !n->next) {
+            n = n->parent;
+            if (n && n->type != XML_ELEMENT_NODE)
+                n = nullptr;
+        }
+        if (n)
+            n = n->next;
+    }
+    return out;
+}
+
+// ------------------------------------------------------------ XmlNode
+
+int XmlNode::NodeType() const
+{
+    if (!m_ptr)
+        return NODE_INVALID;
+    if (m_kind == Kind::NsDecl)
+        return NODE_ATTRIBUTE;
+    if (m_kind == Kind::Declaration)
+        return NODE_PROCESSING_INSTRUCTION;
+    switch (AsNode(m_ptr)->type) {
+    case XML_ELEMENT_NODE: return NODE_ELEMENT;
+    case XML_ATTRIBUTE_NODE: return NODE_ATTRIBUTE;
+    case XML_TEXT_NODE: return NODE_TEXT;
+    case XML_CDATA_SECTION_NODE: return NODE_CDATA_SECTION;
+    case XML_ENTITY_REF_NODE: return NODE_ENTITY_REFERENCE;
+    case XML_ENTITY_NODE:
+    case XML_ENTITY_DECL: return NODE_ENTITY;
+    case XML_PI_NODE: return NODE_PROCESSING_INSTRUCTION;
+    case XML_COMMENT_NODE: return NODE_COMMENT;
+    case XML_DOCUMENT_NODE:
+    case XML_HTML_DOCUMENT_NODE: return NODE_DOCUMENT;
+    case XML_DTD_NODE:
+    case XML_DOCUMENT_TYPE_NODE: return NODE_DOCUMENT_TYPE;
+    case XML_DOCUMENT_FRAG_NODE: return NODE_DOCUMENT_FRAGMENT;
+    case XML_NOTATION_NODE: return NODE_NOTATION;
+    default: return NODE_INVALID;
+    }
+}
+
+QString XmlNode::NodeTypeString() const
+{
+    switch (NodeType()) {
+    case NODE_ELEMENT: return QStringLiteral("element");
+    case NODE_ATTRIBUTE: return QStringLiteral("attribute");
+    case NODE_TEXT: return QStringLiteral("text");
+    case NODE_CDATA_SECTION: return QStringLiteral("cdatasection");
+    case NODE_ENTITY_REFERENCE: return QStringLiteral("entityreference");
+    case NODE_ENTITY: return QStringLiteral("entity");
+    case NODE_PROCESSING_INSTRUCTION: return QStringLiteral("processinginstruction");
+    case NODE_COMMENT: return QStringLiteral("comment");
+    case NODE_DOCUMENT: return QStringLiteral("document");
+    case NODE_DOCUMENT_TYPE: return QStringLiteral("documenttype");
+    case NODE_DOCUMENT_FRAGMENT: return QStringLiteral("documentfragment");
+    case NODE_NOTATION: return QStringLiteral("notation");
+    default: return {};
+    }
+}
+
+QString XmlNode::NodeName() const
+{
+    if (!m_ptr)
+        return {};
+    if (m_kind == Kind::Declaration)
+        return QStringLiteral("xml");
+    if (m_kind == Kind::NsDecl) {
+        auto ns = static_cast<xmlNsPtr>(m_ptr);
+        return ns->prefix ? QStringLiteral("xmlns:") + FromXml(ns->prefix) : QStringLiteral("xmlns");
+    }
+    xmlNodePtr n = AsNode(m_ptr);
+    switch (n->type) {
+    case XML_ELEMENT_NODE:
+    case XML_ATTRIBUTE_NODE: return Qualified(n->ns ? n->ns->prefix : nullptr, n->name);
+    case XML_TEXT_NODE: return QStringLiteral("#text");
+    case XML_CDATA_SECTION_NODE: return QStringLiteral("#cdata-section");
+    case XML_COMMENT_NODE: return QStringLiteral("#comment");
+    case XML_DOCUMENT_NODE:
+    case XML_HTML_DOCUMENT_NODE: return QStringLiteral("#document");
+    case XML_DOCUMENT_FRAG_NODE: return QStringLiteral("#document-fragment");
+    default: return FromXml(n->name);
+    }
+}
+
+QString XmlNode::Prefix() const
+{
+    if (!m_ptr || m_kind == Kind::Declaration)
+        return {};
+    if (m_kind == Kind::NsDecl)
+        return static_cast<xmlNsPtr>(m_ptr)->prefix ? QStringLiteral("xmlns") : QString();
+    xmlNodePtr n = AsNode(m_ptr);
+    if ((n->type == XML_ELEMENT_NODE || n->type == XML_ATTRIBUTE_NODE) && n->ns)
+        return FromXml(n->ns->prefix);
+    return {};
+}
+
+QString XmlNode::BaseName() const
+{
+    if (m_kind == Kind::NsDecl) {
+        auto ns = static_cast<xmlNsPtr>(m_ptr);
+        return ns->prefix ? FromXml(ns->prefix) : QStringLiteral("xmlns");
+    }
+    if (m_ptr && m_kind == Kind::Node &&
+        (AsNode(m_ptr)->type == XML_ELEMENT_NODE || AsNode(m_ptr)->type == XML_ATTRIBUTE_NODE))
+        return FromXml(AsNode(m_ptr)->name);
+    return NodeName();
+}
+
+QString XmlNode::NamespaceURI() const
+{
+    if (!m_ptr || m_kind == Kind::Declaration)
+        return {};
+    if (m_kind == Kind::NsDecl)
+        return QStringLiteral("http://www.w3.org/2000/xmlns/");
+    xmlNodePtr n = AsNode(m_ptr);
+    if ((n->type == XML_ELEMENT_NODE || n->type == XML_ATTRIBUTE_NODE) && n->ns)
+        return FromXml(n->ns->href);
+    return {};
+}
+
+QString XmlNode::NodeValue() const
+{
+    if (!m_ptr)
+        return {};
+    if (m_kind == Kind::Declaration)
+        return m_doc->declaration;
+    if (m_kind == Kind::NsDecl)
+        return FromXml(static_cast<xmlNsPtr>(m_ptr)->href);
+    xmlNodePtr n = AsNode(m_ptr);
+    switch (n->type) {
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+    case XML_COMMENT_NODE:
+    case XML_PI_NODE: return FromXml(n->content);
+    case XML_ATTRIBUTE_NODE: return FromXmlOwned(xmlNodeGetContent(n));
+    default: return {};
+    }
+}
+
+QString XmlNode::Text() const
+{
+    if (!m_ptr)
+        return {};
+    if (m_kind != Kind::Node)
+        return NodeValue();
+    xmlNodePtr n = AsNode(m_ptr);
+    if (n->type == XML_ELEMENT_NODE || n->type == XML_DOCUMENT_NODE) {
+        QString out;
+        CollectText(n, out);
+        return out;
+    }
+    return NodeValue();
+}
+
+XmlNode XmlNode::ParentNode() const
+{
+    if (!m_ptr || m_kind == Kind::NsDecl)
+        return {};
+    if (m_kind == Kind::Declaration)
+        return XmlNode(m_doc, m_doc->doc, Kind::Node);
+    xmlNodePtr n = AsNode(m_ptr);
+    if (n->type == XML_ATTRIBUTE_NODE || !n->parent)
+        return {};
+    return XmlNode(m_doc, n->parent, Kind::Node);
+}
+
+XmlNode XmlNode::FirstChild() const
+{
+    if (!m_ptr || m_kind != Kind::Node)
+        return {};
+    xmlNodePtr n = AsNode(m_ptr);
+    if (n->type == XML_DOCUMENT_NODE && m_doc->hasDeclaration)
+        return XmlNode(m_doc, m_doc.get(), Kind::Declaration);
+    if (!ShowsChildren(n))
+        return {};
+    xmlNodePtr c = NextShown(n->children);
+    return c ? XmlNode(m_doc, c, Kind::Node) : XmlNode();
+}
+
+XmlNode XmlNode::LastChild() const
+{
+    if (!m_ptr || m_kind != Kind::Node)
+        return {};
+    xmlNodePtr n = AsNode(m_ptr);
+    if (!ShowsChildren(n))
+        return {};
+    xmlNodePtr c = PrevShown(n->last);
+    if (c)
+        return XmlNode(m_doc, c, Kind::Node);
+    if (n->type == XML_DOCUMENT_NODE && m_doc->hasDeclaration)
+        return XmlNode(m_doc, m_doc.get(), Kind::Declaration);
+    return {};
+}
+
+XmlNode XmlNode::NextSibling() const
+{
+    if (!m_ptr || m_kind == Kind::NsDecl)
+        return {};
+    if (m_kind == Kind::Declaration) {
+        xmlNodePtr c = NextShown(m_doc->doc->children);
+        return c ? XmlNode(m_doc, c, Kind::Node) : XmlNode();
+    }
+    xmlNodePtr n = AsNode(m_ptr);
+    if (n->type == XML_ATTRIBUTE_NODE || !n->parent)
+        return {};
+    xmlNodePtr c = NextShown(n->next);
+    return c ? XmlNode(m_doc, c, Kind::Node) : XmlNode();
+}
+
+XmlNode XmlNode::PreviousSibling() const
+{
+    if (!m_ptr || m_kind != Kind::Node)
+        return {};
+    xmlNodePtr n = AsNode(m_ptr);
+    if (n->type == XML_ATTRIBUTE_NODE || !n->parent)
+        return {};
+    xmlNodePtr c = PrevShown(n->prev);
+    if (c)
+        return XmlNode(m_doc, c, Kind::Node);
+    if (n->parent->type == XML_DOCUMENT_NODE && m_doc->hasDeclaration)
+        return XmlNode(m_doc, m_doc.get(), Kind::Declaration);
+    return {};
+}
+
+QList<XmlNode> XmlNode::ChildNodes() const
+{
+    QList<XmlNode> out;
+    for (XmlNode c = FirstChild(); c; c = c.NextSibling())
+        out << c;
+    return out;
+}
+
+QList<XmlNode> XmlNode::Attributes() const
+{
+    QList<XmlNode> out;
+    if (!m_ptr || m_kind != Kind::Node || AsNode(m_ptr)->type != XML_ELEMENT_NODE)
+        return out;
+    xmlNodePtr n = AsNode(m_ptr);
+    for (xmlNsPtr ns = n->nsDef; ns; ns = ns->next)
+        out << XmlNode(m_doc, ns, Kind::NsDecl, n);
+    for (xmlAttrPtr a = n->properties; a; a = a->next)
+        out << XmlNode(m_doc, a, Kind::Node);
+    auto it = m_doc->attributeOrder.constFind(n);
+    if (it != m_doc->attributeOrder.constEnd()) {
+        const QVector<QByteArray>& order = it.value();
+        auto place = [&](const XmlNode& a) {
+            const int i = int(order.indexOf(a.NodeName().toUtf8()));
+            return i < 0 ? int(order.size()) : i;
+        };
+        std::stable_sort(out.begin(), out.end(), [&](const XmlNode& a, const XmlNode& b) { return place(a) < place(b); });
+    }
+    return out;
+}
+
+QString XmlNode::GetAttribute(const QString& qualifiedName) const
+{
+    for (const XmlNode& a : Attributes())
+        if (a.NodeName() == qualifiedName)
+            return a.NodeValue();
+    return {};
+}
+
+XmlDocument XmlNode::OwnerDocument() const { return XmlDocument(m_doc); }
+
+namespace {
+
+QList<XmlNode> Evaluate(const std::shared_ptr<DocData>& doc, xmlNodePtr context, const QString& xpath, bool single,
+                        const std::function<XmlNode(xmlNodePtr)>& wrap)
+{
+    QList<XmlNode> out;
+    xmlXPathContextPtr ctx = xmlXPathNewContext(doc->doc);
+    if (!ctx)
+        throw AppError::FromNumber(7);
+    ctx->node = context;
+    static const QRegularExpression decl(QStringLiteral("xmlns:([^\\s=]+)\\s*=\\s*(['\"])(.*?)\\2"));
+    auto it = decl.globalMatch(doc->selectionNamespaces);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        xmlXPathRegisterNs(ctx, BAD_CAST m.captured(1).toUtf8().constData(),
+                           BAD_CAST m.captured(3).toUtf8().constData());
+    }
+    xmlXPathObjectPtr result = xmlXPathEvalExpression(BAD_CAST xpath.toUtf8().constData(), ctx);
+    if (!result) {
+        const xmlError* err = xmlGetLastError();
+        const QString reason = err && err->message ? QString::fromUtf8(err->message).trimmed()
+                                                   : QStringLiteral("Invalid XPath expression");
+        xmlXPathFreeContext(ctx);
+        throw AppError(ErrNo::InvalidProcedureCall, reason);
+    }
+    if (result->type == XPATH_NODESET && result->nodesetval) {
+        for (int i = 0; i < result->nodesetval->nodeNr; ++i) {
+            xmlNodePtr n = result->nodesetval->nodeTab[i];
+            if (!n || (n->type != XML_ATTRIBUTE_NODE && !Shown(n)) || n->type == XML_NAMESPACE_DECL)
+                continue;
+            out << wrap(n);
+            if (single)
+                break;
+        }
+    }
+    xmlXPathFreeObject(result);
+    xmlXPathFreeContext(ctx);
+    return out;
+}
+
+}  // namespace
+
+XmlNode XmlNode::SelectSingleNode(const QString& xpath) const
+{
+    if (!m_ptr || m_kind != Kind::Node)
+        return {};
+    auto wrap = [this](xmlNodePtr n) { return XmlNode(m_doc, n, Kind::Node); };
+    QList<XmlNode> r = Evaluate(m_doc, AsNode(m_ptr), xpath, true, wrap);
+    return r.isEmpty() ? XmlNode() : r.first();
+}
+
+QList<XmlNode> XmlNode::SelectNodes(const QString& xpath) const
+{
+    if (!m_ptr || m_kind != Kind::Node)
+        return {};
+    auto wrap = [this](xmlNodePtr n) { return XmlNode(m_doc, n, Kind::Node); };
+    return Evaluate(m_doc, AsNode(m_ptr), xpath, false, wrap);
+}

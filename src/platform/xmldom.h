@@ -1,0 +1,164 @@
+#pragma once
+// The XML facade: a document object model over libxml2, shaped as the rest of
+// the program expects it.
+//
+// - Node types are the DOM numbers (XmlNodeType) with the DOM names ("#text",
+//   "#comment", "#cdata-section", "#document") and the type names of
+//   NodeTypeString ("element", "text", "cdatasection", ...).
+// - The XML declaration is the document's first child: a processing
+//   instruction with the target "xml" whose value is the declaration's text
+//   after the target (‘version="1.0" encoding="UTF-8"’).
+// - Text nodes that hold only white space (blank, tab, CR, LF) are not nodes,
+//   except inside xml:space="preserve".
+// - An element's attributes, namespace declarations (xmlns, xmlns:p)
+//   included, come in the order they were written.
+// - CDATA sections, comments, processing instructions, entity references and
+//   the document type are kept. Entity references are never expanded: an
+//   entity reference node has a name and no children.
+// - A failed parse leaves an XmlParseError with the error code, file position,
+//   line, line position, reason, source text and URL. A prefix that is not
+//   declared fails the parse.
+// - XPath selects one node or many, with prefixes from SetSelectionNamespaces.
+//
+// Every parse of outside text goes through here, with the safe settings: no
+// network, no external DTD, no default attributes from a DTD, no XInclude, no
+// entity substitution, no "huge" limits, and an external entity loader that
+// refuses everything.
+//
+// The tree lives in libxml2; XmlDocument and XmlNode are light handles that
+// share ownership of it, so the document is freed when the last handle goes.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+enum XmlNodeType : int {
+    NODE_INVALID = 0,
+    NODE_ELEMENT = 1,
+    NODE_ATTRIBUTE = 2,
+    NODE_TEXT = 3,
+    NODE_CDATA_SECTION = 4,
+    NODE_ENTITY_REFERENCE = 5,
+    NODE_ENTITY = 6,
+    NODE_PROCESSING_INSTRUCTION = 7,
+    NODE_COMMENT = 8,
+    NODE_DOCUMENT = 9,
+    NODE_DOCUMENT_TYPE = 10,
+    NODE_DOCUMENT_FRAGMENT = 11,
+    NODE_NOTATION = 12,
+};
+
+// The error of a failed parse. After a success errorCode is 0 and the rest
+// empty. Positions count UTF-16 units of the parsed text, from 1; filePos is
+// the position of the character where the parser stopped.
+struct XmlParseError {
+    int errorCode = 0;
+    long filePos = 0;
+    long line = 0;
+    long linePos = 0;
+    QString reason;   // libxml2's own wording, without a trailing line break
+    QString srcText;  // the text of the line where the error is
+    QString url;      // empty for a parse of a string
+};
+
+namespace xmldetail {
+struct DocData;
+}
+
+class XmlDocument;
+
+class XmlNode {
+public:
+    XmlNode() = default;
+    bool IsNull() const { return m_ptr == nullptr; }
+    explicit operator bool() const { return m_ptr != nullptr; }
+    bool operator==(const XmlNode& o) const { return m_ptr == o.m_ptr && m_kind == o.m_kind; }
+
+    int NodeType() const;
+    // "element", "attribute", "text", "cdatasection", "entityreference",
+    // "processinginstruction", "comment", "document", "documenttype".
+    QString NodeTypeString() const;
+    // The qualified name as written; "#text", "#comment", "#cdata-section",
+    // "#document"; a processing instruction's target; an entity's name; the
+    // document type's name.
+    QString NodeName() const;
+    QString Prefix() const;
+    QString BaseName() const;      // the local part of the name
+    QString NamespaceURI() const;
+    // Text, CDATA, comment: the content; processing instruction: what follows
+    // the target; attribute: the value (decoded). Empty for other kinds.
+    QString NodeValue() const;
+    // The text of the node and everything below it.
+    QString Text() const;
+
+    XmlNode ParentNode() const;
+    XmlNode FirstChild() const;
+    XmlNode LastChild() const;
+    XmlNode NextSibling() const;
+    XmlNode PreviousSibling() const;
+    QList<XmlNode> ChildNodes() const;
+    bool HasChildNodes() const { return !FirstChild().IsNull(); }
+
+    // Attributes in the order written, namespace declarations included.
+    QList<XmlNode> Attributes() const;
+    // The value of the attribute with this qualified name ("" when none).
+    QString GetAttribute(const QString& qualifiedName) const;
+
+    // XPath from this node, with the document's selection namespaces. An
+    // expression that does not compile raises error 5 with libxml2's reason.
+    XmlNode SelectSingleNode(const QString& xpath) const;
+    QList<XmlNode> SelectNodes(const QString& xpath) const;
+
+    XmlDocument OwnerDocument() const;
+
+private:
+    friend class XmlDocument;
+    friend struct xmldetail::DocData;
+    enum class Kind : unsigned char { Node, NsDecl, Declaration };
+    XmlNode(std::shared_ptr<xmldetail::DocData> doc, void* ptr, Kind kind, void* owner = nullptr)
+        : m_doc(std::move(doc)), m_ptr(ptr), m_owner(owner), m_kind(kind) {}
+    std::shared_ptr<xmldetail::DocData> m_doc;
+    void* m_ptr = nullptr;    // xmlNode*, xmlNs* or the DocData (declaration)
+    void* m_owner = nullptr;  // the element that declares an xmlNs
+    Kind m_kind = Kind::Node;
+};
+
+class XmlDocument {
+public:
+    XmlDocument() = default;
+
+    // Parses the text (already decoded: a declared encoding is not looked
+    // at). Returns true on success; on failure ParseError() tells why and
+    // the document is empty.
+    bool LoadXml(const QString& text);
+    bool IsLoaded() const;
+
+    const XmlParseError& ParseError() const;
+    // The document node (type 9): its children are the declaration, the
+    // document type, comments, processing instructions and the root element.
+    XmlNode DocumentNode() const;
+    XmlNode DocumentElement() const;
+    QList<XmlNode> ChildNodes() const { return DocumentNode().ChildNodes(); }
+
+    // Prefixes for XPath, written as attributes: "xmlns:xs='http://...' xmlns:a='urn:a'".
+    void SetSelectionNamespaces(const QString& declarations);
+    QString SelectionNamespaces() const;
+    XmlNode SelectSingleNode(const QString& xpath) const { return DocumentNode().SelectSingleNode(xpath); }
+    QList<XmlNode> SelectNodes(const QString& xpath) const { return DocumentNode().SelectNodes(xpath); }
+
+    // The namespace URIs the document declares, each once, in document order.
+    QStringList Namespaces() const;
+
+    // Lets go of the tree; it is freed once no node handle holds it either.
+    void Release() { m_d.reset(); }
+
+private:
+    friend class XmlNode;
+    explicit XmlDocument(std::shared_ptr<xmldetail::DocData> d) : m_d(std::move(d)) {}
+    std::shared_ptr<xmldetail::DocData> m_d;
+};
+
+// How many times a parse asked for an outside resource (a DTD or an external
+// entity) and was refused; for tests and diagnostics.
+int XmlRefusedExternalLoads();

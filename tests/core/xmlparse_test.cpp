@@ -1,0 +1,216 @@
+#include "core/docform.h"
+#include "core/globals.h"
+#include "core/xmlparse.h"
+#include "platform/interaction.h"
+#include "platform/statusbar.h"
+#include "support/testsupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A document window as far as the core sees it.
+class FakeForm : public DocForm {
+public:
+    QString tab = QStringLiteral("textview");
+    bool pane2Focus = false;
+    int pane = 0;
+    long selStart = -1, selLength = -1;
+
+    QString SelectedTabKey() const override { return tab; }
+    bool brtxtXML2Focus() const override { return pane2Focus; }
+    void SetTextPaneSelection(int p, long start, long length) override
+    {
+        pane = p;
+        selStart = start;
+        selLength = length;
+    }
+};
+
+const QString kNodeNameRule = QStringLiteral(
+    "Sample:Abc\r\nXML node name ::= (Letter | '_' | ':') (Letter | Digit | '.' | '-' | '_' | ':' | CombiningChar | "
+    "Extender)");
+
+TEST(Parsing, EmptyTextChangesNothingAndABlankFails)
+{
+    StatusBar1().SetPanelText(1, QStringLiteral("before"));
+    goParseError = std::make_shared<const XmlParseError>();
+    XmlDocument doc;
+    ASSERT_TRUE(doc.LoadXml(QStringLiteral("<kept/>")));
+    EXPECT_FALSE(LoadXMLDocFromString(QString(), doc, false));
+    EXPECT_EQ(doc.DocumentElement().NodeName(), QStringLiteral("kept"));
+    EXPECT_NE(goParseError, nullptr);
+    EXPECT_EQ(StatusBar1().PanelText(1), QStringLiteral("before"));
+    EXPECT_EQ(Responder().beeps, 0);
+
+    EXPECT_FALSE(LoadXMLDocFromString(QStringLiteral(" "), doc, true));
+    EXPECT_EQ(Responder().beeps, 1);
+    ASSERT_NE(goParseError, nullptr);
+    EXPECT_NE(goParseError->errorCode, 0);
+    EXPECT_TRUE(doc.DocumentElement().IsNull());
+}
+
+TEST(Parsing, QuietAndLoudFailuresAndTheSevenLines)
+{
+    XmlDocument doc;
+    EXPECT_FALSE(LoadXMLDocFromString(QStringLiteral("<a>\r\n<b></a>"), doc, true));
+    ASSERT_NE(goParseError, nullptr);
+    const XmlParseError e = *goParseError;
+    const QString text = ParseErrorText(e);
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 7);
+    EXPECT_EQ(lines[0], QStringLiteral("ErrorCode:%1").arg(e.errorCode));
+    EXPECT_EQ(lines[1], QStringLiteral("FilePos:%1").arg(e.filePos));
+    EXPECT_EQ(lines[2], QStringLiteral("Line:2"));
+    EXPECT_EQ(lines[3], QStringLiteral("LinePos:%1").arg(e.linePos));
+    EXPECT_EQ(lines[4], QStringLiteral("Reason:") + e.reason);
+    EXPECT_EQ(lines[5], QStringLiteral("SrcText:<b></a>"));
+    EXPECT_EQ(lines[6], QStringLiteral("Url:"));
+    // Quiet: a beep and the lines on one line in panel 1, no box.
+    EXPECT_EQ(StatusBar1().PanelText(1), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("--")));
+    EXPECT_TRUE(StatusBar1().PanelText(1).contains(QStringLiteral("--Line:2--")));
+    EXPECT_EQ(Responder().beeps, 1);
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+
+    // Loud: the box, no beep.
+    EXPECT_FALSE(LoadXMLDocFromString(QStringLiteral("<a>"), doc, false));
+    ASSERT_EQ(Responder().Messages().size(), 1);
+    const Prompt p = Responder().Messages()[0];
+    EXPECT_EQ(p.title, QStringLiteral("This is not valid XML"));
+    EXPECT_EQ(p.style, vbCritical | vbOKOnly);
+    EXPECT_EQ(p.text, ParseErrorText(*goParseError));
+    EXPECT_EQ(Responder().beeps, 1);
+
+    // A success empties panel 1 and the last error, quiet or not.
+    EXPECT_TRUE(LoadXMLDocFromString(QStringLiteral("<a/>"), doc, true));
+    EXPECT_EQ(goParseError, nullptr);
+    EXPECT_EQ(StatusBar1().PanelText(1), QString());
+    EXPECT_EQ(doc.DocumentElement().NodeName(), QStringLiteral("a"));
+}
+
+TEST(Parsing, AnErrorMovesTheCaretOfTheFocusedPaneWhenTheTextTabIsShown)
+{
+    FakeForm form;
+    SetActiveForm(&form);
+    XmlDocument doc;
+    EXPECT_FALSE(LoadXMLDocFromString(QStringLiteral("<a><b></a>"), doc, true));
+    EXPECT_EQ(StatusBar1().PanelText(2), QStringLiteral("1 , %1").arg(goParseError->linePos));
+    EXPECT_EQ(form.pane, 1);
+    EXPECT_EQ(form.selStart, goParseError->filePos - 1);
+    EXPECT_EQ(form.selLength, 1);
+
+    // A file position of 0: 0 in the first pane, 1 in the second.
+    XmlParseError zero;
+    zero.line = 3;
+    zero.linePos = 17;
+    PointToErrorPos(zero);
+    EXPECT_EQ(StatusBar1().PanelText(2), QStringLiteral("3 , 17"));
+    EXPECT_EQ(form.selStart, 0);
+    form.pane2Focus = true;
+    PointToErrorPos(zero);
+    EXPECT_EQ(form.pane, 2);
+    EXPECT_EQ(form.selStart, 1);
+
+    // Another tab: the caret stays, panel 2 too.
+    form = FakeForm();
+    form.tab = QStringLiteral("listview");
+    StatusBar1().SetPanelText(2, QString());
+    EXPECT_FALSE(LoadXMLDocFromString(QStringLiteral("<a>"), doc, true));
+    EXPECT_EQ(form.pane, 0);
+    EXPECT_EQ(StatusBar1().PanelText(2), QString());
+
+    // No window at all: the text still comes back.
+    SetActiveForm(nullptr);
+    EXPECT_TRUE(GetXMLParseErrorString(zero).startsWith(QStringLiteral("ErrorCode:0\r\nFilePos:0\r\nLine:3")));
+}
+
+TEST(Parsing, ConvertStringToXml)
+{
+    EXPECT_EQ(convertStringToXML(QStringLiteral("a&b<c>\"d'")), QStringLiteral("a&amp;b&lt;c&gt;&quot;d&apos;"));
+    EXPECT_EQ(convertStringToXML(QStringLiteral("&amp;")), QStringLiteral("&amp;amp;"));
+    EXPECT_EQ(convertStringToXML(QString()), QString());
+}
+
+TEST(Parsing, SelTextTypes)
+{
+    const std::pair<QString, int> cases[] = {
+        {"<a/>", 1}, {"<a/><b/>", 100}, {"text <b/> more", 100}, {"a < b", -1}, {"x=\"1\" y=\"2\"", 2},
+    };
+    for (const auto& [text, type] : cases)
+        EXPECT_EQ(GetSelTextType(text), type) << text.toStdString();
+    EXPECT_TRUE(Responder().Messages().isEmpty());
+    EXPECT_EQ(GetSelTextType(QStringLiteral("hello")), -1);
+    ASSERT_EQ(Responder().Messages().size(), 1);
+    EXPECT_EQ(Responder().Messages()[0].title, QStringLiteral("This is not valid attributes"));
+}
+
+TEST(Parsing, ValidatorsTellTheUserWithTheirOwnTitles)
+{
+    struct Case {
+        std::function<bool()> run;
+        bool ok;
+        QString title;  // of the box on failure; "" for none
+        int icon;
+    };
+    const QString noName = QStringLiteral("XML node name fomula");
+    const QString attrName = QStringLiteral("This is not a validate attribute name");
+    const QString attrValue = QStringLiteral("This is not a validate attribute value");
+    const QString nodeText = QStringLiteral("This is not a validate node text");
+    const Case cases[] = {
+        {[] { return ValidateNodeName(QString()); }, false, "", 0},
+        {[] { return ValidateNodeName(QStringLiteral("xs:element")); }, true, "", 0},
+        {[] { return ValidateNodeName(QStringLiteral("1a")); }, false, noName, vbInformation},
+        {[] { return ValidateNodeName(QStringLiteral("a b")); }, false, noName, vbInformation},
+        {[] { return ValidateNodeAttributeName(QStringLiteral("xml:lang"), QStringLiteral("x:e")); }, true, "", 0},
+        {[] { return ValidateNodeAttributeName(QStringLiteral("p:id"), QStringLiteral("e")); }, true, "", 0},
+        {[] { return ValidateNodeAttributeName(QString(), QStringLiteral("e")); }, false, attrName, vbCritical},
+        {[] { return ValidateNodeAttributeValue(QStringLiteral("a<b"), "e", "v"); }, false, attrValue, vbCritical},
+        {[] { return ValidateNodeAttributeValue(QStringLiteral("a&amp;b"), "e", "v"); }, true, "", 0},
+        {[] { return ValidateNodeAttributeValue(QStringLiteral("x"), "e", "xsi:type"); }, true, "", 0},
+        {[] { return ValidateNodeText(QStringLiteral("a & b"), "p:e"); }, false, nodeText, vbCritical},
+        {[] { return ValidateNodeText(QStringLiteral("a &amp; b"), "p:e"); }, true, "", 0},
+        {[] { return ValidateNodeText(QString(), "e"); }, true, "", 0},
+        {[] { return ValidateNodeAttributes(QString(), "e", true); }, true, "", 0},
+        {[] { return ValidateNodeAttributes(QStringLiteral("a=\"1\""), "p:e", true); }, true, "", 0},
+        {[] { return ValidateNodeAttributes(QStringLiteral("x=1"), "e", true); }, false,
+         "This is not valid attributes", vbCritical},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        Responder().prompts.clear();
+        EXPECT_EQ(c.run(), c.ok) << "case " << i;
+        if (c.title.isEmpty()) {
+            EXPECT_TRUE(Responder().prompts.isEmpty()) << "case " << i;
+        } else {
+            ASSERT_EQ(Responder().Messages().size(), 1) << "case " << i;
+            const Prompt p = Responder().Messages()[0];
+            EXPECT_EQ(p.title, c.title) << "case " << i;
+            EXPECT_EQ(p.style, c.icon | vbOKOnly) << "case " << i;
+            if (c.icon == vbInformation)
+                EXPECT_EQ(p.text, kNodeNameRule);
+            else
+                EXPECT_EQ(p.text, ParseErrorText(*goParseError)) << "case " << i;
+        }
+        ++i;
+    }
+
+    // Without the box the error text goes to panel 1, line breaks included.
+    Responder().prompts.clear();
+    EXPECT_FALSE(ValidateNodeAttributes(QStringLiteral("x=1"), QStringLiteral("e"), false));
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+    EXPECT_EQ(StatusBar1().PanelText(1), ParseErrorText(*goParseError));
+    EXPECT_TRUE(StatusBar1().PanelText(1).contains(QStringLiteral("\r\nLine:1\r\n")));
+}
+
+TEST(Parsing, ValidateXmlParsesTheTextAsItIs)
+{
+    EXPECT_TRUE(ValidateXML(QStringLiteral("<?xml version=\"1.0\"?><a/>"), true));
+    EXPECT_FALSE(ValidateXML(QString(), true));
+    EXPECT_FALSE(ValidateXML(QStringLiteral("<p:a/>"), true));  // an undeclared prefix
+    EXPECT_FALSE(ValidateXML(QStringLiteral("<a/>"
+                                            "<b/>"),
+                             true));
+    EXPECT_EQ(Responder().beeps, 2);
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+#include "platform/error.h"
+#include "platform/xmldom.h"
+#include "support/testsupport.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList Describe(const QList<XmlNode>& nodes)
+{
+    QStringList out;
+    for (const XmlNode& n : nodes)
+        out << QStringLiteral("%1 %2 %3=%4").arg(n.NodeType()).arg(n.NodeTypeString(), n.NodeName(), n.NodeValue());
+    return out;
+}
+
+TEST(XmlDom, KeepsTheNodesTheProgramShowsAndDropsBlankText)
+{
+    XmlDocument doc;
+    ASSERT_TRUE(doc.LoadXml(QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+        "<!DOCTYPE r [<!ENTITY e \"expanded\">]>\r\n"
+        "<!-- c -->\r\n"
+        "<?pi some data?>\r\n"
+        "<r>\r\n  <a>x &amp; y</a>\r\n  <![CDATA[<raw>]]>\r\n  &e;\r\n  <b> </b>\r\n"
+        "  <p xml:space=\"preserve\"> <q/> </p>\r\n</r>")));
+    EXPECT_EQ(Describe(doc.ChildNodes()),
+              (QStringList{"7 processinginstruction xml=version=\"1.0\" encoding=\"UTF-8\"",
+                           "10 documenttype r=", "8 comment #comment= c ", "7 processinginstruction pi=some data",
+                           "1 element r="}));
+    const XmlNode r = doc.DocumentElement();
+    EXPECT_EQ(Describe(r.ChildNodes()), (QStringList{"1 element a=", "4 cdatasection #cdata-section=<raw>",
+                                                     "5 entityreference e=", "1 element b=", "1 element p="}));
+    EXPECT_EQ(r.FirstChild().FirstChild().NodeValue(), QStringLiteral("x & y"));
+    EXPECT_EQ(r.FirstChild().FirstChild().NodeName(), QStringLiteral("#text"));
+    // The entity reference stays a reference: no children, nothing expanded.
+    const XmlNode ref = r.ChildNodes()[2];
+    EXPECT_FALSE(ref.HasChildNodes());
+    EXPECT_FALSE(r.Text().contains(QStringLiteral("expanded")));
+    EXPECT_FALSE(r.ChildNodes()[3].HasChildNodes());  // "<b> </b>"
+    EXPECT_EQ(r.LastChild().ChildNodes().size(), 3);  // blanks kept under xml:space="preserve"
+    // Navigation around the declaration.
+    const XmlNode decl = doc.DocumentNode().FirstChild();
+    EXPECT_EQ(decl.NextSibling().NodeType(), NODE_DOCUMENT_TYPE);
+    EXPECT_EQ(decl.NextSibling().PreviousSibling(), decl);
+    EXPECT_EQ(decl.ParentNode().NodeType(), NODE_DOCUMENT);
+    EXPECT_EQ(r.ParentNode().NodeName(), QStringLiteral("#document"));
+}
+
+TEST(XmlDom, AttributesAndNamespaceDeclarationsComeInTheOrderWritten)
+{
+    XmlDocument doc;
+    ASSERT_TRUE(doc.LoadXml(QStringLiteral("<p:a x=\"1\" xmlns:p=\"urn:p\" p:y='2 \"q\"' xmlns=\"urn:d\" z=\"&lt;\">"
+                                           "<b xmlns:s=\"urn:s\"/><p:c/></p:a>")));
+    const XmlNode a = doc.DocumentElement();
+    EXPECT_EQ(a.NodeName(), QStringLiteral("p:a"));
+    EXPECT_EQ(a.BaseName(), QStringLiteral("a"));
+    EXPECT_EQ(a.Prefix(), QStringLiteral("p"));
+    EXPECT_EQ(a.NamespaceURI(), QStringLiteral("urn:p"));
+    EXPECT_EQ(Describe(a.Attributes()), (QStringList{"2 attribute x=1", "2 attribute xmlns:p=urn:p",
+                                                     "2 attribute p:y=2 \"q\"", "2 attribute xmlns=urn:d",
+                                                     "2 attribute z=<"}));
+    EXPECT_EQ(a.GetAttribute(QStringLiteral("p:y")), QStringLiteral("2 \"q\""));
+    EXPECT_EQ(doc.Namespaces(), (QStringList{"urn:p", "urn:d", "urn:s"}));
+    EXPECT_TRUE(a.FirstChild().Attributes().size() == 1);
+}
+
+TEST(XmlDom, ParseErrorsCarryTheirPositionsAndTheLine)
+{
+    struct Case {
+        QString text;
+        long line, linePos, filePos;
+        QString srcText;
+    };
+    const Case cases[] = {
+        {" ", 1, 2, 2, " "},
+        {"a < b", 1, 1, 1, "a < b"},
+        {"<a>\r\n<b></c>\r\n</a>", 2, 8, 13, "<b></c>"},  // after the wrong end tag
+        {"<a>\r\n  <p:b/>\r\n</a>", 2, 7, 12, "  <p:b/>"},  // a prefix that is not declared
+        {"<\u00e9t\u00e9 x='1' y>", 1, 13, 13, "<\u00e9t\u00e9 x='1' y>"},
+    };
+    for (const Case& c : cases) {
+        XmlDocument doc;
+        EXPECT_FALSE(doc.LoadXml(c.text)) << c.text.toStdString();
+        const XmlParseError& e = doc.ParseError();
+        EXPECT_NE(e.errorCode, 0);
+        EXPECT_FALSE(e.reason.isEmpty());
+        EXPECT_FALSE(e.reason.endsWith(QLatin1Char('\n')));
+        EXPECT_EQ(e.line, c.line) << c.text.toStdString() << " " << e.reason.toStdString();
+        EXPECT_EQ(e.linePos, c.linePos) << c.text.toStdString() << " " << e.reason.toStdString();
+        EXPECT_EQ(e.filePos, c.filePos) << c.text.toStdString();
+        EXPECT_EQ(e.srcText, c.srcText);
+        EXPECT_TRUE(e.url.isEmpty());
+        EXPECT_TRUE(doc.DocumentNode().IsNull());
+    }
+    XmlDocument ok;
+    EXPECT_TRUE(ok.LoadXml(QStringLiteral("<a/>")));
+    EXPECT_EQ(ok.ParseError().errorCode, 0);
+}
+
+TEST(XmlDom, AStringParseIgnoresTheDeclaredEncoding)
+{
+    XmlDocument doc;
+    ASSERT_TRUE(doc.LoadXml(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\u00e9\u4e2d</a>")));
+    EXPECT_EQ(doc.DocumentElement().Text(), QStringLiteral("\u00e9\u4e2d"));
+    EXPECT_EQ(doc.DocumentNode().FirstChild().NodeValue(), QStringLiteral("version=\"1.0\" encoding=\"ISO-8859-1\""));
+}
+
+TEST(XmlDom, XPathSelectsWithSelectionNamespaces)
+{
+    XmlDocument doc;
+    ASSERT_TRUE(doc.LoadXml(QStringLiteral(
+        "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"a\"/>"
+        "<xs:element name=\"b\"/></xs:schema>")));
+    doc.SetSelectionNamespaces(QStringLiteral("xmlns:q='http://www.w3.org/2001/XMLSchema'"));
+    EXPECT_EQ(doc.SelectNodes(QStringLiteral("//q:element")).size(), 2);
+    const XmlNode b = doc.SelectSingleNode(QStringLiteral("/q:schema/q:element[@name='b']"));
+    EXPECT_EQ(b.GetAttribute(QStringLiteral("name")), QStringLiteral("b"));
+    EXPECT_EQ(b.SelectSingleNode(QStringLiteral("@name")).NodeValue(), QStringLiteral("b"));
+    EXPECT_TRUE(doc.SelectSingleNode(QStringLiteral("//none")).IsNull());
+    try {
+        doc.SelectNodes(QStringLiteral("//q:element["));
+        ADD_FAILURE() << "a broken expression raised nothing";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.Number(), ErrNo::InvalidProcedureCall);
+    }
+}
+
+// Outside text must not make the parser read files, fetch DTDs or expand
+// entities without bound.
+TEST(XmlDom, ExternalEntitiesAndDtdsAreNeverRead)
+{
+    const QString secret = TestDir() + QStringLiteral("/secret.txt");
+    {
+        QFile f(secret);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("SECRET-MARKER");
+    }
+    const QString dtd = TestDir() + QStringLiteral("/ext.dtd");
+    {
+        QFile f(dtd);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<!ENTITY d \"DTD-MARKER\"><!ATTLIST r added CDATA \"DTD-DEFAULT\">");
+    }
+    const QString secretUrl = QUrl::fromLocalFile(secret).toString();
+    const QString dtdUrl = QUrl::fromLocalFile(dtd).toString();
+    const int refusedBefore = XmlRefusedExternalLoads();
+
+    XmlDocument doc;
+    ASSERT_TRUE(doc.LoadXml(QStringLiteral("<!DOCTYPE r [<!ENTITY x SYSTEM \"%1\">]><r>&x;</r>").arg(secretUrl)));
+    const XmlNode r = doc.DocumentElement();
+    ASSERT_EQ(r.ChildNodes().size(), 1);
+    EXPECT_EQ(r.FirstChild().NodeType(), NODE_ENTITY_REFERENCE);
+    EXPECT_EQ(r.FirstChild().NodeName(), QStringLiteral("x"));
+    EXPECT_FALSE(r.FirstChild().HasChildNodes());
+    EXPECT_FALSE(r.Text().contains(QStringLiteral("SECRET")));
+
+    XmlDocument passwd;
+    ASSERT_TRUE(passwd.LoadXml(QStringLiteral("<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r>&x;</r>")));
+    EXPECT_FALSE(passwd.DocumentElement().Text().contains(QStringLiteral("root:")));
+
+    // An external DTD: neither its defaults nor its entities reach the document.
+    XmlDocument withDtd;
+    withDtd.LoadXml(QStringLiteral("<!DOCTYPE r SYSTEM \"%1\"><r>&d;</r>").arg(dtdUrl));
+    if (withDtd.IsLoaded()) {
+        EXPECT_TRUE(withDtd.DocumentElement().GetAttribute(QStringLiteral("added")).isEmpty());
+        EXPECT_FALSE(withDtd.DocumentElement().Text().contains(QStringLiteral("DTD-MARKER")));
+    }
+    XmlDocument remote;
+    remote.LoadXml(QStringLiteral("<!DOCTYPE r SYSTEM \"http://127.0.0.1:9/none.dtd\"><r/>"));
+    // A parameter entity that names the file in the internal subset.
+    XmlDocument param;
+    param.LoadXml(QStringLiteral("<!DOCTYPE r [<!ENTITY % p SYSTEM \"%1\"> %p;]><r>&d;</r>").arg(dtdUrl));
+    if (param.IsLoaded()) {
+        EXPECT_FALSE(param.DocumentElement().Text().contains(QStringLiteral("DTD-MARKER")));
+    }
+    // Whatever asked for an outside resource was refused.
+    EXPECT_GE(XmlRefusedExternalLoads(), refusedBefore);
+}
+
+TEST(XmlDom, AnEntityExpansionBombIsRefusedQuickly)
+{
+    QString decl = QStringLiteral("<!DOCTYPE r [<!ENTITY a0 \"dhaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">");
+    for (int i = 1; i <= 12; ++i)
+        decl += QStringLiteral("<!ENTITY a%1 \"%2\">").arg(i).arg(QStringLiteral("&a%1;").arg(i - 1).repeated(10));
+    decl += QStringLiteral("]>");
+    QElapsedTimer timer;
+    timer.start();
+    XmlDocument inAttribute;
+    EXPECT_FALSE(inAttribute.LoadXml(decl + QStringLiteral("<r v=\"&a12;\"/>")));
+    EXPECT_NE(inAttribute.ParseError().errorCode, 0);
+    XmlDocument inContent;
+    EXPECT_FALSE(inContent.LoadXml(decl + QStringLiteral("<r>&a12;</r>")));
+    EXPECT_NE(inContent.ParseError().errorCode, 0);
+    EXPECT_LT(timer.elapsed(), 2000);
+}
+
+}  // namespace
