@@ -91,15 +91,47 @@ TextPane::TextPane(QWidget* parent) : QPlainTextEdit(parent)
 
 // ---- notifications
 
-void TextPane::OnContentsChange(int, int, int)
+void TextPane::OnContentsChange(int position, int removed, int added)
 {
     if (m_colouring)
         return;
-    m_textValid = false;
-    m_text.clear();
+    if (m_textValid && !m_settingText)
+        PatchText(position, removed, added);
+    else
+        m_textValid = false;
+    if (!m_textValid)
+        m_text.clear();
     m_pendingChange = true;
     if (m_editDepth == 0 && m_eventDepth == 0)
         Flush();
+}
+
+// Brings the kept Text() up to date with one change of the document, so that
+// an edit costs its own size and one move of the text behind it, not a new
+// copy of the whole text. Whatever does not add up drops the kept text.
+void TextPane::PatchText(int position, int removed, int added)
+{
+    m_textValid = false;
+    const QTextDocument* doc = document();
+    const int end = doc->characterCount() - 1;
+    if (position < 0 || added < 0 || removed < 0 || position + added > end)
+        return;
+    // The characters before the change, line breaks included, are as they were.
+    const int at = OffsetFromPosition(position);
+    QString inserted;
+    if (added > 0) {
+        QTextCursor c(const_cast<QTextDocument*>(doc));
+        c.setPosition(position);
+        c.setPosition(position + added, QTextCursor::KeepAnchor);
+        const QString raw = c.selectedText();
+        inserted = WithCrLf(raw, int(raw.count(kBlockSeparator)));
+    }
+    const qint64 oldLength = m_text.size();
+    const qint64 gone = oldLength - TextLength() + inserted.size();
+    if (gone < removed || gone > 2 * qint64(removed) || at + gone > oldLength)
+        return;
+    m_text.replace(at, int(gone), inserted);
+    m_textValid = m_text.size() == TextLength();
 }
 
 void TextPane::OnSelectionMoved()
@@ -210,7 +242,9 @@ void TextPane::SetText(const QString& text)
 {
     PaneEdit edit(this);
     setCurrentCharFormat(QTextCharFormat());
+    m_settingText = true;
     setPlainText(text);
+    m_settingText = false;
     // Reported even when the document saw no change (an empty text into an
     // empty pane): every setting of the text is reported.
     m_pendingChange = true;

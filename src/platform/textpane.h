@@ -24,8 +24,9 @@
 // - No word wrap, so a line is a line of the text; no context menu of its own
 //   (the windows show theirs).
 //
-// Lengths and offsets are O(log n) in the number of lines; Text() is built
-// once per change of the text and shared after that.
+// Lengths and offsets are O(log n) in the number of lines. Text() is kept:
+// built once after SetText and brought up to date by each edit at the cost of
+// the edit, so reading it after every keystroke stays cheap.
 
 #include <QPlainTextEdit>
 #include <QString>
@@ -136,6 +137,7 @@ private:
     friend class PaneEvent;
     void OnContentsChange(int position, int removed, int added);
     void OnSelectionMoved();
+    void PatchText(int position, int removed, int added);
     void Flush();
     int ClampOffset(int offset) const;
     void SelectPositions(int anchor, int position);
@@ -145,6 +147,7 @@ private:
     bool m_pendingChange = false; // the text changed, not yet reported
     bool m_pendingSel = false;    // the selection may have moved, not yet reported
     bool m_colouring = false;     // a colour change, not a change of the text
+    bool m_settingText = false;   // SetText under way: Text() is built anew
     int m_lastAnchor = 0;         // selection last reported, widget positions
     int m_lastPosition = 0;
     bool m_locked = false;

@@ -138,6 +138,58 @@ TEST(TextPane, OffsetsCountALineBreakAsTwo)
     EXPECT_EQ(pane.SelStart(), 2);
 }
 
+TEST(TextPane, TextStaysRightThroughEdits)
+{
+    // Every edit, by the program or by keys, against a model of the text.
+    TextPane pane;
+    QString model = QStringLiteral("<a>\r\n\t<b x=\"1\"/>\r\n</a>");
+    pane.SetText(model);
+    ASSERT_EQ(pane.Text(), model);
+    struct Edit {
+        int start;
+        int length;
+        const char* text;
+    };
+    const Edit edits[] = {
+        {0, 0, "<?xml?>\n"}, {9, 3, "<r>"}, {14, 1, "  "}, {5, 9, ""}, {0, 0, "\r\n\r\n"},
+        {4, 4, "z"}, {2, 0, "\r"}, {1, 6, "q\nq"},
+    };
+    for (const Edit& e : edits) {
+        pane.SetSelStart(e.start);
+        pane.SetSelLength(e.length);
+        QString in = QString::fromLatin1(e.text);
+        const int from = pane.SelStart();
+        const int length = pane.SelLength();
+        pane.SetSelText(in);
+        in.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        model.replace(from, length, in.replace(QLatin1Char('\n'), kCrLf));
+        ASSERT_EQ(pane.Text(), model) << e.text;
+        ASSERT_EQ(pane.TextLength(), model.size());
+    }
+    // Keys: a new line, a character, and deleting line breaks both ways.
+    pane.SetSelStart(3);
+    Type(pane, Qt::Key_Return, QStringLiteral("\r"));
+    model.insert(3, kCrLf);
+    ASSERT_EQ(pane.Text(), model);
+    Type(pane, Qt::Key_A, QStringLiteral("a"));
+    model.insert(5, QLatin1Char('a'));
+    ASSERT_EQ(pane.Text(), model);
+    pane.SetSelStart(5);
+    Type(pane, Qt::Key_Backspace, QString());
+    Type(pane, Qt::Key_Backspace, QString());
+    model.remove(3, 2);
+    model.remove(2, 1);
+    ASSERT_EQ(pane.Text(), model);
+    const int cr = int(model.indexOf(QLatin1Char('\r')));
+    pane.SetSelStart(cr);
+    Type(pane, Qt::Key_Delete, QString());
+    model.remove(cr, 2);
+    ASSERT_EQ(pane.Text(), model);
+    pane.selectAll();
+    Type(pane, Qt::Key_B, QStringLiteral("b"));
+    EXPECT_EQ(pane.Text(), QStringLiteral("b"));
+}
+
 TEST(TextPane, LinesAndPoints)
 {
     TextPane pane;
@@ -359,7 +411,7 @@ TEST(TextPane, SelectionColour)
     EXPECT_EQ(pane.SelColor(), 0);
 }
 
-TEST(TextPane, LockedKeepsTheUserOut)
+TEST(TextPane, LockedVisibleAndFont)
 {
     TextPane pane;
     pane.SetText(QStringLiteral("abc"));
@@ -376,6 +428,16 @@ TEST(TextPane, LockedKeepsTheUserOut)
     Type(pane, Qt::Key_X, QStringLiteral("x"));
     EXPECT_EQ(pane.Text(), QStringLiteral("aBxc"));
 
+    // Visible is the pane's own flag, also before its window is shown.
+    QWidget window;
+    auto* child = new TextPane(&window);
+    EXPECT_TRUE(child->Visible());
+    child->SetVisible(false);
+    EXPECT_FALSE(child->Visible());
+    child->SetVisible(true);
+    EXPECT_TRUE(child->Visible());
+    EXPECT_FALSE(child->isVisible());
+
     pane.SetFontName(QStringLiteral("Courier New"));
     pane.SetFontSize(9.75);
     EXPECT_EQ(pane.FontName(), QStringLiteral("Courier New"));
@@ -391,10 +453,15 @@ TEST(TextPane, TenMegabytesInReasonableTime)
     for (int i = 0; i < lines; ++i)
         text += line;
 
+    // Shown, as a window shows it: the layout must not go over the whole text.
     TextPane pane;
+    pane.resize(600, 400);
+    pane.show();
+    QApplication::processEvents();
     QElapsedTimer timer;
     timer.start();
     pane.SetText(text);
+    QApplication::processEvents();
     const qint64 setMs = timer.restart();
     EXPECT_EQ(pane.Text(), text);
     const qint64 readMs = timer.restart();
@@ -415,11 +482,18 @@ TEST(TextPane, TenMegabytesInReasonableTime)
     const qint64 offsetMs = timer.restart();
     EXPECT_EQ(pane.Find(QStringLiteral("no such text"), 0), -1);
     const qint64 findMs = timer.restart();
+    // Typing near the end, and reading the whole text after every key.
+    for (int i = 0; i < 20; ++i) {
+        Type(pane, Qt::Key_X, QStringLiteral("x"));
+        ASSERT_EQ(pane.Text().size(), text.size() - 3 + i + 1);
+    }
+    const qint64 typeMs = timer.restart();
 
     std::cout << "10 MB text (" << lines << " lines): set " << setMs << " ms, read " << readMs
-              << " ms, 1000 offset round trips " << offsetMs << " ms, find " << findMs << " ms\n";
+              << " ms, 1000 offset round trips " << offsetMs << " ms, find " << findMs << " ms, 20 keys with the text read after each " << typeMs
+              << " ms\n";
     // Generous bounds: anything quadratic in the text would take hours.
-    EXPECT_LT(setMs + readMs + offsetMs + findMs, 30000);
+    EXPECT_LT(setMs + readMs + offsetMs + findMs + typeMs, 30000);
 }
 
 }  // namespace
