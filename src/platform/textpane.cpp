@@ -175,15 +175,23 @@ bool TextPane::viewportEvent(QEvent* e)
 void TextPane::focusInEvent(QFocusEvent* e)
 {
     QPlainTextEdit::focusInEvent(e);
-    if (e->reason() != Qt::PopupFocusReason)
+    if (e->reason() != Qt::PopupFocusReason && !m_focusReported) {
+        m_focusReported = true;
         emit GotFocus();
+    }
 }
 
 void TextPane::focusOutEvent(QFocusEvent* e)
 {
     QPlainTextEdit::focusOutEvent(e);
-    if (e->reason() != Qt::PopupFocusReason)
+    // A pop-up menu, or another program taking over the keyboard, leaves the
+    // focus here as far as the program is concerned; the focus coming back
+    // from there is no new arrival either.
+    if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason
+        && m_focusReported) {
+        m_focusReported = false;
         emit LostFocus();
+    }
 }
 
 // ---- offsets

@@ -23,6 +23,12 @@
 // - Qt's own undo and redo are off; the program keeps its own undo steps.
 // - No word wrap, so a line is a line of the text; no context menu of its own
 //   (the windows show theirs).
+// - GotFocus and LostFocus follow the keyboard focus within the program, in
+//   pairs; a pop-up menu opening, or another program being activated and left
+//   again, raises neither (the pane's window being activated for the first
+//   time gives it the focus as any other arrival does).
+// - A paragraph separator (U+2029) in a text set into the pane becomes a line
+//   break; every other character stays as it is.
 //
 // Lengths and offsets are O(log n) in the number of lines. Text() is kept:
 // built once after SetText and brought up to date by each edit at the cost of
@@ -151,6 +157,7 @@ private:
     int m_lastAnchor = 0;         // selection last reported, widget positions
     int m_lastPosition = 0;
     bool m_locked = false;
+    bool m_focusReported = false; // GotFocus raised, LostFocus not yet
     QString m_tag;
     mutable QString m_text;       // Text(), while valid
     mutable bool m_textValid = false;

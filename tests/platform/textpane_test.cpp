@@ -359,6 +359,38 @@ TEST(TextPane, HandlersSeeEachEditBeforeTheCallReturns)
     EXPECT_EQ(pane.SelStart(), 1);
 }
 
+TEST(TextPane, FocusNotifications)
+{
+    TextPane pane;
+    QStringList seen;
+    QObject::connect(&pane, &TextPane::GotFocus, [&] { seen << QStringLiteral("got"); });
+    QObject::connect(&pane, &TextPane::LostFocus, [&] { seen << QStringLiteral("lost"); });
+    const struct {
+        QEvent::Type type;
+        Qt::FocusReason reason;
+        const char* expected;
+    } steps[] = {
+        {QEvent::FocusIn, Qt::MouseFocusReason, "got"},
+        {QEvent::FocusOut, Qt::TabFocusReason, "lost"},
+        {QEvent::FocusIn, Qt::ActiveWindowFocusReason, "got"},   // its window shown
+        {QEvent::FocusOut, Qt::ActiveWindowFocusReason, nullptr}, // another program
+        {QEvent::FocusIn, Qt::ActiveWindowFocusReason, nullptr},  // and back
+        {QEvent::FocusOut, Qt::PopupFocusReason, nullptr},
+        {QEvent::FocusIn, Qt::PopupFocusReason, nullptr},
+        {QEvent::FocusIn, Qt::OtherFocusReason, nullptr},         // still has it
+        {QEvent::FocusOut, Qt::OtherFocusReason, "lost"},
+        {QEvent::FocusOut, Qt::OtherFocusReason, nullptr},
+    };
+    int i = 0;
+    for (const auto& c : steps) {
+        seen.clear();
+        QFocusEvent e(c.type, c.reason);
+        QApplication::sendEvent(&pane, &e);
+        EXPECT_EQ(seen, c.expected ? QStringList{QString::fromLatin1(c.expected)} : QStringList()) << "step " << i;
+        ++i;
+    }
+}
+
 TEST(TextPane, QtUndoIsOff)
 {
     TextPane pane;
