@@ -1,0 +1,457 @@
+#include "platform/textpane.h"
+
+#include "platform/error.h"
+
+#include <QFocusEvent>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+
+// Notifications of an edit are held back while one of the pane's own functions
+// runs, and raised in order when the outermost one returns.
+class PaneEdit {
+public:
+    explicit PaneEdit(TextPane* pane) : m_pane(pane) { ++m_pane->m_editDepth; }
+    ~PaneEdit()
+    {
+        if (--m_pane->m_editDepth == 0)
+            m_pane->Flush();
+    }
+    PaneEdit(const PaneEdit&) = delete;
+    PaneEdit& operator=(const PaneEdit&) = delete;
+
+private:
+    TextPane* m_pane;
+};
+
+// The same for the edits that the user makes through an event (keys, mouse,
+// drop, input method): raised when the event has been handled.
+class PaneEvent {
+public:
+    explicit PaneEvent(TextPane* pane) : m_pane(pane) { ++m_pane->m_eventDepth; }
+    ~PaneEvent()
+    {
+        if (--m_pane->m_eventDepth == 0 && m_pane->m_editDepth == 0)
+            m_pane->Flush();
+    }
+    PaneEvent(const PaneEvent&) = delete;
+    PaneEvent& operator=(const PaneEvent&) = delete;
+
+private:
+    TextPane* m_pane;
+};
+
+namespace {
+
+constexpr QChar kBlockSeparator(0x2029);
+
+// The document's raw text with its block separators as CR LF.
+QString WithCrLf(const QString& raw, int breaks)
+{
+    QString out;
+    out.resize(raw.size() + breaks);
+    QChar* d = out.data();
+    for (const QChar c : raw) {
+        if (c == kBlockSeparator) {
+            *d++ = QLatin1Char('\r');
+            *d++ = QLatin1Char('\n');
+        } else {
+            *d++ = c;
+        }
+    }
+    out.truncate(int(d - out.constData()));
+    return out;
+}
+
+int ColourNumber(const QTextCharFormat& f)
+{
+    if (!f.hasProperty(QTextFormat::ForegroundBrush))
+        return 0;
+    const QColor c = f.foreground().color();
+    return c.red() + 256 * c.green() + 65536 * c.blue();
+}
+
+bool IsWordChar(QChar c)
+{
+    return c.isLetterOrNumber();
+}
+
+}  // namespace
+
+TextPane::TextPane(QWidget* parent) : QPlainTextEdit(parent)
+{
+    document()->setUndoRedoEnabled(false);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    connect(document(), &QTextDocument::contentsChange, this, &TextPane::OnContentsChange);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TextPane::OnSelectionMoved);
+    connect(this, &QPlainTextEdit::selectionChanged, this, &TextPane::OnSelectionMoved);
+}
+
+// ---- notifications
+
+void TextPane::OnContentsChange(int position, int removed, int added)
+{
+    if (m_colouring)
+        return;
+    if (m_textValid && !m_settingText)
+        PatchText(position, removed, added);
+    else
+        m_textValid = false;
+    if (!m_textValid)
+        m_text.clear();
+    m_pendingChange = true;
+    if (m_editDepth == 0 && m_eventDepth == 0)
+        Flush();
+}
+
+// Brings the kept Text() up to date with one change of the document, so that
+// an edit costs its own size and one move of the text behind it, not a new
+// copy of the whole text. Whatever does not add up drops the kept text.
+void TextPane::PatchText(int position, int removed, int added)
+{
+    m_textValid = false;
+    const QTextDocument* doc = document();
+    const int end = doc->characterCount() - 1;
+    if (position < 0 || added < 0 || removed < 0 || position + added > end)
+        return;
+    // The characters before the change, line breaks included, are as they were.
+    const int at = OffsetFromPosition(position);
+    QString inserted;
+    if (added > 0) {
+        QTextCursor c(const_cast<QTextDocument*>(doc));
+        c.setPosition(position);
+        c.setPosition(position + added, QTextCursor::KeepAnchor);
+        const QString raw = c.selectedText();
+        inserted = WithCrLf(raw, int(raw.count(kBlockSeparator)));
+    }
+    const qint64 oldLength = m_text.size();
+    const qint64 gone = oldLength - TextLength() + inserted.size();
+    if (gone < removed || gone > 2 * qint64(removed) || at + gone > oldLength)
+        return;
+    m_text.replace(at, int(gone), inserted);
+    m_textValid = m_text.size() == TextLength();
+}
+
+void TextPane::OnSelectionMoved()
+{
+    m_pendingSel = true;
+    if (m_editDepth == 0 && m_eventDepth == 0)
+        Flush();
+}
+
+void TextPane::Flush()
+{
+    // A handler may change the pane again; its notifications are raised from
+    // within, in their own order, and the loop ends when nothing is left.
+    while (m_pendingChange || m_pendingSel) {
+        const bool changed = m_pendingChange;
+        m_pendingChange = false;
+        m_pendingSel = false;
+        const QTextCursor c = textCursor();
+        const bool moved = c.anchor() != m_lastAnchor || c.position() != m_lastPosition;
+        m_lastAnchor = c.anchor();
+        m_lastPosition = c.position();
+        if (changed || moved)
+            emit SelChange();
+        if (changed)
+            emit Change();
+    }
+}
+
+bool TextPane::event(QEvent* e)
+{
+    PaneEvent guard(this);
+    return QPlainTextEdit::event(e);
+}
+
+bool TextPane::viewportEvent(QEvent* e)
+{
+    PaneEvent guard(this);
+    return QPlainTextEdit::viewportEvent(e);
+}
+
+void TextPane::focusInEvent(QFocusEvent* e)
+{
+    QPlainTextEdit::focusInEvent(e);
+    if (e->reason() != Qt::PopupFocusReason && !m_focusReported) {
+        m_focusReported = true;
+        emit GotFocus();
+    }
+}
+
+void TextPane::focusOutEvent(QFocusEvent* e)
+{
+    QPlainTextEdit::focusOutEvent(e);
+    // A pop-up menu, or another program taking over the keyboard, leaves the
+    // focus here as far as the program is concerned; the focus coming back
+    // from there is no new arrival either.
+    if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason
+        && m_focusReported) {
+        m_focusReported = false;
+        emit LostFocus();
+    }
+}
+
+// ---- offsets
+
+int TextPane::TextLength() const
+{
+    const QTextDocument* doc = document();
+    return doc->characterCount() - 1 + doc->blockCount() - 1;
+}
+
+int TextPane::ClampOffset(int offset) const
+{
+    if (offset < 0)
+        throw AppError::FromNumber(ErrNo::InvalidPropertyValue);
+    return qMin(offset, TextLength());
+}
+
+int TextPane::OffsetFromPosition(int position) const
+{
+    const QTextDocument* doc = document();
+    position = qBound(0, position, doc->characterCount() - 1);
+    const QTextBlock b = doc->findBlock(position);
+    return position + (b.isValid() ? b.blockNumber() : doc->blockCount() - 1);
+}
+
+int TextPane::PositionFromOffset(int offset) const
+{
+    // The line holding the offset is the last one whose first offset (its
+    // widget position plus one for every break before it) is not beyond it.
+    const QTextDocument* doc = document();
+    offset = qBound(0, offset, TextLength());
+    int lo = 0;
+    int hi = doc->blockCount() - 1;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo + 1) / 2;
+        if (doc->findBlockByNumber(mid).position() + mid <= offset)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return qMin(offset - lo, doc->characterCount() - 1);
+}
+
+// ---- text
+
+QString TextPane::Text() const
+{
+    if (!m_textValid) {
+        m_text = WithCrLf(document()->toRawText(), document()->blockCount() - 1);
+        m_textValid = true;
+    }
+    return m_text;
+}
+
+void TextPane::SetText(const QString& text)
+{
+    PaneEdit edit(this);
+    setCurrentCharFormat(QTextCharFormat());
+    m_settingText = true;
+    setPlainText(text);
+    m_settingText = false;
+    // Reported even when the document saw no change (an empty text into an
+    // empty pane): every setting of the text is reported.
+    m_pendingChange = true;
+    m_textValid = false;
+    m_text.clear();
+}
+
+// ---- selection
+
+int TextPane::SelStart() const
+{
+    return OffsetFromPosition(textCursor().selectionStart());
+}
+
+int TextPane::SelLength() const
+{
+    const QTextCursor c = textCursor();
+    return OffsetFromPosition(c.selectionEnd()) - OffsetFromPosition(c.selectionStart());
+}
+
+void TextPane::SelectPositions(int anchor, int position)
+{
+    QTextCursor c = textCursor();
+    c.setPosition(anchor);
+    c.setPosition(position, QTextCursor::KeepAnchor);
+    setTextCursor(c);
+    ensureCursorVisible();
+}
+
+void TextPane::SetSelStart(int offset)
+{
+    PaneEdit edit(this);
+    const int p = PositionFromOffset(ClampOffset(offset));
+    SelectPositions(p, p);
+}
+
+void TextPane::SetSelLength(int length)
+{
+    if (length < 0)
+        throw AppError::FromNumber(ErrNo::InvalidPropertyValue);
+    PaneEdit edit(this);
+    const int start = SelStart();
+    const int end = int(qMin<qint64>(qint64(start) + length, TextLength()));
+    SelectPositions(PositionFromOffset(start), PositionFromOffset(end));
+}
+
+QString TextPane::SelText() const
+{
+    const QString raw = textCursor().selectedText();
+    return WithCrLf(raw, int(raw.count(kBlockSeparator)));
+}
+
+void TextPane::SetSelText(const QString& text)
+{
+    PaneEdit edit(this);
+    QTextCursor c = textCursor();
+    if (!c.hasSelection() && text.isEmpty())
+        return;
+    c.insertText(text);
+    setTextCursor(c);
+    ensureCursorVisible();
+}
+
+int TextPane::SelColor() const
+{
+    const QTextCursor c = textCursor();
+    if (!c.hasSelection())
+        return ColourNumber(currentCharFormat());
+    const int s = c.selectionStart();
+    const int e = c.selectionEnd();
+    int colour = -2;
+    for (QTextBlock b = document()->findBlock(s); b.isValid() && b.position() < e; b = b.next()) {
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (f.position() + f.length() <= s)
+                continue;
+            if (f.position() >= e)
+                break;
+            const int n = ColourNumber(f.charFormat());
+            if (colour == -2)
+                colour = n;
+            else if (colour != n)
+                return -1;
+        }
+    }
+    // A selection of line breaks alone takes the colour of its first break.
+    return colour == -2 ? ColourNumber(document()->findBlock(s).charFormat()) : colour;
+}
+
+void TextPane::SetSelColor(int colour)
+{
+    PaneEdit edit(this);
+    QTextCharFormat f;
+    f.setForeground(QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
+    m_colouring = true;
+    mergeCurrentCharFormat(f);
+    m_colouring = false;
+}
+
+// ---- find
+
+int TextPane::Find(const QString& text, int start, int end, int options)
+{
+    if (start < 0)
+        throw AppError::FromNumber(ErrNo::InvalidPropertyValue);
+    const QString all = Text();
+    if (end < 0 || end > all.size())
+        end = int(all.size());
+    if (text.isEmpty() || start >= end)
+        return -1;
+    const Qt::CaseSensitivity cs = (options & FindMatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const QStringView range = QStringView(all).first(end);
+    const int n = int(text.size());
+    int from = start;
+    int found = -1;
+    while (from <= end - n) {
+        const int p = int(range.indexOf(text, from, cs));
+        if (p < 0)
+            break;
+        const bool whole = !(options & FindWholeWord)
+            || ((p == 0 || !IsWordChar(all.at(p - 1))) && (p + n >= all.size() || !IsWordChar(all.at(p + n))));
+        if (whole) {
+            found = p;
+            break;
+        }
+        from = p + 1;
+    }
+    if (found >= 0 && !(options & FindNoHighlight)) {
+        PaneEdit edit(this);
+        SelectPositions(PositionFromOffset(found), PositionFromOffset(found + n));
+    }
+    return found;
+}
+
+// ---- lines and points
+
+int TextPane::GetLineFromChar(int offset) const
+{
+    if (offset < 0)
+        throw AppError::FromNumber(ErrNo::InvalidPropertyValue);
+    const QTextBlock b = document()->findBlock(PositionFromOffset(offset));
+    return b.isValid() ? b.blockNumber() : document()->blockCount() - 1;
+}
+
+int TextPane::LineStart(int line) const
+{
+    if (line < 0)
+        return -1;
+    const QTextBlock b = document()->findBlockByNumber(line);
+    return b.isValid() ? b.position() + line : -1;
+}
+
+int TextPane::LineCount() const
+{
+    return document()->blockCount();
+}
+
+int TextPane::CharFromPos(int x, int y) const
+{
+    return OffsetFromPosition(cursorForPosition(QPoint(x, y)).position());
+}
+
+// ---- font, lock, focus
+
+QString TextPane::FontName() const
+{
+    return font().family();
+}
+
+void TextPane::SetFontName(const QString& name)
+{
+    QFont f = font();
+    f.setFamily(name);
+    setFont(f);
+}
+
+double TextPane::FontSize() const
+{
+    return font().pointSizeF();
+}
+
+void TextPane::SetFontSize(double points)
+{
+    if (points <= 0)
+        throw AppError::FromNumber(ErrNo::InvalidPropertyValue);
+    QFont f = font();
+    f.setPointSizeF(points);
+    setFont(f);
+}
+
+void TextPane::SetLocked(bool locked)
+{
+    m_locked = locked;
+    setReadOnly(locked);
+    if (locked)
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+void TextPane::SetFocus()
+{
+    setFocus(Qt::OtherFocusReason);
+}

@@ -1,0 +1,531 @@
+#include "platform/error.h"
+#include "platform/textpane.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QStringList>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+#include <functional>
+#include <iostream>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Records the pane's notifications with what the pane shows at that moment.
+struct EventLog {
+    explicit EventLog(TextPane& pane) : p(pane)
+    {
+        QObject::connect(&pane, &TextPane::SelChange, [this] {
+            events << QStringLiteral("SelChange %1/%2 %3").arg(p.SelStart()).arg(p.SelLength()).arg(p.Text());
+        });
+        QObject::connect(&pane, &TextPane::Change, [this] {
+            events << QStringLiteral("Change %1").arg(p.Text());
+        });
+    }
+    QStringList Take()
+    {
+        QStringList e = events;
+        events.clear();
+        return e;
+    }
+    TextPane& p;
+    QStringList events;
+};
+
+void Type(TextPane& pane, Qt::Key key, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(&pane, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(&pane, &release);
+}
+
+void ExpectError380(const std::function<void()>& call)
+{
+    try {
+        call();
+        ADD_FAILURE() << "no error raised";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.Number(), ErrNo::InvalidPropertyValue);
+    }
+}
+
+TEST(TextPane, LineBreaksComeBackAsCrLf)
+{
+    struct Case {
+        QString in;
+        QString out;
+        int lines;
+    };
+    const Case cases[] = {
+        {QString(), QString(), 1},
+        {QStringLiteral("a\r\nb"), QStringLiteral("a\r\nb"), 2},
+        {QStringLiteral("a\nb"), QStringLiteral("a\r\nb"), 2},
+        {QStringLiteral("a\rb"), QStringLiteral("a\r\nb"), 2},
+        {QStringLiteral("\r\n"), QStringLiteral("\r\n"), 2},
+        {QStringLiteral("a\r\n\r\nb\n"), QStringLiteral("a\r\n\r\nb\r\n"), 4},
+        {QStringLiteral("x\n\r\ny\r"), QStringLiteral("x\r\n\r\ny\r\n"), 4},
+        // Characters Qt's plain-text export would alter stay as they are.
+        {QString::fromUtf16(u"a\u00A0b\tc\u2028d"), QString::fromUtf16(u"a\u00A0b\tc\u2028d"), 1},
+    };
+    TextPane pane;
+    for (const Case& c : cases) {
+        pane.SetText(c.in);
+        EXPECT_EQ(pane.Text(), c.out) << c.in.toStdString();
+        EXPECT_EQ(pane.TextLength(), c.out.size()) << c.in.toStdString();
+        EXPECT_EQ(pane.LineCount(), c.lines) << c.in.toStdString();
+        EXPECT_EQ(pane.SelStart(), 0);
+        EXPECT_EQ(pane.SelLength(), 0);
+    }
+}
+
+TEST(TextPane, OffsetsCountALineBreakAsTwo)
+{
+    TextPane pane;
+    pane.SetText(QStringLiteral("ab\ncd\nef"));   // a0 b1 CR2 LF3 c4 d5 CR6 LF7 e8 f9
+
+    pane.SetSelStart(5);
+    EXPECT_EQ(pane.SelStart(), 5);
+    EXPECT_EQ(pane.SelLength(), 0);
+    EXPECT_EQ(pane.textCursor().position(), 4);   // the widget counts the break once
+
+    // A selection across a line break.
+    pane.SetSelStart(1);
+    pane.SetSelLength(4);
+    EXPECT_EQ(pane.SelText(), QStringLiteral("b\r\nc"));
+    EXPECT_EQ(pane.SelLength(), 4);
+
+    // Between CR and LF counts as the start of the next line.
+    pane.SetSelStart(3);
+    EXPECT_EQ(pane.SelStart(), 4);
+    // Selecting the CR alone selects the whole break.
+    pane.SetSelStart(2);
+    pane.SetSelLength(1);
+    EXPECT_EQ(pane.SelText(), kCrLf);
+    EXPECT_EQ(pane.SelLength(), 2);
+
+    // Beyond the end: the end; a length beyond the end: up to the end.
+    pane.SetSelStart(100);
+    EXPECT_EQ(pane.SelStart(), 10);
+    pane.SetSelStart(8);
+    pane.SetSelLength(50);
+    EXPECT_EQ(pane.SelLength(), 2);
+    EXPECT_EQ(pane.SelText(), QStringLiteral("ef"));
+    // Setting the start collapses the selection.
+    pane.SetSelStart(8);
+    EXPECT_EQ(pane.SelLength(), 0);
+
+    ExpectError380([&] { pane.SetSelStart(-1); });
+    ExpectError380([&] { pane.SetSelLength(-1); });
+
+    // Replacing a selection that spans a break; inserted breaks of any kind.
+    pane.SetSelStart(1);
+    pane.SetSelLength(4);
+    pane.SetSelText(QStringLiteral("X\nY\rZ"));
+    EXPECT_EQ(pane.Text(), QStringLiteral("aX\r\nY\r\nZd\r\nef"));
+    EXPECT_EQ(pane.SelStart(), 8);   // behind the inserted text
+    EXPECT_EQ(pane.SelLength(), 0);
+    // Inserting at the caret, and deleting a selection.
+    pane.SetSelText(QStringLiteral("-"));
+    EXPECT_EQ(pane.Text(), QStringLiteral("aX\r\nY\r\nZ-d\r\nef"));
+    pane.SetSelStart(2);
+    pane.SetSelLength(3);
+    pane.SetSelText(QString());
+    EXPECT_EQ(pane.Text(), QStringLiteral("aX\r\nZ-d\r\nef"));
+    EXPECT_EQ(pane.SelStart(), 2);
+}
+
+TEST(TextPane, TextStaysRightThroughEdits)
+{
+    // Every edit, by the program or by keys, against a model of the text.
+    TextPane pane;
+    QString model = QStringLiteral("<a>\r\n\t<b x=\"1\"/>\r\n</a>");
+    pane.SetText(model);
+    ASSERT_EQ(pane.Text(), model);
+    struct Edit {
+        int start;
+        int length;
+        const char* text;
+    };
+    const Edit edits[] = {
+        {0, 0, "<?xml?>\n"}, {9, 3, "<r>"}, {14, 1, "  "}, {5, 9, ""}, {0, 0, "\r\n\r\n"},
+        {4, 4, "z"}, {2, 0, "\r"}, {1, 6, "q\nq"},
+    };
+    for (const Edit& e : edits) {
+        pane.SetSelStart(e.start);
+        pane.SetSelLength(e.length);
+        QString in = QString::fromLatin1(e.text);
+        const int from = pane.SelStart();
+        const int length = pane.SelLength();
+        pane.SetSelText(in);
+        in.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        model.replace(from, length, in.replace(QLatin1Char('\n'), kCrLf));
+        ASSERT_EQ(pane.Text(), model) << e.text;
+        ASSERT_EQ(pane.TextLength(), model.size());
+    }
+    // Keys: a new line, a character, and deleting line breaks both ways.
+    pane.SetSelStart(3);
+    Type(pane, Qt::Key_Return, QStringLiteral("\r"));
+    model.insert(3, kCrLf);
+    ASSERT_EQ(pane.Text(), model);
+    Type(pane, Qt::Key_A, QStringLiteral("a"));
+    model.insert(5, QLatin1Char('a'));
+    ASSERT_EQ(pane.Text(), model);
+    pane.SetSelStart(5);
+    Type(pane, Qt::Key_Backspace, QString());
+    Type(pane, Qt::Key_Backspace, QString());
+    model.remove(3, 2);
+    model.remove(2, 1);
+    ASSERT_EQ(pane.Text(), model);
+    const int cr = int(model.indexOf(QLatin1Char('\r')));
+    pane.SetSelStart(cr);
+    Type(pane, Qt::Key_Delete, QString());
+    model.remove(cr, 2);
+    ASSERT_EQ(pane.Text(), model);
+    pane.selectAll();
+    Type(pane, Qt::Key_B, QStringLiteral("b"));
+    EXPECT_EQ(pane.Text(), QStringLiteral("b"));
+}
+
+TEST(TextPane, LinesAndPoints)
+{
+    TextPane pane;
+    pane.SetText(QStringLiteral("ab\r\ncd\r\n"));   // line 0: 0..3, line 1: 4..7, line 2: 8
+    const int lineOf[][2] = {{0, 0}, {2, 0}, {3, 1}, {4, 1}, {6, 1}, {7, 2}, {8, 2}, {100, 2}};
+    for (const auto& c : lineOf)
+        EXPECT_EQ(pane.GetLineFromChar(c[0]), c[1]) << c[0];
+    EXPECT_EQ(pane.LineStart(0), 0);
+    EXPECT_EQ(pane.LineStart(1), 4);
+    EXPECT_EQ(pane.LineStart(2), 8);
+    EXPECT_EQ(pane.LineStart(3), -1);
+    ExpectError380([&] { pane.GetLineFromChar(-1); });
+
+    pane.SetText(QStringLiteral("first line\r\nsecond line\r\nthird"));
+    pane.resize(400, 200);
+    pane.show();
+    QApplication::processEvents();
+    for (int offset : {0, 3, 12, 17, 26, 29}) {
+        const QRect r = pane.cursorRect(
+            [&] { QTextCursor c(pane.document()); c.setPosition(pane.PositionFromOffset(offset)); return c; }());
+        EXPECT_EQ(pane.CharFromPos(r.left(), r.center().y()), offset);
+    }
+    // Far right of a line: its end, before the break.
+    const QRect second = pane.cursorRect(
+        [&] { QTextCursor c(pane.document()); c.setPosition(pane.PositionFromOffset(12)); return c; }());
+    EXPECT_EQ(pane.CharFromPos(390, second.center().y()), 23);
+}
+
+TEST(TextPane, FindWithOptions)
+{
+    TextPane pane;
+    // H0 ... o4, blank 5, h6 ... o10, CR11, LF12, w13 ... d17, blank 18, h19 ... d28
+    pane.SetText(QStringLiteral("Hello hello\r\nworld helloworld"));
+    struct Case {
+        const char* text;
+        int start;
+        int end;
+        int options;
+        int found;
+    };
+    const Case cases[] = {
+        {"hello", 0, -1, 0, 0},
+        {"hello", 0, -1, TextPane::FindMatchCase, 6},
+        {"HELLO", 0, -1, TextPane::FindMatchCase, -1},
+        {"hello", 1, -1, 0, 6},
+        {"hello", 7, -1, 0, 19},
+        {"hello", 7, -1, TextPane::FindWholeWord, -1},
+        {"world", 0, -1, TextPane::FindWholeWord, 13},
+        {"world", 14, -1, TextPane::FindWholeWord, -1},
+        {"hello", 7, 23, 0, -1},       // the match must end within the range
+        {"hello", 7, 24, 0, 19},
+        {"o\r\nw", 0, -1, 0, 10},      // across a line break
+        {"hello", 100, -1, 0, -1},
+        {"", 0, -1, 0, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pane.Find(QString::fromLatin1(c.text), c.start, c.end, c.options), c.found)
+            << c.text << " from " << c.start;
+
+    // A match is selected; with no highlight the selection stays.
+    EXPECT_EQ(pane.Find(QStringLiteral("world"), 0), 13);
+    EXPECT_EQ(pane.SelStart(), 13);
+    EXPECT_EQ(pane.SelText(), QStringLiteral("world"));
+    pane.SetSelStart(2);
+    EXPECT_EQ(pane.Find(QStringLiteral("hello"), 3, -1, TextPane::FindNoHighlight), 6);
+    EXPECT_EQ(pane.SelStart(), 2);
+    EXPECT_EQ(pane.SelLength(), 0);
+}
+
+TEST(TextPane, EditsReportSelectionFirstThenChange)
+{
+    TextPane pane;
+    EventLog log(pane);
+
+    // Setting the text, the same text again, and an empty text.
+    pane.SetText(QStringLiteral("ab\ncd"));
+    EXPECT_EQ(log.Take(), (QStringList{QStringLiteral("SelChange 0/0 ab\r\ncd"), QStringLiteral("Change ab\r\ncd")}));
+    pane.SetText(QStringLiteral("ab\ncd"));
+    EXPECT_EQ(log.Take(), (QStringList{QStringLiteral("SelChange 0/0 ab\r\ncd"), QStringLiteral("Change ab\r\ncd")}));
+
+    // Caret and selection moves report the selection only, and only when it moves.
+    pane.SetSelStart(4);
+    EXPECT_EQ(log.Take(), (QStringList{QStringLiteral("SelChange 4/0 ab\r\ncd")}));
+    pane.SetSelStart(4);
+    EXPECT_TRUE(log.Take().isEmpty());
+    pane.SetSelLength(1);
+    EXPECT_EQ(log.Take(), (QStringList{QStringLiteral("SelChange 4/1 ab\r\ncd")}));
+
+    // Replacing the selection: the selection is reported with the edit made.
+    pane.SetSelText(QStringLiteral("XY"));
+    EXPECT_EQ(log.Take(), (QStringList{QStringLiteral("SelChange 6/0 ab\r\nXYd"), QStringLiteral("Change ab\r\nXYd")}));
+    // Nothing selected, nothing inserted: nothing happens.
+    pane.SetSelText(QString());
+    EXPECT_TRUE(log.Take().isEmpty());
+
+    // Colouring is not a change of the text.
+    pane.SetSelStart(0);
+    log.Take();
+    pane.SetSelLength(2);
+    log.Take();
+    pane.SetSelColor(255);
+    EXPECT_TRUE(log.Take().isEmpty());
+
+    // Typing: the same order, also when the caret does not move (Delete).
+    pane.SetSelStart(2);
+    log.Take();
+    Type(pane, Qt::Key_Z, QStringLiteral("z"));
+    EXPECT_EQ(log.Take(), (QStringList{QStringLiteral("SelChange 3/0 abz\r\nXYd"), QStringLiteral("Change abz\r\nXYd")}));
+    Type(pane, Qt::Key_Delete, QString());
+    EXPECT_EQ(log.Take(), (QStringList{QStringLiteral("SelChange 3/0 abzXYd"), QStringLiteral("Change abzXYd")}));
+    Type(pane, Qt::Key_Backspace, QString());
+    EXPECT_EQ(log.Take(), (QStringList{QStringLiteral("SelChange 2/0 abXYd"), QStringLiteral("Change abXYd")}));
+    Type(pane, Qt::Key_Left, QString());
+    EXPECT_EQ(log.Take(), (QStringList{QStringLiteral("SelChange 1/0 abXYd")}));
+}
+
+TEST(TextPane, HandlersSeeEachEditBeforeTheCallReturns)
+{
+    // A change handler that ignores the program's own changes only while a
+    // flag is raised around the call sees every change inside that window.
+    TextPane pane;
+    bool programChange = false;
+    int recorded = 0;
+    int ignored = 0;
+    QObject::connect(&pane, &TextPane::Change, [&] { programChange ? ++ignored : ++recorded; });
+    programChange = true;
+    pane.SetText(QStringLiteral("abc"));
+    pane.SetSelStart(1);
+    pane.SetSelLength(1);
+    pane.SetSelText(QStringLiteral("x"));
+    programChange = false;
+    EXPECT_EQ(ignored, 2);
+    EXPECT_EQ(recorded, 0);
+
+    // The same inside the handling of an event of the pane itself (here the
+    // focus arriving): the notifications still come before the call returns.
+    QObject::connect(&pane, &TextPane::GotFocus, [&] {
+        programChange = true;
+        pane.SetText(QStringLiteral("from focus"));
+        programChange = false;
+    });
+    pane.show();
+    pane.activateWindow();
+    pane.SetFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(pane.HasFocus());
+    EXPECT_EQ(pane.Text(), QStringLiteral("from focus"));
+    EXPECT_EQ(ignored, 3);
+    EXPECT_EQ(recorded, 0);
+
+    // A change handler that edits the pane again while a key is handled: its
+    // own edit is reported from within, then the key's handling goes on.
+    pane.SetText(QStringLiteral("axc"));
+    QStringList order;
+    bool again = false;
+    QObject::connect(&pane, &TextPane::Change, [&] {
+        order << pane.Text();
+        if (!again && pane.Text() == QStringLiteral("axqc")) {
+            again = true;
+            pane.SetSelStart(0);
+            pane.SetSelText(QStringLiteral(">"));
+        }
+    });
+    pane.SetSelStart(2);
+    Type(pane, Qt::Key_Q, QStringLiteral("q"));
+    EXPECT_EQ(order, (QStringList{QStringLiteral("axqc"), QStringLiteral(">axqc")}));
+    EXPECT_EQ(pane.SelStart(), 1);
+}
+
+TEST(TextPane, FocusNotifications)
+{
+    TextPane pane;
+    QStringList seen;
+    QObject::connect(&pane, &TextPane::GotFocus, [&] { seen << QStringLiteral("got"); });
+    QObject::connect(&pane, &TextPane::LostFocus, [&] { seen << QStringLiteral("lost"); });
+    const struct {
+        QEvent::Type type;
+        Qt::FocusReason reason;
+        const char* expected;
+    } steps[] = {
+        {QEvent::FocusIn, Qt::MouseFocusReason, "got"},
+        {QEvent::FocusOut, Qt::TabFocusReason, "lost"},
+        {QEvent::FocusIn, Qt::ActiveWindowFocusReason, "got"},   // its window shown
+        {QEvent::FocusOut, Qt::ActiveWindowFocusReason, nullptr}, // another program
+        {QEvent::FocusIn, Qt::ActiveWindowFocusReason, nullptr},  // and back
+        {QEvent::FocusOut, Qt::PopupFocusReason, nullptr},
+        {QEvent::FocusIn, Qt::PopupFocusReason, nullptr},
+        {QEvent::FocusIn, Qt::OtherFocusReason, nullptr},         // still has it
+        {QEvent::FocusOut, Qt::OtherFocusReason, "lost"},
+        {QEvent::FocusOut, Qt::OtherFocusReason, nullptr},
+    };
+    int i = 0;
+    for (const auto& c : steps) {
+        seen.clear();
+        QFocusEvent e(c.type, c.reason);
+        QApplication::sendEvent(&pane, &e);
+        EXPECT_EQ(seen, c.expected ? QStringList{QString::fromLatin1(c.expected)} : QStringList()) << "step " << i;
+        ++i;
+    }
+}
+
+TEST(TextPane, QtUndoIsOff)
+{
+    TextPane pane;
+    pane.SetText(QStringLiteral("a"));
+    pane.SetSelStart(1);
+    Type(pane, Qt::Key_B, QStringLiteral("b"));
+    EXPECT_EQ(pane.Text(), QStringLiteral("ab"));
+    EXPECT_FALSE(pane.document()->isUndoAvailable());
+    Type(pane, Qt::Key_Z, QString(), Qt::ControlModifier);
+    EXPECT_EQ(pane.Text(), QStringLiteral("ab"));
+    pane.undo();
+    EXPECT_EQ(pane.Text(), QStringLiteral("ab"));
+}
+
+TEST(TextPane, SelectionColour)
+{
+    TextPane pane;
+    EventLog log(pane);
+    pane.SetText(QStringLiteral("a<b>\r\nc"));
+    pane.SetSelStart(1);
+    pane.SetSelLength(1);
+    EXPECT_EQ(pane.SelColor(), 0);   // never coloured: black
+    pane.SetSelColor(0xFF0000);      // blue
+    EXPECT_EQ(pane.SelColor(), 0xFF0000);
+    pane.SetSelStart(0);
+    pane.SetSelLength(2);
+    EXPECT_EQ(pane.SelColor(), -1);  // two colours
+    pane.SetSelStart(1);
+    pane.SetSelLength(1);
+    EXPECT_EQ(pane.SelColor(), 0xFF0000);
+    EXPECT_EQ(pane.Text(), QStringLiteral("a<b>\r\nc"));
+
+    // With nothing selected: the colour that typing at the caret takes.
+    pane.SetSelStart(2);
+    EXPECT_EQ(pane.SelColor(), 0xFF0000);   // the character before the caret
+    pane.SetSelStart(4);
+    EXPECT_EQ(pane.SelColor(), 0);
+    pane.SetSelColor(50 + 256 * 200 + 65536 * 50);
+    EXPECT_EQ(pane.SelColor(), 50 + 256 * 200 + 65536 * 50);
+    Type(pane, Qt::Key_Slash, QStringLiteral("/"));
+    pane.SetSelStart(4);
+    pane.SetSelLength(1);
+    EXPECT_EQ(pane.SelText(), QStringLiteral("/"));
+    EXPECT_EQ(pane.SelColor(), 50 + 256 * 200 + 65536 * 50);
+
+    // A new text starts uncoloured.
+    pane.SetText(QStringLiteral("xy"));
+    pane.SetSelStart(0);
+    pane.SetSelLength(2);
+    EXPECT_EQ(pane.SelColor(), 0);
+}
+
+TEST(TextPane, LockedVisibleAndFont)
+{
+    TextPane pane;
+    pane.SetText(QStringLiteral("abc"));
+    pane.SetLocked(true);
+    EXPECT_TRUE(pane.Locked());
+    pane.SetSelStart(1);
+    Type(pane, Qt::Key_X, QStringLiteral("x"));
+    Type(pane, Qt::Key_Right, QString(), Qt::ShiftModifier);
+    EXPECT_EQ(pane.Text(), QStringLiteral("abc"));
+    EXPECT_EQ(pane.SelText(), QStringLiteral("b"));   // the caret still moves and selects
+    pane.SetSelText(QStringLiteral("B"));            // the program still writes
+    EXPECT_EQ(pane.Text(), QStringLiteral("aBc"));
+    pane.SetLocked(false);
+    Type(pane, Qt::Key_X, QStringLiteral("x"));
+    EXPECT_EQ(pane.Text(), QStringLiteral("aBxc"));
+
+    // Visible is the pane's own flag, also before its window is shown.
+    QWidget window;
+    auto* child = new TextPane(&window);
+    EXPECT_TRUE(child->Visible());
+    child->SetVisible(false);
+    EXPECT_FALSE(child->Visible());
+    child->SetVisible(true);
+    EXPECT_TRUE(child->Visible());
+    EXPECT_FALSE(child->isVisible());
+
+    pane.SetFontName(QStringLiteral("Courier New"));
+    pane.SetFontSize(9.75);
+    EXPECT_EQ(pane.FontName(), QStringLiteral("Courier New"));
+    EXPECT_DOUBLE_EQ(pane.FontSize(), 9.75);
+}
+
+TEST(TextPane, TenMegabytesInReasonableTime)
+{
+    const QString line = QStringLiteral("<item id=\"42\" name=\"a &amp; b\">some text of the item</item>\r\n");
+    QString text;
+    const int lines = 10 * 1024 * 1024 / int(line.size()) + 1;
+    text.reserve(lines * line.size());
+    for (int i = 0; i < lines; ++i)
+        text += line;
+
+    // Shown, as a window shows it: the layout must not go over the whole text.
+    TextPane pane;
+    pane.resize(600, 400);
+    pane.show();
+    QApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    pane.SetText(text);
+    QApplication::processEvents();
+    const qint64 setMs = timer.restart();
+    EXPECT_EQ(pane.Text(), text);
+    const qint64 readMs = timer.restart();
+
+    // Offsets near the end, a thousand times over. An offset lies on the line
+    // after every LF at or before it (between CR and LF is the next line).
+    const int L = int(line.size());
+    const int last = int(text.size()) - L + 5;
+    for (int i = 0; i < 1000; ++i) {
+        const int o = last - i;
+        pane.SetSelStart(o);
+        ASSERT_EQ(pane.SelStart(), text.at(o) == QLatin1Char('\n') ? o + 1 : o);
+        ASSERT_EQ(pane.GetLineFromChar(o), (o + 1) / L);
+    }
+    pane.SetSelStart(last);
+    pane.SetSelLength(3);
+    EXPECT_EQ(pane.SelText(), line.mid(5, 3));
+    const qint64 offsetMs = timer.restart();
+    EXPECT_EQ(pane.Find(QStringLiteral("no such text"), 0), -1);
+    const qint64 findMs = timer.restart();
+    // Typing near the end, and reading the whole text after every key.
+    for (int i = 0; i < 20; ++i) {
+        Type(pane, Qt::Key_X, QStringLiteral("x"));
+        ASSERT_EQ(pane.Text().size(), text.size() - 3 + i + 1);
+    }
+    const qint64 typeMs = timer.restart();
+
+    std::cout << "10 MB text (" << lines << " lines): set " << setMs << " ms, read " << readMs
+              << " ms, 1000 offset round trips " << offsetMs << " ms, find " << findMs << " ms, 20 keys with the text read after each " << typeMs
+              << " ms\n";
+    // Generous bounds: anything quadratic in the text would take hours.
+    EXPECT_LT(setMs + readMs + offsetMs + findMs + typeMs, 30000);
+}
+
+}  // namespace
