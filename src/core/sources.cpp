@@ -113,7 +113,16 @@ bool SaveStringToFile(const QString& text, const QString& fileName)
 {
     try {
         const QString target = fileName.isEmpty() ? kDefaultSaveFileName : fileName;
-        WriteFileReplacing(target, EncodeDocumentText(text + QStringLiteral("\r\n")));
+        QByteArray bytes;
+        try {
+            bytes = EncodeDocumentText(text + QStringLiteral("\r\n"));
+        } catch (const AppError& e) {
+            // Nothing is written rather than a lossy file; the user must learn
+            // that the document was not saved, in debug mode or not.
+            MsgBox(e.Description(), vbExclamation);
+            return false;
+        }
+        WriteFileReplacing(target, bytes);
         return true;
     } catch (const AppError& e) {
         if (e.Number() == ErrNo::PathFileAccess)

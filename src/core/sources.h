@@ -41,7 +41,8 @@ bool IsChar(const QString& text);
 
 // Writes the text and one CR LF to the file (kDefaultSaveFileName when the name
 // is empty), in the encoding the text's XML declaration names, else UTF-8.
-// The old file is replaced only once the new one is wholly written.
+// The old file is replaced only once the new one is wholly written. Text the
+// encoding cannot hold is not written, and the user is told so.
 bool SaveStringToFile(const QString& text, const QString& fileName = QString());
 // Deletes the file when it exists; true only when it was deleted.
 bool DeleteFileIfExists(const QString& path);

@@ -212,6 +212,11 @@ TEST(SaveStringToFile, TextTheDeclaredEncodingCannotHoldIsNotWritten)
     EXPECT_FALSE(SaveStringToFile(
         QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\u65e5\u672c</a>"), target));
     EXPECT_EQ(ReadBytes(target), QByteArray("<old/>\r\n"));
+    // The refusal is told, also outside debug mode: the save did not happen.
+    const QList<Prompt> messages = Responder().Messages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].style, vbExclamation);
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("ISO-8859-1"))) << qPrintable(messages[0].text);
 }
 
 TEST(FileServices, IsCharTakesAnAsciiLetterFirst)
