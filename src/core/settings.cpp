@@ -62,7 +62,13 @@ void LoadSettings()
     gsTextName = Read(QStringLiteral("TextName"));
     if (gsTextName.isEmpty())
         gsTextName = QStringLiteral("Courier New");
-    gdTextSize = Val(Read(QStringLiteral("TextSize")));
+    try {
+        gdTextSize = Val(Read(QStringLiteral("TextSize")));
+    } catch (const AppError& e) {
+        if (e.Number() != ErrNo::Overflow)
+            throw;
+        gdTextSize = 0;  // a number too large for any font counts as not set
+    }
     if (!(gdTextSize > 0))
         gdTextSize = 10;
     gsAppPath = AppFolderWithSeparator(QCoreApplication::applicationDirPath());

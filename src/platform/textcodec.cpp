@@ -283,9 +283,14 @@ QString DecodeDocumentBytes(const QByteArray& bytes, const QString& charset)
     }
     if (const auto declared = Resolve(DeclaredEncoding(bytes)); declared && !declared->unicodeWide)
         return Decode(bytes, *declared);
-    Codec utf8;
-    utf8.qt = QStringConverter::Utf8;
-    return Decode(bytes, utf8);
+    // Neither marked nor declared: UTF-8 when the bytes are UTF-8, else the
+    // single-byte code page that such files were written in, so that no
+    // character is lost on the way through the editor.
+    QStringDecoder utf8(QStringConverter::Utf8);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return IconvDecode(bytes, QByteArrayLiteral("WINDOWS-1252"));
 }
 
 QByteArray EncodeDocumentText(const QString& text)

@@ -53,7 +53,7 @@ TEST_F(Settings, StoredValuesAreReadLeniently)
     const struct {
         const char* size;
         double expected;
-    } sizes[] = {{"12abc", 12}, {"2.5", 2.5}, {"3.5", 3.5}, {"-2", 10}, {"0", 10}, {"abc", 10}, {"9.5", 9.5}};
+    } sizes[] = {{"12abc", 12}, {"2.5", 2.5}, {"3.5", 3.5}, {"-2", 10}, {"0", 10}, {"abc", 10}, {"9.5", 9.5}, {"1e400", 10}};
     for (const auto& c : sizes) {
         Store("TextSize", QString::fromLatin1(c.size));
         LoadSettings();

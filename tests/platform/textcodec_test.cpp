@@ -54,7 +54,9 @@ TEST(TextCodec, DecodesByCharsetThenMarkThenDeclarationThenUtf8)
         {"charset before declaration", "<?xml version='1.0' encoding='UTF-8'?>\xE9", QStringLiteral("iso-8859-1"),
          QStringLiteral("<?xml version='1.0' encoding='UTF-8'?>\u00e9")},
         {"unknown charset falls through", "\xC3\xA9", QStringLiteral("bogus"), QStringLiteral("\u00e9")},
-        {"invalid UTF-8 byte", "a\xFF" "b", {}, QStringLiteral("a\ufffdb")},
+        {"not UTF-8, nothing declared: the old code page", "caf\xE9 \x80", {}, QStringLiteral("caf\u00e9 \u20ac")},
+        {"invalid byte in declared UTF-8", "<?xml version='1.0' encoding='UTF-8'?>a\xFF" "b", {},
+         QStringLiteral("<?xml version='1.0' encoding='UTF-8'?>a\ufffdb")},
         {"invalid byte in an iconv encoding", "<?xml version='1.0' encoding='SHIFT-JIS'?>\x82\xA0\xFF",
          {}, QStringLiteral("<?xml version='1.0' encoding='SHIFT-JIS'?>\u3042\ufffd")},
     };
