@@ -124,6 +124,7 @@ TEST(CoolBar, FiveBandsInTwoRows)
         EXPECT_EQ(b.width, bands[i - 1].width);
         EXPECT_EQ(w.toolBarBreak(b.bar), bands[i - 1].newRow);
         EXPECT_EQ(w.toolBarArea(b.bar), Qt::TopToolBarArea);
+        EXPECT_EQ(b.bar->allowedAreas(), Qt::TopToolBarArea);  // a band cannot be dragged out of the cool bar
     }
     EXPECT_THROW(w.CoolBar1.Band(6), AppError);
 
