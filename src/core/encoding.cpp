@@ -75,10 +75,15 @@ bool FillItems(Control* control, const QStringList& items, SetAt setAt)
 bool FillComboOrList(QComboBox* combo, const QStringList& items)
 {
     return FillItems(combo, items, [](QComboBox* c, int i, const QString& text) {
-        if (i < c->count())
+        if (i < c->count()) {
             c->setItemText(i, text);
-        else
+        } else {
+            const bool wasEmpty = c->count() == 0;
             c->insertItem(i, text);
+            // Adding an item selects nothing; an editable box keeps its empty text.
+            if (wasEmpty)
+                c->setCurrentIndex(-1);
+        }
     });
 }
 

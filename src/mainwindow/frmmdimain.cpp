@@ -170,6 +170,8 @@ void frmMDIMain::BuildCoolBar()
         band.bar->setObjectName(QStringLiteral("CoolBar1_") + band.key);
         band.bar->setWindowTitle(band.key);
         band.bar->setFloatable(false);
+        // Bands move within the cool bar, which stays across the top.
+        band.bar->setAllowedAreas(Qt::TopToolBarArea);
         band.bar->setMinimumSize(TwipsToPixelsX(band.minWidth), TwipsToPixelsY(band.minHeight));
         band.bar->setStyleSheet(QStringLiteral("QToolBar#%1 { border: none; }").arg(band.bar->objectName()));
         if (band.newRow)

@@ -372,7 +372,6 @@ void frmMDIMain::BuildToolbars()
     AddToolbarSeparator(tbFileEdit);
     QAction* views = AddButton(tbFileEdit, QStringLiteral("listview"), QStringLiteral("Views"), QStringLiteral("listview"));
     views->setProperty("Description", QStringLiteral("Views"));
-    views->setStatusTip(QStringLiteral("Views"));
     QMenu* viewsMenu = new QMenu(this);
     viewsMenu->setObjectName(QStringLiteral("tbFileEdit_listview_menu"));
     const char* const entries[][2] = {{"Details", "details"}, {"Icons", "icons"}, {"List", "list"}};

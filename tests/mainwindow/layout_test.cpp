@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEnterEvent>
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
@@ -100,6 +101,21 @@ TEST(StatusBar, PanelOneTakesTheRestPanelTwoFitsItsText)
     EXPECT_EQ(p2->text(), longText);
     EXPECT_GE(p2->width(), p2->fontMetrics().horizontalAdvance(longText));
     EXPECT_GE(p1->width(), TwipsToPixelsX(1440));
+
+    // Resting the mouse on a toolbar button leaves the panels as they are.
+    StatusBar1().SetPanelText(1, QStringLiteral("Node not found"));
+    for (QToolBar* tb : {w.tbFileEdit, w.tbCommonEdit, w.tbListEdit, w.tbTextEdit, w.tbNavigate}) {
+        for (QAction* a : tb->actions()) {
+            QWidget* button = tb->widgetForAction(a);
+            if (a->isSeparator() || !button)
+                continue;
+            QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+            QApplication::sendEvent(button, &enter);
+            EXPECT_TRUE(w.StatusBarWidget()->currentMessage().isEmpty()) << a->objectName().toStdString();
+            EXPECT_TRUE(p1->isVisible()) << a->objectName().toStdString();
+        }
+    }
+    EXPECT_EQ(p1->text(), QStringLiteral("Node not found"));
 }
 
 TEST(CoolBar, FiveBandsInTwoRows)
@@ -124,6 +140,7 @@ TEST(CoolBar, FiveBandsInTwoRows)
         EXPECT_EQ(b.width, bands[i - 1].width);
         EXPECT_EQ(w.toolBarBreak(b.bar), bands[i - 1].newRow);
         EXPECT_EQ(w.toolBarArea(b.bar), Qt::TopToolBarArea);
+        EXPECT_EQ(b.bar->allowedAreas(), Qt::TopToolBarArea);  // a band cannot be dragged out of the cool bar
     }
     EXPECT_THROW(w.CoolBar1.Band(6), AppError);
 

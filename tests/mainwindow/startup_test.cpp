@@ -56,6 +56,9 @@ TEST(MainStartUp, RunsEveryStep)
         combo << w.cmbAddress->itemText(i);
     EXPECT_EQ(combo, (QStringList{QStringLiteral("/data/c&d.xml"), QStringLiteral("/data/b.xml"),
                                   QStringLiteral("/data/b.xml"), QStringLiteral("/data/a.xml")}));
+    // Filling the list leaves the address box's own text empty.
+    EXPECT_EQ(w.cmbAddress->currentText(), QString());
+    EXPECT_EQ(w.cmbAddress->currentIndex(), -1);
 
     // The five panes are docked into their bands, and the menus show the no-document state.
     QWidget* panes[] = {w.picFileEdit, w.picCommonEdit, w.picListEdit, w.picTextEdit, w.pctAddress};
