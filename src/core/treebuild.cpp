@@ -50,8 +50,13 @@ TreeNode AddChildNode(TreeStore& tree, TreeNode parent, const XmlNode& c, int ty
 // keeps its declaration, so that the text written from the tree has it.
 QString ValueTag(const XmlNode& c, int type)
 {
-    if (type == kDocumentType)
-        return c.DocumentTypeDeclaration();
+    if (type == kDocumentType) {
+        // The internal subset's lines end as the rest of the text's do.
+        QString declaration = c.DocumentTypeDeclaration();
+        declaration.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        declaration.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        return declaration;
+    }
     if (type == kNotation)
         return {};
     return c.NodeValue();
