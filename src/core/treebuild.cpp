@@ -41,9 +41,18 @@ QString PaneText(const TextPane* pane) { return pane ? pane->Text() : QString();
 TreeNode AddChildNode(TreeStore& tree, TreeNode parent, const XmlNode& c, int type)
 {
     const int32_t serial = NewNodeKeySerial();
-    const QString typeName = c.NodeTypeString();
-    return tree.AddKeyed(parent, parent ? tvwChild : tvwLast, int16_t(type), serial, c.NodeName(), typeName,
-                         QStringLiteral("open") + typeName);
+    // The image keys of each node type, made once.
+    static QString images[13][2];
+    QString* pair = type >= 0 && type < 13 ? images[type] : nullptr;
+    if (!pair || pair[0].isEmpty()) {
+        const QString typeName = c.NodeTypeString();
+        if (!pair)
+            return tree.AddKeyed(parent, parent ? tvwChild : tvwLast, int16_t(type), serial, c.NodeName(), typeName,
+                                 QStringLiteral("open") + typeName);
+        pair[0] = typeName;
+        pair[1] = QStringLiteral("open") + typeName;
+    }
+    return tree.AddKeyed(parent, parent ? tvwChild : tvwLast, int16_t(type), serial, c.NodeName(), pair[0], pair[1]);
 }
 
 // The Tag of a non-element node, as both loaders give it. A document type

@@ -792,16 +792,18 @@ bool CompileSchemaFile(const QString& path, QString& error)
     SetUpLibxml();
     error.clear();
     const QByteArray local = path.toUtf8();
+    xmlExternalEntityLoader before = xmlGetExternalEntityLoader();
+    xmlSetExternalEntityLoader(LocalFilesOnly);
     // The schema document itself is read with the safe settings.
+    xmlResetLastError();
     xmlDocPtr doc = xmlReadFile(local.constData(), nullptr, XML_PARSE_NONET);
     if (!doc) {
+        xmlSetExternalEntityLoader(before);
         const xmlError* err = xmlGetLastError();
         error = err && err->message ? QString::fromUtf8(err->message).trimmed()
                                     : QStringLiteral("The schema file cannot be read");
         return false;
     }
-    xmlExternalEntityLoader before = xmlGetExternalEntityLoader();
-    xmlSetExternalEntityLoader(LocalFilesOnly);
     xmlSchemaParserCtxtPtr ctxt = xmlSchemaNewDocParserCtxt(doc);
     xmlSchemaPtr schema = nullptr;
     if (ctxt) {
