@@ -12,6 +12,7 @@
 #include "platform/settingsstore.h"
 #include "platform/textpane.h"
 #include "platform/units.h"
+#include "platform/xmldom.h"
 #include "textview/textview.h"
 
 #include <QComboBox>
@@ -255,4 +256,15 @@ TEST(WindowLife, SchemaFromAFileIsCompiledAsItIsAndNotWritten)
     EXPECT_EQ(Responder().Messages()[0].title, QStringLiteral("Schema error!"));
     EXPECT_TRUE(Responder().Messages()[0].text.contains(QStringLiteral("nosuchtype")));
     EXPECT_EQ(ReadFile(bad), badBytes);
+
+    // An import from the network is never fetched.
+    const QString remote = TestDir() + QStringLiteral("/remote.xsd");
+    const QByteArray remoteBytes = "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
+                                   "<xs:import namespace=\"urn:r\" schemaLocation=\"http://127.0.0.1:9/r.xsd\"/>"
+                                   "</xs:schema>";
+    WriteFile(remote, remoteBytes);
+    const int refused = XmlRefusedExternalLoads();
+    QString error;
+    CompileSchemaFile(remote, error);
+    EXPECT_GT(XmlRefusedExternalLoads(), refused);
 }

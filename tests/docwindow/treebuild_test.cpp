@@ -253,6 +253,23 @@ TEST(TreeBuild, ChildrenAddedUnderARootThatHasItsElement)
     EXPECT_EQ(s->tvXML.Root().Children(), 2);
 }
 
+TEST(TreeBuild, SchemaLoaderEndsWhereTheActiveWindowLacksAMember)
+{
+    MainWindowHolder holder;
+    DocWindow* s = OpenTestWindow(true, QStringLiteral("/d/s.xsd"), QString());
+    frmXMLEdit x;  // has no msPrefix
+    SetActiveForm(&x);
+    XmlDocument doc;
+    ASSERT_TRUE(doc.LoadXml(QStringLiteral("<x><!--c--><e><f/></e><!--d--></x>")));
+    SXMLChildNodesToTree(doc.DocumentElement(), QStringLiteral("/d/s.xsd"), s->tvXML);
+    // The comment and the element stand; nothing after the failed step is added.
+    const TreeNode root = s->tvXML.Root();
+    ASSERT_EQ(root.Children(), 2);
+    EXPECT_EQ(root.LastChild().Text(), QStringLiteral("e"));
+    EXPECT_EQ(root.LastChild().Children(), 0);
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+}
+
 TEST(TreeBuild, AllNodeTextAndElementRootTest)
 {
     XmlDocument doc;
