@@ -11,6 +11,8 @@
 #include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QVector>
 
 class QAction;
@@ -286,5 +288,5 @@ private:
     QList<QAction*> m_windowListActions;
     ActivationTracker m_activation;
     bool m_firstShowDone = false;
-    QMdiSubWindow* m_lastActivated = nullptr;
+    QPointer<QMdiSubWindow> m_lastActivated;  // the child last activated (cleared when it goes)
 };

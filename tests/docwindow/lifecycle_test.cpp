@@ -227,6 +227,11 @@ TEST(WindowLife, ClosingPutsTheMenusInTheNoDocumentStateAndKeepsRecentFiles)
     EXPECT_EQ(ActiveForm(), nullptr);
     EXPECT_EQ(main.cmbAddress->count(), listed);
     EXPECT_FALSE(Enabled(main, "mnuFileSave"));
+
+    // A window opened after the last one closed is activated like any other.
+    DocWindow* next = OpenTestWindow(false, QStringLiteral("new3.xml"), QStringLiteral("<z/>"));
+    EXPECT_EQ(ActiveForm(), next);
+    EXPECT_TRUE(Enabled(main, "mnuFileSave"));
     EXPECT_TRUE(Responder().prompts.isEmpty());
 }
 
