@@ -2,8 +2,16 @@
 // The members of a document window that the document core calls. Both
 // document window kinds derive from DocForm; the core reaches the window in
 // hand through ActiveForm() (nothing when no document window is open).
+//
+// A member that only one window kind has raises error 438 (no such member)
+// in the other kind, as a call by name on the wrong kind of window would.
+
+#include "platform/treestore.h"
 
 #include <QString>
+#include <QStringList>
+
+class TextPane;
 
 class DocForm {
 public:
@@ -17,6 +25,37 @@ public:
     // Puts the caret of text pane 1 (rtxtXML) or 2 (rtxtXML2) at the 0-based
     // offset `selStart` and selects `selLength` characters from there.
     virtual void SetTextPaneSelection(int pane, long selStart, long selLength) = 0;
+
+    // The document tree: the working copy of the document.
+    TreeStore tvXML;
+    // The two text panes (owned by the window's text view; none in a window
+    // without one).
+    TextPane* rtxtXML = nullptr;
+    TextPane* rtxtXML2 = nullptr;
+    // An undo or redo replay is running: parses report their errors quietly.
+    bool mbUndoRedo = false;
+    // The program itself is changing the panes' text; their change handlers
+    // ignore it.
+    bool bControlChange = false;
+
+    // Makes the tab with this key the selected tab of tbsXML (which runs the
+    // tab strip's click handler).
+    virtual void SelectTab(const QString& key);
+    // Regenerates the text from the tree: TreeChangeTextView in XML windows,
+    // TreeChangeTextViewS in schema windows.
+    virtual bool TreeChangeTextView();
+    virtual bool TreeChangeTextViewS();
+    // Colours the focused pane's text and copies it into the other pane.
+    virtual void SetTreeXMLColor();
+    // True when an element stands among the children of the tree's root.
+    virtual bool HaveElementNodeAtXMLRootLevel();
+    // Saves the document (Save As when asked); false when nothing was saved.
+    virtual bool SaveXMLFile(bool i_bIsSaveAs);
+    // Schema windows: compiles the saved schema file; compile errors are shown
+    // by the window.
+    virtual bool ValidateSchema(const QString& location, const QStringList& namespaces);
+    // Schema windows: the prefix that the schema's element names carry.
+    virtual void SetmsPrefix(const QString& prefix);
 };
 
 // The main window's active document window, or nullptr.

@@ -1,5 +1,8 @@
 #include "mainwindow/frmmdimain.h"
 
+#include "core/docform.h"
+#include "docwindow/docwindow.h"
+
 #include "core/errorreporter.h"
 #include "core/globals.h"
 #include "core/settings.h"
@@ -18,6 +21,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QHelpEvent>
@@ -63,6 +67,7 @@ frmMDIMain::frmMDIMain(QWidget* parent) : QMainWindow(parent)
     m_mdiArea->setObjectName(QStringLiteral("MDIArea"));
     m_mdiArea->setBackground(QApplication::palette().brush(QPalette::Dark));
     setCentralWidget(m_mdiArea);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &frmMDIMain::OnSubWindowActivated);
 
     BuildStatusBar();
     BuildMenus();
@@ -292,6 +297,33 @@ void frmMDIMain::mnuFileExit_Click()
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmMDIMain@mnuFileExit_Click"));
     }
+}
+
+void frmMDIMain::OnSubWindowActivated(QMdiSubWindow* window)
+{
+    if (!window) {
+        // The area lost the activation to another window, or its last child closed.
+        if (m_mdiArea->subWindowList().isEmpty()) {
+            m_lastActivated = nullptr;
+            SetActiveForm(nullptr);
+        }
+        return;
+    }
+    if (window == m_lastActivated)
+        return;  // focus came back to the same child: no activation
+    m_lastActivated = window;
+    auto* form = qobject_cast<DocWindow*>(window->widget());
+    SetActiveForm(form);
+    if (!form)
+        return;
+    QPointer<DocWindow> guard(form);
+    QMetaObject::invokeMethod(
+        this,
+        [guard] {
+            if (guard && ActiveForm() == guard.data())
+                guard->Form_Activate();
+        },
+        Qt::QueuedConnection);
 }
 
 bool frmMDIMain::CloseDocumentWindows()

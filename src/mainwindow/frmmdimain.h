@@ -11,12 +11,15 @@
 #include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QVector>
 
 class QAction;
 class QComboBox;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QStatusBar;
 class QToolBar;
@@ -58,7 +61,7 @@ public:
 
     // Controls that other parts of the program use by name.
     CommonDialog dlgCommonDialog;  // the one common dialog; its properties stay set
-    ImageList ImageList1;
+    ToolbarImageList ImageList1;
     CoolBar CoolBar1;
     QWidget* Picture1 = nullptr;  // held the band panes while they were laid out; hidden
     QWidget* picFileEdit = nullptr;
@@ -121,10 +124,20 @@ public:
     void DisableCommonEdit();
     void DisableListEdit();
     void DisableTextEdit();
+    // The states a document window's activation and closing ask for.
+    void EnableAllMenuItem();
+    void DisableSchemaMenu();
+    void SetXMLFormActivatedMenu();
+    void EnableSchemaMenu();
+    void SetToolBar();
 
     // Recent files.
     void GetRecentFiles();
     void FillCombo();
+    // Puts a closed document's name first in the File menu's recent files.
+    void UpdateFileMenu(const QString& name);
+    // Adds a text to the address box's list unless the list holds it.
+    void AddToList(const QString& i_sNew);
 
     // Handlers of the menus and toolbars.
     // File commands.
@@ -260,6 +273,9 @@ private:
     void GetRecentFilesArray(QStringList& io_aFiles);
     bool CloseDocumentWindows();
     void OnFocusWindowChanged();
+    // A document window became the active child: it is the active form, and
+    // its Form_Activate runs once the current event is done.
+    void OnSubWindowActivated(QMdiSubWindow* window);
     // Opens the command line's document; document windows come with their own
     // work, and this is where their opening will be called.
     void OpenCommandLineDocument(const QString& path);
@@ -272,4 +288,5 @@ private:
     QList<QAction*> m_windowListActions;
     ActivationTracker m_activation;
     bool m_firstShowDone = false;
+    QPointer<QMdiSubWindow> m_lastActivated;  // the child last activated (cleared when it goes)
 };

@@ -29,7 +29,7 @@ QIcon IconFromSvg(const QString& resource)
 
 }  // namespace
 
-ImageList::ImageList()
+ToolbarImageList::ToolbarImageList()
     : m_keys{QStringLiteral("new"),         QStringLiteral("open"),          QStringLiteral("save"),
              QStringLiteral("print"),       QStringLiteral("cut"),           QStringLiteral("copy"),
              QStringLiteral("paste"),       QStringLiteral("delete"),        QStringLiteral("undo"),
@@ -47,7 +47,7 @@ ImageList::ImageList()
         m_index.insert(m_keys[i], i);
 }
 
-QIcon ImageList::Icon(const QString& key) const
+QIcon ToolbarImageList::Icon(const QString& key) const
 {
     if (!m_index.contains(key))
         throw AppError::FromNumber(ErrNo::ElementNotFound);

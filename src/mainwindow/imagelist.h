@@ -6,9 +6,9 @@
 #include <QIcon>
 #include <QStringList>
 
-class ImageList {
+class ToolbarImageList {
 public:
-    ImageList();
+    ToolbarImageList();
 
     // The keys in list order.
     const QStringList& Keys() const { return m_keys; }

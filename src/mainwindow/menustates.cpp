@@ -3,7 +3,9 @@
 #include "mainwindow/frmmdimain.h"
 #include "mainwindow/menuflags.h"
 
+#include "core/docform.h"
 #include "core/errorreporter.h"
+#include "docwindow/docwindow.h"
 
 #include <QAction>
 #include <QToolBar>
@@ -95,5 +97,80 @@ void frmMDIMain::DisableAllToolBar()
         DisableListEdit();
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmMDIMain.DisableAllToolBar"));
+    }
+}
+
+// ------------------------------------------------------------ document windows
+
+namespace {
+
+void SetFlags(frmMDIMain& main, std::initializer_list<const char*> names, bool enabled)
+{
+    for (const char* name : names)
+        SetEnabledFlag(main.MenuItem(QString::fromLatin1(name)), enabled);
+}
+
+}  // namespace
+
+void frmMDIMain::EnableAllMenuItem()
+{
+    try {
+        for (QAction* a : m_menuControls)
+            SetEnabledFlag(a, true);
+        if (auto* form = dynamic_cast<DocWindow*>(ActiveForm()))
+            form->SetUndoRedoMenuToolBar();
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@EnableAllMenuItem"));
+    }
+}
+
+void frmMDIMain::DisableSchemaMenu()
+{
+    try {
+        SetFlags(*this, {"mnuSchema", "mnuXSD"}, false);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@DisableSchemaMenu"));
+    }
+}
+
+void frmMDIMain::SetXMLFormActivatedMenu()
+{
+    try {
+        auto* form = dynamic_cast<DocWindow*>(ActiveForm());
+        if (!form || form->ClassName() != QStringLiteral("frmXMLEdit"))
+            return;
+        SetFlags(*this, {"mnuTExpToText", "mnuTExpToDb", "mnuViewSchema"}, true);
+        SetFlags(*this, {"mnuTCDBSOnSchema", "mnuViewCompact"}, false);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@SetXMLFormActivatedMenu"));
+    }
+}
+
+void frmMDIMain::EnableSchemaMenu()
+{
+    try {
+        SetFlags(*this, {"mnuSchema", "mnuXSD", "mnuViewCompact"}, true);
+        SetFlags(*this,
+                 {"mnuGotoSchema", "mnuGenSchema", "mnuApplySchema", "mnuTCDBSOnSchema", "mnuTExpToText",
+                  "mnuTExpToDb", "mnuTHtmlToXml2", "mnuViewSchema"},
+                 false);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@EnableSchemaMenu"));
+    }
+}
+
+void frmMDIMain::SetToolBar()
+{
+    try {
+        // The file buttons and "go" whenever a document window is active;
+        // the editing buttons by the view in front come with the tree's
+        // menu states.
+        const bool haveForm = ActiveForm() != nullptr;
+        for (QAction* a : tbFileEdit->actions())
+            SetEnabledFlag(a, haveForm || a == ToolButton(tbFileEdit, QStringLiteral("newfile")) ||
+                                  a == ToolButton(tbFileEdit, QStringLiteral("openfile")));
+        SetEnabledFlag(ToolButton(tbNavigate, QStringLiteral("go")), haveForm);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@SetToolBar"));
     }
 }

@@ -71,3 +71,37 @@ void frmMDIMain::FillCombo()
         ReportCurrentError(QStringLiteral("frmMDIMain.FillCombo"));
     }
 }
+
+void frmMDIMain::UpdateFileMenu(const QString& name)
+{
+    try {
+        QStringList files{name};
+        for (const SettingPair& entry : GetAllSettings(gsAppName, gsRecentFilesSection)) {
+            if (!entry.second.isEmpty() && !files.contains(entry.second))
+                files << entry.second;
+        }
+        while (files.size() > 4)
+            files.removeLast();
+        for (int i = 0; i < files.size(); ++i)
+            SaveSetting(gsAppName, gsRecentFilesSection, QStringLiteral("RecentFile") + QString::number(i + 1),
+                        files[i]);
+        GetRecentFiles();
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@UpdateFileMenu"));
+    }
+}
+
+void frmMDIMain::AddToList(const QString& i_sNew)
+{
+    try {
+        for (int i = 0; i < cmbAddress->count(); ++i) {
+            if (cmbAddress->itemText(i) == i_sNew)
+                return;
+        }
+        const QString shown = cmbAddress->currentText();
+        cmbAddress->addItem(i_sNew);
+        cmbAddress->setEditText(shown);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@AddToList"));
+    }
+}

@@ -21,6 +21,7 @@ QString AppError::StandardDescription(int number)
     case ErrNo::ObjectNotSet: return QStringLiteral("Object variable or With block variable not set");
     case ErrNo::InvalidPropertyValue: return QStringLiteral("Invalid property value");
     case ErrNo::ObjectRequired: return QStringLiteral("Object required");
+    case ErrNo::NoSuchMember: return QStringLiteral("Object doesn't support this property or method");
     case ErrNo::Automation: return QStringLiteral("Automation error");
     case ErrNo::Cancel: return QStringLiteral("Cancel was selected.");
     case ErrNo::ElementNotFound: return QStringLiteral("Element not found");

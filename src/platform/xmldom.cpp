@@ -10,6 +10,9 @@
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
+#include <libxml/xmlschemas.h>
+#include <libxml/xmlsave.h>
+#include <libxml/uri.h>
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 #include <algorithm>
@@ -728,4 +731,92 @@ QList<XmlNode> XmlNode::SelectNodes(const QString& xpath) const
         return {};
     auto wrap = [this](xmlNodePtr n) { return XmlNode(m_doc, n, Kind::Node); };
     return Evaluate(m_doc, AsNode(m_ptr), xpath, false, wrap);
+}
+
+QString XmlNode::DocumentTypeDeclaration() const
+{
+    if (!m_ptr || m_kind != Kind::Node)
+        return {};
+    xmlNodePtr n = AsNode(m_ptr);
+    if (n->type != XML_DTD_NODE)
+        return {};
+    xmlBufferPtr buffer = xmlBufferCreate();
+    if (!buffer)
+        throw AppError::FromNumber(7);
+    xmlNodeDump(buffer, n->doc, n, 0, 0);
+    QString text = FromXml(xmlBufferContent(buffer));
+    xmlBufferFree(buffer);
+    const QString open = QStringLiteral("<!DOCTYPE ");
+    if (text.startsWith(open))
+        text.remove(0, open.size());
+    if (text.endsWith(QLatin1Char('>')))
+        text.chop(1);
+    return text;
+}
+
+namespace {
+
+// While a schema compiles: local files only, by path or file: URL.
+xmlParserInputPtr LocalFilesOnly(const char* url, const char* id, xmlParserCtxtPtr ctxt)
+{
+    if (!url) {
+        ++g_refusedLoads;
+        return nullptr;
+    }
+    QString path = QString::fromUtf8(url);
+    if (path.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive)) {
+        xmlChar* unescaped = reinterpret_cast<xmlChar*>(xmlURIUnescapeString(url + 5, 0, nullptr));
+        path = FromXmlOwned(unescaped);
+        while (path.startsWith(QStringLiteral("//")))
+            path.remove(0, 1);
+    } else if (path.contains(QStringLiteral("://"))) {
+        ++g_refusedLoads;
+        return nullptr;
+    }
+    const QByteArray local = path.toUtf8();
+    Q_UNUSED(id);
+    return xmlNewInputFromFile(ctxt, local.constData());
+}
+
+void CollectSchemaError(void* ctx, xmlErrorPtr err)
+{
+    auto* first = static_cast<QString*>(ctx);
+    if (err && err->level >= XML_ERR_ERROR && first->isEmpty())
+        *first = QString::fromUtf8(err->message ? err->message : "").trimmed();
+}
+
+}  // namespace
+
+bool CompileSchemaFile(const QString& path, QString& error)
+{
+    SetUpLibxml();
+    error.clear();
+    const QByteArray local = path.toUtf8();
+    xmlExternalEntityLoader before = xmlGetExternalEntityLoader();
+    xmlSetExternalEntityLoader(LocalFilesOnly);
+    // The schema document itself is read with the safe settings.
+    xmlResetLastError();
+    xmlDocPtr doc = xmlReadFile(local.constData(), nullptr, XML_PARSE_NONET);
+    if (!doc) {
+        xmlSetExternalEntityLoader(before);
+        const xmlError* err = xmlGetLastError();
+        error = err && err->message ? QString::fromUtf8(err->message).trimmed()
+                                    : QStringLiteral("The schema file cannot be read");
+        return false;
+    }
+    xmlSchemaParserCtxtPtr ctxt = xmlSchemaNewDocParserCtxt(doc);
+    xmlSchemaPtr schema = nullptr;
+    if (ctxt) {
+        xmlSchemaSetParserStructuredErrors(ctxt, CollectSchemaError, &error);
+        schema = xmlSchemaParse(ctxt);
+        xmlSchemaFreeParserCtxt(ctxt);
+    }
+    xmlSetExternalEntityLoader(before);
+    const bool ok = schema != nullptr && error.isEmpty();
+    if (schema)
+        xmlSchemaFree(schema);
+    xmlFreeDoc(doc);
+    if (!ok && error.isEmpty())
+        error = QStringLiteral("The schema does not compile");
+    return ok;
 }

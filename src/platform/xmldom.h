@@ -111,6 +111,10 @@ public:
     QList<XmlNode> SelectNodes(const QString& xpath) const;
 
     XmlDocument OwnerDocument() const;
+    // A document type node: its declaration between "<!DOCTYPE " and the
+    // closing ">" (name, external identifier, internal subset); "" for any
+    // other node.
+    QString DocumentTypeDeclaration() const;
 
 private:
     friend class XmlDocument;
@@ -158,6 +162,11 @@ private:
     explicit XmlDocument(std::shared_ptr<xmldetail::DocData> d) : m_d(std::move(d)) {}
     std::shared_ptr<xmldetail::DocData> m_d;
 };
+
+// Compiles the XML schema in the local file `path`. Its includes and
+// imports may read local files, nothing from the network. Returns true when
+// the schema compiles; otherwise `error` holds the first error's text.
+bool CompileSchemaFile(const QString& path, QString& error);
 
 // How many times a parse asked for an outside resource (a DTD or an external
 // entity) and was refused; for tests and diagnostics.

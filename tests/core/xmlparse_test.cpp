@@ -112,7 +112,9 @@ TEST(Parsing, AnErrorMovesTheCaretOfTheFocusedPaneWhenTheTextTabIsShown)
     EXPECT_EQ(form.selStart, 1);
 
     // Another tab: the caret stays, panel 2 too.
-    form = FakeForm();
+    form.pane2Focus = false;
+    form.pane = 0;
+    form.selStart = form.selLength = -1;
     form.tab = QStringLiteral("listview");
     StatusBar1().SetPanelText(2, QString());
     EXPECT_FALSE(LoadXMLDocFromString(QStringLiteral("<a>"), doc, true));

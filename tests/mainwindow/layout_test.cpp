@@ -154,7 +154,7 @@ TEST(CoolBar, FiveBandsInTwoRows)
 
 TEST(ImageList, ThirtyFiveKeysEachWithAPicture)
 {
-    const ImageList list;
+    const ToolbarImageList list;
     const QStringList keys{"new",        "open",        "save",          "print",    "cut",      "copy",
                            "paste",      "delete",      "undo",          "redo",     "find",     "go",
                            "back",       "forward",     "uponelevel",    "element",  "attribute", "comment",

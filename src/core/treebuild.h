@@ -1,0 +1,50 @@
+#pragma once
+// Building a document window's tree from document text. XMLToTree (XML
+// windows) and SXMLToTree (schema windows) parse the text and rebuild the
+// whole tree; a failed parse keeps the last good tree and points the text view
+// at the error. Below them, XMLChildNodesToTree and SXMLChildNodesToTree add
+// the children of a parsed node under a tree node, recursively.
+//
+// The tree is built as one batch (one reset of the view), every node with a
+// numeric key, and the parsed document is let go as soon as the tree stands.
+
+#include "core/docform.h"
+#include "platform/treestore.h"
+#include "platform/xmldom.h"
+
+#include <QString>
+#include <cstdint>
+
+// The comment a new document starts with; the schema window's ends in a blank.
+QString CreditComment(bool schemaWindow);
+
+// Removes the tree's root with everything below it.
+void RemoveAllNodes(TreeStore& tree);
+// Starts the window's tree anew with its root (key and text gsCurrentFile);
+// with `addDefaults`, the declaration and the credit comment (selected).
+void AddTreeRoot(DocForm& form, bool addDefaults);
+// The same for a schema window; its defaults end with the schema element and
+// nothing is selected.
+void AddTreeRootS(DocForm& form, bool addDefaults);
+
+// Loads the text into an XML window's tree and selects the node with the
+// given number below the root (expanded). Returns the parsed document
+// element, or nothing (blank text, failed parse).
+XmlNode XMLToTree(const QString& text, DocForm& form, int32_t nodeNumber);
+// The same for a schema window; after a successful parse the window saves
+// the document and compiles the saved schema.
+void SXMLToTree(const QString& text, DocForm& form, int32_t nodeNumber);
+
+// Adds the children of `node` under the tree node with the key `parentKey`
+// (at the top level for ""). Stops at an element or text when the parent is
+// the root and the document already has its element.
+void XMLChildNodesToTree(const XmlNode& node, const QString& parentKey, TreeStore& tree);
+// The schema window's: asks about the root element for every child, marks
+// global elements that nothing refers to, and sets the window's msPrefix.
+void SXMLChildNodesToTree(const XmlNode& node, const QString& parentKey, TreeStore& tree);
+
+// True for an element declaration, a child of the schema element, with a
+// name, without a substitution group, that no declaration's ref names.
+bool IsElementRootNode(const XmlNode& node);
+// The node's direct text children joined, unescaped.
+QString GetXmlNodeAllNodeText(const XmlNode& node);

@@ -1,0 +1,163 @@
+#pragma once
+// The document window: what frmXMLEdit and frmSXMLEdit share. It carries the
+// window's controls, its public members with their values after Form_Load,
+// the view code, and the procedures that both kinds run alike; the procedures
+// that differ are virtual and each kind gives its own.
+//
+// The views are components owned by the window, each from its own folder:
+// the text panes (TextView), the node list (NodeListView), the table
+// (TableView) and the schema views (SchemaView). They reach the document
+// through the window's members.
+
+#include "core/docform.h"
+#include "platform/imagelist.h"
+
+#include <QHash>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+
+class QLineEdit;
+class QModelIndex;
+class QMdiSubWindow;
+class QSplitter;
+class QStackedWidget;
+class QTabBar;
+class QTreeView;
+class TreeStoreModel;
+class TextView;
+class NodeListView;
+class TableView;
+class SchemaView;
+
+class DocWindow : public QWidget, public DocForm {
+    Q_OBJECT
+public:
+    explicit DocWindow(bool schemaWindow, QWidget* parent = nullptr);
+    ~DocWindow() override;
+
+    // "frmXMLEdit" or "frmSXMLEdit".
+    virtual QString ClassName() const = 0;
+    bool IsSchemaWindow() const { return m_schemaWindow; }
+
+    // The window's identity (path, URL or unnamed-document name) and its
+    // caption, which repeats it.
+    QString Tag;
+    QString Caption() const;
+    void SetCaption(const QString& caption);
+    // The sub-window of the main window's document area that holds it.
+    QMdiSubWindow* SubWindow() const;
+
+    // Controls.
+    QSplitter* pctSplit = nullptr;   // the bar between the two panels
+    QWidget* pctLeft = nullptr;
+    QTreeView* tvXMLView = nullptr;  // shows tvXML
+    TreeStoreModel* tvXMLModel = nullptr;
+    QLineEdit* txtXPath = nullptr;
+    QWidget* pctRight = nullptr;
+    QTabBar* tbsXML = nullptr;
+    QStackedWidget* pctViews = nullptr;  // the views, one in front
+    QWidget* IE = nullptr;               // the browser view
+    ImageList ImageList1;
+
+    // The views.
+    std::unique_ptr<TextView> textView;
+    std::unique_ptr<NodeListView> listView;
+    std::unique_ptr<TableView> tableView;
+    std::unique_ptr<SchemaView> schemaView;
+
+    // Public members (values after Form_Load in the comments).
+    int16_t miPopupContext = 0;  // 1: the view code (1 tree, 2 list, 3 table, 4 text, 5 schema, 6 browser, 7 compact)
+    bool mbTreeChanged = false;  // the tree holds edits the text has not received
+    bool mbTextChange = false;   // the text was edited since the tree was built from it
+    QString msOpenText;          // the saved baseline
+    bool bLoaded = false;        // loading is finished
+    TreeNode moNodeClip;         // the node last copied from this window
+    int32_t iLeftPanelWidth = 0;  // 3000 twips
+    int32_t iLeftTextWidth = 0;   // 1000000 twips: the text view unsplit
+    bool brtxtXMLFocus = false;
+    int32_t iUndoPointer = 0;
+    int16_t miTextSizeLevel = 0;
+    int32_t mlCursorLine = 0;
+    int32_t mlCursorColumn = 0;
+    int32_t mlSelStart = 0;
+    int16_t miTableViewIndex = 0;
+    bool mbIsEditValue = false;
+    void SetbrtxtXML2Focus(bool focus) { m_brtxtXML2Focus = focus; }
+
+    // DocForm.
+    QString SelectedTabKey() const override;
+    bool brtxtXML2Focus() const override { return m_brtxtXML2Focus; }
+    void SetTextPaneSelection(int pane, long selStart, long selLength) override;
+    void SelectTab(const QString& key) override;
+    void SetTreeXMLColor() override;
+    bool HaveElementNodeAtXMLRootLevel() override;
+    bool SaveXMLFile(bool i_bIsSaveAs) override;
+
+    // Life cycle.
+    virtual void Form_Load();
+    virtual void Form_Activate() = 0;
+    virtual void Form_GotFocus();
+    void Form_LostFocus();
+    void Form_Resize();
+    void Form_Unload(int16_t& Cancel);
+    virtual void ExpandRoot();
+
+    // The tree's refresh hub: regenerates the text when the tree changed,
+    // shows the selected node and refreshes the view of the selected tab.
+    virtual void DoTree();
+    // Sets the menus and tool bars for the tree's selection.
+    virtual void DoMenu();
+    // The view tab strip's handler.
+    virtual void tbsXML_Click();
+    // Parses text into the tree (XMLToTree or SXMLToTree).
+    virtual void LoadText(const QString& text, int32_t nodeNumber) = 0;
+    // Regenerates the text: this kind's TreeChangeTextView(S).
+    virtual bool RegenerateText() = 0;
+
+    // The left panel's width from iLeftPanelWidth.
+    void SetVSplitPosition();
+
+    // Text view.
+    void TreeToTextView();
+    void SetRichText(const QString& i_sText);
+    void NavToNodeRelatedText();
+    bool IsAddingNewNode();
+    void SetUndoRedoMenuToolBar();
+    // List view.
+    void ShowListView();
+    void txtListView_LostFocus();
+    QString GetFirstNodeText(TreeNode i_oNode, QString& i_sKey);
+    QString GetAttrsFromListViewAllItems();
+    // Table view.
+    void ShowTableView();
+    void SetTableViewOutlook();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    // The view keys of the tabs, in order, with their captions.
+    void AddTab(const QString& caption, const QString& key, QWidget* view);
+    // Reports a failure of a life-cycle procedure as "<class>@<procedure>".
+    void ReportFailure(const char* procedure) const;
+    // The first steps of both activations, and the last.
+    void TakeDocumentName();
+
+    bool mbUnloading = false;
+    bool mbCancelUnload = false;
+    QString msTempFile;
+
+private:
+    void OnFocusChanged(QWidget* old, QWidget* now);
+    void OnTreeClicked(const QModelIndex& index);
+    bool m_schemaWindow = false;
+    bool m_brtxtXML2Focus = false;
+    QHash<QString, QWidget*> m_viewByKey;
+};
+
+// Makes a document window of either kind in a new sub-window of the main
+// window's document area, runs its Form_Load and shows it; the caller then
+// names it (Tag, caption, gsCurrentFile) and loads its text. The window is
+// the active form once shown; its Form_Activate follows from the event loop.
+DocWindow* CreateDocWindow(bool schemaWindow);

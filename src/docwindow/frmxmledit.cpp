@@ -1,0 +1,173 @@
+#include "docwindow/frmxmledit.h"
+
+#include "core/globals.h"
+#include "core/treebuild.h"
+#include "core/xmlparse.h"
+#include "mainwindow/frmmdimain.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "platform/textpane.h"
+#include "schema/schemaview.h"
+#include "textview/textview.h"
+
+#include <QComboBox>
+#include <QMouseEvent>
+
+namespace {
+
+frmMDIMain& MainWindow()
+{
+    frmMDIMain* main = frmMDIMain::Instance();
+    if (!main)
+        throw AppError::FromNumber(ErrNo::ObjectNotSet);
+    return *main;
+}
+
+// The address box shows a local path and nothing else.
+void ShowAddress(frmMDIMain& main)
+{
+    if (Trim(gsCurrentFile).size() > 1)
+        main.cmbAddress->setEditText(IsDrivePath(gsCurrentFile) ? gsCurrentFile : QString());
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ XML window
+
+frmXMLEdit::frmXMLEdit(QWidget* parent) : DocWindow(false, parent)
+{
+    chtAna = new QWidget(pctLeft);
+    chtAna->setObjectName(QStringLiteral("chtAna"));
+    chtAna->hide();
+    pctLHSplit = new QWidget(pctLeft);
+    pctLHSplit->setObjectName(QStringLiteral("pctLHSplit"));
+    pctLHSplit->hide();
+}
+
+void frmXMLEdit::Form_Load()
+{
+    DocWindow::Form_Load();
+    try {
+        pctLHSplit->move(pctLHSplit->x(), pctLeft->height());
+    } catch (...) {
+        ReportFailure("Form_Load");
+    }
+}
+
+void frmXMLEdit::Form_Activate()
+{
+    try {
+        goParseError.reset();
+        gsCurrentFile = Tag;
+        frmMDIMain& main = MainWindow();
+        main.EnableAllMenuItem();
+        main.DisableSchemaMenu();
+        main.SetXMLFormActivatedMenu();
+        SetVSplitPosition();
+        SetTableViewOutlook();
+        main.SetToolBar();
+        ExpandRoot();
+        TakeDocumentName();
+        ShowAddress(main);
+    } catch (...) {
+        ReportFailure("Form_Activate");
+    }
+}
+
+void frmXMLEdit::LoadText(const QString& text, int32_t nodeNumber) { XMLToTree(text, *this, nodeNumber); }
+
+bool frmXMLEdit::TreeChangeTextView() { return textView->TreeChangeTextView(); }
+
+bool frmXMLEdit::SaveXMLFile(bool i_bIsSaveAs, bool) { return DocWindow::SaveXMLFile(i_bIsSaveAs); }
+
+void frmXMLEdit::ShowSchemaOrDTD(const XmlNode&, bool) {}
+
+// ------------------------------------------------------------ schema window
+
+frmSXMLEdit::frmSXMLEdit(QWidget* parent) : DocWindow(true, parent) {}
+
+void frmSXMLEdit::Form_Activate()
+{
+    try {
+        gsCurrentFile = Tag;
+        frmMDIMain& main = MainWindow();
+        main.EnableAllMenuItem();
+        SetVSplitPosition();
+        SetTableViewOutlook();
+        DoMenu();
+        main.EnableSchemaMenu();
+        main.SetToolBar();
+        ExpandRoot();
+        TakeDocumentName();
+        if (rtxtXML->Text() != msOpenText && msOpenText.isEmpty())
+            msOpenText = rtxtXML->Text();
+        ShowAddress(main);
+    } catch (...) {
+        ReportFailure("Form_Activate");
+    }
+}
+
+void frmSXMLEdit::Form_GotFocus()
+{
+    try {
+        goParseError.reset();
+        if (tvXML.Count() >= 1) {
+            gsCurrentFile = tvXML.Root().Text();
+            DoMenu();
+            MainWindow().EnableSchemaMenu();
+        }
+    } catch (...) {
+        ReportFailure("Form_GotFocus");
+    }
+}
+
+void frmSXMLEdit::Form_Click()
+{
+    try {
+        MainWindow().EnableSchemaMenu();
+    } catch (...) {
+        ReportFailure("Form_Click");
+    }
+}
+
+void frmSXMLEdit::mousePressEvent(QMouseEvent* event)
+{
+    DocWindow::mousePressEvent(event);
+    Form_Click();
+}
+
+void frmSXMLEdit::ExpandRoot()
+{
+    try {
+        if (tvXML.Count() >= 1) {
+            TreeNode root = tvXML.Root();
+            root.SetExpanded(true);
+            root.SetSelected(true);
+            DoTree(true);
+        }
+        TreeStore& tvRes = schemaView->tvRes;
+        if (tvRes.Count() >= 1) {
+            TreeNode first = tvRes.Root();
+            first.SetExpanded(true);
+            first.SetSelected(true);
+        }
+    } catch (...) {
+        ReportFailure("ExpandRoot");
+    }
+}
+
+void frmSXMLEdit::DoTree(bool) { DocWindow::DoTree(); }
+
+void frmSXMLEdit::LoadText(const QString& text, int32_t nodeNumber) { SXMLToTree(text, *this, nodeNumber); }
+
+bool frmSXMLEdit::TreeChangeTextViewS() { return textView->TreeChangeTextView(); }
+
+bool frmSXMLEdit::ValidateSchema(const QString& location, const QStringList& namespaces)
+{
+    return schemaView->ValidateSchema(location, namespaces);
+}
+
+void frmSXMLEdit::ShowSchemaOrDTD(const XmlNode&) {}
+
+void frmSXMLEdit::ShowCompactView() { schemaView->ShowCompactView(); }

@@ -1,0 +1,59 @@
+#pragma once
+// The two document window kinds.
+
+#include "docwindow/docwindow.h"
+#include "platform/xmldom.h"
+
+class QWidget;
+
+// The XML window.
+class frmXMLEdit : public DocWindow {
+    Q_OBJECT
+public:
+    explicit frmXMLEdit(QWidget* parent = nullptr);
+    QString ClassName() const override { return QStringLiteral("frmXMLEdit"); }
+
+    QWidget* chtAna = nullptr;      // the statistics chart, shown with the table tab only
+    QWidget* pctLHSplit = nullptr;  // the bar between the tree and the chart
+
+    void Form_Load() override;
+    void Form_Activate() override;
+    void LoadText(const QString& text, int32_t nodeNumber) override;
+    bool RegenerateText() override { return TreeChangeTextView(); }
+    bool TreeChangeTextView() override;
+    bool SaveXMLFile(bool i_bIsSaveAs) override { return SaveXMLFile(i_bIsSaveAs, false); }
+    virtual bool SaveXMLFile(bool i_bIsSaveAs, bool i_bForceSave);
+    // Shows the schema or DTD that the root element names (to come).
+    void ShowSchemaOrDTD(const XmlNode& i_oRoot, bool i_bIsTree = false);
+};
+
+// The schema window.
+class frmSXMLEdit : public DocWindow {
+    Q_OBJECT
+public:
+    explicit frmSXMLEdit(QWidget* parent = nullptr);
+    QString ClassName() const override { return QStringLiteral("frmSXMLEdit"); }
+
+    int16_t miCVPopupContext = 0;  // 1 compact tree, 2 compact list
+    bool mbIsDirectLoad = false;   // set by the constructor alone
+    QString msPrefix;              // the prefix of the schema's element names
+    bool mbEnabledMsSQL = false;
+    bool mbEnabledOracle = false;
+
+    void Form_Activate() override;
+    void Form_GotFocus() override;
+    void Form_Click();
+    void ExpandRoot() override;
+    void DoTree() override { DoTree(false); }
+    virtual void DoTree(bool i_bNeedChange);
+    void LoadText(const QString& text, int32_t nodeNumber) override;
+    bool RegenerateText() override { return TreeChangeTextViewS(); }
+    bool TreeChangeTextViewS() override;
+    bool ValidateSchema(const QString& location, const QStringList& namespaces) override;
+    void SetmsPrefix(const QString& prefix) override { msPrefix = prefix; }
+    void ShowSchemaOrDTD(const XmlNode& i_oRoot);
+    void ShowCompactView();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+};

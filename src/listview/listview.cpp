@@ -1,0 +1,151 @@
+#include "listview/listview.h"
+
+#include "core/errorreporter.h"
+#include "core/nodekeys.h"
+#include "docwindow/docwindow.h"
+#include "platform/text.h"
+#include "platform/units.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QSet>
+#include <QStandardItemModel>
+#include <QTreeView>
+
+NodeListView::NodeListView(DocWindow& form, QWidget* parent) : m_form(form)
+{
+    ListView1 = new QTreeView(parent);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setRootIsDecorated(false);
+    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Items = new QStandardItemModel(0, 3, ListView1);
+    Items->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Node Attributes / Attribute Value"),
+                                      QStringLiteral("Node Text")});
+    ListView1->setModel(Items);
+}
+
+void NodeListView::SetColumnWidth(int column, double twips)
+{
+    ListView1->header()->resizeSection(column, TwipsToPixelsX(twips));
+}
+
+double NodeListView::ColumnWidth(int column) const
+{
+    return PixelsToTwipsX(ListView1->header()->sectionSize(column));
+}
+
+int NodeListView::ItemCount() const { return Items->rowCount(); }
+QString NodeListView::ItemKey(int row) const { return Items->item(row, 0)->data(KeyRole).toString(); }
+QString NodeListView::ItemText(int row, int column) const { return Items->item(row, column)->text(); }
+int NodeListView::ItemSmallIcon(int row) const { return Items->item(row, 0)->data(SmallIconRole).toInt(); }
+
+bool NodeListView::ItemSelected(int row) const
+{
+    return ListView1->selectionModel()->isRowSelected(row, QModelIndex());
+}
+
+void NodeListView::SetItemSelected(int row, bool selected)
+{
+    ListView1->selectionModel()->select(Items->index(row, 0), (selected ? QItemSelectionModel::Select
+                                                                           : QItemSelectionModel::Deselect) |
+                                                                  QItemSelectionModel::Rows);
+}
+
+void NodeListView::AddItem(const QString& key, const QString& text, const QString& sub1, const QString& sub2,
+                           int icon)
+{
+    auto* first = new QStandardItem(text);
+    first->setData(key, KeyRole);
+    first->setData(icon, SmallIconRole);
+    const QString picture = icon == 1 ? QStringLiteral("element") : icon == 2 ? QStringLiteral("attribute")
+                          : icon == 3 ? QStringLiteral("text") : icon == 8 ? QStringLiteral("comment") : QString();
+    if (!picture.isEmpty())
+        first->setIcon(m_form.ImageList1.PictureOrNone(picture));
+    Items->appendRow({first, new QStandardItem(sub1), new QStandardItem(sub2)});
+}
+
+void NodeListView::ShowListView()
+{
+    try {
+        QSet<QString> selectedKeys;
+        for (int r = 0; r < ItemCount(); ++r)
+            if (ItemSelected(r))
+                selectedKeys.insert(ItemKey(r));
+        Items->removeRows(0, Items->rowCount());
+        const TreeNode node = m_form.tvXML.SelectedItem();
+        if (!node) {
+            Tag.clear();
+            return;
+        }
+        Tag = node.Key();
+        if (GetKeyType(node) == 1) {
+            QStringList names, values;
+            const int n = GetAllAttributesNameAndValue(node.Tag(), names, values) / 2;
+            for (int i = 0; i < n; ++i)
+                AddItem(Tag + QLatin1Char('/') + names[i], names[i], values[i], QString(), 2);
+        }
+        for (TreeNode c = node.Child(); c; c = c.Next()) {
+            const int type = GetKeyType(c);
+            if (type == 1) {
+                QString textKey;
+                AddItem(c.Key(), c.Text(), c.Tag(), GetFirstNodeText(c, textKey), 1);
+            } else if (type == 3) {
+                AddItem(c.Key(), QStringLiteral("Node Text"), c.Tag(), QString(), 3);
+            } else {
+                AddItem(c.Key(), c.Text(), c.Tag(), QString(), type);
+            }
+        }
+        for (int r = 0; r < ItemCount(); ++r)
+            if (selectedKeys.contains(ItemKey(r)))
+                SetItemSelected(r, true);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("ShowListView"));
+    }
+}
+
+void NodeListView::txtListView_LostFocus() {}
+
+QString NodeListView::GetFirstNodeText(TreeNode i_oNode, QString& i_sKey)
+{
+    try {
+        for (TreeNode c = i_oNode.Child(); c; c = c.Next()) {
+            if (GetKeyType(c) == 3) {
+                i_sKey = c.Key();
+                return c.Tag();
+            }
+        }
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral("@GetFirstNodeText"));
+    }
+    return QString();
+}
+
+QString NodeListView::GetAttrsFromListViewAllItems()
+{
+    QString result;
+    try {
+        for (int r = 0; r < ItemCount(); ++r) {
+            if (ItemSmallIcon(r) != 2)
+                continue;
+            const QString value = ItemText(r, 1);
+            if (m_form.IsSchemaWindow() && value.isEmpty())
+                continue;
+            result += QLatin1Char(' ') + Trim(ItemText(r)) + QStringLiteral("=\"") + value + QLatin1Char('"');
+        }
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral("@GetAttrsFromListViewAllItems"));
+        return QString();
+    }
+    return result;
+}
+
+void NodeListView::ClearListViewSelected()
+{
+    try {
+        ListView1->selectionModel()->clearSelection();
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral("@ClearListViewSelected"));
+    }
+}

@@ -1,0 +1,324 @@
+// Building a window's tree from text: the nodes each kind of document gives,
+// the text written back from them, parse failures, the schema window's extras
+// and a large document.
+
+#include "windowhelper.h"
+
+#include "support/testsupport.h"
+
+#include "core/globals.h"
+#include "core/nodekeys.h"
+#include "core/treebuild.h"
+#include "core/treetext.h"
+#include "core/xmlparse.h"
+#include "platform/statusbar.h"
+#include "platform/textpane.h"
+
+#include <QElapsedTimer>
+#include <QMdiSubWindow>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <cstdio>
+
+namespace {
+
+const QString kPath = QStringLiteral("/d/a.xml");
+
+QString Lines(std::initializer_list<const char*> lines)
+{
+    QString out;
+    for (const char* l : lines)
+        out += QString::fromUtf8(l) + QLatin1Char('\n');
+    return out;
+}
+
+// A schema window that records what the loader asks of it after a parse.
+class SpySchemaWindow : public frmSXMLEdit {
+public:
+    QStringList calls;
+    bool SaveXMLFile(bool i_bIsSaveAs) override
+    {
+        calls << QStringLiteral("save %1").arg(i_bIsSaveAs);
+        return false;
+    }
+    bool ValidateSchema(const QString& location, const QStringList& namespaces) override
+    {
+        calls << QStringLiteral("validate ") + location + QLatin1Char(' ') + namespaces.join(QLatin1Char(','));
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST(TreeBuild, EachKindOfNodeAndTheTextWrittenBack)
+{
+    MainWindowHolder holder;
+    struct Case {
+        const char* text;
+        QString tree;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"<a><b>x</b><!--c--></a>",
+         Lines({"/d/a.xml /d/a.xml [xmlroot/openxmlroot] ", " <1>1 a [element/openelement] ",
+                "  <1>2 b [element/openelement] ", "   <3>3 x [text/opentext] x",
+                "  <8>4 #comment [comment/opencomment] c"}),
+         "<a>\r\n\t<b>x</b>\r\n<!--c-->\r\n</a>"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><r/>",
+         Lines({"/d/a.xml /d/a.xml [xmlroot/openxmlroot] ",
+                " <7>1 xml [processinginstruction/openprocessinginstruction] version=\"1.0\" encoding=\"UTF-8\"",
+                " <1>2 r [element/openelement] "}),
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<r></r>"},
+        // A document type keeps its declaration; entity references, CDATA
+        // and processing instructions stay as written.
+        {"<!DOCTYPE r PUBLIC \"-//x//y\" \"r.dtd\" [<!ENTITY e \"x\"><!ELEMENT r ANY>]><r>&e;<![CDATA[a<b]]><?pi data?></r>",
+         Lines({"/d/a.xml /d/a.xml [xmlroot/openxmlroot] ",
+                " <10>1 r [documenttype/opendocumenttype] r PUBLIC \"-//x//y\" \"r.dtd\" [\r",
+                "<!ENTITY e \"x\">\r", "<!ELEMENT r ANY>\r", "]", " <1>2 r [element/openelement] ",
+                "  <5>3 e [entityreference/openentityreference] ",
+                "  <4>4 #cdata-section [cdatasection/opencdatasection] a<b",
+                "  <7>5 pi [processinginstruction/openprocessinginstruction] data"}),
+         "<!DOCTYPE r PUBLIC \"-//x//y\" \"r.dtd\" [\r\n<!ENTITY e \"x\">\r\n<!ELEMENT r ANY>\r\n]>\r\n"
+         "<r>&e;<![CDATA[a<b]]><?pi data?>\r\n</r>"},
+        {"<p:r xmlns:p=\"urn:p\" a=\"1 &amp; 2\"><p:c/></p:r>",
+         Lines({"/d/a.xml /d/a.xml [xmlroot/openxmlroot] ",
+                " <1>1 p:r [element/openelement] xmlns:p=\"urn:p\" a=\"1 &amp; 2\"",
+                "  <1>2 p:c [element/openelement] "}),
+         "<p:r xmlns:p=\"urn:p\" a=\"1 &amp; 2\">\r\n\t<p:c></p:c>\r\n</p:r>"},
+        {"<r>t1<b>u</b>t2 &amp; z</r>",
+         Lines({"/d/a.xml /d/a.xml [xmlroot/openxmlroot] ", " <1>1 r [element/openelement] ",
+                "  <3>2 t1 [text/opentext] t1", "  <1>3 b [element/openelement] ", "   <3>4 u [text/opentext] u",
+                "  <3>5 t2 &amp; z [text/opentext] t2 &amp; z"}),
+         "<r>t1<b>u</b>t2 &amp; z</r>"},
+    };
+    for (const Case& c : cases) {
+        lNodeKeySerial = 0;
+        DocWindow* w = OpenTestWindow(false, kPath, QString::fromUtf8(c.text));
+        EXPECT_EQ(DumpTree(w->tvXML), c.tree) << c.text;
+        const QString written = GetTreeNodesXML(w->tvXML.Root(), QStringLiteral("\t"));
+        EXPECT_EQ(written, QString::fromUtf8(c.written)) << c.text;
+        // The written text loads into the same tree again.
+        lNodeKeySerial = 0;
+        XMLToTree(written, *w, 0);
+        EXPECT_EQ(DumpTree(w->tvXML), c.tree) << c.text;
+        w->SubWindow()->close();
+        RunPending();
+    }
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+}
+
+TEST(TreeBuild, LoaderSelectsAndExpandsTheNumberedNodeOnly)
+{
+    MainWindowHolder holder;
+    frmXMLEdit w;
+    SetActiveForm(&w);
+    w.Form_Load();
+    gsCurrentFile = kPath;
+    const QString text = QStringLiteral("<a><b>x</b><!--c--></a>");
+    const XmlNode element = XMLToTree(text, w, 0);
+    EXPECT_EQ(element.NodeName(), QStringLiteral("a"));
+    TreeNode selected = w.tvXML.SelectedItem();
+    EXPECT_EQ(selected.Text(), QStringLiteral("a"));
+    EXPECT_TRUE(selected.Expanded());
+    EXPECT_FALSE(selected.Child().Expanded());
+
+    XMLToTree(text, w, 3);
+    EXPECT_EQ(w.tvXML.SelectedItem().Text(), QStringLiteral("#comment"));
+    EXPECT_FALSE(w.tvXML.Root().Child().Expanded());
+    // Every load makes new keys.
+    EXPECT_EQ(w.tvXML.Root().Child().Key(), QStringLiteral("<1>5"));
+}
+
+TEST(TreeBuild, BlankTextGivesTheRootAloneWithoutAParse)
+{
+    MainWindowHolder holder;
+    for (bool schema : {false, true}) {
+        goParseError = std::make_shared<const XmlParseError>();
+        DocWindow* w = OpenTestWindow(schema, QStringLiteral("new1.xml"), QStringLiteral("  "));
+        EXPECT_EQ(w->tvXML.Count(), 1);
+        EXPECT_EQ(w->tvXML.Root().Text(), QStringLiteral("new1.xml"));
+        if (!schema) {
+            EXPECT_TRUE(XMLToTree(QStringLiteral(" "), *w, 0).IsNull());
+        }
+    }
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+}
+
+TEST(TreeBuild, AFailedParseKeepsTheTreeAndPointsAtTheError)
+{
+    MainWindowHolder holder;
+    const QString bad = QStringLiteral("<a>\r\n<b></a>\r\n<!--tail-->");
+
+    // A new XML window: the root with the declaration and the credit comment.
+    DocWindow* w = OpenTestWindow(false, QStringLiteral("new1.xml"), bad);
+    ASSERT_EQ(Responder().Messages().size(), 1);
+    EXPECT_EQ(Responder().Messages()[0].title, QStringLiteral("This is not valid XML"));
+    lNodeKeySerial = 0;
+    w->tvXML.Clear();
+    XMLToTree(bad, *w, 0);
+    EXPECT_EQ(DumpTree(w->tvXML),
+              Lines({"new1.xml new1.xml [xmlroot/openxmlroot] ",
+                     " <7>1 xml [processinginstruction/processinginstruction] version=\"1.0\" encoding=\"UTF-8\"",
+                     " <8>2 #comment [comment/comment] edited with Quillnode v2.0 by Tallowick "
+                     "(https://quillnode.org)"}));
+    EXPECT_EQ(w->tvXML.SelectedItem().Text(), QStringLiteral("#comment"));
+    EXPECT_EQ(w->SelectedTabKey(), QStringLiteral("textview"));
+    EXPECT_EQ(w->miPopupContext, 4);
+    EXPECT_EQ(w->rtxtXML->Text(), bad);
+    EXPECT_EQ(w->rtxtXML2->Text(), bad);
+    EXPECT_EQ(w->rtxtXML->SelStart(), int(goParseError->filePos - 1));
+
+    // A full tree stays as it was; a parse during undo is quiet.
+    XMLToTree(QStringLiteral("<r><k/></r>"), *w, 0);
+    const QString before = DumpTree(w->tvXML);
+    const int boxes = int(Responder().Messages().size());
+    w->mbUndoRedo = true;
+    XMLToTree(bad, *w, 0);
+    EXPECT_FALSE(w->mbUndoRedo);
+    EXPECT_EQ(DumpTree(w->tvXML), before);
+    EXPECT_EQ(int(Responder().Messages().size()), boxes);
+    EXPECT_EQ(Responder().beeps, 1);
+    EXPECT_FALSE(StatusBar1().PanelText(1).isEmpty());
+
+    // A schema window keeps the root alone.
+    DocWindow* s = OpenTestWindow(true, QStringLiteral("new2.xsd"), bad);
+    EXPECT_EQ(s->tvXML.Count(), 1);
+    EXPECT_EQ(s->SelectedTabKey(), QStringLiteral("textview"));
+}
+
+TEST(TreeBuild, SchemaWindowMarksRootElementsAndTakesThePrefix)
+{
+    MainWindowHolder holder;
+    const QString xs = QStringLiteral(
+        "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns:x=\"urn:x\" targetNamespace=\"urn:x\">"
+        "<xs:element name=\"po\"/><xs:element name=\"item\"/><xs:element name=\"sub\" substitutionGroup=\"x:po\"/>"
+        "<xs:element name=\"list\"><xs:complexType><xs:sequence><xs:element ref=\"x:item\"/>"
+        "<xs:element name=\"inner\"/></xs:sequence></xs:complexType></xs:element>"
+        "<!--c-->t</xs:schema>");
+    DocWindow* w = OpenTestWindow(true, QStringLiteral("/d/a.xsd"), xs);
+    auto* s = static_cast<frmSXMLEdit*>(w);
+    EXPECT_EQ(s->msPrefix, QStringLiteral("xs"));
+    QStringList marked;
+    const TreeNode schema = w->tvXML.Root().Child();
+    for (TreeNode c = schema.Child(); c; c = c.Next())
+        marked << GetAttributeValue(c.Tag(), QStringLiteral("name")) + QLatin1Char('=') + c.Image();
+    EXPECT_EQ(marked, QStringList({"po=xmlrootelement", "item=element", "sub=element", "list=xmlrootelement",
+                                   "=comment", "=text"}));
+    // A nested declaration never is one; a schema window's text caption is whole.
+    EXPECT_EQ(schema.LastChild().Text(), QStringLiteral("t"));
+
+    DocWindow* d = OpenTestWindow(true, QStringLiteral("/d/b.xsd"),
+                                  QStringLiteral("<schema xmlns=\"http://www.w3.org/2001/XMLSchema\">"
+                                                 "<element name=\"a\"/></schema>"));
+    EXPECT_EQ(static_cast<frmSXMLEdit*>(d)->msPrefix, QString());
+    EXPECT_EQ(d->tvXML.Root().Child().Child().Image(), QStringLiteral("xmlrootelement"));
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+}
+
+TEST(TreeBuild, SchemaWindowSavesThenCompilesAfterAGoodParseOnly)
+{
+    MainWindowHolder holder;
+    SpySchemaWindow w;
+    SetActiveForm(&w);
+    w.Form_Load();
+    gsCurrentFile = QStringLiteral("/d/s.xsd");
+    SXMLToTree(QStringLiteral("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"/>"), w, 0);
+    EXPECT_EQ(w.calls, QStringList({"save 0", "validate /d/s.xsd http://www.w3.org/2001/XMLSchema"}));
+    w.calls.clear();
+    SXMLToTree(QStringLiteral("<xs:schema"), w, 0);
+    EXPECT_TRUE(w.calls.isEmpty());
+}
+
+TEST(TreeBuild, ChildrenAddedUnderARootThatHasItsElement)
+{
+    MainWindowHolder holder;
+    DocWindow* w = OpenTestWindow(false, kPath, QStringLiteral("<r/>"));
+    DocWindow* s = OpenTestWindow(true, QStringLiteral("/d/s.xsd"), QStringLiteral("<r/>"));
+    XmlDocument commentFirst, elementFirst;
+    ASSERT_TRUE(commentFirst.LoadXml(QStringLiteral("<x><!--c--><e/></x>")));
+    ASSERT_TRUE(elementFirst.LoadXml(QStringLiteral("<x><e/><!--c--></x>")));
+
+    SetActiveForm(w);
+    XMLChildNodesToTree(commentFirst.DocumentElement(), kPath, w->tvXML);
+    EXPECT_EQ(w->tvXML.Root().Children(), 3);
+    XMLChildNodesToTree(elementFirst.DocumentElement(), kPath, w->tvXML);
+    EXPECT_EQ(w->tvXML.Root().Children(), 3);
+
+    SetActiveForm(s);
+    SXMLChildNodesToTree(commentFirst.DocumentElement(), QStringLiteral("/d/s.xsd"), s->tvXML);
+    EXPECT_EQ(s->tvXML.Root().Children(), 2);
+    EXPECT_EQ(s->tvXML.Root().LastChild().Text(), QStringLiteral("#comment"));
+    SXMLChildNodesToTree(elementFirst.DocumentElement(), QStringLiteral("/d/s.xsd"), s->tvXML);
+    EXPECT_EQ(s->tvXML.Root().Children(), 2);
+}
+
+TEST(TreeBuild, SchemaLoaderEndsWhereTheActiveWindowLacksAMember)
+{
+    MainWindowHolder holder;
+    DocWindow* s = OpenTestWindow(true, QStringLiteral("/d/s.xsd"), QString());
+    frmXMLEdit x;  // has no msPrefix
+    SetActiveForm(&x);
+    XmlDocument doc;
+    ASSERT_TRUE(doc.LoadXml(QStringLiteral("<x><!--c--><e><f/></e><!--d--></x>")));
+    SXMLChildNodesToTree(doc.DocumentElement(), QStringLiteral("/d/s.xsd"), s->tvXML);
+    // The comment and the element stand; nothing after the failed step is added.
+    const TreeNode root = s->tvXML.Root();
+    ASSERT_EQ(root.Children(), 2);
+    EXPECT_EQ(root.LastChild().Text(), QStringLiteral("e"));
+    EXPECT_EQ(root.LastChild().Children(), 0);
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+}
+
+TEST(TreeBuild, AllNodeTextAndElementRootTest)
+{
+    XmlDocument doc;
+    ASSERT_TRUE(doc.LoadXml(QStringLiteral("<a>x<b>y</b>z<![CDATA[w]]></a>")));
+    EXPECT_EQ(GetXmlNodeAllNodeText(doc.DocumentElement()), QStringLiteral("xz"));
+    EXPECT_EQ(GetXmlNodeAllNodeText(XmlNode()), QString());
+    EXPECT_FALSE(IsElementRootNode(XmlNode()));
+
+    ASSERT_TRUE(doc.LoadXml(QStringLiteral("<s:schema xmlns:s=\"http://www.w3.org/2001/XMLSchema\">"
+                                           "<s:element name=\"po\"/><s:element name=\"q\"/><s:element ref=\"po\"/>"
+                                           "</s:schema>")));
+    const QList<XmlNode> elements = doc.DocumentElement().ChildNodes();
+    EXPECT_FALSE(IsElementRootNode(elements[0]));  // named by a ref
+    EXPECT_TRUE(IsElementRootNode(elements[1]));
+    EXPECT_FALSE(IsElementRootNode(elements[2]));  // no name
+}
+
+TEST(TreeBuild, TenMegabyteDocument)
+{
+    MainWindowHolder holder;
+    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<items>\r\n");
+    int items = 0;
+    while (text.size() < 10 * 1024 * 1024) {
+        const QString n = QString::number(items++);
+        text += QStringLiteral("\t<item id=\"") + n + QStringLiteral("\" kind=\"k&amp;") + n +
+                QStringLiteral("\">\r\n\t\t<name>Name ") + n + QStringLiteral("</name>\r\n\t\t<value>") + n +
+                QStringLiteral("</value>\r\n\t\t<!--note ") + n + QStringLiteral("-->\r\n\t</item>\r\n");
+    }
+    text += QStringLiteral("</items>");
+    const QByteArray bytes = text.toUtf8();
+
+    QElapsedTimer timer;
+    timer.start();
+    xmlDocPtr bare = xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, "UTF-8", XML_PARSE_NONET);
+    const qint64 bareMs = timer.elapsed();
+    ASSERT_NE(bare, nullptr);
+    xmlFreeDoc(bare);
+
+    DocWindow* w = CreateDocWindow(false);
+    w->Tag = kPath;
+    gsCurrentFile = kPath;
+    timer.restart();
+    XMLToTree(text, *w, 0);
+    const qint64 loadMs = timer.elapsed();
+    std::printf("10 MB document (%lld bytes, %d items): libxml2 bare parse %lld ms, loaded into a window %lld ms "
+                "(%.1fx)\n",
+                static_cast<long long>(bytes.size()), items, static_cast<long long>(bareMs),
+                static_cast<long long>(loadMs), bareMs > 0 ? double(loadMs) / double(bareMs) : 0.0);
+    // root, declaration, items, and per item: element, name + text, value + text, comment
+    EXPECT_EQ(w->tvXML.Count(), 3 + items * 6);
+    EXPECT_EQ(w->tvXML.SelectedItem().Text(), QStringLiteral("xml"));
+}

@@ -1,0 +1,60 @@
+#include "windowhelper.h"
+
+#include "core/globals.h"
+#include "core/treebuild.h"
+
+#include <QApplication>
+#include <QMdiArea>
+
+MainWindowHolder::MainWindowHolder() : m_main(std::make_unique<frmMDIMain>())
+{
+    m_main->MDIForm_Load();
+    m_main->resize(1200, 800);
+    m_main->show();
+    RunPending();
+}
+
+MainWindowHolder::~MainWindowHolder()
+{
+    m_main->MdiArea()->closeAllSubWindows();
+    RunPending();
+}
+
+void RunPending()
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+DocWindow* OpenTestWindow(bool schemaWindow, const QString& name, const QString& text)
+{
+    DocWindow* w = CreateDocWindow(schemaWindow);
+    w->Tag = name;
+    w->SetCaption(name);
+    gsCurrentFile = name;
+    if (schemaWindow)
+        SXMLToTree(text, *w, 0);
+    else
+        XMLToTree(text, *w, 0);
+    w->bLoaded = true;
+    RunPending();
+    return w;
+}
+
+namespace {
+void DumpNode(TreeNode n, int depth, QString& out)
+{
+    out += QString(depth, QLatin1Char(' ')) + n.Key() + QLatin1Char(' ') + n.Text() + QStringLiteral(" [") +
+           n.Image() + QLatin1Char('/') + n.SelectedImage() + QStringLiteral("] ") + n.Tag() + QLatin1Char('\n');
+    for (TreeNode c = n.Child(); c; c = c.Next())
+        DumpNode(c, depth + 1, out);
+}
+}  // namespace
+
+QString DumpTree(const TreeStore& tree)
+{
+    QString out;
+    for (TreeNode n = tree.Root(); n; n = n.Next())
+        DumpNode(n, 0, out);
+    return out;
+}

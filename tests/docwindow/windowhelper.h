@@ -1,0 +1,31 @@
+#pragma once
+// What the document window tests share: a main window to hold the windows,
+// a window made as a constructor makes one, and the tree as text.
+
+#include "docwindow/docwindow.h"
+#include "docwindow/frmxmledit.h"
+#include "mainwindow/frmmdimain.h"
+
+#include <QString>
+#include <memory>
+
+// The main window, shown, for one test.
+class MainWindowHolder {
+public:
+    MainWindowHolder();
+    ~MainWindowHolder();
+    frmMDIMain& main() { return *m_main; }
+
+private:
+    std::unique_ptr<frmMDIMain> m_main;
+};
+
+// A new window of the kind, named `name`, with `text` loaded into its tree;
+// the pending activation has run.
+DocWindow* OpenTestWindow(bool schemaWindow, const QString& name, const QString& text);
+
+// Lets queued work (the activations) run.
+void RunPending();
+
+// One line per node: indent by depth, key, text, [image/selected image], tag.
+QString DumpTree(const TreeStore& tree);
