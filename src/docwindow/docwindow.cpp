@@ -215,13 +215,6 @@ bool DocWindow::HaveElementNodeAtXMLRootLevel()
     return false;
 }
 
-bool DocWindow::SaveXMLFile(bool)
-{
-    // Writing comes with the save commands; an unchanged document is never
-    // written.
-    return false;
-}
-
 // ------------------------------------------------------------ life cycle
 
 void DocWindow::Form_Load()

@@ -134,6 +134,17 @@ public:
     void ShowTableView();
     void SetTableViewOutlook();
 
+    // Saving and printing. SaveDocument is both kinds' SaveXMLFile: it writes
+    // the first pane's text to the window's path (asking for a name when the
+    // document has no path of its own, or for Save As) and, while the window
+    // closes, asks first whether to save; true once the text was written.
+    bool SaveDocument(bool i_bIsSaveAs, bool i_bForceSave);
+    void SaveAs();
+    // The save dialog with this kind's filters; the empty text when cancelled.
+    QString GetSaveFileAs(const QString& i_sOldName);
+    // Prints the first pane's text on the program's printer, without a dialog.
+    void PrintXMLFile();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

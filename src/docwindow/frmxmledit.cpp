@@ -79,7 +79,7 @@ void frmXMLEdit::LoadText(const QString& text, int32_t nodeNumber) { XMLToTree(t
 
 bool frmXMLEdit::TreeChangeTextView() { return textView->TreeChangeTextView(); }
 
-bool frmXMLEdit::SaveXMLFile(bool i_bIsSaveAs, bool) { return DocWindow::SaveXMLFile(i_bIsSaveAs); }
+bool frmXMLEdit::SaveXMLFile(bool i_bIsSaveAs, bool i_bForceSave) { return SaveDocument(i_bIsSaveAs, i_bForceSave); }
 
 void frmXMLEdit::ShowSchemaOrDTD(const XmlNode&, bool) {}
 

@@ -2,6 +2,7 @@
 
 #include "core/docform.h"
 #include "docwindow/docwindow.h"
+#include "docwindow/openfile.h"
 
 #include "core/errorreporter.h"
 #include "core/globals.h"
@@ -25,6 +26,8 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
@@ -142,6 +145,7 @@ void frmMDIMain::BuildAddressBar()
     pctAddress->setMinimumSize(TwipsToPixelsX(3000) - 16, TwipsToPixelsY(375));
     pctAddress->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     pctAddress->installEventFilter(this);
+    cmbAddress->lineEdit()->installEventFilter(this);  // Enter opens the typed path
 }
 
 void frmMDIMain::BuildCoolBar()
@@ -227,6 +231,11 @@ bool frmMDIMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == pctAddress && event->type() == QEvent::Resize)
         pctAddress_Resize();
+    if (event->type() == QEvent::KeyRelease && cmbAddress && watched == cmbAddress->lineEdit()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            cmbAddress_KeyUp(13, int(key->modifiers()));
+    }
     if (event->type() == QEvent::ToolTip) {
         // Toolbar tooltips are plain text, entity names included.
         if (auto* button = qobject_cast<QToolButton*>(watched); button && button->defaultAction()) {
@@ -277,7 +286,11 @@ void frmMDIMain::MDIForm_Activate()
     }
 }
 
-void frmMDIMain::OpenCommandLineDocument(const QString&) {}
+void frmMDIMain::OpenCommandLineDocument(const QString& path)
+{
+    DocWindow* none = nullptr;
+    OpenFile(path, none);
+}
 
 void frmMDIMain::MDIForm_Unload(bool& cancel)
 {

@@ -139,6 +139,21 @@ public:
     // Adds a text to the address box's list unless the list holds it.
     void AddToList(const QString& i_sNew);
 
+    // Document windows. The constructors make a window for a text and a name
+    // (an unnamed document, for an empty name, gets "new<n>.xml" or
+    // "new<n>.xsd" from its own counter); a name some window already shows
+    // brings that window to the front instead. Afterwards the window is the
+    // active form.
+    void NewXMLFile(const QString& i_sXML, const QString& i_sFileName);
+    void NewSXMLFile(const QString& i_sXML, const QString& i_sFileName);
+    // True when a document window's Tag is exactly the name; with
+    // `i_bSetFocus` that window is brought to the front.
+    bool HaveSameNameForm(const QString& i_sFileName, bool i_bSetFocus, bool i_bIsXMLForm);
+    // The address box: opens its text (Enter and the "go" button).
+    void cmbAddress_Click();
+    void cmbAddress_KeyUp(int KeyCode, int Shift);
+    void ProcessList(QComboBox* i_oCombo);
+
     // Handlers of the menus and toolbars.
     // File commands.
     void mnuFileNew_Click();

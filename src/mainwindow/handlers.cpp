@@ -4,16 +4,86 @@
 
 #include "mainwindow/frmmdimain.h"
 
-void frmMDIMain::mnuFileNew_Click() {}
-void frmMDIMain::mnuNewschema_Click() {}
+#include "core/docform.h"
+#include "core/errorreporter.h"
+#include "docwindow/docwindow.h"
+
+namespace {
+DocWindow* ActiveWindow() { return dynamic_cast<DocWindow*>(ActiveForm()); }
+}  // namespace
+
+void frmMDIMain::mnuFileNew_Click()
+{
+    try {
+        NewXMLFile(QString(), QString());
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@mnuFileNew_Click"));
+    }
+}
+
+void frmMDIMain::mnuNewschema_Click()
+{
+    try {
+        NewSXMLFile(QString(), QString());
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@mnuNewschema_Click"));
+    }
+}
+
+void frmMDIMain::mnuFileSave_Click()
+{
+    try {
+        if (DocWindow* w = ActiveWindow())
+            w->SaveXMLFile(false);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@mnuFileSave_Click"));
+    }
+}
+
+void frmMDIMain::mnuFileSaveAs_Click()
+{
+    try {
+        if (DocWindow* w = ActiveWindow())
+            w->SaveAs();
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@mnuFileSaveAs_Click"));
+    }
+}
+
+void frmMDIMain::mnuFilePrint_Click()
+{
+    try {
+        if (DocWindow* w = ActiveWindow())
+            w->PrintXMLFile();
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@mnuFilePrint_Click"));
+    }
+}
+
+void frmMDIMain::tbFileEdit_ButtonClick(const QString& key)
+{
+    if (key == QStringLiteral("newfile"))
+        mnuFileNew_Click();
+    else if (key == QStringLiteral("savefile"))
+        mnuFileSave_Click();
+    else if (key == QStringLiteral("print"))
+        mnuFilePrint_Click();
+}
+
+void frmMDIMain::tbNavigate_ButtonClick(const QString& key)
+{
+    try {
+        if (key == QStringLiteral("go"))
+            cmbAddress_Click();
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@tbNavigate_ButtonClick"));
+    }
+}
 void frmMDIMain::mnuFileOpen_Click() {}
 void frmMDIMain::mnuFileClose_Click() {}
 void frmMDIMain::mnuCloseAll_Click() {}
-void frmMDIMain::mnuFileSave_Click() {}
-void frmMDIMain::mnuFileSaveAs_Click() {}
 void frmMDIMain::mnuFileSaveAll_Click() {}
 void frmMDIMain::mnuFilePageSetup_Click() {}
-void frmMDIMain::mnuFilePrint_Click() {}
 
 void frmMDIMain::mnuEditUndo_Click() {}
 void frmMDIMain::mnuRedo_Click() {}
@@ -105,9 +175,7 @@ void frmMDIMain::mnuFileMRU_Click(int) {}
 void frmMDIMain::mnuViewChart_Click(int) {}
 void frmMDIMain::mnuXSDConstruct_Click(const QString&) {}
 
-void frmMDIMain::tbFileEdit_ButtonClick(const QString&) {}
 void frmMDIMain::tbFileEdit_ButtonMenuClick(const QString&) {}
 void frmMDIMain::tbCommonEdit_ButtonClick(const QString&) {}
 void frmMDIMain::tbListEdit_ButtonClick(const QString&) {}
 void frmMDIMain::tbTextEdit_ButtonClick(const QString&) {}
-void frmMDIMain::tbNavigate_ButtonClick(const QString&) {}

@@ -70,7 +70,7 @@ TEST(WindowLife, StateAfterLoading)
         EXPECT_EQ(w->iLeftPanelWidth, 3000);
         EXPECT_EQ(w->iLeftTextWidth, 1000000);
         EXPECT_FALSE(w->mbTreeChanged);
-        EXPECT_TRUE(w->msOpenText.isEmpty() || w->IsSchemaWindow());
+        EXPECT_EQ(w->msOpenText, w->rtxtXML->Text());
         EXPECT_EQ(w->SelectedTabKey(), QStringLiteral("listview"));
         EXPECT_EQ(w->pctViews->currentWidget(), w->listView->ListView1);
         const QHeaderView* header = w->listView->ListView1->header();

@@ -2,9 +2,12 @@
 
 #include "core/globals.h"
 #include "core/treebuild.h"
+#include "core/xmlparse.h"
+#include "platform/textpane.h"
 
 #include <QApplication>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 
 MainWindowHolder::MainWindowHolder() : m_main(std::make_unique<frmMDIMain>())
 {
@@ -16,6 +19,16 @@ MainWindowHolder::MainWindowHolder() : m_main(std::make_unique<frmMDIMain>())
 
 MainWindowHolder::~MainWindowHolder()
 {
+    // The windows a test leaves close without their save question.
+    goParseError.reset();
+    for (QMdiSubWindow* sub : m_main->MdiArea()->subWindowList()) {
+        if (auto* w = qobject_cast<DocWindow*>(sub->widget())) {
+            w->mbTreeChanged = false;
+            w->msOpenText = w->rtxtXML->Text();
+            if (auto* s = dynamic_cast<frmSXMLEdit*>(w))
+                s->mbIsDirectLoad = true;
+        }
+    }
     m_main->MdiArea()->closeAllSubWindows();
     RunPending();
 }
@@ -32,10 +45,17 @@ DocWindow* OpenTestWindow(bool schemaWindow, const QString& name, const QString&
     w->Tag = name;
     w->SetCaption(name);
     gsCurrentFile = name;
-    if (schemaWindow)
+    // The document counts as saved: its text is the baseline from the start,
+    // so the schema window's save after the parse writes and asks nothing.
+    w->SetRichText(text);
+    w->msOpenText = w->rtxtXML->Text();
+    if (schemaWindow) {
+        static_cast<frmSXMLEdit*>(w)->mbIsDirectLoad = true;
         SXMLToTree(text, *w, 0);
-    else
+    } else {
         XMLToTree(text, *w, 0);
+    }
+    w->msOpenText = w->rtxtXML->Text();
     w->bLoaded = true;
     RunPending();
     return w;

@@ -20,8 +20,8 @@ private:
     std::unique_ptr<frmMDIMain> m_main;
 };
 
-// A new window of the kind, named `name`, with `text` loaded into its tree;
-// the pending activation has run.
+// A new window of the kind, named `name`, with `text` loaded into its tree
+// and counted as saved; the pending activation has run.
 DocWindow* OpenTestWindow(bool schemaWindow, const QString& name, const QString& text);
 
 // Lets queued work (the activations) run.

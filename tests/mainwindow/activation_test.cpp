@@ -50,6 +50,9 @@ TEST(CommandLine, ArgumentsJoinedAsTheShellHandsThemOver)
 TEST(CommandLine, EachActivationTakesTheDocumentAgain)
 {
     frmMDIMain w;
+    // The documents do not exist: each opening tells so and asks to start a
+    // new one (the empty path is no name at all and is only asked about).
+    Responder().Button(vbOK).Button(vbNo).Button(vbOK).Button(vbNo).Button(vbNo);
     w.CommandLine = QStringLiteral("\"/data/a b.xml\"");
     w.MDIForm_Activate();
     EXPECT_EQ(gsCurrentFile, QStringLiteral("/data/a b.xml"));
@@ -122,6 +125,8 @@ TEST(Activation, WindowKinds)
 TEST(Activation, MainWindowFollowsTheFocus)
 {
     frmMDIMain w;
+    // The missing document, at each activation: told, then not created.
+    Responder().Button(vbOK).Button(vbNo).Button(vbOK).Button(vbNo);
     w.CommandLine = QStringLiteral("/data/a.xml");
     w.show();
     w.activateWindow();

@@ -1,0 +1,96 @@
+#include "docwindow/openfile.h"
+
+#include "core/errorreporter.h"
+#include "core/globals.h"
+#include "core/sources.h"
+#include "core/treebuild.h"
+#include "docwindow/frmxmledit.h"
+#include "mainwindow/frmmdimain.h"
+#include "platform/error.h"
+#include "platform/interaction.h"
+#include "platform/textpane.h"
+
+namespace {
+
+frmMDIMain& MainWindow()
+{
+    frmMDIMain* main = frmMDIMain::Instance();
+    if (!main)
+        throw AppError::FromNumber(ErrNo::ObjectNotSet);
+    return *main;
+}
+
+DocWindow* ActiveWindow() { return dynamic_cast<DocWindow*>(ActiveForm()); }
+
+// The name of the active window's root node, or the path when its tree is empty.
+QString ActiveRootText(const QString& path)
+{
+    DocWindow* active = ActiveWindow();
+    if (active && active->tvXML.Count() >= 1)
+        return active->tvXML.Root().Text();
+    return path;
+}
+
+}  // namespace
+
+void OpenFile(const QString& path, DocWindow*& window)
+{
+    try {
+        const QString sPath = path;
+        const bool schema = GetExtName(sPath).toLower() == QStringLiteral("xsd");
+        frmMDIMain& main = MainWindow();
+        QString text;
+        if (GetData(sPath, text)) {
+            if (!window) {
+                if (schema)
+                    main.NewSXMLFile(text, sPath);
+                else
+                    main.NewXMLFile(text, sPath);
+                window = ActiveWindow();
+                return;
+            }
+            window->bLoaded = false;
+            gsCurrentFile = sPath;
+            window->SetCaption(sPath);
+            window->Tag = sPath;
+            window->SetRichText(text);
+            if (schema) {
+                SXMLToTree(text, *window, 0);
+            } else {
+                const XmlNode root = XMLToTree(text, *window, 0);
+                // ShowNodePath comes with the path box's own work.
+                if (auto* active = dynamic_cast<frmXMLEdit*>(ActiveForm()))
+                    active->ShowSchemaOrDTD(root);
+            }
+            window->msOpenText = window->rtxtXML->Text();
+            window->bLoaded = true;
+            return;
+        }
+
+        if (window) {
+            gsCurrentFile = ActiveRootText(sPath);
+            window->Tag = gsCurrentFile;
+            window->SetCaption(gsCurrentFile);
+            return;
+        }
+        QString name = sPath;
+        if (!schema && GetExtName(sPath).toLower() != QStringLiteral("xml"))
+            name += QStringLiteral(".xml");
+        const QString question = schema ? QStringLiteral("Bad file name! Do you want to create new schema file with name: ")
+                                        : QStringLiteral("Bad file name! Do you want to create new xml file with name: ");
+        if (MsgBox(question + name + QStringLiteral(" ?"), vbYesNo) != vbYes)
+            return;
+        if (schema)
+            main.NewSXMLFile(QString(), name);
+        else
+            main.NewXMLFile(QString(), name);
+        window = ActiveWindow();
+        gsCurrentFile = ActiveRootText(sPath);
+        if (window) {
+            window->Tag = gsCurrentFile;
+            window->SetCaption(gsCurrentFile);
+        }
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("mXMLEdit@OpenFile"));
+    }
+}

@@ -1,0 +1,171 @@
+// Saving, Save As and printing a document window's text.
+
+#include "docwindow/docwindow.h"
+
+#include "core/errorreporter.h"
+#include "core/globals.h"
+#include "core/sources.h"
+#include "core/xmlparse.h"
+#include "docwindow/frmxmledit.h"
+#include "mainwindow/frmmdimain.h"
+#include "platform/commondialog.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/interaction.h"
+#include "platform/textpane.h"
+#include "textview/textview.h"
+
+#include <QComboBox>
+#include <QPainter>
+#include <QPrinter>
+
+namespace {
+
+frmMDIMain& MainWindow()
+{
+    frmMDIMain* main = frmMDIMain::Instance();
+    if (!main)
+        throw AppError::FromNumber(ErrNo::ObjectNotSet);
+    return *main;
+}
+
+}  // namespace
+
+bool DocWindow::SaveXMLFile(bool i_bIsSaveAs) { return SaveDocument(i_bIsSaveAs, false); }
+
+void DocWindow::SaveAs() { SaveXMLFile(true); }
+
+bool DocWindow::SaveDocument(bool i_bIsSaveAs, bool i_bForceSave)
+{
+    // While the window closes, anything that keeps the document unsaved after
+    // a Yes (a cancelled dialog, No to replacing a file, a failed write)
+    // keeps the window open, so no edit is lost.
+    const auto keepOpen = [this] {
+        if (mbUnloading)
+            mbCancelUnload = true;
+        return false;
+    };
+    try {
+        bool ask = mbUnloading;
+        if (!i_bForceSave) {
+            bool treeEdited = false;
+            if (miPopupContext == 1 || miPopupContext == 2) {
+                const TreeNode selected = tvXML.SelectedItem();
+                const QString key = selected ? selected.Key() : QString();
+                if (mbTreeChanged) {
+                    RegenerateText();
+                    if (!key.isEmpty())
+                        if (TreeNode again = tvXML.Find(key))
+                            again.SetSelected(true);
+                    treeEdited = mbUnloading;
+                }
+            } else if (brtxtXML2Focus()) {
+                textView->rtxtXML2_LostFocus();
+            } else {
+                textView->rtxtXML_LostFocus();
+            }
+            if (!treeEdited) {
+                const bool changed = rtxtXML->Text() != msOpenText;
+                if (!i_bIsSaveAs && !changed) {
+                    if (!IsSchemaWindow() && !goParseError)
+                        return false;
+                    // A schema read from its own file is not written back
+                    // while its window is being built.
+                    if (IsSchemaWindow() &&
+                        (static_cast<frmSXMLEdit*>(this)->mbIsDirectLoad || IsDrivePath(Tag)))
+                        return false;
+                }
+            }
+        }
+        if (ask) {
+            const int answer = MsgBox(QStringLiteral("This XML file has been changed. Do you want to save it?"),
+                                      vbYesNoCancel);
+            if (answer == vbNo)
+                return false;
+            if (answer != vbYes) {
+                mbCancelUnload = true;
+                return false;
+            }
+        }
+
+        frmMDIMain& main = MainWindow();
+        QString target = Tag;
+        const bool rename = i_bIsSaveAs || !IsDrivePath(Tag);
+        if (rename) {
+            target = GetSaveFileAs(Tag);
+            if (target.isEmpty())
+                return keepOpen();
+            if (FileExist(target) &&
+                MsgBox(target + QStringLiteral(" already exists. Do you want to replace it?"), vbYesNo | vbInformation,
+                       QStringLiteral("Save file ...")) != vbYes)
+                return keepOpen();
+        }
+        const QString text = rtxtXML->Text();
+        // SaveStringToFile has told the user why when it fails; the document
+        // then stays unsaved under its old name.
+        if (!SaveStringToFile(text, target))
+            return keepOpen();
+        if (rename) {
+            if (tvXML.Count() >= 1) {
+                TreeNode top = tvXML.Find(Tag);
+                if (!top)
+                    top = tvXML.Root();
+                top.SetText(target);
+                top.SetKey(target);
+            }
+            Tag = target;
+            SetCaption(target);
+            gsCurrentFile = target;
+        }
+        main.cmbAddress->setEditText(gsCurrentFile);
+        mbTextChange = false;
+        msOpenText = text;
+        return true;
+    } catch (...) {
+        ReportFailure("SaveXMLFile");
+        return false;
+    }
+}
+
+QString DocWindow::GetSaveFileAs(const QString& i_sOldName)
+{
+    try {
+        CommonDialog& dialog = MainWindow().dlgCommonDialog;
+        dialog.DialogTitle = QStringLiteral("Save As");
+        dialog.CancelError = true;
+        dialog.Filter = IsSchemaWindow()
+                            ? QStringLiteral("Schema File (*.xsd)|*.xsd|XML File (*.xml)|*.xml|All files (*.*)|*.*")
+                            : QStringLiteral("XML File (*.xml)|*.xml|Schema File (*.xsd)|*.xsd|All files (*.*)|*.*");
+        dialog.FileName = i_sOldName;
+        dialog.ShowSave();
+        if (!dialog.FileName.isEmpty())
+            return dialog.FileName;
+    } catch (...) {
+    }
+    return QString();
+}
+
+void DocWindow::PrintXMLFile()
+{
+    QPrinter& printer = ProgramPrinter();
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return;
+    // Three empty lines, then the text and one line break.
+    const QString text = QStringLiteral("\r\n\r\n\r\n") + rtxtXML->Text() + QStringLiteral("\r\n");
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    lines.removeLast();  // what follows the last line break
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int step = metrics.lineSpacing();
+    const int bottom = painter.viewport().height();
+    int y = metrics.ascent();
+    for (const QString& line : lines) {
+        if (y + metrics.descent() > bottom) {
+            printer.newPage();
+            y = metrics.ascent();
+        }
+        painter.drawText(0, y, line);
+        y += step;
+    }
+    painter.end();
+}

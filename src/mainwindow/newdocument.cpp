@@ -1,0 +1,161 @@
+// The document windows' constructors and the address box's open command.
+
+#include "core/errorreporter.h"
+#include "core/globals.h"
+#include "core/treebuild.h"
+#include "docwindow/frmxmledit.h"
+#include "docwindow/openfile.h"
+#include "mainwindow/frmmdimain.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "platform/textpane.h"
+
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+// The unnamed-document counters, one per window kind; they live as long as
+// the program and are never reset.
+int32_t g_newXMLCount = 0;
+int32_t g_newSXMLCount = 0;
+
+QString NewDocumentName(int32_t& counter, const char* ending)
+{
+    ++counter;
+    return QStringLiteral("new") + QString::number(counter) + QLatin1String(ending);
+}
+
+}  // namespace
+
+bool frmMDIMain::HaveSameNameForm(const QString& i_sFileName, bool i_bSetFocus, bool)
+{
+    // From the window made last to the first.
+    const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList(QMdiArea::CreationOrder);
+    for (int16_t i = int16_t(windows.size() - 1); i >= 0; --i) {
+        auto* form = qobject_cast<DocWindow*>(windows[i]->widget());
+        if (!form || form->Tag != i_sFileName)
+            continue;
+        if (i_bSetFocus) {
+            windows[i]->raise();
+            m_mdiArea->setActiveSubWindow(windows[i]);
+            SetActiveForm(form);
+        }
+        return true;
+    }
+    return false;
+}
+
+void frmMDIMain::NewXMLFile(const QString& i_sXML, const QString& i_sFileName)
+{
+    try {
+        QString name;
+        if (Trim(i_sFileName).isEmpty())
+            name = NewDocumentName(g_newXMLCount, ".xml");
+        else if (HaveSameNameForm(i_sFileName, true, true))
+            return;
+        else
+            name = i_sFileName;
+        gsCurrentFile = name;
+        auto* window = static_cast<frmXMLEdit*>(CreateDocWindow(false));
+        window->Tag = name;
+        window->SetCaption(name);
+        if (!i_sXML.isEmpty()) {
+            window->SetRichText(i_sXML);
+            const XmlNode root = XMLToTree(i_sXML, *window, 0);
+            if (!Trim(i_sFileName).isEmpty())
+                window->msOpenText = window->rtxtXML->Text();
+            // ShowNodePath comes with the path box's own work.
+            if (auto* active = dynamic_cast<frmXMLEdit*>(ActiveForm()))
+                active->ShowSchemaOrDTD(root);
+        } else {
+            AddTreeRoot(*window, true);
+            window->mbTreeChanged = true;
+            window->DoTree();
+            window->msOpenText = window->rtxtXML->Text();
+        }
+        window->bLoaded = true;
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain.NewXMLFile"));
+    }
+}
+
+void frmMDIMain::NewSXMLFile(const QString& i_sXML, const QString& i_sFileName)
+{
+    try {
+        QString name;
+        if (Trim(i_sFileName).isEmpty())
+            name = NewDocumentName(g_newSXMLCount, ".xsd");
+        else if (HaveSameNameForm(i_sFileName, true, true))
+            return;
+        else
+            name = i_sFileName;
+        gsCurrentFile = name;
+        auto* window = static_cast<frmSXMLEdit*>(CreateDocWindow(true));
+        AddTreeRootS(*window, true);
+        window->Tag = name;
+        window->SetCaption(name);
+        if (!i_sXML.isEmpty()) {
+            window->SetRichText(i_sXML);
+            // A schema read from a file is that file's text already: the
+            // baseline is set before the tree is built, so the save that
+            // follows the parse finds nothing to write. Documents from the
+            // web and unnamed ones still ask for a file name there.
+            if (IsDrivePath(i_sFileName))
+                window->msOpenText = window->rtxtXML->Text();
+            SXMLToTree(i_sXML, *window, 0);
+            window->mbIsDirectLoad = true;
+            if (!Trim(i_sFileName).isEmpty())
+                window->msOpenText = window->rtxtXML->Text();
+        } else {
+            window->TreeToTextView();
+            window->msOpenText = window->rtxtXML->Text();
+            window->mbIsDirectLoad = true;
+        }
+        window->bLoaded = true;
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain.NewSXMLFile"));
+    }
+}
+
+void frmMDIMain::cmbAddress_Click()
+{
+    try {
+        const QString text = cmbAddress->currentText();
+        if (Trim(text).isEmpty())
+            return;
+        gsCurrentFile = text;
+        DocWindow* none = nullptr;
+        OpenFile(text, none);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@cmbAddress_Click"));
+    }
+}
+
+void frmMDIMain::cmbAddress_KeyUp(int KeyCode, int)
+{
+    try {
+        if (cmbAddress->currentText().isEmpty() || KeyCode != 13)
+            return;
+        cmbAddress_Click();
+        ProcessList(cmbAddress);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@cmbAddress_KeyUp"));
+    }
+}
+
+void frmMDIMain::ProcessList(QComboBox* i_oCombo)
+{
+    try {
+        const QString text = i_oCombo->currentText();
+        for (int i = 0; i < i_oCombo->count(); ++i) {
+            if (i_oCombo->itemText(i) == text)
+                return;
+        }
+        i_oCombo->addItem(text);
+        i_oCombo->setEditText(text);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain.ProcessList"));
+    }
+}
