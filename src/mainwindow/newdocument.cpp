@@ -16,11 +16,6 @@
 
 namespace {
 
-// The unnamed-document counters, one per window kind; they live as long as
-// the program and are never reset.
-int32_t g_newXMLCount = 0;
-int32_t g_newSXMLCount = 0;
-
 QString NewDocumentName(int32_t& counter, const char* ending)
 {
     ++counter;
@@ -52,7 +47,7 @@ void frmMDIMain::NewXMLFile(const QString& i_sXML, const QString& i_sFileName)
     try {
         QString name;
         if (Trim(i_sFileName).isEmpty())
-            name = NewDocumentName(g_newXMLCount, ".xml");
+            name = NewDocumentName(giNewXMLCount, ".xml");
         else if (HaveSameNameForm(i_sFileName, true, true))
             return;
         else
@@ -86,7 +81,7 @@ void frmMDIMain::NewSXMLFile(const QString& i_sXML, const QString& i_sFileName)
     try {
         QString name;
         if (Trim(i_sFileName).isEmpty())
-            name = NewDocumentName(g_newSXMLCount, ".xsd");
+            name = NewDocumentName(giNewSXMLCount, ".xsd");
         else if (HaveSameNameForm(i_sFileName, true, true))
             return;
         else

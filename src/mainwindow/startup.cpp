@@ -6,12 +6,16 @@
 QStringList gsFindHistory;
 QStringList gsReplaceHistory;
 QString gsRecentFilesSection;
+int32_t giNewXMLCount = 0;
+int32_t giNewSXMLCount = 0;
 
 void ResetMainWindowGlobals()
 {
     gsFindHistory.clear();
     gsReplaceHistory.clear();
     gsRecentFilesSection.clear();
+    giNewXMLCount = 0;
+    giNewSXMLCount = 0;
 }
 
 QString JoinCommandLine(const QStringList& arguments)

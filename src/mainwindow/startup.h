@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 
 class QWidget;
 
@@ -12,6 +13,10 @@ class QWidget;
 extern QStringList gsFindHistory;     // find texts of the find and replace dialog
 extern QStringList gsReplaceHistory;  // replacement texts of the same dialog
 extern QString gsRecentFilesSection;  // settings section of the recent-file list
+// The unnamed-document counters of NewXMLFile and NewSXMLFile ("new<n>.xml",
+// "new<n>.xsd"): raised before each use, never lowered while the program runs.
+extern int32_t giNewXMLCount;
+extern int32_t giNewSXMLCount;
 
 // Puts the values above back to their state before start-up (tests).
 void ResetMainWindowGlobals();

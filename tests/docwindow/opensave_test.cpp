@@ -1,0 +1,460 @@
+// Opening documents into windows, the unnamed-document names, saving, Save
+// As, the close question and printing.
+
+#include "windowhelper.h"
+
+#include "support/httpserver.h"
+#include "support/testsupport.h"
+
+#include "core/globals.h"
+#include "core/xmlparse.h"
+#include "docwindow/openfile.h"
+#include "platform/commondialog.h"
+#include "platform/interaction.h"
+#include "platform/textpane.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPrinter>
+#include <gtest/gtest.h>
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+int WindowCount(frmMDIMain& main) { return int(main.MdiArea()->subWindowList().size()); }
+
+DocWindow* Active() { return dynamic_cast<DocWindow*>(ActiveForm()); }
+
+DocWindow* Open(const QString& path)
+{
+    DocWindow* w = nullptr;
+    OpenFile(path, w);
+    RunPending();
+    return w;
+}
+
+// Changes the text node "x" of the tree to "y", as an edit in the tree does.
+void EditTree(DocWindow* w)
+{
+    for (TreeNode n = w->tvXML.Root(); n;) {
+        if (n.Tag() == QStringLiteral("x")) {
+            n.SetText(QStringLiteral("y"));
+            n.SetTag(QStringLiteral("y"));
+            w->mbTreeChanged = true;
+            return;
+        }
+        if (n.Child()) {
+            n = n.Child();
+            continue;
+        }
+        while (n && !n.Next())
+            n = n.Parent();
+        if (n)
+            n = n.Next();
+    }
+    FAIL() << "no text node x";
+}
+
+bool Closes(DocWindow* w)
+{
+    const bool closed = w->SubWindow()->close();
+    RunPending();
+    return closed;
+}
+
+const QByteArray kDoc = "<a>\r\n\t<b>x</b>\r\n</a>";
+
+}  // namespace
+
+TEST(OpenFile, LocalPathsChooseTheWindowByExtensionAndKeepOneWindowPerName)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    const QString xml = TestDir() + QStringLiteral("/a.xml");
+    const QString xsd = TestDir() + QStringLiteral("/s.XSD");
+    const QString bak = TestDir() + QStringLiteral("/s.xsd.bak");
+    const QByteArray schemaBytes = "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n"
+                                   "<xs:element name=\"e\"/></xs:schema>";
+    WriteFile(xml, kDoc);
+    WriteFile(xsd, schemaBytes);
+    WriteFile(bak, schemaBytes);
+
+    DocWindow* a = Open(xml);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a, Active());
+    EXPECT_EQ(a->ClassName(), QStringLiteral("frmXMLEdit"));
+    EXPECT_EQ(a->Tag, xml);
+    EXPECT_EQ(a->Caption(), xml);
+    EXPECT_EQ(a->tvXML.Root().Key(), xml);
+    EXPECT_EQ(a->msOpenText, a->rtxtXML->Text());
+    EXPECT_EQ(a->msOpenText, QString::fromLatin1(kDoc));
+    EXPECT_TRUE(a->bLoaded);
+    EXPECT_EQ(main.cmbAddress->currentText(), xml);
+
+    // A schema file is read, built and compiled, and not written back.
+    DocWindow* s = Open(xsd);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->ClassName(), QStringLiteral("frmSXMLEdit"));
+    EXPECT_TRUE(static_cast<frmSXMLEdit*>(s)->mbIsDirectLoad);
+    EXPECT_EQ(ReadFile(xsd), schemaBytes);
+    EXPECT_EQ(Open(bak)->ClassName(), QStringLiteral("frmXMLEdit"));
+    EXPECT_EQ(WindowCount(main), 3);
+
+    // The same path again: the window it has comes to the front with its own
+    // text, though the file changed meanwhile.
+    WriteFile(xml, "<other/>");
+    EXPECT_EQ(Open(xml), a);
+    EXPECT_EQ(Active(), a);
+    EXPECT_EQ(main.MdiArea()->activeSubWindow(), a->SubWindow());
+    EXPECT_EQ(a->rtxtXML->Text(), QString::fromLatin1(kDoc));
+    EXPECT_EQ(WindowCount(main), 3);
+    // A name that differs in case is another document.
+    const QString upper = TestDir() + QStringLiteral("/A.xml");
+    WriteFile(upper, "<u/>");
+    EXPECT_NE(Open(upper), a);
+    EXPECT_EQ(WindowCount(main), 4);
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+}
+
+TEST(OpenFile, ReloadIntoAGivenWindowMakesTheTextTheNewBaseline)
+{
+    MainWindowHolder holder;
+    const QString xml = TestDir() + QStringLiteral("/a.xml");
+    WriteFile(xml, kDoc);
+    DocWindow* a = Open(xml);
+    WriteFile(xml, "<c/>");
+    DocWindow* same = a;
+    OpenFile(xml, same);
+    EXPECT_EQ(same, a);
+    EXPECT_EQ(a->msOpenText, QStringLiteral("<c/>"));
+    EXPECT_TRUE(a->bLoaded);
+    EXPECT_EQ(a->tvXML.Root().Child().Text(), QStringLiteral("c"));
+
+    // A reload that cannot read keeps the window as it was.
+    same = a;
+    Responder().Button(vbOK);  // the missing file
+    OpenFile(TestDir() + QStringLiteral("/gone.xml"), same);
+    EXPECT_EQ(a->Tag, xml);
+    EXPECT_EQ(a->msOpenText, QStringLiteral("<c/>"));
+}
+
+TEST(OpenFile, DocumentsFromTheWeb)
+{
+    MainWindowHolder holder;
+    TestHttpServer server;
+    server.Serve("/d.xml", TestHttpServer::Ok(kDoc, "text/xml"));
+    server.Serve("/s.xsd", TestHttpServer::Ok("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
+                                              "<xs:element name=\"e\"/></xs:schema>"));
+    const QString url = server.Url(QStringLiteral("/d.xml"));
+    DocWindow* d = Open(url);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->Tag, url);
+    EXPECT_EQ(d->msOpenText, QString::fromLatin1(kDoc));
+    // The address box shows local paths only.
+    EXPECT_EQ(holder.main().cmbAddress->currentText(), QString());
+
+    // Saving a document from the web asks where to, proposing its address.
+    Responder().Cancel();
+    EditTree(d);
+    EXPECT_FALSE(d->SaveXMLFile(false));
+    ASSERT_EQ(Responder().prompts.size(), 1);
+    EXPECT_EQ(Responder().prompts[0].kind, Prompt::Kind::SaveFile);
+    EXPECT_EQ(Responder().prompts[0].defaultText, url);
+    EXPECT_EQ(d->Tag, url);
+
+    // A schema from the web asks for a file name while its window is built.
+    const QString saved = TestDir() + QStringLiteral("/s.xsd");
+    Responder().File(saved);
+    DocWindow* s = Open(server.Url(QStringLiteral("/s.xsd")));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(Responder().prompts.last().title, QStringLiteral("Save As"));
+    EXPECT_EQ(s->Tag, saved);
+    EXPECT_EQ(s->tvXML.Root().Key(), saved);
+    EXPECT_TRUE(ReadFile(saved).startsWith("<xs:schema"));
+}
+
+TEST(OpenFile, AMissingFileOffersANewDocument)
+{
+    struct Case {
+        const char* file;
+        const char* offered;
+        const char* question;
+        bool schema;
+    };
+    const Case cases[] = {
+        {"b.txt", "b.txt.xml", "Bad file name! Do you want to create new xml file with name: ", false},
+        {"b.XML", "b.XML", "Bad file name! Do you want to create new xml file with name: ", false},
+        {"b.xsd", "b.xsd", "Bad file name! Do you want to create new schema file with name: ", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        MainWindowHolder holder;
+        Responder().prompts.clear();
+        const QString path = TestDir() + QLatin1Char('/') + QLatin1String(c.file);
+        const QString offered = TestDir() + QLatin1Char('/') + QLatin1String(c.offered);
+        Responder().Button(vbOK).Button(vbNo);
+        EXPECT_EQ(Open(path), nullptr);
+        EXPECT_EQ(WindowCount(holder.main()), 0);
+        ASSERT_EQ(Responder().prompts.size(), 2);
+        EXPECT_EQ(Responder().prompts[0].text, QStringLiteral("Can not find ") + path);
+        EXPECT_EQ(Responder().prompts[1].text, QLatin1String(c.question) + offered + QStringLiteral(" ?"));
+        EXPECT_EQ(Responder().prompts[1].style & 0x7, vbYesNo);
+
+        Responder().Button(vbOK).Button(vbYes);
+        DocWindow* w = Open(path);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->IsSchemaWindow(), c.schema);
+        EXPECT_EQ(w->Tag, offered);
+        EXPECT_EQ(w->Caption(), offered);
+        EXPECT_EQ(gsCurrentFile, offered);
+        EXPECT_EQ(w->msOpenText, w->rtxtXML->Text());
+        EXPECT_FALSE(w->rtxtXML->Text().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(offered));
+    }
+}
+
+TEST(NewDocuments, EachKindCountsItsOwnNames)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    main.mnuFileNew_Click();
+    EXPECT_EQ(Active()->Tag, QStringLiteral("new1.xml"));
+    main.tbFileEdit_ButtonClick(QStringLiteral("newfile"));
+    DocWindow* second = Active();
+    EXPECT_EQ(second->Tag, QStringLiteral("new2.xml"));
+    main.mnuNewschema_Click();
+    DocWindow* schema = Active();
+    RunPending();
+    EXPECT_EQ(schema->Tag, QStringLiteral("new1.xsd"));
+    EXPECT_EQ(schema->Caption(), QStringLiteral("new1.xsd"));
+    EXPECT_TRUE(static_cast<frmSXMLEdit*>(schema)->mbIsDirectLoad);
+    // A new empty document counts as unchanged: it closes without a word,
+    // and its name is not given again.
+    EXPECT_FALSE(second->mbTreeChanged);
+    EXPECT_EQ(second->msOpenText, second->rtxtXML->Text());
+    EXPECT_TRUE(Closes(second));
+    EXPECT_TRUE(Closes(schema));
+    main.mnuFileNew_Click();
+    EXPECT_EQ(Active()->Tag, QStringLiteral("new3.xml"));
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+
+    // A generated text without a name counts as changed from the start.
+    main.NewXMLFile(QStringLiteral("<g/>"), QString());
+    DocWindow* generated = Active();
+    EXPECT_EQ(generated->Tag, QStringLiteral("new4.xml"));
+    EXPECT_TRUE(generated->msOpenText.isEmpty());
+    Responder().Button(vbNo);
+    EXPECT_TRUE(Closes(generated));
+    EXPECT_EQ(Responder().MessageTexts(),
+              QStringList{QStringLiteral("This XML file has been changed. Do you want to save it?")});
+}
+
+TEST(AddressBox, GoAndEnterOpenTheTypedPath)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    const QString a = TestDir() + QStringLiteral("/a.xml");
+    const QString b = TestDir() + QStringLiteral("/b.xml");
+    WriteFile(a, "<a/>");
+    WriteFile(b, "<b/>");
+    const int listed = main.cmbAddress->count();
+    main.cmbAddress->setEditText(a);
+    main.tbNavigate_ButtonClick(QStringLiteral("go"));
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->Tag, a);
+    EXPECT_EQ(main.cmbAddress->count(), listed);
+
+    main.cmbAddress->setEditText(b);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(main.cmbAddress->lineEdit(), &release);
+    RunPending();
+    EXPECT_EQ(Active()->Tag, b);
+    EXPECT_GE(main.cmbAddress->findText(b, Qt::MatchExactly), 0);
+}
+
+TEST(Saving, WritesTheTextAndTakesItAsTheBaselineOnlyOnceWritten)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    const QString path = TestDir() + QStringLiteral("/a.xml");
+    WriteFile(path, kDoc);
+    DocWindow* w = Open(path);
+
+    // Unchanged: nothing is written.
+    QFile::remove(path);
+    main.mnuFileSave_Click();
+    EXPECT_FALSE(QFileInfo::exists(path));
+
+    EditTree(w);
+    main.mnuFileSave_Click();
+    const QByteArray written = ReadFile(path);
+    EXPECT_TRUE(written.contains("<b>y</b>"));
+    EXPECT_TRUE(written.endsWith("</a>\r\n"));
+    EXPECT_EQ(w->msOpenText.toUtf8() + "\r\n", written);
+    EXPECT_FALSE(w->mbTreeChanged);
+    EXPECT_FALSE(w->mbTextChange);
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+
+    // A write that fails says why and leaves the document changed: here the
+    // declared encoding cannot hold a character of the text.
+    const QString before = w->msOpenText;
+    const QString unwritable = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a>\u2713</a>");
+    w->SetRichText(unwritable);
+    w->miPopupContext = 1;
+    EXPECT_FALSE(w->SaveXMLFile(false));
+    EXPECT_EQ(w->msOpenText, before);
+    EXPECT_EQ(Responder().prompts.size(), 1);  // the write's own message
+    EXPECT_EQ(ReadFile(path), written);
+    // Closing then asks, and a Yes that cannot write keeps the window open.
+    Responder().Button(vbYes);
+    EXPECT_FALSE(Closes(w));
+    EXPECT_EQ(Active(), w);
+    w->SetRichText(QStringLiteral("<a><b>z</b></a>"));
+    Responder().Button(vbYes);
+    EXPECT_TRUE(Closes(w));
+    EXPECT_EQ(ReadFile(path), QByteArray("<a><b>z</b></a>\r\n"));
+}
+
+TEST(Saving, SaveAsAndTheReplaceQuestion)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    const QString path = TestDir() + QStringLiteral("/a.xml");
+    const QString other = TestDir() + QStringLiteral("/other.xml");
+    WriteFile(path, kDoc);
+    WriteFile(other, "old");
+    DocWindow* w = Open(path);
+
+    // Save As asks even for an unchanged document; No to replacing writes
+    // nothing and keeps the name.
+    Responder().File(other).Button(vbNo);
+    main.mnuFileSaveAs_Click();
+    ASSERT_EQ(Responder().prompts.size(), 2);
+    const Prompt dialog = Responder().prompts[0];
+    EXPECT_EQ(dialog.title, QStringLiteral("Save As"));
+    EXPECT_EQ(dialog.defaultText, path);
+    EXPECT_EQ(dialog.filter, QStringLiteral("XML File (*.xml)|*.xml|Schema File (*.xsd)|*.xsd|All files (*.*)|*.*"));
+    const Prompt replace = Responder().prompts[1];
+    EXPECT_EQ(replace.text, other + QStringLiteral(" already exists. Do you want to replace it?"));
+    EXPECT_EQ(replace.title, QStringLiteral("Save file ..."));
+    EXPECT_EQ(replace.style, vbYesNo | vbInformation);
+    EXPECT_EQ(ReadFile(other), QByteArray("old"));
+    EXPECT_EQ(w->Tag, path);
+
+    Responder().File(other).Button(vbYes);
+    main.mnuFileSaveAs_Click();
+    EXPECT_EQ(ReadFile(other), kDoc + "\r\n");
+    EXPECT_EQ(w->Tag, other);
+    EXPECT_EQ(w->Caption(), other);
+    EXPECT_EQ(w->tvXML.Root().Key(), other);
+    EXPECT_EQ(w->tvXML.Root().Text(), other);
+    EXPECT_EQ(gsCurrentFile, other);
+    EXPECT_EQ(main.cmbAddress->currentText(), other);
+    EXPECT_TRUE(main.HaveSameNameForm(other, false, true));
+    EXPECT_FALSE(main.HaveSameNameForm(path, false, true));
+
+    // An unnamed schema proposes its name with the schema filters; Cancel
+    // writes nothing and keeps the name.
+    main.mnuNewschema_Click();
+    DocWindow* s = Active();
+    Responder().Cancel();
+    s->SaveAs();
+    EXPECT_EQ(Responder().prompts.last().defaultText, QStringLiteral("new1.xsd"));
+    EXPECT_EQ(Responder().prompts.last().filter,
+              QStringLiteral("Schema File (*.xsd)|*.xsd|XML File (*.xml)|*.xml|All files (*.*)|*.*"));
+    EXPECT_EQ(s->Tag, QStringLiteral("new1.xsd"));
+}
+
+TEST(Closing, TheQuestionAndEachAnswer)
+{
+    struct Case {
+        const char* what;
+        bool named;         // a file of its own, else an unnamed document
+        int answer;         // to the close question
+        int dialog;         // 0 none, 1 a new file, 2 an existing file refused, 3 cancelled
+        bool closes;
+        bool written;
+    };
+    const Case cases[] = {
+        {"Yes writes and closes", true, vbYes, 0, true, true},
+        {"No closes without writing", true, vbNo, 0, true, false},
+        {"Cancel keeps it open", true, vbCancel, 0, false, false},
+        {"Yes, then a name: written and closed", false, vbYes, 1, true, true},
+        {"Yes, then the dialog cancelled: kept open", false, vbYes, 3, false, false},
+        {"Yes, then No to replacing: kept open", false, vbYes, 2, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainWindowHolder holder;
+        Responder().prompts.clear();
+        const QString path = TestDir() + QStringLiteral("/c.xml");
+        const QString chosen = TestDir() + QStringLiteral("/chosen.xml");
+        QFile::remove(chosen);
+        WriteFile(path, kDoc);
+        DocWindow* w = nullptr;
+        if (c.named) {
+            w = Open(path);
+        } else {
+            holder.main().NewXMLFile(QString::fromLatin1(kDoc), QString());
+            w = Active();
+        }
+        EditTree(w);
+        Responder().Button(c.answer);
+        if (c.dialog == 1)
+            Responder().File(chosen);
+        if (c.dialog == 2) {
+            WriteFile(chosen, "old");
+            Responder().File(chosen).Button(vbNo);
+        }
+        if (c.dialog == 3)
+            Responder().Cancel();
+        EXPECT_EQ(Closes(w), c.closes);
+        EXPECT_EQ(Responder().prompts[0].text, QStringLiteral("This XML file has been changed. Do you want to save it?"));
+        EXPECT_EQ(Responder().prompts[0].style & 0x7, vbYesNoCancel);
+        const QString target = c.named ? path : chosen;
+        EXPECT_EQ(ReadFile(target).contains("<b>y</b>"), c.written);
+        if (!c.closes) {
+            // Kept open with its flags cleared: the next close asks again.
+            Responder().Button(vbNo);
+            EXPECT_TRUE(Closes(w));
+            EXPECT_EQ(Responder().MessageTexts().last(),
+                      QStringLiteral("This XML file has been changed. Do you want to save it?"));
+        }
+    }
+}
+
+TEST(Printing, ThePaneTextGoesToThePrinter)
+{
+    MainWindowHolder holder;
+    const QString path = TestDir() + QStringLiteral("/a.xml");
+    WriteFile(path, kDoc);
+    Open(path);
+    const QString pdf = TestDir() + QStringLiteral("/out.pdf");
+    QPrinter& printer = ProgramPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    holder.main().mnuFilePrint_Click();
+    printer.setOutputFileName(QString());
+    const QByteArray bytes = ReadFile(pdf);
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_GT(bytes.size(), 500);
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+}
