@@ -1,0 +1,132 @@
+// The open pipeline (read the file, parse, build the tree, show the text in a
+// document window) and one tree edit followed by the text's regeneration, on
+// 1, 10 and 50 MB; libxml2's bare parse of the same bytes is
+// BM_Libxml2BareParse.
+
+#include "documents.h"
+
+#include "core/globals.h"
+#include "docwindow/frmxmledit.h"
+#include "docwindow/openfile.h"
+#include "mainwindow/frmmdimain.h"
+#include "platform/settingsstore.h"
+#include "platform/textpane.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+struct Setting {
+    QTemporaryDir dir;
+    std::unique_ptr<frmMDIMain> main;
+    Setting()
+    {
+        // Settings and documents in a folder of this run only.
+        SetSettingsFolder(dir.path() + QStringLiteral("/settings"));
+        main = std::make_unique<frmMDIMain>();
+        main->MDIForm_Load();
+        main->resize(1200, 800);
+        main->show();
+        QApplication::processEvents();
+    }
+};
+
+Setting* g_env = nullptr;
+
+// Made on first use, gone with the application (its windows need it).
+Setting& Env()
+{
+    if (!g_env) {
+        g_env = new Setting;
+        qAddPostRoutine([] {
+            delete g_env;
+            g_env = nullptr;
+        });
+    }
+    return *g_env;
+}
+
+QString DocumentFile(int megabytes)
+{
+    const QString path = Env().dir.path() + QStringLiteral("/doc%1.xml").arg(megabytes);
+    if (!QFile::exists(path)) {
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(MakeDocument(qsizetype(megabytes) * 1024 * 1024).toUtf8());
+    }
+    return path;
+}
+
+qint64 FileSize(const QString& path) { return QFile(path).size(); }
+
+void CloseWindow(DocWindow* w)
+{
+    if (w && w->SubWindow())
+        w->SubWindow()->close();
+    QApplication::processEvents();
+}
+
+void BM_OpenDocument(benchmark::State& state)
+{
+    const QString path = DocumentFile(int(state.range(0)));
+    for (auto _ : state) {
+        DocWindow* w = nullptr;
+        OpenFile(path, w);
+        benchmark::DoNotOptimize(w);
+        state.PauseTiming();
+        if (!w || w->tvXML.Count() < 2)
+            state.SkipWithError("the document did not open");
+        CloseWindow(w);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * FileSize(path));
+}
+
+// Changes the first text node's value, as an edit in the tree does.
+bool EditFirstText(DocWindow* w, int round)
+{
+    for (TreeNode n = w->tvXML.Root(); n; n = n.Child() ? n.Child() : n.Next()) {
+        if (n.KeyNodeType() == 3) {
+            const QString value = QStringLiteral("edited %1").arg(round);
+            n.SetText(value);
+            n.SetTag(value);
+            w->mbTreeChanged = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+void BM_TreeEditAndRegenerate(benchmark::State& state)
+{
+    const QString path = DocumentFile(int(state.range(0)));
+    DocWindow* w = nullptr;
+    OpenFile(path, w);
+    QApplication::processEvents();
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!w || !EditFirstText(w, ++round)) {
+            state.SkipWithError("no text node to edit");
+            break;
+        }
+        state.ResumeTiming();
+        w->DoTree();
+        benchmark::DoNotOptimize(w->rtxtXML->Text().size());
+    }
+    if (w) {
+        w->msOpenText = w->rtxtXML->Text();  // closes without the save question
+        CloseWindow(w);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * FileSize(path));
+}
+
+}  // namespace
+
+BENCHMARK(BM_OpenDocument)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TreeEditAndRegenerate)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
