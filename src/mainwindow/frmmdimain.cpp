@@ -145,7 +145,7 @@ void frmMDIMain::BuildAddressBar()
     pctAddress->setMinimumSize(TwipsToPixelsX(3000) - 16, TwipsToPixelsY(375));
     pctAddress->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     pctAddress->installEventFilter(this);
-    cmbAddress->lineEdit()->installEventFilter(this);  // Enter opens the typed path
+    cmbAddress->installEventFilter(this);  // Enter opens the typed path (the box has the keys)
 }
 
 void frmMDIMain::BuildCoolBar()
@@ -231,7 +231,7 @@ bool frmMDIMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == pctAddress && event->type() == QEvent::Resize)
         pctAddress_Resize();
-    if (event->type() == QEvent::KeyRelease && cmbAddress && watched == cmbAddress->lineEdit()) {
+    if (event->type() == QEvent::KeyRelease && cmbAddress && watched == cmbAddress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             cmbAddress_KeyUp(13, int(key->modifiers()));

@@ -284,7 +284,7 @@ TEST(AddressBox, GoAndEnterOpenTheTypedPath)
 
     main.cmbAddress->setEditText(b);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(main.cmbAddress->lineEdit(), &release);
+    QApplication::sendEvent(main.cmbAddress, &release);
     RunPending();
     EXPECT_EQ(Active()->Tag, b);
     EXPECT_GE(main.cmbAddress->findText(b, Qt::MatchExactly), 0);
