@@ -66,6 +66,9 @@ public:
     int KeyNodeType() const;
     int64_t KeySerial() const;
 
+    // A new key for the node; raises 35602 when another node has it.
+    void SetKey(const QString& key);
+
     QString Text() const;
     void SetText(const QString& text);
     QString Tag() const;
@@ -188,6 +191,7 @@ public:
 
 private:
     friend class TreeNode;
+    void setKey(uint32_t id, const QString& key);
 
     enum Flags : uint8_t {
         fAlive = 1,
