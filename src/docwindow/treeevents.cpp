@@ -180,10 +180,7 @@ public:
             // The view moves its selection first; the menu state then
             // follows the node that is selected.
             auto* e = static_cast<QKeyEvent*>(event);
-            // Ctrl+C is the program's copy command (on the key's release),
-            // not the view's copy of a caption.
-            if (!e->matches(QKeySequence::Copy))
-                static_cast<QObject*>(view)->event(event);
+            static_cast<QObject*>(view)->event(event);
             int16_t key = KeyCodeOf(e);
             m_form.tvXML_KeyDown(key, ShiftOf(e->modifiers()));
             return true;
