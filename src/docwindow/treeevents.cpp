@@ -8,7 +8,6 @@
 #include "core/globals.h"
 #include "core/nodekeys.h"
 #include "core/sources.h"
-#include "core/treetext.h"
 #include "core/xmlparse.h"
 #include "docwindow/frmxmledit.h"
 #include "listview/listview.h"
