@@ -134,6 +134,7 @@ DocWindow::DocWindow(bool schemaWindow, QWidget* parent) : QWidget(parent), m_sc
     connect(tbsXML, &QTabBar::currentChanged, this, [this] { tbsXML_Click(); });
 
     connect(qApp, &QApplication::focusChanged, this, &DocWindow::OnFocusChanged);
+    ConnectTreeEvents();
 }
 
 DocWindow::~DocWindow()
@@ -358,38 +359,9 @@ void DocWindow::OnFocusChanged(QWidget* old, QWidget* now)
         Form_LostFocus();
 }
 
-void DocWindow::OnTreeClicked(const QModelIndex& index)
-{
-    try {
-        TreeNode node = tvXMLModel->NodeOf(index);
-        if (!node)
-            return;
-        node.SetSelected(true);
-        StatusBar1().SetPanelText(1, QString());
-        DoTree();
-    } catch (...) {
-        ReportFailure("tvXML_Click");
-    }
-}
+void DocWindow::OnTreeClicked(const QModelIndex&) { tvXML_Click(); }
 
 // ------------------------------------------------------------ refresh
-
-void DocWindow::DoTree()
-{
-    try {
-        if (mbTreeChanged)
-            RegenerateText();
-        const TreeNode selected = tvXML.SelectedItem();
-        if (selected)
-            tvXMLView->scrollTo(tvXMLModel->IndexOf(selected));
-        if (SelectedTabKey() == QStringLiteral("listview"))
-            ShowListView();
-    } catch (...) {
-        ReportFailure("DoTree");
-    }
-}
-
-void DocWindow::DoMenu() {}
 
 void DocWindow::tbsXML_Click()
 {

@@ -30,6 +30,7 @@ class TextView;
 class NodeListView;
 class TableView;
 class SchemaView;
+class StatusBarModel;
 
 class DocWindow : public QWidget, public DocForm {
     Q_OBJECT
@@ -111,6 +112,40 @@ public:
     virtual void DoMenu();
     // The view tab strip's handler.
     virtual void tbsXML_Click();
+
+    // The tree's events (treeevents.cpp). Mouse positions are in twips in
+    // the tree's own coordinates; Button and Shift are bit sets (1 left,
+    // 2 right; 1 Shift, 2 Ctrl, 4 Alt); key codes are the program's key
+    // numbers (13 Enter, 37-40 the arrows, 46 Delete, 65-90 the letters).
+    void tvXML_Click();
+    void tvXML_MouseDown(int16_t Button, int16_t Shift, float x, float y);
+    void tvXML_MouseMove(int16_t Button, int16_t Shift, float x, float y);
+    void tvXML_MouseUp(int16_t Button, int16_t Shift, float x, float y);
+    void tvXML_KeyDown(int16_t& KeyCode, int16_t Shift);
+    void tvXML_KeyUp(int16_t& KeyCode, int16_t Shift);
+    void tvXML_GotFocus();
+    void tvXML_LostFocus();
+    void tvXML_Collapse(TreeNode Node);
+    void tvXML_Expand(TreeNode Node);
+    // The in-place rename of the selected node's caption: non-zero Cancel
+    // refuses it; after the edit NewString may be replaced.
+    void tvXML_BeforeLabelEdit(int16_t& Cancel);
+    void tvXML_AfterLabelEdit(int16_t& Cancel, QString& NewString);
+    // Renames the document through the selected node (the root).
+    void ChangeTreeRootText(const QString& i_sNew);
+    // The path of the selection in txtXPath (its key in the box's Tag); the
+    // status bar is not used.
+    void ShowNodePath(StatusBarModel* i_oStatusBar = nullptr, bool i_bIsListview = false);
+    QString GetXPath(TreeNode node);
+    QString GetThisNodeXPath(TreeNode node);
+    int16_t GetSameNodeOrder(TreeNode node);
+    // The schema window's own cut of a text: `length` characters and "...".
+    QString Truncate(const QString& text, int32_t length);
+    QString txtXPathTag;        // the key of the node whose path txtXPath shows
+    bool mbDragging = false;    // a drag begun in the tree or list is running
+    float mfDragStartX = 0;     // the last press on the tree, twips
+    float mfDragStartY = 0;
+    bool TreeHasDragIcon() const { return m_treeDragIcon; }
     // Parses text into the tree (XMLToTree or SXMLToTree).
     virtual void LoadText(const QString& text, int32_t nodeNumber) = 0;
     // Regenerates the text: this kind's TreeChangeTextView(S).
@@ -160,6 +195,10 @@ protected:
     QString msTempFile;
 
 private:
+    void SetDragStart(float x, float y);
+    void ClearDragStart();
+    void ConnectTreeEvents();
+    bool m_treeDragIcon = false;
     void OnFocusChanged(QWidget* old, QWidget* now);
     void OnTreeClicked(const QModelIndex& index);
     bool m_schemaWindow = false;

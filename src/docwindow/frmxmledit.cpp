@@ -157,8 +157,6 @@ void frmSXMLEdit::ExpandRoot()
     }
 }
 
-void frmSXMLEdit::DoTree(bool) { DocWindow::DoTree(); }
-
 void frmSXMLEdit::LoadText(const QString& text, int32_t nodeNumber) { SXMLToTree(text, *this, nodeNumber); }
 
 bool frmSXMLEdit::TreeChangeTextViewS() { return textView->TreeChangeTextView(); }

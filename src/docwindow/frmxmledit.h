@@ -44,7 +44,7 @@ public:
     void Form_GotFocus() override;
     void Form_Click();
     void ExpandRoot() override;
-    void DoTree() override { DoTree(false); }
+    void DoTree() override { DoTree(true); }
     virtual void DoTree(bool i_bNeedChange);
     void LoadText(const QString& text, int32_t nodeNumber) override;
     bool RegenerateText() override { return TreeChangeTextViewS(); }

@@ -130,6 +130,12 @@ public:
     void SetXMLFormActivatedMenu();
     void EnableSchemaMenu();
     void SetToolBar();
+    void EnableAllToolBar();
+    // The states for the selection of a document window's tree.
+    void DisableMenuTreeRootSelected();
+    void EnableMenuTreeNodeSelected();
+    void EnableMenuSTreeRootSelected();
+    void EnableMenuSTreeNodeSelected();
 
     // Recent files.
     void GetRecentFiles();
@@ -284,6 +290,7 @@ private:
     QAction* AddButton(QToolBar* toolbar, const QString& key, const QString& tooltip, const QString& picture);
     void AddToolbarSeparator(QToolBar* toolbar);
     void DisableOneToolBar(QToolBar* toolbar);
+    void SetSchemaFormActivatedMenu();
     void FillWindowList();
     void GetRecentFilesArray(QStringList& io_aFiles);
     bool CloseDocumentWindows();

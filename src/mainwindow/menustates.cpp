@@ -5,9 +5,15 @@
 
 #include "core/docform.h"
 #include "core/errorreporter.h"
+#include "core/globals.h"
+#include "core/nodekeys.h"
+#include "core/sources.h"
 #include "docwindow/docwindow.h"
+#include "platform/error.h"
+#include "platform/text.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QToolBar>
 
 void frmMDIMain::DisableAllMenuItem()
@@ -117,6 +123,7 @@ void frmMDIMain::EnableAllMenuItem()
     try {
         for (QAction* a : m_menuControls)
             SetEnabledFlag(a, true);
+        EnableAllToolBar();
         if (auto* form = dynamic_cast<DocWindow*>(ActiveForm()))
             form->SetUndoRedoMenuToolBar();
     } catch (...) {
@@ -159,18 +166,198 @@ void frmMDIMain::EnableSchemaMenu()
     }
 }
 
+void frmMDIMain::EnableAllToolBar()
+{
+    try {
+        for (QToolBar* tb : {tbFileEdit, tbCommonEdit, tbNavigate, tbTextEdit, tbListEdit})
+            for (QAction* a : tb->actions())
+                SetEnabledFlag(a, true);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain.EnableAllToolBar"));
+    }
+}
+
+void frmMDIMain::SetSchemaFormActivatedMenu()
+{
+    try {
+        SetFlags(*this, {"mnuGotoSchema", "mnuGenSchema", "mnuApplySchema"}, false);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@SetSchemaFormActivatedMenu"));
+    }
+}
+
 void frmMDIMain::SetToolBar()
 {
     try {
-        // The file buttons and "go" whenever a document window is active;
-        // the editing buttons by the view in front come with the tree's
-        // menu states.
-        const bool haveForm = ActiveForm() != nullptr;
-        for (QAction* a : tbFileEdit->actions())
-            SetEnabledFlag(a, haveForm || a == ToolButton(tbFileEdit, QStringLiteral("newfile")) ||
-                                  a == ToolButton(tbFileEdit, QStringLiteral("openfile")));
-        SetEnabledFlag(ToolButton(tbNavigate, QStringLiteral("go")), haveForm);
+        SetEnabledFlag(ToolButton(tbNavigate, QStringLiteral("go")), !Trim(cmbAddress->currentText()).isEmpty());
+        auto* form = dynamic_cast<DocWindow*>(ActiveForm());
+        if (!form)
+            throw AppError::FromNumber(ErrNo::ObjectNotSet);
+        const QString tab = form->SelectedTabKey();
+        const bool rootSelected = IsTreeRoot(form->tvXML.SelectedItem());
+        QAction* up = ToolButton(tbListEdit, QStringLiteral("uponelevel"));
+        QAction* views = ToolButton(tbFileEdit, QStringLiteral("listview"));
+        if (tab == QStringLiteral("listview")) {
+            SetEnabledFlag(up, !rootSelected);
+            SetEnabledFlag(views, true);
+        } else {
+            SetEnabledFlag(views, false);
+            SetEnabledFlag(up, !rootSelected);
+        }
+        const bool table = tab == QStringLiteral("tableview");
+        SetEnabledFlag(ToolButton(tbCommonEdit, QStringLiteral("az")), table);
+        SetEnabledFlag(ToolButton(tbCommonEdit, QStringLiteral("za")), table);
+        SetFlags(*this, {"mnuSortAZ", "mnuSortZA"}, table);
+        const std::pair<const char*, const char*> copies[] = {
+            {"moveup", "mnuMoveUP"},        {"movedown", "mnuMoveDown"},  {"newelement", "mnuNewNode"},
+            {"newattribute", "mnuNewAttr"}, {"newtext", "mnuNewNodeText"}, {"newcomment", "mnuNewComment"}};
+        for (const auto& [key, item] : copies)
+            SetEnabledFlag(ToolButton(tbListEdit, QString::fromLatin1(key)),
+                           EnabledFlag(MenuItem(QString::fromLatin1(item))));
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmMDIMain@SetToolBar"));
+    }
+}
+
+// ------------------------------------------------------------ tree selection
+
+namespace {
+
+DocWindow& ActiveDocWindow()
+{
+    auto* form = dynamic_cast<DocWindow*>(ActiveForm());
+    if (!form)
+        throw AppError::FromNumber(ErrNo::ObjectNotSet);
+    return *form;
+}
+
+// Paste of a tree node: on only while some window holds a node copied in the
+// program. No command copies tree nodes yet, so no window holds one.
+bool NodeClipAvailable() { return false; }
+
+void SetNodePasteRule(frmMDIMain& main)
+{
+    SetFlags(main, {"mnuEditPaste", "mnuPasteP"}, NodeClipAvailable());
+}
+
+}  // namespace
+
+// A schema document (".xsd") has no schema to go to, generate or apply.
+static void SchemaDocumentRule(frmMDIMain& main, void (frmMDIMain::*setSchemaForm)())
+{
+    if (GetExtName(gsCurrentFile).toLower() == QStringLiteral("xsd"))
+        (main.*setSchemaForm)();
+}
+
+void frmMDIMain::DisableMenuTreeRootSelected()
+{
+    try {
+        EnableAllMenuItem();
+        SetXMLFormActivatedMenu();
+        SetFlags(*this,
+                 {"mnuXSD", "mnuEditCut", "mnuEditCopy", "mnuCutP", "mnuCopyP", "mnuDelete", "mnuDeleteP",
+                  "mnuEditValue", "mnuEditAttrP", "mnuFindReplace", "mnuSplitEditor", "mnuWinSplit", "mnuNewNode",
+                  "mnuNewAttr", "mnuNewNodeText", "mnuNewNodeP", "mnuNewAttrP", "mnuNewNodeTextP"},
+                 false);
+        SetFlags(*this, {"mnuEditName", "mnuEditP", "mnuNewComment", "mnuNewCommentP"}, true);
+        SetNodePasteRule(*this);
+        const bool haveElement = ActiveDocWindow().HaveElementNodeAtXMLRootLevel();
+        SetFlags(*this, {"mnuNewCNode", "mnuNewCNodeP"}, !haveElement);
+        SetFlags(*this, {"mnuCopyAsHTML"}, false);
+        SchemaDocumentRule(*this, &frmMDIMain::SetSchemaFormActivatedMenu);
+        SetEnabledFlag(ToolButton(tbCommonEdit, QStringLiteral("find")), false);
+        DisableTextEdit();
+        SetToolBar();
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@DisableMenuTreeRootSelected"));
+    }
+}
+
+void frmMDIMain::EnableMenuTreeNodeSelected()
+{
+    try {
+        EnableAllMenuItem();
+        SetXMLFormActivatedMenu();
+        SetFlags(*this, {"mnuXSD", "mnuFindReplace", "mnuSplitEditor", "mnuWinSplit", "mnuCopyAsHTML"}, false);
+        SetNodePasteRule(*this);
+        DocWindow& form = ActiveDocWindow();
+        const TreeNode node = form.tvXML.SelectedItem();
+        if (!node)
+            return;
+        const int16_t t = GetKeyType(node);
+        const bool underRoot = IsTreeRoot(node.Parent());
+        if (t != 1) {
+            SetFlags(*this, {"mnuNewCNodeP", "mnuNewCNode"}, false);
+        } else {
+            SetFlags(*this, {"mnuNewCNodeP", "mnuNewCNode"}, true);
+            if (underRoot)
+                SetFlags(*this, {"mnuNewNode", "mnuNewNodeP"}, false);
+        }
+        if (t == 8 || t == 7) {
+            SetFlags(*this, {"mnuNewAttrP", "mnuNewNodeTextP", "mnuEditP", "mnuNewAttr", "mnuNewNodeText", "mnuEditName"},
+                     false);
+            SetFlags(*this, {"mnuEditAttrP", "mnuEditValue"}, true);
+            if (underRoot && form.HaveElementNodeAtXMLRootLevel())
+                SetFlags(*this, {"mnuNewNode", "mnuNewNodeP"}, false);
+        }
+        if (form.SelectedTabKey() != QStringLiteral("listview"))
+            SetFlags(*this, {"mnuNewAttrP", "mnuNewAttr"}, false);
+        SetFlags(*this, {"mnuSelectAll"}, false);
+        SchemaDocumentRule(*this, &frmMDIMain::SetSchemaFormActivatedMenu);
+        SetEnabledFlag(ToolButton(tbCommonEdit, QStringLiteral("find")), false);
+        DisableTextEdit();
+        SetToolBar();
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain.EnableMenuTreeNodeSelected"));
+    }
+}
+
+void frmMDIMain::EnableMenuSTreeRootSelected()
+{
+    try {
+        EnableAllMenuItem();
+        SetFlags(*this,
+                 {"mnuEditCut", "mnuEditCopy", "mnuCutP", "mnuCopyP", "mnuDelete", "mnuDeleteP", "mnuEditValue",
+                  "mnuEditAttrP", "mnuFindReplace", "mnuSplitEditor", "mnuWinSplit", "mnuNewCNode", "mnuNewNode",
+                  "mnuNewAttr", "mnuNewNodeText", "mnuNewComment", "mnuNewCNodeP", "mnuNewNodeP", "mnuNewAttrP",
+                  "mnuNewNodeTextP", "mnuNewCommentP", "mnuCopyAsHTML"},
+                 false);
+        SetFlags(*this, {"mnuEditName", "mnuEditP"}, true);
+        SetNodePasteRule(*this);
+        SetEnabledFlag(ToolButton(tbCommonEdit, QStringLiteral("find")), false);
+        DisableTextEdit();
+        // Every Schema Design item hidden, "(none)" off.
+        for (QAction* a : m_menuControls)
+            if (a->objectName().startsWith(QStringLiteral("mnuNewS")))
+                a->setVisible(false);
+        SetFlags(*this, {"mnuNewSNone"}, false);
+        SchemaDocumentRule(*this, &frmMDIMain::SetSchemaFormActivatedMenu);
+        if (!ActiveDocWindow().HaveElementNodeAtXMLRootLevel())
+            MenuItem(QStringLiteral("mnuNewSSchema"))->setVisible(true);
+        MenuItem(QStringLiteral("mnuXSD"))->setVisible(true);
+        SetToolBar();
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@EnableMenuSTreeRootSelected"));
+    }
+}
+
+void frmMDIMain::EnableMenuSTreeNodeSelected()
+{
+    try {
+        EnableAllMenuItem();
+        SetFlags(*this,
+                 {"mnuEditName", "mnuEditP", "mnuFindReplace", "mnuSplitEditor", "mnuWinSplit", "mnuNewCNode",
+                  "mnuNewNode", "mnuNewAttr", "mnuNewNodeText", "mnuNewCNodeP", "mnuNewNodeP", "mnuNewAttrP",
+                  "mnuNewNodeTextP", "mnuCopyAsHTML", "mnuGotoSchema", "mnuGenSchema"},
+                 false);
+        SetNodePasteRule(*this);
+        // The Schema Design items that fit the selected construct come with
+        // the schema editing commands; until then their visibility stays.
+        SchemaDocumentRule(*this, &frmMDIMain::SetSchemaFormActivatedMenu);
+        SetEnabledFlag(ToolButton(tbCommonEdit, QStringLiteral("find")), false);
+        DisableTextEdit();
+        SetToolBar();
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain.EnableMenuSTreeNodeSelected"));
     }
 }

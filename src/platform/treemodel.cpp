@@ -69,6 +69,14 @@ int TreeStoreModel::columnCount(const QModelIndex&) const { return 1; }
 
 bool TreeStoreModel::hasChildren(const QModelIndex& parent) const { return rowCount(parent) > 0; }
 
+Qt::ItemFlags TreeStoreModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractItemModel::flags(index);
+    if (m_editable && index.isValid())
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
 QVariant TreeStoreModel::data(const QModelIndex& index, int role) const
 {
     TreeNode n = NodeOf(index);
@@ -76,6 +84,7 @@ QVariant TreeStoreModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
+    case Qt::EditRole:
         return n.Text();
     case Qt::DecorationRole:
         if (!m_images)

@@ -20,6 +20,9 @@ public:
     // The image list that pictures the image keys (may be none).
     void SetImageList(const ImageList* images);
     const ImageList* Images() const { return m_images; }
+    // Whether a view may open its in-place editor on a node's Text (off by
+    // default; the editor's delegate decides what the edit does).
+    void SetEditable(bool editable) { m_editable = editable; }
 
     TreeStore& Store() const { return m_store; }
     QModelIndex IndexOf(TreeNode node) const;
@@ -31,6 +34,7 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 signals:
     // The store's Expanded flag or selection changed (the view follows them).
@@ -50,5 +54,6 @@ private:
 
     TreeStore& m_store;
     const ImageList* m_images = nullptr;
+    bool m_editable = false;
     uint32_t m_shownSelection = 0;  // the selected node's slot as last shown
 };

@@ -76,6 +76,8 @@ void TreeNode::SetText(const QString& text)
 
 QString TreeNode::Tag() const { return st().rec(st().checkedId(*this)).tag; }
 
+void TreeNode::SetKey(const QString& key) { st().setKey(st().checkedId(*this), key); }
+
 void TreeNode::SetTag(const QString& tag) { st().rec(st().checkedId(*this)).tag = tag; }
 
 QString TreeNode::Image() const { return st().ImageKeyAt(st().rec(st().checkedId(*this)).image); }
@@ -307,6 +309,36 @@ TreeNode TreeStore::AddKeyed(TreeNode relative, TreeRelationship relationship, i
     r.flags |= fNodeKey;
     hashInsert(id);
     return insert(id, relative, relationship);
+}
+
+void TreeStore::setKey(uint32_t id, const QString& key)
+{
+    if (keyOf(id) == key)
+        return;
+    int16_t type = 0;
+    int32_t serial = 0;
+    const bool nodeKey = parseNodeKey(key, type, serial);
+    const TreeNode other = Find(key);
+    if (other && other.Id() != id)
+        throw AppError::FromNumber(ErrNo::KeyNotUnique);
+    Rec& r = m_nodes[id];
+    if (r.flags & fNodeKey)
+        hashErase(id);
+    if (r.flags & fStringKey)
+        m_stringKeys.remove(m_stringKeyOf.take(id));
+    r.flags &= uint8_t(~(fNodeKey | fStringKey));
+    r.type = 0;
+    r.serial = 0;
+    if (nodeKey) {
+        r.type = type;
+        r.serial = serial;
+        r.flags |= fNodeKey;
+        hashInsert(id);
+    } else if (!key.isEmpty()) {
+        r.flags |= fStringKey;
+        m_stringKeys.insert(key, id);
+        m_stringKeyOf.insert(id, key);
+    }
 }
 
 TreeNode TreeStore::insert(uint32_t id, TreeNode relative, TreeRelationship relationship)

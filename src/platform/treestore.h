@@ -66,6 +66,9 @@ public:
     int KeyNodeType() const;
     int64_t KeySerial() const;
 
+    // A new key for the node; raises 35602 when another node has it.
+    void SetKey(const QString& key);
+
     QString Text() const;
     void SetText(const QString& text);
     // Gives the node a new string key (a document's root takes its new name);
@@ -191,6 +194,7 @@ public:
 
 private:
     friend class TreeNode;
+    void setKey(uint32_t id, const QString& key);
 
     enum Flags : uint8_t {
         fAlive = 1,

@@ -196,7 +196,8 @@ TEST(WindowLife, ClosingPutsTheMenusInTheNoDocumentStateAndKeepsRecentFiles)
 
     Activate(main, fromFile);
     ASSERT_TRUE(fromFile->SubWindow()->close());
-    EXPECT_FALSE(Enabled(main, "mnuFileSave"));
+    // The next window's tree takes the focus at once and sets its menus; the
+    // no-document state shows once the last window is closed (below).
     EXPECT_TRUE(Enabled(main, "mnuFileOpen"));
     EXPECT_EQ(main.cmbAddress->currentText(), local);
     EXPECT_EQ(GetSetting(gsAppName, gsRecentFilesSection, QStringLiteral("RecentFile1")), local);

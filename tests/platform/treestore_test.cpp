@@ -260,3 +260,31 @@ TEST(TreeStore, ModelFollowsTheStoreInAView)
 }
 
 }  // namespace
+
+TEST(TreeStore, ANewKeyIsFoundUnderItAloneAndMayNotBeTaken)
+{
+    TreeStore t;
+    TreeNode root = t.Add({}, tvwLast, QStringLiteral("/docs/a.xml"), QStringLiteral("/docs/a.xml"));
+    TreeNode e = t.AddKeyed(root, tvwChild, 1, 5, QStringLiteral("e"));
+    root.SetKey(QStringLiteral("/docs/b.xml"));
+    EXPECT_EQ(root.Key(), QStringLiteral("/docs/b.xml"));
+    EXPECT_EQ(t.Find(QStringLiteral("/docs/b.xml")), root);
+    EXPECT_TRUE(t.Find(QStringLiteral("/docs/a.xml")).IsNull());
+    // A string key and a node key trade places both ways.
+    e.SetKey(QStringLiteral("x=<1>5"));
+    EXPECT_TRUE(t.Find(1, 5).IsNull());
+    EXPECT_EQ(t.Find(QStringLiteral("x=<1>5")), e);
+    e.SetKey(QStringLiteral("<1>7"));
+    EXPECT_EQ(t.Find(1, 7), e);
+    EXPECT_TRUE(t.Find(QStringLiteral("x=<1>5")).IsNull());
+    // Another node's key is refused and nothing changes.
+    EXPECT_EQ(ErrorOf([&] { e.SetKey(QStringLiteral("/docs/b.xml")); }), ErrNo::KeyNotUnique);
+    EXPECT_EQ(ErrorOf([&] { root.SetKey(QStringLiteral("<1>7")); }), ErrNo::KeyNotUnique);
+    EXPECT_EQ(e.Key(), QStringLiteral("<1>7"));
+    root.SetKey(root.Key());
+    EXPECT_EQ(t.Find(QStringLiteral("/docs/b.xml")), root);
+    // Removing the node frees its new key.
+    t.Remove(e);
+    EXPECT_TRUE(t.Find(1, 7).IsNull());
+    t.AddKeyed(root, tvwChild, 1, 7, QStringLiteral("again"));
+}

@@ -1,0 +1,786 @@
+// The tree's refresh hub, its menu refresh and its event handlers: clicks,
+// mouse, keys, focus, collapse and expand, the in-place rename of a caption,
+// the rename of the document through its root, and the path box.
+
+#include "docwindow/docwindow.h"
+
+#include "core/errorreporter.h"
+#include "core/globals.h"
+#include "core/nodekeys.h"
+#include "core/sources.h"
+#include "core/xmlparse.h"
+#include "docwindow/frmxmledit.h"
+#include "listview/listview.h"
+#include "mainwindow/frmmdimain.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/interaction.h"
+#include "platform/statusbar.h"
+#include "platform/text.h"
+#include "platform/textpane.h"
+#include "platform/treemodel.h"
+#include "platform/units.h"
+#include "schema/schemaview.h"
+#include "textview/textview.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+#include <QToolTip>
+#include <QTreeView>
+#include <cmath>
+
+namespace {
+
+frmMDIMain& MainWindow()
+{
+    frmMDIMain* main = frmMDIMain::Instance();
+    if (!main)
+        throw AppError::FromNumber(ErrNo::ObjectNotSet);
+    return *main;
+}
+
+// The schema window's tooltips show this many characters of a node's content.
+constexpr int32_t kSchemaToolTipLength = 110;
+
+// Key numbers of the keys the tree's handlers tell apart.
+constexpr int16_t vbKeyReturn = 13;
+constexpr int16_t vbKeyLeft = 37;
+constexpr int16_t vbKeyDown = 40;
+constexpr int16_t vbKeyDelete = 46;
+constexpr int16_t vbKeyC = 67;
+constexpr int16_t vbKeyV = 86;
+constexpr int16_t vbKeyX = 88;
+constexpr int16_t kShiftCtrl = 2;
+
+int16_t KeyCodeOf(const QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return vbKeyReturn;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    case Qt::Key_Delete:
+        return vbKeyDelete;
+    default:
+        break;
+    }
+    const int key = e->key();
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        return int16_t(key);
+    return 0;
+}
+
+int16_t ShiftOf(Qt::KeyboardModifiers m)
+{
+    int16_t shift = 0;
+    if (m & Qt::ShiftModifier)
+        shift |= 1;
+    if (m & Qt::ControlModifier)
+        shift |= 2;
+    if (m & Qt::AltModifier)
+        shift |= 4;
+    return shift;
+}
+
+int16_t ButtonsOf(Qt::MouseButtons b)
+{
+    int16_t button = 0;
+    if (b & Qt::LeftButton)
+        button |= 1;
+    if (b & Qt::RightButton)
+        button |= 2;
+    if (b & Qt::MiddleButton)
+        button |= 4;
+    return button;
+}
+
+// The in-place editor of the tree's captions: the window's label-edit rules
+// decide whether an edit opens and what its caption becomes.
+class TreeLabelDelegate : public QStyledItemDelegate {
+public:
+    TreeLabelDelegate(DocWindow& form, QObject* parent) : QStyledItemDelegate(parent), m_form(form) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        const TreeNode node = m_form.tvXMLModel->NodeOf(index);
+        if (!node)
+            return nullptr;
+        if (!node.Selected())
+            node.Store()->SetSelectedItem(node);
+        int16_t cancel = 0;
+        m_form.tvXML_BeforeLabelEdit(cancel);
+        if (cancel != 0)
+            return nullptr;
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        TreeNode node = m_form.tvXMLModel->NodeOf(index);
+        if (!line || !node)
+            return;
+        QString caption = line->text();
+        if (caption == node.Text())
+            return;  // nothing was changed
+        int16_t cancel = 0;
+        m_form.tvXML_AfterLabelEdit(cancel, caption);
+        if (cancel == 0)
+            node.SetText(caption);
+    }
+
+    // The tree's tooltip is the window's, set as the pointer moves.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem&,
+                   const QModelIndex&) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return false;
+        const QString tip = view->toolTip();
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(event->globalPos(), tip, view);
+        return true;
+    }
+
+private:
+    DocWindow& m_form;
+};
+
+// Routes the tree view's own events to the window's handlers.
+class TreeEventFilter : public QObject {
+public:
+    TreeEventFilter(DocWindow& form, QObject* parent) : QObject(parent), m_form(form) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        QTreeView* view = m_form.tvXMLView;
+        if (watched == view->viewport())
+            return MouseEvent(view, event);
+        if (watched != view)
+            return false;
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            // The view moves its selection first; the menu state then
+            // follows the node that is selected.
+            auto* e = static_cast<QKeyEvent*>(event);
+            static_cast<QObject*>(view)->event(event);
+            int16_t key = KeyCodeOf(e);
+            m_form.tvXML_KeyDown(key, ShiftOf(e->modifiers()));
+            return true;
+        }
+        case QEvent::KeyRelease: {
+            auto* e = static_cast<QKeyEvent*>(event);
+            if (e->isAutoRepeat())
+                return false;
+            int16_t key = KeyCodeOf(e);
+            m_form.tvXML_KeyUp(key, ShiftOf(e->modifiers()));
+            return false;
+        }
+        case QEvent::FocusIn:
+            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+                m_form.tvXML_GotFocus();
+            return false;
+        case QEvent::FocusOut:
+            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+                m_form.tvXML_LostFocus();
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool MouseEvent(QTreeView*, QEvent* event)
+    {
+        const auto twips = [](const QMouseEvent* e, float& x, float& y) {
+            const QPointF p = e->position();
+            x = float(PixelsToTwipsX(int(std::lround(p.x()))));
+            y = float(PixelsToTwipsY(int(std::lround(p.y()))));
+        };
+        float x = 0;
+        float y = 0;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* e = static_cast<QMouseEvent*>(event);
+            twips(e, x, y);
+            m_form.tvXML_MouseDown(ButtonsOf(e->button()), ShiftOf(e->modifiers()), x, y);
+            return false;
+        }
+        case QEvent::MouseMove: {
+            auto* e = static_cast<QMouseEvent*>(event);
+            twips(e, x, y);
+            m_form.tvXML_MouseMove(ButtonsOf(e->buttons()), ShiftOf(e->modifiers()), x, y);
+            return false;
+        }
+        case QEvent::MouseButtonRelease: {
+            // The release runs before the view's click.
+            auto* e = static_cast<QMouseEvent*>(event);
+            twips(e, x, y);
+            m_form.tvXML_MouseUp(ButtonsOf(e->button()), ShiftOf(e->modifiers()), x, y);
+            return false;
+        }
+        default:
+            return false;
+        }
+    }
+
+    DocWindow& m_form;
+};
+
+}  // namespace
+
+void DocWindow::ConnectTreeEvents()
+{
+    tvXMLModel->SetEditable(true);
+    tvXMLView->setItemDelegate(new TreeLabelDelegate(*this, tvXMLView));
+    tvXMLView->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    tvXMLView->setMouseTracking(true);
+    auto* filter = new TreeEventFilter(*this, this);
+    tvXMLView->installEventFilter(filter);
+    tvXMLView->viewport()->installEventFilter(filter);
+    // The store's selection follows the view's current node (clicks and keys).
+    connect(tvXMLView->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                TreeNode node = tvXMLModel->NodeOf(current);
+                if (node && !node.Selected())
+                    tvXML.SetSelectedItem(node);
+            });
+    connect(tvXMLView, &QTreeView::collapsed, this,
+            [this](const QModelIndex& index) { tvXML_Collapse(tvXMLModel->NodeOf(index)); });
+    connect(tvXMLView, &QTreeView::expanded, this,
+            [this](const QModelIndex& index) { tvXML_Expand(tvXMLModel->NodeOf(index)); });
+}
+
+// ------------------------------------------------------------ the hub
+
+void DocWindow::DoTree()
+{
+    // Each step stands alone: a failing one is reported and the next runs.
+    const auto step = [this](auto&& body) {
+        try {
+            body();
+        } catch (...) {
+            ReportCurrentError(ClassName() + QStringLiteral(".DoTree"));
+        }
+    };
+    const bool entry = mbTreeChanged;
+    step([&] {
+        if (entry)
+            RegenerateText();
+    });
+    const QString tab = SelectedTabKey();
+    step([&] {
+        if (tab == QStringLiteral("tableview")) {
+            if (entry)
+                mbTreeChanged = true;
+            ShowTableView();
+        }
+    });
+    step([&] {
+        if (tab == QStringLiteral("listview")) {
+            if (entry)
+                mbTreeChanged = true;
+            const TreeNode selected = tvXML.SelectedItem();
+            if (!selected || selected.Key() != listView->Tag || mbTreeChanged)
+                ShowListView();
+        }
+    });
+    TextPane* pane = brtxtXML2Focus() ? rtxtXML2 : rtxtXML;
+    mbTreeChanged = false;
+    const TreeNode selected = tvXML.SelectedItem();
+    if (!selected)
+        return;
+    step([&] { tvXMLView->scrollTo(tvXMLModel->IndexOf(selected)); });
+    const QString key = selected.Key();
+    step([&] {
+        if (key != pane->Tag())
+            ShowNodePath(&StatusBar1());
+    });
+    step([&] {
+        if (tab == QStringLiteral("textview") && miPopupContext == 1 && (pane->Tag() != key || entry))
+            NavToNodeRelatedText();
+    });
+}
+
+void frmSXMLEdit::DoTree(bool i_bNeedChange)
+{
+    const auto step = [this](auto&& body) {
+        try {
+            body();
+        } catch (...) {
+            ReportCurrentError(ClassName() + QStringLiteral(".DoTree"));
+        }
+    };
+    const bool entry = mbTreeChanged;
+    if (i_bNeedChange && entry) {
+        step([&] { TreeChangeTextViewS(); });
+        mbTreeChanged = true;
+    }
+    const QString tab = SelectedTabKey();
+    step([&] {
+        if (tab == QStringLiteral("listview")) {
+            if (entry)
+                mbTreeChanged = true;
+            const TreeNode selected = tvXML.SelectedItem();
+            if (!selected || selected.Key() != listView->Tag || mbTreeChanged)
+                ShowListView();
+        }
+    });
+    step([&] {
+        if (tab == QStringLiteral("tableview")) {
+            if (entry)
+                mbTreeChanged = true;
+            ShowTableView();
+        }
+    });
+    // The compact view's selection follows with the compact view's own work.
+    TextPane* pane = brtxtXML2Focus() ? rtxtXML2 : rtxtXML;
+    mbTreeChanged = false;
+    const TreeNode selected = tvXML.SelectedItem();
+    if (!selected)
+        return;
+    step([&] { tvXMLView->scrollTo(tvXMLModel->IndexOf(selected)); });
+    const QString key = selected.Key();
+    step([&] {
+        if (tab == QStringLiteral("textview") && miPopupContext == 1 && (pane->Tag() != key || entry))
+            NavToNodeRelatedText();
+    });
+}
+
+void DocWindow::DoMenu()
+{
+    try {
+        frmMDIMain& main = MainWindow();
+        const bool root = IsTreeRoot(tvXML.SelectedItem());
+        if (IsSchemaWindow()) {
+            if (miPopupContext != 2 && root)
+                main.EnableMenuSTreeRootSelected();
+            else
+                main.EnableMenuSTreeNodeSelected();
+        } else if (root) {
+            main.DisableMenuTreeRootSelected();
+        } else {
+            main.EnableMenuTreeNodeSelected();
+        }
+        main.SetToolBar();
+    } catch (...) {
+        ReportFailure("DoMenu");
+    }
+}
+
+// ------------------------------------------------------------ events
+
+void DocWindow::tvXML_Click()
+{
+    try {
+        StatusBar1().SetPanelText(1, QString());
+        if (IsSchemaWindow()) {
+            // The list's construct-name box and the compact view's fragment
+            // pane come with the schema editing views.
+            miPopupContext = 1;
+            return;
+        }
+        miPopupContext = 1;
+        MainWindow().SetToolBar();
+        const TreeNode selected = tvXML.SelectedItem();
+        if (!selected)
+            throw AppError::FromNumber(ErrNo::ObjectNotSet);
+        if (!selected.Text().isEmpty() && SelectedTabKey() == QStringLiteral("browserview"))
+            tbsXML_Click();
+    } catch (...) {
+        ReportFailure("tvXML_Click");
+    }
+}
+
+void DocWindow::SetDragStart(float x, float y)
+{
+    mfDragStartX = x;
+    mfDragStartY = y;
+}
+
+void DocWindow::ClearDragStart()
+{
+    mfDragStartX = 0;
+    mfDragStartY = 0;
+}
+
+void DocWindow::tvXML_MouseDown(int16_t, int16_t, float x, float y)
+{
+    try {
+        SetDragStart(x, y);
+        miPopupContext = 1;
+    } catch (...) {
+        ReportFailure("tvXML_MouseDown");
+    }
+}
+
+void DocWindow::tvXML_MouseMove(int16_t Button, int16_t, float x, float y)
+{
+    if (Button == 2)
+        return;
+    const bool schema = IsSchemaWindow();
+    // The XML window goes on after a failing step; the schema window stops.
+    const auto step = [this, schema](auto&& body) {
+        try {
+            body();
+            return true;
+        } catch (...) {
+            ReportFailure("tvXML_MouseMove");
+            return !schema;
+        }
+    };
+    if (!step([&] {
+            const QModelIndex index =
+                tvXMLView->indexAt(QPoint(TwipsToPixelsX(x), TwipsToPixelsY(y)));
+            const TreeNode over = tvXMLModel->NodeOf(index);
+            if (!over)
+                tvXMLView->setToolTip(QString());
+            else if (schema)
+                tvXMLView->setToolTip(Truncate(over.Tag(), kSchemaToolTipLength));
+            else
+                tvXMLView->setToolTip(::Truncate(over.Tag(), giTreeToolTipShowLength));
+        }))
+        return;
+    if (!step([&] { ShowNodePath(&StatusBar1()); }))
+        return;
+    if (Button != 1)
+        return;
+    step([&] {
+        const TreeNode selected = tvXML.SelectedItem();
+        if (!selected)
+            return;
+        if (std::fabs(x - mfDragStartX) < 150 && std::fabs(y - mfDragStartY) < 200)
+            return;
+        const int16_t type = GetKeyType(selected);
+        if (type == 0 || type == 7) {
+            m_treeDragIcon = false;
+            return;
+        }
+        // The drag itself (the drop and its copy) comes with the tree's
+        // drag and drop; here it begins.
+        mbDragging = true;
+        m_treeDragIcon = true;
+    });
+}
+
+void DocWindow::tvXML_MouseUp(int16_t Button, int16_t, float x, float y)
+{
+    try {
+        frmMDIMain& main = MainWindow();
+        const QPoint at = tvXMLView->viewport()->mapToGlobal(QPoint(TwipsToPixelsX(x), TwipsToPixelsY(y)));
+        if (IsSchemaWindow()) {
+            miPopupContext = 1;
+            if (m_treeDragIcon) {
+                m_treeDragIcon = false;
+                return;
+            }
+            DoMenu();
+            DoTree();
+            if (Button == 2)
+                main.mnuXSD->popup(at);
+            return;
+        }
+        ClearDragStart();
+        m_treeDragIcon = false;
+        miPopupContext = 1;
+        DoMenu();
+        DoTree();
+        if (Button == 2)
+            main.mnuPopup->popup(at);
+    } catch (...) {
+        ReportFailure("tvXML_MouseUp");
+    }
+}
+
+void DocWindow::tvXML_KeyDown(int16_t&, int16_t)
+{
+    try {
+        DoMenu();
+    } catch (...) {
+        ReportFailure("tvXML_KeyDown");
+    }
+}
+
+void DocWindow::tvXML_KeyUp(int16_t& KeyCode, int16_t Shift)
+{
+    try {
+        miPopupContext = 1;
+        frmMDIMain& main = MainWindow();
+        const bool ctrl = (Shift & kShiftCtrl) != 0;
+        if (KeyCode >= vbKeyLeft && KeyCode <= vbKeyDown) {
+            DoTree();
+        } else if (KeyCode == vbKeyDelete) {
+            main.mnuDeleteP_Click();
+        } else if (KeyCode == vbKeyC && ctrl) {
+            main.mnuCopyP_Click();
+        } else if (KeyCode == vbKeyX && ctrl) {
+            main.mnuCutP_Click();
+        } else if (KeyCode == vbKeyV && ctrl) {
+            main.mnuPasteP_Click();
+        } else if (KeyCode == vbKeyReturn && mbTreeChanged) {
+            const TreeNode selected = tvXML.SelectedItem();
+            if (!selected)
+                throw AppError::FromNumber(ErrNo::ObjectNotSet);
+            if (!selected.Text().isEmpty()) {
+                const QString tab = SelectedTabKey();
+                if (tab == QStringLiteral("browserview"))
+                    tbsXML_Click();
+                else if (tab == QStringLiteral("textview"))
+                    DoTree();
+            }
+        }
+        if (!IsSchemaWindow())
+            Delay(10);
+    } catch (...) {
+        ReportFailure("tvXML_KeyUp");
+    }
+}
+
+void DocWindow::tvXML_GotFocus()
+{
+    try {
+        miPopupContext = 1;
+        frmMDIMain& main = MainWindow();
+        if (IsSchemaWindow()) {
+            DoMenu();
+            main.EnableSchemaMenu();
+        } else if (IsTreeRoot(tvXML.SelectedItem())) {
+            main.DisableMenuTreeRootSelected();
+        } else {
+            main.EnableMenuTreeNodeSelected();
+        }
+    } catch (...) {
+        ReportFailure("tvXML_GotFocus");
+    }
+}
+
+void DocWindow::tvXML_LostFocus()
+{
+    try {
+        if (mbTreeChanged)
+            DoTree();
+    } catch (...) {
+        ReportFailure("tvXML_LostFocus");
+    }
+}
+
+void DocWindow::tvXML_Collapse(TreeNode)
+{
+    try {
+        TreeNode selected = tvXML.SelectedItem();
+        if (IsTreeRoot(selected))
+            selected.SetExpanded(true);
+    } catch (...) {
+        ReportFailure("tvXML_Collapse");
+    }
+}
+
+void DocWindow::tvXML_Expand(TreeNode)
+{
+    try {
+        miPopupContext = 1;
+    } catch (...) {
+        ReportFailure("tvXML_Expand");
+    }
+}
+
+// ------------------------------------------------------------ renaming
+
+void DocWindow::tvXML_BeforeLabelEdit(int16_t& Cancel)
+{
+    try {
+        const TreeNode selected = tvXML.SelectedItem();
+        if (!selected)
+            throw AppError::FromNumber(ErrNo::ObjectNotSet);
+        if (IsSchemaWindow()) {
+            if (!IsTreeRoot(selected))
+                Cancel = 1;
+            return;
+        }
+        const int16_t type = GetKeyType(selected);
+        if (type == 3 || type == 7 || type == 8)
+            Cancel = 1;
+    } catch (...) {
+        ReportFailure("tvXML_BeforeLabelEdit");
+    }
+}
+
+void DocWindow::tvXML_AfterLabelEdit(int16_t& Cancel, QString& NewString)
+{
+    try {
+        const TreeNode selected = tvXML.SelectedItem();
+        if (!selected)
+            throw AppError::FromNumber(ErrNo::ObjectNotSet);
+        if (IsTreeRoot(selected)) {
+            if (Trim(NewString).size() <= 1) {
+                Cancel = 1;
+                return;
+            }
+            ChangeTreeRootText(NewString);
+            // A rename that did not happen leaves the caption as it was.
+            Cancel = selected.Text() == NewString ? 0 : 1;
+            return;
+        }
+        if (IsSchemaWindow()) {
+            Cancel = 1;
+            return;
+        }
+        if (!ValidateNodeName(NewString))
+            NewString = QStringLiteral("Unnamed");
+        mbTreeChanged = true;
+        Cancel = 0;
+    } catch (...) {
+        Cancel = 1;
+        ReportCurrentError(ClassName() + QStringLiteral(".tvXMLAfterLabelEdit"));
+    }
+}
+
+void DocWindow::ChangeTreeRootText(const QString& i_sNew)
+{
+    if (Trim(i_sNew).size() <= 1)
+        return;
+    TreeNode selected = tvXML.SelectedItem();
+    if (!selected)
+        throw AppError::FromNumber(ErrNo::ObjectNotSet);
+    const QString oldName = selected.Text();
+    const bool drivePath = IsDrivePath(i_sNew);
+    // The document's file goes with it to a new local path; when it cannot,
+    // the document keeps its name, so that no later save writes where the
+    // user did not agree to.
+    if (drivePath && IsDrivePath(oldName) && oldName != i_sNew && !CopyFileConfirm(oldName, i_sNew)) {
+        MsgBox(oldName + QStringLiteral(" could not be copied to ") + i_sNew +
+                   QStringLiteral(". The document keeps its name."),
+               vbExclamation | vbOKOnly);
+        return;
+    }
+    selected.SetText(i_sNew);
+    gsCurrentFile = i_sNew;
+    Tag = gsCurrentFile;
+    SetCaption(gsCurrentFile);
+    selected.SetKey(gsCurrentFile);
+    if (drivePath)
+        MainWindow().cmbAddress->setEditText(gsCurrentFile);
+}
+
+QString DocWindow::Truncate(const QString& text, int32_t length)
+{
+    try {
+        return ::Truncate(text, length);
+    } catch (...) {
+        ReportFailure("Truncate");
+    }
+    return {};
+}
+
+// ------------------------------------------------------------ the path box
+
+void DocWindow::ShowNodePath(StatusBarModel*, bool i_bIsListview)
+{
+    try {
+        if (IsSchemaWindow()) {
+            // The schema window's box shows the compact tree's selection.
+            const TreeNode node = schemaView->tvRes.SelectedItem();
+            if (!node)
+                return;
+            txtXPathTag = node.Key();
+            txtXPath->setText(GetXPath(node));
+            return;
+        }
+        const TreeNode node = tvXML.SelectedItem();
+        if (!node)
+            return;
+        txtXPathTag = node.Key();
+        QString path = GetXPath(node);
+        if (SelectedTabKey() == QStringLiteral("listview") && i_bIsListview) {
+            for (int row = 0; row < listView->ItemCount(); ++row) {
+                if (!listView->ItemSelected(row))
+                    continue;
+                const int icon = listView->ItemSmallIcon(row);
+                if (icon == 1)
+                    path += QLatin1Char('/') + GetThisNodeXPath(tvXML.Item(listView->ItemKey(row)));
+                else if (icon == 2)
+                    path += QStringLiteral("/@") + listView->ItemText(row);
+                break;
+            }
+        }
+        txtXPath->setText(path);
+    } catch (...) {
+        ReportFailure("ShowNodePath");
+    }
+}
+
+QString DocWindow::GetXPath(TreeNode node)
+{
+    try {
+        // One step per node below the root; the steps are gathered upwards.
+        QStringList steps;
+        for (TreeNode n = node; n; n = n.Parent()) {
+            if (IsTreeRoot(n)) {
+                if (IsSchemaWindow())
+                    steps.prepend(GetThisNodeXPath(n));
+                break;
+            }
+            steps.prepend(GetThisNodeXPath(n));
+        }
+        return steps.isEmpty() ? QString() : QLatin1Char('/') + steps.join(QLatin1Char('/'));
+    } catch (...) {
+        ReportFailure("GetXPath");
+    }
+    return {};
+}
+
+QString DocWindow::GetThisNodeXPath(TreeNode node)
+{
+    try {
+        const QString n = QLatin1Char('[') + QString::number(GetSameNodeOrder(node)) + QLatin1Char(']');
+        switch (GetKeyType(node)) {
+        case 1:
+            return Trim(node.Text()) + n;
+        case 3:
+            return QStringLiteral("text()") + n;
+        case 8:
+            return QStringLiteral("comment()") + n;
+        default:
+            return {};
+        }
+    } catch (...) {
+        ReportFailure("GetThisNodeXPath");
+    }
+    return {};
+}
+
+int16_t DocWindow::GetSameNodeOrder(TreeNode node)
+{
+    try {
+        const QString text = node.Text();
+        int32_t count = 0;
+        for (TreeNode s = node.FirstSibling(); s; s = s.Next()) {
+            if (s.Text() == text)
+                ++count;
+            if (s == node)
+                break;
+        }
+        if (count > 32767)
+            throw AppError::FromNumber(ErrNo::Overflow);
+        return int16_t(count);
+    } catch (...) {
+        ReportFailure("GetSameNodeOrder");
+    }
+    return 0;
+}

@@ -1,0 +1,460 @@
+// The tree's events and the refresh hub: clicks and keys sent to the tree
+// view move the status panels, the path box, the list and the caret; the
+// menu state for the selection; renaming captions in place and renaming the
+// document through its root.
+
+#include "windowhelper.h"
+
+#include "support/testsupport.h"
+
+#include "core/globals.h"
+#include "listview/listview.h"
+#include "mainwindow/menuflags.h"
+#include "platform/statusbar.h"
+#include "platform/textpane.h"
+#include "platform/treemodel.h"
+#include "platform/units.h"
+#include "schema/schemaview.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStandardItemModel>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool Enabled(frmMDIMain& main, const char* name) { return EnabledFlag(main.MenuItem(QString::fromLatin1(name))); }
+
+void Activate(frmMDIMain& main, DocWindow* w)
+{
+    main.MdiArea()->setActiveSubWindow(w->SubWindow());
+    RunPending();
+}
+
+QPoint CentreOf(DocWindow* w, TreeNode node)
+{
+    const QModelIndex index = w->tvXMLModel->IndexOf(node);
+    w->tvXMLView->scrollTo(index);
+    return w->tvXMLView->visualRect(index).center();
+}
+
+// A press and a release of a mouse button over the node, as the user clicks.
+void ClickNode(DocWindow* w, TreeNode node, Qt::MouseButton button = Qt::LeftButton)
+{
+    QWidget* viewport = w->tvXMLView->viewport();
+    const QPoint at = CentreOf(w, node);
+    const QPointF global = viewport->mapToGlobal(QPointF(at));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, button, button, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, button, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &release);
+}
+
+void MoveOver(DocWindow* w, const QPoint& at, Qt::MouseButtons buttons)
+{
+    QWidget* viewport = w->tvXMLView->viewport();
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), viewport->mapToGlobal(QPointF(at)), Qt::NoButton, buttons,
+                     Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+}
+
+void PressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(target, &release);
+}
+
+TreeNode ByText(DocWindow* w, const QString& text, int nth = 1)
+{
+    std::function<TreeNode(TreeNode)> find = [&](TreeNode n) -> TreeNode {
+        for (; n; n = n.Next()) {
+            if (n.Text() == text && --nth == 0)
+                return n;
+            if (TreeNode hit = find(n.Child()))
+                return hit;
+        }
+        return {};
+    };
+    return find(w->tvXML.Root());
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const QString kDoc = QStringLiteral("<a><b>one</b><b x=\"1\">two</b><!--note--><?pi data?><c/></a>");
+
+}  // namespace
+
+TEST(TreeEvents, ClicksAndArrowKeysMoveThePanelsThePathAndTheCaretOfEachWindow)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    DocWindow* first = OpenTestWindow(false, QStringLiteral("new1.xml"), kDoc);
+    DocWindow* second = OpenTestWindow(false, QStringLiteral("new2.xml"), QStringLiteral("<p><q/><q/></p>"));
+    for (DocWindow* w : {first, second}) {
+        w->tvXMLView->expandAll();
+        w->TreeToTextView();
+    }
+
+    Activate(main, first);
+    first->SelectTab(QStringLiteral("textview"));
+    StatusBar1().SetPanelText(1, QStringLiteral("old message"));
+    ClickNode(first, ByText(first, QStringLiteral("b"), 2));
+    EXPECT_EQ(first->tvXML.SelectedItem(), ByText(first, QStringLiteral("b"), 2));
+    EXPECT_EQ(StatusBar1().PanelText(1), QString());
+    EXPECT_EQ(first->miPopupContext, 1);
+    EXPECT_EQ(first->txtXPath->text(), QStringLiteral("/a[1]/b[2]"));
+    const QString text = first->rtxtXML->Text();
+    EXPECT_EQ(first->rtxtXML->SelStart(), text.indexOf(QStringLiteral("<b x=")));
+    EXPECT_EQ(first->rtxtXML->SelLength(), 1);
+
+    // Down moves to the text inside, then to the comment, whose start tag
+    // takes the caret.
+    PressKey(first->tvXMLView, Qt::Key_Down);
+    EXPECT_EQ(first->txtXPath->text(), QStringLiteral("/a[1]/b[2]/text()[1]"));
+    PressKey(first->tvXMLView, Qt::Key_Down);
+    EXPECT_EQ(first->tvXML.SelectedItem().Text(), QStringLiteral("#comment"));
+    EXPECT_EQ(first->txtXPath->text(), QStringLiteral("/a[1]/comment()[1]"));
+    EXPECT_EQ(first->rtxtXML->SelStart(), text.indexOf(QStringLiteral("<!--")));
+    // A processing instruction has an empty step.
+    PressKey(first->tvXMLView, Qt::Key_Down);
+    EXPECT_EQ(first->txtXPath->text(), QStringLiteral("/a[1]/"));
+    // The root: an empty path.
+    ClickNode(first, first->tvXML.Root());
+    EXPECT_EQ(first->txtXPath->text(), QString());
+
+    // The other window keeps its own box and follows its own tree.
+    Activate(main, second);
+    ClickNode(second, ByText(second, QStringLiteral("q"), 2));
+    EXPECT_EQ(second->txtXPath->text(), QStringLiteral("/p[1]/q[2]"));
+    EXPECT_EQ(first->txtXPath->text(), QString());
+    // On the list tab an arrow key refills the list for the new node.
+    PressKey(second->tvXMLView, Qt::Key_Up);
+    EXPECT_EQ(second->listView->Tag, ByText(second, QStringLiteral("q"), 1).Key());
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+}
+
+TEST(TreeEvents, TheListIsRebuiltForANewSelectionOrAfterAChangeOnly)
+{
+    MainWindowHolder holder;
+    DocWindow* w = OpenTestWindow(false, QStringLiteral("new1.xml"), kDoc);
+    w->tvXMLView->expandAll();
+    TreeNode b = ByText(w, QStringLiteral("b"), 2);
+    ClickNode(w, b);
+    ASSERT_EQ(w->listView->Tag, b.Key());
+    ASSERT_GT(w->listView->ItemCount(), 0);
+    // A mark in the list survives a click on the same node.
+    w->listView->Items->item(0, 0)->setText(QStringLiteral("marked"));
+    ClickNode(w, b);
+    EXPECT_EQ(w->listView->ItemText(0), QStringLiteral("marked"));
+    // After a change the same click rebuilds it, and the text follows.
+    int16_t cancel = 0;
+    QString name = QStringLiteral("renamed");
+    w->tvXML_AfterLabelEdit(cancel, name);
+    b.SetText(name);
+    ClickNode(w, b);
+    EXPECT_NE(w->listView->ItemText(0), QStringLiteral("marked"));
+    EXPECT_FALSE(w->mbTreeChanged);
+    EXPECT_TRUE(w->rtxtXML->Text().contains(QStringLiteral("<renamed x=\"1\">two</renamed>")));
+}
+
+TEST(TreeEvents, MenuStateFollowsTheSelectionAndTheRightButtonShowsTheKindsMenu)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    DocWindow* x = OpenTestWindow(false, QStringLiteral("new1.xml"), kDoc);
+    DocWindow* s = OpenTestWindow(true, QStringLiteral("new2.xsd"), QStringLiteral("<schema/>"));
+
+    Activate(main, x);
+    x->tvXMLView->expandAll();
+    ClickNode(x, x->tvXML.Root(), Qt::RightButton);
+    EXPECT_TRUE(main.mnuPopup->isVisible());
+    main.mnuPopup->hide();
+    EXPECT_FALSE(Enabled(main, "mnuEditCut"));
+    EXPECT_FALSE(Enabled(main, "mnuDeleteP"));
+    EXPECT_TRUE(Enabled(main, "mnuEditName"));
+    EXPECT_TRUE(Enabled(main, "mnuNewComment"));
+    EXPECT_FALSE(Enabled(main, "mnuNewCNode"));  // the document has its element
+    EXPECT_FALSE(EnabledFlag(main.ToolButton(main.tbListEdit, QStringLiteral("uponelevel"))));
+
+    ClickNode(x, ByText(x, QStringLiteral("b")));
+    EXPECT_TRUE(Enabled(main, "mnuEditCut"));
+    EXPECT_TRUE(Enabled(main, "mnuNewCNode"));
+    EXPECT_TRUE(Enabled(main, "mnuNewAttr"));  // on the list tab an element takes attributes
+    EXPECT_FALSE(Enabled(main, "mnuXSD"));
+    EXPECT_TRUE(EnabledFlag(main.ToolButton(main.tbListEdit, QStringLiteral("uponelevel"))));
+    ClickNode(x, ByText(x, QStringLiteral("#comment")));
+    EXPECT_FALSE(Enabled(main, "mnuEditName"));
+    EXPECT_TRUE(Enabled(main, "mnuEditValue"));
+    EXPECT_FALSE(Enabled(main, "mnuNewCNode"));
+    // The list toolbar's buttons copy the menu's state.
+    EXPECT_EQ(EnabledFlag(main.ToolButton(main.tbListEdit, QStringLiteral("newelement"))),
+              Enabled(main, "mnuNewNode"));
+
+    Activate(main, s);
+    ClickNode(s, s->tvXML.Root(), Qt::RightButton);
+    EXPECT_TRUE(main.mnuXSD->isVisible());
+    EXPECT_FALSE(main.mnuPopup->isVisible());
+    main.mnuXSD->hide();
+    EXPECT_TRUE(Enabled(main, "mnuEditName"));
+    EXPECT_FALSE(Enabled(main, "mnuDelete"));
+    // A schema file has no schema to go to.
+    EXPECT_FALSE(Enabled(main, "mnuGotoSchema"));
+}
+
+TEST(TreeEvents, CollapseExpandTooltipsAndTheStartOfADrag)
+{
+    MainWindowHolder holder;
+    const QString attrs = QStringLiteral("v=\"") + QString(96, QLatin1Char('x')) + QLatin1Char('"');
+    ASSERT_EQ(attrs.size(), 100);
+    const QString doc = QStringLiteral("<a><e ") + attrs + QStringLiteral("/><f><g/></f></a>");
+    DocWindow* x = OpenTestWindow(false, QStringLiteral("new1.xml"), doc);
+    DocWindow* s = OpenTestWindow(true, QStringLiteral("new2.xsd"), doc);
+
+    for (DocWindow* w : {x, s}) {
+        w->tvXMLView->expandAll();
+        const TreeNode e = ByText(w, QStringLiteral("e"));
+        ASSERT_EQ(e.Tag(), attrs);
+        MoveOver(w, CentreOf(w, e), Qt::NoButton);
+        const QString expected = w == x ? attrs.left(64) + QStringLiteral("...") : attrs;
+        EXPECT_EQ(w->tvXMLView->toolTip(), expected);
+        MoveOver(w, QPoint(w->tvXMLView->viewport()->width() - 2, w->tvXMLView->viewport()->height() - 2),
+                 Qt::NoButton);
+        EXPECT_EQ(w->tvXMLView->toolTip(), QString());
+    }
+
+    // The selected root cannot be collapsed; another node can.
+    ClickNode(x, x->tvXML.Root());
+    x->tvXMLView->collapse(x->tvXMLModel->IndexOf(x->tvXML.Root()));
+    EXPECT_TRUE(x->tvXML.Root().Expanded());
+    EXPECT_TRUE(x->tvXMLView->isExpanded(x->tvXMLModel->IndexOf(x->tvXML.Root())));
+    const TreeNode f = ByText(x, QStringLiteral("f"));
+    x->tvXMLView->collapse(x->tvXMLModel->IndexOf(f));
+    EXPECT_FALSE(f.Expanded());
+
+    // A drag begins 150 twips across or 200 down from the press, never from the root.
+    x->tvXML_MouseDown(1, 0, 300, 300);
+    x->tvXML_MouseMove(1, 0, 400, 450);
+    EXPECT_FALSE(x->mbDragging);
+    x->tvXML_MouseMove(1, 0, 450, 300);
+    EXPECT_FALSE(x->mbDragging);  // the root is selected
+    x->tvXML.SetSelectedItem(ByText(x, QStringLiteral("e")));
+    x->tvXML_MouseMove(1, 0, 300, 500);
+    EXPECT_TRUE(x->mbDragging);
+    EXPECT_TRUE(x->TreeHasDragIcon());
+    x->tvXML_MouseUp(1, 0, 300, 500);
+    EXPECT_FALSE(x->TreeHasDragIcon());
+    EXPECT_EQ(x->mfDragStartX, 0.0f);
+}
+
+TEST(TreeEvents, CaptionsRenamedInPlaceFollowTheNameRules)
+{
+    MainWindowHolder holder;
+    DocWindow* x = OpenTestWindow(false, QStringLiteral("new1.xml"), kDoc);
+    DocWindow* s = OpenTestWindow(true, QStringLiteral("new2.xsd"), kDoc);
+    x->tvXMLView->expandAll();
+    s->tvXMLView->expandAll();
+
+    // Which captions may be edited.
+    struct Case {
+        DocWindow* w;
+        QString text;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {x, QStringLiteral("b"), true},         {x, QStringLiteral("one"), false},
+        {x, QStringLiteral("#comment"), false}, {x, QStringLiteral("pi"), false},
+        {x, QStringLiteral("new1.xml"), true},  {s, QStringLiteral("b"), false},
+        {s, QStringLiteral("new2.xsd"), true},
+    };
+    for (const Case& c : cases) {
+        const TreeNode node = ByText(c.w, c.text);
+        ASSERT_FALSE(node.IsNull()) << c.text.toStdString();
+        c.w->tvXMLView->edit(c.w->tvXMLModel->IndexOf(node));
+        QWidget* editor = c.w->tvXMLView->indexWidget(c.w->tvXMLModel->IndexOf(node));
+        EXPECT_EQ(editor != nullptr, c.allowed) << c.text.toStdString();
+        if (editor)
+            PressKey(editor, Qt::Key_Escape);
+    }
+
+    // A name that begins with a digit: the rule is shown and "Unnamed" taken.
+    Activate(holder.main(), x);
+    const TreeNode b = ByText(x, QStringLiteral("b"));
+    const QString key = b.Key();
+    x->tvXMLView->edit(x->tvXMLModel->IndexOf(b));
+    auto* editor = qobject_cast<QLineEdit*>(x->tvXMLView->indexWidget(x->tvXMLModel->IndexOf(b)));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("9lives"));
+    PressKey(editor, Qt::Key_Return);
+    RunPending();  // the editor commits from the event loop
+    EXPECT_EQ(b.Text(), QStringLiteral("Unnamed"));
+    EXPECT_EQ(b.Key(), key);
+    EXPECT_TRUE(x->mbTreeChanged);
+    ASSERT_EQ(Responder().Messages().size(), 1);
+    EXPECT_EQ(Responder().Messages()[0].title, QStringLiteral("XML node name fomula"));
+    // The next refresh writes the new name into the text.
+    x->DoTree();
+    EXPECT_TRUE(x->rtxtXML->Text().startsWith(QStringLiteral("<a>\r\n\t<Unnamed>one</Unnamed>")));
+
+    // An empty name is "Unnamed" without a word; a schema node is refused.
+    int16_t cancel = 0;
+    QString empty;
+    x->tvXML.SetSelectedItem(ByText(x, QStringLiteral("c")));
+    x->tvXML_AfterLabelEdit(cancel, empty);
+    EXPECT_EQ(empty, QStringLiteral("Unnamed"));
+    EXPECT_EQ(cancel, 0);
+    EXPECT_EQ(Responder().Messages().size(), 1);
+    s->tvXML.SetSelectedItem(ByText(s, QStringLiteral("b")));
+    QString other = QStringLiteral("z");
+    s->tvXML_AfterLabelEdit(cancel, other);
+    EXPECT_EQ(cancel, 1);
+    // A root name of one character is refused in both kinds.
+    for (DocWindow* w : {x, s}) {
+        cancel = 0;
+        QString one = QStringLiteral(" q ");
+        w->tvXML.SetSelectedItem(w->tvXML.Root());
+        w->tvXML_AfterLabelEdit(cancel, one);
+        EXPECT_EQ(cancel, 1);
+    }
+    EXPECT_EQ(x->tvXML.Root().Text(), QStringLiteral("new1.xml"));
+}
+
+TEST(TreeEvents, RenamingTheRootCopiesTheFileAndRenamesTheWindow)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    const QString a = TestDir() + QStringLiteral("/a.xml");
+    const QString b = TestDir() + QStringLiteral("/b.xml");
+    WriteFile(a, "<a>saved</a>\r\n");
+    DocWindow* w = OpenTestWindow(false, a, QStringLiteral("<a>edited</a>"));
+    w->tvXML.SetSelectedItem(w->tvXML.Root());
+
+    // Through the in-place editor, as the user renames it.
+    const QModelIndex root = w->tvXMLModel->IndexOf(w->tvXML.Root());
+    w->tvXMLView->edit(root);
+    auto* editor = qobject_cast<QLineEdit*>(w->tvXMLView->indexWidget(root));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(b);
+    PressKey(editor, Qt::Key_Return);
+    RunPending();  // the editor commits from the event loop
+    EXPECT_EQ(ReadFile(b), QByteArray("<a>saved</a>\r\n"));  // the file as last saved
+    EXPECT_EQ(ReadFile(a), QByteArray("<a>saved</a>\r\n"));
+    EXPECT_EQ(w->tvXML.Root().Text(), b);
+    EXPECT_EQ(w->tvXML.Root().Key(), b);
+    EXPECT_EQ(w->tvXML.Find(b), w->tvXML.Root());
+    EXPECT_TRUE(w->tvXML.Find(a).IsNull());
+    EXPECT_EQ(w->Tag, b);
+    EXPECT_EQ(w->Caption(), b);
+    EXPECT_EQ(gsCurrentFile, b);
+    EXPECT_EQ(main.cmbAddress->currentText(), b);
+
+    // Back onto a.xml, which exists: asked first, and Yes copies.
+    Responder().Button(vbYes);
+    w->ChangeTreeRootText(a);
+    EXPECT_EQ(w->Tag, a);
+    ASSERT_EQ(Responder().Messages().size(), 1);
+    EXPECT_EQ(Responder().Messages()[0].text, a + QStringLiteral(" already exists. Do you want to replace it?"));
+
+    // A name that is no local path renames without a copy and leaves the box.
+    main.cmbAddress->setEditText(QStringLiteral("box"));
+    w->ChangeTreeRootText(QStringLiteral("renamed.xml"));
+    EXPECT_EQ(w->Tag, QStringLiteral("renamed.xml"));
+    EXPECT_EQ(w->tvXML.Root().Key(), QStringLiteral("renamed.xml"));
+    EXPECT_EQ(main.cmbAddress->currentText(), QStringLiteral("box"));
+    EXPECT_FALSE(QFile::exists(TestDir() + QStringLiteral("/renamed.xml")));
+}
+
+TEST(TreeEvents, ARootRenameWhoseCopyFailsChangesNothing)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    const QString a = TestDir() + QStringLiteral("/a.xml");
+    const QString b = TestDir() + QStringLiteral("/b.xml");
+    const QString missing = TestDir() + QStringLiteral("/missing.xml");
+    WriteFile(a, "<a/>\r\n");
+    WriteFile(b, "<b>keep me</b>\r\n");
+
+    struct Case {
+        QString from;  // the document's file
+        int answer;    // to the question whether to replace b.xml
+    };
+    // Refused, or agreed to but the document's file is not there to copy.
+    for (const Case& c : {Case{a, vbNo}, Case{missing, vbYes}}) {
+        DocWindow* w = OpenTestWindow(false, c.from, QStringLiteral("<a/>"));
+        main.cmbAddress->setEditText(QStringLiteral("box"));
+        w->tvXML.SetSelectedItem(w->tvXML.Root());
+        const int before = Responder().Messages().size();
+        Responder().Button(c.answer);
+        int16_t cancel = 0;
+        QString name = b;
+        w->tvXML_AfterLabelEdit(cancel, name);
+        EXPECT_EQ(cancel, 1);
+        EXPECT_EQ(w->tvXML.Root().Text(), c.from);
+        EXPECT_EQ(w->tvXML.Root().Key(), c.from);
+        EXPECT_EQ(w->Tag, c.from);
+        EXPECT_EQ(w->Caption(), c.from);
+        EXPECT_EQ(gsCurrentFile, c.from);
+        EXPECT_EQ(main.cmbAddress->currentText(), QStringLiteral("box"));
+        EXPECT_EQ(ReadFile(b), QByteArray("<b>keep me</b>\r\n"));
+        const QList<Prompt> shown = Responder().Messages().mid(before);
+        ASSERT_EQ(shown.size(), 2);
+        EXPECT_EQ(shown.last().text,
+                  c.from + QStringLiteral(" could not be copied to ") + b +
+                      QStringLiteral(". The document keeps its name."));
+        w->SubWindow()->close();
+        RunPending();
+    }
+}
+
+TEST(TreeEvents, TreeEditsReachTheTextByEnterOrTheHubAsEachKindSays)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    DocWindow* x = OpenTestWindow(false, QStringLiteral("new1.xml"), QStringLiteral("<a><b/></a>"));
+    DocWindow* s = OpenTestWindow(true, QStringLiteral("new2.xsd"), QStringLiteral("<a><b/></a>"));
+    // A rename in the tree, with the text tab in front and the node selected.
+    const auto renameB = [&](DocWindow* w) {
+        Activate(main, w);
+        w->TreeToTextView();
+        w->SelectTab(QStringLiteral("textview"));
+        w->tvXMLView->expandAll();
+        ClickNode(w, ByText(w, QStringLiteral("b")));
+        ByText(w, QStringLiteral("b")).SetText(QStringLiteral("z"));
+        w->mbTreeChanged = true;
+    };
+    // The XML window: Enter on the text tab regenerates and the caret follows.
+    renameB(x);
+    PressKey(x->tvXMLView, Qt::Key_Return);
+    EXPECT_FALSE(x->mbTreeChanged);
+    EXPECT_EQ(x->rtxtXML->Text(), QStringLiteral("<a>\r\n\t<z></z>\r\n</a>"));
+    EXPECT_EQ(x->rtxtXML->SelStart(), 6);
+
+    // The schema window's hub regenerates only when asked to.
+    renameB(s);
+    static_cast<frmSXMLEdit*>(s)->DoTree(false);
+    EXPECT_FALSE(s->mbTreeChanged);
+    EXPECT_EQ(s->rtxtXML->Text(), QStringLiteral("<a>\r\n\t<b></b>\r\n</a>"));
+    s->mbTreeChanged = true;
+    s->DoTree();
+    EXPECT_FALSE(s->mbTreeChanged);
+    EXPECT_EQ(s->rtxtXML->Text(), QStringLiteral("<a>\r\n\t<z></z>\r\n</a>"));
+}
