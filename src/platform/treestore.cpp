@@ -22,31 +22,6 @@ TreeStore& TreeNode::st() const
 
 QString TreeNode::Key() const { return st().keyOf(st().checkedId(*this)); }
 
-void TreeNode::SetKey(const QString& key)
-{
-    TreeStore& store = st();
-    const uint32_t id = store.checkedId(*this);
-    if (store.keyOf(id) == key)
-        return;
-    TreeStore::Rec& r = store.m_nodes[id];
-    int16_t type = 0;
-    int32_t serial = 0;
-    // Numbered keys are given when a node is added and stay as they are.
-    if ((r.flags & TreeStore::fNodeKey) || TreeStore::parseNodeKey(key, type, serial))
-        throw AppError::FromNumber(ErrNo::InvalidProcedureCall);
-    if (!key.isEmpty() && store.m_stringKeys.contains(key))
-        throw AppError::FromNumber(ErrNo::KeyNotUnique);
-    if (r.flags & TreeStore::fStringKey) {
-        store.m_stringKeys.remove(store.m_stringKeyOf.take(id));
-        r.flags &= ~TreeStore::fStringKey;
-    }
-    if (!key.isEmpty()) {
-        r.flags |= TreeStore::fStringKey;
-        store.m_stringKeys.insert(key, id);
-        store.m_stringKeyOf.insert(id, key);
-    }
-}
-
 bool TreeNode::HasNodeKey() const
 {
     return (st().rec(st().checkedId(*this)).flags & TreeStore::fNodeKey);

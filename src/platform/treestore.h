@@ -71,9 +71,6 @@ public:
 
     QString Text() const;
     void SetText(const QString& text);
-    // Gives the node a new string key (a document's root takes its new name);
-    // raises 35602 when another node has that key.
-    void SetKey(const QString& key);
     QString Tag() const;
     void SetTag(const QString& tag);
     // Image keys; "" when none was given.
