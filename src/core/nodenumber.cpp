@@ -88,6 +88,76 @@ TreeNode GetNodeByNumber(int32_t number, TreeNode top)
     return TreeNode();
 }
 
+namespace {
+
+// The openings of the text, one per node that takes a number: start tags,
+// comments, processing instructions, CDATA sections and the document type.
+// A "<" inside a comment, a processing instruction, a CDATA section or the
+// document type's internal subset opens nothing, so the text's numbers keep
+// matching the tree's. Calls `opening(position)` (0-based) for each opening
+// within the first `end` characters; it returns false to stop the scan.
+template <class F>
+void ScanOpenings(const QString& text, qsizetype end, F opening)
+{
+    const QChar* s = text.constData();
+    const qsizetype n = text.size();
+    auto startsAt = [&](qsizetype i, QLatin1String what) {
+        return QStringView(s + i, n - i).startsWith(what);
+    };
+    // The position just past `close` found from `from`, or n when it is missing.
+    auto past = [&](qsizetype from, QLatin1String close) {
+        const qsizetype at = text.indexOf(close, from);
+        return at < 0 ? n : at + close.size();
+    };
+    for (qsizetype i = 0; i < end;) {
+        if (s[i] != QLatin1Char('<')) {
+            ++i;
+            continue;
+        }
+        // "</" opens nothing, when its "/" lies inside the counted characters.
+        if (i + 1 < end && s[i + 1] == QLatin1Char('/')) {
+            i += 2;
+            continue;
+        }
+        if (!opening(i))
+            return;
+        if (startsAt(i, QLatin1String("<!--")))
+            i = past(i + 4, QLatin1String("-->"));
+        else if (startsAt(i, QLatin1String("<![CDATA[")))
+            i = past(i + 9, QLatin1String("]]>"));
+        else if (startsAt(i, QLatin1String("<?")))
+            i = past(i + 2, QLatin1String("?>"));
+        else if (startsAt(i, QLatin1String("<!DOCTYPE"))) {
+            // Up to the ">" that is outside quotes and outside the internal subset.
+            qsizetype j = i + 9;
+            int depth = 0;
+            QChar quote;
+            for (; j < n; ++j) {
+                const QChar c = s[j];
+                if (!quote.isNull()) {
+                    if (c == quote)
+                        quote = QChar();
+                } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+                    quote = c;
+                } else if (depth > 0 && startsAt(j, QLatin1String("<!--"))) {
+                    j = past(j + 4, QLatin1String("-->")) - 1;
+                } else if (c == QLatin1Char('[')) {
+                    ++depth;
+                } else if (c == QLatin1Char(']')) {
+                    depth = std::max(0, depth - 1);
+                } else if (c == QLatin1Char('>') && depth == 0) {
+                    break;
+                }
+            }
+            i = j + 1;
+        } else {
+            ++i;
+        }
+    }
+}
+
+}  // namespace
+
 int32_t GetNodeNumByTextPosition(const QString& text, int32_t position)
 {
     int32_t count = 0;
@@ -96,16 +166,11 @@ int32_t GetNodeNumByTextPosition(const QString& text, int32_t position)
             throw AppError::FromNumber(ErrNo::InvalidProcedureCall);
         if (position == 0 || Trim(text).isEmpty() || !text.contains(QLatin1Char('<')))
             return 0;
-        const int end = std::min<qsizetype>(position, text.size());
-        const QChar* s = text.constData();
-        for (int i = 0; i < end; ++i) {
-            if (s[i] == QLatin1Char('<')) {
-                // "</" counts only when its "/" lies inside the counted characters.
-                if (i + 1 < end && s[i + 1] == QLatin1Char('/'))
-                    continue;
-                ++count;
-            }
-        }
+        const qsizetype end = std::min<qsizetype>(position, text.size());
+        ScanOpenings(text, end, [&](qsizetype) {
+            ++count;
+            return true;
+        });
     } catch (...) {
         ReportCurrentError(QStringLiteral("m_tvXML@GetNodeNumByTextPosition"));
     }
@@ -114,20 +179,19 @@ int32_t GetNodeNumByTextPosition(const QString& text, int32_t position)
 
 int32_t GetTextPositionByNodeNum(const QString& text, int32_t number)
 {
+    int32_t result = 0;
     try {
         if (number == 0 || Trim(text).isEmpty())
             return 0;
-        const QChar* s = text.constData();
-        const int n = int(text.size());
         int32_t count = 0;
-        for (int i = 0; i < n; ++i) {
-            if (s[i] == QLatin1Char('<') && !(i + 1 < n && s[i + 1] == QLatin1Char('/'))) {
-                if (++count == number)
-                    return i + 1;
-            }
-        }
+        ScanOpenings(text, text.size(), [&](qsizetype at) {
+            if (++count != number)
+                return true;
+            result = int32_t(at + 1);
+            return false;
+        });
     } catch (...) {
         ReportCurrentError(QStringLiteral("m_tvXML@GetTextPositionByNodeNum"));
     }
-    return 0;
+    return result;
 }

@@ -85,20 +85,35 @@ TEST(NodeNumbering, TextSide)
     EXPECT_EQ(GetNodeNumByTextPosition(QStringLiteral("plain"), 3), 0);
     EXPECT_EQ(GetTextPositionByNodeNum(QStringLiteral("   "), 1), 0);
     EXPECT_EQ(GetTextPositionByNodeNum(text, 0), 0);
+
+    // Only openings count: "<" inside comments, instructions, CDATA and the
+    // internal subset do not.
+    const QString marked = QStringLiteral("<!DOCTYPE r [<!ENTITY q \"]>\">]><r><!--<a>--><?p <b>?><![CDATA[<c>]]><s/></r>");
+    EXPECT_EQ(GetTextPositionByNodeNum(marked, 2), 32);  // <r>
+    EXPECT_EQ(GetTextPositionByNodeNum(marked, 3), 35);  // the comment
+    EXPECT_EQ(GetTextPositionByNodeNum(marked, 6), 69);  // <s/>
+    EXPECT_EQ(GetTextPositionByNodeNum(marked, 7), 0);
+    EXPECT_EQ(GetNodeNumByTextPosition(marked, 40), 3);  // inside the comment
+    EXPECT_EQ(GetNodeNumByTextPosition(marked, 200), 6);
 }
 
 TEST(NodeNumbering, AgreesWithGeneratedText)
 {
     DocTree d;
     d.Add(d.root, 7, QStringLiteral("xml"), QStringLiteral("version=\"1.0\""));
+    d.Add(d.root, 10, QStringLiteral("a"),
+          QStringLiteral("a [<!ENTITY e \"<x>]\"> <!-- <c> --> <!ELEMENT a ANY>]"));
     TreeNode a = d.El(d.root, QStringLiteral("a"));
-    d.Add(a, 4, QStringLiteral("#cdata-section"), QStringLiteral("if (y > x)"));
+    d.Add(a, 4, QStringLiteral("#cdata-section"), QStringLiteral("if (y < x) <b>"));
+    d.Add(a, 8, QStringLiteral("#comment"), QStringLiteral(" a <b> in a comment "));
+    d.Add(a, 7, QStringLiteral("pi"), QStringLiteral("x < y"));
     TreeNode b = d.El(a, QStringLiteral("b"));
     d.Txt(b, QStringLiteral("x "));
     d.Add(b, 5, QStringLiteral("nbsp"));
     TreeNode c = d.El(b, QStringLiteral("c"));
     const QString text = GetTreeNodesXML(d.root, T);
-    // Entity references take no number, as they bring no "<" into the text.
+    // Entity references take no number, as they bring no "<" into the text; a
+    // "<" inside a comment, an instruction, CDATA or the internal subset opens nothing.
     for (TreeNode n : {a, b, c}) {
         const int number = GetBeforeNodeNumber(n);
         const int pos = GetTextPositionByNodeNum(text, number);
