@@ -132,6 +132,7 @@ TEST(WindowLife, ActivationWithTwoWindowsOfEachKind)
         EXPECT_EQ(Enabled(main, "mnuViewCompact"), !xml);
         EXPECT_EQ(Enabled(main, "mnuTExpToText"), xml);
         EXPECT_FALSE(Enabled(main, "mnuTCDBSOnSchema"));
+        EXPECT_FALSE(Enabled(main, "mnuTHtmlToXml2"));
         EXPECT_EQ(Enabled(main, "mnuGotoSchema"), xml);
     }
 
