@@ -124,10 +124,12 @@ void frmMDIMain::EnableAllMenuItem()
         for (QAction* a : m_menuControls)
             SetEnabledFlag(a, true);
         EnableAllToolBar();
-        if (auto* form = dynamic_cast<DocWindow*>(ActiveForm()))
-            form->SetUndoRedoMenuToolBar();
+        auto* form = dynamic_cast<DocWindow*>(ActiveForm());
+        if (!form)
+            throw AppError::FromNumber(ErrNo::ObjectNotSet);
+        form->SetUndoRedoMenuToolBar();
     } catch (...) {
-        ReportCurrentError(QStringLiteral("frmMDIMain@EnableAllMenuItem"));
+        ReportCurrentError(QStringLiteral("frmMDIMain.EnableAllMenuItem"));
     }
 }
 
