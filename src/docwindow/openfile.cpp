@@ -7,7 +7,9 @@
 #include "docwindow/frmxmledit.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/error.h"
+#include "platform/files.h"
 #include "platform/interaction.h"
+#include "platform/statusbar.h"
 #include "platform/textpane.h"
 
 namespace {
@@ -55,10 +57,16 @@ void OpenFile(const QString& path, DocWindow*& window)
             window->Tag = sPath;
             window->SetRichText(text);
             if (schema) {
+                // A schema read from its file is that file's text: with it as
+                // the baseline, the save after the parse does not write the
+                // file back (each write would add a line break to it).
+                if (IsDrivePath(sPath))
+                    window->msOpenText = window->rtxtXML->Text();
                 SXMLToTree(text, *window, 0);
+                window->ShowNodePath(&StatusBar1());
             } else {
                 const XmlNode root = XMLToTree(text, *window, 0);
-                // ShowNodePath comes with the path box's own work.
+                window->ShowNodePath(&StatusBar1());
                 if (auto* active = dynamic_cast<frmXMLEdit*>(ActiveForm()))
                     active->ShowSchemaOrDTD(root);
             }

@@ -124,10 +124,12 @@ void frmMDIMain::EnableAllMenuItem()
         for (QAction* a : m_menuControls)
             SetEnabledFlag(a, true);
         EnableAllToolBar();
-        if (auto* form = dynamic_cast<DocWindow*>(ActiveForm()))
-            form->SetUndoRedoMenuToolBar();
+        auto* form = dynamic_cast<DocWindow*>(ActiveForm());
+        if (!form)
+            throw AppError::FromNumber(ErrNo::ObjectNotSet);
+        form->SetUndoRedoMenuToolBar();
     } catch (...) {
-        ReportCurrentError(QStringLiteral("frmMDIMain@EnableAllMenuItem"));
+        ReportCurrentError(QStringLiteral("frmMDIMain.EnableAllMenuItem"));
     }
 }
 
@@ -143,11 +145,17 @@ void frmMDIMain::DisableSchemaMenu()
 void frmMDIMain::SetXMLFormActivatedMenu()
 {
     try {
+        // The Tool and View items whatever the window's kind; the schema
+        // menus off in an XML window only.
+        SetFlags(*this, {"mnuTCDBSOnSchema", "mnuTHtmlToXml2"}, false);
+        SetFlags(*this, {"mnuTExpToText", "mnuTExpToDb"}, true);
         auto* form = dynamic_cast<DocWindow*>(ActiveForm());
-        if (!form || form->ClassName() != QStringLiteral("frmXMLEdit"))
-            return;
-        SetFlags(*this, {"mnuTExpToText", "mnuTExpToDb", "mnuViewSchema"}, true);
-        SetFlags(*this, {"mnuTCDBSOnSchema", "mnuViewCompact"}, false);
+        if (!form)
+            throw AppError::FromNumber(ErrNo::ObjectNotSet);
+        if (form->ClassName() == QStringLiteral("frmXMLEdit"))
+            DisableSchemaMenu();
+        SetFlags(*this, {"mnuViewCompact"}, false);
+        SetFlags(*this, {"mnuViewSchema"}, true);
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmMDIMain@SetXMLFormActivatedMenu"));
     }

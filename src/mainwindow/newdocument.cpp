@@ -7,6 +7,7 @@
 #include "docwindow/openfile.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/files.h"
+#include "platform/statusbar.h"
 #include "platform/text.h"
 #include "platform/textpane.h"
 
@@ -61,7 +62,7 @@ void frmMDIMain::NewXMLFile(const QString& i_sXML, const QString& i_sFileName)
             const XmlNode root = XMLToTree(i_sXML, *window, 0);
             if (!Trim(i_sFileName).isEmpty())
                 window->msOpenText = window->rtxtXML->Text();
-            // ShowNodePath comes with the path box's own work.
+            window->ShowNodePath(&StatusBar1());
             if (auto* active = dynamic_cast<frmXMLEdit*>(ActiveForm()))
                 active->ShowSchemaOrDTD(root);
         } else {
@@ -100,6 +101,7 @@ void frmMDIMain::NewSXMLFile(const QString& i_sXML, const QString& i_sFileName)
             if (IsDrivePath(i_sFileName))
                 window->msOpenText = window->rtxtXML->Text();
             SXMLToTree(i_sXML, *window, 0);
+            window->ShowNodePath(&StatusBar1());
             window->mbIsDirectLoad = true;
             if (!Trim(i_sFileName).isEmpty())
                 window->msOpenText = window->rtxtXML->Text();

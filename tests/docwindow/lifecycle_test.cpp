@@ -132,6 +132,7 @@ TEST(WindowLife, ActivationWithTwoWindowsOfEachKind)
         EXPECT_EQ(Enabled(main, "mnuViewCompact"), !xml);
         EXPECT_EQ(Enabled(main, "mnuTExpToText"), xml);
         EXPECT_FALSE(Enabled(main, "mnuTCDBSOnSchema"));
+        EXPECT_FALSE(Enabled(main, "mnuTHtmlToXml2"));
         EXPECT_EQ(Enabled(main, "mnuGotoSchema"), xml);
     }
 
@@ -228,6 +229,16 @@ TEST(WindowLife, ClosingPutsTheMenusInTheNoDocumentStateAndKeepsRecentFiles)
     EXPECT_EQ(ActiveForm(), nullptr);
     EXPECT_EQ(main.cmbAddress->count(), listed);
     EXPECT_FALSE(Enabled(main, "mnuFileSave"));
+    // With no window to take undo and redo from, enabling all menus enables
+    // them and reports the missing window under its own name.
+    gbDebug = true;
+    main.EnableAllMenuItem();
+    gbDebug = false;
+    EXPECT_TRUE(Enabled(main, "mnuFileSave"));
+    ASSERT_EQ(Responder().Messages().size(), 1);
+    EXPECT_TRUE(Responder().Messages()[0].text.startsWith(QStringLiteral("Module name:frmMDIMain.EnableAllMenuItem\r\n")));
+    Responder().prompts.clear();
+    main.DisableAllMenuItem();
 
     // A window opened after the last one closed is activated like any other.
     DocWindow* next = OpenTestWindow(false, QStringLiteral("new3.xml"), QStringLiteral("<z/>"));

@@ -156,6 +156,46 @@ TEST(OpenFile, ReloadIntoAGivenWindowMakesTheTextTheNewBaseline)
     EXPECT_EQ(a->msOpenText, QStringLiteral("<c/>"));
 }
 
+TEST(OpenFile, TheReloadedSchemaFileIsNotWrittenBackAndThePathBoxFollows)
+{
+    MainWindowHolder holder;
+    const QString xsd = TestDir() + QStringLiteral("/s.xsd");
+    WriteFile(xsd, "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\r\n"
+                   "<xs:element name=\"e\"/></xs:schema>");
+    DocWindow* s = Open(xsd);
+    ASSERT_NE(s, nullptr);
+    // Saved, then reloaded from the file, as the schema commands do: the
+    // file read is the document's text and stays as it is.
+    s->SetRichText(s->rtxtXML->Text() + QStringLiteral("<!--c-->"));
+    ASSERT_TRUE(s->SaveXMLFile(false));
+    const QByteArray saved = ReadFile(xsd);
+    DocWindow* same = s;
+    OpenFile(xsd, same);
+    EXPECT_EQ(ReadFile(xsd), saved);
+    EXPECT_EQ(s->msOpenText, s->rtxtXML->Text());
+
+    // An XML window's path box shows the reloaded document's selection, not
+    // a node of the text it had.
+    const QString xml = TestDir() + QStringLiteral("/a.xml");
+    WriteFile(xml, "<a><b/><b/></a>");
+    DocWindow* a = Open(xml);
+    a->tvXML.Root().Child().Child().Next().SetSelected(true);
+    a->ShowNodePath();
+    EXPECT_EQ(a->txtXPath->text(), QStringLiteral("/a[1]/b[2]"));
+    WriteFile(xml, "<c/>");
+    same = a;
+    OpenFile(xml, same);
+    ASSERT_TRUE(a->tvXML.SelectedItem());
+    EXPECT_EQ(a->txtXPathTag, a->tvXML.SelectedItem().Key());
+    EXPECT_EQ(a->txtXPath->text(), a->GetXPath(a->tvXML.SelectedItem()));
+
+    // A new window shows its selection's path before it is first activated.
+    holder.main().NewXMLFile(QStringLiteral("<n><m/></n>"), QString());
+    DocWindow* n = Active();
+    ASSERT_TRUE(n->tvXML.SelectedItem());
+    EXPECT_EQ(n->txtXPathTag, n->tvXML.SelectedItem().Key());
+}
+
 TEST(OpenFile, DocumentsFromTheWeb)
 {
     MainWindowHolder holder;

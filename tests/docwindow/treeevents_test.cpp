@@ -201,6 +201,8 @@ TEST(TreeEvents, MenuStateFollowsTheSelectionAndTheRightButtonShowsTheKindsMenu)
     EXPECT_TRUE(Enabled(main, "mnuNewCNode"));
     EXPECT_TRUE(Enabled(main, "mnuNewAttr"));  // on the list tab an element takes attributes
     EXPECT_FALSE(Enabled(main, "mnuXSD"));
+    EXPECT_FALSE(Enabled(main, "mnuSchema"));  // no schema menus in an XML window
+    EXPECT_FALSE(Enabled(main, "mnuTHtmlToXml2"));
     EXPECT_TRUE(EnabledFlag(main.ToolButton(main.tbListEdit, QStringLiteral("uponelevel"))));
     ClickNode(x, ByText(x, QStringLiteral("#comment")));
     EXPECT_FALSE(Enabled(main, "mnuEditName"));
@@ -219,6 +221,13 @@ TEST(TreeEvents, MenuStateFollowsTheSelectionAndTheRightButtonShowsTheKindsMenu)
     EXPECT_FALSE(Enabled(main, "mnuDelete"));
     // A schema file has no schema to go to.
     EXPECT_FALSE(Enabled(main, "mnuGotoSchema"));
+    // The XML window's Tool and View items are set in a schema window too,
+    // where the schema menus stay on.
+    main.SetXMLFormActivatedMenu();
+    EXPECT_FALSE(Enabled(main, "mnuViewCompact"));
+    EXPECT_TRUE(Enabled(main, "mnuViewSchema"));
+    EXPECT_TRUE(Enabled(main, "mnuTExpToText"));
+    EXPECT_TRUE(Enabled(main, "mnuSchema"));
 }
 
 TEST(TreeEvents, CollapseExpandTooltipsAndTheStartOfADrag)
