@@ -64,6 +64,55 @@ QString WithCrLf(const QString& raw, int breaks)
     return out;
 }
 
+bool IsBreakMark(QChar c)
+{
+    return c == QLatin1Char('\n') || c == kBlockSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1);
+}
+
+// A text handed to SetText as Text() gives it back once the widget has it:
+// every line break the widget makes of it (CR LF, a lone CR or LF, a
+// paragraph separator, the two frame marks) as CR LF. Text with CR LF breaks
+// only comes back as it is, without a copy.
+QString WithCrLfBreaks(const QString& text)
+{
+    const QChar* s = text.constData();
+    const qsizetype n = text.size();
+    qsizetype extra = 0;
+    bool same = true;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = s[i];
+        if (c == QLatin1Char('\r')) {
+            if (i + 1 < n && s[i + 1] == QLatin1Char('\n'))
+                ++i;
+            else {
+                ++extra;
+                same = false;
+            }
+        } else if (IsBreakMark(c)) {
+            ++extra;
+            same = false;
+        }
+    }
+    if (same)
+        return text;
+    QString out;
+    out.resize(n + extra);
+    QChar* d = out.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = s[i];
+        if (c == QLatin1Char('\r') || IsBreakMark(c)) {
+            if (c == QLatin1Char('\r') && i + 1 < n && s[i + 1] == QLatin1Char('\n'))
+                ++i;
+            *d++ = QLatin1Char('\r');
+            *d++ = QLatin1Char('\n');
+        } else {
+            *d++ = c;
+        }
+    }
+    out.truncate(qsizetype(d - out.constData()));
+    return out;
+}
+
 int ColourNumber(const QTextCharFormat& f)
 {
     if (!f.hasProperty(QTextFormat::ForegroundBrush))
@@ -93,7 +142,7 @@ TextPane::TextPane(QWidget* parent) : QPlainTextEdit(parent)
 
 void TextPane::OnContentsChange(int position, int removed, int added)
 {
-    if (m_colouring)
+    if (m_colouring || m_takingHeld)
         return;
     if (m_textValid && !m_settingText)
         PatchText(position, removed, added);
@@ -136,6 +185,8 @@ void TextPane::PatchText(int position, int removed, int added)
 
 void TextPane::OnSelectionMoved()
 {
+    if (m_takingHeld)
+        return;
     m_pendingSel = true;
     if (m_editDepth == 0 && m_eventDepth == 0)
         Flush();
@@ -149,10 +200,13 @@ void TextPane::Flush()
         const bool changed = m_pendingChange;
         m_pendingChange = false;
         m_pendingSel = false;
+        // A held text has the caret at its start.
         const QTextCursor c = textCursor();
-        const bool moved = c.anchor() != m_lastAnchor || c.position() != m_lastPosition;
-        m_lastAnchor = c.anchor();
-        m_lastPosition = c.position();
+        const int anchor = m_held ? 0 : c.anchor();
+        const int position = m_held ? 0 : c.position();
+        const bool moved = anchor != m_lastAnchor || position != m_lastPosition;
+        m_lastAnchor = anchor;
+        m_lastPosition = position;
         if (changed || moved)
             emit SelChange();
         if (changed)
@@ -162,12 +216,29 @@ void TextPane::Flush()
 
 bool TextPane::event(QEvent* e)
 {
+    if (m_held) {
+        switch (e->type()) {
+        case QEvent::Show:
+        case QEvent::FocusIn:
+        case QEvent::InputMethod:
+        case QEvent::InputMethodQuery:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            TakeHeldText();
+            break;
+        default:
+            if (isVisible() || e->isInputEvent())
+                TakeHeldText();
+        }
+    }
     PaneEvent guard(this);
     return QPlainTextEdit::event(e);
 }
 
 bool TextPane::viewportEvent(QEvent* e)
 {
+    TakeHeldText();
     PaneEvent guard(this);
     return QPlainTextEdit::viewportEvent(e);
 }
@@ -198,6 +269,8 @@ void TextPane::focusOutEvent(QFocusEvent* e)
 
 int TextPane::TextLength() const
 {
+    if (m_held)
+        return int(m_text.size());
     const QTextDocument* doc = document();
     return doc->characterCount() - 1 + doc->blockCount() - 1;
 }
@@ -211,6 +284,7 @@ int TextPane::ClampOffset(int offset) const
 
 int TextPane::OffsetFromPosition(int position) const
 {
+    TakeHeldText();
     const QTextDocument* doc = document();
     position = qBound(0, position, doc->characterCount() - 1);
     const QTextBlock b = doc->findBlock(position);
@@ -221,6 +295,7 @@ int TextPane::PositionFromOffset(int offset) const
 {
     // The line holding the offset is the last one whose first offset (its
     // widget position plus one for every break before it) is not beyond it.
+    TakeHeldText();
     const QTextDocument* doc = document();
     offset = qBound(0, offset, TextLength());
     int lo = 0;
@@ -249,6 +324,14 @@ QString TextPane::Text() const
 void TextPane::SetText(const QString& text)
 {
     PaneEdit edit(this);
+    if (m_holdWhileHidden && !isVisible()) {
+        m_text = WithCrLfBreaks(text);
+        m_textValid = true;
+        m_held = true;
+        m_pendingChange = true;
+        return;
+    }
+    m_held = false;
     setCurrentCharFormat(QTextCharFormat());
     m_settingText = true;
     setPlainText(text);
@@ -260,15 +343,31 @@ void TextPane::SetText(const QString& text)
     m_text.clear();
 }
 
+void TextPane::TakeHeldText() const
+{
+    if (!m_held)
+        return;
+    TextPane* self = const_cast<TextPane*>(this);
+    self->m_takingHeld = true;
+    self->setCurrentCharFormat(QTextCharFormat());
+    self->setPlainText(m_text);
+    self->m_takingHeld = false;
+    m_held = false;
+    self->m_lastAnchor = 0;
+    self->m_lastPosition = 0;
+}
+
 // ---- selection
 
 int TextPane::SelStart() const
 {
+    TakeHeldText();
     return OffsetFromPosition(textCursor().selectionStart());
 }
 
 int TextPane::SelLength() const
 {
+    TakeHeldText();
     const QTextCursor c = textCursor();
     return OffsetFromPosition(c.selectionEnd()) - OffsetFromPosition(c.selectionStart());
 }
@@ -301,6 +400,7 @@ void TextPane::SetSelLength(int length)
 
 QString TextPane::SelText() const
 {
+    TakeHeldText();
     const QString raw = textCursor().selectedText();
     return WithCrLf(raw, int(raw.count(kBlockSeparator)));
 }
@@ -308,6 +408,7 @@ QString TextPane::SelText() const
 void TextPane::SetSelText(const QString& text)
 {
     PaneEdit edit(this);
+    TakeHeldText();
     QTextCursor c = textCursor();
     if (!c.hasSelection() && text.isEmpty())
         return;
@@ -318,6 +419,7 @@ void TextPane::SetSelText(const QString& text)
 
 int TextPane::SelColor() const
 {
+    TakeHeldText();
     const QTextCursor c = textCursor();
     if (!c.hasSelection())
         return ColourNumber(currentCharFormat());
@@ -345,6 +447,7 @@ int TextPane::SelColor() const
 void TextPane::SetSelColor(int colour)
 {
     PaneEdit edit(this);
+    TakeHeldText();
     QTextCharFormat f;
     f.setForeground(QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
     m_colouring = true;
@@ -393,6 +496,7 @@ int TextPane::GetLineFromChar(int offset) const
 {
     if (offset < 0)
         throw AppError::FromNumber(ErrNo::InvalidPropertyValue);
+    TakeHeldText();
     const QTextBlock b = document()->findBlock(PositionFromOffset(offset));
     return b.isValid() ? b.blockNumber() : document()->blockCount() - 1;
 }
@@ -401,17 +505,20 @@ int TextPane::LineStart(int line) const
 {
     if (line < 0)
         return -1;
+    TakeHeldText();
     const QTextBlock b = document()->findBlockByNumber(line);
     return b.isValid() ? b.position() + line : -1;
 }
 
 int TextPane::LineCount() const
 {
+    TakeHeldText();
     return document()->blockCount();
 }
 
 int TextPane::CharFromPos(int x, int y) const
 {
+    TakeHeldText();
     return OffsetFromPosition(cursorForPosition(QPoint(x, y)).position());
 }
 
@@ -453,5 +560,6 @@ void TextPane::SetLocked(bool locked)
 
 void TextPane::SetFocus()
 {
+    TakeHeldText();
     setFocus(Qt::OtherFocusReason);
 }

@@ -476,6 +476,57 @@ TEST(TextPane, LockedVisibleAndFont)
     EXPECT_DOUBLE_EQ(pane.FontSize(), 9.75);
 }
 
+// A pane that holds its text while hidden answers as one that took it at once:
+// the text, its length and lines, the caret, the notifications, and the text
+// once shown.
+TEST(TextPane, HeldTextWhileHiddenIsNoDifferent)
+{
+    const QString texts[] = {
+        QString(),
+        QStringLiteral("a\r\nb"),
+        QStringLiteral("x\n\r\ny\r"),
+        QStringLiteral("\r\r\n\n\r"),
+        QString::fromUtf16(u"a\u2029b\uFDD0c\uFDD1d\u2028e\u00A0f\tg"),
+    };
+    TextPane direct;
+    QWidget window;
+    auto* held = new TextPane(&window);
+    held->SetHoldTextWhileHidden(true);
+    EventLog directLog(direct);
+    QStringList heldEvents;
+    QObject::connect(held, &TextPane::SelChange, [&] { heldEvents << QStringLiteral("SelChange"); });
+    QObject::connect(held, &TextPane::Change, [&] { heldEvents << QStringLiteral("Change"); });
+    direct.SetText(QStringLiteral("old\r\ntext"));
+    held->SetText(QStringLiteral("old\r\ntext"));
+    held->SetSelStart(5);   // takes the text; the caret moves off the start
+    heldEvents.clear();
+    for (const QString& t : texts) {
+        direct.SetText(t);
+        held->SetText(t);
+        const QString what = t.toHtmlEscaped();
+        EXPECT_EQ(heldEvents, (QStringList{QStringLiteral("SelChange"), QStringLiteral("Change")})) << what.toStdString();
+        heldEvents.clear();
+        EXPECT_EQ(held->Text(), direct.Text()) << what.toStdString();
+        EXPECT_EQ(held->TextLength(), direct.TextLength()) << what.toStdString();
+        EXPECT_EQ(held->LineCount(), direct.LineCount()) << what.toStdString();
+        EXPECT_EQ(held->SelStart(), 0);
+        EXPECT_EQ(held->Text(), direct.Text()) << what.toStdString();
+        EXPECT_TRUE(heldEvents.isEmpty());   // taking the text raises nothing
+    }
+
+    // Held until shown; shown, the widget has it and edits go on from there.
+    held->SetText(QStringLiteral("one\ntwo"));
+    EXPECT_NE(held->toPlainText(), QStringLiteral("one\ntwo"));
+    window.show();
+    EXPECT_EQ(held->toPlainText(), QStringLiteral("one\ntwo"));
+    held->SetSelStart(3);
+    held->SetSelText(QStringLiteral("!"));
+    EXPECT_EQ(held->Text(), QStringLiteral("one!\r\ntwo"));
+    // Visible, a new text goes straight in.
+    held->SetText(QStringLiteral("three"));
+    EXPECT_EQ(held->toPlainText(), QStringLiteral("three"));
+}
+
 TEST(TextPane, TenMegabytesInReasonableTime)
 {
     const QString line = QStringLiteral("<item id=\"42\" name=\"a &amp; b\">some text of the item</item>\r\n");
