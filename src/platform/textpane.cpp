@@ -216,29 +216,14 @@ void TextPane::Flush()
 
 bool TextPane::event(QEvent* e)
 {
-    if (m_held) {
-        switch (e->type()) {
-        case QEvent::Show:
-        case QEvent::FocusIn:
-        case QEvent::InputMethod:
-        case QEvent::InputMethodQuery:
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-        case QEvent::Drop:
-            TakeHeldText();
-            break;
-        default:
-            if (isVisible() || e->isInputEvent())
-                TakeHeldText();
-        }
-    }
+    TakeHeldTextFor(e);
     PaneEvent guard(this);
     return QPlainTextEdit::event(e);
 }
 
 bool TextPane::viewportEvent(QEvent* e)
 {
-    TakeHeldText();
+    TakeHeldTextFor(e);
     PaneEvent guard(this);
     return QPlainTextEdit::viewportEvent(e);
 }
@@ -341,6 +326,29 @@ void TextPane::SetText(const QString& text)
     m_pendingChange = true;
     m_textValid = false;
     m_text.clear();
+}
+
+// A held text goes into the widget before an event that shows it, brings
+// input or asks about the content; the bookkeeping a hidden widget receives
+// leaves it held.
+void TextPane::TakeHeldTextFor(const QEvent* e)
+{
+    if (!m_held)
+        return;
+    switch (e->type()) {
+    case QEvent::Show:
+    case QEvent::FocusIn:
+    case QEvent::InputMethod:
+    case QEvent::InputMethodQuery:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        TakeHeldText();
+        break;
+    default:
+        if (isVisible() || e->isInputEvent())
+            TakeHeldText();
+    }
 }
 
 void TextPane::TakeHeldText() const

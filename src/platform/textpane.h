@@ -161,6 +161,7 @@ private:
     // Puts a held text into the widget, raising no notification (they were
     // raised when it was set).
     void TakeHeldText() const;
+    void TakeHeldTextFor(const QEvent* e);
 
     int m_editDepth = 0;          // > 0 inside one of the functions above
     int m_eventDepth = 0;         // > 0 while Qt delivers an event to the pane
