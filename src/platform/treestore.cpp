@@ -157,7 +157,11 @@ int TreeStore::ImageKeyIndex(const QString& key)
 {
     if (key.isEmpty())
         return 0;
-    // Builders pass the same few keys over and over: look at the last ones first.
+    // Builders pass the same few keys over and over, mostly the very same
+    // strings: look at the last ones first, by identity, then by content.
+    for (const auto& [k, index] : m_recentImages)
+        if (index != 0 && k.constData() == key.constData() && k.size() == key.size())
+            return index;
     for (const auto& [k, index] : m_recentImages)
         if (index != 0 && k == key)
             return index;

@@ -250,7 +250,7 @@ private:
     QHash<uint32_t, QString> m_stringKeyOf;
     QStringList m_imageKeys;
     QHash<QString, uint16_t> m_imageIndex;
-    std::array<std::pair<QString, uint16_t>, 4> m_recentImages{};
+    std::array<std::pair<QString, uint16_t>, 8> m_recentImages{};
     std::size_t m_recentNext = 0;
     TreeStoreObserver* m_observer = nullptr;
     int m_updateDepth = 0;
