@@ -317,9 +317,8 @@ void TextPane::SetText(const QString& text)
         return;
     }
     m_held = false;
-    setCurrentCharFormat(QTextCharFormat());
     m_settingText = true;
-    setPlainText(text);
+    ReplacePlainText(text);
     m_settingText = false;
     // Reported even when the document saw no change (an empty text into an
     // empty pane): every setting of the text is reported.
@@ -351,14 +350,24 @@ void TextPane::TakeHeldTextFor(const QEvent* e)
     }
 }
 
+// The widget's own setPlainText goes over the whole document a second time
+// to give every character the typing format; a new text here takes the
+// default format, which the document gives it as it is inserted.
+void TextPane::ReplacePlainText(const QString& text)
+{
+    setCurrentCharFormat(QTextCharFormat());
+    document()->setPlainText(text);
+    setTextCursor(QTextCursor(document()));
+    document()->setModified(false);
+}
+
 void TextPane::TakeHeldText() const
 {
     if (!m_held)
         return;
     TextPane* self = const_cast<TextPane*>(this);
     self->m_takingHeld = true;
-    self->setCurrentCharFormat(QTextCharFormat());
-    self->setPlainText(m_text);
+    self->ReplacePlainText(m_text);
     self->m_takingHeld = false;
     m_held = false;
     self->m_lastAnchor = 0;

@@ -162,6 +162,8 @@ private:
     // raised when it was set).
     void TakeHeldText() const;
     void TakeHeldTextFor(const QEvent* e);
+    // Replaces the widget's text, the caret at its start.
+    void ReplacePlainText(const QString& text);
 
     int m_editDepth = 0;          // > 0 inside one of the functions above
     int m_eventDepth = 0;         // > 0 while Qt delivers an event to the pane

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -525,6 +526,27 @@ TEST(TextPane, HeldTextWhileHiddenIsNoDifferent)
     // Visible, a new text goes straight in.
     held->SetText(QStringLiteral("three"));
     EXPECT_EQ(held->toPlainText(), QStringLiteral("three"));
+}
+
+// A new text shows from its start, wherever the old one was scrolled to.
+TEST(TextPane, NewTextShowsFromTheTop)
+{
+    TextPane pane;
+    pane.resize(200, 100);
+    pane.show();
+    QString text;
+    for (int i = 0; i < 200; ++i)
+        text += QStringLiteral("line %1 with some words that run past the right edge of the pane\r\n").arg(i);
+    pane.SetText(text);
+    pane.SetSelStart(pane.TextLength() - 10);
+    QApplication::processEvents();
+    ASSERT_GT(pane.verticalScrollBar()->value(), 0);
+    ASSERT_GT(pane.horizontalScrollBar()->value(), 0);
+    pane.SetText(text);
+    QApplication::processEvents();
+    EXPECT_EQ(pane.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(pane.horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(pane.SelStart(), 0);
 }
 
 TEST(TextPane, TenMegabytesInReasonableTime)
