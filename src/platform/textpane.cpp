@@ -7,6 +7,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 
 // Notifications of an edit are held back while one of the pane's own functions
 // runs, and raised in order when the outermost one returns.
@@ -350,15 +351,84 @@ void TextPane::TakeHeldTextFor(const QEvent* e)
     }
 }
 
-// The widget's own setPlainText goes over the whole document a second time
-// to give every character the typing format; a new text here takes the
-// default format, which the document gives it as it is inserted.
+namespace {
+
+// The text as the document holds it: each line break one block separator.
+QString WithBlockSeparators(const QString& text)
+{
+    QString out;
+    out.resize(text.size());
+    QChar* d = out.data();
+    const QChar* s = text.constData();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = s[i];
+        if (c == QLatin1Char('\r')) {
+            if (i + 1 < n && s[i + 1] == QLatin1Char('\n'))
+                ++i;
+            *d++ = kBlockSeparator;
+        } else {
+            *d++ = IsBreakMark(c) ? kBlockSeparator : c;
+        }
+    }
+    out.truncate(qsizetype(d - out.constData()));
+    return out;
+}
+
+}  // namespace
+
+// Whether every character of the document has the default colour (no colour
+// was ever given since the document was last filled anew).
+bool TextPane::AllDefaultColour() const
+{
+    const QList<QTextFormat> formats = document()->allFormats();
+    return std::none_of(formats.cbegin(), formats.cend(), [](const QTextFormat& f) {
+        return f.isCharFormat() && f.hasProperty(QTextFormat::ForegroundBrush);
+    });
+}
+
+// Puts a new text into the widget, the caret at its start, in the default
+// colour. A regenerated text mostly equals the one shown but for a stretch
+// in the middle: then only that stretch is replaced, and Qt does not take
+// the whole text in again. Otherwise the document is filled anew (the
+// widget's own setPlainText would go over the whole document a second time
+// for the typing format; the default format is what the document gives).
 void TextPane::ReplacePlainText(const QString& text)
 {
     setCurrentCharFormat(QTextCharFormat());
-    document()->setPlainText(text);
-    setTextCursor(QTextCursor(document()));
-    document()->setModified(false);
+    QTextDocument* doc = document();
+    bool done = false;
+    if (doc->characterCount() > 1 && AllDefaultColour()) {
+        const QString now = doc->toRawText();
+        const QString next = WithBlockSeparators(text);
+        const qsizetype shorter = qMin(now.size(), next.size());
+        qsizetype head = 0;
+        while (head < shorter && now[head] == next[head])
+            ++head;
+        qsizetype tail = 0;
+        while (tail < shorter - head && now[now.size() - 1 - tail] == next[next.size() - 1 - tail])
+            ++tail;
+        // The stretch replaced starts and ends between whole characters.
+        if (head > 0 && now[head - 1].isHighSurrogate())
+            --head;
+        if (tail > 0 && now[now.size() - tail].isLowSurrogate())
+            --tail;
+        // Worth it only when most of the old text stays.
+        if (2 * (head + tail) >= now.size()) {
+            QTextCursor c(doc);
+            c.setPosition(int(head));
+            c.setPosition(int(now.size() - tail), QTextCursor::KeepAnchor);
+            const QString middle = next.mid(head, next.size() - tail - head);
+            if (c.hasSelection() || !middle.isEmpty())
+                c.insertText(middle, QTextCharFormat());
+            done = true;
+        }
+    }
+    if (!done)
+        doc->setPlainText(text);
+    setTextCursor(QTextCursor(doc));
+    ensureCursorVisible();
+    doc->setModified(false);
 }
 
 void TextPane::TakeHeldText() const

@@ -37,6 +37,10 @@
 //   TextLength(). Seen through the functions here nothing differs; a pane
 //   that stays hidden is spared the widget's cost of taking large texts.
 //
+// SetText of a text that equals the shown one but for one stretch (a text
+// regenerated after an edit) changes only that stretch in the widget, after a
+// linear comparison; seen from outside it is a whole new text as any other.
+//
 // Lengths and offsets are O(log n) in the number of lines. Text() is kept:
 // built once after SetText and brought up to date by each edit at the cost of
 // the edit, so reading it after every keystroke stays cheap.
@@ -164,6 +168,7 @@ private:
     void TakeHeldTextFor(const QEvent* e);
     // Replaces the widget's text, the caret at its start.
     void ReplacePlainText(const QString& text);
+    bool AllDefaultColour() const;
 
     int m_editDepth = 0;          // > 0 inside one of the functions above
     int m_eventDepth = 0;         // > 0 while Qt delivers an event to the pane

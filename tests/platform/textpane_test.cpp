@@ -528,6 +528,58 @@ TEST(TextPane, HeldTextWhileHiddenIsNoDifferent)
     EXPECT_EQ(held->toPlainText(), QStringLiteral("three"));
 }
 
+// A new text that differs from the old one in a stretch only comes out as
+// when it is set into an empty pane: text, lines, caret, notifications and
+// the default colour, whatever the old text had.
+TEST(TextPane, NewTextLikeTheOldComesOutAsAnyNewText)
+{
+    QString base;
+    for (int i = 0; i < 50; ++i)
+        base += QStringLiteral("<item n=\"%1\">text %1</item>\r\n").arg(i);
+    const QString changes[] = {
+        QString(base).replace(QStringLiteral("text 7<"), QStringLiteral("edited<")),
+        QString(base).replace(QStringLiteral("<item n=\"0\">"), QStringLiteral("<item n=\"00\">")),
+        base + QStringLiteral("tail"),
+        base.left(base.size() - 2),
+        QString(base).replace(QStringLiteral("text 20</item>\r\n"), QStringLiteral("a\nb\rc\r\n")),
+        QString(base).remove(100, 300),
+        QString(base).insert(base.indexOf(QLatin1Char('\n'), 200) , QStringLiteral("\r\n\r\n")),
+        QString(base).insert(base.indexOf(QLatin1Char('\n'), 200) + 1, QStringLiteral("\n")),
+        base,
+        QStringLiteral("something else"),
+        QString(base).insert(300, QString::fromUtf16(u"\U0001F600")),
+    };
+    const QString withEmoji = QString(base).insert(300, QString::fromUtf16(u"\U0001F601"));
+    for (const bool coloured : {false, true}) {
+        for (const QString& next : changes) {
+            TextPane pane;
+            pane.SetText(next.contains(QChar(0xD83D)) ? withEmoji : base);
+            if (coloured) {
+                pane.SetSelStart(0);
+                pane.SetSelLength(pane.TextLength());
+                pane.SetSelColor(255);
+            }
+            pane.SetSelStart(120);
+            EventLog log(pane);
+            pane.SetText(next);
+            TextPane fresh;
+            fresh.SetText(next);
+            const std::string what = next.left(40).toStdString();
+            EXPECT_EQ(pane.Text(), fresh.Text()) << what;
+            EXPECT_EQ(pane.toPlainText(), fresh.toPlainText()) << what;
+            EXPECT_EQ(pane.LineCount(), fresh.LineCount()) << what;
+            EXPECT_EQ(log.Take(), (QStringList{QStringLiteral("SelChange 0/0 ") + fresh.Text(),
+                                               QStringLiteral("Change ") + fresh.Text()}))
+                << what;
+            pane.SetSelStart(0);
+            pane.SetSelLength(pane.TextLength());
+            EXPECT_EQ(pane.SelColor(), 0) << what;
+            pane.SetSelStart(0);
+            EXPECT_EQ(pane.SelColor(), 0) << what;   // the colour typing takes
+        }
+    }
+}
+
 // A new text shows from its start, wherever the old one was scrolled to.
 TEST(TextPane, NewTextShowsFromTheTop)
 {
