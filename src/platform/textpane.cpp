@@ -324,8 +324,9 @@ void TextPane::SetText(const QString& text)
     // Reported even when the document saw no change (an empty text into an
     // empty pane): every setting of the text is reported.
     m_pendingChange = true;
-    m_textValid = false;
-    m_text.clear();
+    // Text() is known without reading the document back.
+    m_text = WithCrLfBreaks(text);
+    m_textValid = true;
 }
 
 // A held text goes into the widget before an event that shows it, brings

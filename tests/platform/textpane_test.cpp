@@ -80,6 +80,9 @@ TEST(TextPane, LineBreaksComeBackAsCrLf)
         EXPECT_EQ(pane.LineCount(), c.lines) << c.in.toStdString();
         EXPECT_EQ(pane.SelStart(), 0);
         EXPECT_EQ(pane.SelLength(), 0);
+        // The widget holds the same: its whole selection reads the same text.
+        pane.SetSelLength(pane.TextLength());
+        EXPECT_EQ(pane.SelText(), c.out) << c.in.toStdString();
     }
 }
 
@@ -477,6 +480,15 @@ TEST(TextPane, LockedVisibleAndFont)
     EXPECT_DOUBLE_EQ(pane.FontSize(), 9.75);
 }
 
+// What a pane makes of a text: set, then read back from the widget itself.
+QString WithBreaksAsSet(const QString& text)
+{
+    TextPane pane;
+    pane.SetText(text);
+    pane.SetSelLength(pane.TextLength());
+    return pane.SelText();
+}
+
 // A pane that holds its text while hidden answers as one that took it at once:
 // the text, its length and lines, the caret, the notifications, and the text
 // once shown.
@@ -489,6 +501,7 @@ TEST(TextPane, HeldTextWhileHiddenIsNoDifferent)
         QStringLiteral("\r\r\n\n\r"),
         QString::fromUtf16(u"a\u2029b\uFDD0c\uFDD1d\u2028e\u00A0f\tg"),
     };
+    EXPECT_EQ(WithBreaksAsSet(texts[4]), QString::fromUtf16(u"a\r\nb\r\nc\r\nd\u2028e\u00A0f\tg"));
     TextPane direct;
     QWidget window;
     auto* held = new TextPane(&window);
@@ -513,6 +526,9 @@ TEST(TextPane, HeldTextWhileHiddenIsNoDifferent)
         EXPECT_EQ(held->SelStart(), 0);
         EXPECT_EQ(held->Text(), direct.Text()) << what.toStdString();
         EXPECT_TRUE(heldEvents.isEmpty());   // taking the text raises nothing
+        held->SetSelLength(held->TextLength());
+        EXPECT_EQ(held->SelText(), held->Text()) << what.toStdString();
+        heldEvents.clear();
     }
 
     // Held until shown; shown, the widget has it and edits go on from there.
