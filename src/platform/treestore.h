@@ -236,6 +236,9 @@ private:
     };
     static uint64_t hashKey(int32_t serial);
     uint32_t hashFind(int16_t type, int32_t serial) const;
+    // The empty slot where a new key goes (the table grown first when due);
+    // raises 35602 when the key is there already.
+    std::size_t hashFreeSlot(int16_t type, int32_t serial);
     void hashInsert(uint32_t id);
     void hashErase(uint32_t id);
     void hashGrow();
