@@ -71,12 +71,17 @@ void CloseWindow(DocWindow* w)
     QApplication::processEvents();
 }
 
+// Range 1: 0 leaves the window on the view it opens with (the list), 1 then
+// chooses the text tab, so that the text goes into the pane's widget.
 void BM_OpenDocument(benchmark::State& state)
 {
     const QString path = DocumentFile(int(state.range(0)));
+    const bool showText = state.range(1) != 0;
     for (auto _ : state) {
         DocWindow* w = nullptr;
         OpenFile(path, w);
+        if (w && showText)
+            w->SelectTab(QStringLiteral("textview"));
         benchmark::DoNotOptimize(w);
         state.PauseTiming();
         if (!w || w->tvXML.Count() < 2)
@@ -107,6 +112,8 @@ void BM_TreeEditAndRegenerate(benchmark::State& state)
     const QString path = DocumentFile(int(state.range(0)));
     DocWindow* w = nullptr;
     OpenFile(path, w);
+    if (w && state.range(1) != 0)
+        w->SelectTab(QStringLiteral("textview"));
     QApplication::processEvents();
     int round = 0;
     for (auto _ : state) {
@@ -128,5 +135,13 @@ void BM_TreeEditAndRegenerate(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_OpenDocument)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_TreeEditAndRegenerate)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenDocument)
+    ->ArgsProduct({{1, 10, 50}, {0, 1}})
+    ->ArgNames({"MB", "text"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_TreeEditAndRegenerate)
+    ->ArgsProduct({{1, 10, 50}, {0, 1}})
+    ->ArgNames({"MB", "text"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

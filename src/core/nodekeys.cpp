@@ -63,7 +63,10 @@ QString GenerateAttributeString(const XmlNode& node)
         for (const XmlNode& a : node.Attributes()) {
             if (!result.isEmpty())
                 result += QLatin1Char(' ');
-            result += a.NodeName() + QStringLiteral("=\"") + convertStringToXML(a.NodeValue()) + QLatin1Char('"');
+            result += a.NodeName();
+            result += QLatin1String("=\"");
+            result += convertStringToXML(a.NodeValue());
+            result += QLatin1Char('"');
         }
     } catch (...) {
         ReportCurrentError(QStringLiteral("m_tvXML@GenerateAttributeString"));

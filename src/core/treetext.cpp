@@ -26,6 +26,13 @@ void AppendIndent(QString& out, const QString& indent, int level)
         out += indent;
 }
 
+// Appends the pieces in turn, with no whole string built in between.
+template <typename... Pieces>
+void Append(QString& out, const Pieces&... pieces)
+{
+    (out.append(pieces), ...);
+}
+
 void RemoveTrailingBlanks(QString& out, qsizetype from)
 {
     qsizetype n = out.size();
@@ -42,24 +49,24 @@ void WriteNode(QString& out, TreeNode node, const QString& indent, int level)
         type = GetKeyType(node);
         switch (type) {
         case kComment:
-            out += QStringLiteral("<!--") + node.Tag() + QStringLiteral("-->");
+            Append(out, QLatin1String("<!--"), node.Tag(), QLatin1String("-->"));
             break;
         case kProcessingInstruction:
-            out += QStringLiteral("<?") + node.Text() + QLatin1Char(' ') + node.Tag() + QStringLiteral("?>");
+            Append(out, QLatin1String("<?"), node.Text(), QLatin1Char(' '), node.Tag(), QLatin1String("?>"));
             break;
         case kText:
             out += node.Tag();
             break;
         case kCData:
-            out += QStringLiteral("<![CDATA[") + node.Tag() + QStringLiteral("]]>");
+            Append(out, QLatin1String("<![CDATA["), node.Tag(), QLatin1String("]]>"));
             break;
         case kEntityReference:
-            out += QLatin1Char('&') + node.Text() + QLatin1Char(';');
+            Append(out, QLatin1Char('&'), node.Text(), QLatin1Char(';'));
             break;
         case kDocumentType: {
             const QString declaration = node.Tag();
-            out += QStringLiteral("<!DOCTYPE ") + (declaration.isEmpty() ? node.Text() : declaration) +
-                   QLatin1Char('>');
+            Append(out, QLatin1String("<!DOCTYPE "), declaration.isEmpty() ? node.Text() : declaration,
+                   QLatin1Char('>'));
             break;
         }
         case kElement: {
@@ -67,11 +74,11 @@ void WriteNode(QString& out, TreeNode node, const QString& indent, int level)
             if (!IsInlineNode(node.Previous()))
                 AppendIndent(out, indent, level);
             const qsizetype startOfTag = out.size();
-            out += QLatin1Char('<') + name + QLatin1Char(' ') + node.Tag();
+            Append(out, QLatin1Char('<'), name, QLatin1Char(' '), node.Tag());
             RemoveTrailingBlanks(out, startOfTag);
             const TreeNode first = node.Child();
             if (!first) {
-                out += QStringLiteral("></") + name + QLatin1Char('>');
+                Append(out, QLatin1String("></"), name, QLatin1Char('>'));
                 break;
             }
             out += QLatin1Char('>');
@@ -83,7 +90,7 @@ void WriteNode(QString& out, TreeNode node, const QString& indent, int level)
                 out += kCrLf;
                 AppendIndent(out, indent, level);
             }
-            out += QStringLiteral("</") + name + QLatin1Char('>');
+            Append(out, QLatin1String("</"), name, QLatin1Char('>'));
             break;
         }
         case 0:  // the top node: its children only, nothing between them

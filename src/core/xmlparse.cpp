@@ -8,6 +8,7 @@
 #include "platform/statusbar.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 ParseErrorRef goParseError;
@@ -121,6 +122,13 @@ QString convertStringToXML(const QString& text)
     QString result;
     try {
         result = text;
+        // Most texts have nothing to escape: handed back without a copy.
+        const auto needsEscape = [](QChar c) {
+            return c == QLatin1Char('&') || c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('"')
+                || c == QLatin1Char('\'');
+        };
+        if (std::none_of(text.cbegin(), text.cend(), needsEscape))
+            return result;
         result.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
         result.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
         result.replace(QLatin1Char('>'), QStringLiteral("&gt;"));

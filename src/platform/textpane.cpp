@@ -7,6 +7,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 
 // Notifications of an edit are held back while one of the pane's own functions
 // runs, and raised in order when the outermost one returns.
@@ -64,6 +65,55 @@ QString WithCrLf(const QString& raw, int breaks)
     return out;
 }
 
+bool IsBreakMark(QChar c)
+{
+    return c == QLatin1Char('\n') || c == kBlockSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1);
+}
+
+// A text handed to SetText as Text() gives it back once the widget has it:
+// every line break the widget makes of it (CR LF, a lone CR or LF, a
+// paragraph separator, the two frame marks) as CR LF. Text with CR LF breaks
+// only comes back as it is, without a copy.
+QString WithCrLfBreaks(const QString& text)
+{
+    const QChar* s = text.constData();
+    const qsizetype n = text.size();
+    qsizetype extra = 0;
+    bool same = true;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = s[i];
+        if (c == QLatin1Char('\r')) {
+            if (i + 1 < n && s[i + 1] == QLatin1Char('\n'))
+                ++i;
+            else {
+                ++extra;
+                same = false;
+            }
+        } else if (IsBreakMark(c)) {
+            ++extra;
+            same = false;
+        }
+    }
+    if (same)
+        return text;
+    QString out;
+    out.resize(n + extra);
+    QChar* d = out.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = s[i];
+        if (c == QLatin1Char('\r') || IsBreakMark(c)) {
+            if (c == QLatin1Char('\r') && i + 1 < n && s[i + 1] == QLatin1Char('\n'))
+                ++i;
+            *d++ = QLatin1Char('\r');
+            *d++ = QLatin1Char('\n');
+        } else {
+            *d++ = c;
+        }
+    }
+    out.truncate(qsizetype(d - out.constData()));
+    return out;
+}
+
 int ColourNumber(const QTextCharFormat& f)
 {
     if (!f.hasProperty(QTextFormat::ForegroundBrush))
@@ -93,7 +143,7 @@ TextPane::TextPane(QWidget* parent) : QPlainTextEdit(parent)
 
 void TextPane::OnContentsChange(int position, int removed, int added)
 {
-    if (m_colouring)
+    if (m_colouring || m_takingHeld)
         return;
     if (m_textValid && !m_settingText)
         PatchText(position, removed, added);
@@ -136,6 +186,8 @@ void TextPane::PatchText(int position, int removed, int added)
 
 void TextPane::OnSelectionMoved()
 {
+    if (m_takingHeld)
+        return;
     m_pendingSel = true;
     if (m_editDepth == 0 && m_eventDepth == 0)
         Flush();
@@ -149,10 +201,13 @@ void TextPane::Flush()
         const bool changed = m_pendingChange;
         m_pendingChange = false;
         m_pendingSel = false;
+        // A held text has the caret at its start.
         const QTextCursor c = textCursor();
-        const bool moved = c.anchor() != m_lastAnchor || c.position() != m_lastPosition;
-        m_lastAnchor = c.anchor();
-        m_lastPosition = c.position();
+        const int anchor = m_held ? 0 : c.anchor();
+        const int position = m_held ? 0 : c.position();
+        const bool moved = anchor != m_lastAnchor || position != m_lastPosition;
+        m_lastAnchor = anchor;
+        m_lastPosition = position;
         if (changed || moved)
             emit SelChange();
         if (changed)
@@ -162,12 +217,14 @@ void TextPane::Flush()
 
 bool TextPane::event(QEvent* e)
 {
+    TakeHeldTextFor(e);
     PaneEvent guard(this);
     return QPlainTextEdit::event(e);
 }
 
 bool TextPane::viewportEvent(QEvent* e)
 {
+    TakeHeldTextFor(e);
     PaneEvent guard(this);
     return QPlainTextEdit::viewportEvent(e);
 }
@@ -198,6 +255,8 @@ void TextPane::focusOutEvent(QFocusEvent* e)
 
 int TextPane::TextLength() const
 {
+    if (m_held)
+        return int(m_text.size());
     const QTextDocument* doc = document();
     return doc->characterCount() - 1 + doc->blockCount() - 1;
 }
@@ -211,6 +270,7 @@ int TextPane::ClampOffset(int offset) const
 
 int TextPane::OffsetFromPosition(int position) const
 {
+    TakeHeldText();
     const QTextDocument* doc = document();
     position = qBound(0, position, doc->characterCount() - 1);
     const QTextBlock b = doc->findBlock(position);
@@ -221,6 +281,7 @@ int TextPane::PositionFromOffset(int offset) const
 {
     // The line holding the offset is the last one whose first offset (its
     // widget position plus one for every break before it) is not beyond it.
+    TakeHeldText();
     const QTextDocument* doc = document();
     offset = qBound(0, offset, TextLength());
     int lo = 0;
@@ -249,26 +310,152 @@ QString TextPane::Text() const
 void TextPane::SetText(const QString& text)
 {
     PaneEdit edit(this);
-    setCurrentCharFormat(QTextCharFormat());
+    if (m_holdWhileHidden && !isVisible()) {
+        m_text = WithCrLfBreaks(text);
+        m_textValid = true;
+        m_held = true;
+        m_pendingChange = true;
+        return;
+    }
+    m_held = false;
     m_settingText = true;
-    setPlainText(text);
+    ReplacePlainText(text);
     m_settingText = false;
     // Reported even when the document saw no change (an empty text into an
     // empty pane): every setting of the text is reported.
     m_pendingChange = true;
-    m_textValid = false;
-    m_text.clear();
+    // Text() is known without reading the document back.
+    m_text = WithCrLfBreaks(text);
+    m_textValid = true;
+}
+
+// A held text goes into the widget before an event that shows it, brings
+// input or asks about the content; the bookkeeping a hidden widget receives
+// leaves it held.
+void TextPane::TakeHeldTextFor(const QEvent* e)
+{
+    if (!m_held)
+        return;
+    switch (e->type()) {
+    case QEvent::Show:
+    case QEvent::FocusIn:
+    case QEvent::InputMethod:
+    case QEvent::InputMethodQuery:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        TakeHeldText();
+        break;
+    default:
+        if (isVisible() || e->isInputEvent())
+            TakeHeldText();
+    }
+}
+
+namespace {
+
+// The text as the document holds it: each line break one block separator.
+QString WithBlockSeparators(const QString& text)
+{
+    QString out;
+    out.resize(text.size());
+    QChar* d = out.data();
+    const QChar* s = text.constData();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = s[i];
+        if (c == QLatin1Char('\r')) {
+            if (i + 1 < n && s[i + 1] == QLatin1Char('\n'))
+                ++i;
+            *d++ = kBlockSeparator;
+        } else {
+            *d++ = IsBreakMark(c) ? kBlockSeparator : c;
+        }
+    }
+    out.truncate(qsizetype(d - out.constData()));
+    return out;
+}
+
+}  // namespace
+
+// Whether every character of the document has the default colour (no colour
+// was ever given since the document was last filled anew).
+bool TextPane::AllDefaultColour() const
+{
+    const QList<QTextFormat> formats = document()->allFormats();
+    return std::none_of(formats.cbegin(), formats.cend(), [](const QTextFormat& f) {
+        return f.isCharFormat() && f.hasProperty(QTextFormat::ForegroundBrush);
+    });
+}
+
+// Puts a new text into the widget, the caret at its start, in the default
+// colour. A regenerated text mostly equals the one shown but for a stretch
+// in the middle: then only that stretch is replaced, and Qt does not take
+// the whole text in again. Otherwise the document is filled anew (the
+// widget's own setPlainText would go over the whole document a second time
+// for the typing format; the default format is what the document gives).
+void TextPane::ReplacePlainText(const QString& text)
+{
+    setCurrentCharFormat(QTextCharFormat());
+    QTextDocument* doc = document();
+    bool done = false;
+    if (doc->characterCount() > 1 && AllDefaultColour()) {
+        const QString now = doc->toRawText();
+        const QString next = WithBlockSeparators(text);
+        const qsizetype shorter = qMin(now.size(), next.size());
+        qsizetype head = 0;
+        while (head < shorter && now[head] == next[head])
+            ++head;
+        qsizetype tail = 0;
+        while (tail < shorter - head && now[now.size() - 1 - tail] == next[next.size() - 1 - tail])
+            ++tail;
+        // The stretch replaced starts and ends between whole characters.
+        if (head > 0 && now[head - 1].isHighSurrogate())
+            --head;
+        if (tail > 0 && now[now.size() - tail].isLowSurrogate())
+            --tail;
+        // Worth it only when most of the old text stays.
+        if (2 * (head + tail) >= now.size()) {
+            QTextCursor c(doc);
+            c.setPosition(int(head));
+            c.setPosition(int(now.size() - tail), QTextCursor::KeepAnchor);
+            const QString middle = next.mid(head, next.size() - tail - head);
+            if (c.hasSelection() || !middle.isEmpty())
+                c.insertText(middle, QTextCharFormat());
+            done = true;
+        }
+    }
+    if (!done)
+        doc->setPlainText(text);
+    setTextCursor(QTextCursor(doc));
+    ensureCursorVisible();
+    doc->setModified(false);
+}
+
+void TextPane::TakeHeldText() const
+{
+    if (!m_held)
+        return;
+    TextPane* self = const_cast<TextPane*>(this);
+    self->m_takingHeld = true;
+    self->ReplacePlainText(m_text);
+    self->m_takingHeld = false;
+    m_held = false;
+    self->m_lastAnchor = 0;
+    self->m_lastPosition = 0;
 }
 
 // ---- selection
 
 int TextPane::SelStart() const
 {
+    TakeHeldText();
     return OffsetFromPosition(textCursor().selectionStart());
 }
 
 int TextPane::SelLength() const
 {
+    TakeHeldText();
     const QTextCursor c = textCursor();
     return OffsetFromPosition(c.selectionEnd()) - OffsetFromPosition(c.selectionStart());
 }
@@ -301,6 +488,7 @@ void TextPane::SetSelLength(int length)
 
 QString TextPane::SelText() const
 {
+    TakeHeldText();
     const QString raw = textCursor().selectedText();
     return WithCrLf(raw, int(raw.count(kBlockSeparator)));
 }
@@ -308,6 +496,7 @@ QString TextPane::SelText() const
 void TextPane::SetSelText(const QString& text)
 {
     PaneEdit edit(this);
+    TakeHeldText();
     QTextCursor c = textCursor();
     if (!c.hasSelection() && text.isEmpty())
         return;
@@ -318,6 +507,7 @@ void TextPane::SetSelText(const QString& text)
 
 int TextPane::SelColor() const
 {
+    TakeHeldText();
     const QTextCursor c = textCursor();
     if (!c.hasSelection())
         return ColourNumber(currentCharFormat());
@@ -345,6 +535,7 @@ int TextPane::SelColor() const
 void TextPane::SetSelColor(int colour)
 {
     PaneEdit edit(this);
+    TakeHeldText();
     QTextCharFormat f;
     f.setForeground(QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
     m_colouring = true;
@@ -393,6 +584,7 @@ int TextPane::GetLineFromChar(int offset) const
 {
     if (offset < 0)
         throw AppError::FromNumber(ErrNo::InvalidPropertyValue);
+    TakeHeldText();
     const QTextBlock b = document()->findBlock(PositionFromOffset(offset));
     return b.isValid() ? b.blockNumber() : document()->blockCount() - 1;
 }
@@ -401,17 +593,20 @@ int TextPane::LineStart(int line) const
 {
     if (line < 0)
         return -1;
+    TakeHeldText();
     const QTextBlock b = document()->findBlockByNumber(line);
     return b.isValid() ? b.position() + line : -1;
 }
 
 int TextPane::LineCount() const
 {
+    TakeHeldText();
     return document()->blockCount();
 }
 
 int TextPane::CharFromPos(int x, int y) const
 {
+    TakeHeldText();
     return OffsetFromPosition(cursorForPosition(QPoint(x, y)).position());
 }
 
@@ -453,5 +648,6 @@ void TextPane::SetLocked(bool locked)
 
 void TextPane::SetFocus()
 {
+    TakeHeldText();
     setFocus(Qt::OtherFocusReason);
 }

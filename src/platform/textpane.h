@@ -30,6 +30,17 @@
 // - A paragraph separator (U+2029) in a text set into the pane becomes a line
 //   break; every other character stays as it is.
 //
+// - Held text. A pane may be told to hold a new text while it is not visible
+//   (SetHoldTextWhileHidden): SetText then keeps the text and raises its
+//   notifications as usual, and the widget takes the text only when the pane
+//   is shown, receives input, or is asked anything but Text() and
+//   TextLength(). Seen through the functions here nothing differs; a pane
+//   that stays hidden is spared the widget's cost of taking large texts.
+//
+// SetText of a text that equals the shown one but for one stretch (a text
+// regenerated after an edit) changes only that stretch in the widget, after a
+// linear comparison; seen from outside it is a whole new text as any other.
+//
 // Lengths and offsets are O(log n) in the number of lines. Text() is kept:
 // built once after SetText and brought up to date by each edit at the cost of
 // the edit, so reading it after every keystroke stays cheap.
@@ -57,6 +68,10 @@ public:
     void SetText(const QString& text);
     // Length of Text(), without building it.
     int TextLength() const;
+    // Whether SetText on the pane while it is not visible holds the text back
+    // from the widget until it is needed (see above). Off by default.
+    void SetHoldTextWhileHidden(bool hold) { m_holdWhileHidden = hold; }
+    bool HoldTextWhileHidden() const { return m_holdWhileHidden; }
 
     // The selection: start (the caret when nothing is selected) and length.
     int SelStart() const;
@@ -147,6 +162,13 @@ private:
     void Flush();
     int ClampOffset(int offset) const;
     void SelectPositions(int anchor, int position);
+    // Puts a held text into the widget, raising no notification (they were
+    // raised when it was set).
+    void TakeHeldText() const;
+    void TakeHeldTextFor(const QEvent* e);
+    // Replaces the widget's text, the caret at its start.
+    void ReplacePlainText(const QString& text);
+    bool AllDefaultColour() const;
 
     int m_editDepth = 0;          // > 0 inside one of the functions above
     int m_eventDepth = 0;         // > 0 while Qt delivers an event to the pane
@@ -161,4 +183,7 @@ private:
     QString m_tag;
     mutable QString m_text;       // Text(), while valid
     mutable bool m_textValid = false;
+    bool m_holdWhileHidden = false;
+    mutable bool m_held = false;  // m_text is the text; the widget still shows an older one
+    bool m_takingHeld = false;    // TakeHeldText under way
 };

@@ -157,7 +157,11 @@ int TreeStore::ImageKeyIndex(const QString& key)
 {
     if (key.isEmpty())
         return 0;
-    // Builders pass the same few keys over and over: look at the last ones first.
+    // Builders pass the same few keys over and over, mostly the very same
+    // strings: look at the last ones first, by identity, then by content.
+    for (const auto& [k, index] : m_recentImages)
+        if (index != 0 && k.constData() == key.constData() && k.size() == key.size())
+            return index;
     for (const auto& [k, index] : m_recentImages)
         if (index != 0 && k == key)
             return index;
@@ -270,8 +274,7 @@ TreeNode TreeStore::AddKeyed(TreeNode relative, TreeRelationship relationship, i
         checkedId(relative);
     if (type < 0 || serial < 0 || relationship < tvwFirst || relationship > tvwChildFirst)
         throw AppError::FromNumber(ErrNo::InvalidProcedureCall);
-    if (hashFind(type, serial) != kNone)
-        throw AppError::FromNumber(ErrNo::KeyNotUnique);
+    const std::size_t slot = hashFreeSlot(type, serial);
     const uint16_t img = uint16_t(ImageKeyIndex(image));
     const uint16_t sel = uint16_t(ImageKeyIndex(selectedImage));
     const uint32_t id = allocate();
@@ -282,7 +285,8 @@ TreeNode TreeStore::AddKeyed(TreeNode relative, TreeRelationship relationship, i
     r.type = type;
     r.serial = serial;
     r.flags |= fNodeKey;
-    hashInsert(id);
+    m_slots[slot] = Slot{id, serial};
+    ++m_slotsUsed;
     return insert(id, relative, relationship);
 }
 
@@ -628,6 +632,20 @@ uint32_t TreeStore::hashFind(int16_t type, int32_t serial) const
             return kNone;
         if (slot.serial == serial && m_nodes[slot.id].type == type)
             return slot.id;
+    }
+}
+
+std::size_t TreeStore::hashFreeSlot(int16_t type, int32_t serial)
+{
+    if ((m_slotsUsed + 1) * 10 > m_slots.size() * 7)
+        hashGrow();
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = hashKey(serial) & mask;; i = (i + 1) & mask) {
+        const Slot& slot = m_slots[i];
+        if (slot.id == kNone)
+            return i;
+        if (slot.serial == serial && m_nodes[slot.id].type == type)
+            throw AppError::FromNumber(ErrNo::KeyNotUnique);
     }
 }
 

@@ -236,6 +236,9 @@ private:
     };
     static uint64_t hashKey(int32_t serial);
     uint32_t hashFind(int16_t type, int32_t serial) const;
+    // The empty slot where a new key goes (the table grown first when due);
+    // raises 35602 when the key is there already.
+    std::size_t hashFreeSlot(int16_t type, int32_t serial);
     void hashInsert(uint32_t id);
     void hashErase(uint32_t id);
     void hashGrow();
@@ -250,7 +253,7 @@ private:
     QHash<uint32_t, QString> m_stringKeyOf;
     QStringList m_imageKeys;
     QHash<QString, uint16_t> m_imageIndex;
-    std::array<std::pair<QString, uint16_t>, 4> m_recentImages{};
+    std::array<std::pair<QString, uint16_t>, 8> m_recentImages{};
     std::size_t m_recentNext = 0;
     TreeStoreObserver* m_observer = nullptr;
     int m_updateDepth = 0;

@@ -35,6 +35,10 @@ struct DocData {
     // qualified names in the order written. libxml2 keeps declarations apart.
     QHash<const xmlNode*, QVector<QByteArray>> attributeOrder;
     QString selectionNamespaces;
+    // Qualified names of elements and attributes by their prefix and local
+    // name pointers (libxml2 keeps one copy of each name per document), so
+    // that every node of a name hands out the same shared string.
+    QHash<std::pair<const void*, const void*>, QString> names;
 };
 
 }  // namespace xmldetail
@@ -483,7 +487,14 @@ QString XmlNode::NodeName() const
     xmlNodePtr n = AsNode(m_ptr);
     switch (n->type) {
     case XML_ELEMENT_NODE:
-    case XML_ATTRIBUTE_NODE: return Qualified(n->ns ? n->ns->prefix : nullptr, n->name);
+    case XML_ATTRIBUTE_NODE: {
+        const xmlChar* prefix = n->ns ? n->ns->prefix : nullptr;
+        const auto key = std::make_pair(static_cast<const void*>(prefix), static_cast<const void*>(n->name));
+        auto it = m_doc->names.constFind(key);
+        if (it == m_doc->names.constEnd())
+            it = m_doc->names.insert(key, Qualified(prefix, n->name));
+        return it.value();
+    }
     case XML_TEXT_NODE: return QStringLiteral("#text");
     case XML_CDATA_SECTION_NODE: return QStringLiteral("#cdata-section");
     case XML_COMMENT_NODE: return QStringLiteral("#comment");

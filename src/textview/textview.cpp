@@ -46,6 +46,11 @@ TextView::TextView(DocWindow& form, QWidget* parent) : m_form(form)
     rtxtXML->setObjectName(QStringLiteral("rtxtXML"));
     rtxtXML2 = new TextPane(pctText);
     rtxtXML2->setObjectName(QStringLiteral("rtxtXML2"));
+    // A pane not showing (another tab chosen, or the second pane while the
+    // view is unsplit) takes a new text into its widget only when it is shown
+    // or asked for more than the text.
+    rtxtXML->SetHoldTextWhileHidden(true);
+    rtxtXML2->SetHoldTextWhileHidden(true);
     rtxtXML->setLineWrapMode(QPlainTextEdit::NoWrap);
     rtxtXML2->setLineWrapMode(QPlainTextEdit::NoWrap);
     pctText->installEventFilter(new ResizeWatcher(*this, pctText));

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -79,6 +80,9 @@ TEST(TextPane, LineBreaksComeBackAsCrLf)
         EXPECT_EQ(pane.LineCount(), c.lines) << c.in.toStdString();
         EXPECT_EQ(pane.SelStart(), 0);
         EXPECT_EQ(pane.SelLength(), 0);
+        // The widget holds the same: its whole selection reads the same text.
+        pane.SetSelLength(pane.TextLength());
+        EXPECT_EQ(pane.SelText(), c.out) << c.in.toStdString();
     }
 }
 
@@ -474,6 +478,143 @@ TEST(TextPane, LockedVisibleAndFont)
     pane.SetFontSize(9.75);
     EXPECT_EQ(pane.FontName(), QStringLiteral("Courier New"));
     EXPECT_DOUBLE_EQ(pane.FontSize(), 9.75);
+}
+
+// What a pane makes of a text: set, then read back from the widget itself.
+QString WithBreaksAsSet(const QString& text)
+{
+    TextPane pane;
+    pane.SetText(text);
+    pane.SetSelLength(pane.TextLength());
+    return pane.SelText();
+}
+
+// A pane that holds its text while hidden answers as one that took it at once:
+// the text, its length and lines, the caret, the notifications, and the text
+// once shown.
+TEST(TextPane, HeldTextWhileHiddenIsNoDifferent)
+{
+    const QString texts[] = {
+        QString(),
+        QStringLiteral("a\r\nb"),
+        QStringLiteral("x\n\r\ny\r"),
+        QStringLiteral("\r\r\n\n\r"),
+        QString::fromUtf16(u"a\u2029b\uFDD0c\uFDD1d\u2028e\u00A0f\tg"),
+    };
+    EXPECT_EQ(WithBreaksAsSet(texts[4]), QString::fromUtf16(u"a\r\nb\r\nc\r\nd\u2028e\u00A0f\tg"));
+    TextPane direct;
+    QWidget window;
+    auto* held = new TextPane(&window);
+    held->SetHoldTextWhileHidden(true);
+    EventLog directLog(direct);
+    QStringList heldEvents;
+    QObject::connect(held, &TextPane::SelChange, [&] { heldEvents << QStringLiteral("SelChange"); });
+    QObject::connect(held, &TextPane::Change, [&] { heldEvents << QStringLiteral("Change"); });
+    direct.SetText(QStringLiteral("old\r\ntext"));
+    held->SetText(QStringLiteral("old\r\ntext"));
+    held->SetSelStart(5);   // takes the text; the caret moves off the start
+    heldEvents.clear();
+    for (const QString& t : texts) {
+        direct.SetText(t);
+        held->SetText(t);
+        const QString what = t.toHtmlEscaped();
+        EXPECT_EQ(heldEvents, (QStringList{QStringLiteral("SelChange"), QStringLiteral("Change")})) << what.toStdString();
+        heldEvents.clear();
+        EXPECT_EQ(held->Text(), direct.Text()) << what.toStdString();
+        EXPECT_EQ(held->TextLength(), direct.TextLength()) << what.toStdString();
+        EXPECT_EQ(held->LineCount(), direct.LineCount()) << what.toStdString();
+        EXPECT_EQ(held->SelStart(), 0);
+        EXPECT_EQ(held->Text(), direct.Text()) << what.toStdString();
+        EXPECT_TRUE(heldEvents.isEmpty());   // taking the text raises nothing
+        held->SetSelLength(held->TextLength());
+        EXPECT_EQ(held->SelText(), held->Text()) << what.toStdString();
+        heldEvents.clear();
+    }
+
+    // Held until shown; shown, the widget has it and edits go on from there.
+    held->SetText(QStringLiteral("one\ntwo"));
+    EXPECT_NE(held->toPlainText(), QStringLiteral("one\ntwo"));
+    window.show();
+    EXPECT_EQ(held->toPlainText(), QStringLiteral("one\ntwo"));
+    held->SetSelStart(3);
+    held->SetSelText(QStringLiteral("!"));
+    EXPECT_EQ(held->Text(), QStringLiteral("one!\r\ntwo"));
+    // Visible, a new text goes straight in.
+    held->SetText(QStringLiteral("three"));
+    EXPECT_EQ(held->toPlainText(), QStringLiteral("three"));
+}
+
+// A new text that differs from the old one in a stretch only comes out as
+// when it is set into an empty pane: text, lines, caret, notifications and
+// the default colour, whatever the old text had.
+TEST(TextPane, NewTextLikeTheOldComesOutAsAnyNewText)
+{
+    QString base;
+    for (int i = 0; i < 50; ++i)
+        base += QStringLiteral("<item n=\"%1\">text %1</item>\r\n").arg(i);
+    const QString changes[] = {
+        QString(base).replace(QStringLiteral("text 7<"), QStringLiteral("edited<")),
+        QString(base).replace(QStringLiteral("<item n=\"0\">"), QStringLiteral("<item n=\"00\">")),
+        base + QStringLiteral("tail"),
+        base.left(base.size() - 2),
+        QString(base).replace(QStringLiteral("text 20</item>\r\n"), QStringLiteral("a\nb\rc\r\n")),
+        QString(base).remove(100, 300),
+        QString(base).insert(base.indexOf(QLatin1Char('\n'), 200) , QStringLiteral("\r\n\r\n")),
+        QString(base).insert(base.indexOf(QLatin1Char('\n'), 200) + 1, QStringLiteral("\n")),
+        base,
+        QStringLiteral("something else"),
+        QString(base).insert(300, QString::fromUtf16(u"\U0001F600")),
+    };
+    const QString withEmoji = QString(base).insert(300, QString::fromUtf16(u"\U0001F601"));
+    for (const bool coloured : {false, true}) {
+        for (const QString& next : changes) {
+            TextPane pane;
+            pane.SetText(next.contains(QChar(0xD83D)) ? withEmoji : base);
+            if (coloured) {
+                pane.SetSelStart(0);
+                pane.SetSelLength(pane.TextLength());
+                pane.SetSelColor(255);
+            }
+            pane.SetSelStart(120);
+            EventLog log(pane);
+            pane.SetText(next);
+            TextPane fresh;
+            fresh.SetText(next);
+            const std::string what = next.left(40).toStdString();
+            EXPECT_EQ(pane.Text(), fresh.Text()) << what;
+            EXPECT_EQ(pane.toPlainText(), fresh.toPlainText()) << what;
+            EXPECT_EQ(pane.LineCount(), fresh.LineCount()) << what;
+            EXPECT_EQ(log.Take(), (QStringList{QStringLiteral("SelChange 0/0 ") + fresh.Text(),
+                                               QStringLiteral("Change ") + fresh.Text()}))
+                << what;
+            pane.SetSelStart(0);
+            pane.SetSelLength(pane.TextLength());
+            EXPECT_EQ(pane.SelColor(), 0) << what;
+            pane.SetSelStart(0);
+            EXPECT_EQ(pane.SelColor(), 0) << what;   // the colour typing takes
+        }
+    }
+}
+
+// A new text shows from its start, wherever the old one was scrolled to.
+TEST(TextPane, NewTextShowsFromTheTop)
+{
+    TextPane pane;
+    pane.resize(200, 100);
+    pane.show();
+    QString text;
+    for (int i = 0; i < 200; ++i)
+        text += QStringLiteral("line %1 with some words that run past the right edge of the pane\r\n").arg(i);
+    pane.SetText(text);
+    pane.SetSelStart(pane.TextLength() - 10);
+    QApplication::processEvents();
+    ASSERT_GT(pane.verticalScrollBar()->value(), 0);
+    ASSERT_GT(pane.horizontalScrollBar()->value(), 0);
+    pane.SetText(text);
+    QApplication::processEvents();
+    EXPECT_EQ(pane.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(pane.horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(pane.SelStart(), 0);
 }
 
 TEST(TextPane, TenMegabytesInReasonableTime)
