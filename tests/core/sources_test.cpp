@@ -19,19 +19,6 @@
 
 namespace {
 
-QByteArray ReadBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 const QString kAccessMessage =
     QStringLiteral("Path/File access error\r\nPlease check file attributes (Read-only, etc).");
 
@@ -100,7 +87,7 @@ TEST(GetData, ReadsLocalFilesInTheirEncodingAndSavesThemBackUnchanged)
         // Saved: the same bytes in the same encoding, and the one line break that saving adds.
         const QString copy = TestDir() + QStringLiteral("/copy.xml");
         ASSERT_TRUE(SaveStringToFile(text, copy)) << f.file;
-        EXPECT_EQ(ReadBytes(copy), ReadBytes(source) + f.addedBreak) << f.file;
+        EXPECT_EQ(ReadFile(copy), ReadFile(source) + f.addedBreak) << f.file;
 
         QString again;
         ASSERT_TRUE(GetFileData(copy, again)) << f.file;
@@ -126,12 +113,12 @@ TEST(SaveStringToFile, WritesTheTextAndOneLineBreakWithoutConvertingBreaks)
 {
     const QString target = TestDir() + QStringLiteral("/out.txt");
     ASSERT_TRUE(SaveStringToFile(QStringLiteral("abc"), target));
-    EXPECT_EQ(ReadBytes(target), QByteArray("abc\r\n"));
+    EXPECT_EQ(ReadFile(target), QByteArray("abc\r\n"));
     // Replaces what was there, keeping its permissions, and leaves no temporary file beside it.
     const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     ASSERT_TRUE(QFile::setPermissions(target, ownerOnly));
     ASSERT_TRUE(SaveStringToFile(QStringLiteral("a\r\nb\nc"), target));
-    EXPECT_EQ(ReadBytes(target), QByteArray("a\r\nb\nc\r\n"));
+    EXPECT_EQ(ReadFile(target), QByteArray("a\r\nb\nc\r\n"));
     EXPECT_EQ(QFileInfo(target).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), ownerOnly);
     EXPECT_EQ(QDir(TestDir()).entryList(QDir::Files), QStringList{QStringLiteral("out.txt")});
 }
@@ -143,7 +130,7 @@ TEST(SaveStringToFile, AnEmptyNameWritesTheDefaultFileInTheCurrentFolder)
     const bool saved = SaveStringToFile(QStringLiteral("x"));
     QDir::setCurrent(before);
     EXPECT_TRUE(saved);
-    EXPECT_EQ(ReadBytes(TestDir() + QStringLiteral("/tmp.$$$")), QByteArray("x\r\n"));
+    EXPECT_EQ(ReadFile(TestDir() + QStringLiteral("/tmp.$$$")), QByteArray("x\r\n"));
 }
 
 TEST(SaveStringToFile, APlaceThatCannotBeWrittenIsToldAndLeftAsItWas)
@@ -152,10 +139,10 @@ TEST(SaveStringToFile, APlaceThatCannotBeWrittenIsToldAndLeftAsItWas)
     // and a folder cannot be replaced by a file.
     const QString folder = TestDir() + QStringLiteral("/folder");
     ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/inside")));
-    const QByteArray kernelFile = ReadBytes(QStringLiteral("/proc/version"));
+    const QByteArray kernelFile = ReadFile(QStringLiteral("/proc/version"));
     EXPECT_FALSE(SaveStringToFile(QStringLiteral("x"), QStringLiteral("/proc/version")));
     EXPECT_FALSE(SaveStringToFile(QStringLiteral("x"), folder));
-    EXPECT_EQ(ReadBytes(QStringLiteral("/proc/version")), kernelFile);
+    EXPECT_EQ(ReadFile(QStringLiteral("/proc/version")), kernelFile);
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/inside")).isDir());
     const QList<Prompt> messages = Responder().Messages();
     ASSERT_EQ(messages.size(), 2);
@@ -168,7 +155,7 @@ TEST(SaveStringToFile, APlaceThatCannotBeWrittenIsToldAndLeftAsItWas)
 TEST(SaveStringToFile, AMissingFolderIsReportedInDebugModeOnly)
 {
     const QString file = TestDir() + QStringLiteral("/plain");
-    WriteBytes(file, "f");
+    WriteFile(file, "f");
     const QStringList targets = {TestDir() + QStringLiteral("/no/such/doc.xml"), file + QStringLiteral("/doc.xml")};
     for (const QString& target : targets)
         EXPECT_FALSE(SaveStringToFile(QStringLiteral("x"), target)) << qPrintable(target);
@@ -179,14 +166,14 @@ TEST(SaveStringToFile, AMissingFolderIsReportedInDebugModeOnly)
     ASSERT_EQ(Responder().MessageTexts().size(), 1);
     EXPECT_TRUE(Responder().MessageTexts()[0].startsWith(
         QStringLiteral("Module name:mXMLEdit@SaveStringToFile\r\nError number:76\r\n")));
-    EXPECT_EQ(ReadBytes(file), QByteArray("f"));
+    EXPECT_EQ(ReadFile(file), QByteArray("f"));
 }
 
 TEST(SaveStringToFile, AWriteThatFailsHalfWayLeavesTheOldFileWhole)
 {
     // A file-size limit makes the write itself fail, for root as for anyone.
     const QString target = TestDir() + QStringLiteral("/doc.xml");
-    WriteBytes(target, "<old/>\r\n");
+    WriteFile(target, "<old/>\r\n");
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
     rlimit small = saved;
@@ -199,7 +186,7 @@ TEST(SaveStringToFile, AWriteThatFailsHalfWayLeavesTheOldFileWhole)
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(ok);
-    EXPECT_EQ(ReadBytes(target), QByteArray("<old/>\r\n"));
+    EXPECT_EQ(ReadFile(target), QByteArray("<old/>\r\n"));
     EXPECT_EQ(QDir(TestDir()).entryList(QDir::Files), QStringList{QStringLiteral("doc.xml")});
     ASSERT_EQ(Responder().MessageTexts().size(), 1);
     EXPECT_TRUE(Responder().MessageTexts()[0].contains(QStringLiteral("Error number:57")));
@@ -208,10 +195,10 @@ TEST(SaveStringToFile, AWriteThatFailsHalfWayLeavesTheOldFileWhole)
 TEST(SaveStringToFile, TextTheDeclaredEncodingCannotHoldIsNotWritten)
 {
     const QString target = TestDir() + QStringLiteral("/doc.xml");
-    WriteBytes(target, "<old/>\r\n");
+    WriteFile(target, "<old/>\r\n");
     EXPECT_FALSE(SaveStringToFile(
         QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\u65e5\u672c</a>"), target));
-    EXPECT_EQ(ReadBytes(target), QByteArray("<old/>\r\n"));
+    EXPECT_EQ(ReadFile(target), QByteArray("<old/>\r\n"));
     // The refusal is told, also outside debug mode: the save did not happen.
     const QList<Prompt> messages = Responder().Messages();
     ASSERT_EQ(messages.size(), 1);
@@ -256,7 +243,7 @@ TEST(FileServices, PathQueriesAndNonTextFiles)
         EXPECT_EQ(IsBinaryFile(path), c.binary) << c.path;
     }
     const QString file = TestDir() + QStringLiteral("/f.xml");
-    WriteBytes(file, "x");
+    WriteFile(file, "x");
     EXPECT_TRUE(FileExist(file));
     EXPECT_FALSE(FileExist(TestDir()));
     EXPECT_FALSE(FileExist(TestDir() + QStringLiteral("/none.xml")));
@@ -265,7 +252,7 @@ TEST(FileServices, PathQueriesAndNonTextFiles)
 TEST(FileServices, DeleteFileIfExistsTellsWhetherItDeleted)
 {
     const QString file = TestDir() + QStringLiteral("/f.xml");
-    WriteBytes(file, "x");
+    WriteFile(file, "x");
     EXPECT_TRUE(DeleteFileIfExists(file));
     EXPECT_FALSE(QFileInfo::exists(file));
     EXPECT_FALSE(DeleteFileIfExists(file));
@@ -282,8 +269,8 @@ protected:
     {
         ASSERT_TRUE(QDir().mkpath(a));
         ASSERT_TRUE(QDir().mkpath(b));
-        WriteBytes(a + QStringLiteral("x.xml"), "<x/>");
-        WriteBytes(a + QStringLiteral("y.xml"), "<y/>");
+        WriteFile(a + QStringLiteral("x.xml"), "<x/>");
+        WriteFile(a + QStringLiteral("y.xml"), "<y/>");
     }
     const QString a = TestDir() + QStringLiteral("/a/");
     const QString b = TestDir() + QStringLiteral("/b/");
@@ -295,7 +282,7 @@ TEST_F(CopyFile, OntoItselfNeitherAsksNorCopies)
     for (const QString& destination : {a, x, a + QStringLiteral("./x.xml"), a + QStringLiteral("../a/")})
         EXPECT_FALSE(CopyFileConfirm(x, destination)) << qPrintable(destination);
     EXPECT_TRUE(Responder().prompts.isEmpty());
-    EXPECT_EQ(ReadBytes(x), QByteArray("<x/>"));
+    EXPECT_EQ(ReadFile(x), QByteArray("<x/>"));
 }
 
 TEST_F(CopyFile, AsksBeforeReplacingAnotherFile)
@@ -304,9 +291,9 @@ TEST_F(CopyFile, AsksBeforeReplacingAnotherFile)
     const QString y = a + QStringLiteral("y.xml");
     Responder().Button(vbNo).Button(vbYes);
     EXPECT_FALSE(CopyFileConfirm(x, y));
-    EXPECT_EQ(ReadBytes(y), QByteArray("<y/>"));
+    EXPECT_EQ(ReadFile(y), QByteArray("<y/>"));
     EXPECT_TRUE(CopyFileConfirm(x, y));
-    EXPECT_EQ(ReadBytes(y), QByteArray("<x/>"));
+    EXPECT_EQ(ReadFile(y), QByteArray("<x/>"));
     const QList<Prompt> asked = Responder().Messages();
     ASSERT_EQ(asked.size(), 2);
     EXPECT_EQ(asked[0].text, y + QStringLiteral(" already exists. Do you want to replace it?"));
@@ -317,9 +304,9 @@ TEST_F(CopyFile, AsksBeforeReplacingAnotherFile)
 TEST_F(CopyFile, CopiesIntoAnotherFolderWithoutAsking)
 {
     EXPECT_TRUE(CopyFileConfirm(a + QStringLiteral("x.xml"), b));
-    EXPECT_EQ(ReadBytes(b + QStringLiteral("x.xml")), QByteArray("<x/>"));
+    EXPECT_EQ(ReadFile(b + QStringLiteral("x.xml")), QByteArray("<x/>"));
     EXPECT_TRUE(CopyFileConfirm(a + QStringLiteral("x.xml"), b + QStringLiteral("z.xml")));
-    EXPECT_EQ(ReadBytes(b + QStringLiteral("z.xml")), QByteArray("<x/>"));
+    EXPECT_EQ(ReadFile(b + QStringLiteral("z.xml")), QByteArray("<x/>"));
     EXPECT_TRUE(Responder().prompts.isEmpty());
 }
 
@@ -342,11 +329,11 @@ TEST(BrowserFile, DisplayAtIEWritesThePrivateFileAndShowsIt)
     EXPECT_EQ(QFileInfo(tempFile).fileName(), QStringLiteral("tempbv_forQuillnode.xml"));
     EXPECT_EQ(QFileInfo(tempFile).absolutePath(), PrivateTempFolder());
     EXPECT_EQ(shown, QStringList{tempFile});
-    EXPECT_EQ(ReadBytes(tempFile), QByteArray("<html><body></body></html>\r\n"));
+    EXPECT_EQ(ReadFile(tempFile), QByteArray("<html><body></body></html>\r\n"));
 
     DisplayAtIE(QStringLiteral("  <a>x</a> "), tempFile, navigate);
     EXPECT_EQ(shown.size(), 2);
-    EXPECT_EQ(ReadBytes(tempFile), QByteArray("<a>x</a>\r\n"));
+    EXPECT_EQ(ReadFile(tempFile), QByteArray("<a>x</a>\r\n"));
     EXPECT_TRUE(DeleteFileIfExists(tempFile));
 }
 
@@ -434,7 +421,7 @@ TEST_F(HttpSource, ARefusedConnectionIsToldInTheStatusBar)
 TEST_F(HttpSource, RedirectsLeaveHttpOnlyAndOnlyFiveTimes)
 {
     const QString secret = TestDir() + QStringLiteral("/secret.xml");
-    WriteBytes(secret, "<secret/>");
+    WriteFile(secret, "<secret/>");
     server.Serve("/to-file", TestHttpServer::Redirect("file://" + secret.toUtf8()));
     server.Serve("/loop", TestHttpServer::Redirect("/loop"));
     gbDebug = true;

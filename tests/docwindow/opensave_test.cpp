@@ -26,19 +26,6 @@
 
 namespace {
 
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 int WindowCount(frmMDIMain& main) { return int(main.MdiArea()->subWindowList().size()); }
 
 DocWindow* Active() { return dynamic_cast<DocWindow*>(ActiveForm()); }

@@ -87,19 +87,6 @@ TreeNode ByText(DocWindow* w, const QString& text, int nth = 1)
     return find(w->tvXML.Root());
 }
 
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 const QString kDoc = QStringLiteral("<a><b>one</b><b x=\"1\">two</b><!--note--><?pi data?><c/></a>");
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -180,6 +181,19 @@ QStringList ScriptedResponder::MessageTexts() const
 ScriptedResponder& Responder() { return *g_responder; }
 QString TestDir() { return g_testDir->path(); }
 QString FixturePath(const QString& name) { return QStringLiteral(QN_FIXTURES_DIR "/") + name; }
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(f.write(bytes), bytes.size()) << path.toStdString();
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 int main(int argc, char** argv)
 {

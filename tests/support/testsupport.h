@@ -50,3 +50,7 @@ ScriptedResponder& Responder();
 QString TestDir();
 // The path of a file in tests/fixtures.
 QString FixturePath(const QString& name);
+// Writes the bytes to a file (failing the test when it cannot); reads a whole
+// file ("" when it cannot be read).
+void WriteFile(const QString& path, const QByteArray& bytes);
+QByteArray ReadFile(const QString& path);
