@@ -254,15 +254,20 @@ void DocWindow::TakeDocumentName()
         TreeToTextView();
 }
 
+void DocWindow::ExpandAndSelectRoot()
+{
+    if (tvXML.Count() >= 1) {
+        TreeNode root = tvXML.Root();
+        root.SetExpanded(true);
+        root.SetSelected(true);
+        DoTree();  // the schema window's runs with i_bNeedChange set
+    }
+}
+
 void DocWindow::ExpandRoot()
 {
     try {
-        if (tvXML.Count() >= 1) {
-            TreeNode root = tvXML.Root();
-            root.SetExpanded(true);
-            root.SetSelected(true);
-            DoTree();
-        }
+        ExpandAndSelectRoot();
     } catch (...) {
         ReportFailure("ExpandRoot");
     }

@@ -189,6 +189,8 @@ protected:
     void ReportFailure(const char* procedure) const;
     // The first steps of both activations, and the last.
     void TakeDocumentName();
+    // ExpandRoot's first step: the root expanded and selected, then DoTree.
+    void ExpandAndSelectRoot();
 
     bool mbUnloading = false;
     bool mbCancelUnload = false;

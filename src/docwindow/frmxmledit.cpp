@@ -140,12 +140,7 @@ void frmSXMLEdit::mousePressEvent(QMouseEvent* event)
 void frmSXMLEdit::ExpandRoot()
 {
     try {
-        if (tvXML.Count() >= 1) {
-            TreeNode root = tvXML.Root();
-            root.SetExpanded(true);
-            root.SetSelected(true);
-            DoTree(true);
-        }
+        ExpandAndSelectRoot();
         TreeStore& tvRes = schemaView->tvRes;
         if (tvRes.Count() >= 1) {
             TreeNode first = tvRes.Root();
