@@ -191,6 +191,13 @@ protected:
     void TakeDocumentName();
     // ExpandRoot's first step: the root expanded and selected, then DoTree.
     void ExpandAndSelectRoot();
+    // The parts of the refresh hub that both kinds run alike: one step that
+    // reports its own failure, the view of the selected tab, and the scroll,
+    // path box (XML windows) and caret that follow the selection.
+    template <class F>
+    void DoTreeStep(F&& body);
+    void RefreshSelectedTabView(const QString& tab, bool entry);
+    void FollowTreeSelection(const QString& tab, bool entry, bool showPath);
 
     bool mbUnloading = false;
     bool mbCancelUnload = false;

@@ -269,30 +269,27 @@ void DocWindow::ConnectTreeEvents()
 
 // ------------------------------------------------------------ the hub
 
-void DocWindow::DoTree()
+template <class F>
+void DocWindow::DoTreeStep(F&& body)
 {
-    // Each step stands alone: a failing one is reported and the next runs.
-    const auto step = [this](auto&& body) {
-        try {
-            body();
-        } catch (...) {
-            ReportCurrentError(ClassName() + QStringLiteral(".DoTree"));
-        }
-    };
-    const bool entry = mbTreeChanged;
-    step([&] {
-        if (entry)
-            RegenerateText();
-    });
-    const QString tab = SelectedTabKey();
-    step([&] {
+    // Each step of the hub stands alone: a failing one is reported and the next runs.
+    try {
+        body();
+    } catch (...) {
+        ReportCurrentError(ClassName() + QStringLiteral(".DoTree"));
+    }
+}
+
+void DocWindow::RefreshSelectedTabView(const QString& tab, bool entry)
+{
+    DoTreeStep([&] {
         if (tab == QStringLiteral("tableview")) {
             if (entry)
                 mbTreeChanged = true;
             ShowTableView();
         }
     });
-    step([&] {
+    DoTreeStep([&] {
         if (tab == QStringLiteral("listview")) {
             if (entry)
                 mbTreeChanged = true;
@@ -301,66 +298,52 @@ void DocWindow::DoTree()
                 ShowListView();
         }
     });
+}
+
+void DocWindow::FollowTreeSelection(const QString& tab, bool entry, bool showPath)
+{
     TextPane* pane = brtxtXML2Focus() ? rtxtXML2 : rtxtXML;
     mbTreeChanged = false;
     const TreeNode selected = tvXML.SelectedItem();
     if (!selected)
         return;
-    step([&] { tvXMLView->scrollTo(tvXMLModel->IndexOf(selected)); });
+    DoTreeStep([&] { tvXMLView->scrollTo(tvXMLModel->IndexOf(selected)); });
     const QString key = selected.Key();
-    step([&] {
-        if (key != pane->Tag())
-            ShowNodePath(&StatusBar1());
-    });
-    step([&] {
+    if (showPath) {
+        DoTreeStep([&] {
+            if (key != pane->Tag())
+                ShowNodePath(&StatusBar1());
+        });
+    }
+    DoTreeStep([&] {
         if (tab == QStringLiteral("textview") && miPopupContext == 1 && (pane->Tag() != key || entry))
             NavToNodeRelatedText();
     });
 }
 
+void DocWindow::DoTree()
+{
+    const bool entry = mbTreeChanged;
+    DoTreeStep([&] {
+        if (entry)
+            RegenerateText();
+    });
+    const QString tab = SelectedTabKey();
+    RefreshSelectedTabView(tab, entry);
+    FollowTreeSelection(tab, entry, true);
+}
+
 void frmSXMLEdit::DoTree(bool i_bNeedChange)
 {
-    const auto step = [this](auto&& body) {
-        try {
-            body();
-        } catch (...) {
-            ReportCurrentError(ClassName() + QStringLiteral(".DoTree"));
-        }
-    };
     const bool entry = mbTreeChanged;
     if (i_bNeedChange && entry) {
-        step([&] { TreeChangeTextViewS(); });
+        DoTreeStep([&] { TreeChangeTextViewS(); });
         mbTreeChanged = true;
     }
     const QString tab = SelectedTabKey();
-    step([&] {
-        if (tab == QStringLiteral("listview")) {
-            if (entry)
-                mbTreeChanged = true;
-            const TreeNode selected = tvXML.SelectedItem();
-            if (!selected || selected.Key() != listView->Tag || mbTreeChanged)
-                ShowListView();
-        }
-    });
-    step([&] {
-        if (tab == QStringLiteral("tableview")) {
-            if (entry)
-                mbTreeChanged = true;
-            ShowTableView();
-        }
-    });
+    RefreshSelectedTabView(tab, entry);
     // The compact view's selection follows with the compact view's own work.
-    TextPane* pane = brtxtXML2Focus() ? rtxtXML2 : rtxtXML;
-    mbTreeChanged = false;
-    const TreeNode selected = tvXML.SelectedItem();
-    if (!selected)
-        return;
-    step([&] { tvXMLView->scrollTo(tvXMLModel->IndexOf(selected)); });
-    const QString key = selected.Key();
-    step([&] {
-        if (tab == QStringLiteral("textview") && miPopupContext == 1 && (pane->Tag() != key || entry))
-            NavToNodeRelatedText();
-    });
+    FollowTreeSelection(tab, entry, false);
 }
 
 void DocWindow::DoMenu()
