@@ -4,6 +4,7 @@
 
 #include <QFocusEvent>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -248,6 +249,19 @@ bool TextPane::event(QEvent* e)
         const bool handled = QPlainTextEdit::event(e);
         m_composing = before;
         return handled;
+    }
+    if (e->type() == QEvent::KeyPress) {
+        // Shift+Enter breaks the line as Enter does: the widget's own answer,
+        // a line separator character, shows as a new line but is none in the
+        // text.
+        const auto* key = static_cast<const QKeyEvent*>(e);
+        if (key->matches(QKeySequence::InsertLineSeparator)) {
+            QKeyEvent plain(QEvent::KeyPress, key->key(), key->modifiers() & ~Qt::ShiftModifier, key->text(),
+                            key->isAutoRepeat(), ushort(key->count()));
+            const bool handled = QPlainTextEdit::event(&plain);
+            e->setAccepted(plain.isAccepted());
+            return handled;
+        }
     }
     return QPlainTextEdit::event(e);
 }

@@ -197,6 +197,11 @@ TEST(TextPane, TextStaysRightThroughEdits)
     pane.selectAll();
     Type(pane, Qt::Key_B, QStringLiteral("b"));
     EXPECT_EQ(pane.Text(), QStringLiteral("b"));
+    // Shift+Enter, on either Enter key, is a line break as Enter is.
+    Type(pane, Qt::Key_Return, QStringLiteral("\r"), Qt::ShiftModifier);
+    Type(pane, Qt::Key_Enter, QStringLiteral("\r"), Qt::ShiftModifier | Qt::KeypadModifier);
+    EXPECT_EQ(pane.Text(), QStringLiteral("b\r\n\r\n"));
+    EXPECT_EQ(pane.LineCount(), 3);
 }
 
 TEST(TextPane, LinesAndPoints)
@@ -864,8 +869,10 @@ TEST(TextPane, RandomEditsKeepTextWidgetAndModelTogether)
                 model.replace(selStart, selLength, c);
                 selStart += 1;
             } else if (key == 1) {
-                what = QStringLiteral("Return");
-                Type(*pane, Qt::Key_Return, QStringLiteral("\r"));
+                // With Shift too: a line break all the same.
+                const bool shift = pick(2);
+                what = shift ? QStringLiteral("Shift+Return") : QStringLiteral("Return");
+                Type(*pane, Qt::Key_Return, QStringLiteral("\r"), shift ? Qt::ShiftModifier : Qt::NoModifier);
                 model.replace(selStart, selLength, kCrLf);
                 selStart += 2;
             } else if (key == 4) {
