@@ -171,6 +171,12 @@ void TextPane::PatchText(int position, int removed, int added)
     m_textValid = false;
     const QTextDocument* doc = document();
     const int end = doc->characterCount() - 1;
+    // A change reported up to the document's closing mark (an input method
+    // on the last line reports the whole line) has that mark on both sides.
+    if (position + added == end + 1 && added > 0 && removed > 0) {
+        --added;
+        --removed;
+    }
     if (position < 0 || added < 0 || removed < 0 || position + added > end)
         return;
     // The characters before the change, line breaks included, are as they were.

@@ -22,12 +22,13 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 // Records the pane's notifications with what the pane shows at that moment.
 struct EventLog {
-    explicit EventLog(TextPane& pane) : p(pane)
+    explicit EventLog(TextPane& pane) : p(pane) { Connect(); }
+    void Connect()
     {
-        QObject::connect(&pane, &TextPane::SelChange, [this] {
+        selConnection = QObject::connect(&p, &TextPane::SelChange, [this] {
             events << QStringLiteral("SelChange %1/%2 %3").arg(p.SelStart()).arg(p.SelLength()).arg(p.Text());
         });
-        QObject::connect(&pane, &TextPane::Change, [this] {
+        changeConnection = QObject::connect(&p, &TextPane::Change, [this] {
             events << QStringLiteral("Change %1").arg(p.Text());
         });
     }
@@ -39,6 +40,8 @@ struct EventLog {
     }
     TextPane& p;
     QStringList events;
+    QMetaObject::Connection selConnection;
+    QMetaObject::Connection changeConnection;
 };
 
 void Type(TextPane& pane, Qt::Key key, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier)
@@ -784,7 +787,8 @@ TEST(TextPane, RandomEditsKeepTextWidgetAndModelTogether)
     const QString pieces[] = {
         QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("<x>"), QStringLiteral("\t"), QStringLiteral(" "),
         QStringLiteral("\r\n"), QStringLiteral("\r"), QStringLiteral("\n"), QString(QChar(0x2029)),
-        QString(QChar(0x2028)), QString::fromUtf16(u"\u00E9"), QString::fromUtf16(u"\U0001F600"),
+        QString(QChar(0x2028)), QString(QChar(0xFDD0)), QString::fromUtf16(u"\u00E9"),
+        QString::fromUtf16(u"\U0001F600"),
     };
     auto randomText = [&](int maxPieces) {
         QString t;
@@ -981,5 +985,22 @@ TEST(TextPane, InputMethodCompositionIsNoChange)
         text.insert(at, QLatin1Char('X'));
         EXPECT_EQ(log.Take(), (QStringList{QStringLiteral("SelChange %1/0 %2").arg(at + 1).arg(text),
                                            QStringLiteral("Change ") + text}));
+        // Nor does the next one after a commit, with no one reading the text
+        // in between.
+        int changes = 0;
+        const auto counter = QObject::connect(&pane, &TextPane::Change, [&] { ++changes; });
+        QObject::disconnect(log.selConnection);
+        QObject::disconnect(log.changeConnection);
+        pane.SetSelStart(at);
+        commit.setCommitString(QStringLiteral("Y"));
+        QApplication::sendEvent(&pane, &commit);
+        EXPECT_EQ(changes, 1) << at;
+        QInputMethodEvent again(QStringLiteral("q"), {});
+        QApplication::sendEvent(&pane, &again);
+        EXPECT_EQ(changes, 1) << at;
+        text.insert(at, QLatin1Char('Y'));
+        EXPECT_EQ(pane.Text(), text);
+        QObject::disconnect(counter);
+        log.Connect();
     }
 }
