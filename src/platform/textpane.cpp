@@ -147,10 +147,10 @@ void TextPane::OnContentsChange(int position, int removed, int added)
 {
     if (m_colouring || m_takingHeld)
         return;
-    // An input method showing its composition reports the line as replaced
-    // by itself: no change of the text.
-    if (m_composing && removed == added && m_textValid && !m_settingText && !m_held
-        && SameAsKept(position, added))
+    // An input method showing its composition, with nothing selected that it
+    // would take away, reports its line as replaced by itself: no change of
+    // the text.
+    if (m_composing)
         return;
     if (m_textValid && !m_settingText)
         PatchText(position, removed, added);
@@ -197,22 +197,6 @@ void TextPane::PatchText(int position, int removed, int added)
     m_textValid = m_text.size() == TextLength();
 }
 
-// Whether the document, from a widget position on for that many positions,
-// reads as the kept Text() does there, and is as long as it.
-bool TextPane::SameAsKept(int position, int length) const
-{
-    const QTextDocument* doc = document();
-    const int end = doc->characterCount() - 1;
-    if (position < 0 || length < 0 || position > end || m_text.size() != TextLength())
-        return false;
-    QTextCursor c(const_cast<QTextDocument*>(doc));
-    c.setPosition(position);
-    c.setPosition(qMin(position + length, end), QTextCursor::KeepAnchor);
-    const QString raw = c.selectedText();
-    const QString now = WithCrLf(raw, int(raw.count(kBlockSeparator)));
-    return QStringView(m_text).mid(OffsetFromPosition(position), now.size()) == now;
-}
-
 void TextPane::OnSelectionMoved()
 {
     if (m_takingHeld)
@@ -251,7 +235,7 @@ bool TextPane::event(QEvent* e)
     if (e->type() == QEvent::InputMethod) {
         const auto* im = static_cast<const QInputMethodEvent*>(e);
         const bool before = m_composing;
-        m_composing = im->commitString().isEmpty() && im->replacementLength() == 0;
+        m_composing = im->commitString().isEmpty() && im->replacementLength() == 0 && !textCursor().hasSelection();
         const bool handled = QPlainTextEdit::event(e);
         m_composing = before;
         return handled;

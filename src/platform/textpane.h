@@ -159,7 +159,6 @@ private:
     void OnContentsChange(int position, int removed, int added);
     void OnSelectionMoved();
     void PatchText(int position, int removed, int added);
-    bool SameAsKept(int position, int length) const;
     void Flush();
     int ClampOffset(int offset) const;
     void SelectPositions(int anchor, int position);
@@ -187,5 +186,5 @@ private:
     bool m_holdWhileHidden = false;
     mutable bool m_held = false;  // m_text is the text; the widget still shows an older one
     bool m_takingHeld = false;    // TakeHeldText under way
-    bool m_composing = false;     // an input method's composition without a commit under way
+    bool m_composing = false;     // an input method's composition under way that changes no text
 };

@@ -865,7 +865,7 @@ TEST(TextPane, RandomEditsKeepTextWidgetAndModelTogether)
             selLength = 0;
         } else if (kind <= 8) {
             // A key, on a hidden pane too (it takes its text first).
-            const int key = pick(6);
+            const int key = pick(7);
             if (key == 0) {
                 const QString c = pick(2) ? QStringLiteral("k") : QString::fromUtf16(u"\u00E9");
                 what = QStringLiteral("type ") + c;
@@ -905,6 +905,18 @@ TEST(TextPane, RandomEditsKeepTextWidgetAndModelTogether)
                 model.replace(selStart, selLength, t);
                 selStart += int(t.size());
                 selLength = 0;
+            } else if (key == 6) {
+                // An input method's composition, given up: it only takes the
+                // selection away.
+                what = QStringLiteral("compose");
+                QInputMethodEvent e(QStringLiteral("co"), {});
+                QApplication::sendEvent(pane, &e);
+                QInputMethodEvent end;
+                QApplication::sendEvent(pane, &end);
+                if (selLength > 0)
+                    model.remove(selStart, selLength);
+                else
+                    expected.clear();
             } else if (key == 2) {
                 what = QStringLiteral("Backspace");
                 Type(*pane, Qt::Key_Backspace, QString());
