@@ -3,6 +3,8 @@
 #include "platform/error.h"
 
 #include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -145,6 +147,11 @@ void TextPane::OnContentsChange(int position, int removed, int added)
 {
     if (m_colouring || m_takingHeld)
         return;
+    // An input method showing its composition, with nothing selected that it
+    // would take away, reports its line as replaced by itself: no change of
+    // the text.
+    if (m_composing)
+        return;
     if (m_textValid && !m_settingText)
         PatchText(position, removed, added);
     else
@@ -164,6 +171,12 @@ void TextPane::PatchText(int position, int removed, int added)
     m_textValid = false;
     const QTextDocument* doc = document();
     const int end = doc->characterCount() - 1;
+    // A change reported up to the document's closing mark (an input method
+    // on the last line reports the whole line) has that mark on both sides.
+    if (position + added == end + 1 && added > 0 && removed > 0) {
+        --added;
+        --removed;
+    }
     if (position < 0 || added < 0 || removed < 0 || position + added > end)
         return;
     // The characters before the change, line breaks included, are as they were.
@@ -219,6 +232,27 @@ bool TextPane::event(QEvent* e)
 {
     TakeHeldTextFor(e);
     PaneEvent guard(this);
+    if (e->type() == QEvent::InputMethod) {
+        const auto* im = static_cast<const QInputMethodEvent*>(e);
+        const bool before = m_composing;
+        m_composing = im->commitString().isEmpty() && im->replacementLength() == 0 && !textCursor().hasSelection();
+        const bool handled = QPlainTextEdit::event(e);
+        m_composing = before;
+        return handled;
+    }
+    if (e->type() == QEvent::KeyPress) {
+        // Shift+Enter breaks the line as Enter does: the widget's own answer,
+        // a line separator character, shows as a new line but is none in the
+        // text.
+        const auto* key = static_cast<const QKeyEvent*>(e);
+        if (key->matches(QKeySequence::InsertLineSeparator)) {
+            QKeyEvent plain(QEvent::KeyPress, key->key(), key->modifiers() & ~Qt::ShiftModifier, key->text(),
+                            key->isAutoRepeat(), ushort(key->count()));
+            const bool handled = QPlainTextEdit::event(&plain);
+            e->setAccepted(plain.isAccepted());
+            return handled;
+        }
+    }
     return QPlainTextEdit::event(e);
 }
 

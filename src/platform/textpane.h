@@ -186,4 +186,5 @@ private:
     bool m_holdWhileHidden = false;
     mutable bool m_held = false;  // m_text is the text; the widget still shows an older one
     bool m_takingHeld = false;    // TakeHeldText under way
+    bool m_composing = false;     // an input method's composition under way that changes no text
 };

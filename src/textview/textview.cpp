@@ -177,6 +177,15 @@ void TextView::ParseBack(TextPane* pane)
     m_form.mbTextChange = false;
     const QString text = pane->Text();
     m_form.LoadText(text, GetNodeNumByTextPosition(text, pane->SelStart()));
+    // The other pane, the first one among them (it is the one saved), takes
+    // the edited text too.
+    TextPane* other = pane == rtxtXML ? rtxtXML2 : rtxtXML;
+    if (other->Text() != pane->Text()) {
+        const bool before = m_form.bControlChange;
+        m_form.bControlChange = true;
+        other->SetText(pane->Text());
+        m_form.bControlChange = before;
+    }
 }
 
 void TextView::rtxtXML_LostFocus()

@@ -360,6 +360,26 @@ TEST(Saving, WritesTheTextAndTakesItAsTheBaselineOnlyOnceWritten)
     EXPECT_EQ(ReadFile(path), QByteArray("<a><b>z</b></a>\r\n"));
 }
 
+// An edit made in the second pane is what gets saved, not the first pane's
+// older text.
+TEST(Saving, AnEditInTheSecondPaneIsSaved)
+{
+    MainWindowHolder holder;
+    const QString path = TestDir() + QStringLiteral("/second.xml");
+    WriteFile(path, kDoc);
+    DocWindow* w = Open(path);
+    ASSERT_NE(w, nullptr);
+    w->SelectTab(QStringLiteral("textview"));
+    w->SetbrtxtXML2Focus(true);
+    w->miPopupContext = 0;
+    w->rtxtXML2->SetSelStart(int(kDoc.indexOf("x")));
+    w->rtxtXML2->SetSelText(QStringLiteral("Z"));
+    ASSERT_TRUE(w->mbTextChange);
+    EXPECT_TRUE(w->SaveXMLFile(false));
+    EXPECT_TRUE(ReadFile(path).startsWith("<a>\r\n\t<b>Zx</b>\r\n</a>"));
+    EXPECT_EQ(w->rtxtXML->Text(), w->rtxtXML2->Text());
+}
+
 TEST(Saving, SaveAsAndTheReplaceQuestion)
 {
     MainWindowHolder holder;

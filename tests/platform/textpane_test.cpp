@@ -2,6 +2,8 @@
 #include "platform/textpane.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -9,6 +11,9 @@
 #include <QTextDocument>
 #include <gtest/gtest.h>
 #include <functional>
+#include <iterator>
+#include <random>
+#include <string>
 #include <iostream>
 
 namespace {
@@ -17,12 +22,13 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 // Records the pane's notifications with what the pane shows at that moment.
 struct EventLog {
-    explicit EventLog(TextPane& pane) : p(pane)
+    explicit EventLog(TextPane& pane) : p(pane) { Connect(); }
+    void Connect()
     {
-        QObject::connect(&pane, &TextPane::SelChange, [this] {
+        selConnection = QObject::connect(&p, &TextPane::SelChange, [this] {
             events << QStringLiteral("SelChange %1/%2 %3").arg(p.SelStart()).arg(p.SelLength()).arg(p.Text());
         });
-        QObject::connect(&pane, &TextPane::Change, [this] {
+        changeConnection = QObject::connect(&p, &TextPane::Change, [this] {
             events << QStringLiteral("Change %1").arg(p.Text());
         });
     }
@@ -34,6 +40,8 @@ struct EventLog {
     }
     TextPane& p;
     QStringList events;
+    QMetaObject::Connection selConnection;
+    QMetaObject::Connection changeConnection;
 };
 
 void Type(TextPane& pane, Qt::Key key, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier)
@@ -192,6 +200,11 @@ TEST(TextPane, TextStaysRightThroughEdits)
     pane.selectAll();
     Type(pane, Qt::Key_B, QStringLiteral("b"));
     EXPECT_EQ(pane.Text(), QStringLiteral("b"));
+    // Shift+Enter, on either Enter key, is a line break as Enter is.
+    Type(pane, Qt::Key_Return, QStringLiteral("\r"), Qt::ShiftModifier);
+    Type(pane, Qt::Key_Enter, QStringLiteral("\r"), Qt::ShiftModifier | Qt::KeypadModifier);
+    EXPECT_EQ(pane.Text(), QStringLiteral("b\r\n\r\n"));
+    EXPECT_EQ(pane.LineCount(), 3);
 }
 
 TEST(TextPane, LinesAndPoints)
@@ -670,3 +683,342 @@ TEST(TextPane, TenMegabytesInReasonableTime)
 }
 
 }  // namespace
+
+namespace {
+
+// The text a pane gives back for a text handed in: every CR LF, lone CR, lone
+// LF, paragraph separator and frame mark one CR LF.
+QString Normalised(const QString& in)
+{
+    QString out;
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        const QChar c = in.at(i);
+        if (c == QLatin1Char('\r') && i + 1 < in.size() && in.at(i + 1) == QLatin1Char('\n'))
+            continue;
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(0x2029) || c == QChar(0xFDD0)
+            || c == QChar(0xFDD1))
+            out += kCrLf;
+        else
+            out += c;
+    }
+    return out;
+}
+
+// What the widget itself shows, its breaks as CR LF.
+QString Shown(const TextPane& pane)
+{
+    return pane.document()->toRawText().replace(QChar(0x2029), kCrLf);
+}
+
+}  // namespace
+
+// A new text that differs from the shown one at a line break or inside a
+// surrogate pair: the pane, shown or holding it while hidden, ends with
+// exactly the new text, in Text() and in the widget.
+TEST(TextPane, NewTextDifferingAtABreakOrAPair)
+{
+    const QString pad = QStringLiteral("<pad>\r\n").repeated(8);
+    const struct {
+        const char16_t* from;
+        const char16_t* to;
+    } cases[] = {
+        {u"ab\r\ncd", u"ab\rX\ncd"},
+        {u"ab\r\ncd", u"ab\r\r\ncd"},
+        {u"ab\r\ncd", u"ab\n\ncd"},
+        {u"ab\r\ncd", u"ab\rcd"},
+        {u"ab\r\ncd", u"abcd"},
+        {u"ab\r\ncd", u"ab\r"},
+        {u"ab\ncd", u"ab\r\ncd"},
+        {u"abc\r", u"abc\r\n"},
+        {u"abc", u"abc\r"},
+        {u"\r\nabc", u"\nabc"},
+        {u"\r\nabc", u"abc"},
+        {u"ab\r\n\r\ncd", u"ab\r\n\ncd"},
+        {u"ab\r\n\r\ncd", u"ab\r\ncd"},
+        {u"ab\u2029cd", u"ab\u2028cd"},
+        {u"x\U0001F600y", u"x\U0001F601y"},
+        {u"x\U0001F600y", u"x\U0001F600\U0001F600y"},
+        {u"x\U0001F600y", u"x\U0001F400y"},
+        {u"x\U0001F600\r\ny", u"x\U0001F600\ny\r\n"},
+        {u"x\xD83Dy", u"x\U0001F600y"},
+        {u"x\U0001F600y", u"x\xD83Dy"},
+        {u"x\U0001F600y", u"x\xDE00y"},
+    };
+    for (const bool hidden : {false, true}) {
+        for (const auto& c : cases) {
+            for (const bool padded : {false, true}) {
+                const QString from = padded ? pad + QString::fromUtf16(c.from) + pad : QString::fromUtf16(c.from);
+                const QString to = padded ? pad + QString::fromUtf16(c.to) + pad : QString::fromUtf16(c.to);
+                const std::string what = to.toHtmlEscaped().toStdString() + (hidden ? " hidden" : " shown");
+                QWidget window;
+                auto* pane = new TextPane(&window);
+                pane->SetHoldTextWhileHidden(true);
+                window.show();
+                pane->SetText(from);
+                ASSERT_EQ(Shown(*pane), Normalised(from)) << what;
+                if (hidden)
+                    window.hide();
+                pane->SetText(to);
+                EXPECT_EQ(pane->Text(), Normalised(to)) << what;
+                EXPECT_EQ(pane->TextLength(), Normalised(to).size()) << what;
+                window.show();
+                EXPECT_EQ(Shown(*pane), Normalised(to)) << what;
+                EXPECT_EQ(pane->Text(), Normalised(to)) << what;
+                EXPECT_EQ(pane->LineCount(), Normalised(to).count(kCrLf) + 1) << what;
+                // Editing on from there keeps the kept text and the widget together.
+                pane->SetSelStart(pane->TextLength());
+                pane->SetSelText(QStringLiteral("!"));
+                EXPECT_EQ(pane->Text(), Normalised(to) + QLatin1Char('!')) << what;
+                EXPECT_EQ(Shown(*pane), pane->Text()) << what;
+            }
+        }
+    }
+}
+
+// Random edits, by the program and by keys, on a pane that is now shown, now
+// hidden holding its new texts, checked after every step against a plain
+// model of the text and the selection: Text(), TextLength(), the selection,
+// the notifications, and what the widget itself shows. Seeded: every run
+// makes the same edits.
+TEST(TextPane, RandomEditsKeepTextWidgetAndModelTogether)
+{
+    std::mt19937 rng(20261214);
+    auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); };
+    const QString pieces[] = {
+        QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("<x>"), QStringLiteral("\t"), QStringLiteral(" "),
+        QStringLiteral("\r\n"), QStringLiteral("\r"), QStringLiteral("\n"), QString(QChar(0x2029)),
+        QString(QChar(0x2028)), QString(QChar(0xFDD0)), QString::fromUtf16(u"\u00E9"),
+        QString::fromUtf16(u"\U0001F600"),
+    };
+    auto randomText = [&](int maxPieces) {
+        QString t;
+        for (int i = pick(maxPieces + 1); i > 0; --i)
+            t += pieces[pick(int(std::size(pieces)))];
+        return t;
+    };
+
+    QWidget window;
+    auto* pane = new TextPane(&window);
+    pane->SetHoldTextWhileHidden(true);
+    QStringList events;
+    QObject::connect(pane, &TextPane::SelChange, [&] { events << QStringLiteral("SelChange"); });
+    QObject::connect(pane, &TextPane::Change, [&] { events << QStringLiteral("Change"); });
+    window.show();
+
+    QString model;
+    int selStart = 0;
+    int selLength = 0;
+    const QStringList edited{QStringLiteral("SelChange"), QStringLiteral("Change")};
+    const int steps = 4000;
+    for (int step = 0; step < steps; ++step) {
+        QStringList expected = edited;
+        QString what;
+        const int kind = pick(10);
+        if (kind == 0) {
+            // A text of its own.
+            const QString t = randomText(30);
+            what = QStringLiteral("SetText new ") + t.toHtmlEscaped();
+            pane->SetText(t);
+            model = Normalised(t);
+            selStart = selLength = 0;
+        } else if (kind <= 2) {
+            // The text as it is but for one stretch, whose ends may fall
+            // inside a line break or a surrogate pair.
+            const int a = pick(int(model.size()) + 1);
+            const int b = a + pick(int(model.size()) - a + 1);
+            const QString t = model.left(a) + randomText(3) + model.mid(b);
+            what = QStringLiteral("SetText near %1..%2 ").arg(a).arg(b) + t.toHtmlEscaped();
+            pane->SetText(t);
+            model = Normalised(t);
+            selStart = selLength = 0;
+        } else if (kind <= 4) {
+            // A new selection.
+            const int start = pick(int(model.size()) + 3);
+            const int length = pick(6);
+            what = QStringLiteral("select %1+%2").arg(start).arg(length);
+            const int oldStart = selStart;
+            const int oldLength = selLength;
+            pane->SetSelStart(start);
+            pane->SetSelLength(length);
+            selStart = qMin(start, int(model.size()));
+            if (selStart > 0 && model.at(selStart - 1) == QLatin1Char('\r'))
+                ++selStart;
+            int end = qMin(selStart + length, int(model.size()));
+            if (end > 0 && model.at(end - 1) == QLatin1Char('\r'))
+                ++end;
+            selLength = end - selStart;
+            // One report for each call that moved the selection.
+            expected.clear();
+            if (selStart != oldStart || oldLength != 0)
+                expected << QStringLiteral("SelChange");
+            if (selLength != 0)
+                expected << QStringLiteral("SelChange");
+        } else if (kind <= 6) {
+            const QString t = randomText(3);
+            what = QStringLiteral("SetSelText ") + t.toHtmlEscaped();
+            pane->SetSelText(t);
+            if (selLength == 0 && t.isEmpty())
+                expected.clear();
+            const QString in = Normalised(t);
+            model.replace(selStart, selLength, in);
+            selStart += int(in.size());
+            selLength = 0;
+        } else if (kind <= 8) {
+            // A key, on a hidden pane too (it takes its text first).
+            const int key = pick(7);
+            if (key == 0) {
+                const QString c = pick(2) ? QStringLiteral("k") : QString::fromUtf16(u"\u00E9");
+                what = QStringLiteral("type ") + c;
+                Type(*pane, Qt::Key_K, c);
+                model.replace(selStart, selLength, c);
+                selStart += 1;
+            } else if (key == 1) {
+                // With Shift too: a line break all the same.
+                const bool shift = pick(2);
+                what = shift ? QStringLiteral("Shift+Return") : QStringLiteral("Return");
+                Type(*pane, Qt::Key_Return, QStringLiteral("\r"), shift ? Qt::ShiftModifier : Qt::NoModifier);
+                model.replace(selStart, selLength, kCrLf);
+                selStart += 2;
+            } else if (key == 4) {
+                // Pasted text, its line breaks of any kind.
+                const QString t = randomText(3) + QStringLiteral("p") + randomText(3);
+                what = QStringLiteral("paste ") + t.toHtmlEscaped();
+                QApplication::clipboard()->setText(t);
+                Type(*pane, Qt::Key_V, QString(), Qt::ControlModifier);
+                model.replace(selStart, selLength, Normalised(t));
+                selStart += int(Normalised(t).size());
+                selLength = 0;
+            } else if (key == 5) {
+                // An input method's commit, replacing the character before
+                // the caret when that is a plain one.
+                const QString t = pick(2) ? QStringLiteral("im") : QString::fromUtf16(u"😁é");
+                const bool replace = selLength == 0 && selStart > 0 && model.at(selStart - 1).unicode() < 0x80
+                    && model.at(selStart - 1) != QLatin1Char('\n');
+                what = QStringLiteral("input method ") + t + (replace ? QStringLiteral(" replacing") : QString());
+                QInputMethodEvent e;
+                e.setCommitString(t, replace ? -1 : 0, replace ? 1 : 0);
+                QApplication::sendEvent(pane, &e);
+                if (replace) {
+                    --selStart;
+                    selLength = 1;
+                }
+                model.replace(selStart, selLength, t);
+                selStart += int(t.size());
+                selLength = 0;
+            } else if (key == 6) {
+                // An input method's composition, given up: it only takes the
+                // selection away.
+                what = QStringLiteral("compose");
+                QInputMethodEvent e(QStringLiteral("co"), {});
+                QApplication::sendEvent(pane, &e);
+                QInputMethodEvent end;
+                QApplication::sendEvent(pane, &end);
+                if (selLength > 0)
+                    model.remove(selStart, selLength);
+                else
+                    expected.clear();
+            } else if (key == 2) {
+                what = QStringLiteral("Backspace");
+                // Whether Qt deletes one or both halves of a surrogate pair
+                // depends on how it stores them: not pressed there.
+                if (selLength == 0 && selStart > 0 && model.at(selStart - 1).isSurrogate()) {
+                    expected.clear();
+                } else {
+                    Type(*pane, Qt::Key_Backspace, QString());
+                }
+                if (expected.isEmpty()) {
+                } else if (selLength > 0) {
+                    model.remove(selStart, selLength);
+                } else if (selStart > 0) {
+                    const int n = model.at(selStart - 1) == QLatin1Char('\n') ? 2 : 1;
+                    selStart -= n;
+                    model.remove(selStart, n);
+                } else {
+                    expected.clear();
+                }
+            } else {
+                what = QStringLiteral("Delete");
+                if (selLength == 0 && selStart < model.size() && model.at(selStart).isSurrogate()) {
+                    expected.clear();
+                } else {
+                    Type(*pane, Qt::Key_Delete, QString());
+                }
+                if (expected.isEmpty()) {
+                } else if (selLength > 0) {
+                    model.remove(selStart, selLength);
+                } else if (selStart < model.size()) {
+                    const int n = model.at(selStart) == QLatin1Char('\r') ? 2 : 1;
+                    model.remove(selStart, n);
+                } else {
+                    expected.clear();
+                }
+            }
+            selLength = 0;
+        } else if (pick(4) == 0) {
+            // Colour is no change of the text.
+            what = QStringLiteral("colour");
+            pane->SetSelColor(pick(2) ? 255 : 0);
+            expected.clear();
+        } else {
+            // Shown or hidden; that alone changes nothing seen from outside.
+            what = QStringLiteral("show/hide");
+            window.setVisible(!window.isVisible());
+            expected.clear();
+        }
+        const std::string where = "step " + std::to_string(step) + ": " + what.toStdString();
+        ASSERT_EQ(events.join(QLatin1Char(',')).toStdString(), expected.join(QLatin1Char(',')).toStdString()) << where;
+        events.clear();
+        // The text first, as a hidden pane answers it without its widget.
+        ASSERT_EQ(pane->Text(), model) << where;
+        ASSERT_EQ(pane->TextLength(), model.size()) << where;
+        ASSERT_EQ(pane->SelStart(), selStart) << where;
+        ASSERT_EQ(pane->SelLength(), selLength) << where;
+        ASSERT_EQ(Shown(*pane), model) << where;
+        ASSERT_EQ(pane->SelText(), model.mid(selStart, selLength)) << where;
+        ASSERT_TRUE(events.isEmpty()) << where;
+    }
+}
+
+// An input method showing its composition changes no text: no notification.
+// Its commit is an edit as any other, on any line.
+TEST(TextPane, InputMethodCompositionIsNoChange)
+{
+    TextPane pane;
+    pane.show();
+    EventLog log(pane);
+    for (const int at : {1, 5}) {
+        pane.SetText(QStringLiteral("ab\r\ncd"));
+        pane.SetSelStart(at);
+        log.Take();
+        for (const char* preedit : {"p", "pr", ""}) {
+            QInputMethodEvent compose(QString::fromLatin1(preedit), {});
+            QApplication::sendEvent(&pane, &compose);
+            EXPECT_TRUE(log.Take().isEmpty()) << at << " " << preedit;
+            EXPECT_EQ(pane.Text(), QStringLiteral("ab\r\ncd"));
+        }
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("X"));
+        QApplication::sendEvent(&pane, &commit);
+        QString text = QStringLiteral("ab\r\ncd");
+        text.insert(at, QLatin1Char('X'));
+        EXPECT_EQ(log.Take(), (QStringList{QStringLiteral("SelChange %1/0 %2").arg(at + 1).arg(text),
+                                           QStringLiteral("Change ") + text}));
+        // Nor does the next one after a commit, with no one reading the text
+        // in between.
+        int changes = 0;
+        const auto counter = QObject::connect(&pane, &TextPane::Change, [&] { ++changes; });
+        QObject::disconnect(log.selConnection);
+        QObject::disconnect(log.changeConnection);
+        pane.SetSelStart(at);
+        commit.setCommitString(QStringLiteral("Y"));
+        QApplication::sendEvent(&pane, &commit);
+        EXPECT_EQ(changes, 1) << at;
+        QInputMethodEvent again(QStringLiteral("q"), {});
+        QApplication::sendEvent(&pane, &again);
+        EXPECT_EQ(changes, 1) << at;
+        text.insert(at, QLatin1Char('Y'));
+        EXPECT_EQ(pane.Text(), text);
+        QObject::disconnect(counter);
+        log.Connect();
+    }
+}
