@@ -55,6 +55,16 @@ TreeNode AddChildNode(TreeStore& tree, TreeNode parent, const XmlNode& c, int ty
     return tree.AddKeyed(parent, parent ? tvwChild : tvwLast, int16_t(type), serial, c.NodeName(), pair[0], pair[1]);
 }
 
+// The parser hands line breaks inside values over as LF; the document's text
+// has CR LF, so a value keeps the breaks the text view shows and writes.
+QString WithCrLf(QString value)
+{
+    if (!value.contains(QLatin1Char('\n')))
+        return value;
+    value.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return value;
+}
+
 // The Tag of a non-element node, as both loaders give it. A document type
 // keeps its declaration, so that the text written from the tree has it.
 QString ValueTag(const XmlNode& c, int type)
@@ -68,7 +78,7 @@ QString ValueTag(const XmlNode& c, int type)
     }
     if (type == kNotation)
         return {};
-    return c.NodeValue();
+    return WithCrLf(c.NodeValue());
 }
 
 void AddChildren(const XmlNode& node, TreeNode parent, TreeStore& tree)
@@ -107,7 +117,7 @@ void AddChildren(const XmlNode& node, TreeNode parent, TreeStore& tree)
                 if (c.HasChildNodes())
                     AddChildren(c, added, tree);
             } else if (type == kText) {
-                added.SetTag(convertStringToXML(c.NodeValue()));
+                added.SetTag(WithCrLf(convertStringToXML(c.NodeValue())));
                 SetNodeTextFromTag(added);
             } else {
                 added.SetTag(ValueTag(c, type));
@@ -205,7 +215,7 @@ void AddChildrenS(const XmlNode& node, TreeNode parent, bool underKey, TreeStore
                 if (c.HasChildNodes())
                     AddChildrenS(c, added, true, tree, referenced);
             } else if (type == kText) {
-                added.SetTag(convertStringToXML(c.NodeValue()));
+                added.SetTag(WithCrLf(convertStringToXML(c.NodeValue())));
                 added.SetText(added.Tag());
             } else {
                 added.SetTag(ValueTag(c, type));

@@ -86,6 +86,12 @@ TEST(TreeBuild, EachKindOfNodeAndTheTextWrittenBack)
                 " <1>1 p:r [element/openelement] xmlns:p=\"urn:p\" a=\"1 &amp; 2\"",
                 "  <1>2 p:c [element/openelement] "}),
          "<p:r xmlns:p=\"urn:p\" a=\"1 &amp; 2\">\r\n\t<p:c></p:c>\r\n</p:r>"},
+        // Line breaks inside values come back as the text has them (CR LF).
+        {"<r>a\r\nb<!--c\nd--><![CDATA[e\r\nf]]></r>",
+         Lines({"/d/a.xml /d/a.xml [xmlroot/openxmlroot] ", " <1>1 r [element/openelement] ",
+                "  <3>2 a\r", "b [text/opentext] a\r", "b", "  <8>3 #comment [comment/opencomment] c\r", "d",
+                "  <4>4 #cdata-section [cdatasection/opencdatasection] e\r", "f"}),
+         "<r>a\r\nb<!--c\r\nd--><![CDATA[e\r\nf]]></r>"},
         {"<r>t1<b>u</b>t2 &amp; z</r>",
          Lines({"/d/a.xml /d/a.xml [xmlroot/openxmlroot] ", " <1>1 r [element/openelement] ",
                 "  <3>2 t1 [text/opentext] t1", "  <1>3 b [element/openelement] ", "   <3>4 u [text/opentext] u",
