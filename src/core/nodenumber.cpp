@@ -3,11 +3,12 @@
 #include "core/errorreporter.h"
 #include "core/globals.h"
 #include "core/nodekeys.h"
+#include "platform/xmldom.h"
 #include "platform/text.h"
 
 #include <algorithm>
 
-bool IsUnnumberedType(int type) { return type == 3 || type == 5; }
+bool IsUnnumberedType(int type) { return type == NODE_TEXT || type == NODE_ENTITY_REFERENCE; }
 
 namespace {
 

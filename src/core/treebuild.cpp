@@ -3,6 +3,7 @@
 #include "core/errorreporter.h"
 #include "core/globals.h"
 #include "core/nodekeys.h"
+#include "platform/xmldom.h"
 #include "core/nodenumber.h"
 #include "core/settings.h"
 #include "core/xmlparse.h"
@@ -14,12 +15,6 @@
 #include <optional>
 
 namespace {
-
-constexpr int kElement = 1;
-constexpr int kText = 3;
-constexpr int kComment = 8;
-constexpr int kDocumentType = 10;
-constexpr int kNotation = 12;
 
 const QString kXsdNamespace = QStringLiteral("http://www.w3.org/2001/XMLSchema");
 
@@ -69,14 +64,14 @@ QString WithCrLf(QString value)
 // keeps its declaration, so that the text written from the tree has it.
 QString ValueTag(const XmlNode& c, int type)
 {
-    if (type == kDocumentType) {
+    if (type == NODE_DOCUMENT_TYPE) {
         // The internal subset's lines end as the rest of the text's do.
         QString declaration = c.DocumentTypeDeclaration();
         declaration.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         declaration.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
         return declaration;
     }
-    if (type == kNotation)
+    if (type == NODE_NOTATION)
         return {};
     return WithCrLf(c.NodeValue());
 }
@@ -96,7 +91,7 @@ void AddChildren(const XmlNode& node, TreeNode parent, TreeStore& tree)
                     throw AppError::FromNumber(ErrNo::ObjectNotSet);
                 if (form->HaveElementNodeAtXMLRootLevel()) {
                     elementSeen = true;
-                    if (type == kElement || type == kText) {
+                    if (type == NODE_ELEMENT || type == NODE_TEXT) {
                         NewNodeKeySerial();  // a key is made for the child the loader stops at
                         return;
                     }
@@ -112,11 +107,11 @@ void AddChildren(const XmlNode& node, TreeNode parent, TreeStore& tree)
             continue;  // nothing else of this child is added
         }
         try {
-            if (type == kElement) {
+            if (type == NODE_ELEMENT) {
                 added.SetTag(GenerateAttributeString(c));
                 if (c.HasChildNodes())
                     AddChildren(c, added, tree);
-            } else if (type == kText) {
+            } else if (type == NODE_TEXT) {
                 added.SetTag(WithCrLf(convertStringToXML(c.NodeValue())));
                 SetNodeTextFromTag(added);
             } else {
@@ -170,7 +165,7 @@ void AddChildrenS(const XmlNode& node, TreeNode parent, bool underKey, TreeStore
                 DocForm* form = ActiveForm();
                 if (!form)
                     throw AppError::FromNumber(ErrNo::ObjectNotSet);
-                if (form->HaveElementNodeAtXMLRootLevel() && (type == kElement || type == kText)) {
+                if (form->HaveElementNodeAtXMLRootLevel() && (type == NODE_ELEMENT || type == NODE_TEXT)) {
                     NewNodeKeySerial();
                     return;
                 }
@@ -189,7 +184,7 @@ void AddChildrenS(const XmlNode& node, TreeNode parent, bool underKey, TreeStore
             continue;
         }
         try {
-            if (type == kElement && underKey) {
+            if (type == NODE_ELEMENT && underKey) {
                 if (!referenced)
                     referenced = ReferencedNames(c);
                 if (IsElementRootNodeWith(c, *referenced)) {
@@ -201,7 +196,7 @@ void AddChildrenS(const XmlNode& node, TreeNode parent, bool underKey, TreeStore
             ReportCurrentError(QStringLiteral("m_tvXML.SXMLChildNodesToTree"));
         }
         try {
-            if (type == kElement) {
+            if (type == NODE_ELEMENT) {
                 if (!prefixTaken) {
                     prefixTaken = true;
                     QString prefix;
@@ -214,7 +209,7 @@ void AddChildrenS(const XmlNode& node, TreeNode parent, bool underKey, TreeStore
                 added.SetTag(GenerateAttributeString(c));
                 if (c.HasChildNodes())
                     AddChildrenS(c, added, true, tree, referenced);
-            } else if (type == kText) {
+            } else if (type == NODE_TEXT) {
                 added.SetTag(WithCrLf(convertStringToXML(c.NodeValue())));
                 added.SetText(added.Tag());
             } else {
@@ -250,7 +245,7 @@ TreeNode AddDeclarationAndCredit(DocForm& form, bool schemaWindow)
     AddDefaultNode(form.tvXML, 7, QStringLiteral("xml"), QStringLiteral("processinginstruction"),
                    QStringLiteral("processinginstruction"),
                    QStringLiteral("version=\"1.0\" encoding=\"") + gsEncoding + QLatin1Char('"'));
-    return AddDefaultNode(form.tvXML, kComment, QStringLiteral("#comment"), QStringLiteral("comment"),
+    return AddDefaultNode(form.tvXML, NODE_COMMENT, QStringLiteral("#comment"), QStringLiteral("comment"),
                           QStringLiteral("comment"), CreditComment(schemaWindow));
 }
 
@@ -319,7 +314,7 @@ void AddTreeRootS(DocForm& form, bool addDefaults)
         AddRootNode(form);
         if (addDefaults) {
             AddDeclarationAndCredit(form, true);
-            AddDefaultNode(form.tvXML, kElement, QStringLiteral("schema"), QStringLiteral("element"),
+            AddDefaultNode(form.tvXML, NODE_ELEMENT, QStringLiteral("schema"), QStringLiteral("element"),
                            QStringLiteral("openelement"),
                            QStringLiteral("xmlns=\"") + kXsdNamespace + QLatin1Char('"'));
         }
@@ -441,7 +436,7 @@ QString GetXmlNodeAllNodeText(const XmlNode& node)
         if (node.IsNull())
             return result;
         for (XmlNode c = node.FirstChild(); c; c = c.NextSibling()) {
-            if (c.NodeType() == kText)
+            if (c.NodeType() == NODE_TEXT)
                 result += c.NodeValue();
         }
     } catch (...) {

@@ -2,21 +2,14 @@
 
 #include "core/errorreporter.h"
 #include "core/nodekeys.h"
+#include "platform/xmldom.h"
 
 namespace {
-
-constexpr int kElement = 1;
-constexpr int kText = 3;
-constexpr int kCData = 4;
-constexpr int kEntityReference = 5;
-constexpr int kProcessingInstruction = 7;
-constexpr int kComment = 8;
-constexpr int kDocumentType = 10;
 
 const QString kCrLf = QStringLiteral("\r\n");
 
 // Character data stands inline: no line break or indent is added around it.
-bool IsInline(int type) { return type == kText || type == kCData || type == kEntityReference; }
+bool IsInline(int type) { return type == NODE_TEXT || type == NODE_CDATA_SECTION || type == NODE_ENTITY_REFERENCE; }
 
 bool IsInlineNode(TreeNode node) { return node && IsInline(GetKeyType(node)); }
 
@@ -48,28 +41,28 @@ void WriteNode(QString& out, TreeNode node, const QString& indent, int level)
     try {
         type = GetKeyType(node);
         switch (type) {
-        case kComment:
+        case NODE_COMMENT:
             Append(out, QLatin1String("<!--"), node.Tag(), QLatin1String("-->"));
             break;
-        case kProcessingInstruction:
+        case NODE_PROCESSING_INSTRUCTION:
             Append(out, QLatin1String("<?"), node.Text(), QLatin1Char(' '), node.Tag(), QLatin1String("?>"));
             break;
-        case kText:
+        case NODE_TEXT:
             out += node.Tag();
             break;
-        case kCData:
+        case NODE_CDATA_SECTION:
             Append(out, QLatin1String("<![CDATA["), node.Tag(), QLatin1String("]]>"));
             break;
-        case kEntityReference:
+        case NODE_ENTITY_REFERENCE:
             Append(out, QLatin1Char('&'), node.Text(), QLatin1Char(';'));
             break;
-        case kDocumentType: {
+        case NODE_DOCUMENT_TYPE: {
             const QString declaration = node.Tag();
             Append(out, QLatin1String("<!DOCTYPE "), declaration.isEmpty() ? node.Text() : declaration,
                    QLatin1Char('>'));
             break;
         }
-        case kElement: {
+        case NODE_ELEMENT: {
             const QString name = node.Text();
             if (!IsInlineNode(node.Previous()))
                 AppendIndent(out, indent, level);

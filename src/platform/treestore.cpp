@@ -252,6 +252,18 @@ TreeNode TreeStore::Add(TreeNode relative, TreeRelationship relationship, const 
         checkedId(relative);
     if (!key.isEmpty() && m_stringKeys.contains(key))
         throw AppError::FromNumber(ErrNo::KeyNotUnique);
+    const uint32_t id = newRecord(text, image, selectedImage);
+    Rec& r = m_nodes[id];
+    if (!key.isEmpty()) {
+        r.flags |= fStringKey;
+        m_stringKeys.insert(key, id);
+        m_stringKeyOf.insert(id, key);
+    }
+    return insert(id, relative, relationship);
+}
+
+uint32_t TreeStore::newRecord(const QString& text, const QString& image, const QString& selectedImage)
+{
     const uint16_t img = uint16_t(ImageKeyIndex(image));
     const uint16_t sel = uint16_t(ImageKeyIndex(selectedImage));
     const uint32_t id = allocate();
@@ -259,12 +271,7 @@ TreeNode TreeStore::Add(TreeNode relative, TreeRelationship relationship, const 
     r.text = text;
     r.image = img;
     r.selImage = sel;
-    if (!key.isEmpty()) {
-        r.flags |= fStringKey;
-        m_stringKeys.insert(key, id);
-        m_stringKeyOf.insert(id, key);
-    }
-    return insert(id, relative, relationship);
+    return id;
 }
 
 TreeNode TreeStore::AddKeyed(TreeNode relative, TreeRelationship relationship, int16_t type, int32_t serial,
@@ -275,13 +282,8 @@ TreeNode TreeStore::AddKeyed(TreeNode relative, TreeRelationship relationship, i
     if (type < 0 || serial < 0 || relationship < tvwFirst || relationship > tvwChildFirst)
         throw AppError::FromNumber(ErrNo::InvalidProcedureCall);
     const std::size_t slot = hashFreeSlot(type, serial);
-    const uint16_t img = uint16_t(ImageKeyIndex(image));
-    const uint16_t sel = uint16_t(ImageKeyIndex(selectedImage));
-    const uint32_t id = allocate();
+    const uint32_t id = newRecord(text, image, selectedImage);
     Rec& r = m_nodes[id];
-    r.text = text;
-    r.image = img;
-    r.selImage = sel;
     r.type = type;
     r.serial = serial;
     r.flags |= fNodeKey;

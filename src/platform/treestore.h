@@ -220,6 +220,8 @@ private:
     uint32_t checkedId(TreeNode n) const;  // raises 91 for nothing, a foreign or a dead handle
     void notifyChanged(TreeNode n);
     uint32_t allocate();
+    // A new, unlinked record with its text and images; its key is the caller's.
+    uint32_t newRecord(const QString& text, const QString& image, const QString& selectedImage);
     TreeNode insert(uint32_t id, TreeNode relative, TreeRelationship relationship);
     void link(uint32_t id, uint32_t parent, uint32_t before);  // before 0: append
     void unlink(uint32_t id);
