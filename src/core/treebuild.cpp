@@ -51,13 +51,20 @@ TreeNode AddChildNode(TreeStore& tree, TreeNode parent, const XmlNode& c, int ty
 }
 
 // The parser hands line breaks inside values over as LF; the document's text
-// has CR LF, so a value keeps the breaks the text view shows and writes.
-QString WithCrLf(QString value)
+// has CR LF, so a value keeps the breaks the text view shows and writes. A CR
+// already before an LF (a reference "&#13;" in the text) makes no second break.
+QString WithCrLf(const QString& value)
 {
     if (!value.contains(QLatin1Char('\n')))
         return value;
-    value.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return value;
+    QString out;
+    out.reserve(value.size() + value.count(QLatin1Char('\n')));
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] == QLatin1Char('\n') && (i == 0 || value[i - 1] != QLatin1Char('\r')))
+            out += QLatin1Char('\r');
+        out += value[i];
+    }
+    return out;
 }
 
 // The Tag of a non-element node, as both loaders give it. A document type
