@@ -232,11 +232,16 @@ void AddChildrenS(const XmlNode& node, TreeNode parent, bool underKey, TreeStore
     }
 }
 
+// The name a window's root takes: the window's own, since other windows'
+// focus handlers may have changed gsCurrentFile while this one was being
+// made; the document in hand only for a window not named yet.
+const QString& DocumentName(const DocForm& form) { return form.Tag.isEmpty() ? gsCurrentFile : form.Tag; }
+
 void AddRootNode(DocForm& form)
 {
     RemoveAllNodes(form.tvXML);
-    form.tvXML.Add(TreeNode(), tvwLast, gsCurrentFile, gsCurrentFile, QStringLiteral("xmlroot"),
-                   QStringLiteral("openxmlroot"));
+    const QString& name = DocumentName(form);
+    form.tvXML.Add(TreeNode(), tvwLast, name, name, QStringLiteral("xmlroot"), QStringLiteral("openxmlroot"));
 }
 
 TreeNode AddDefaultNode(TreeStore& tree, int type, const QString& text, const QString& image,
@@ -260,8 +265,8 @@ TreeNode AddDeclarationAndCredit(DocForm& form, bool schemaWindow)
 void ShowParseFailure(const QString& text, DocForm& form, const XmlDocument& doc)
 {
     TreeNode root = form.tvXML.Root();
-    if (root && root.Text() != gsCurrentFile)
-        root.SetText(gsCurrentFile);
+    if (root && root.Text() != DocumentName(form))
+        root.SetText(DocumentName(form));
     if (Trim(PaneText(form.rtxtXML)).isEmpty() && form.rtxtXML) {
         form.bControlChange = true;
         form.rtxtXML->SetText(text);
@@ -344,7 +349,7 @@ XmlNode XMLToTree(const QString& text, DocForm& form, int32_t nodeNumber)
             {
                 TreeBatch batch(form.tvXML);
                 AddTreeRoot(form, false);
-                XMLChildNodesToTree(doc.DocumentNode(), gsCurrentFile, form.tvXML);
+                XMLChildNodesToTree(doc.DocumentNode(), DocumentName(form), form.tvXML);
             }
             doc.Release();
             if (Trim(PaneText(form.rtxtXML)).isEmpty() && form.SelectedTabKey() == QStringLiteral("textview"))
@@ -377,7 +382,7 @@ void SXMLToTree(const QString& text, DocForm& form, int32_t nodeNumber)
             {
                 TreeBatch batch(form.tvXML);
                 AddTreeRootS(form, false);
-                SXMLChildNodesToTree(doc.DocumentNode(), gsCurrentFile, form.tvXML);
+                SXMLChildNodesToTree(doc.DocumentNode(), DocumentName(form), form.tvXML);
             }
             doc.Release();
             if (form.SelectedTabKey() == QStringLiteral("textview"))

@@ -42,9 +42,7 @@ public:
     virtual QString ClassName() const = 0;
     bool IsSchemaWindow() const { return m_schemaWindow; }
 
-    // The window's identity (path, URL or unnamed-document name) and its
-    // caption, which repeats it.
-    QString Tag;
+    // The window's identity is DocForm's Tag; the caption repeats it.
     QString Caption() const;
     void SetCaption(const QString& caption);
     // The sub-window of the main window's document area that holds it.
@@ -73,6 +71,10 @@ public:
     bool mbTreeChanged = false;  // the tree holds edits the text has not received
     bool mbTextChange = false;   // the text was edited since the tree was built from it
     QString msOpenText;          // the saved baseline
+    // The line break the document's file uses, written at every save: LF for
+    // a file opened with LF breaks only, else (and for new documents) CR LF.
+    // The panes hold CR LF whatever the file has.
+    QString msFileLineBreak = QStringLiteral("\r\n");
     bool bLoaded = false;        // loading is finished
     TreeNode moNodeClip;         // the node last copied from this window
     int32_t iLeftPanelWidth = 0;  // 3000 twips

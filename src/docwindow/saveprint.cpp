@@ -103,7 +103,7 @@ bool DocWindow::SaveDocument(bool i_bIsSaveAs, bool i_bForceSave)
         const QString text = rtxtXML->Text();
         // SaveStringToFile has told the user why when it fails; the document
         // then stays unsaved under its old name.
-        if (!SaveStringToFile(text, target))
+        if (!SaveStringToFile(text, target, msFileLineBreak))
             return keepOpen();
         if (rename) {
             if (tvXML.Count() >= 1) {

@@ -121,6 +121,9 @@ TEST(SaveStringToFile, WritesTheTextAndOneLineBreakWithoutConvertingBreaks)
     EXPECT_EQ(ReadFile(target), QByteArray("a\r\nb\nc\r\n"));
     EXPECT_EQ(QFileInfo(target).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), ownerOnly);
     EXPECT_EQ(QDir(TestDir()).entryList(QDir::Files), QStringList{QStringLiteral("out.txt")});
+    // A file with LF breaks gets LF for each CR LF and at the end.
+    ASSERT_TRUE(SaveStringToFile(QStringLiteral("a\r\nb\r\n\r\nc"), target, QStringLiteral("\n")));
+    EXPECT_EQ(ReadFile(target), QByteArray("a\nb\n\nc\n"));
 }
 
 TEST(SaveStringToFile, AnEmptyNameWritesTheDefaultFileInTheCurrentFolder)
@@ -152,20 +155,23 @@ TEST(SaveStringToFile, APlaceThatCannotBeWrittenIsToldAndLeftAsItWas)
     }
 }
 
-TEST(SaveStringToFile, AMissingFolderIsReportedInDebugModeOnly)
+TEST(SaveStringToFile, AMissingFolderIsToldInEveryMode)
 {
     const QString file = TestDir() + QStringLiteral("/plain");
     WriteFile(file, "f");
     const QStringList targets = {TestDir() + QStringLiteral("/no/such/doc.xml"), file + QStringLiteral("/doc.xml")};
-    for (const QString& target : targets)
-        EXPECT_FALSE(SaveStringToFile(QStringLiteral("x"), target)) << qPrintable(target);
-    EXPECT_TRUE(Responder().prompts.isEmpty());
-
-    gbDebug = true;
-    EXPECT_FALSE(SaveStringToFile(QStringLiteral("x"), targets[0]));
-    ASSERT_EQ(Responder().MessageTexts().size(), 1);
-    EXPECT_TRUE(Responder().MessageTexts()[0].startsWith(
-        QStringLiteral("Module name:mXMLEdit@SaveStringToFile\r\nError number:76\r\n")));
+    for (bool debug : {false, true}) {
+        gbDebug = debug;
+        Responder().prompts.clear();
+        for (const QString& target : targets)
+            EXPECT_FALSE(SaveStringToFile(QStringLiteral("x"), target)) << qPrintable(target);
+        // What failed and why, as a warning; never the debug report alone.
+        ASSERT_EQ(Responder().Messages().size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(Responder().Messages()[i].text, targets[i] + QStringLiteral(" could not be written.\r\nPath not found"));
+            EXPECT_EQ(Responder().Messages()[i].style, vbExclamation);
+        }
+    }
     EXPECT_EQ(ReadFile(file), QByteArray("f"));
 }
 
@@ -189,7 +195,8 @@ TEST(SaveStringToFile, AWriteThatFailsHalfWayLeavesTheOldFileWhole)
     EXPECT_EQ(ReadFile(target), QByteArray("<old/>\r\n"));
     EXPECT_EQ(QDir(TestDir()).entryList(QDir::Files), QStringList{QStringLiteral("doc.xml")});
     ASSERT_EQ(Responder().MessageTexts().size(), 1);
-    EXPECT_TRUE(Responder().MessageTexts()[0].contains(QStringLiteral("Error number:57")));
+    EXPECT_TRUE(Responder().MessageTexts()[0].startsWith(target + QStringLiteral(" could not be written.\r\nDevice I/O error")))
+        << qPrintable(Responder().MessageTexts()[0]);
 }
 
 TEST(SaveStringToFile, TextTheDeclaredEncodingCannotHoldIsNotWritten)

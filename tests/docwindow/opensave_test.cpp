@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -504,4 +505,116 @@ TEST(Printing, ThePaneTextGoesToThePrinter)
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_GT(bytes.size(), 500);
     EXPECT_TRUE(Responder().prompts.isEmpty());
+}
+
+TEST(OpenFile, ANewWindowKeepsItsOwnNameBesideAMaximisedOne)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    QApplication::setActiveWindow(&main);
+    const QString a = TestDir() + QStringLiteral("/A.xml");
+    const QString b = TestDir() + QStringLiteral("/B.xml");
+    WriteFile(a, "<a>x</a>");
+    WriteFile(b, "<b>x</b>");
+    DocWindow* wa = Open(a);
+    wa->SubWindow()->showMaximized();
+    main.cmbAddress->setFocus();
+    RunPending();
+
+    // Showing B's window passes the focus through A's on the way.
+    DocWindow* wb = Open(b);
+    ASSERT_NE(wb, wa);
+    for (const auto& [w, path] : {std::pair{wa, a}, std::pair{wb, b}}) {
+        EXPECT_EQ(w->Tag, path);
+        EXPECT_EQ(w->Caption(), path);
+        EXPECT_EQ(w->tvXML.Root().Key(), path);
+        EXPECT_EQ(w->tvXML.Root().Text(), path);
+    }
+    EXPECT_EQ(gsCurrentFile, b);
+    // B's edits go to B's file; A's file is as it was.
+    EditTree(wb);
+    main.mnuFileSave_Click();
+    EXPECT_EQ(ReadFile(a), QByteArray("<a>x</a>"));
+    EXPECT_EQ(ReadFile(b), QByteArray("<b>y</b>\r\n"));
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+}
+
+TEST(OpenFile, ANameWithBlanksAroundItIsTheFileItNames)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    const QString path = TestDir() + QStringLiteral("/a.xml");
+    WriteFile(path, kDoc);
+    DocWindow* w = Open(QStringLiteral(" ") + path + QStringLiteral("  "));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Tag, path);
+    EXPECT_EQ(w->tvXML.Root().Key(), path);
+    EXPECT_EQ(Open(path), w);  // the same document, not a second window
+
+    EditTree(w);
+    main.mnuFileSave_Click();
+    EXPECT_TRUE(ReadFile(path).contains("<b>y</b>"));
+    EXPECT_EQ(QDir(TestDir()).entryList(QDir::Files), QStringList{QStringLiteral("a.xml")});
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+}
+
+TEST(Saving, AWriteThatFailsAlwaysSaysWhy)
+{
+    MainWindowHolder holder;
+    const QString folder = TestDir() + QStringLiteral("/gone");
+    const QString path = folder + QStringLiteral("/a.xml");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    WriteFile(path, kDoc);
+    DocWindow* w = Open(path);
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    EditTree(w);
+    ASSERT_FALSE(gbDebug);
+    // Yes at the close question: the write fails, the user is told why and
+    // the window stays open with its edits.
+    Responder().Button(vbYes);
+    EXPECT_FALSE(Closes(w));
+    const QStringList texts = Responder().MessageTexts();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts[1], path + QStringLiteral(" could not be written.\r\nPath not found"));
+    EXPECT_TRUE(w->mbTreeChanged || w->rtxtXML->Text() != w->msOpenText);
+    Responder().Button(vbNo);
+    EXPECT_TRUE(Closes(w));
+}
+
+TEST(Saving, TheFileKeepsItsLineBreaks)
+{
+    const struct {
+        const char* what;
+        QByteArray file;
+        QByteArray saved;
+    } cases[] = {
+        {"LF only", "<a>\n\t<b>x</b>\n</a>\n", "<a>\n\t<b>y</b>\n</a>\n"},
+        {"CR LF", "<a>\r\n\t<b>x</b>\r\n</a>", "<a>\r\n\t<b>y</b>\r\n</a>\r\n"},
+        {"no line break", "<a><b>x</b></a>", "<a>\r\n\t<b>y</b>\r\n</a>\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainWindowHolder holder;
+        const QString path = TestDir() + QStringLiteral("/lines.xml");
+        WriteFile(path, c.file);
+        DocWindow* w = Open(path);
+        ASSERT_NE(w, nullptr);
+        EditTree(w);
+        holder.main().mnuFileSave_Click();
+        EXPECT_EQ(ReadFile(path), c.saved);
+        // Save As keeps the file's line breaks too.
+        const QString other = TestDir() + QStringLiteral("/other.xml");
+        QFile::remove(other);
+        Responder().File(other);
+        holder.main().mnuFileSaveAs_Click();
+        EXPECT_EQ(ReadFile(other), c.saved);
+    }
+    // A new document is written with CR LF.
+    MainWindowHolder holder;
+    holder.main().NewXMLFile(QStringLiteral("<a>\n<b>x</b></a>"), QString());
+    const QString chosen = TestDir() + QStringLiteral("/new.xml");
+    Responder().File(chosen);
+    Active()->SaveXMLFile(false);
+    EXPECT_TRUE(ReadFile(chosen).endsWith("</a>\r\n"));
+    EXPECT_FALSE(ReadFile(chosen).replace("\r\n", "").contains('\n'));
 }
