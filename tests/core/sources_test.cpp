@@ -5,6 +5,7 @@
 #include "platform/interaction.h"
 #include "platform/statusbar.h"
 #include "platform/textcodec.h"
+#include "platform/xmldom.h"
 #include "support/httpserver.h"
 #include "support/testsupport.h"
 
@@ -13,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <gtest/gtest.h>
 #include <csignal>
 #include <sys/resource.h>
@@ -450,13 +452,37 @@ TEST_F(HttpSource, RedirectsLeaveHttpOnlyAndOnlyFiveTimes)
 
 namespace {
 
-TEST(DocumentEncodings, EveryOfferedEncodingCanBeReadAndWritten)
+TEST(DocumentEncodings, EveryOfferedEncodingCanBeReadWrittenAndParsed)
 {
+    // A few characters each encoding holds beside ASCII.
+    const QHash<QString, QString> letters = {
+        {"UTF-7", "\u00e9\u20ac"}, {"UTF-8", "\u00e9\u65e5"}, {"UTF-16", "\u00e9\u65e5"}, {"GB2312", "\u4e2d\u6587"},
+        {"8859-1", "\u00e9\u00fc"}, {"8859-2", "\u0142\u0159"}, {"850", "\u00e9\u2591"}, {"1252", "\u00e9\u20ac"},
+        {"1255", "\u05e9\u05dc"}, {"SHIFT-JIS", "\u65e5\u672c"}, {"MS-KANJI", "\u65e5\u672c"}, {"BIG5", "\u4e2d\u6587"},
+    };
     for (const QString& name : EncodingNames()) {
-        EXPECT_TRUE(IsKnownEncoding(name)) << qPrintable(name);
-        const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\r\n<a>b</a>").arg(name);
-        EXPECT_EQ(DecodeDocumentBytes(EncodeDocumentText(text)), text) << qPrintable(name);
+        SCOPED_TRACE(qPrintable(name));
+        EXPECT_TRUE(IsKnownEncoding(name));
+        const QString declaration = QStringLiteral("version=\"1.0\" encoding=\"%1\"").arg(name);
+        const QString d = QStringLiteral("d") + letters.value(name);
+        const QString text = QStringLiteral("<?xml ") + declaration + QStringLiteral("?>\r\n<a b=\"c\">") + d +
+                             QStringLiteral("</a>");
+        // Saved and read back through a file, then parsed: the declaration as written.
+        const QString path = TestDir() + QStringLiteral("/enc.xml");
+        ASSERT_TRUE(SaveStringToFile(text, path));
+        QString read;
+        ASSERT_TRUE(GetFileData(path, read));
+        EXPECT_EQ(read, text + QStringLiteral("\r\n"));
+        XmlDocument doc;
+        ASSERT_TRUE(doc.LoadXml(read)) << qPrintable(doc.ParseError().reason);
+        EXPECT_EQ(doc.DocumentNode().FirstChild().NodeValue(), declaration);
+        EXPECT_EQ(doc.DocumentElement().Text(), d);
+        // Written in that encoding, not as UTF-8.
+        if (!letters.value(name).isEmpty() && name != QStringLiteral("UTF-8")) {
+            EXPECT_FALSE(ReadFile(path).contains(letters.value(name).toUtf8()));
+        }
     }
+    EXPECT_TRUE(Responder().prompts.isEmpty());
 }
 
 }  // namespace
