@@ -205,14 +205,18 @@ TEST(SaveStringToFile, TextTheDeclaredEncodingCannotHoldIsNotWritten)
 {
     const QString target = TestDir() + QStringLiteral("/doc.xml");
     WriteFile(target, "<old/>\r\n");
-    EXPECT_FALSE(SaveStringToFile(
-        QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\u65e5\u672c</a>"), target));
-    EXPECT_EQ(ReadFile(target), QByteArray("<old/>\r\n"));
+    // In the text the characters go as references; in a comment they cannot.
+    const QString declaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
+    EXPECT_TRUE(SaveStringToFile(declaration + QStringLiteral("<a>\u65e5\u672c</a>"), target));
+    EXPECT_EQ(ReadFile(target), declaration.toLatin1() + "<a>&#26085;&#26412;</a>\r\n");
+    EXPECT_FALSE(SaveStringToFile(declaration + QStringLiteral("<a><!--\u65e5\u672c--></a>"), target));
+    EXPECT_EQ(ReadFile(target), declaration.toLatin1() + "<a>&#26085;&#26412;</a>\r\n");
     // The refusal is told, also outside debug mode: the save did not happen.
     const QList<Prompt> messages = Responder().Messages();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0].style, vbExclamation);
-    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("ISO-8859-1"))) << qPrintable(messages[0].text);
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("The text holds the character U+65E5 (\u65e5) at line 1, column 51")))
+        << qPrintable(messages[0].text);
 }
 
 TEST(FileServices, IsCharTakesAnAsciiLetterFirst)

@@ -342,9 +342,9 @@ TEST(Saving, WritesTheTextAndTakesItAsTheBaselineOnlyOnceWritten)
     EXPECT_TRUE(Responder().prompts.isEmpty());
 
     // A write that fails says why and leaves the document changed: here the
-    // declared encoding cannot hold a character of the text.
+    // declared encoding cannot hold a character of a comment.
     const QString before = w->msOpenText;
-    const QString unwritable = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a>\u2713</a>");
+    const QString unwritable = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a><!--\u2713--></a>");
     w->SetRichText(unwritable);
     w->miPopupContext = 1;
     EXPECT_FALSE(w->SaveXMLFile(false));
@@ -617,4 +617,24 @@ TEST(Saving, TheFileKeepsItsLineBreaks)
     Active()->SaveXMLFile(false);
     EXPECT_TRUE(ReadFile(chosen).endsWith("</a>\r\n"));
     EXPECT_FALSE(ReadFile(chosen).replace("\r\n", "").contains('\n'));
+}
+
+// A feed in KOI8-R whose references stand for characters KOI8-R lacks: the
+// tree holds the characters, and the save writes them as references again.
+TEST(Saving, CharactersTheEncodingLacksAreWrittenAsReferences)
+{
+    MainWindowHolder holder;
+    const QString path = TestDir() + QStringLiteral("/feed.xml");
+    const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"KOI8-R\"?>\n";
+    WriteFile(path, declaration + "<rss><title n=\"&#1030;\">\xF0\xD2\xC9 &#8230; &#8470;1</title><b>x</b></rss>\n");
+    DocWindow* w = Open(path);
+    ASSERT_NE(w, nullptr);
+    EditTree(w);
+    holder.main().mnuFileSave_Click();
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+    EXPECT_EQ(ReadFile(path), declaration + "<rss>\n\t<title n=\"&#1030;\">\xF0\xD2\xC9 &#8230; &#8470;1</title>\n"
+                                            "\t<b>y</b>\n</rss>\n");
+    ASSERT_TRUE(Closes(w));
+    DocWindow* again = Open(path);
+    EXPECT_TRUE(again->rtxtXML->Text().contains(QStringLiteral("\u041f\u0440\u0438 &#8230;")));
 }
