@@ -211,6 +211,7 @@ private:
     void ConnectTreeEvents();
     bool m_treeDragIcon = false;
     void OnFocusChanged(QWidget* old, QWidget* now);
+    bool m_hasFocus = false;  // the focus is in this window (dialogs visited keep it so)
     void OnTreeClicked(const QModelIndex& index);
     bool m_schemaWindow = false;
     bool m_brtxtXML2Focus = false;
