@@ -36,6 +36,8 @@ public:
     // without one).
     TextPane* rtxtXML = nullptr;
     TextPane* rtxtXML2 = nullptr;
+    // Loading is finished (false while a constructor or a reload fills the window).
+    bool bLoaded = false;
     // An undo or redo replay is running: parses report their errors quietly.
     bool mbUndoRedo = false;
     // The program itself is changing the panes' text; their change handlers

@@ -276,8 +276,14 @@ void ShowParseFailure(const QString& text, DocForm& form, const XmlDocument& doc
         form.bControlChange = false;
     }
     form.SelectTab(QStringLiteral("textview"));
-    if (!doc.IsLoaded() && doc.ParseError().errorCode != 0)
+    if (!doc.IsLoaded() && doc.ParseError().errorCode != 0) {
         PointToErrorPos(doc.ParseError());
+        // A document that does not parse as it is opened: the keyboard focus
+        // goes to the pane with the caret at the error, so the fix typed
+        // lands there.
+        if (TextPane* pane = form.brtxtXML2Focus() ? form.rtxtXML2 : form.rtxtXML; pane && !form.bLoaded)
+            pane->SetFocus();
+    }
 }
 
 void SelectByNumber(DocForm& form, int32_t nodeNumber)

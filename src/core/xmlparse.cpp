@@ -7,6 +7,7 @@
 #include "platform/interaction.h"
 #include "platform/statusbar.h"
 #include "platform/text.h"
+#include "platform/textpane.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -104,14 +105,19 @@ void PointToErrorPos(const XmlParseError& error)
         DocForm* form = ActiveForm();
         if (!form)
             throw AppError::FromNumber(ErrNo::ObjectNotSet);
-        if (!form->brtxtXML2Focus()) {
-            long start = error.filePos - 1;
-            if (start < 0)
-                start = 0;
-            form->SetTextPaneSelection(1, start, 1);
-        } else {
-            form->SetTextPaneSelection(2, std::labs(error.filePos - 1), 1);
+        const bool second = form->brtxtXML2Focus();
+        // The error's line and column, found in the pane: the parsed text may
+        // break its lines with LF where the pane has CR LF, so a position in
+        // the one is not the same position in the other.
+        long start = -1;
+        if (const TextPane* pane = second ? form->rtxtXML2 : form->rtxtXML; pane && error.line >= 1) {
+            const int lineStart = pane->LineStart(int(error.line - 1));
+            if (lineStart >= 0)
+                start = lineStart + std::max(0L, error.linePos - 1);
         }
+        if (start < 0)
+            start = second ? std::labs(error.filePos - 1) : std::max(0L, error.filePos - 1);
+        form->SetTextPaneSelection(second ? 2 : 1, start, 1);
     } catch (...) {
         ReportCurrentError(QStringLiteral("mXMLEdit@PointToErrorPos"));
     }

@@ -75,7 +75,6 @@ public:
     // a file opened with LF breaks only, else (and for new documents) CR LF.
     // The panes hold CR LF whatever the file has.
     QString msFileLineBreak = QStringLiteral("\r\n");
-    bool bLoaded = false;        // loading is finished
     TreeNode moNodeClip;         // the node last copied from this window
     int32_t iLeftPanelWidth = 0;  // 3000 twips
     int32_t iLeftTextWidth = 0;   // 1000000 twips: the text view unsplit

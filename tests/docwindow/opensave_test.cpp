@@ -11,6 +11,7 @@
 #include "docwindow/openfile.h"
 #include "platform/commondialog.h"
 #include "platform/interaction.h"
+#include "platform/statusbar.h"
 #include "platform/textpane.h"
 
 #include <QApplication>
@@ -637,4 +638,32 @@ TEST(Saving, CharactersTheEncodingLacksAreWrittenAsReferences)
     ASSERT_TRUE(Closes(w));
     DocWindow* again = Open(path);
     EXPECT_TRUE(again->rtxtXML->Text().contains(QStringLiteral("\u041f\u0440\u0438 &#8230;")));
+}
+
+// A file that does not parse: the caret stands at the error's line and
+// column, whatever line breaks the file has, and the text pane has the focus.
+TEST(OpenFile, AParseErrorPutsTheCaretAtItsLineAndColumnInTheFocusedPane)
+{
+    for (const char* lineBreak : {"\n", "\r\n"}) {
+        SCOPED_TRACE(lineBreak[0] == '\n' ? "LF" : "CR LF");
+        MainWindowHolder holder;
+        QApplication::setActiveWindow(&holder.main());
+        Responder().prompts.clear();
+        const QString path = TestDir() + QStringLiteral("/bad.xml");
+        QByteArray bytes;
+        for (int i = 0; i < 40; ++i)
+            bytes += "\t<e n=\"" + QByteArray::number(i) + "\"/>" + lineBreak;
+        WriteFile(path, "<r>" + QByteArray(lineBreak) + bytes + "\t<e n=\"a & b\"/>" + lineBreak + "</r>");
+        DocWindow* w = Open(path);
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(Responder().Messages().size(), 1);
+        EXPECT_TRUE(Responder().MessageTexts()[0].contains(QStringLiteral("\r\nLine:42\r\nLinePos:11\r\n")));
+        EXPECT_EQ(StatusBar1().PanelText(2), QStringLiteral("42 , 11"));
+        EXPECT_EQ(w->SelectedTabKey(), QStringLiteral("textview"));
+        const int caret = w->rtxtXML->SelStart();
+        EXPECT_EQ(w->rtxtXML->GetLineFromChar(caret), 41);
+        EXPECT_EQ(caret - w->rtxtXML->LineStart(41), 10);
+        EXPECT_EQ(w->rtxtXML->SelText(), QStringLiteral(" "));  // after the "&"
+        EXPECT_TRUE(w->rtxtXML->HasFocus());
+    }
 }
