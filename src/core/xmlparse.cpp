@@ -35,6 +35,33 @@ void Step(F&& f)
 
 QString LastErrorText() { return goParseError ? ParseErrorText(*goParseError) : QString(); }
 
+// How much of a document's text a message shows: about a line's worth.
+constexpr qsizetype kMessageTextLength = 100;
+
+// A text from the document as a message shows it: control characters (a
+// tab, a line break, the bytes of a file that is not text) as blanks, and
+// when it is longer than a line's worth, that much around the 0-based
+// position `around`, cut with "..." where something was left out.
+QString ForMessage(const QString& text, qsizetype around)
+{
+    qsizetype from = 0;
+    qsizetype length = text.size();
+    if (length > kMessageTextLength) {
+        from = std::clamp<qsizetype>(around - kMessageTextLength / 2, 0, text.size() - kMessageTextLength);
+        length = kMessageTextLength;
+    }
+    QString out = text.mid(from, length);
+    for (QChar& c : out) {
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char(' ');
+    }
+    if (from > 0)
+        out.prepend(QStringLiteral("..."));
+    if (from + length < text.size())
+        out += QStringLiteral("...");
+    return out;
+}
+
 QString Local(const QString& name)
 {
     QString prefix;
@@ -77,8 +104,8 @@ QString ParseErrorText(const XmlParseError& e)
            QStringLiteral("FilePos:") + QString::number(e.filePos) + kCrLf +
            QStringLiteral("Line:") + QString::number(e.line) + kCrLf +
            QStringLiteral("LinePos:") + QString::number(e.linePos) + kCrLf +
-           QStringLiteral("Reason:") + e.reason + kCrLf +
-           QStringLiteral("SrcText:") + e.srcText + kCrLf +
+           QStringLiteral("Reason:") + ForMessage(e.reason, 0) + kCrLf +
+           QStringLiteral("SrcText:") + ForMessage(e.srcText, e.linePos - 1) + kCrLf +
            QStringLiteral("Url:") + e.url;
 }
 

@@ -23,7 +23,9 @@ extern ParseErrorRef goParseError;
 bool LoadXMLDocFromString(const QString& text, XmlDocument& doc, bool quiet);
 
 // The seven lines "ErrorCode:", "FilePos:", "Line:", "LinePos:", "Reason:",
-// "SrcText:", "Url:" joined by CR LF.
+// "SrcText:", "Url:" joined by CR LF. The reason and the source text show no
+// control characters (blanks instead), and of a long source line only about
+// a line's worth around the error, cut with "...".
 QString ParseErrorText(const XmlParseError& error);
 // ParseErrorText; with the active window's text tab shown, also points to
 // the error (PointToErrorPos).
