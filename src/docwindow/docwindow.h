@@ -209,6 +209,7 @@ private:
     void ClearDragStart();
     void ConnectTreeEvents();
     bool m_treeDragIcon = false;
+    QString m_refreshedKey;  // the node the refresh hub last followed
     void OnFocusChanged(QWidget* old, QWidget* now);
     bool m_hasFocus = false;  // the focus is in this window (dialogs visited keep it so)
     void OnTreeClicked(const QModelIndex& index);

@@ -309,6 +309,7 @@ void DocWindow::FollowTreeSelection(const QString& tab, bool entry, bool showPat
         return;
     DoTreeStep([&] { tvXMLView->scrollTo(tvXMLModel->IndexOf(selected)); });
     const QString key = selected.Key();
+    m_refreshedKey = key;
     if (showPath) {
         DoTreeStep([&] {
             if (key != pane->Tag())
@@ -527,6 +528,10 @@ void DocWindow::tvXML_KeyUp(int16_t& KeyCode, int16_t Shift)
                 else if (tab == QStringLiteral("textview"))
                     DoTree();
             }
+        } else if (const TreeNode selected = tvXML.SelectedItem(); selected && selected.Key() != m_refreshedKey) {
+            // Any other key that moved the selection (Page Up and Down, Home,
+            // End, a caption's first letter): the same refresh as the arrows.
+            DoTree();
         }
         if (!IsSchemaWindow())
             Delay(10);

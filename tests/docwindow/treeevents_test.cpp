@@ -65,11 +65,11 @@ void MoveOver(DocWindow* w, const QPoint& at, Qt::MouseButtons buttons)
     QApplication::sendEvent(viewport, &move);
 }
 
-void PressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+void PressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
 {
-    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
     QApplication::sendEvent(target, &release);
 }
 
@@ -162,6 +162,33 @@ TEST(TreeEvents, TheListIsRebuiltForANewSelectionOrAfterAChangeOnly)
     EXPECT_NE(w->listView->ItemText(0), QStringLiteral("marked"));
     EXPECT_FALSE(w->mbTreeChanged);
     EXPECT_TRUE(w->rtxtXML->Text().contains(QStringLiteral("<renamed x=\"1\">two</renamed>")));
+}
+
+// Whatever key moves the tree's selection, the path box and the list follow.
+TEST(TreeEvents, EveryKeyThatMovesTheSelectionRefreshesTheViews)
+{
+    MainWindowHolder holder;
+    DocWindow* w = OpenTestWindow(false, QStringLiteral("new1.xml"), kDoc);
+    w->tvXMLView->expandAll();
+    ClickNode(w, ByText(w, QStringLiteral("a")));
+    const struct {
+        int key;
+        const char* text;
+        const char* path;
+    } moves[] = {
+        {Qt::Key_End, "", "/a[1]/c[1]"},
+        {Qt::Key_Home, "", ""},  // the root
+        {Qt::Key_PageDown, "", "/a[1]/c[1]"},
+        {Qt::Key_PageUp, "", ""},
+        {Qt::Key_B, "b", "/a[1]/b[1]"},  // typing a caption's first letter
+    };
+    for (const auto& m : moves) {
+        PressKey(w->tvXMLView, m.key, Qt::NoModifier, QString::fromUtf8(m.text));
+        const TreeNode selected = w->tvXML.SelectedItem();
+        EXPECT_EQ(w->txtXPath->text(), QString::fromUtf8(m.path)) << m.key;
+        EXPECT_EQ(w->txtXPathTag, selected.Key()) << m.key;
+        EXPECT_EQ(w->listView->Tag, selected.Key()) << m.key;
+    }
 }
 
 TEST(TreeEvents, MenuStateFollowsTheSelectionAndTheRightButtonShowsTheKindsMenu)
