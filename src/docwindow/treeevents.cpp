@@ -12,6 +12,7 @@
 #include "docwindow/frmxmledit.h"
 #include "listview/listview.h"
 #include "mainwindow/frmmdimain.h"
+#include "mainwindow/startup.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/interaction.h"
@@ -150,11 +151,12 @@ public:
     {
         if (event->type() != QEvent::ToolTip)
             return false;
+        // Plain text: a node's content is shown as it is, not as markup.
         const QString tip = view->toolTip();
         if (tip.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(event->globalPos(), tip, view);
+            QToolTip::showText(event->globalPos(), ToolTipMarkup(tip), view);
         return true;
     }
 
@@ -468,6 +470,8 @@ void DocWindow::tvXML_MouseUp(int16_t Button, int16_t, float x, float y)
     try {
         frmMDIMain& main = MainWindow();
         const QPoint at = tvXMLView->viewport()->mapToGlobal(QPoint(TwipsToPixelsX(x), TwipsToPixelsY(y)));
+        // A drag begun in the tree ends with the release, dropped or not.
+        mbDragging = false;
         if (IsSchemaWindow()) {
             miPopupContext = 1;
             if (m_treeDragIcon) {

@@ -25,6 +25,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStandardItemModel>
+#include <QTextDocument>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -287,6 +290,33 @@ TEST(TreeEvents, CollapseExpandTooltipsAndTheStartOfADrag)
     x->tvXML_MouseUp(1, 0, 300, 500);
     EXPECT_FALSE(x->TreeHasDragIcon());
     EXPECT_EQ(x->mfDragStartX, 0.0f);
+    EXPECT_FALSE(x->mbDragging);  // the drag ended with the release
+    // The schema window's release ends its drag too.
+    s->tvXML.SetSelectedItem(ByText(s, QStringLiteral("e")));
+    s->tvXML_MouseDown(1, 0, 300, 300);
+    s->tvXML_MouseMove(1, 0, 300, 600);
+    ASSERT_TRUE(s->mbDragging);
+    s->tvXML_MouseUp(1, 0, 300, 600);
+    EXPECT_FALSE(s->mbDragging);
+    EXPECT_FALSE(s->TreeHasDragIcon());
+}
+
+// A tooltip shows a node's content as it is: markup in a comment is text.
+TEST(TreeEvents, TooltipsArePlainText)
+{
+    MainWindowHolder holder;
+    QApplication::setActiveWindow(&holder.main());
+    DocWindow* w = OpenTestWindow(false, QStringLiteral("new1.xml"), QStringLiteral("<a><!--<b>x</b> &amp; y--></a>"));
+    w->tvXMLView->expandAll();
+    const QPoint at = CentreOf(w, ByText(w, QStringLiteral("#comment")));
+    MoveOver(w, at, Qt::NoButton);
+    ASSERT_EQ(w->tvXMLView->toolTip(), QStringLiteral("<b>x</b> &amp; y"));
+    QWidget* viewport = w->tvXMLView->viewport();
+    QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &help);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), Qt::convertFromPlainText(QStringLiteral("<b>x</b> &amp; y"), Qt::WhiteSpaceNoWrap));
+    QToolTip::hideText();
 }
 
 TEST(TreeEvents, CaptionsRenamedInPlaceFollowTheNameRules)
