@@ -178,7 +178,8 @@ public:
     void SaveAs();
     // The save dialog with this kind's filters; the empty text when cancelled.
     QString GetSaveFileAs(const QString& i_sOldName);
-    // Prints the first pane's text on the program's printer, without a dialog.
+    // Prints the first pane's text on the program's printer, without a dialog;
+    // a print that cannot start (no printer set up, say) is told.
     void PrintXMLFile();
 
 protected:

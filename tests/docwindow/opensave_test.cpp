@@ -506,6 +506,21 @@ TEST(Printing, ThePaneTextGoesToThePrinter)
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_GT(bytes.size(), 500);
     EXPECT_TRUE(Responder().prompts.isEmpty());
+
+    // With nothing to print on the user is told, not left guessing.
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString());
+    holder.main().mnuFilePrint_Click();
+    const QString unwritable = TestDir() + QStringLiteral("/folder.pdf");
+    ASSERT_TRUE(QDir().mkpath(unwritable));
+    printer.setOutputFileName(unwritable);
+    holder.main().mnuFilePrint_Click();
+    printer.setOutputFileName(QString());
+    ASSERT_EQ(Responder().Messages().size(), 2);
+    EXPECT_EQ(Responder().Messages()[0].text, QStringLiteral("No printer is set up, so the document was not printed."));
+    EXPECT_EQ(Responder().Messages()[0].style, vbExclamation);
+    EXPECT_EQ(Responder().Messages()[1].text, QStringLiteral("The document could not be printed on ") + unwritable +
+                                                  QLatin1Char('.'));
 }
 
 TEST(OpenFile, ANewWindowKeepsItsOwnNameBesideAMaximisedOne)
