@@ -1,6 +1,7 @@
 #include "core/sources.h"
 
 #include "core/errorreporter.h"
+#include "core/settings.h"
 #include "platform/files.h"
 #include "platform/http.h"
 #include "platform/interaction.h"
@@ -89,9 +90,16 @@ bool GetFileData(const QString& path, QString& text)
 bool GetHttpData(const QString& url, QString& text)
 {
     try {
-        const HttpResponse response = HttpGet(url);
+        HttpLimits limits;
+        limits.maxBodyBytes = qint64(DownloadLimitMB()) << 20;
+        const HttpResponse response = HttpGet(url, limits);
         switch (response.failure) {
         case HttpResponse::Failure::None: break;
+        case HttpResponse::Failure::TooLarge:
+            MsgBox(url + QStringLiteral(" is larger than the download limit of ") + QString::number(DownloadLimitMB()) +
+                       QStringLiteral(" MB and was not read."),
+                   vbExclamation);
+            return false;
         case HttpResponse::Failure::Connect:
             StatusBar1().SetPanelText(1, url + QStringLiteral("Http connect error!"));
             return false;

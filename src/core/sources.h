@@ -41,7 +41,8 @@ bool GetData(const QString& name, QString& text);
 bool GetFileData(const QString& path, QString& text);
 // Fetches a document by HTTP GET. Whatever the server answers (an error page
 // too) is the document; an empty or blank answer is refused with a message.
-// A failed connection or an unknown host is told in status panel 1.
+// A failed connection or an unknown host is told in status panel 1; a body
+// larger than the download limit (DownloadLimitMB) is not read and is told.
 bool GetHttpData(const QString& url, QString& text);
 
 // Whether the first character is an ASCII letter (false for an empty or blank text).

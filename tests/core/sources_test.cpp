@@ -1,6 +1,8 @@
 #include "core/encoding.h"
 #include "core/globals.h"
 #include "core/sources.h"
+#include "platform/settingsstore.h"
+#include "core/settings.h"
 #include "platform/files.h"
 #include "platform/interaction.h"
 #include "platform/statusbar.h"
@@ -403,6 +405,42 @@ TEST_F(HttpSource, ReadsTheDocumentInTheEncodingTheServerOrTheBytesName)
     }
     EXPECT_TRUE(Responder().prompts.isEmpty());
     EXPECT_EQ(StatusBar1().PanelText(1), QString());
+}
+
+// A download stops at the limit, also when a small compressed body would
+// unpack to more; the user is told.
+TEST_F(HttpSource, ADocumentLargerThanTheDownloadLimitIsNotRead)
+{
+    EXPECT_EQ(DownloadLimitMB(), 512);
+    SaveSetting(gsAppName, kAppInternal, QStringLiteral("DownloadLimitMB"), QStringLiteral("1"));
+    ASSERT_EQ(DownloadLimitMB(), 1);
+    const QByteArray big = "<a>" + QByteArray((3 << 19) - 7, 'x') + "</a>";  // 1.5 MB
+    TestHttpServer::Reply deflated = TestHttpServer::Ok(qCompress(big).mid(4));
+    deflated.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("deflate")));
+    ASSERT_LT(deflated.body.size(), 1 << 16);
+    server.Serve("/big.xml", TestHttpServer::Ok(big));
+    server.Serve("/packed.xml", deflated);
+    server.Serve("/small.xml", TestHttpServer::Ok("<a/>"));
+    for (const char* path : {"/big.xml", "/packed.xml"}) {
+        QString text = QStringLiteral("kept");
+        const QString url = server.Url(QString::fromLatin1(path));
+        EXPECT_FALSE(GetData(url, text)) << path;
+        EXPECT_EQ(Responder().MessageTexts().last(),
+                  url + QStringLiteral(" is larger than the download limit of 1 MB and was not read."));
+        EXPECT_EQ(Responder().Messages().last().style, vbExclamation);
+    }
+    EXPECT_EQ(Responder().Messages().size(), 2);
+    QString text;
+    EXPECT_TRUE(GetData(server.Url(QStringLiteral("/small.xml")), text));
+    EXPECT_EQ(text, QStringLiteral("<a/>"));
+    // Under a larger limit the same document is read whole.
+    SaveSetting(gsAppName, kAppInternal, QStringLiteral("DownloadLimitMB"), QStringLiteral("2"));
+    EXPECT_TRUE(GetData(server.Url(QStringLiteral("/packed.xml")), text));
+    EXPECT_EQ(text.size(), big.size());
+    for (const char* bad : {"0", "-3", "x"}) {
+        SaveSetting(gsAppName, kAppInternal, QStringLiteral("DownloadLimitMB"), QString::fromLatin1(bad));
+        EXPECT_EQ(DownloadLimitMB(), 512) << bad;
+    }
 }
 
 TEST_F(HttpSource, AnErrorPageIsTheDocumentAndAnEmptyAnswerIsRefused)
