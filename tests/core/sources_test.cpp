@@ -425,6 +425,7 @@ TEST_F(HttpSource, ADocumentLargerThanTheDownloadLimitIsNotRead)
         QString text = QStringLiteral("kept");
         const QString url = server.Url(QString::fromLatin1(path));
         EXPECT_FALSE(GetData(url, text)) << path;
+        ASSERT_FALSE(Responder().Messages().isEmpty()) << path;
         EXPECT_EQ(Responder().MessageTexts().last(),
                   url + QStringLiteral(" is larger than the download limit of 1 MB and was not read."));
         EXPECT_EQ(Responder().Messages().last().style, vbExclamation);
