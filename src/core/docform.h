@@ -26,12 +26,18 @@ public:
     // offset `selStart` and selects `selLength` characters from there.
     virtual void SetTextPaneSelection(int pane, long selStart, long selLength) = 0;
 
+    // The window's identity: its document's path, URL or unnamed-document
+    // name. A window's tree is built under this name, so that it stays the
+    // window's own whatever other windows do meanwhile.
+    QString Tag;
     // The document tree: the working copy of the document.
     TreeStore tvXML;
     // The two text panes (owned by the window's text view; none in a window
     // without one).
     TextPane* rtxtXML = nullptr;
     TextPane* rtxtXML2 = nullptr;
+    // Loading is finished (false while a constructor or a reload fills the window).
+    bool bLoaded = false;
     // An undo or redo replay is running: parses report their errors quietly.
     bool mbUndoRedo = false;
     // The program itself is changing the panes' text; their change handlers

@@ -42,12 +42,41 @@ int16_t GetKeyType(const QString& key)
     return result;
 }
 
+namespace {
+
+// "<type>serial" and nothing else.
+bool IsNodeKeyText(QStringView key)
+{
+    if (key.size() < 4 || key[0] != QLatin1Char('<'))
+        return false;
+    const qsizetype close = key.indexOf(QLatin1Char('>'));
+    if (close < 2 || close == key.size() - 1)
+        return false;
+    for (qsizetype i = 1; i < key.size(); ++i) {
+        if (i != close && !key[i].isDigit())
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 int16_t GetKeyType(TreeNode node)
 {
     try {
         if (node.HasNodeKey())
             return int16_t(node.KeyNodeType());
-        return GetKeyType(node.Key());
+        const QString key = node.Key();
+        // A top-level node keyed by anything but node keys is a document's
+        // root: its key is the document's name, which may hold "<1>" or
+        // "=<8>" as any other characters, and never makes it a node of the
+        // document. (A compact tree's top-level nodes carry node keys.)
+        if (node.Parent().IsNull()) {
+            const qsizetype eq = key.lastIndexOf(QLatin1Char('='));
+            if (eq < 0 || !IsNodeKeyText(QStringView(key).left(eq)) || !IsNodeKeyText(QStringView(key).mid(eq + 1)))
+                return 0;
+        }
+        return GetKeyType(key);
     } catch (...) {
         ReportCurrentError(QStringLiteral("m_tvXML@GetKeyType"));
     }

@@ -36,7 +36,7 @@ int32_t NewNodeKeySerial();
 // without "<". Errors are reported (debug mode) and give 0.
 int16_t GetKeyType(const QString& key);
 // The same for a tree node, without making its key string when it has the
-// "<type>serial" form.
+// "<type>serial" form. A document's root is 0 whatever its name holds.
 int16_t GetKeyType(TreeNode node);
 
 // An element's attributes in the loader form; "" for nothing or no attributes.

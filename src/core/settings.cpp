@@ -85,3 +85,14 @@ QString WebAddress()
     const QString v = GetSetting(gsAppName, kAppInternal, QStringLiteral("WebAddress"));
     return v.isEmpty() ? kDefaultWebAddress : v;
 }
+
+int32_t DownloadLimitMB()
+{
+    double v = 0;
+    try {
+        v = Val(GetSetting(gsAppName, kAppInternal, QStringLiteral("DownloadLimitMB")));
+    } catch (const AppError&) {
+        v = 0;
+    }
+    return v >= 1 && v <= 1048576 ? int32_t(v) : kDefaultDownloadLimitMB;
+}

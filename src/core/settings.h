@@ -24,3 +24,9 @@ QString SupportEmailAddress();
 QString WebAddress();
 inline const QString kDefaultSupportEmail = QStringLiteral("support@quillnode.org");
 inline const QString kDefaultWebAddress = QStringLiteral("https://quillnode.org");
+
+// The largest document read over HTTP, in megabytes: the setting
+// "DownloadLimitMB" of section "AppInternal", 512 when it is missing or not
+// a positive number.
+int32_t DownloadLimitMB();
+inline constexpr int32_t kDefaultDownloadLimitMB = 512;

@@ -1,6 +1,7 @@
 #include "core/sources.h"
 
 #include "core/errorreporter.h"
+#include "core/settings.h"
 #include "platform/files.h"
 #include "platform/http.h"
 #include "platform/interaction.h"
@@ -34,6 +35,20 @@ int16_t GetAddressType(const QString& name)
         ReportCurrentError(QStringLiteral("mXMLEdit@GetAddressType"));
     }
     return kAddressOther;
+}
+
+QString NormalDocumentName(const QString& name)
+{
+    const int16_t type = GetAddressType(name);
+    return type == kAddressDrivePath || type == kAddressUrl ? Trim(name) : name;
+}
+
+QString DocumentLineBreak(const QString& text)
+{
+    const qsizetype lf = text.indexOf(QLatin1Char('\n'));
+    if (lf < 0 || text.contains(QStringLiteral("\r\n")))
+        return QStringLiteral("\r\n");
+    return QStringLiteral("\n");
 }
 
 bool GetData(const QString& name, QString& text)
@@ -75,9 +90,16 @@ bool GetFileData(const QString& path, QString& text)
 bool GetHttpData(const QString& url, QString& text)
 {
     try {
-        const HttpResponse response = HttpGet(url);
+        HttpLimits limits;
+        limits.maxBodyBytes = qint64(DownloadLimitMB()) << 20;
+        const HttpResponse response = HttpGet(url, limits);
         switch (response.failure) {
         case HttpResponse::Failure::None: break;
+        case HttpResponse::Failure::TooLarge:
+            MsgBox(url + QStringLiteral(" is larger than the download limit of ") + QString::number(DownloadLimitMB()) +
+                       QStringLiteral(" MB and was not read."),
+                   vbExclamation);
+            return false;
         case HttpResponse::Failure::Connect:
             StatusBar1().SetPanelText(1, url + QStringLiteral("Http connect error!"));
             return false;
@@ -109,13 +131,16 @@ bool IsChar(const QString& text)
     return false;
 }
 
-bool SaveStringToFile(const QString& text, const QString& fileName)
+bool SaveStringToFile(const QString& text, const QString& fileName, const QString& lineBreak)
 {
+    const QString target = fileName.isEmpty() ? kDefaultSaveFileName : fileName;
     try {
-        const QString target = fileName.isEmpty() ? kDefaultSaveFileName : fileName;
         QByteArray bytes;
         try {
-            bytes = EncodeDocumentText(text + QStringLiteral("\r\n"));
+            QString written = text + QStringLiteral("\r\n");
+            if (lineBreak == QStringLiteral("\n"))
+                written.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            bytes = EncodeDocumentText(written);
         } catch (const AppError& e) {
             // Nothing is written rather than a lossy file; the user must learn
             // that the document was not saved, in debug mode or not.
@@ -124,14 +149,16 @@ bool SaveStringToFile(const QString& text, const QString& fileName)
         }
         WriteFileReplacing(target, bytes);
         return true;
-    } catch (const AppError& e) {
+    } catch (...) {
+        // The user learns that the file was not written and why, debug mode
+        // or not: a save that fails in silence loses the edits kept for it.
+        const AppError e = CurrentError();
         if (e.Number() == ErrNo::PathFileAccess)
             MsgBox(e.Description() + QStringLiteral("\r\n") + QStringLiteral("Please check file attributes (Read-only, etc)."),
                    vbExclamation);
         else
-            ReportError(e, QStringLiteral("mXMLEdit@SaveStringToFile"));
-    } catch (...) {
-        ReportCurrentError(QStringLiteral("mXMLEdit@SaveStringToFile"));
+            MsgBox(target + QStringLiteral(" could not be written.") + QStringLiteral("\r\n") + e.Description(),
+                   vbExclamation);
     }
     return false;
 }

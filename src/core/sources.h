@@ -25,6 +25,14 @@ inline const QString kEmptyBrowserPage = QStringLiteral("<html><body></body></ht
 // The kind of a document name, blanks at either end ignored.
 int16_t GetAddressType(const QString& name);
 
+// The one form of a document name that opening, the window and saving share:
+// a local path or a URL without blanks at either end; any other name as it is.
+QString NormalDocumentName(const QString& name);
+
+// The line break a document's text uses: LF when it breaks lines with LF
+// alone, else CR LF (also for a text without any line break).
+QString DocumentLineBreak(const QString& text);
+
 // Reads a document by its name: a local path from disk, a URL over HTTP. Any
 // other name is not read: false, and `text` is left as it was.
 bool GetData(const QString& name, QString& text);
@@ -33,17 +41,22 @@ bool GetData(const QString& name, QString& text);
 bool GetFileData(const QString& path, QString& text);
 // Fetches a document by HTTP GET. Whatever the server answers (an error page
 // too) is the document; an empty or blank answer is refused with a message.
-// A failed connection or an unknown host is told in status panel 1.
+// A failed connection or an unknown host is told in status panel 1; a body
+// larger than the download limit (DownloadLimitMB) is not read and is told.
 bool GetHttpData(const QString& url, QString& text);
 
 // Whether the first character is an ASCII letter (false for an empty or blank text).
 bool IsChar(const QString& text);
 
-// Writes the text and one CR LF to the file (kDefaultSaveFileName when the name
-// is empty), in the encoding the text's XML declaration names, else UTF-8.
-// The old file is replaced only once the new one is wholly written. Text the
-// encoding cannot hold is not written, and the user is told so.
-bool SaveStringToFile(const QString& text, const QString& fileName = QString());
+// Writes the text and one line break to the file (kDefaultSaveFileName when
+// the name is empty), in the encoding the text's XML declaration names, else
+// UTF-8. With `lineBreak` LF, the text's CR LF pairs are written as LF and so
+// is the break at the end; with CR LF the text goes as it is. A character the
+// encoding cannot hold goes as a character reference where XML allows one;
+// where it does not, nothing is written. The old file is replaced only once
+// the new one is wholly written. A save that fails always tells the user why.
+bool SaveStringToFile(const QString& text, const QString& fileName = QString(),
+                      const QString& lineBreak = QStringLiteral("\r\n"));
 // Deletes the file when it exists; true only when it was deleted.
 bool DeleteFileIfExists(const QString& path);
 // Copies a file to a file path, or into a folder when `destination` ends with a

@@ -51,13 +51,20 @@ TreeNode AddChildNode(TreeStore& tree, TreeNode parent, const XmlNode& c, int ty
 }
 
 // The parser hands line breaks inside values over as LF; the document's text
-// has CR LF, so a value keeps the breaks the text view shows and writes.
-QString WithCrLf(QString value)
+// has CR LF, so a value keeps the breaks the text view shows and writes. A CR
+// already before an LF (a reference "&#13;" in the text) makes no second break.
+QString WithCrLf(const QString& value)
 {
     if (!value.contains(QLatin1Char('\n')))
         return value;
-    value.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return value;
+    QString out;
+    out.reserve(value.size() + value.count(QLatin1Char('\n')));
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] == QLatin1Char('\n') && (i == 0 || value[i - 1] != QLatin1Char('\r')))
+            out += QLatin1Char('\r');
+        out += value[i];
+    }
+    return out;
 }
 
 // The Tag of a non-element node, as both loaders give it. A document type
@@ -225,11 +232,16 @@ void AddChildrenS(const XmlNode& node, TreeNode parent, bool underKey, TreeStore
     }
 }
 
+// The name a window's root takes: the window's own, since other windows'
+// focus handlers may have changed gsCurrentFile while this one was being
+// made; the document in hand only for a window not named yet.
+const QString& DocumentName(const DocForm& form) { return form.Tag.isEmpty() ? gsCurrentFile : form.Tag; }
+
 void AddRootNode(DocForm& form)
 {
     RemoveAllNodes(form.tvXML);
-    form.tvXML.Add(TreeNode(), tvwLast, gsCurrentFile, gsCurrentFile, QStringLiteral("xmlroot"),
-                   QStringLiteral("openxmlroot"));
+    const QString& name = DocumentName(form);
+    form.tvXML.Add(TreeNode(), tvwLast, name, name, QStringLiteral("xmlroot"), QStringLiteral("openxmlroot"));
 }
 
 TreeNode AddDefaultNode(TreeStore& tree, int type, const QString& text, const QString& image,
@@ -253,8 +265,8 @@ TreeNode AddDeclarationAndCredit(DocForm& form, bool schemaWindow)
 void ShowParseFailure(const QString& text, DocForm& form, const XmlDocument& doc)
 {
     TreeNode root = form.tvXML.Root();
-    if (root && root.Text() != gsCurrentFile)
-        root.SetText(gsCurrentFile);
+    if (root && root.Text() != DocumentName(form))
+        root.SetText(DocumentName(form));
     if (Trim(PaneText(form.rtxtXML)).isEmpty() && form.rtxtXML) {
         form.bControlChange = true;
         form.rtxtXML->SetText(text);
@@ -264,8 +276,14 @@ void ShowParseFailure(const QString& text, DocForm& form, const XmlDocument& doc
         form.bControlChange = false;
     }
     form.SelectTab(QStringLiteral("textview"));
-    if (!doc.IsLoaded() && doc.ParseError().errorCode != 0)
+    if (!doc.IsLoaded() && doc.ParseError().errorCode != 0) {
         PointToErrorPos(doc.ParseError());
+        // A document that does not parse as it is opened: the keyboard focus
+        // goes to the pane with the caret at the error, so the fix typed
+        // lands there.
+        if (TextPane* pane = form.brtxtXML2Focus() ? form.rtxtXML2 : form.rtxtXML; pane && !form.bLoaded)
+            pane->SetFocus();
+    }
 }
 
 void SelectByNumber(DocForm& form, int32_t nodeNumber)
@@ -337,7 +355,7 @@ XmlNode XMLToTree(const QString& text, DocForm& form, int32_t nodeNumber)
             {
                 TreeBatch batch(form.tvXML);
                 AddTreeRoot(form, false);
-                XMLChildNodesToTree(doc.DocumentNode(), gsCurrentFile, form.tvXML);
+                XMLChildNodesToTree(doc.DocumentNode(), DocumentName(form), form.tvXML);
             }
             doc.Release();
             if (Trim(PaneText(form.rtxtXML)).isEmpty() && form.SelectedTabKey() == QStringLiteral("textview"))
@@ -370,7 +388,7 @@ void SXMLToTree(const QString& text, DocForm& form, int32_t nodeNumber)
             {
                 TreeBatch batch(form.tvXML);
                 AddTreeRootS(form, false);
-                SXMLChildNodesToTree(doc.DocumentNode(), gsCurrentFile, form.tvXML);
+                SXMLChildNodesToTree(doc.DocumentNode(), DocumentName(form), form.tvXML);
             }
             doc.Release();
             if (form.SelectedTabKey() == QStringLiteral("textview"))

@@ -20,8 +20,9 @@ QString CreditComment(bool schemaWindow);
 
 // Removes the tree's root with everything below it.
 void RemoveAllNodes(TreeStore& tree);
-// Starts the window's tree anew with its root (key and text gsCurrentFile);
-// with `addDefaults`, the declaration and the credit comment (selected).
+// Starts the window's tree anew with its root, keyed and named by the window's
+// Tag (gsCurrentFile while the window has none); with `addDefaults`, the
+// declaration and the credit comment (selected).
 void AddTreeRoot(DocForm& form, bool addDefaults);
 // The same for a schema window; its defaults end with the schema element and
 // nothing is selected.

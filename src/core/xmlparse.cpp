@@ -7,6 +7,7 @@
 #include "platform/interaction.h"
 #include "platform/statusbar.h"
 #include "platform/text.h"
+#include "platform/textpane.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -33,6 +34,33 @@ void Step(F&& f)
 }
 
 QString LastErrorText() { return goParseError ? ParseErrorText(*goParseError) : QString(); }
+
+// How much of a document's text a message shows: about a line's worth.
+constexpr qsizetype kMessageTextLength = 100;
+
+// A text from the document as a message shows it: control characters (a
+// tab, a line break, the bytes of a file that is not text) as blanks, and
+// when it is longer than a line's worth, that much around the 0-based
+// position `around`, cut with "..." where something was left out.
+QString ForMessage(const QString& text, qsizetype around)
+{
+    qsizetype from = 0;
+    qsizetype length = text.size();
+    if (length > kMessageTextLength) {
+        from = std::clamp<qsizetype>(around - kMessageTextLength / 2, 0, text.size() - kMessageTextLength);
+        length = kMessageTextLength;
+    }
+    QString out = text.mid(from, length);
+    for (QChar& c : out) {
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char(' ');
+    }
+    if (from > 0)
+        out.prepend(QStringLiteral("..."));
+    if (from + length < text.size())
+        out += QStringLiteral("...");
+    return out;
+}
 
 QString Local(const QString& name)
 {
@@ -76,8 +104,8 @@ QString ParseErrorText(const XmlParseError& e)
            QStringLiteral("FilePos:") + QString::number(e.filePos) + kCrLf +
            QStringLiteral("Line:") + QString::number(e.line) + kCrLf +
            QStringLiteral("LinePos:") + QString::number(e.linePos) + kCrLf +
-           QStringLiteral("Reason:") + e.reason + kCrLf +
-           QStringLiteral("SrcText:") + e.srcText + kCrLf +
+           QStringLiteral("Reason:") + ForMessage(e.reason, 0) + kCrLf +
+           QStringLiteral("SrcText:") + ForMessage(e.srcText, e.linePos - 1) + kCrLf +
            QStringLiteral("Url:") + e.url;
 }
 
@@ -104,14 +132,19 @@ void PointToErrorPos(const XmlParseError& error)
         DocForm* form = ActiveForm();
         if (!form)
             throw AppError::FromNumber(ErrNo::ObjectNotSet);
-        if (!form->brtxtXML2Focus()) {
-            long start = error.filePos - 1;
-            if (start < 0)
-                start = 0;
-            form->SetTextPaneSelection(1, start, 1);
-        } else {
-            form->SetTextPaneSelection(2, std::labs(error.filePos - 1), 1);
+        const bool second = form->brtxtXML2Focus();
+        // The error's line and column, found in the pane: the parsed text may
+        // break its lines with LF where the pane has CR LF, so a position in
+        // the one is not the same position in the other.
+        long start = -1;
+        if (const TextPane* pane = second ? form->rtxtXML2 : form->rtxtXML; pane && error.line >= 1) {
+            const int lineStart = pane->LineStart(int(error.line - 1));
+            if (lineStart >= 0)
+                start = lineStart + std::max(0L, error.linePos - 1);
         }
+        if (start < 0)
+            start = second ? std::labs(error.filePos - 1) : std::max(0L, error.filePos - 1);
+        form->SetTextPaneSelection(second ? 2 : 1, start, 1);
     } catch (...) {
         ReportCurrentError(QStringLiteral("mXMLEdit@PointToErrorPos"));
     }

@@ -23,13 +23,16 @@ extern ParseErrorRef goParseError;
 bool LoadXMLDocFromString(const QString& text, XmlDocument& doc, bool quiet);
 
 // The seven lines "ErrorCode:", "FilePos:", "Line:", "LinePos:", "Reason:",
-// "SrcText:", "Url:" joined by CR LF.
+// "SrcText:", "Url:" joined by CR LF. The reason and the source text show no
+// control characters (blanks instead), and of a long source line only about
+// a line's worth around the error, cut with "...".
 QString ParseErrorText(const XmlParseError& error);
 // ParseErrorText; with the active window's text tab shown, also points to
 // the error (PointToErrorPos).
 QString GetXMLParseErrorString(const XmlParseError& error);
-// Status panel 2 := "line , linepos"; selects the character at the error in
-// the active window's focused text pane.
+// Status panel 2 := "line , linepos"; selects the character at the error's
+// line and column in the active window's focused text pane (by the file
+// position when the window has no panes).
 void PointToErrorPos(const XmlParseError& error);
 
 // "&", "<", ">", '"' and "'" as entity references, in that order.

@@ -354,14 +354,22 @@ void DocWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void DocWindow::OnFocusChanged(QWidget* old, QWidget* now)
+void DocWindow::OnFocusChanged(QWidget*, QWidget* now)
 {
-    const bool wasIn = old && (old == this || isAncestorOf(old));
-    const bool isIn = now && (now == this || isAncestorOf(now));
-    if (!wasIn && isIn)
+    // Only moves within the main window count. Focus that goes to one of the
+    // program's dialogs, message boxes or pop-ups, or to another program,
+    // and comes back is not this window losing and getting it (a message box
+    // about a parse error would otherwise clear the error it shows).
+    if (!now || now->window() != window())
+        return;
+    const bool isIn = now == this || isAncestorOf(now);
+    if (isIn && !m_hasFocus) {
+        m_hasFocus = true;
         Form_GotFocus();
-    else if (wasIn && !isIn && now)
+    } else if (!isIn && m_hasFocus) {
+        m_hasFocus = false;
         Form_LostFocus();
+    }
 }
 
 void DocWindow::OnTreeClicked(const QModelIndex&) { tvXML_Click(); }

@@ -42,9 +42,7 @@ public:
     virtual QString ClassName() const = 0;
     bool IsSchemaWindow() const { return m_schemaWindow; }
 
-    // The window's identity (path, URL or unnamed-document name) and its
-    // caption, which repeats it.
-    QString Tag;
+    // The window's identity is DocForm's Tag; the caption repeats it.
     QString Caption() const;
     void SetCaption(const QString& caption);
     // The sub-window of the main window's document area that holds it.
@@ -73,7 +71,10 @@ public:
     bool mbTreeChanged = false;  // the tree holds edits the text has not received
     bool mbTextChange = false;   // the text was edited since the tree was built from it
     QString msOpenText;          // the saved baseline
-    bool bLoaded = false;        // loading is finished
+    // The line break the document's file uses, written at every save: LF for
+    // a file opened with LF breaks only, else (and for new documents) CR LF.
+    // The panes hold CR LF whatever the file has.
+    QString msFileLineBreak = QStringLiteral("\r\n");
     TreeNode moNodeClip;         // the node last copied from this window
     int32_t iLeftPanelWidth = 0;  // 3000 twips
     int32_t iLeftTextWidth = 0;   // 1000000 twips: the text view unsplit
@@ -177,7 +178,8 @@ public:
     void SaveAs();
     // The save dialog with this kind's filters; the empty text when cancelled.
     QString GetSaveFileAs(const QString& i_sOldName);
-    // Prints the first pane's text on the program's printer, without a dialog.
+    // Prints the first pane's text on the program's printer, without a dialog;
+    // a print that cannot start (no printer set up, say) is told.
     void PrintXMLFile();
 
 protected:
@@ -208,7 +210,9 @@ private:
     void ClearDragStart();
     void ConnectTreeEvents();
     bool m_treeDragIcon = false;
+    QString m_refreshedKey;  // the node the refresh hub last followed
     void OnFocusChanged(QWidget* old, QWidget* now);
+    bool m_hasFocus = false;  // the focus is in this window (dialogs visited keep it so)
     void OnTreeClicked(const QModelIndex& index);
     bool m_schemaWindow = false;
     bool m_brtxtXML2Focus = false;

@@ -24,12 +24,12 @@ frmMDIMain& MainWindow()
 
 DocWindow* ActiveWindow() { return dynamic_cast<DocWindow*>(ActiveForm()); }
 
-// The name of the active window's root node, or the path when its tree is empty.
-QString ActiveRootText(const QString& path)
+// The name of the window's root node, or the path when its tree is empty: a
+// window keeps its own name, whichever window is active meanwhile.
+QString RootText(const DocWindow* window, const QString& path)
 {
-    DocWindow* active = ActiveWindow();
-    if (active && active->tvXML.Count() >= 1)
-        return active->tvXML.Root().Text();
+    if (window && window->tvXML.Count() >= 1)
+        return window->tvXML.Root().Text();
     return path;
 }
 
@@ -38,7 +38,9 @@ QString ActiveRootText(const QString& path)
 void OpenFile(const QString& path, DocWindow*& window)
 {
     try {
-        const QString sPath = path;
+        // One form of the name from here on: the window's, its root's and
+        // the one its saves write to.
+        const QString sPath = NormalDocumentName(path);
         const bool schema = GetExtName(sPath).toLower() == QStringLiteral("xsd");
         frmMDIMain& main = MainWindow();
         QString text;
@@ -55,6 +57,7 @@ void OpenFile(const QString& path, DocWindow*& window)
             gsCurrentFile = sPath;
             window->SetCaption(sPath);
             window->Tag = sPath;
+            window->msFileLineBreak = DocumentLineBreak(text);
             window->SetRichText(text);
             if (schema) {
                 // A schema read from its file is that file's text: with it as
@@ -76,7 +79,7 @@ void OpenFile(const QString& path, DocWindow*& window)
         }
 
         if (window) {
-            gsCurrentFile = ActiveRootText(sPath);
+            gsCurrentFile = RootText(window, sPath);
             window->Tag = gsCurrentFile;
             window->SetCaption(gsCurrentFile);
             return;
@@ -93,7 +96,7 @@ void OpenFile(const QString& path, DocWindow*& window)
         else
             main.NewXMLFile(QString(), name);
         window = ActiveWindow();
-        gsCurrentFile = ActiveRootText(sPath);
+        gsCurrentFile = RootText(window, sPath);
         if (window) {
             window->Tag = gsCurrentFile;
             window->SetCaption(gsCurrentFile);

@@ -103,7 +103,7 @@ bool DocWindow::SaveDocument(bool i_bIsSaveAs, bool i_bForceSave)
         const QString text = rtxtXML->Text();
         // SaveStringToFile has told the user why when it fails; the document
         // then stays unsaved under its old name.
-        if (!SaveStringToFile(text, target))
+        if (!SaveStringToFile(text, target, msFileLineBreak))
             return keepOpen();
         if (rename) {
             if (tvXML.Count() >= 1) {
@@ -149,8 +149,17 @@ void DocWindow::PrintXMLFile()
 {
     QPrinter& printer = ProgramPrinter();
     QPainter painter;
-    if (!painter.begin(&printer))
+    // A print that cannot start is told, not passed over in silence. With
+    // no printer the output goes to no file; starting it would also leave
+    // the printer unusable for the rest of the run.
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
+    const QString target = toFile ? printer.outputFileName() : printer.printerName();
+    if ((toFile && target.isEmpty()) || !painter.begin(&printer)) {
+        MsgBox(target.isEmpty() ? QStringLiteral("No printer is set up, so the document was not printed.")
+                                : QStringLiteral("The document could not be printed on ") + target + QLatin1Char('.'),
+               vbExclamation);
         return;
+    }
     // Three empty lines, then the text and one line break.
     const QString text = QStringLiteral("\r\n\r\n\r\n") + rtxtXML->Text() + QStringLiteral("\r\n");
     QStringList lines = text.split(QStringLiteral("\r\n"));

@@ -12,6 +12,7 @@
 #include "docwindow/frmxmledit.h"
 #include "listview/listview.h"
 #include "mainwindow/frmmdimain.h"
+#include "mainwindow/startup.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/interaction.h"
@@ -150,11 +151,12 @@ public:
     {
         if (event->type() != QEvent::ToolTip)
             return false;
+        // Plain text: a node's content is shown as it is, not as markup.
         const QString tip = view->toolTip();
         if (tip.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(event->globalPos(), tip, view);
+            QToolTip::showText(event->globalPos(), ToolTipMarkup(tip), view);
         return true;
     }
 
@@ -309,6 +311,7 @@ void DocWindow::FollowTreeSelection(const QString& tab, bool entry, bool showPat
         return;
     DoTreeStep([&] { tvXMLView->scrollTo(tvXMLModel->IndexOf(selected)); });
     const QString key = selected.Key();
+    m_refreshedKey = key;
     if (showPath) {
         DoTreeStep([&] {
             if (key != pane->Tag())
@@ -467,6 +470,8 @@ void DocWindow::tvXML_MouseUp(int16_t Button, int16_t, float x, float y)
     try {
         frmMDIMain& main = MainWindow();
         const QPoint at = tvXMLView->viewport()->mapToGlobal(QPoint(TwipsToPixelsX(x), TwipsToPixelsY(y)));
+        // A drag begun in the tree ends with the release, dropped or not.
+        mbDragging = false;
         if (IsSchemaWindow()) {
             miPopupContext = 1;
             if (m_treeDragIcon) {
@@ -527,6 +532,10 @@ void DocWindow::tvXML_KeyUp(int16_t& KeyCode, int16_t Shift)
                 else if (tab == QStringLiteral("textview"))
                     DoTree();
             }
+        } else if (const TreeNode selected = tvXML.SelectedItem(); selected && selected.Key() != m_refreshedKey) {
+            // Any other key that moved the selection (Page Up and Down, Home,
+            // End, a caption's first letter): the same refresh as the arrows.
+            DoTree();
         }
         if (!IsSchemaWindow())
             Delay(10);

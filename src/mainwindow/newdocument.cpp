@@ -2,6 +2,7 @@
 
 #include "core/errorreporter.h"
 #include "core/globals.h"
+#include "core/sources.h"
 #include "core/treebuild.h"
 #include "docwindow/frmxmledit.h"
 #include "docwindow/openfile.h"
@@ -55,9 +56,14 @@ void frmMDIMain::NewXMLFile(const QString& i_sXML, const QString& i_sFileName)
             name = i_sFileName;
         gsCurrentFile = name;
         auto* window = static_cast<frmXMLEdit*>(CreateDocWindow(false));
+        // Showing the window may have run another window's focus handler.
+        gsCurrentFile = name;
         window->Tag = name;
         window->SetCaption(name);
         if (!i_sXML.isEmpty()) {
+            // A named text was read from its file or URL: saves keep its line breaks.
+            if (!Trim(i_sFileName).isEmpty())
+                window->msFileLineBreak = DocumentLineBreak(i_sXML);
             window->SetRichText(i_sXML);
             const XmlNode root = XMLToTree(i_sXML, *window, 0);
             if (!Trim(i_sFileName).isEmpty())
@@ -89,10 +95,13 @@ void frmMDIMain::NewSXMLFile(const QString& i_sXML, const QString& i_sFileName)
             name = i_sFileName;
         gsCurrentFile = name;
         auto* window = static_cast<frmSXMLEdit*>(CreateDocWindow(true));
-        AddTreeRootS(*window, true);
+        gsCurrentFile = name;
         window->Tag = name;
+        AddTreeRootS(*window, true);
         window->SetCaption(name);
         if (!i_sXML.isEmpty()) {
+            if (!Trim(i_sFileName).isEmpty())
+                window->msFileLineBreak = DocumentLineBreak(i_sXML);
             window->SetRichText(i_sXML);
             // A schema read from a file is that file's text already: the
             // baseline is set before the tree is built, so the save that

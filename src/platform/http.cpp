@@ -13,10 +13,23 @@ void GlobalInitOnce()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+struct BodySink {
+    QByteArray* body = nullptr;
+    qint64 maxBytes = 0;
+    bool tooLarge = false;
+};
+
+// Takes the body as it comes, decoded; past the limit the transfer stops
+// (what a short count tells libcurl), so no size of answer can fill memory.
 size_t AppendBody(char* data, size_t size, size_t count, void* user)
 {
-    auto* body = static_cast<QByteArray*>(user);
-    body->append(data, qsizetype(size * count));
+    auto* sink = static_cast<BodySink*>(user);
+    const qint64 n = qint64(size * count);
+    if (sink->body->size() + n > sink->maxBytes) {
+        sink->tooLarge = true;
+        return 0;
+    }
+    sink->body->append(data, qsizetype(n));
     return size * count;
 }
 
@@ -75,11 +88,16 @@ HttpResponse HttpGet(const QString& url, const HttpLimits& limits)
     curl_easy_setopt(h, CURLOPT_UNRESTRICTED_AUTH, 0L);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
+    BodySink sink{&response.body, limits.maxBodyBytes};
+    // A declared length over the limit stops the transfer before it starts.
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.maxBodyBytes));
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &AppendBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &response.body);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
 
     const CURLcode code = curl_easy_perform(h);
     response.failure = FailureOf(code);
+    if (code == CURLE_FILESIZE_EXCEEDED || (code == CURLE_WRITE_ERROR && sink.tooLarge))
+        response.failure = HttpResponse::Failure::TooLarge;
     if (code != CURLE_OK) {
         response.error = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
         response.body.clear();

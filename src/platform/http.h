@@ -1,7 +1,7 @@
 #pragma once
 // HTTP(S) GET on libcurl, within fixed limits: http and https only, on
-// redirects too (at most 5 of them); connect and total time-outs; TLS
-// certificates and host names verified; no stored credentials sent.
+// redirects too (at most 5 of them); connect and total time-outs; a largest
+// body; TLS certificates and host names verified; no stored credentials sent.
 
 #include <QByteArray>
 #include <QString>
@@ -10,6 +10,8 @@ struct HttpLimits {
     long connectTimeoutMs = 15000;
     long totalTimeoutMs = 300000;
     long maxRedirects = 5;
+    // The most bytes of body taken, after any content encoding is undone.
+    qint64 maxBodyBytes = qint64(512) << 20;
 };
 
 struct HttpResponse {
@@ -17,6 +19,7 @@ struct HttpResponse {
         None,          // a response came; its status is not judged here
         Connect,       // no connection to the server (refused, timed out, dropped)
         HostNotFound,  // the host name could not be resolved
+        TooLarge,      // the body is larger than maxBodyBytes; nothing of it is kept
         Other,         // anything else: a refused scheme, too many redirects, TLS, ...
     };
     Failure failure = Failure::None;

@@ -136,16 +136,187 @@ QString IconvDecode(const QByteArray& bytes, const QByteArray& from)
     return out;
 }
 
+// Where a character stands in the markup, as far as writing it is concerned:
+// in text and attribute values a character reference may stand for it, in
+// the other places it cannot.
+enum class Place { Text, AttributeValue, Name, Comment, Instruction, CData, DocumentType };
+
+QString PlaceName(Place place)
+{
+    switch (place) {
+    case Place::Name: return QStringLiteral("a name");
+    case Place::Comment: return QStringLiteral("a comment");
+    case Place::Instruction: return QStringLiteral("a processing instruction");
+    case Place::CData: return QStringLiteral("a CDATA section");
+    case Place::DocumentType: return QStringLiteral("the document type declaration");
+    default: return QStringLiteral("the text");
+    }
+}
+
+// Follows the markup of a text from its start, one character at a time, far
+// enough to tell the place of a given character. The text need not be well
+// formed: a "<" that starts no markup is text.
+class PlaceScanner {
+public:
+    explicit PlaceScanner(const QString& text) : m_text(text) {}
+
+    // The place of the character at `index`; asked with rising indexes.
+    Place At(qsizetype index)
+    {
+        while (m_pos < index)
+            Step();
+        return m_place;
+    }
+
+private:
+    bool At(qsizetype pos, QLatin1String s) const { return QStringView(m_text).mid(pos).startsWith(s); }
+
+    static bool StartsName(QChar c)
+    {
+        return c.isLetter() || c == u'_' || c == u':' || c.unicode() >= 0x80;
+    }
+
+    void Step()
+    {
+        const QChar c = m_text[m_pos];
+        switch (m_place) {
+        case Place::Text:
+            if (c != u'<') {
+                ++m_pos;
+            } else if (At(m_pos, QLatin1String("<!--"))) {
+                m_place = Place::Comment;
+                m_pos += 4;
+            } else if (At(m_pos, QLatin1String("<![CDATA["))) {
+                m_place = Place::CData;
+                m_pos += 9;
+            } else if (At(m_pos, QLatin1String("<!"))) {
+                m_place = Place::DocumentType;
+                m_depth = 0;
+                m_quote = QChar();
+                m_pos += 2;
+            } else if (At(m_pos, QLatin1String("<?"))) {
+                m_place = Place::Instruction;
+                m_pos += 2;
+            } else {
+                if (m_pos + 1 < m_text.size() && (m_text[m_pos + 1] == u'/' || StartsName(m_text[m_pos + 1])))
+                    m_place = Place::Name;
+                ++m_pos;
+            }
+            break;
+        case Place::Name:
+            if (c == u'"' || c == u'\'') {
+                m_place = Place::AttributeValue;
+                m_quote = c;
+            } else if (c == u'>') {
+                m_place = Place::Text;
+            }
+            ++m_pos;
+            break;
+        case Place::AttributeValue:
+            if (c == m_quote)
+                m_place = Place::Name;
+            ++m_pos;
+            break;
+        case Place::Comment:
+            if (At(m_pos, QLatin1String("-->"))) {
+                m_place = Place::Text;
+                m_pos += 3;
+            } else {
+                ++m_pos;
+            }
+            break;
+        case Place::Instruction:
+            if (At(m_pos, QLatin1String("?>"))) {
+                m_place = Place::Text;
+                m_pos += 2;
+            } else {
+                ++m_pos;
+            }
+            break;
+        case Place::CData:
+            if (At(m_pos, QLatin1String("]]>"))) {
+                m_place = Place::Text;
+                m_pos += 3;
+            } else {
+                ++m_pos;
+            }
+            break;
+        case Place::DocumentType:
+            if (!m_quote.isNull()) {
+                if (c == m_quote)
+                    m_quote = QChar();
+            } else if (c == u'"' || c == u'\'') {
+                m_quote = c;
+            } else if (c == u'[') {
+                ++m_depth;
+            } else if (c == u']') {
+                --m_depth;
+            } else if (c == u'>' && m_depth <= 0) {
+                m_place = Place::Text;
+            }
+            ++m_pos;
+            break;
+        }
+    }
+
+    const QString& m_text;
+    qsizetype m_pos = 0;
+    Place m_place = Place::Text;
+    QChar m_quote;
+    int m_depth = 0;
+};
+
+// The message for a character that can be written neither as itself nor as
+// a reference: the character, where it stands and why.
+AppError Unwritable(const QString& text, qsizetype index, char32_t code, const QString& encoding, Place place,
+                    bool referable)
+{
+    qsizetype line = 1;
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < index; ++i) {
+        const QChar c = text[i];
+        if (c == u'\n' || (c == u'\r' && (i + 1 >= text.size() || text[i + 1] != u'\n'))) {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    const QString shown = QChar::isSurrogate(code) ? QString(QChar(QChar::ReplacementCharacter))
+                                                   : QString::fromUcs4(&code, 1);
+    QString message = QStringLiteral("The text holds the character U+%1 (%2) at line %3, column %4, which the "
+                                     "encoding %5 cannot represent")
+                          .arg(QStringLiteral("%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper())
+                          .arg(shown)
+                          .arg(line)
+                          .arg(index - lineStart + 1)
+                          .arg(encoding);
+    if (!referable)
+        message += QStringLiteral(", and no character reference can stand for it.");
+    else
+        message += QStringLiteral(". It stands in ") + PlaceName(place) +
+                   QStringLiteral(", where no character reference can take its place.");
+    return AppError(ErrNo::InvalidProcedureCall, message);
+}
+
+// The text in an encoding iconv converts. A character the encoding cannot
+// hold is written as a character reference ("&#1030;") where XML allows one,
+// in text and attribute values; anywhere else nothing is written and the
+// error names the character and its place.
 QByteArray IconvEncode(const QString& text, const Codec& codec)
 {
     iconv_t cd = iconv_open(codec.iconvName.constData(), kHostUtf16);
     if (cd == iconv_t(-1))
         throw AppError(ErrNo::InvalidProcedureCall, QStringLiteral("Unknown encoding ") + codec.name);
+    struct Closer {
+        iconv_t cd;
+        ~Closer() { iconv_close(cd); }
+    } closer{cd};
     QByteArray out;
     out.resize(text.size() * 2 + 16);
     qsizetype used = 0;
-    char* in = reinterpret_cast<char*>(const_cast<QChar*>(text.constData()));
+    char* const base = reinterpret_cast<char*>(const_cast<QChar*>(text.constData()));
+    char* in = base;
     size_t inLeft = size_t(text.size()) * sizeof(QChar);
+    // Converts as much as it can; false at a character the encoding cannot hold.
     auto convert = [&](char** inp, size_t* inl) {
         for (;;) {
             char* outp = out.data() + used;
@@ -159,11 +330,35 @@ QByteArray IconvEncode(const QString& text, const Codec& codec)
             out.resize(out.size() * 2 + 16);
         }
     };
-    const bool ok = convert(&in, &inLeft) && convert(nullptr, nullptr);
-    iconv_close(cd);
-    if (!ok)
+    std::optional<PlaceScanner> places;
+    while (!convert(&in, &inLeft)) {
+        const qsizetype index = (in - base) / qsizetype(sizeof(QChar));
+        if ((errno != EILSEQ && errno != EINVAL) || index >= text.size())
+            throw AppError(ErrNo::InvalidProcedureCall,
+                           QStringLiteral("The text cannot be written in the encoding %1").arg(codec.name));
+        char32_t code = text[index].unicode();
+        qsizetype units = 1;
+        if (text[index].isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(text[index], text[index + 1]);
+            units = 2;
+        }
+        if (!places)
+            places.emplace(text);
+        const Place place = places->At(index);
+        const bool referable = !QChar::isSurrogate(code);
+        if (!referable || (place != Place::Text && place != Place::AttributeValue))
+            throw Unwritable(text, index, code, codec.name, place, referable);
+        QString reference = QStringLiteral("&#") + QString::number(uint(code)) + QLatin1Char(';');
+        char* ref = reinterpret_cast<char*>(reference.data());
+        size_t refLeft = size_t(reference.size()) * sizeof(QChar);
+        if (!convert(&ref, &refLeft))
+            throw Unwritable(text, index, code, codec.name, place, referable);
+        in += units * qsizetype(sizeof(QChar));
+        inLeft -= size_t(units) * sizeof(QChar);
+    }
+    if (!convert(nullptr, nullptr))
         throw AppError(ErrNo::InvalidProcedureCall,
-                       QStringLiteral("The text holds a character that the encoding %1 cannot represent").arg(codec.name));
+                       QStringLiteral("The text cannot be written in the encoding %1").arg(codec.name));
     out.truncate(used);
     return out;
 }
@@ -305,6 +500,14 @@ QByteArray EncodeDocumentText(const QString& text)
     QStringEncoder encoder(*declared->qt, declared->unicodeWide ? QStringConverter::Flag::WriteBom
                                                                 : QStringConverter::Flag::Default);
     QByteArray bytes = encoder.encode(text);
+    if (encoder.hasError() && *declared->qt == QStringConverter::Latin1) {
+        // Characters beyond Latin-1 go as references, as in the other
+        // single-byte encodings.
+        Codec latin1 = *declared;
+        latin1.qt.reset();
+        latin1.iconvName = QByteArrayLiteral("ISO-8859-1");
+        return IconvEncode(text, latin1);
+    }
     if (encoder.hasError())
         throw AppError(ErrNo::InvalidProcedureCall,
                        QStringLiteral("The text holds a character that the encoding %1 cannot represent")

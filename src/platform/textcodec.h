@@ -27,6 +27,10 @@ QString DecodeDocumentBytes(const QByteArray& bytes, const QString& charset = QS
 
 // The bytes of a document's text in the encoding its declaration names (UTF-8
 // when it names none or one that is not known). UTF-16 and UTF-32 are written
-// with a byte-order mark. Throws AppError 5 when the text holds a character
-// that the declared encoding cannot represent, so nothing is written lossily.
+// with a byte-order mark. A character the declared encoding cannot represent
+// is written as a character reference ("&#1030;") in text and attribute
+// values; in a name, comment, processing instruction, CDATA section or the
+// document type declaration no reference can stand for it, and AppError 5 is
+// thrown naming the character, its line and its column, so nothing is
+// written lossily.
 QByteArray EncodeDocumentText(const QString& text);

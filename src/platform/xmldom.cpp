@@ -262,6 +262,42 @@ bool FindDeclaration(const QString& text, QString& out)
     return true;
 }
 
+// libxml2 checks the form of a declared encoding name even when it is told
+// to ignore the encoding, and the encoding list's "8859-1", "1252", ... start
+// with a digit. The text is decoded already, so the name only has to pass
+// that check: the parser gets it with each character outside the form
+// replaced by a letter, every position kept. The declaration node keeps the
+// name as written (it is read from the text itself).
+QString WithParsableEncodingName(const QString& text)
+{
+    const int start = text.startsWith(QChar(0xFEFF)) ? 1 : 0;
+    if (text.mid(start, 5) != QLatin1String("<?xml"))
+        return text;
+    const int close = text.indexOf(QLatin1String("?>"), start + 5);
+    if (close < 0)
+        return text;
+    static const QRegularExpression name(QStringLiteral("\\sencoding\\s*=\\s*([\"'])([^\"']*)\\1"));
+    const QRegularExpressionMatch m = name.match(text.left(close), start + 5);
+    if (!m.hasMatch() || m.capturedLength(2) == 0)
+        return text;
+    const qsizetype from = m.capturedStart(2);
+    const qsizetype length = m.capturedLength(2);
+    QString out;
+    for (qsizetype i = 0; i < length; ++i) {
+        const QChar c = text[from + i];
+        if (c.unicode() >= 0x80)
+            return text;  // a name no encoding has; the parser says so
+        const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+        const bool allowed = letter || (i > 0 && ((c >= u'0' && c <= u'9') || c == u'.' || c == u'_' || c == u'-'));
+        if (!allowed) {
+            if (out.isEmpty())
+                out = text;
+            out[from + i] = QLatin1Char('X');
+        }
+    }
+    return out.isEmpty() ? text : out;
+}
+
 // ------------------------------------------------------------ node helpers
 
 xmlNodePtr AsNode(void* p) { return static_cast<xmlNodePtr>(p); }
@@ -325,7 +361,7 @@ bool XmlDocument::LoadXml(const QString& text)
     SetUpLibxml();
     auto data = std::make_shared<DocData>();
     m_d = data;
-    const QByteArray utf8 = text.toUtf8();
+    const QByteArray utf8 = WithParsableEncodingName(text).toUtf8();
 
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (!ctxt)

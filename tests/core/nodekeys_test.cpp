@@ -49,6 +49,16 @@ TEST(NodeKeys, GetKeyTypeReadsTheLastKeyOfACompoundKey)
     EXPECT_EQ(GetKeyType(root), 0);
     EXPECT_EQ(GetKeyType(t.AddKeyed(root, tvwChild, 8, 3, QString())), 8);
     EXPECT_EQ(GetKeyType(t.Add(root, tvwChild, QStringLiteral("<1>2=<4>9"), QString())), 4);
+
+    // A root is 0 whatever its document's name holds; a compact tree's
+    // top-level nodes carry node keys and keep their kinds.
+    for (const char* name : {"/d/a<1>.xml", "x=<8>.xml", "http://h/?q=<3>1", "/d/x=<8>5", "a<1>5=<3>2", "<1>5="}) {
+        TreeStore doc;
+        EXPECT_EQ(GetKeyType(doc.Add({}, tvwLast, QString::fromUtf8(name), QStringLiteral("r"))), 0) << name;
+    }
+    TreeStore compact;
+    EXPECT_EQ(GetKeyType(compact.Add({}, tvwLast, QStringLiteral("<1>2=<4>9"), QString())), 4);
+    EXPECT_EQ(GetKeyType(compact.AddKeyed({}, tvwLast, 1, 7, QString())), 1);
 }
 
 TEST(NodeKeys, GenerateAttributeStringEscapesValuesInTheOrderWritten)

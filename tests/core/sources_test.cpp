@@ -1,10 +1,13 @@
 #include "core/encoding.h"
 #include "core/globals.h"
 #include "core/sources.h"
+#include "platform/settingsstore.h"
+#include "core/settings.h"
 #include "platform/files.h"
 #include "platform/interaction.h"
 #include "platform/statusbar.h"
 #include "platform/textcodec.h"
+#include "platform/xmldom.h"
 #include "support/httpserver.h"
 #include "support/testsupport.h"
 
@@ -13,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <gtest/gtest.h>
 #include <csignal>
 #include <sys/resource.h>
@@ -121,6 +125,9 @@ TEST(SaveStringToFile, WritesTheTextAndOneLineBreakWithoutConvertingBreaks)
     EXPECT_EQ(ReadFile(target), QByteArray("a\r\nb\nc\r\n"));
     EXPECT_EQ(QFileInfo(target).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), ownerOnly);
     EXPECT_EQ(QDir(TestDir()).entryList(QDir::Files), QStringList{QStringLiteral("out.txt")});
+    // A file with LF breaks gets LF for each CR LF and at the end.
+    ASSERT_TRUE(SaveStringToFile(QStringLiteral("a\r\nb\r\n\r\nc"), target, QStringLiteral("\n")));
+    EXPECT_EQ(ReadFile(target), QByteArray("a\nb\n\nc\n"));
 }
 
 TEST(SaveStringToFile, AnEmptyNameWritesTheDefaultFileInTheCurrentFolder)
@@ -152,20 +159,23 @@ TEST(SaveStringToFile, APlaceThatCannotBeWrittenIsToldAndLeftAsItWas)
     }
 }
 
-TEST(SaveStringToFile, AMissingFolderIsReportedInDebugModeOnly)
+TEST(SaveStringToFile, AMissingFolderIsToldInEveryMode)
 {
     const QString file = TestDir() + QStringLiteral("/plain");
     WriteFile(file, "f");
     const QStringList targets = {TestDir() + QStringLiteral("/no/such/doc.xml"), file + QStringLiteral("/doc.xml")};
-    for (const QString& target : targets)
-        EXPECT_FALSE(SaveStringToFile(QStringLiteral("x"), target)) << qPrintable(target);
-    EXPECT_TRUE(Responder().prompts.isEmpty());
-
-    gbDebug = true;
-    EXPECT_FALSE(SaveStringToFile(QStringLiteral("x"), targets[0]));
-    ASSERT_EQ(Responder().MessageTexts().size(), 1);
-    EXPECT_TRUE(Responder().MessageTexts()[0].startsWith(
-        QStringLiteral("Module name:mXMLEdit@SaveStringToFile\r\nError number:76\r\n")));
+    for (bool debug : {false, true}) {
+        gbDebug = debug;
+        Responder().prompts.clear();
+        for (const QString& target : targets)
+            EXPECT_FALSE(SaveStringToFile(QStringLiteral("x"), target)) << qPrintable(target);
+        // What failed and why, as a warning; never the debug report alone.
+        ASSERT_EQ(Responder().Messages().size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(Responder().Messages()[i].text, targets[i] + QStringLiteral(" could not be written.\r\nPath not found"));
+            EXPECT_EQ(Responder().Messages()[i].style, vbExclamation);
+        }
+    }
     EXPECT_EQ(ReadFile(file), QByteArray("f"));
 }
 
@@ -189,21 +199,26 @@ TEST(SaveStringToFile, AWriteThatFailsHalfWayLeavesTheOldFileWhole)
     EXPECT_EQ(ReadFile(target), QByteArray("<old/>\r\n"));
     EXPECT_EQ(QDir(TestDir()).entryList(QDir::Files), QStringList{QStringLiteral("doc.xml")});
     ASSERT_EQ(Responder().MessageTexts().size(), 1);
-    EXPECT_TRUE(Responder().MessageTexts()[0].contains(QStringLiteral("Error number:57")));
+    EXPECT_TRUE(Responder().MessageTexts()[0].startsWith(target + QStringLiteral(" could not be written.\r\nDevice I/O error")))
+        << qPrintable(Responder().MessageTexts()[0]);
 }
 
 TEST(SaveStringToFile, TextTheDeclaredEncodingCannotHoldIsNotWritten)
 {
     const QString target = TestDir() + QStringLiteral("/doc.xml");
     WriteFile(target, "<old/>\r\n");
-    EXPECT_FALSE(SaveStringToFile(
-        QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\u65e5\u672c</a>"), target));
-    EXPECT_EQ(ReadFile(target), QByteArray("<old/>\r\n"));
+    // In the text the characters go as references; in a comment they cannot.
+    const QString declaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
+    EXPECT_TRUE(SaveStringToFile(declaration + QStringLiteral("<a>\u65e5\u672c</a>"), target));
+    EXPECT_EQ(ReadFile(target), declaration.toLatin1() + "<a>&#26085;&#26412;</a>\r\n");
+    EXPECT_FALSE(SaveStringToFile(declaration + QStringLiteral("<a><!--\u65e5\u672c--></a>"), target));
+    EXPECT_EQ(ReadFile(target), declaration.toLatin1() + "<a>&#26085;&#26412;</a>\r\n");
     // The refusal is told, also outside debug mode: the save did not happen.
     const QList<Prompt> messages = Responder().Messages();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0].style, vbExclamation);
-    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("ISO-8859-1"))) << qPrintable(messages[0].text);
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("The text holds the character U+65E5 (\u65e5) at line 1, column 51")))
+        << qPrintable(messages[0].text);
 }
 
 TEST(FileServices, IsCharTakesAnAsciiLetterFirst)
@@ -392,6 +407,43 @@ TEST_F(HttpSource, ReadsTheDocumentInTheEncodingTheServerOrTheBytesName)
     EXPECT_EQ(StatusBar1().PanelText(1), QString());
 }
 
+// A download stops at the limit, also when a small compressed body would
+// unpack to more; the user is told.
+TEST_F(HttpSource, ADocumentLargerThanTheDownloadLimitIsNotRead)
+{
+    EXPECT_EQ(DownloadLimitMB(), 512);
+    SaveSetting(gsAppName, kAppInternal, QStringLiteral("DownloadLimitMB"), QStringLiteral("1"));
+    ASSERT_EQ(DownloadLimitMB(), 1);
+    const QByteArray big = "<a>" + QByteArray((3 << 19) - 7, 'x') + "</a>";  // 1.5 MB
+    TestHttpServer::Reply deflated = TestHttpServer::Ok(qCompress(big).mid(4));
+    deflated.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("deflate")));
+    ASSERT_LT(deflated.body.size(), 1 << 16);
+    server.Serve("/big.xml", TestHttpServer::Ok(big));
+    server.Serve("/packed.xml", deflated);
+    server.Serve("/small.xml", TestHttpServer::Ok("<a/>"));
+    for (const char* path : {"/big.xml", "/packed.xml"}) {
+        QString text = QStringLiteral("kept");
+        const QString url = server.Url(QString::fromLatin1(path));
+        EXPECT_FALSE(GetData(url, text)) << path;
+        ASSERT_FALSE(Responder().Messages().isEmpty()) << path;
+        EXPECT_EQ(Responder().MessageTexts().last(),
+                  url + QStringLiteral(" is larger than the download limit of 1 MB and was not read."));
+        EXPECT_EQ(Responder().Messages().last().style, vbExclamation);
+    }
+    EXPECT_EQ(Responder().Messages().size(), 2);
+    QString text;
+    EXPECT_TRUE(GetData(server.Url(QStringLiteral("/small.xml")), text));
+    EXPECT_EQ(text, QStringLiteral("<a/>"));
+    // Under a larger limit the same document is read whole.
+    SaveSetting(gsAppName, kAppInternal, QStringLiteral("DownloadLimitMB"), QStringLiteral("2"));
+    EXPECT_TRUE(GetData(server.Url(QStringLiteral("/packed.xml")), text));
+    EXPECT_EQ(text.size(), big.size());
+    for (const char* bad : {"0", "-3", "x"}) {
+        SaveSetting(gsAppName, kAppInternal, QStringLiteral("DownloadLimitMB"), QString::fromLatin1(bad));
+        EXPECT_EQ(DownloadLimitMB(), 512) << bad;
+    }
+}
+
 TEST_F(HttpSource, AnErrorPageIsTheDocumentAndAnEmptyAnswerIsRefused)
 {
     QString text;
@@ -443,13 +495,37 @@ TEST_F(HttpSource, RedirectsLeaveHttpOnlyAndOnlyFiveTimes)
 
 namespace {
 
-TEST(DocumentEncodings, EveryOfferedEncodingCanBeReadAndWritten)
+TEST(DocumentEncodings, EveryOfferedEncodingCanBeReadWrittenAndParsed)
 {
+    // A few characters each encoding holds beside ASCII.
+    const QHash<QString, QString> letters = {
+        {"UTF-7", "\u00e9\u20ac"}, {"UTF-8", "\u00e9\u65e5"}, {"UTF-16", "\u00e9\u65e5"}, {"GB2312", "\u4e2d\u6587"},
+        {"8859-1", "\u00e9\u00fc"}, {"8859-2", "\u0142\u0159"}, {"850", "\u00e9\u2591"}, {"1252", "\u00e9\u20ac"},
+        {"1255", "\u05e9\u05dc"}, {"SHIFT-JIS", "\u65e5\u672c"}, {"MS-KANJI", "\u65e5\u672c"}, {"BIG5", "\u4e2d\u6587"},
+    };
     for (const QString& name : EncodingNames()) {
-        EXPECT_TRUE(IsKnownEncoding(name)) << qPrintable(name);
-        const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\r\n<a>b</a>").arg(name);
-        EXPECT_EQ(DecodeDocumentBytes(EncodeDocumentText(text)), text) << qPrintable(name);
+        SCOPED_TRACE(qPrintable(name));
+        EXPECT_TRUE(IsKnownEncoding(name));
+        const QString declaration = QStringLiteral("version=\"1.0\" encoding=\"%1\"").arg(name);
+        const QString d = QStringLiteral("d") + letters.value(name);
+        const QString text = QStringLiteral("<?xml ") + declaration + QStringLiteral("?>\r\n<a b=\"c\">") + d +
+                             QStringLiteral("</a>");
+        // Saved and read back through a file, then parsed: the declaration as written.
+        const QString path = TestDir() + QStringLiteral("/enc.xml");
+        ASSERT_TRUE(SaveStringToFile(text, path));
+        QString read;
+        ASSERT_TRUE(GetFileData(path, read));
+        EXPECT_EQ(read, text + QStringLiteral("\r\n"));
+        XmlDocument doc;
+        ASSERT_TRUE(doc.LoadXml(read)) << qPrintable(doc.ParseError().reason);
+        EXPECT_EQ(doc.DocumentNode().FirstChild().NodeValue(), declaration);
+        EXPECT_EQ(doc.DocumentElement().Text(), d);
+        // Written in that encoding, not as UTF-8.
+        if (!letters.value(name).isEmpty() && name != QStringLiteral("UTF-8")) {
+            EXPECT_FALSE(ReadFile(path).contains(letters.value(name).toUtf8()));
+        }
     }
+    EXPECT_TRUE(Responder().prompts.isEmpty());
 }
 
 }  // namespace

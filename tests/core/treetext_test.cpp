@@ -202,6 +202,19 @@ TEST(TreeText, FragmentsLevelsAndUnits)
     EXPECT_EQ(GetTreeNodesXML(TreeNode(), T), QString());
 }
 
+TEST(TreeText, TheRootIsNoNodeWhateverItsNameHolds)
+{
+    for (const char* path : {"/docs/a<1>.xml", "/docs/x=<8>.xml", "/docs/<7>b.xml", "http://h/a?x=<10>2"}) {
+        DocTree d(QString::fromUtf8(path));
+        d.Add(d.root, 8, QStringLiteral("#comment"), QStringLiteral("c"));
+        TreeNode a = d.El(d.root, QStringLiteral("a"));
+        d.Txt(a, QStringLiteral("t"));
+        EXPECT_EQ(GetTreeNodesXML(d.root, T), Lines({"<!--c-->", "<a>t</a>"})) << path;
+        EXPECT_EQ(GetNodeByNumber(2, d.root), a) << path;
+        EXPECT_EQ(GetBeforeNodeNumber(a), 2) << path;
+    }
+}
+
 TEST(TreeText, LargeTreeIsLinear)
 {
     DocTree d;

@@ -6,6 +6,7 @@
 #include "support/testsupport.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 namespace {
 
@@ -86,6 +87,41 @@ TEST(Parsing, QuietAndLoudFailuresAndTheSevenLines)
     EXPECT_EQ(goParseError, nullptr);
     EXPECT_EQ(StatusBar1().PanelText(1), QString());
     EXPECT_EQ(doc.DocumentElement().NodeName(), QStringLiteral("a"));
+}
+
+// A file that is not XML at all: the message shows a line's worth of its
+// text around the error and no control characters.
+TEST(Parsing, TheMessageShowsALinesWorthOfTheSourceWithoutControlCharacters)
+{
+    QString binary;
+    for (int i = 0; i < 4096; ++i)
+        binary += QChar(char16_t(i % 7 == 0 ? 0x01 + i % 31 : 0x41 + i % 26));
+    const struct {
+        QString text;
+        QString srcText;
+    } cases[] = {
+        {binary, binary.left(100) + QStringLiteral("...")},
+        {QStringLiteral("<a>") + QString(300, QLatin1Char('x')) + QStringLiteral("<b></a>") + QString(300, QLatin1Char('y')),
+         // The parser stops after the end tag that does not match.
+         QStringLiteral("...") + QString(43, QLatin1Char('x')) + QStringLiteral("<b></a>") + QString(50, QLatin1Char('y')) +
+             QStringLiteral("...")},
+        {QStringLiteral("<a>\t<b></a>"), QStringLiteral("<a> <b></a>")},
+    };
+    for (const auto& c : cases) {
+        Responder().prompts.clear();
+        XmlDocument doc;
+        EXPECT_FALSE(LoadXMLDocFromString(c.text, doc, false));
+        ASSERT_EQ(Responder().Messages().size(), 1);
+        const QStringList lines = Responder().MessageTexts()[0].split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lines.size(), 7);
+        QString expected = c.srcText;
+        for (QChar& ch : expected)
+            if (ch.unicode() < 0x20)
+                ch = QLatin1Char(' ');
+        EXPECT_EQ(lines[5], QStringLiteral("SrcText:") + expected) << qPrintable(lines[5]);
+        for (const QString& line : lines)
+            EXPECT_FALSE(std::any_of(line.cbegin(), line.cend(), [](QChar ch) { return ch.unicode() < 0x20; }));
+    }
 }
 
 TEST(Parsing, AnErrorMovesTheCaretOfTheFocusedPaneWhenTheTextTabIsShown)

@@ -15,7 +15,10 @@
 #include "platform/xmldom.h"
 #include "textview/textview.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
 #include <QFile>
 #include <QHeaderView>
 #include <QMdiArea>
@@ -169,6 +172,46 @@ TEST(WindowLife, FocusAndClick)
     gsCurrentFile = QStringLiteral("kept");
     x->Form_GotFocus();
     EXPECT_EQ(gsCurrentFile, QStringLiteral("kept"));
+}
+
+// Focus that goes to a dialog or message box of the program and comes back
+// is not the window losing and getting it: a pending parse error stays.
+TEST(WindowLife, FocusVisitingADialogIsNoFocusChangeOfTheWindow)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    QApplication::setActiveWindow(&main);
+    DocWindow* a = OpenTestWindow(false, QStringLiteral("/d/a.xml"), QStringLiteral("<a/>"));
+    DocWindow* b = OpenTestWindow(false, QStringLiteral("/d/b.xml"), QStringLiteral("<b/>"));
+    b->tvXMLView->setFocus();
+    RunPending();
+    ASSERT_TRUE(b->tvXMLView->hasFocus());
+    goParseError = std::make_shared<const XmlParseError>();
+
+    QDialog box(&main);
+    auto* edit = new QLineEdit(&box);
+    box.show();
+    QApplication::setActiveWindow(&box);
+    edit->setFocus();
+    RunPending();
+    ASSERT_TRUE(edit->hasFocus());
+    box.hide();
+    QApplication::setActiveWindow(&main);
+    b->tvXMLView->setFocus();
+    RunPending();
+    ASSERT_TRUE(b->tvXMLView->hasFocus());
+    EXPECT_NE(goParseError, nullptr);
+
+    // Moving to another window or to the address box is.
+    gsCurrentFile = QStringLiteral("elsewhere");
+    a->tvXMLView->setFocus();
+    RunPending();
+    EXPECT_EQ(goParseError, nullptr);
+    EXPECT_EQ(gsCurrentFile, QStringLiteral("/d/a.xml"));
+    goParseError = std::make_shared<const XmlParseError>();
+    main.cmbAddress->setFocus();
+    RunPending();
+    EXPECT_EQ(goParseError, nullptr);
 }
 
 TEST(WindowLife, ClosingPutsTheMenusInTheNoDocumentStateAndKeepsRecentFiles)

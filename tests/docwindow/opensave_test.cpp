@@ -11,10 +11,12 @@
 #include "docwindow/openfile.h"
 #include "platform/commondialog.h"
 #include "platform/interaction.h"
+#include "platform/statusbar.h"
 #include "platform/textpane.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -341,9 +343,9 @@ TEST(Saving, WritesTheTextAndTakesItAsTheBaselineOnlyOnceWritten)
     EXPECT_TRUE(Responder().prompts.isEmpty());
 
     // A write that fails says why and leaves the document changed: here the
-    // declared encoding cannot hold a character of the text.
+    // declared encoding cannot hold a character of a comment.
     const QString before = w->msOpenText;
-    const QString unwritable = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a>\u2713</a>");
+    const QString unwritable = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a><!--\u2713--></a>");
     w->SetRichText(unwritable);
     w->miPopupContext = 1;
     EXPECT_FALSE(w->SaveXMLFile(false));
@@ -504,4 +506,179 @@ TEST(Printing, ThePaneTextGoesToThePrinter)
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_GT(bytes.size(), 500);
     EXPECT_TRUE(Responder().prompts.isEmpty());
+
+    // With nothing to print on the user is told, not left guessing.
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString());
+    holder.main().mnuFilePrint_Click();
+    const QString unwritable = TestDir() + QStringLiteral("/folder.pdf");
+    ASSERT_TRUE(QDir().mkpath(unwritable));
+    printer.setOutputFileName(unwritable);
+    holder.main().mnuFilePrint_Click();
+    printer.setOutputFileName(QString());
+    ASSERT_EQ(Responder().Messages().size(), 2);
+    EXPECT_EQ(Responder().Messages()[0].text, QStringLiteral("No printer is set up, so the document was not printed."));
+    EXPECT_EQ(Responder().Messages()[0].style, vbExclamation);
+    EXPECT_EQ(Responder().Messages()[1].text, QStringLiteral("The document could not be printed on ") + unwritable +
+                                                  QLatin1Char('.'));
+}
+
+TEST(OpenFile, ANewWindowKeepsItsOwnNameBesideAMaximisedOne)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    QApplication::setActiveWindow(&main);
+    const QString a = TestDir() + QStringLiteral("/A.xml");
+    const QString b = TestDir() + QStringLiteral("/B.xml");
+    WriteFile(a, "<a>x</a>");
+    WriteFile(b, "<b>x</b>");
+    DocWindow* wa = Open(a);
+    wa->SubWindow()->showMaximized();
+    main.cmbAddress->setFocus();
+    RunPending();
+
+    // Showing B's window passes the focus through A's on the way.
+    DocWindow* wb = Open(b);
+    ASSERT_NE(wb, wa);
+    for (const auto& [w, path] : {std::pair{wa, a}, std::pair{wb, b}}) {
+        EXPECT_EQ(w->Tag, path);
+        EXPECT_EQ(w->Caption(), path);
+        EXPECT_EQ(w->tvXML.Root().Key(), path);
+        EXPECT_EQ(w->tvXML.Root().Text(), path);
+    }
+    EXPECT_EQ(gsCurrentFile, b);
+    // B's edits go to B's file; A's file is as it was.
+    EditTree(wb);
+    main.mnuFileSave_Click();
+    EXPECT_EQ(ReadFile(a), QByteArray("<a>x</a>"));
+    EXPECT_EQ(ReadFile(b), QByteArray("<b>y</b>\r\n"));
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+}
+
+TEST(OpenFile, ANameWithBlanksAroundItIsTheFileItNames)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    const QString path = TestDir() + QStringLiteral("/a.xml");
+    WriteFile(path, kDoc);
+    DocWindow* w = Open(QStringLiteral(" ") + path + QStringLiteral("  "));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Tag, path);
+    EXPECT_EQ(w->tvXML.Root().Key(), path);
+    EXPECT_EQ(Open(path), w);  // the same document, not a second window
+
+    EditTree(w);
+    main.mnuFileSave_Click();
+    EXPECT_TRUE(ReadFile(path).contains("<b>y</b>"));
+    EXPECT_EQ(QDir(TestDir()).entryList(QDir::Files), QStringList{QStringLiteral("a.xml")});
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+}
+
+TEST(Saving, AWriteThatFailsAlwaysSaysWhy)
+{
+    MainWindowHolder holder;
+    const QString folder = TestDir() + QStringLiteral("/gone");
+    const QString path = folder + QStringLiteral("/a.xml");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    WriteFile(path, kDoc);
+    DocWindow* w = Open(path);
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    EditTree(w);
+    ASSERT_FALSE(gbDebug);
+    // Yes at the close question: the write fails, the user is told why and
+    // the window stays open with its edits.
+    Responder().Button(vbYes);
+    EXPECT_FALSE(Closes(w));
+    const QStringList texts = Responder().MessageTexts();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts[1], path + QStringLiteral(" could not be written.\r\nPath not found"));
+    EXPECT_TRUE(w->mbTreeChanged || w->rtxtXML->Text() != w->msOpenText);
+    Responder().Button(vbNo);
+    EXPECT_TRUE(Closes(w));
+}
+
+TEST(Saving, TheFileKeepsItsLineBreaks)
+{
+    const struct {
+        const char* what;
+        QByteArray file;
+        QByteArray saved;
+    } cases[] = {
+        {"LF only", "<a>\n\t<b>x</b>\n</a>\n", "<a>\n\t<b>y</b>\n</a>\n"},
+        {"CR LF", "<a>\r\n\t<b>x</b>\r\n</a>", "<a>\r\n\t<b>y</b>\r\n</a>\r\n"},
+        {"no line break", "<a><b>x</b></a>", "<a>\r\n\t<b>y</b>\r\n</a>\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainWindowHolder holder;
+        const QString path = TestDir() + QStringLiteral("/lines.xml");
+        WriteFile(path, c.file);
+        DocWindow* w = Open(path);
+        ASSERT_NE(w, nullptr);
+        EditTree(w);
+        holder.main().mnuFileSave_Click();
+        EXPECT_EQ(ReadFile(path), c.saved);
+        // Save As keeps the file's line breaks too.
+        const QString other = TestDir() + QStringLiteral("/other.xml");
+        QFile::remove(other);
+        Responder().File(other);
+        holder.main().mnuFileSaveAs_Click();
+        EXPECT_EQ(ReadFile(other), c.saved);
+    }
+    // A new document is written with CR LF.
+    MainWindowHolder holder;
+    holder.main().NewXMLFile(QStringLiteral("<a>\n<b>x</b></a>"), QString());
+    const QString chosen = TestDir() + QStringLiteral("/new.xml");
+    Responder().File(chosen);
+    Active()->SaveXMLFile(false);
+    EXPECT_TRUE(ReadFile(chosen).endsWith("</a>\r\n"));
+    EXPECT_FALSE(ReadFile(chosen).replace("\r\n", "").contains('\n'));
+}
+
+// A feed in KOI8-R whose references stand for characters KOI8-R lacks: the
+// tree holds the characters, and the save writes them as references again.
+TEST(Saving, CharactersTheEncodingLacksAreWrittenAsReferences)
+{
+    MainWindowHolder holder;
+    const QString path = TestDir() + QStringLiteral("/feed.xml");
+    const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"KOI8-R\"?>\n";
+    WriteFile(path, declaration + "<rss><title n=\"&#1030;\">\xF0\xD2\xC9 &#8230; &#8470;1</title><b>x</b></rss>\n");
+    DocWindow* w = Open(path);
+    ASSERT_NE(w, nullptr);
+    EditTree(w);
+    holder.main().mnuFileSave_Click();
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+    EXPECT_EQ(ReadFile(path), declaration + "<rss>\n\t<title n=\"&#1030;\">\xF0\xD2\xC9 &#8230; &#8470;1</title>\n"
+                                            "\t<b>y</b>\n</rss>\n");
+    ASSERT_TRUE(Closes(w));
+    DocWindow* again = Open(path);
+    EXPECT_TRUE(again->rtxtXML->Text().contains(QStringLiteral("\u041f\u0440\u0438 &#8230;")));
+}
+
+// A file that does not parse: the caret stands at the error's line and
+// column, whatever line breaks the file has, and the text pane has the focus.
+TEST(OpenFile, AParseErrorPutsTheCaretAtItsLineAndColumnInTheFocusedPane)
+{
+    for (const char* lineBreak : {"\n", "\r\n"}) {
+        SCOPED_TRACE(lineBreak[0] == '\n' ? "LF" : "CR LF");
+        MainWindowHolder holder;
+        QApplication::setActiveWindow(&holder.main());
+        Responder().prompts.clear();
+        const QString path = TestDir() + QStringLiteral("/bad.xml");
+        QByteArray bytes;
+        for (int i = 0; i < 40; ++i)
+            bytes += "\t<e n=\"" + QByteArray::number(i) + "\"/>" + lineBreak;
+        WriteFile(path, "<r>" + QByteArray(lineBreak) + bytes + "\t<e n=\"a & b\"/>" + lineBreak + "</r>");
+        DocWindow* w = Open(path);
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(Responder().Messages().size(), 1);
+        EXPECT_TRUE(Responder().MessageTexts()[0].contains(QStringLiteral("\r\nLine:42\r\nLinePos:11\r\n")));
+        EXPECT_EQ(StatusBar1().PanelText(2), QStringLiteral("42 , 11"));
+        EXPECT_EQ(w->SelectedTabKey(), QStringLiteral("textview"));
+        const int caret = w->rtxtXML->SelStart();
+        EXPECT_EQ(w->rtxtXML->GetLineFromChar(caret), 41);
+        EXPECT_EQ(caret - w->rtxtXML->LineStart(41), 10);
+        EXPECT_EQ(w->rtxtXML->SelText(), QStringLiteral(" "));  // after the "&"
+        EXPECT_TRUE(w->rtxtXML->HasFocus());
+    }
 }

@@ -92,6 +92,11 @@ TEST(TreeBuild, EachKindOfNodeAndTheTextWrittenBack)
                 "  <3>2 a\r", "b [text/opentext] a\r", "b", "  <8>3 #comment [comment/opencomment] c\r", "d",
                 "  <4>4 #cdata-section [cdatasection/opencdatasection] e\r", "f"}),
          "<r>a\r\nb<!--c\r\nd--><![CDATA[e\r\nf]]></r>"},
+        // A referenced CR before a line break makes no second break.
+        {"<r>x&#13;&#10;y&#10;z</r>",
+         Lines({"/d/a.xml /d/a.xml [xmlroot/openxmlroot] ", " <1>1 r [element/openelement] ",
+                "  <3>2 x\r", "y\r", "z [text/opentext] x\r", "y\r", "z"}),
+         "<r>x\r\ny\r\nz</r>"},
         {"<r>t1<b>u</b>t2 &amp; z</r>",
          Lines({"/d/a.xml /d/a.xml [xmlroot/openxmlroot] ", " <1>1 r [element/openelement] ",
                 "  <3>2 t1 [text/opentext] t1", "  <1>3 b [element/openelement] ", "   <3>4 u [text/opentext] u",

@@ -25,6 +25,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStandardItemModel>
+#include <QTextDocument>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -65,11 +68,11 @@ void MoveOver(DocWindow* w, const QPoint& at, Qt::MouseButtons buttons)
     QApplication::sendEvent(viewport, &move);
 }
 
-void PressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+void PressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
 {
-    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
     QApplication::sendEvent(target, &release);
 }
 
@@ -162,6 +165,33 @@ TEST(TreeEvents, TheListIsRebuiltForANewSelectionOrAfterAChangeOnly)
     EXPECT_NE(w->listView->ItemText(0), QStringLiteral("marked"));
     EXPECT_FALSE(w->mbTreeChanged);
     EXPECT_TRUE(w->rtxtXML->Text().contains(QStringLiteral("<renamed x=\"1\">two</renamed>")));
+}
+
+// Whatever key moves the tree's selection, the path box and the list follow.
+TEST(TreeEvents, EveryKeyThatMovesTheSelectionRefreshesTheViews)
+{
+    MainWindowHolder holder;
+    DocWindow* w = OpenTestWindow(false, QStringLiteral("new1.xml"), kDoc);
+    w->tvXMLView->expandAll();
+    ClickNode(w, ByText(w, QStringLiteral("a")));
+    const struct {
+        int key;
+        const char* text;
+        const char* path;
+    } moves[] = {
+        {Qt::Key_End, "", "/a[1]/c[1]"},
+        {Qt::Key_Home, "", ""},  // the root
+        {Qt::Key_PageDown, "", "/a[1]/c[1]"},
+        {Qt::Key_PageUp, "", ""},
+        {Qt::Key_B, "b", "/a[1]/b[1]"},  // typing a caption's first letter
+    };
+    for (const auto& m : moves) {
+        PressKey(w->tvXMLView, m.key, Qt::NoModifier, QString::fromUtf8(m.text));
+        const TreeNode selected = w->tvXML.SelectedItem();
+        EXPECT_EQ(w->txtXPath->text(), QString::fromUtf8(m.path)) << m.key;
+        EXPECT_EQ(w->txtXPathTag, selected.Key()) << m.key;
+        EXPECT_EQ(w->listView->Tag, selected.Key()) << m.key;
+    }
 }
 
 TEST(TreeEvents, MenuStateFollowsTheSelectionAndTheRightButtonShowsTheKindsMenu)
@@ -260,6 +290,33 @@ TEST(TreeEvents, CollapseExpandTooltipsAndTheStartOfADrag)
     x->tvXML_MouseUp(1, 0, 300, 500);
     EXPECT_FALSE(x->TreeHasDragIcon());
     EXPECT_EQ(x->mfDragStartX, 0.0f);
+    EXPECT_FALSE(x->mbDragging);  // the drag ended with the release
+    // The schema window's release ends its drag too.
+    s->tvXML.SetSelectedItem(ByText(s, QStringLiteral("e")));
+    s->tvXML_MouseDown(1, 0, 300, 300);
+    s->tvXML_MouseMove(1, 0, 300, 600);
+    ASSERT_TRUE(s->mbDragging);
+    s->tvXML_MouseUp(1, 0, 300, 600);
+    EXPECT_FALSE(s->mbDragging);
+    EXPECT_FALSE(s->TreeHasDragIcon());
+}
+
+// A tooltip shows a node's content as it is: markup in a comment is text.
+TEST(TreeEvents, TooltipsArePlainText)
+{
+    MainWindowHolder holder;
+    QApplication::setActiveWindow(&holder.main());
+    DocWindow* w = OpenTestWindow(false, QStringLiteral("new1.xml"), QStringLiteral("<a><!--<b>x</b> &amp; y--></a>"));
+    w->tvXMLView->expandAll();
+    const QPoint at = CentreOf(w, ByText(w, QStringLiteral("#comment")));
+    MoveOver(w, at, Qt::NoButton);
+    ASSERT_EQ(w->tvXMLView->toolTip(), QStringLiteral("<b>x</b> &amp; y"));
+    QWidget* viewport = w->tvXMLView->viewport();
+    QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &help);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), Qt::convertFromPlainText(QStringLiteral("<b>x</b> &amp; y"), Qt::WhiteSpaceNoWrap));
+    QToolTip::hideText();
 }
 
 TEST(TreeEvents, CaptionsRenamedInPlaceFollowTheNameRules)

@@ -102,16 +102,61 @@ TEST(TextCodec, Utf7KeepsTheMarkupReadable)
     EXPECT_EQ(DecodeDocumentBytes(bytes), text) << bytes.constData();
 }
 
-TEST(TextCodec, RefusesTextTheDeclaredEncodingCannotHold)
+TEST(TextCodec, CharactersTheEncodingCannotHoldGoAsReferencesInTextAndValues)
 {
-    for (const char* encoding : {"ISO-8859-1", "1252"}) {
-        const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?><a>\u65e5</a>").arg(encoding);
+    const struct {
+        const char* encoding;
+        QString body;
+        QByteArray written;
+    } cases[] = {
+        {"ISO-8859-1", QStringLiteral("<a t=\"\u65e5\">caf\u00e9 \u65e5\u672c</a>"), "<a t=\"&#26085;\">caf\xE9 &#26085;&#26412;</a>"},
+        {"1252", QStringLiteral("<a>\u20ac \u0416 \U0001F600</a>"), "<a>\x80 &#1046; &#128512;</a>"},
+        {"KOI8-R", QStringLiteral("<a n='\u0406'>\u0416 \u2026 \u2116</a>"), "<a n='&#1030;'>\xF6 &#8230; &#8470;</a>"},
+        {"ASCII", QStringLiteral("<a x=\"1\" y='\u00e9>'>\u00e9<b>\u00fc</b></a>"), "<a x=\"1\" y='&#233;>'>&#233;<b>&#252;</b></a>"},
+        {"SHIFT-JIS", QStringLiteral("<a>\u65e5\u00e9</a>"), "<a>\x93\xFA&#233;</a>"},
+        // A "<" that starts no markup is text.
+        {"ASCII", QStringLiteral("<a>1 < \u00e9</a>"), "<a>1 < &#233;</a>"},
+    };
+    for (const auto& c : cases) {
+        const QString declaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>").arg(c.encoding);
+        const QByteArray bytes = EncodeDocumentText(declaration + c.body);
+        EXPECT_EQ(bytes, declaration.toLatin1() + c.written) << c.encoding << " " << qPrintable(c.body);
+    }
+}
+
+TEST(TextCodec, WhereNoReferenceCanStandTheCharacterAndItsPlaceAreNamed)
+{
+    const struct {
+        QString body;     // after a declaration of ISO-8859-1 and a line break
+        const char* tail; // the end of the message
+    } cases[] = {
+        {QStringLiteral("<\u65e5/>"), "at line 2, column 2, which the encoding ISO-8859-1 cannot represent. "
+                                      "It stands in a name, where no character reference can take its place."},
+        {QStringLiteral("<a \u65e5=\"1\"/>"), "at line 2, column 4, which the encoding ISO-8859-1 cannot represent. "
+                                            "It stands in a name, where no character reference can take its place."},
+        {QStringLiteral("<a>\r\n<!-- \u65e5 --></a>"), "at line 3, column 6, which the encoding ISO-8859-1 cannot "
+                                                      "represent. It stands in a comment, where no character "
+                                                      "reference can take its place."},
+        {QStringLiteral("<a><?p \u65e5?></a>"), "at line 2, column 8, which the encoding ISO-8859-1 cannot represent. "
+                                             "It stands in a processing instruction, where no character reference "
+                                             "can take its place."},
+        {QStringLiteral("<a>x\ny<![CDATA[\u65e5]]></a>"), "at line 3, column 11, which the encoding ISO-8859-1 cannot "
+                                                       "represent. It stands in a CDATA section, where no character "
+                                                       "reference can take its place."},
+        {QStringLiteral("<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;\u00e9</a>\r\n<!--\u65e5-->"),
+         "at line 3, column 5, which the encoding ISO-8859-1 cannot represent. It stands in a comment, where no "
+         "character reference can take its place."},
+    };
+    for (const auto& c : cases) {
+        const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n") + c.body;
         try {
             EncodeDocumentText(text);
-            ADD_FAILURE() << encoding << ": no error";
+            ADD_FAILURE() << qPrintable(c.body) << ": no error";
         } catch (const AppError& e) {
             EXPECT_EQ(e.Number(), ErrNo::InvalidProcedureCall);
-            EXPECT_TRUE(e.Description().contains(QLatin1String(encoding)));
+            EXPECT_EQ(e.Description(), QStringLiteral("The text holds the character U+65E5 (\u65e5) ") +
+                                           QString::fromUtf8(c.tail))
+                << qPrintable(c.body);
         }
     }
 }

@@ -4,7 +4,6 @@
 #include "platform/treestore.h"
 #include "support/testsupport.h"
 
-#include <QElapsedTimer>
 #include <QIcon>
 #include <QPixmap>
 #include <QTreeView>
@@ -147,11 +146,11 @@ TEST(TreeStore, RemoveTakesTheSubtreeAndMovesTheSelection)
     EXPECT_TRUE(t.Root().IsNull());
 }
 
-TEST(TreeStore, AMillionNodesAreBuiltFoundAndClearedQuickly)
+// How fast this goes is measured in bench/ (treestore_bench.cpp), away from a
+// machine whose load the tests cannot know.
+TEST(TreeStore, AMillionNodesAreBuiltFoundAndCleared)
 {
     constexpr int kNodes = 1000000;
-    QElapsedTimer timer;
-    timer.start();
     TreeStore t;
     TreeNode root = t.Add({}, tvwLast, QStringLiteral("big.xml"), QStringLiteral("big.xml"));
     const QString name = QStringLiteral("row");
@@ -166,7 +165,6 @@ TEST(TreeStore, AMillionNodesAreBuiltFoundAndClearedQuickly)
             t.AddKeyed(parent, tvwChild, 3, ++serial, name, QStringLiteral("text"), QStringLiteral("opentext"));
     }
     EXPECT_EQ(t.Count(), kNodes);
-    const qint64 built = timer.elapsed();
 
     for (int s = 1; s < kNodes; s += 7) {
         TreeNode n = t.Find(s % 10 == 1 ? 1 : 3, s);
@@ -174,13 +172,8 @@ TEST(TreeStore, AMillionNodesAreBuiltFoundAndClearedQuickly)
     }
     EXPECT_EQ(t.Item(QStringLiteral("<3>999999")).Parent().Key(), QStringLiteral("<1>999991"));
     EXPECT_TRUE(t.Find(1, 999999).IsNull());
-    const qint64 found = timer.elapsed() - built;
     t.Clear();
     EXPECT_EQ(t.Count(), 0);
-    const qint64 total = timer.elapsed();
-    std::printf("a million nodes: built %lld ms, looked up %lld ms, all with clear %lld ms; %zu bytes per record\n",
-                qint64(built), qint64(found), qint64(total), TreeStore::NodeRecordSize());
-    EXPECT_LT(total, 900);
 }
 
 TEST(TreeStore, ModelFollowsTheStoreInAView)
