@@ -270,6 +270,7 @@ private:
     QHash<QString, QWidget*> m_viewByKey;
 
     // Tree editing.
+    void MoveOnePlace(bool up);  // MoveUp's and MoveDown's work
     void MoveUpDownOneNodeAtTree(bool up);
     void StartLabelEdit(TreeNode node);
     // Puts the node's text on the system clipboard and makes it this

@@ -89,6 +89,18 @@ void AddSnapshotChildren(const std::vector<NodeCopy>& records, TreeNode topCopy,
     }
 }
 
+// Adds the copy of the snapshot's top node, with the key given, at the place
+// given, and then the copies of its subtree.
+TreeNode AddSnapshot(const std::vector<NodeCopy>& records, TreeStore& tree, TreeNode relative,
+                     TreeRelationship relationship, const QString& key)
+{
+    const NodeCopy& top = records[0];
+    TreeNode copy = tree.Add(relative, relationship, key, top.text, top.image, top.selectedImage);
+    copy.SetTag(top.tag);
+    AddSnapshotChildren(records, copy, tree);
+    return copy;
+}
+
 }  // namespace
 
 bool DocWindow::CanHoldChildren(TreeNode node)
@@ -206,12 +218,9 @@ QString DocWindow::PasteNodetoNode(TreeNode source, TreeNode target, TreeStore& 
             return {};
         const std::vector<NodeCopy> records = Snapshot(source);
         const QString newKey = NewNodeKey(GetKeyType(source));
-        TreeNode copy = tree.Add(target, tvwChild, newKey, records[0].text, records[0].image,
-                                 records[0].selectedImage);
-        key = newKey;
         mbTreeChanged = true;
-        copy.SetTag(records[0].tag);
-        AddSnapshotChildren(records, copy, tree);
+        AddSnapshot(records, tree, target, tvwChild, newKey);
+        key = newKey;
         // One regeneration for the whole copy.
         RegenerateText();
     } catch (...) {
@@ -230,12 +239,8 @@ TreeNode DocWindow::PasteNodetoNodeBeforeOrAfter(TreeNode node, TreeStore& tree,
             return {};
         if (before && GetKeyType(neighbour) == NODE_PROCESSING_INSTRUCTION)
             return {};
-        const std::vector<NodeCopy> records = Snapshot(node);
-        copy = tree.Add(neighbour, before ? tvwPrevious : tvwNext, key, records[0].text, records[0].image,
-                        records[0].selectedImage);
         mbTreeChanged = true;
-        copy.SetTag(records[0].tag);
-        AddSnapshotChildren(records, copy, tree);
+        copy = AddSnapshot(Snapshot(node), tree, neighbour, before ? tvwPrevious : tvwNext, key);
         RegenerateText();
     } catch (...) {
         ReportFailure("PasteNodetoNodeBeforeOrAfter");

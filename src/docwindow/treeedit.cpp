@@ -30,6 +30,20 @@ TreeNode AddComment(TreeStore& tree, TreeNode relative, TreeRelationship relatio
                     QStringLiteral("opencomment"));
 }
 
+// The root redirect of the new-node commands: with the root selected, its
+// first child becomes the selected node. True when the root has no children,
+// so that the new node can only go under the root.
+bool RedirectFromRoot(TreeNode& selected)
+{
+    if (!IsTreeRoot(selected))
+        return false;
+    if (selected.Children() == 0)
+        return true;
+    selected = selected.Child();
+    selected.SetSelected(true);
+    return false;
+}
+
 }  // namespace
 
 void DocWindow::StartLabelEdit(TreeNode node)
@@ -49,15 +63,7 @@ QString DocWindow::AddNewTreeNode(bool i_bIsSilent, bool i_bPrevious, const QStr
         TreeNode selected = tvXML.SelectedItem();
         if (!selected)
             return {};
-        bool asChild = false;
-        if (IsTreeRoot(selected)) {
-            if (selected.Children() > 0) {
-                selected = selected.Child();
-                selected.SetSelected(true);
-            } else {
-                asChild = true;
-            }
-        }
+        bool asChild = RedirectFromRoot(selected);
         if (IsSchemaWindow() && i_bIsChild)
             asChild = true;
         if (!asChild && IsTreeRoot(selected.Parent()) && HaveElementNodeAtXMLRootLevel()) {
@@ -131,12 +137,8 @@ QString DocWindow::AddNewTreeNodeText(bool i_bIsSilent, bool i_bIsCurentNodeNode
         TreeNode selected = tvXML.SelectedItem();
         if (!selected)
             return {};
-        if (IsTreeRoot(selected)) {
-            if (selected.Children() == 0)
-                return {};
-            selected = selected.Child();
-            selected.SetSelected(true);
-        }
+        if (RedirectFromRoot(selected))
+            return {};
         bool asChild = i_bIsCurentNodeNodetext;
         if (IsTreeRoot(selected.Parent())) {
             // No text at the root level: an element there takes it as its child.
@@ -175,15 +177,7 @@ QString DocWindow::AddNewTreeCommentNode(bool i_bIsSilent, const QString& i_sVal
         TreeNode selected = tvXML.SelectedItem();
         if (!selected)
             return {};
-        bool underRoot = false;
-        if (IsTreeRoot(selected)) {
-            if (selected.Children() > 0) {
-                selected = selected.Child();
-                selected.SetSelected(true);
-            } else {
-                underRoot = true;
-            }
-        }
+        const bool underRoot = RedirectFromRoot(selected);
         key = NewNodeKey(NODE_COMMENT);
         TreeNode added = AddComment(tvXML, selected, underRoot ? tvwChild : tvwNext, key);
         added.SetTag(i_sValue);
@@ -276,7 +270,11 @@ void DocWindow::EditTreeNode()
 
 // ------------------------------------------------------------ moving
 
-void DocWindow::MoveUp()
+void DocWindow::MoveUp() { MoveOnePlace(true); }
+
+void DocWindow::MoveDown() { MoveOnePlace(false); }
+
+void DocWindow::MoveOnePlace(bool up)
 {
     try {
         if (miPopupContext == 2) {
@@ -284,24 +282,10 @@ void DocWindow::MoveUp()
             miPopupContext = 2;
             return;
         }
-        MoveUpDownOneNodeAtTree(true);
+        MoveUpDownOneNodeAtTree(up);
         miPopupContext = 1;
     } catch (...) {
-        ReportFailure("MoveUp");
-    }
-}
-
-void DocWindow::MoveDown()
-{
-    try {
-        if (miPopupContext == 2) {
-            miPopupContext = 2;
-            return;
-        }
-        MoveUpDownOneNodeAtTree(false);
-        miPopupContext = 1;
-    } catch (...) {
-        ReportFailure("MoveDown");
+        ReportFailure(up ? "MoveUp" : "MoveDown");
     }
 }
 

@@ -594,8 +594,9 @@ TEST(TreeEdit, DropTextOnTheTree)
         SCOPED_TRACE(c.name);
         drop(c.on, c.text, nullptr);
         EXPECT_TEXT(w.rtxtXML->Text(), Crlf(c.expected));
-        if (c.status != QStringLiteral("*"))
+        if (c.status != QStringLiteral("*")) {
             EXPECT_TEXT(StatusBar1().PanelText(1), c.status);
+        }
     }
 
     // From this window's own pane the pane's selection is dropped, and the
