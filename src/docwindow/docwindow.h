@@ -19,6 +19,7 @@
 #include <memory>
 
 class QLineEdit;
+class QMimeData;
 class QModelIndex;
 class QMdiSubWindow;
 class QSplitter;
@@ -75,7 +76,7 @@ public:
     // a file opened with LF breaks only, else (and for new documents) CR LF.
     // The panes hold CR LF whatever the file has.
     QString msFileLineBreak = QStringLiteral("\r\n");
-    TreeNode moNodeClip;         // the node last copied from this window
+    HeldTreeNode moNodeClip;     // the node last copied from this window
     int32_t iLeftPanelWidth = 0;  // 3000 twips
     int32_t iLeftTextWidth = 0;   // 1000000 twips: the text view unsplit
     bool brtxtXMLFocus = false;
@@ -152,6 +153,60 @@ public:
     // Regenerates the text: this kind's TreeChangeTextView(S).
     virtual bool RegenerateText() = 0;
 
+    // New nodes (treeedit.cpp). Each returns the new node's key, or "" when
+    // nothing was added. Nothing is ever added under a node that cannot hold
+    // children (only the root and elements can); the status bar says so.
+    // The schema window's AddNewTreeNode takes the caption and the child flag
+    // too; the XML window's new element starts without a caption.
+    QString AddNewTreeNode(bool i_bIsSilent = false, bool i_bPrevious = false, const QString& i_sNodeName = {},
+                           bool i_bIsChild = false);
+    QString AddNewTreeSubNode(bool i_bIsSilent = false, const QString& i_sNodeName = {},
+                              const QString& i_sValue = {});
+    QString AddNewTreeNodeText(bool i_bIsSilent = false, bool i_bIsCurentNodeNodetext = false,
+                               const QString& i_sValue = {});
+    QString AddNewTreeCommentNode(bool i_bIsSilent = false, const QString& i_sValue = {});
+    // A comment as the selected node's last child (the list view's).
+    QString AddNewTreeCommentSubNode(const QString& i_sValue = {});
+    // Removes the node (the selected one when none is given) with its
+    // subtree; never the root.
+    void DeleteTreeNode(TreeNode i_oNode = {});
+    // Starts the in-place rename of the selected node.
+    void EditTreeNode();
+    // One place up or down: the list's item with the list's view code,
+    // otherwise the tree's selected node.
+    void MoveUp();
+    void MoveDown();
+
+    // The tree's clipboard (treeclipboard.cpp): the selected node's text on
+    // the system clipboard and in the program's protocol, and the pasting of
+    // the clipboard's text under a node.
+    void CopyTreeNode();
+    void CutTreeNode();
+    void PasteTreeNode();
+    void PasteXMLStringToTree(TreeNode i_oNode, bool i_bIsChild);
+    // Deep copies with new keys (also the list view's): the source's subtree
+    // as it was before the first copy was added, so a copy into its own
+    // subtree ends.
+    QString PasteNodetoNode(TreeNode source, TreeNode target, TreeStore& tree);
+    TreeNode PasteNodetoNodeBeforeOrAfter(TreeNode node, TreeStore& tree, bool before);
+    // The text a paste hands to the parser: the clipboard text inside an
+    // element that declares the schema window's prefix.
+    virtual QString TempWrapper(const QString& text) const;
+    // Whether nodes may go under this node: the root and elements only.
+    static bool CanHoldChildren(TreeNode node);
+
+    // Drops onto the tree (treedragdrop.cpp). Source is the dragged control
+    // ("tvXML" for a node dragged in this window's tree); X and Y are twips in
+    // the tree's coordinates; State 0 enter, 1 leave, 2 over. The other
+    // drops carry text from outside the tree: Data's text, or for a drag out
+    // of this window's own text panes, the panes' selected text.
+    void tvXML_DragOver(QObject* Source, float X, float Y, int16_t State);
+    void tvXML_DragDrop(QObject* Source, float X, float Y);
+    void tvXML_OLEDragOver(float X, float Y, int16_t State);
+    void tvXML_OLEDragDrop(const QMimeData* Data, QObject* Source, float X, float Y);
+    // The node the tree's drag carries (held by key), nothing when no drag runs.
+    TreeNode TreeDragNode() const { return m_dragNode.Node(); }
+
     // The left panel's width from iLeftPanelWidth.
     void SetVSplitPosition();
 
@@ -217,6 +272,22 @@ private:
     bool m_schemaWindow = false;
     bool m_brtxtXML2Focus = false;
     QHash<QString, QWidget*> m_viewByKey;
+
+    // Tree editing.
+    void MoveOnePlace(bool up);  // MoveUp's and MoveDown's work
+    void MoveUpDownOneNodeAtTree(bool up);
+    void StartLabelEdit(TreeNode node);
+    // Puts the node's text on the system clipboard and makes it this
+    // window's copy (CopyTreeNode's work, for the selected or the dragged node).
+    void CopyNodeToClipboard(TreeNode node);
+    // The tree's drag: begun by the mouse move, run by the platform's drag
+    // from the event loop; the drop events reach the handlers above.
+    void BeginTreeDrag(TreeNode node);
+    void RunTreeDrag();
+    void ConnectTreeDragDrop();
+    TreeNode NodeAtTwips(float x, float y) const;
+    HeldTreeNode m_dragNode;
+    bool m_dragPending = false;
 };
 
 // Makes a document window of either kind in a new sub-window of the main

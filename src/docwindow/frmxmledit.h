@@ -53,6 +53,7 @@ public:
     void SetmsPrefix(const QString& prefix) override { msPrefix = prefix; }
     void ShowSchemaOrDTD(const XmlNode& i_oRoot);
     void ShowCompactView();
+    QString TempWrapper(const QString& text) const override;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -228,7 +228,9 @@ private:
             auto* e = static_cast<QMouseEvent*>(event);
             twips(e, x, y);
             m_form.tvXML_MouseMove(ButtonsOf(e->buttons()), ShiftOf(e->modifiers()), x, y);
-            return false;
+            // With the left button held the pointer drags the pressed node; the
+            // view must not move its selection along under the pointer.
+            return (e->buttons() & Qt::LeftButton) != 0;
         }
         case QEvent::MouseButtonRelease: {
             // The release runs before the view's click.
@@ -458,10 +460,7 @@ void DocWindow::tvXML_MouseMove(int16_t Button, int16_t, float x, float y)
             m_treeDragIcon = false;
             return;
         }
-        // The drag itself (the drop and its copy) comes with the tree's
-        // drag and drop; here it begins.
-        mbDragging = true;
-        m_treeDragIcon = true;
+        BeginTreeDrag(selected);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "core/docform.h"
 #include "docwindow/docwindow.h"
 #include "docwindow/openfile.h"
+#include "docwindow/treeclipboard.h"
 
 #include "core/errorreporter.h"
 #include "core/globals.h"
@@ -265,6 +266,8 @@ void frmMDIMain::MDIForm_Load()
         gsRecentFilesSection = QStringLiteral("Recent Files");
         GetRecentFiles();
         FillCombo();
+        gtListClip.assign(1, ListClipItem{});
+        goClipSource = nullptr;
         Add_CoolBar();
         DisableAllMenuItem();
         EnableMenuNoForm();

@@ -8,8 +8,41 @@
 #include "core/errorreporter.h"
 #include "docwindow/docwindow.h"
 
+#include <initializer_list>
+
 namespace {
 DocWindow* ActiveWindow() { return dynamic_cast<DocWindow*>(ActiveForm()); }
+
+// The active window when its view code is one of `codes`, else nothing.
+DocWindow* WindowWithCode(std::initializer_list<int16_t> codes)
+{
+    DocWindow* w = ActiveWindow();
+    if (!w)
+        return nullptr;
+    for (int16_t code : codes) {
+        if (w->miPopupContext == code)
+            return w;
+    }
+    return nullptr;
+}
+
+// Runs a command of the tree on the active window when its view code is one
+// of `codes`; a failure is reported under the handler's name.
+template <class F>
+void TreeCommand(const char* handler, std::initializer_list<int16_t> codes, F&& command)
+{
+    try {
+        if (DocWindow* w = WindowWithCode(codes))
+            command(*w);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@") + QString::fromLatin1(handler));
+    }
+}
+
+constexpr int16_t kTree = 1;
+constexpr int16_t kList = 2;
+constexpr int16_t kTable = 3;
+constexpr int16_t kBrowser = 6;
 }  // namespace
 
 void frmMDIMain::mnuFileNew_Click()
@@ -87,25 +120,31 @@ void frmMDIMain::mnuFilePageSetup_Click() {}
 
 void frmMDIMain::mnuEditUndo_Click() {}
 void frmMDIMain::mnuRedo_Click() {}
-void frmMDIMain::mnuEditCut_Click() {}
-void frmMDIMain::mnuEditCopy_Click() {}
-void frmMDIMain::mnuEditPaste_Click() {}
-void frmMDIMain::mnuDelete_Click() {}
-void frmMDIMain::mnuEditName_Click() {}
+void frmMDIMain::mnuEditCut_Click() { mnuCutP_Click(); }
+void frmMDIMain::mnuEditCopy_Click() { mnuCopyP_Click(); }
+void frmMDIMain::mnuEditPaste_Click() { mnuPasteP_Click(); }
+void frmMDIMain::mnuDelete_Click() { mnuDeleteP_Click(); }
+void frmMDIMain::mnuEditName_Click() { mnuEditP_Click(); }
 void frmMDIMain::mnuEditValue_Click() {}
-void frmMDIMain::mnuMoveUP_Click() {}
-void frmMDIMain::mnuMoveDown_Click() {}
+void frmMDIMain::mnuMoveUP_Click()
+{
+    TreeCommand("mnuMoveUP_Click", {kTree, kList}, [](DocWindow& w) { w.MoveUp(); });
+}
+void frmMDIMain::mnuMoveDown_Click()
+{
+    TreeCommand("mnuMoveDown_Click", {kTree, kList}, [](DocWindow& w) { w.MoveDown(); });
+}
 void frmMDIMain::mnuEditPopupEditNode_Click() {}
 void frmMDIMain::mnuSelectAll_Click() {}
 void frmMDIMain::mnuFindReplace_Click() {}
 void frmMDIMain::mnuSplitEditor_Click() {}
 void frmMDIMain::mnuCopyAsHTML_Click() {}
 
-void frmMDIMain::mnuNewCNode_Click() {}
-void frmMDIMain::mnuNewNode_Click() {}
+void frmMDIMain::mnuNewCNode_Click() { mnuNewCNodeP_Click(); }
+void frmMDIMain::mnuNewNode_Click() { mnuNewNodeP_Click(); }
 void frmMDIMain::mnuNewAttr_Click() {}
-void frmMDIMain::mnuNewNodeText_Click() {}
-void frmMDIMain::mnuNewComment_Click() {}
+void frmMDIMain::mnuNewNodeText_Click() { mnuNewNodeTextP_Click(); }
+void frmMDIMain::mnuNewComment_Click() { mnuNewCommentP_Click(); }
 void frmMDIMain::mnuSortAZ_Click() {}
 void frmMDIMain::mnuSortZA_Click() {}
 void frmMDIMain::mnuGotoSchema_Click() {}
@@ -115,16 +154,46 @@ void frmMDIMain::mnuXMLCloseTag_Click() {}
 void frmMDIMain::mnuGenSchema_Click() {}
 void frmMDIMain::mnuSXMLImpOnDBS_Click() {}
 
-void frmMDIMain::mnuNewCNodeP_Click() {}
-void frmMDIMain::mnuNewNodeP_Click() {}
+void frmMDIMain::mnuNewCNodeP_Click()
+{
+    TreeCommand("mnuNewCNodeP_Click", {kTree, kTable}, [](DocWindow& w) { w.AddNewTreeSubNode(); });
+}
+void frmMDIMain::mnuNewNodeP_Click()
+{
+    TreeCommand("mnuNewNodeP_Click", {kTree, kTable}, [](DocWindow& w) { w.AddNewTreeNode(); });
+}
 void frmMDIMain::mnuNewAttrP_Click() {}
-void frmMDIMain::mnuNewNodeTextP_Click() {}
-void frmMDIMain::mnuNewCommentP_Click() {}
-void frmMDIMain::mnuCutP_Click() {}
-void frmMDIMain::mnuCopyP_Click() {}
-void frmMDIMain::mnuPasteP_Click() {}
-void frmMDIMain::mnuDeleteP_Click() {}
-void frmMDIMain::mnuEditP_Click() {}
+void frmMDIMain::mnuNewNodeTextP_Click()
+{
+    TreeCommand("mnuNewNodeTextP_Click", {kTree, kTable}, [](DocWindow& w) { w.AddNewTreeNodeText(); });
+}
+void frmMDIMain::mnuNewCommentP_Click()
+{
+    TreeCommand("mnuNewCommentP_Click", {kTree, kTable}, [](DocWindow& w) { w.AddNewTreeCommentNode(); });
+}
+void frmMDIMain::mnuCutP_Click()
+{
+    TreeCommand("mnuCutP_Click", {kTree}, [](DocWindow& w) { w.CutTreeNode(); });
+}
+void frmMDIMain::mnuCopyP_Click()
+{
+    TreeCommand("mnuCopyP_Click", {kTree}, [](DocWindow& w) { w.CopyTreeNode(); });
+}
+void frmMDIMain::mnuPasteP_Click()
+{
+    TreeCommand("mnuPasteP_Click", {kTree}, [](DocWindow& w) { w.PasteTreeNode(); });
+}
+void frmMDIMain::mnuDeleteP_Click()
+{
+    TreeCommand("mnuDeleteP_Click", {kTree, kBrowser}, [](DocWindow& w) {
+        w.DeleteTreeNode();
+        w.DoTree();
+    });
+}
+void frmMDIMain::mnuEditP_Click()
+{
+    TreeCommand("mnuEditP_Click", {kTree}, [](DocWindow& w) { w.EditTreeNode(); });
+}
 void frmMDIMain::mnuEditAttrP_Click() {}
 
 void frmMDIMain::mnuSGenXML_Click() {}

@@ -9,6 +9,7 @@
 #include "core/nodekeys.h"
 #include "core/sources.h"
 #include "docwindow/docwindow.h"
+#include "docwindow/treeclipboard.h"
 #include "platform/error.h"
 #include "platform/text.h"
 
@@ -239,9 +240,9 @@ DocWindow& ActiveDocWindow()
     return *form;
 }
 
-// Paste of a tree node: on only while some window holds a node copied in the
-// program. No command copies tree nodes yet, so no window holds one.
-bool NodeClipAvailable() { return false; }
+// Paste of a tree node: on only while the window that made the last copy in
+// the program holds a copied node.
+bool NodeClipAvailable() { return goClipSource && goClipSource->moNodeClip.IsSet(); }
 
 void SetNodePasteRule(frmMDIMain& main)
 {

@@ -2,6 +2,9 @@
 
 #include "platform/imagelist.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+
 TreeStoreModel::TreeStoreModel(TreeStore& store, QObject* parent) : QAbstractItemModel(parent), m_store(store)
 {
     m_store.SetObserver(this);
@@ -90,6 +93,14 @@ QVariant TreeStoreModel::data(const QModelIndex& index, int role) const
         if (!m_images)
             return {};
         return m_images->PictureOrNone(n.Selected() && !n.SelectedImage().isEmpty() ? n.SelectedImage() : n.Image());
+    case Qt::BackgroundRole:
+        if (m_dropHighlight != 0 && n.Id() == m_dropHighlight)
+            return QGuiApplication::palette().brush(QPalette::Highlight);
+        return {};
+    case Qt::ForegroundRole:
+        if (m_dropHighlight != 0 && n.Id() == m_dropHighlight)
+            return QGuiApplication::palette().brush(QPalette::HighlightedText);
+        return {};
     default:
         return {};
     }
@@ -97,9 +108,31 @@ QVariant TreeStoreModel::data(const QModelIndex& index, int role) const
 
 void TreeStoreModel::AboutToInsert(TreeNode parent, int row) { beginInsertRows(IndexOf(parent), row, row); }
 void TreeStoreModel::Inserted() { endInsertRows(); }
-void TreeStoreModel::AboutToRemove(TreeNode parent, int row) { beginRemoveRows(IndexOf(parent), row, row); }
+void TreeStoreModel::SetDropHighlight(TreeNode node)
+{
+    const uint32_t id = node.IsNull() || node.Store() != &m_store ? 0 : node.Id();
+    if (id == m_dropHighlight)
+        return;
+    const TreeNode old = DropHighlight();
+    m_dropHighlight = id;
+    for (const TreeNode& n : {old, node}) {
+        const QModelIndex i = IndexOf(n);
+        if (i.isValid())
+            emit dataChanged(i, i, {Qt::BackgroundRole, Qt::ForegroundRole});
+    }
+}
+
+void TreeStoreModel::AboutToRemove(TreeNode parent, int row)
+{
+    m_dropHighlight = 0;
+    beginRemoveRows(IndexOf(parent), row, row);
+}
 void TreeStoreModel::Removed() { endRemoveRows(); }
-void TreeStoreModel::AboutToReset() { beginResetModel(); }
+void TreeStoreModel::AboutToReset()
+{
+    m_dropHighlight = 0;
+    beginResetModel();
+}
 
 void TreeStoreModel::Reset()
 {

@@ -25,6 +25,11 @@ public:
     void SetEditable(bool editable) { m_editable = editable; }
 
     TreeStore& Store() const { return m_store; }
+
+    // The drop highlight: the node a drag would drop onto, drawn as selected
+    // (nothing: none). A removal or a rebuild of the store clears it.
+    void SetDropHighlight(TreeNode node);
+    TreeNode DropHighlight() const { return m_store.NodeById(m_dropHighlight); }
     QModelIndex IndexOf(TreeNode node) const;
     TreeNode NodeOf(const QModelIndex& index) const;
 
@@ -56,4 +61,5 @@ private:
     const ImageList* m_images = nullptr;
     bool m_editable = false;
     uint32_t m_shownSelection = 0;  // the selected node's slot as last shown
+    uint32_t m_dropHighlight = 0;   // the highlighted node's slot
 };

@@ -704,3 +704,19 @@ void TreeStore::hashErase(uint32_t id)
         }
     }
 }
+
+// ---------------------------------------------------------------- HeldTreeNode
+
+HeldTreeNode& HeldTreeNode::operator=(TreeNode node)
+{
+    m_store = nullptr;
+    m_key.clear();
+    if (node.IsNull())
+        return *this;
+    const QString key = node.Key();
+    if (key.isEmpty())
+        return *this;
+    m_store = node.Store();
+    m_key = key;
+    return *this;
+}

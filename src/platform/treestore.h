@@ -263,3 +263,26 @@ private:
 };
 
 constexpr std::size_t TreeStore::NodeRecordSize() { return sizeof(Rec); }
+
+// A node held by its key, for as long as the program keeps it (a copied node,
+// a dragged node): once its tree was rebuilt or the node removed, Node() gives
+// nothing instead of whatever node took its slot. IsSet() tells only that a
+// node was held. A node without a key cannot be held (nothing is set).
+class HeldTreeNode {
+public:
+    HeldTreeNode() = default;
+    HeldTreeNode(TreeNode node) { *this = node; }
+    HeldTreeNode& operator=(TreeNode node);
+
+    bool IsSet() const { return m_store != nullptr; }
+    explicit operator bool() const { return IsSet(); }
+    void Clear() { *this = HeldTreeNode(); }
+    QString Key() const { return m_key; }
+    TreeStore* Store() const { return m_store; }
+    // The node of that store that has the key now, or nothing.
+    TreeNode Node() const { return m_store ? m_store->Find(m_key) : TreeNode(); }
+
+private:
+    TreeStore* m_store = nullptr;
+    QString m_key;
+};

@@ -3,6 +3,10 @@
 // the grids of a group of sibling nodes. The grids come with their own work;
 // for now the panel exists and its two entry points run.
 
+#include "platform/xmldom.h"
+
+#include <QString>
+
 class DocWindow;
 class QWidget;
 
@@ -16,6 +20,10 @@ public:
     void ShowTableView();
     // Re-arranges the table for the current size of pctTableView.
     void SetTableViewOutlook();
+    // Parses the text (the parser's message shown when it fails) and gives
+    // the parsed document's first child; nothing for an empty text or a
+    // text that does not parse.
+    XmlNode ConvertStringToXMLNode(const QString& i_sXML);
 
 private:
     DocWindow& m_form;

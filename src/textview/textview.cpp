@@ -72,6 +72,8 @@ void TextView::ResetState()
 
 TextPane* TextView::FocusedPane() const { return m_form.brtxtXML2Focus() ? rtxtXML2 : rtxtXML; }
 
+QString TextView::GetActiveSelText() const { return FocusedPane()->SelText(); }
+
 bool TextView::IsAddingNewNode() const
 {
     const TreeNode selected = m_form.tvXML.SelectedItem();

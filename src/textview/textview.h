@@ -46,6 +46,8 @@ public:
     void SetTextViewPos();
 
     TextPane* FocusedPane() const;
+    // The selected text of the pane that has or last had the focus.
+    QString GetActiveSelText() const;
 
 private:
     void PaneGotFocus(TextPane* pane, bool second);

@@ -7,6 +7,7 @@
 #include "mainwindow/startup.h"
 #include "core/nodekeys.h"
 #include "core/xmlparse.h"
+#include "docwindow/treeclipboard.h"
 #include "platform/settingsstore.h"
 #include "platform/statusbar.h"
 #include "textview/rtfcolor.h"
@@ -51,6 +52,7 @@ class FreshState : public ::testing::EmptyTestEventListener {
         ResetCoreGlobals();
         ResetMainWindowGlobals();
         ResetTextViewGlobals();
+        ResetClipboardGlobals();
         lNodeKeySerial = 0;
         goParseError.reset();
         SetActiveForm(nullptr);

@@ -1,0 +1,249 @@
+// The tree's copy, cut and paste, the program's clipboard protocol, the
+// pasting of XML text under a node and the deep copy of a node with its
+// subtree.
+
+#include "docwindow/treeclipboard.h"
+
+#include "core/errorreporter.h"
+#include "core/nodekeys.h"
+#include "core/sources.h"
+#include "core/treebuild.h"
+#include "core/treetext.h"
+#include "docwindow/docwindow.h"
+#include "docwindow/frmxmledit.h"
+#include "platform/error.h"
+#include "platform/statusbar.h"
+#include "tableview/tableview.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+int16_t giClipKind = 0;
+QPointer<DocWindow> goClipSource;
+std::vector<ListClipItem> gtListClip;
+
+void ResetClipboardGlobals()
+{
+    giClipKind = 0;
+    goClipSource = nullptr;
+    gtListClip.clear();
+}
+
+namespace {
+
+const QString kTab = QStringLiteral("\t");
+
+// The older, undated name of the XML Schema namespace, which the paste
+// wrapper of a schema window declares for its prefix.
+const QString kWrapperSchemaNamespace = QStringLiteral("http://www.w3.org/XMLSchema");
+
+QString ClipboardText() { return QGuiApplication::clipboard()->text(); }
+
+// One node of a subtree as it was before a copy of it was added anywhere.
+struct NodeCopy {
+    int parent = -1;  // index of the parent's record; -1 for the top node
+    int16_t type = 0;
+    QString text;
+    QString image;
+    QString selectedImage;
+    QString tag;
+};
+
+// The node and everything below it, in document order.
+std::vector<NodeCopy> Snapshot(TreeNode top)
+{
+    std::vector<NodeCopy> records;
+    const auto add = [&records](TreeNode n, int parent) {
+        records.push_back({parent, GetKeyType(n), n.Text(), n.Image(), n.SelectedImage(), n.Tag()});
+    };
+    add(top, -1);
+    // Iterative walk: deep documents must not exhaust the stack.
+    std::vector<std::pair<TreeNode, int>> pending;
+    pending.emplace_back(top, 0);
+    while (!pending.empty()) {
+        const auto [node, index] = pending.back();
+        pending.pop_back();
+        std::vector<std::pair<TreeNode, int>> children;
+        for (TreeNode c = node.Child(); c; c = c.Next()) {
+            add(c, index);
+            children.emplace_back(c, int(records.size()) - 1);
+        }
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            pending.push_back(*it);
+    }
+    return records;
+}
+
+// Adds copies of the snapshot's nodes below its top node, whose copy is
+// `topCopy`; every copy gets a new key of its node's type.
+void AddSnapshotChildren(const std::vector<NodeCopy>& records, TreeNode topCopy, TreeStore& tree)
+{
+    std::vector<TreeNode> copies(records.size());
+    copies[0] = topCopy;
+    for (std::size_t i = 1; i < records.size(); ++i) {
+        const NodeCopy& r = records[i];
+        TreeNode added = tree.Add(copies[std::size_t(r.parent)], tvwChild, NewNodeKey(r.type), r.text, r.image,
+                                  r.selectedImage);
+        added.SetTag(r.tag);
+        copies[i] = added;
+    }
+}
+
+// Adds the copy of the snapshot's top node, with the key given, at the place
+// given, and then the copies of its subtree.
+TreeNode AddSnapshot(const std::vector<NodeCopy>& records, TreeStore& tree, TreeNode relative,
+                     TreeRelationship relationship, const QString& key)
+{
+    const NodeCopy& top = records[0];
+    TreeNode copy = tree.Add(relative, relationship, key, top.text, top.image, top.selectedImage);
+    copy.SetTag(top.tag);
+    AddSnapshotChildren(records, copy, tree);
+    return copy;
+}
+
+}  // namespace
+
+bool DocWindow::CanHoldChildren(TreeNode node)
+{
+    return node && (IsTreeRoot(node) || GetKeyType(node) == NODE_ELEMENT);
+}
+
+QString DocWindow::TempWrapper(const QString& text) const
+{
+    return QStringLiteral("<temp>") + text + QStringLiteral("</temp>");
+}
+
+QString frmSXMLEdit::TempWrapper(const QString& text) const
+{
+    if (msPrefix.isEmpty())
+        return DocWindow::TempWrapper(text);
+    return QLatin1Char('<') + msPrefix + QStringLiteral(":temp ") + QStringLiteral(" xmlns:") + msPrefix +
+           QStringLiteral("=\"") + kWrapperSchemaNamespace + QStringLiteral("\">") + text + QStringLiteral("</") +
+           msPrefix + QStringLiteral(":temp>");
+}
+
+// ------------------------------------------------------------ copy, cut, paste
+
+void DocWindow::CopyNodeToClipboard(TreeNode node)
+{
+    goClipSource = this;
+    QGuiApplication::clipboard()->clear();
+    if (!node)
+        throw AppError::FromNumber(ErrNo::ObjectNotSet);
+    QGuiApplication::clipboard()->setText(GetTreeNodesXML(node, kTab));
+    giClipKind = 1;
+    moNodeClip = node;
+}
+
+void DocWindow::CopyTreeNode()
+{
+    try {
+        CopyNodeToClipboard(tvXML.SelectedItem());
+    } catch (...) {
+        ReportFailure("CopyTreeNode");
+    }
+}
+
+void DocWindow::CutTreeNode()
+{
+    try {
+        CopyTreeNode();
+        DeleteTreeNode();
+        RegenerateText();
+    } catch (...) {
+        ReportFailure("CutTreeNode");
+    }
+}
+
+void DocWindow::PasteTreeNode()
+{
+    try {
+        if (ClipboardText().isEmpty())
+            return;
+        PasteXMLStringToTree(tvXML.SelectedItem(), true);
+        if (IsSchemaWindow()) {
+            mbTreeChanged = true;
+            DoTree();  // the schema window's runs with i_bNeedChange set
+        } else {
+            RegenerateText();
+        }
+        Delay(10);
+    } catch (...) {
+        ReportFailure("PasteTreeNode");
+    }
+}
+
+void DocWindow::PasteXMLStringToTree(TreeNode i_oNode, bool i_bIsChild)
+{
+    try {
+        const QString wrapped = TempWrapper(ClipboardText());
+        if (!i_oNode)
+            throw AppError::FromNumber(ErrNo::ObjectNotSet);
+        TreeNode parent;
+        if (i_bIsChild) {
+            if (CanHoldChildren(i_oNode))
+                parent = i_oNode;
+            else
+                StatusBar1().SetPanelText(1, QStringLiteral("Nothing was pasted: only an element can hold other nodes."));
+        } else if (!IsTreeRoot(i_oNode)) {
+            parent = i_oNode.Parent();
+        }
+        if (parent) {
+            // The pasted text is parsed on its own, with the parser's safe
+            // settings; its nodes are new nodes of this tree.
+            const XmlNode wrapper = tableView->ConvertStringToXMLNode(wrapped);
+            if (wrapper) {
+                if (IsSchemaWindow())
+                    SXMLChildNodesToTree(wrapper, parent.Key(), tvXML);
+                else
+                    XMLChildNodesToTree(wrapper, parent.Key(), tvXML);
+            }
+        }
+        // The tree counts as changed in both kinds, so that a caller that
+        // does not regenerate the text cannot leave the paste out of a save.
+        mbTreeChanged = true;
+        DoTree();
+    } catch (...) {
+        ReportFailure("PasteXMLStringToTree");
+    }
+}
+
+// ------------------------------------------------------------ deep copies
+
+QString DocWindow::PasteNodetoNode(TreeNode source, TreeNode target, TreeStore& tree)
+{
+    QString key;
+    try {
+        if (target.Key() == source.Key())
+            return {};
+        const std::vector<NodeCopy> records = Snapshot(source);
+        const QString newKey = NewNodeKey(GetKeyType(source));
+        mbTreeChanged = true;
+        AddSnapshot(records, tree, target, tvwChild, newKey);
+        key = newKey;
+        // One regeneration for the whole copy.
+        RegenerateText();
+    } catch (...) {
+        ReportFailure("PasteNodetoNode");
+    }
+    return key;
+}
+
+TreeNode DocWindow::PasteNodetoNodeBeforeOrAfter(TreeNode node, TreeStore& tree, bool before)
+{
+    TreeNode copy;
+    try {
+        const QString key = NewNodeKey(GetKeyType(node));
+        const TreeNode neighbour = before ? node.Previous() : node.Next();
+        if (!neighbour)
+            return {};
+        if (before && GetKeyType(neighbour) == NODE_PROCESSING_INSTRUCTION)
+            return {};
+        mbTreeChanged = true;
+        copy = AddSnapshot(Snapshot(node), tree, neighbour, before ? tvwPrevious : tvwNext, key);
+        RegenerateText();
+    } catch (...) {
+        ReportFailure("PasteNodetoNodeBeforeOrAfter");
+    }
+    return copy;
+}

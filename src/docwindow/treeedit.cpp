@@ -1,0 +1,315 @@
+// Editing the tree: new elements, texts and comments, deleting a node with
+// its subtree, renaming in place, and moving a node one place among its
+// siblings. Every change sets mbTreeChanged; the text follows from the tree.
+
+#include "docwindow/docwindow.h"
+
+#include "core/errorreporter.h"
+#include "core/nodekeys.h"
+#include "docwindow/frmxmledit.h"
+#include "platform/error.h"
+#include "platform/interaction.h"
+#include "platform/statusbar.h"
+#include "platform/treemodel.h"
+
+#include <QTreeView>
+
+namespace {
+
+const QString kNoChildren = QStringLiteral("Nothing was added: only an element can hold other nodes.");
+
+TreeNode AddElement(TreeStore& tree, TreeNode relative, TreeRelationship relationship, const QString& key,
+                    const QString& caption)
+{
+    return tree.Add(relative, relationship, key, caption, QStringLiteral("element"), QStringLiteral("openelement"));
+}
+
+TreeNode AddComment(TreeStore& tree, TreeNode relative, TreeRelationship relationship, const QString& key)
+{
+    return tree.Add(relative, relationship, key, QStringLiteral("#comment"), QStringLiteral("comment"),
+                    QStringLiteral("opencomment"));
+}
+
+// The root redirect of the new-node commands: with the root selected, its
+// first child becomes the selected node. True when the root has no children,
+// so that the new node can only go under the root.
+bool RedirectFromRoot(TreeNode& selected)
+{
+    if (!IsTreeRoot(selected))
+        return false;
+    if (selected.Children() == 0)
+        return true;
+    selected = selected.Child();
+    selected.SetSelected(true);
+    return false;
+}
+
+}  // namespace
+
+void DocWindow::StartLabelEdit(TreeNode node)
+{
+    const QModelIndex index = tvXMLModel->IndexOf(node);
+    tvXMLView->scrollTo(index);
+    tvXMLView->setCurrentIndex(index);
+    tvXMLView->edit(index);
+}
+
+// ------------------------------------------------------------ new nodes
+
+QString DocWindow::AddNewTreeNode(bool i_bIsSilent, bool i_bPrevious, const QString& i_sNodeName, bool i_bIsChild)
+{
+    QString key;
+    try {
+        TreeNode selected = tvXML.SelectedItem();
+        if (!selected)
+            return {};
+        bool asChild = RedirectFromRoot(selected);
+        if (IsSchemaWindow() && i_bIsChild)
+            asChild = true;
+        if (!asChild && IsTreeRoot(selected.Parent()) && HaveElementNodeAtXMLRootLevel()) {
+            if (MsgBox(QStringLiteral("You already have one root node! Do you want to create a child node?"),
+                       vbOKCancel) != vbOK)
+                return {};
+            asChild = true;
+        }
+        // A new child goes under an element: at the root level, under the
+        // document's element when the selected node cannot hold one.
+        TreeNode parent = selected;
+        if (asChild && !CanHoldChildren(parent)) {
+            TreeNode element;
+            if (!IsTreeRoot(selected.Parent()) || !HaveElementNode(selected.FirstSibling(), element)) {
+                StatusBar1().SetPanelText(1, kNoChildren);
+                return {};
+            }
+            parent = element;
+        }
+        key = NewNodeKey(NODE_ELEMENT);
+        const QString caption = IsSchemaWindow() ? i_sNodeName : QString();
+        TreeNode added;
+        if (asChild)
+            added = AddElement(tvXML, parent, tvwChild, key, caption);
+        else
+            added = AddElement(tvXML, selected, i_bPrevious ? tvwPrevious : tvwNext, key, caption);
+        mbTreeChanged = true;
+        added.SetSelected(true);
+        if (!i_bIsSilent)
+            StartLabelEdit(added);
+    } catch (...) {
+        ReportFailure("AddNewTreeNode");
+    }
+    return key;
+}
+
+QString DocWindow::AddNewTreeSubNode(bool i_bIsSilent, const QString& i_sNodeName, const QString& i_sValue)
+{
+    try {
+        const TreeNode selected = tvXML.SelectedItem();
+        if (!selected)
+            return {};
+        if (IsTreeRoot(selected) && HaveElementNodeAtXMLRootLevel()) {
+            MsgBox(QStringLiteral("You already have one root node!"), vbOKOnly);
+            return {};
+        }
+        if (!CanHoldChildren(selected)) {
+            StatusBar1().SetPanelText(1, kNoChildren);
+            return {};
+        }
+        const QString key = NewNodeKey(NODE_ELEMENT);
+        TreeNode added = AddElement(tvXML, selected, tvwChild, key, i_sNodeName);
+        mbTreeChanged = true;
+        added.SetSelected(true);
+        added.SetTag(i_sValue);
+        if (!i_bIsSilent)
+            StartLabelEdit(added);
+        if (!i_sNodeName.isEmpty())
+            RegenerateText();
+        return key;
+    } catch (...) {
+        ReportFailure("AddNewTreeSubNode");
+    }
+    return {};
+}
+
+QString DocWindow::AddNewTreeNodeText(bool i_bIsSilent, bool i_bIsCurentNodeNodetext, const QString& i_sValue)
+{
+    QString key;
+    try {
+        TreeNode selected = tvXML.SelectedItem();
+        if (!selected)
+            return {};
+        if (RedirectFromRoot(selected))
+            return {};
+        bool asChild = i_bIsCurentNodeNodetext;
+        if (IsTreeRoot(selected.Parent())) {
+            // No text at the root level: an element there takes it as its child.
+            if (GetKeyType(selected) != NODE_ELEMENT)
+                return {};
+            asChild = true;
+        }
+        if (asChild && !CanHoldChildren(selected)) {
+            StatusBar1().SetPanelText(1, kNoChildren);
+            return {};
+        }
+        key = NewNodeKey(NODE_TEXT);
+        TreeNode added = tvXML.Add(selected, asChild ? tvwChild : tvwNext, key, i_sValue, QStringLiteral("text"),
+                                   QStringLiteral("opentext"));
+        added.SetTag(i_sValue);
+        if (!asChild)
+            selected.Parent().SetSelected(true);
+        mbTreeChanged = true;
+        if (i_bIsSilent) {
+            RegenerateText();
+            return key;
+        }
+        DoTree();
+        // The list's in-place editor on the new node's row comes with the
+        // list's editing.
+    } catch (...) {
+        ReportFailure("AddNewTreeNodeText");
+    }
+    return key;
+}
+
+QString DocWindow::AddNewTreeCommentNode(bool i_bIsSilent, const QString& i_sValue)
+{
+    QString key;
+    try {
+        TreeNode selected = tvXML.SelectedItem();
+        if (!selected)
+            return {};
+        const bool underRoot = RedirectFromRoot(selected);
+        key = NewNodeKey(NODE_COMMENT);
+        TreeNode added = AddComment(tvXML, selected, underRoot ? tvwChild : tvwNext, key);
+        added.SetTag(i_sValue);
+        mbTreeChanged = true;
+        if (i_bIsSilent)
+            return key;
+        added.SetSelected(true);
+        DoTree();
+        // The list's in-place editor on the new comment comes with the
+        // list's editing.
+    } catch (...) {
+        ReportFailure("AddNewTreeCommentNode");
+    }
+    return key;
+}
+
+QString DocWindow::AddNewTreeCommentSubNode(const QString& i_sValue)
+{
+    try {
+        const TreeNode selected = tvXML.SelectedItem();
+        if (!selected)
+            return {};
+        if (!CanHoldChildren(selected)) {
+            StatusBar1().SetPanelText(1, kNoChildren);
+            return {};
+        }
+        const QString key = NewNodeKey(NODE_COMMENT);
+        AddComment(tvXML, selected, tvwChild, key).SetTag(i_sValue);
+        mbTreeChanged = true;
+        RegenerateText();
+        return key;
+    } catch (...) {
+        ReportFailure("AddNewTreeCommentSubNode");
+    }
+    return {};
+}
+
+// ------------------------------------------------------------ delete, rename
+
+void DocWindow::DeleteTreeNode(TreeNode i_oNode)
+{
+    const QString procedure = ClassName() + QStringLiteral(".DeleteTreeNode");
+    try {
+        mbTreeChanged = true;
+        const TreeNode node = i_oNode ? i_oNode : tvXML.SelectedItem();
+        if (!node || IsTreeRoot(node))
+            return;
+        const QString parentKey = node.Parent().Key();
+        tvXML.Remove(node);
+        TreeNode parent = tvXML.Item(parentKey);
+        TreeNode element;
+        if (parent.Children() == 0)
+            parent.SetSelected(true);
+        else if (HaveElementNode(parent.Child(), element))
+            element.SetSelected(true);
+    } catch (...) {
+        const AppError e = CurrentError();
+        if (e.Number() != ErrNo::ElementNotFound) {
+            ReportError(e, procedure);
+            if (IsSchemaWindow())
+                return;
+        }
+    }
+    try {
+        if (IsSchemaWindow() && SelectedTabKey() == QStringLiteral("compactview"))
+            static_cast<frmSXMLEdit*>(this)->ShowCompactView();
+        RegenerateText();
+        const TreeNode selected = tvXML.SelectedItem();
+        if (SelectedTabKey() == QStringLiteral("browserview") && selected && !selected.Text().isEmpty())
+            tbsXML_Click();
+    } catch (...) {
+        ReportCurrentError(procedure);
+    }
+}
+
+void DocWindow::EditTreeNode()
+{
+    try {
+        const TreeNode selected = tvXML.SelectedItem();
+        if (!selected)
+            return;
+        const int16_t type = GetKeyType(selected);
+        if (type == NODE_COMMENT || type == NODE_PROCESSING_INSTRUCTION)
+            return;
+        StartLabelEdit(selected);
+    } catch (...) {
+        ReportFailure("EditTreeNode");
+    }
+}
+
+// ------------------------------------------------------------ moving
+
+void DocWindow::MoveUp() { MoveOnePlace(true); }
+
+void DocWindow::MoveDown() { MoveOnePlace(false); }
+
+void DocWindow::MoveOnePlace(bool up)
+{
+    try {
+        if (miPopupContext == 2) {
+            // The list's move of its selected item comes with the list's editing.
+            miPopupContext = 2;
+            return;
+        }
+        MoveUpDownOneNodeAtTree(up);
+        miPopupContext = 1;
+    } catch (...) {
+        ReportFailure(up ? "MoveUp" : "MoveDown");
+    }
+}
+
+void DocWindow::MoveUpDownOneNodeAtTree(bool up)
+{
+    try {
+        const TreeNode selected = tvXML.SelectedItem();
+        if (!selected)
+            return;
+        // An instruction keeps its place at the head of its siblings.
+        if (up) {
+            const TreeNode previous = selected.Previous();
+            if (!previous || GetKeyType(previous) == NODE_PROCESSING_INSTRUCTION)
+                return;
+        } else if (!selected.Next() || GetKeyType(selected) == NODE_PROCESSING_INSTRUCTION) {
+            return;
+        }
+        TreeNode copy = PasteNodetoNodeBeforeOrAfter(selected, tvXML, up);
+        if (!copy)
+            return;
+        DeleteTreeNode(selected);
+        copy.SetSelected(true);
+        DoTree();
+    } catch (...) {
+        ReportFailure("MoveUpDownOneNodeAtTree");
+    }
+}

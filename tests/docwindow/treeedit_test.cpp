@@ -1,0 +1,614 @@
+// Editing the tree through the main window's commands: new nodes, delete,
+// moves, copy, cut and paste, and drops onto the tree. Each case starts from
+// a small document, runs one command and compares the whole regenerated text.
+
+#include "windowhelper.h"
+
+#include "support/testsupport.h"
+
+#include "core/nodekeys.h"
+#include "core/treetext.h"
+#include "core/xmlparse.h"
+#include "docwindow/treeclipboard.h"
+#include "mainwindow/menuflags.h"
+#include "platform/statusbar.h"
+#include "platform/textpane.h"
+#include "platform/treemodel.h"
+#include "platform/units.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTreeView>
+#include <functional>
+#include <string>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Texts are compared as standard strings, which failures print readably.
+std::string S(const QString& text) { return text.toStdString(); }
+#define EXPECT_TEXT(actual, expected) EXPECT_EQ(S(actual), S(expected))
+
+QString Crlf(const char* text) { return QString::fromUtf8(text).replace(QLatin1Char('\n'), QStringLiteral("\r\n")); }
+
+// The XML document of most cases, written as the tree writes it.
+const char* const kDoc = "<?xml version=\"1.0\"?>\n"
+                         "<!--c-->\n"
+                         "<a>\n"
+                         "\t<b>t</b>\n"
+                         "\t<c></c>\n"
+                         "</a>";
+
+const char* const kSchema = "<?xml version=\"1.0\"?>\n"
+                            "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n"
+                            "\t<xs:element name=\"e\"></xs:element>\n"
+                            "</xs:schema>";
+
+const QString kNoChildren = QStringLiteral("Nothing was added: only an element can hold other nodes.");
+const QString kRootQuestion = QStringLiteral("You already have one root node! Do you want to create a child node?");
+
+// The nth node whose caption is `text`, in document order; "" is the root.
+TreeNode Node(DocWindow& w, const QString& text, int nth = 1)
+{
+    if (text.isEmpty())
+        return w.tvXML.Root();
+    std::function<TreeNode(TreeNode)> find = [&](TreeNode n) -> TreeNode {
+        for (; n; n = n.Next()) {
+            if (n.Text() == text && --nth == 0)
+                return n;
+            if (TreeNode hit = find(n.Child()))
+                return hit;
+        }
+        return {};
+    };
+    return find(w.tvXML.Root());
+}
+
+void PressKey(QWidget* target, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
+// Types `name` into the in-place editor open on the selected node, as the
+// user names a new element.
+void NameNewElement(DocWindow& w, const QString& name)
+{
+    const QModelIndex index = w.tvXMLModel->IndexOf(w.tvXML.SelectedItem());
+    auto* editor = qobject_cast<QLineEdit*>(w.tvXMLView->indexWidget(index));
+    if (!editor)
+        return;
+    editor->setText(name);
+    PressKey(editor, Qt::Key_Return);
+    RunPending();
+}
+
+// A window with the document, the tree open, the node selected and the tree
+// having the command.
+DocWindow& Open(bool schema, const char* doc, const QString& select)
+{
+    DocWindow* w = OpenTestWindow(schema, schema ? QStringLiteral("t.xsd") : QStringLiteral("t.xml"), Crlf(doc));
+    w->tvXMLView->expandAll();
+    if (select == QStringLiteral("-"))
+        w->tvXML.SetSelectedItem({});
+    else
+        w->tvXML.SetSelectedItem(Node(*w, select));
+    w->miPopupContext = 1;
+    StatusBar1().Clear();
+    return *w;
+}
+
+void CloseQuietly(DocWindow& w)
+{
+    goParseError.reset();
+    w.mbTreeChanged = false;
+    w.msOpenText = w.rtxtXML->Text();
+    if (auto* s = dynamic_cast<frmSXMLEdit*>(&w))
+        s->mbIsDirectLoad = true;
+    w.SubWindow()->close();
+    RunPending();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+using Command = std::function<void(frmMDIMain&, DocWindow&)>;
+
+struct Case {
+    const char* name;
+    bool schema;
+    const char* doc;
+    const char* select;    // caption of the node selected first ("" the root, "-" none)
+    Command command;
+    int answer;            // the button that answers the one question (0: none asked)
+    const char* expected;  // the whole text regenerated afterwards
+    const char* selected;  // caption of the node selected afterwards ("" the root)
+    QString status;        // status panel 1 afterwards
+    QString message;       // the text or title of the one message box shown ("" none)
+};
+
+void RunCases(const std::vector<Case>& cases)
+{
+    MainWindowHolder holder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocWindow& w = Open(c.schema, c.doc, QString::fromUtf8(c.select));
+        Responder().prompts.clear();
+        if (c.answer != 0)
+            Responder().Button(c.answer);
+        c.command(holder.main(), w);
+        NameNewElement(w, QStringLiteral("n"));
+        w.RegenerateText();
+        EXPECT_TEXT(w.rtxtXML->Text(), Crlf(c.expected));
+        const TreeNode selected = w.tvXML.SelectedItem();
+        EXPECT_EQ(!selected ? QStringLiteral("(none)") : IsTreeRoot(selected) ? QString() : selected.Text(),
+                  QString::fromUtf8(c.selected));
+        EXPECT_TEXT(StatusBar1().PanelText(1), c.status);
+        const QList<Prompt> messages = Responder().Messages();
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(messages.isEmpty()) << messages.value(0).text.toStdString();
+        } else {
+            ASSERT_EQ(messages.size(), 1);
+            EXPECT_TRUE(messages[0].text == c.message || messages[0].title == c.message)
+                << messages[0].text.toStdString();
+        }
+        EXPECT_EQ(Responder().Pending(), 0u);
+        CloseQuietly(w);
+    }
+}
+
+Command Menu(void (frmMDIMain::*handler)())
+{
+    return [handler](frmMDIMain& main, DocWindow&) { (main.*handler)(); };
+}
+
+Command Clip(const QString& text, void (frmMDIMain::*handler)())
+{
+    return [text, handler](frmMDIMain& main, DocWindow&) {
+        QGuiApplication::clipboard()->setText(text);
+        (main.*handler)();
+    };
+}
+
+}  // namespace
+
+TEST(TreeEdit, NewElementsTextsAndComments)
+{
+    using M = frmMDIMain;
+    const char* const underA = "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t</b>\n\t<c></c>\n\t<n></n>\n</a>";
+    RunCases({
+        // The root redirect moves to the declaration; OK puts the element
+        // under the document's element, never under the declaration.
+        {"new node, root selected, OK", false, kDoc, "", Menu(&M::mnuNewNode_Click), vbOK, underA, "n", {},
+         kRootQuestion},
+        {"new node, root selected, Cancel", false, kDoc, "", Menu(&M::mnuNewNode_Click), vbCancel, kDoc, "xml", {},
+         kRootQuestion},
+        {"new node, top-level element selected, OK", false, kDoc, "a", Menu(&M::mnuNewNode_Click), vbOK, underA, "n",
+         {}, kRootQuestion},
+        {"new node below the top level", false, kDoc, "b", Menu(&M::mnuNewNode_Click), 0,
+         "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t</b>\n\t<n></n>\n\t<c></c>\n</a>", "n", {}, {}},
+        {"new node before", false, kDoc, "c", [](M&, DocWindow& w) { w.AddNewTreeNode(false, true); }, 0,
+         "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t</b>\n\t<n></n>\n\t<c></c>\n</a>", "n", {}, {}},
+        {"new node in an empty document", false, "", "", Menu(&M::mnuNewNode_Click), 0, "<n></n>", "n", {}, {}},
+        {"new child, root with an element", false, kDoc, "", Menu(&M::mnuNewCNode_Click), 0, kDoc, "", {},
+         "You already have one root node!"},
+        {"new child of an element", false, kDoc, "b", Menu(&M::mnuNewCNode_Click), 0,
+         "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t<n></n>\n\t</b>\n\t<c></c>\n</a>", "n", {}, {}},
+        {"new child of a text", false, kDoc, "t", Menu(&M::mnuNewCNode_Click), 0, kDoc, "t", kNoChildren, {}},
+        {"new child from the pop-up", false, kDoc, "c", Menu(&M::mnuNewCNodeP_Click), 0,
+         "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t</b>\n\t<c>\n\t\t<n></n>\n\t</c>\n</a>", "n", {}, {}},
+        {"new text, root selected: none at the top level", false, kDoc, "", Menu(&M::mnuNewNodeText_Click), 0, kDoc,
+         "xml", {}, {}},
+        {"new text on a top-level element", false, kDoc, "a",
+         [](M&, DocWindow& w) { w.AddNewTreeNodeText(true, false, QStringLiteral("v")); }, 0,
+         "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t</b>\n\t<c></c>v</a>", "a", {}, {}},
+        {"new text after a node selects its parent", false, kDoc, "b",
+         [](M&, DocWindow& w) { w.AddNewTreeNodeText(true, false, QStringLiteral("x &amp; <y>")); }, 0,
+         "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t</b>x &amp; <y><c></c>\n</a>", "a", {}, {}},
+        // An empty text waits for its value: the text is not regenerated.
+        {"new text from the menu", false, kDoc, "c", Menu(&M::mnuNewNodeText_Click), 0, kDoc, "a", {}, {}},
+        {"new text as a child of a text", false, kDoc, "t",
+         [](M&, DocWindow& w) { w.AddNewTreeNodeText(true, true, QStringLiteral("v")); }, 0, kDoc, "t", kNoChildren,
+         {}},
+        {"new comment, root selected", false, kDoc, "", Menu(&M::mnuNewComment_Click), 0,
+         "<?xml version=\"1.0\"?>\n<!---->\n<!--c-->\n<a>\n\t<b>t</b>\n\t<c></c>\n</a>", "#comment", {}, {}},
+        {"new comment after an element", false, kDoc, "b", Menu(&M::mnuNewComment_Click), 0,
+         "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t</b>\n<!---->\n\t<c></c>\n</a>", "#comment", {}, {}},
+        {"new comment at the top level, no question", false, kDoc, "a", Menu(&M::mnuNewCommentP_Click), 0,
+         "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t</b>\n\t<c></c>\n</a>\n<!---->", "#comment", {}, {}},
+        {"silent comment keeps the selection", false, kDoc, "b",
+         [](M&, DocWindow& w) {
+             w.AddNewTreeCommentNode(true, QStringLiteral("k"));
+             EXPECT_TRUE(w.mbTreeChanged);
+             EXPECT_TEXT(w.rtxtXML->Text(), Crlf(kDoc));
+         },
+         0, "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t</b>\n<!--k-->\n\t<c></c>\n</a>", "b", {}, {}},
+        {"child comment of a text", false, kDoc, "t",
+         [](M&, DocWindow& w) { w.AddNewTreeCommentSubNode(QStringLiteral("k")); }, 0, kDoc, "t", kNoChildren, {}},
+        {"nothing selected", false, kDoc, "-",
+         [](M&, DocWindow& w) {
+             EXPECT_EQ(w.AddNewTreeNode(), QString());
+             EXPECT_EQ(w.AddNewTreeSubNode(), QString());
+             EXPECT_EQ(w.AddNewTreeNodeText(), QString());
+             EXPECT_EQ(w.AddNewTreeCommentNode(), QString());
+         },
+         0, kDoc, "(none)", {}, {}},
+        // The schema window: names carry the prefix; no question with the
+        // child flag; a new child with a name regenerates at once.
+        {"schema: new element as a child", true, kSchema, "xs:schema",
+         [](M&, DocWindow& w) { w.AddNewTreeNode(true, false, QStringLiteral("xs:element"), true); }, 0,
+         "<?xml version=\"1.0\"?>\n<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n"
+         "\t<xs:element name=\"e\"></xs:element>\n\t<xs:element></xs:element>\n</xs:schema>",
+         "xs:element", {}, {}},
+        {"schema: new child with a name and attributes", true, kSchema, "xs:schema",
+         [](M&, DocWindow& w) {
+             w.AddNewTreeSubNode(true, QStringLiteral("xs:element"), QStringLiteral("name=\"n\""));
+             EXPECT_FALSE(w.mbTreeChanged);
+         },
+         0,
+         "<?xml version=\"1.0\"?>\n<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n"
+         "\t<xs:element name=\"e\"></xs:element>\n\t<xs:element name=\"n\"></xs:element>\n</xs:schema>",
+         "xs:element", {}, {}},
+        {"schema: new node, root selected, OK", true, kSchema, "",
+         [](M&, DocWindow& w) { w.AddNewTreeNode(true, false, QStringLiteral("xs:element")); }, vbOK,
+         "<?xml version=\"1.0\"?>\n<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n"
+         "\t<xs:element name=\"e\"></xs:element>\n\t<xs:element></xs:element>\n</xs:schema>",
+         "xs:element", {}, kRootQuestion},
+    });
+}
+
+TEST(TreeEdit, HaveElementNodeAtXMLRootLevel)
+{
+    MainWindowHolder holder;
+    DocWindow& empty = Open(false, "", "");
+    EXPECT_FALSE(empty.HaveElementNodeAtXMLRootLevel());
+    DocWindow& noElement = Open(false, "<?xml version=\"1.0\"?>\n<!--c--><x/>", "");
+    noElement.DeleteTreeNode(Node(noElement, QStringLiteral("x")));
+    EXPECT_FALSE(noElement.HaveElementNodeAtXMLRootLevel());
+    DocWindow& doc = Open(false, kDoc, "");
+    EXPECT_TRUE(doc.HaveElementNodeAtXMLRootLevel());
+}
+
+TEST(TreeEdit, DeleteAndMove)
+{
+    using M = frmMDIMain;
+    const char* const cb = "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<c></c>\n\t<b>t</b>\n</a>";
+    const char* const commentLast = "<?xml version=\"1.0\"?>\n<a>\n\t<b>t</b>\n\t<c></c>\n</a>\n<!--c-->";
+    RunCases({
+        {"delete the root", false, kDoc, "", Menu(&M::mnuDelete_Click), 0, kDoc, "", {}, {}},
+        {"delete with nothing selected", false, kDoc, "-", Menu(&M::mnuDeleteP_Click), 0, kDoc, "(none)", {}, {}},
+        {"delete the last child", false, kDoc, "c", Menu(&M::mnuDelete_Click), 0,
+         "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t</b>\n</a>", "b", {}, {}},
+        {"delete the first child selects the first element left", false, kDoc, "b", Menu(&M::mnuDeleteP_Click), 0,
+         "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<c></c>\n</a>", "c", {}, {}},
+        {"delete an only child selects its parent", false, kDoc, "t", Menu(&M::mnuDelete_Click), 0,
+         "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b></b>\n\t<c></c>\n</a>", "b", {}, {}},
+        {"delete the only element among others", false, kDoc, "a", Menu(&M::mnuDelete_Click), 0,
+         "<?xml version=\"1.0\"?>\n<!--c-->", "#comment", {}, {}},
+        {"move up", false, kDoc, "c", Menu(&M::mnuMoveUP_Click), 0, cb, "c", {}, {}},
+        {"move down", false, kDoc, "b", Menu(&M::mnuMoveDown_Click), 0, cb, "b", {}, {}},
+        {"move the first child up", false, kDoc, "b", Menu(&M::mnuMoveUP_Click), 0, kDoc, "b", {}, {}},
+        {"move the last child down", false, kDoc, "c", Menu(&M::mnuMoveDown_Click), 0, kDoc, "c", {}, {}},
+        {"move up next to the declaration", false, kDoc, "#comment", Menu(&M::mnuMoveUP_Click), 0, kDoc,
+         "#comment", {}, {}},
+        {"move the declaration down", false, kDoc, "xml", Menu(&M::mnuMoveDown_Click), 0, kDoc, "xml", {}, {}},
+        {"move a comment down", false, kDoc, "#comment", Menu(&M::mnuMoveDown_Click), 0, commentLast, "#comment",
+         {}, ""},
+        {"move the document element up", false, kDoc, "a", Menu(&M::mnuMoveUP_Click), 0, commentLast, "a", {}, {}},
+        {"move the root", false, kDoc, "",
+         [](M& main, DocWindow&) {
+             main.mnuMoveUP_Click();
+             main.mnuMoveDown_Click();
+         },
+         0, kDoc, "", {}, {}},
+        // With another view having the command the tree is left alone.
+        {"move with the table's view code", false, kDoc, "c",
+         [](M& main, DocWindow& w) {
+             w.miPopupContext = 3;
+             main.mnuMoveUP_Click();
+         },
+         0, kDoc, "c", {}, {}},
+    });
+}
+
+TEST(TreeEdit, AMovedNodeAndItsSubtreeGetNewKeys)
+{
+    MainWindowHolder holder;
+    DocWindow& w = Open(false, kDoc, "b");
+    const TreeNode b = Node(w, QStringLiteral("b"));
+    const QString keys = b.Key() + Node(w, QStringLiteral("t")).Key();
+    w.MoveDown();
+    const TreeNode moved = w.tvXML.SelectedItem();
+    EXPECT_EQ(moved.Text(), QStringLiteral("b"));
+    EXPECT_EQ(moved.Previous().Text(), QStringLiteral("c"));
+    EXPECT_NE(moved.Key() + moved.Child().Key(), keys);
+    EXPECT_FALSE(moved.Expanded());
+    EXPECT_EQ(w.miPopupContext, 1);
+    EXPECT_FALSE(w.mbTreeChanged);
+    // The rename starts on elements and the root, not on comments.
+    w.EditTreeNode();
+    EXPECT_NE(w.tvXMLView->indexWidget(w.tvXMLModel->IndexOf(moved)), nullptr);
+    PressKey(w.tvXMLView->indexWidget(w.tvXMLModel->IndexOf(moved)), Qt::Key_Escape);
+    const TreeNode comment = Node(w, QStringLiteral("#comment"));
+    w.tvXML.SetSelectedItem(comment);
+    w.EditTreeNode();
+    EXPECT_EQ(w.tvXMLView->indexWidget(w.tvXMLModel->IndexOf(comment)), nullptr);
+}
+
+TEST(TreeEdit, CopyCutAndPaste)
+{
+    using M = frmMDIMain;
+    const char* const bInC = "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t</b>\n\t<c>\n\t\t<b>t</b>\n\t</c>\n</a>";
+    const char* const aInB = "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t<a>\n\t\t\t<b>t</b>\n\t\t\t<c></c>\n"
+                             "\t\t</a>\n\t</b>\n\t<c></c>\n</a>";
+    const auto copyThenPasteOn = [](const char* from, const char* to) {
+        return [from, to](M& main, DocWindow& w) {
+            w.tvXML.SetSelectedItem(Node(w, QString::fromUtf8(from)));
+            main.mnuEditCopy_Click();
+            w.tvXML.SetSelectedItem(Node(w, QString::fromUtf8(to)));
+            main.mnuEditPaste_Click();
+        };
+    };
+    RunCases({
+        {"copy then paste", false, kDoc, "b", copyThenPasteOn("b", "c"), 0, bInC, "c", {}, {}},
+        {"cut then paste", false, kDoc, "b",
+         [](M& main, DocWindow& w) {
+             main.mnuEditCut_Click();
+             EXPECT_EQ(w.tvXML.SelectedItem().Text(), QStringLiteral("c"));
+             main.mnuPasteP_Click();
+         },
+         0, "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<c>\n\t\t<b>t</b>\n\t</c>\n</a>", "c", {}, {}},
+        {"paste a word", false, kDoc, "c", Clip(QStringLiteral("abc"), &M::mnuPasteP_Click), 0,
+         "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t</b>\n\t<c>abc</c>\n</a>", "c", {}, {}},
+        {"paste two elements", false, kDoc, "c", Clip(QStringLiteral("<p/><q>r</q>"), &M::mnuPasteP_Click), 0,
+         "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t</b>\n\t<c>\n\t\t<p></p>\n\t\t<q>r</q>\n\t</c>\n</a>", "c",
+         {}, ""},
+        {"paste a text that is not XML", false, kDoc, "c", Clip(QStringLiteral("not <xml"), &M::mnuPasteP_Click), 0,
+         kDoc, "c", {}, "This is not valid XML"},
+        {"paste a declaration", false, kDoc, "c",
+         Clip(QStringLiteral("<?xml version=\"1.0\"?><p/>"), &M::mnuPasteP_Click), 0, kDoc, "c", {},
+         "This is not valid XML"},
+        {"paste entities from outside", false, kDoc, "c",
+         Clip(QStringLiteral("<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><x>&e;</x>"),
+              &M::mnuPasteP_Click),
+         0, kDoc, "c", {}, "This is not valid XML"},
+        {"paste under a text", false, kDoc, "t", Clip(QStringLiteral("<p/>"), &M::mnuPasteP_Click), 0, kDoc, "t",
+         QStringLiteral("Nothing was pasted: only an element can hold other nodes."), {}},
+        {"paste a comment onto the root", false, kDoc, "", Clip(QStringLiteral("<!--x-->"), &M::mnuPasteP_Click), 0,
+         "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t</b>\n\t<c></c>\n</a>\n<!--x-->", "", {}, {}},
+        {"paste an element onto the root: no second element", false, kDoc, "",
+         Clip(QStringLiteral("<p/>"), &M::mnuPasteP_Click), 0, kDoc, "", {}, {}},
+        {"paste an empty clipboard", false, kDoc, "c", Clip(QString(), &M::mnuPasteP_Click), 0, kDoc, "c", {}, {}},
+        {"paste into its own descendant", false, kDoc, "a", copyThenPasteOn("a", "b"), 0, aInB, "b", {}, {}},
+        {"paste a prefixed element in an XML window", false, kDoc, "c",
+         Clip(QStringLiteral("<xs:element name=\"x\"/>"), &M::mnuPasteP_Click), 0, kDoc, "c", {},
+         "This is not valid XML"},
+        {"paste a prefixed element in a schema window", true, kSchema, "xs:schema",
+         Clip(QStringLiteral("<xs:element name=\"x\"/>"), &M::mnuPasteP_Click), 0,
+         "<?xml version=\"1.0\"?>\n<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n"
+         "\t<xs:element name=\"e\"></xs:element>\n\t<xs:element name=\"x\"></xs:element>\n</xs:schema>",
+         "xs:schema", {}, {}},
+        // The deep copy into the source's own subtree copies the subtree as
+        // it was, once.
+        {"deep copy into its own descendant", false, kDoc, "b",
+         [](M&, DocWindow& w) {
+             EXPECT_FALSE(w.PasteNodetoNode(Node(w, QStringLiteral("a")), Node(w, QStringLiteral("b")), w.tvXML)
+                              .isEmpty());
+         },
+         0, aInB, "b", {}, {}},
+        {"deep copy onto itself", false, kDoc, "b",
+         [](M&, DocWindow& w) {
+             const TreeNode b = Node(w, QStringLiteral("b"));
+             EXPECT_EQ(w.PasteNodetoNode(b, b, w.tvXML), QString());
+         },
+         0, kDoc, "b", {}, {}},
+    });
+}
+
+TEST(TreeEdit, TheClipboardProtocol)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    DocWindow& w = Open(false, kDoc, "b");
+    EXPECT_EQ(gtListClip.size(), 1u);  // the main window's load
+    EXPECT_FALSE(goClipSource);
+    main.mnuCopyP_Click();
+    EXPECT_TEXT(QGuiApplication::clipboard()->text(), QStringLiteral("\t<b>t</b>\r\n"));
+    EXPECT_EQ(giClipKind, 1);
+    EXPECT_EQ(goClipSource.data(), &w);
+    EXPECT_EQ(w.moNodeClip.Node(), Node(w, QStringLiteral("b")));
+    w.DoMenu();
+    EXPECT_TRUE(EnabledFlag(main.MenuItem(QStringLiteral("mnuEditPaste"))));
+
+    // A re-parse rebuilds the tree: the copied node is gone, no other node
+    // stands for it, and Paste takes the clipboard's text.
+    w.LoadText(w.rtxtXML->Text(), 0);
+    w.tvXMLView->expandAll();
+    EXPECT_TRUE(w.moNodeClip.IsSet());
+    EXPECT_TRUE(w.moNodeClip.Node().IsNull());
+    w.tvXML.SetSelectedItem(Node(w, QStringLiteral("c")));
+    w.DoMenu();
+    EXPECT_TRUE(EnabledFlag(main.MenuItem(QStringLiteral("mnuEditPaste"))));
+    main.mnuPasteP_Click();
+    EXPECT_TEXT(w.rtxtXML->Text(),
+              Crlf("<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t</b>\n\t<c>\n\t\t<b>t</b>\n\t</c>\n</a>"));
+
+    // Other view codes leave the tree alone.
+    w.miPopupContext = 4;
+    main.mnuCutP_Click();
+    main.mnuDeleteP_Click();
+    EXPECT_EQ(Node(w, QStringLiteral("b")).IsNull(), false);
+
+    // Closing the window that made the copy ends the copy.
+    CloseQuietly(w);
+    EXPECT_FALSE(goClipSource);
+}
+
+TEST(TreeEdit, DragANodeOntoAnother)
+{
+    MainWindowHolder holder;
+    DocWindow& w = Open(false, kDoc, "c");
+    frmMDIMain& main = holder.main();
+    main.MdiArea()->setActiveSubWindow(w.SubWindow());
+    RunPending();
+    w.tvXMLView->expandAll();
+    QWidget* viewport = w.tvXMLView->viewport();
+    const auto centre = [&](const QString& text) {
+        return w.tvXMLView->visualRect(w.tvXMLModel->IndexOf(Node(w, text))).center();
+    };
+    const auto twipsX = [](const QPoint& p) { return float(PixelsToTwipsX(p.x())); };
+    const auto twipsY = [](const QPoint& p) { return float(PixelsToTwipsY(p.y())); };
+
+    // The press on c and a move of the held button begin the drag of c; the
+    // selection does not follow the pointer.
+    const QPoint from = centre(QStringLiteral("c"));
+    const QPoint to = centre(QStringLiteral("b"));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(from), viewport->mapToGlobal(QPointF(from)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &press);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), viewport->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    EXPECT_TRUE(w.mbDragging);
+    EXPECT_EQ(w.TreeDragNode(), Node(w, QStringLiteral("c")));
+    EXPECT_EQ(w.tvXML.SelectedItem(), Node(w, QStringLiteral("c")));
+
+    // Over b: b is highlighted; the drop copies c under b and leaves c.
+    w.tvXML_DragOver(w.tvXMLView, twipsX(to), twipsY(to), 2);
+    EXPECT_EQ(w.tvXMLModel->DropHighlight(), Node(w, QStringLiteral("b")));
+    w.tvXML_DragDrop(w.tvXMLView, twipsX(to), twipsY(to));
+    EXPECT_TEXT(w.rtxtXML->Text(),
+              Crlf("<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t<c></c>\n\t</b>\n\t<c></c>\n</a>"));
+    EXPECT_FALSE(w.mbDragging);
+    EXPECT_TRUE(w.tvXMLModel->DropHighlight().IsNull());
+    EXPECT_EQ(goClipSource.data(), &w);
+    EXPECT_TEXT(QGuiApplication::clipboard()->text(), QStringLiteral("\t<c></c>"));
+
+    // Onto itself, a text, a comment or empty space nothing is added; a
+    // drag that is never dropped ends when the button is up.
+    const QString before = w.rtxtXML->Text();
+    struct Target {
+        QString text;
+        QString status;
+    };
+    const QString refused = QStringLiteral("Nothing was dropped: only an element can hold other nodes.");
+    for (const Target& t : {Target{QStringLiteral("c"), {}}, Target{QStringLiteral("t"), refused},
+                            Target{QStringLiteral("#comment"), refused}, Target{QString(), {}}}) {
+        SCOPED_TRACE(t.text.toStdString());
+        StatusBar1().Clear();
+        w.tvXML.SetSelectedItem(Node(w, QStringLiteral("c")));
+        w.tvXML_MouseDown(1, 0, 0, 0);
+        w.tvXML_MouseMove(1, 0, 0, 1000);
+        ASSERT_TRUE(w.mbDragging);
+        const QPoint at = t.text.isEmpty() ? QPoint(5, viewport->height() - 2) : centre(t.text);
+        w.tvXML_DragOver(w.tvXMLView, twipsX(at), twipsY(at), 2);
+        w.tvXML_DragDrop(w.tvXMLView, twipsX(at), twipsY(at));
+        EXPECT_TEXT(w.rtxtXML->Text(), before);
+        EXPECT_TEXT(StatusBar1().PanelText(1), t.status);
+        EXPECT_FALSE(w.mbDragging);
+    }
+    w.tvXML_MouseMove(1, 0, 0, 2000);
+    EXPECT_TRUE(w.mbDragging);
+    RunPending();
+    EXPECT_FALSE(w.mbDragging);
+    EXPECT_TRUE(w.TreeDragNode().IsNull());
+
+    // Dropped onto its own descendant (the c inside b), the element is
+    // copied there once.
+    w.tvXML.SetSelectedItem(Node(w, QStringLiteral("a")));
+    w.tvXML_MouseDown(1, 0, 0, 0);
+    w.tvXML_MouseMove(1, 0, 0, 1000);
+    const QPoint c = centre(QStringLiteral("c"));
+    w.tvXML_DragOver(w.tvXMLView, twipsX(c), twipsY(c), 2);
+    // A rebuild during the drag: the dragged node is gone and nothing is dropped.
+    const QString text = w.rtxtXML->Text();
+    w.LoadText(text, 0);
+    w.tvXMLView->expandAll();
+    const QPoint c2 = centre(QStringLiteral("c"));
+    w.tvXML_DragOver(w.tvXMLView, twipsX(c2), twipsY(c2), 2);
+    w.tvXML_DragDrop(w.tvXMLView, twipsX(c2), twipsY(c2));
+    EXPECT_TEXT(w.rtxtXML->Text(), text);
+    w.tvXML.SetSelectedItem(Node(w, QStringLiteral("a")));
+    w.tvXML_MouseDown(1, 0, 0, 0);
+    w.tvXML_MouseMove(1, 0, 0, 1000);
+    const QPoint c3 = centre(QStringLiteral("c"));
+    w.tvXML_DragOver(w.tvXMLView, twipsX(c3), twipsY(c3), 2);
+    w.tvXML_DragDrop(w.tvXMLView, twipsX(c3), twipsY(c3));
+    EXPECT_TEXT(w.rtxtXML->Text(), Crlf("<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t<c>\n\t\t\t<a>\n"
+                                      "\t\t\t\t<b>t<c></c>\n\t\t\t\t</b>\n\t\t\t\t<c></c>\n\t\t\t</a>\n\t\t</c>\n"
+                                      "\t</b>\n\t<c></c>\n</a>"));
+    RunPending();
+}
+
+TEST(TreeEdit, DropTextOnTheTree)
+{
+    MainWindowHolder holder;
+    DocWindow& w = Open(false, kDoc, "c");
+    w.SelectTab(QStringLiteral("textview"));
+    w.tvXMLView->expandAll();
+    const auto drop = [&w](const QString& on, const QString& text, QObject* source) {
+        StatusBar1().Clear();
+        const QPoint p = w.tvXMLView->visualRect(w.tvXMLModel->IndexOf(Node(w, on))).center();
+        const float x = float(PixelsToTwipsX(p.x()));
+        const float y = float(PixelsToTwipsY(p.y()));
+        w.tvXML_OLEDragOver(x, y, 2);
+        QMimeData data;
+        data.setText(text);
+        w.tvXML_OLEDragDrop(&data, source, x, y);
+    };
+
+    struct Case {
+        const char* name;
+        QString on;
+        QString text;
+        const char* expected;
+        QString status;  // status panel 1 afterwards; "*": not looked at
+    };
+    const Case cases[] = {
+        {"two elements", QStringLiteral("c"), QStringLiteral("<p/><q/>"),
+         "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t</b>\n\t<c>\n\t\t<p></p>\n\t\t<q></q>\n\t</c>\n</a>", {}},
+        {"an attribute list", QStringLiteral("b"), QStringLiteral("x=\"1\" y='2'"),
+         "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b  x=\"1\" y='2'>t</b>\n\t<c>\n\t\t<p></p>\n\t\t<q></q>\n\t</c>\n"
+         "</a>",
+         {}},
+        {"an attribute the element has", QStringLiteral("b"), QStringLiteral("z=\"0\" y=\"3\""),
+         "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b  x=\"1\" y='2'>t</b>\n\t<c>\n\t\t<p></p>\n\t\t<q></q>\n\t</c>\n"
+         "</a>",
+         QStringLiteral("Nothing was dropped: the element already has the attribute y.")},
+        {"plain words", QStringLiteral("b"), QStringLiteral("two words"),
+         "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b  x=\"1\" y='2'>t</b>\n\t<c>\n\t\t<p></p>\n\t\t<q></q>\n\t</c>\n"
+         "</a>",
+         QStringLiteral("*")},
+        {"onto a comment", QStringLiteral("#comment"), QStringLiteral("<r/>"),
+         "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b  x=\"1\" y='2'>t</b>\n\t<c>\n\t\t<p></p>\n\t\t<q></q>\n\t</c>\n"
+         "</a>",
+         QStringLiteral("Nothing was dropped: only an element can hold other nodes.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        drop(c.on, c.text, nullptr);
+        EXPECT_TEXT(w.rtxtXML->Text(), Crlf(c.expected));
+        if (c.status != QStringLiteral("*")) {
+            EXPECT_TEXT(StatusBar1().PanelText(1), c.status);
+        }
+    }
+
+    // From this window's own pane the pane's selection is dropped, and the
+    // pane keeps its text.
+    const QString text = w.rtxtXML->Text();
+    const int at = int(text.indexOf(QStringLiteral("<p></p>")));
+    w.rtxtXML->SetSelStart(at);
+    w.rtxtXML->SetSelLength(7);
+    drop(QStringLiteral("b"), QStringLiteral("ignored"), w.rtxtXML);
+    EXPECT_TEXT(w.rtxtXML->Text(),
+              Crlf("<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b  x=\"1\" y='2'>t<p></p>\n\t</b>\n\t<c>\n\t\t<p></p>\n"
+                   "\t\t<q></q>\n\t</c>\n</a>"));
+    EXPECT_TEXT(QGuiApplication::clipboard()->text(), QStringLiteral("<p></p>"));
+    EXPECT_TRUE(w.tvXMLModel->DropHighlight().IsNull());
+}
