@@ -180,6 +180,81 @@ public:
     // Prints the first pane's text on the program's printer, without a dialog.
     void PrintXMLFile();
 
+    // The members the main window's commands call on the active window
+    // (commandmembers.cpp). The edit commands choose them by the view code.
+    // Their bodies come with the work of each view: until then a member that
+    // both kinds publish does nothing, and one that the window's kind lacks
+    // raises error 438, as a call by name on the wrong kind would.
+    // The tree.
+    virtual void CopyTreeNode();
+    virtual void CutTreeNode();
+    virtual void PasteTreeNode();
+    virtual void DeleteTreeNode(TreeNode i_oNode = TreeNode());
+    virtual void EditTreeNode();
+    virtual void AddNewTreeNode(bool i_bIsSilent = false, bool i_bPrevious = false);
+    virtual void AddNewTreeSubNode(bool i_bIsSilent = false, const QString& i_sNodeName = QString(),
+                                   const QString& i_sValue = QString());
+    virtual void AddNewTreeCommentNode(bool i_bIsSilent = false, const QString& i_sValue = QString());
+    virtual void AddNewTreeNodeText(bool i_bIsSilent = false, bool i_bIsCurentNode = false,
+                                    const QString& i_sValue = QString());
+    virtual void MoveUp();
+    virtual void MoveDown();
+    // The node list.
+    virtual void CopyListViewItems();
+    virtual void PasteListViewItems();
+    virtual void DeleteListViewItems();
+    virtual void EditListViewItemName();
+    virtual void EditListViewAttribute();
+    virtual void AddNewListViewAttribute();
+    virtual void AddNewListViewChildNode();
+    virtual void AddNewListViewNode();
+    virtual void AddNewListViewNodeText();
+    virtual void AddNewListViewCommentNode();
+    virtual void SelectAllAtListView();
+    // The table: the grids hfgrdTableView(index), their header editor
+    // txtTViewHeader and the value editor the double click opens.
+    virtual void CopyAtTableView();
+    virtual void CutAtTableView();
+    virtual void PasteAtTableView();
+    virtual void DeleteAtTableView();
+    virtual void SelectAllAtTableView();
+    virtual void GridEditHeader(int16_t i_iGrid, int16_t KeyAscii);
+    virtual void hfgrdTableView_DblClick(int16_t Index);
+    virtual QString CopyTableAsHTML();
+    // The text panes.
+    virtual void Copy();
+    virtual void Cut();
+    virtual void Paste();
+    virtual void Delete();
+    virtual void SelectAllAtTextView();
+    virtual void rUndo();
+    virtual void rRedo();
+    virtual void RFind();
+    // The node editor's values for the list's selected item (view code 2) or
+    // the tree's selected node.
+    virtual void SetMemberVars(int16_t i_iPopupContext, QString& i_sNodeName, QString& i_sNodeAttrs,
+                               QString& i_sNodeText, int16_t& io_iNodeType);
+    // The compact view (schema windows).
+    virtual void CopyAtCompactView();
+    virtual void PasteAtCompactView();
+    virtual void DeleteAtCompactView();
+    virtual void EditAtCompactView();
+    virtual void EditValueAtCompactView();
+    virtual void AddNewNodeAtCV(bool i_bIsChild = false);
+    virtual void AddNewAttrAtCV();
+    virtual void AddNewCommentAtCV();
+    virtual void AddNewNodeTextAtCV();
+    // The schema links (XML windows).
+    virtual void ShowSchema();
+    virtual void ApplySchema(const QString& i_sFile = QString());
+    virtual void GenerateSchema();
+    // Schema windows: the sample document and the annotation modes.
+    virtual void GenXMLBySchema();
+    virtual void EnableMSSQL();
+    virtual void DisableMSSQL();
+    virtual void EnableOracle();
+    virtual void DisableOracle();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

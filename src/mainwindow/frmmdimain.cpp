@@ -146,6 +146,7 @@ void frmMDIMain::BuildAddressBar()
     pctAddress->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     pctAddress->installEventFilter(this);
     cmbAddress->installEventFilter(this);  // Enter opens the typed path (the box has the keys)
+    ConnectAddressBox();
 }
 
 void frmMDIMain::BuildCoolBar()

@@ -64,72 +64,21 @@ void frmMDIMain::tbFileEdit_ButtonClick(const QString& key)
 {
     if (key == QStringLiteral("newfile"))
         mnuFileNew_Click();
+    else if (key == QStringLiteral("openfile"))
+        mnuFileOpen_Click();
     else if (key == QStringLiteral("savefile"))
         mnuFileSave_Click();
     else if (key == QStringLiteral("print"))
         mnuFilePrint_Click();
 }
 
-void frmMDIMain::tbNavigate_ButtonClick(const QString& key)
-{
-    try {
-        if (key == QStringLiteral("go"))
-            cmbAddress_Click();
-    } catch (...) {
-        ReportCurrentError(QStringLiteral("frmMDIMain@tbNavigate_ButtonClick"));
-    }
-}
-void frmMDIMain::mnuFileOpen_Click() {}
-void frmMDIMain::mnuFileClose_Click() {}
-void frmMDIMain::mnuCloseAll_Click() {}
-void frmMDIMain::mnuFileSaveAll_Click() {}
-void frmMDIMain::mnuFilePageSetup_Click() {}
-
-void frmMDIMain::mnuEditUndo_Click() {}
-void frmMDIMain::mnuRedo_Click() {}
-void frmMDIMain::mnuEditCut_Click() {}
-void frmMDIMain::mnuEditCopy_Click() {}
-void frmMDIMain::mnuEditPaste_Click() {}
-void frmMDIMain::mnuDelete_Click() {}
-void frmMDIMain::mnuEditName_Click() {}
-void frmMDIMain::mnuEditValue_Click() {}
-void frmMDIMain::mnuMoveUP_Click() {}
-void frmMDIMain::mnuMoveDown_Click() {}
-void frmMDIMain::mnuEditPopupEditNode_Click() {}
-void frmMDIMain::mnuSelectAll_Click() {}
-void frmMDIMain::mnuFindReplace_Click() {}
 void frmMDIMain::mnuSplitEditor_Click() {}
-void frmMDIMain::mnuCopyAsHTML_Click() {}
 
-void frmMDIMain::mnuNewCNode_Click() {}
-void frmMDIMain::mnuNewNode_Click() {}
-void frmMDIMain::mnuNewAttr_Click() {}
-void frmMDIMain::mnuNewNodeText_Click() {}
-void frmMDIMain::mnuNewComment_Click() {}
 void frmMDIMain::mnuSortAZ_Click() {}
 void frmMDIMain::mnuSortZA_Click() {}
-void frmMDIMain::mnuGotoSchema_Click() {}
-void frmMDIMain::mnuApplySchema_Click() {}
 void frmMDIMain::mnuXMLValidate_Click() {}
 void frmMDIMain::mnuXMLCloseTag_Click() {}
-void frmMDIMain::mnuGenSchema_Click() {}
 void frmMDIMain::mnuSXMLImpOnDBS_Click() {}
-
-void frmMDIMain::mnuNewCNodeP_Click() {}
-void frmMDIMain::mnuNewNodeP_Click() {}
-void frmMDIMain::mnuNewAttrP_Click() {}
-void frmMDIMain::mnuNewNodeTextP_Click() {}
-void frmMDIMain::mnuNewCommentP_Click() {}
-void frmMDIMain::mnuCutP_Click() {}
-void frmMDIMain::mnuCopyP_Click() {}
-void frmMDIMain::mnuPasteP_Click() {}
-void frmMDIMain::mnuDeleteP_Click() {}
-void frmMDIMain::mnuEditP_Click() {}
-void frmMDIMain::mnuEditAttrP_Click() {}
-
-void frmMDIMain::mnuSGenXML_Click() {}
-void frmMDIMain::mnuSEnaMsSQL_Click() {}
-void frmMDIMain::mnuSEnaOra_Click() {}
 
 void frmMDIMain::mnuViewList_Click() {}
 void frmMDIMain::mnuViewAtTableV_Click() {}
@@ -171,7 +120,6 @@ void frmMDIMain::mnuHelpContents_Click() {}
 void frmMDIMain::mnuShowonlinehelp_Click() {}
 void frmMDIMain::mnuHelpAbout_Click() {}
 
-void frmMDIMain::mnuFileMRU_Click(int) {}
 void frmMDIMain::mnuViewChart_Click(int) {}
 void frmMDIMain::mnuXSDConstruct_Click(const QString&) {}
 

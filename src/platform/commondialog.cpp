@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <cmath>
@@ -166,6 +167,24 @@ void CommonDialog::ShowPrinter()
         return;
     }
     QPrintDialog dlg(&ProgramPrinter(), DialogParent());
+    if (!DialogTitle.isEmpty())
+        dlg.setWindowTitle(DialogTitle);
+    if (dlg.exec() != QDialog::Accepted)
+        return Cancelled();
+}
+
+void CommonDialog::ShowPageSetup()
+{
+    if (Responder* r = CurrentResponder()) {
+        Prompt p;
+        p.kind = Prompt::Kind::Printer;
+        p.title = DialogTitle;
+        const Answer a = r->Respond(p, nullptr);
+        if (a.cancelled)
+            return Cancelled();
+        return;
+    }
+    QPageSetupDialog dlg(&ProgramPrinter(), DialogParent());
     if (!DialogTitle.isEmpty())
         dlg.setWindowTitle(DialogTitle);
     if (dlg.exec() != QDialog::Accepted)
