@@ -182,10 +182,14 @@ void frmMDIMain::ConnectAddressBox()
     // Choosing an item of the list opens it.
     connect(cmbAddress, qOverload<int>(&QComboBox::activated), this, [this](int) { cmbAddress_Click(); });
     // The box would also "choose" the list item equal to the typed text
-    // whenever the editing ends (Enter, or the focus leaving it), opening a
-    // document the user only typed; Enter has its own handling.
-    if (QLineEdit* edit = cmbAddress->lineEdit())
+    // whenever the editing ends (Enter, or the focus leaving it), opening the
+    // document a second time, or one the user only typed; Enter has its own
+    // handling.
+    if (QLineEdit* edit = cmbAddress->lineEdit()) {
         disconnect(edit, SIGNAL(editingFinished()), cmbAddress, nullptr);
+        // The typed keys reach the box's line edit, which keeps the release of Enter.
+        edit->installEventFilter(this);
+    }
     // Names are compared exactly: completion keeps the letter case.
     if (QCompleter* completer = cmbAddress->completer())
         completer->setCaseSensitivity(Qt::CaseSensitive);
@@ -214,8 +218,10 @@ void frmMDIMain::tbNavigate_ButtonClick(const QString& key)
                 return;
             sub->lower();
             const QList<QMdiSubWindow*> stack = m_mdiArea->subWindowList(QMdiArea::StackingOrder);
-            if (!stack.isEmpty() && stack.last() != sub)
+            if (!stack.isEmpty() && stack.last() != sub) {
                 m_mdiArea->setActiveSubWindow(stack.last());
+                sub->lower();  // the area puts the window it deactivates just below the active one
+            }
         }
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmMDIMain@tbNavigate_ButtonClick"));
