@@ -51,6 +51,7 @@ public:
 
 private:
     void ShowFile(bool save);
+    void ShowPrinterDialog(bool pageSetup);
     void Cancelled();
 };
 
