@@ -362,7 +362,7 @@ TEST(AddressBox, EnterOpensAPathOrAWebAddressAndListsWhatWasTyped)
     for (QAction* item : main.mnuWindow->actions())
         windowMenu << item->text();
     EXPECT_FALSE(windowMenu.join(QLatin1Char(' ')).contains(QStringLiteral("pw@")));
-    EXPECT_TRUE(windowMenu.join(QLatin1Char(' ')).contains(QString(url).replace(QStringLiteral(":"), QStringLiteral(":"))));
+    EXPECT_TRUE(windowMenu.join(QLatin1Char(' ')).contains(url));
     main.mnuFileClose_Click();
     RunPending();
     EXPECT_EQ(main.mnuFileMRU(1)->text(), url);
@@ -422,8 +422,8 @@ TEST(AddressBox, BackAndForwardSendTheActiveWindowBehindTheOthers)
     frmMDIMain& main = holder.main();
     main.tbNavigate_ButtonClick(QStringLiteral("back"));  // no window: nothing
     DocWindow* a = Open(Doc(QStringLiteral("a.xml")));
-    DocWindow* b = Open(Doc(QStringLiteral("b.xml")));
-    DocWindow* c = Open(Doc(QStringLiteral("c.xml")));
+    Open(Doc(QStringLiteral("b.xml")));
+    Open(Doc(QStringLiteral("c.xml")));
     const auto bottom = [&] { return main.MdiArea()->subWindowList(QMdiArea::StackingOrder).first(); };
     for (const char* key : {"back", "forward"}) {
         DocWindow* before = Active();
@@ -433,6 +433,4 @@ TEST(AddressBox, BackAndForwardSendTheActiveWindowBehindTheOthers)
         EXPECT_NE(Active(), before) << key;
     }
     EXPECT_EQ(Active(), a);  // c went back, then b, so a is in front
-    (void)b;
-    (void)c;
 }
