@@ -8,6 +8,7 @@
 #include "platform/statusbar.h"
 #include "platform/text.h"
 #include "platform/textcodec.h"
+#include "platform/urltext.h"
 
 #include <QSet>
 #include <chrono>
@@ -101,10 +102,10 @@ bool GetHttpData(const QString& url, QString& text)
                    vbExclamation);
             return false;
         case HttpResponse::Failure::Connect:
-            StatusBar1().SetPanelText(1, url + QStringLiteral("Http connect error!"));
+            StatusBar1().SetPanelText(1, RemoveUrlCredentials(url) + QStringLiteral("Http connect error!"));
             return false;
         case HttpResponse::Failure::HostNotFound:
-            StatusBar1().SetPanelText(1, url + QStringLiteral("The system cannot locate the resource specified!"));
+            StatusBar1().SetPanelText(1, RemoveUrlCredentials(url) + QStringLiteral("The system cannot locate the resource specified!"));
             return false;
         case HttpResponse::Failure::Other: throw AppError(ErrNo::Automation, response.error);
         }

@@ -158,31 +158,31 @@ public:
     // children (only the root and elements can); the status bar says so.
     // The schema window's AddNewTreeNode takes the caption and the child flag
     // too; the XML window's new element starts without a caption.
-    QString AddNewTreeNode(bool i_bIsSilent = false, bool i_bPrevious = false, const QString& i_sNodeName = {},
+    virtual QString AddNewTreeNode(bool i_bIsSilent = false, bool i_bPrevious = false, const QString& i_sNodeName = {},
                            bool i_bIsChild = false);
-    QString AddNewTreeSubNode(bool i_bIsSilent = false, const QString& i_sNodeName = {},
+    virtual QString AddNewTreeSubNode(bool i_bIsSilent = false, const QString& i_sNodeName = {},
                               const QString& i_sValue = {});
-    QString AddNewTreeNodeText(bool i_bIsSilent = false, bool i_bIsCurentNodeNodetext = false,
+    virtual QString AddNewTreeNodeText(bool i_bIsSilent = false, bool i_bIsCurentNodeNodetext = false,
                                const QString& i_sValue = {});
-    QString AddNewTreeCommentNode(bool i_bIsSilent = false, const QString& i_sValue = {});
+    virtual QString AddNewTreeCommentNode(bool i_bIsSilent = false, const QString& i_sValue = {});
     // A comment as the selected node's last child (the list view's).
     QString AddNewTreeCommentSubNode(const QString& i_sValue = {});
     // Removes the node (the selected one when none is given) with its
     // subtree; never the root.
-    void DeleteTreeNode(TreeNode i_oNode = {});
+    virtual void DeleteTreeNode(TreeNode i_oNode = {});
     // Starts the in-place rename of the selected node.
-    void EditTreeNode();
+    virtual void EditTreeNode();
     // One place up or down: the list's item with the list's view code,
     // otherwise the tree's selected node.
-    void MoveUp();
-    void MoveDown();
+    virtual void MoveUp();
+    virtual void MoveDown();
 
     // The tree's clipboard (treeclipboard.cpp): the selected node's text on
     // the system clipboard and in the program's protocol, and the pasting of
     // the clipboard's text under a node.
-    void CopyTreeNode();
-    void CutTreeNode();
-    void PasteTreeNode();
+    virtual void CopyTreeNode();
+    virtual void CutTreeNode();
+    virtual void PasteTreeNode();
     void PasteXMLStringToTree(TreeNode i_oNode, bool i_bIsChild);
     // Deep copies with new keys (also the list view's): the source's subtree
     // as it was before the first copy was added, so a copy into its own
@@ -236,6 +236,67 @@ public:
     // Prints the first pane's text on the program's printer, without a dialog;
     // a print that cannot start (no printer set up, say) is told.
     void PrintXMLFile();
+
+    // The members the main window's commands call on the active window
+    // (commandmembers.cpp; the tree's are above). The edit commands choose them by the view code.
+    // Their bodies come with the work of each view: until then a member that
+    // both kinds publish does nothing, and one that the window's kind lacks
+    // raises error 438, as a call by name on the wrong kind would.
+    // The node list.
+    virtual void CopyListViewItems();
+    virtual void PasteListViewItems();
+    virtual void DeleteListViewItems();
+    virtual void EditListViewItemName();
+    virtual void EditListViewAttribute();
+    virtual void AddNewListViewAttribute();
+    virtual void AddNewListViewChildNode();
+    virtual void AddNewListViewNode();
+    virtual void AddNewListViewNodeText();
+    virtual void AddNewListViewCommentNode();
+    virtual void SelectAllAtListView();
+    // The table: the grids hfgrdTableView(index), their header editor
+    // txtTViewHeader and the value editor the double click opens.
+    virtual void CopyAtTableView();
+    virtual void CutAtTableView();
+    virtual void PasteAtTableView();
+    virtual void DeleteAtTableView();
+    virtual void SelectAllAtTableView();
+    virtual void GridEditHeader(int16_t i_iGrid, int16_t KeyAscii);
+    virtual void hfgrdTableView_DblClick(int16_t Index);
+    virtual QString CopyTableAsHTML();
+    // The text panes.
+    virtual void Copy();
+    virtual void Cut();
+    virtual void Paste();
+    virtual void Delete();
+    virtual void SelectAllAtTextView();
+    virtual void rUndo();
+    virtual void rRedo();
+    virtual void RFind();
+    // The node editor's values for the list's selected item (view code 2) or
+    // the tree's selected node.
+    virtual void SetMemberVars(int16_t i_iPopupContext, QString& i_sNodeName, QString& i_sNodeAttrs,
+                               QString& i_sNodeText, int16_t& io_iNodeType);
+    // The compact view (schema windows).
+    virtual void CopyAtCompactView();
+    virtual void PasteAtCompactView();
+    virtual void DeleteAtCompactView();
+    virtual void EditAtCompactView();
+    virtual void EditValueAtCompactView();
+    virtual void AddNewNodeAtCV(bool i_bIsChild = false);
+    virtual void AddNewAttrAtCV();
+    virtual void AddNewCommentAtCV();
+    virtual void AddNewNodeTextAtCV();
+    // The schema links (XML windows).
+    virtual void ShowSchema();
+    virtual void ApplySchema(const QString& i_sFile = QString());
+    virtual void GenerateSchema();
+    // Schema windows: the sample document and the annotation modes.
+    virtual void GenXMLBySchema();
+    virtual void EnableMSSQL();
+    virtual void DisableMSSQL();
+    virtual void EnableOracle();
+    virtual void DisableOracle();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -25,6 +25,9 @@ public:
     virtual bool SaveXMLFile(bool i_bIsSaveAs, bool i_bForceSave);
     // Shows the schema or DTD that the root element names (to come).
     void ShowSchemaOrDTD(const XmlNode& i_oRoot, bool i_bIsTree = false);
+    void ShowSchema() override;
+    void ApplySchema(const QString& i_sFile = QString()) override;
+    void GenerateSchema() override;
 };
 
 // The schema window.
@@ -54,6 +57,20 @@ public:
     void ShowSchemaOrDTD(const XmlNode& i_oRoot);
     void ShowCompactView();
     QString TempWrapper(const QString& text) const override;
+    void CopyAtCompactView() override;
+    void PasteAtCompactView() override;
+    void DeleteAtCompactView() override;
+    void EditAtCompactView() override;
+    void EditValueAtCompactView() override;
+    void AddNewNodeAtCV(bool i_bIsChild = false) override;
+    void AddNewAttrAtCV() override;
+    void AddNewCommentAtCV() override;
+    void AddNewNodeTextAtCV() override;
+    void GenXMLBySchema() override;
+    void EnableMSSQL() override;
+    void DisableMSSQL() override;
+    void EnableOracle() override;
+    void DisableOracle() override;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -147,6 +147,7 @@ void frmMDIMain::BuildAddressBar()
     pctAddress->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     pctAddress->installEventFilter(this);
     cmbAddress->installEventFilter(this);  // Enter opens the typed path (the box has the keys)
+    ConnectAddressBox();
 }
 
 void frmMDIMain::BuildCoolBar()
@@ -232,7 +233,8 @@ bool frmMDIMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == pctAddress && event->type() == QEvent::Resize)
         pctAddress_Resize();
-    if (event->type() == QEvent::KeyRelease && cmbAddress && watched == cmbAddress) {
+    if (event->type() == QEvent::KeyRelease && cmbAddress &&
+        (watched == cmbAddress || watched == cmbAddress->lineEdit())) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             cmbAddress_KeyUp(13, int(key->modifiers()));

@@ -145,6 +145,14 @@ public:
     // Adds a text to the address box's list unless the list holds it.
     void AddToList(const QString& i_sNew);
 
+    // The file-name dialogs of the shared common dialog; the empty text when
+    // the user cancels. An open dialog for files with the extension `i_sExt`
+    // (no dot); one for the filter pairs "description|patterns|..." followed
+    // by "All Files (*.*)"; a save dialog proposing `i_sOldName`.
+    QString GetFileName(const QString& i_sExt);
+    QString GetFileNameByFilter(const QString& i_sFilter = QString());
+    QString GetSaveFileAs(const QString& i_sOldName, const QString& i_sFilter = QString());
+
     // Document windows. The constructors make a window for a text and a name
     // (an unnamed document, for an empty name, gets "new<n>.xml" or
     // "new<n>.xsd" from its own counter); a name some window already shows
@@ -155,7 +163,9 @@ public:
     // True when a document window's Tag is exactly the name; with
     // `i_bSetFocus` that window is brought to the front.
     bool HaveSameNameForm(const QString& i_sFileName, bool i_bSetFocus, bool i_bIsXMLForm);
-    // The address box: opens its text (Enter and the "go" button).
+    // The address box: opens its text (a choice from its list, Enter and the
+    // "go" button); a change of its text enables "go".
+    void cmbAddress_Change();
     void cmbAddress_Click();
     void cmbAddress_KeyUp(int KeyCode, int Shift);
     void ProcessList(QComboBox* i_oCombo);
@@ -293,6 +303,14 @@ private:
     void SetSchemaFormActivatedMenu();
     void FillWindowList();
     void GetRecentFilesArray(QStringList& io_aFiles);
+    int16_t HasSameFile(const QString& OpenFileName, QStringList& i_saFile);
+    void WriteRecentFiles(const QString& OpenFileName);
+    void ConnectAddressBox();
+    // File > Open.
+    void OpenXMLFile();
+    QString ShowOpenDialog(const QString& filter, const QString& qualifiedName);
+    // Closes the active document window; false when there is none or it stays open.
+    bool CloseActiveWindow();
     bool CloseDocumentWindows();
     void OnFocusWindowChanged();
     // A document window became the active child: it is the active form, and

@@ -8,41 +8,9 @@
 #include "core/errorreporter.h"
 #include "docwindow/docwindow.h"
 
-#include <initializer_list>
-
 namespace {
 DocWindow* ActiveWindow() { return dynamic_cast<DocWindow*>(ActiveForm()); }
 
-// The active window when its view code is one of `codes`, else nothing.
-DocWindow* WindowWithCode(std::initializer_list<int16_t> codes)
-{
-    DocWindow* w = ActiveWindow();
-    if (!w)
-        return nullptr;
-    for (int16_t code : codes) {
-        if (w->miPopupContext == code)
-            return w;
-    }
-    return nullptr;
-}
-
-// Runs a command of the tree on the active window when its view code is one
-// of `codes`; a failure is reported under the handler's name.
-template <class F>
-void TreeCommand(const char* handler, std::initializer_list<int16_t> codes, F&& command)
-{
-    try {
-        if (DocWindow* w = WindowWithCode(codes))
-            command(*w);
-    } catch (...) {
-        ReportCurrentError(QStringLiteral("frmMDIMain@") + QString::fromLatin1(handler));
-    }
-}
-
-constexpr int16_t kTree = 1;
-constexpr int16_t kList = 2;
-constexpr int16_t kTable = 3;
-constexpr int16_t kBrowser = 6;
 }  // namespace
 
 void frmMDIMain::mnuFileNew_Click()
@@ -97,108 +65,21 @@ void frmMDIMain::tbFileEdit_ButtonClick(const QString& key)
 {
     if (key == QStringLiteral("newfile"))
         mnuFileNew_Click();
+    else if (key == QStringLiteral("openfile"))
+        mnuFileOpen_Click();
     else if (key == QStringLiteral("savefile"))
         mnuFileSave_Click();
     else if (key == QStringLiteral("print"))
         mnuFilePrint_Click();
 }
 
-void frmMDIMain::tbNavigate_ButtonClick(const QString& key)
-{
-    try {
-        if (key == QStringLiteral("go"))
-            cmbAddress_Click();
-    } catch (...) {
-        ReportCurrentError(QStringLiteral("frmMDIMain@tbNavigate_ButtonClick"));
-    }
-}
-void frmMDIMain::mnuFileOpen_Click() {}
-void frmMDIMain::mnuFileClose_Click() {}
-void frmMDIMain::mnuCloseAll_Click() {}
-void frmMDIMain::mnuFileSaveAll_Click() {}
-void frmMDIMain::mnuFilePageSetup_Click() {}
-
-void frmMDIMain::mnuEditUndo_Click() {}
-void frmMDIMain::mnuRedo_Click() {}
-void frmMDIMain::mnuEditCut_Click() { mnuCutP_Click(); }
-void frmMDIMain::mnuEditCopy_Click() { mnuCopyP_Click(); }
-void frmMDIMain::mnuEditPaste_Click() { mnuPasteP_Click(); }
-void frmMDIMain::mnuDelete_Click() { mnuDeleteP_Click(); }
-void frmMDIMain::mnuEditName_Click() { mnuEditP_Click(); }
-void frmMDIMain::mnuEditValue_Click() {}
-void frmMDIMain::mnuMoveUP_Click()
-{
-    TreeCommand("mnuMoveUP_Click", {kTree, kList}, [](DocWindow& w) { w.MoveUp(); });
-}
-void frmMDIMain::mnuMoveDown_Click()
-{
-    TreeCommand("mnuMoveDown_Click", {kTree, kList}, [](DocWindow& w) { w.MoveDown(); });
-}
-void frmMDIMain::mnuEditPopupEditNode_Click() {}
-void frmMDIMain::mnuSelectAll_Click() {}
-void frmMDIMain::mnuFindReplace_Click() {}
 void frmMDIMain::mnuSplitEditor_Click() {}
-void frmMDIMain::mnuCopyAsHTML_Click() {}
 
-void frmMDIMain::mnuNewCNode_Click() { mnuNewCNodeP_Click(); }
-void frmMDIMain::mnuNewNode_Click() { mnuNewNodeP_Click(); }
-void frmMDIMain::mnuNewAttr_Click() {}
-void frmMDIMain::mnuNewNodeText_Click() { mnuNewNodeTextP_Click(); }
-void frmMDIMain::mnuNewComment_Click() { mnuNewCommentP_Click(); }
 void frmMDIMain::mnuSortAZ_Click() {}
 void frmMDIMain::mnuSortZA_Click() {}
-void frmMDIMain::mnuGotoSchema_Click() {}
-void frmMDIMain::mnuApplySchema_Click() {}
 void frmMDIMain::mnuXMLValidate_Click() {}
 void frmMDIMain::mnuXMLCloseTag_Click() {}
-void frmMDIMain::mnuGenSchema_Click() {}
 void frmMDIMain::mnuSXMLImpOnDBS_Click() {}
-
-void frmMDIMain::mnuNewCNodeP_Click()
-{
-    TreeCommand("mnuNewCNodeP_Click", {kTree, kTable}, [](DocWindow& w) { w.AddNewTreeSubNode(); });
-}
-void frmMDIMain::mnuNewNodeP_Click()
-{
-    TreeCommand("mnuNewNodeP_Click", {kTree, kTable}, [](DocWindow& w) { w.AddNewTreeNode(); });
-}
-void frmMDIMain::mnuNewAttrP_Click() {}
-void frmMDIMain::mnuNewNodeTextP_Click()
-{
-    TreeCommand("mnuNewNodeTextP_Click", {kTree, kTable}, [](DocWindow& w) { w.AddNewTreeNodeText(); });
-}
-void frmMDIMain::mnuNewCommentP_Click()
-{
-    TreeCommand("mnuNewCommentP_Click", {kTree, kTable}, [](DocWindow& w) { w.AddNewTreeCommentNode(); });
-}
-void frmMDIMain::mnuCutP_Click()
-{
-    TreeCommand("mnuCutP_Click", {kTree}, [](DocWindow& w) { w.CutTreeNode(); });
-}
-void frmMDIMain::mnuCopyP_Click()
-{
-    TreeCommand("mnuCopyP_Click", {kTree}, [](DocWindow& w) { w.CopyTreeNode(); });
-}
-void frmMDIMain::mnuPasteP_Click()
-{
-    TreeCommand("mnuPasteP_Click", {kTree}, [](DocWindow& w) { w.PasteTreeNode(); });
-}
-void frmMDIMain::mnuDeleteP_Click()
-{
-    TreeCommand("mnuDeleteP_Click", {kTree, kBrowser}, [](DocWindow& w) {
-        w.DeleteTreeNode();
-        w.DoTree();
-    });
-}
-void frmMDIMain::mnuEditP_Click()
-{
-    TreeCommand("mnuEditP_Click", {kTree}, [](DocWindow& w) { w.EditTreeNode(); });
-}
-void frmMDIMain::mnuEditAttrP_Click() {}
-
-void frmMDIMain::mnuSGenXML_Click() {}
-void frmMDIMain::mnuSEnaMsSQL_Click() {}
-void frmMDIMain::mnuSEnaOra_Click() {}
 
 void frmMDIMain::mnuViewList_Click() {}
 void frmMDIMain::mnuViewAtTableV_Click() {}
@@ -240,7 +121,6 @@ void frmMDIMain::mnuHelpContents_Click() {}
 void frmMDIMain::mnuShowonlinehelp_Click() {}
 void frmMDIMain::mnuHelpAbout_Click() {}
 
-void frmMDIMain::mnuFileMRU_Click(int) {}
 void frmMDIMain::mnuViewChart_Click(int) {}
 void frmMDIMain::mnuXSDConstruct_Click(const QString&) {}
 

@@ -2,6 +2,7 @@
 
 #include "mainwindow/frmmdimain.h"
 #include "mainwindow/menuflags.h"
+#include "platform/urltext.h"
 
 #include <QHBoxLayout>
 #include <QMdiArea>
@@ -305,7 +306,7 @@ void frmMDIMain::FillWindowList()
     int n = 0;
     for (QMdiSubWindow* w : windows) {
         ++n;
-        QString caption = w->windowTitle();
+        QString caption = RemoveUrlCredentials(w->windowTitle());
         caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
         QAction* a = mnuWindow->addAction(n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(caption) : caption);
         a->setCheckable(true);

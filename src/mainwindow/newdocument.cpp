@@ -11,6 +11,7 @@
 #include "platform/statusbar.h"
 #include "platform/text.h"
 #include "platform/textpane.h"
+#include "platform/urltext.h"
 
 #include <QComboBox>
 #include <QMdiArea>
@@ -155,11 +156,13 @@ void frmMDIMain::ProcessList(QComboBox* i_oCombo)
 {
     try {
         const QString text = i_oCombo->currentText();
+        // The list keeps no user name or password of a web address.
+        const QString entry = RemoveUrlCredentials(text);
         for (int i = 0; i < i_oCombo->count(); ++i) {
-            if (i_oCombo->itemText(i) == text)
+            if (i_oCombo->itemText(i) == entry)
                 return;
         }
-        i_oCombo->addItem(text);
+        i_oCombo->addItem(entry);
         i_oCombo->setEditText(text);
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmMDIMain.ProcessList"));

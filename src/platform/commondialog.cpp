@@ -7,11 +7,17 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <cmath>
+#include <memory>
 
 namespace {
+// The folder of the file last chosen in a file dialog: the next file dialog
+// that is given no folder of its own starts there, as the platform's does.
+QString g_lastFolder;
+
 QColor ToQColor(int colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
 int FromQColor(const QColor& c) { return c.red() + 256 * c.green() + 65536 * c.blue(); }
 }  // namespace
@@ -31,12 +37,23 @@ QStringList CommonDialog::QtNameFilters(const QString& filter)
         QString patterns = parts[i + 1];
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
         patterns = patterns.simplified();
-        // A description that already ends with its patterns in brackets is used as it is.
-        if (desc.trimmed().endsWith(QLatin1Char(')')) && desc.contains(QLatin1Char('(')) &&
-            desc.mid(desc.lastIndexOf(QLatin1Char('(')) + 1).remove(QLatin1Char(')')).replace(QLatin1Char(';'), QLatin1Char(' ')).simplified() == patterns)
-            out << desc.trimmed();
+        // Qt reads the patterns from the last brackets, separated by blanks;
+        // "*.*" means every file here, as it does in the filters' own notation.
+        QStringList qtPatterns = patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (QString& p : qtPatterns)
+            if (p == QStringLiteral("*.*"))
+                p = QStringLiteral("*");
+        const QString shown = QLatin1Char('(') + qtPatterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+        // A description that already ends with its patterns in brackets keeps
+        // its words, the brackets holding the patterns as Qt reads them.
+        const QString trimmed = desc.trimmed();
+        const int open = trimmed.lastIndexOf(QLatin1Char('('));
+        if (trimmed.endsWith(QLatin1Char(')')) && open >= 0 &&
+            trimmed.mid(open + 1).remove(QLatin1Char(')')).replace(QLatin1Char(';'), QLatin1Char(' ')).simplified() ==
+                patterns)
+            out << trimmed.left(open) + shown;
         else
-            out << desc + QStringLiteral(" (") + patterns + QLatin1Char(')');
+            out << desc + QLatin1Char(' ') + shown;
     }
     return out;
 }
@@ -87,6 +104,8 @@ void CommonDialog::ShowFile(bool save)
         dlg.setDirectory(InitDir);
     else if (!FileName.isEmpty() && preset.isAbsolute())
         dlg.setDirectory(preset.absolutePath());
+    else if (!g_lastFolder.isEmpty())
+        dlg.setDirectory(g_lastFolder);
     if (!FileName.isEmpty())
         dlg.selectFile(preset.fileName());
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) {
@@ -95,6 +114,7 @@ void CommonDialog::ShowFile(bool save)
     }
     FileName = dlg.selectedFiles().front();
     FileTitle = QFileInfo(FileName).fileName();
+    g_lastFolder = QFileInfo(FileName).absolutePath();
     const int chosen = filters.indexOf(dlg.selectedNameFilter());
     if (chosen >= 0)
         FilterIndex = chosen + 1;
@@ -154,7 +174,10 @@ void CommonDialog::ShowFont()
     FontItalic = f.italic();
 }
 
-void CommonDialog::ShowPrinter()
+void CommonDialog::ShowPrinter() { ShowPrinterDialog(false); }
+void CommonDialog::ShowPageSetup() { ShowPrinterDialog(true); }
+
+void CommonDialog::ShowPrinterDialog(bool pageSetup)
 {
     if (Responder* r = CurrentResponder()) {
         Prompt p;
@@ -165,9 +188,13 @@ void CommonDialog::ShowPrinter()
             return Cancelled();
         return;
     }
-    QPrintDialog dlg(&ProgramPrinter(), DialogParent());
+    std::unique_ptr<QDialog> dlg;
+    if (pageSetup)
+        dlg = std::make_unique<QPageSetupDialog>(&ProgramPrinter(), DialogParent());
+    else
+        dlg = std::make_unique<QPrintDialog>(&ProgramPrinter(), DialogParent());
     if (!DialogTitle.isEmpty())
-        dlg.setWindowTitle(DialogTitle);
-    if (dlg.exec() != QDialog::Accepted)
+        dlg->setWindowTitle(DialogTitle);
+    if (dlg->exec() != QDialog::Accepted)
         return Cancelled();
 }

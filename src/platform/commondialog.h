@@ -43,12 +43,15 @@ public:
     void ShowFont();
     // Printer set-up on the program's printer (see ProgramPrinter()).
     void ShowPrinter();
+    // Page set-up (paper, orientation, margins) of the program's printer.
+    void ShowPageSetup();
 
     // "desc|*.a;*.b|..." as the filter list of a file dialog.
     static QStringList QtNameFilters(const QString& filter);
 
 private:
     void ShowFile(bool save);
+    void ShowPrinterDialog(bool pageSetup);
     void Cancelled();
 };
 

@@ -65,7 +65,10 @@ TEST(Interaction, FiltersTranslateToQtNameFilters)
 {
     EXPECT_EQ(CommonDialog::QtNameFilters(QStringLiteral("XML Files (*.xml)|*.xml|Text|*.txt;*.csv|All Files (*.*)|*.*")),
               QStringList({QStringLiteral("XML Files (*.xml)"), QStringLiteral("Text (*.txt *.csv)"),
-                           QStringLiteral("All Files (*.*)")}));
+                           QStringLiteral("All Files (*)")}));
+    // Patterns in the description's brackets are separated the way Qt reads them.
+    EXPECT_EQ(CommonDialog::QtNameFilters(QStringLiteral("XML;Schema; etc.(*.xml;*.xsd)|*.xml;*.xsd")),
+              QStringList{QStringLiteral("XML;Schema; etc.(*.xml *.xsd)")});
     EXPECT_TRUE(CommonDialog::QtNameFilters(QString()).isEmpty());
 }
 

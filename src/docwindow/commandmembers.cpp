@@ -1,0 +1,93 @@
+// The document window's members that the main window's commands call and
+// whose work comes with each view's own commands (the tree's edits are in
+// treeedit.cpp and treeclipboard.cpp): the node list's, the table's and the text panes' commands, the node editor's values,
+// the compact view's commands, the schema links and the annotation modes.
+// Until a view's commands are built, its members here do nothing; each
+// group is replaced by its view's own when that is built. A member that one
+// window kind lacks raises error 438 in the other kind, as a call by name on
+// the wrong kind would.
+
+#include "docwindow/docwindow.h"
+#include "docwindow/frmxmledit.h"
+#include "platform/error.h"
+
+namespace {
+[[noreturn]] void NoSuchMember() { throw AppError::FromNumber(ErrNo::NoSuchMember); }
+}  // namespace
+
+// The node list's commands (both kinds).
+void DocWindow::CopyListViewItems() {}
+void DocWindow::PasteListViewItems() {}
+void DocWindow::DeleteListViewItems() {}
+void DocWindow::EditListViewItemName() {}
+void DocWindow::EditListViewAttribute() {}
+void DocWindow::AddNewListViewAttribute() {}
+void DocWindow::AddNewListViewChildNode() {}
+void DocWindow::AddNewListViewNode() {}
+void DocWindow::AddNewListViewNodeText() {}
+void DocWindow::AddNewListViewCommentNode() {}
+void DocWindow::SelectAllAtListView() {}
+
+// The table's commands (both kinds).
+void DocWindow::CopyAtTableView() {}
+void DocWindow::CutAtTableView() {}
+void DocWindow::PasteAtTableView() {}
+void DocWindow::DeleteAtTableView() {}
+void DocWindow::SelectAllAtTableView() {}
+void DocWindow::GridEditHeader(int16_t, int16_t) {}
+void DocWindow::hfgrdTableView_DblClick(int16_t) {}
+QString DocWindow::CopyTableAsHTML() { return QString(); }
+
+// The text panes' commands, undo and redo, find and replace (both kinds).
+void DocWindow::Copy() {}
+void DocWindow::Cut() {}
+void DocWindow::Paste() {}
+void DocWindow::Delete() {}
+void DocWindow::SelectAllAtTextView() {}
+void DocWindow::rUndo() {}
+void DocWindow::rRedo() {}
+void DocWindow::RFind() {}
+
+// The node editor's values (both kinds).
+void DocWindow::SetMemberVars(int16_t, QString&, QString&, QString&, int16_t&) {}
+
+// Schema windows only.
+void DocWindow::CopyAtCompactView() { NoSuchMember(); }
+void DocWindow::PasteAtCompactView() { NoSuchMember(); }
+void DocWindow::DeleteAtCompactView() { NoSuchMember(); }
+void DocWindow::EditAtCompactView() { NoSuchMember(); }
+void DocWindow::EditValueAtCompactView() { NoSuchMember(); }
+void DocWindow::AddNewNodeAtCV(bool) { NoSuchMember(); }
+void DocWindow::AddNewAttrAtCV() { NoSuchMember(); }
+void DocWindow::AddNewCommentAtCV() { NoSuchMember(); }
+void DocWindow::AddNewNodeTextAtCV() { NoSuchMember(); }
+void DocWindow::GenXMLBySchema() { NoSuchMember(); }
+void DocWindow::EnableMSSQL() { NoSuchMember(); }
+void DocWindow::DisableMSSQL() { NoSuchMember(); }
+void DocWindow::EnableOracle() { NoSuchMember(); }
+void DocWindow::DisableOracle() { NoSuchMember(); }
+
+void frmSXMLEdit::CopyAtCompactView() {}
+void frmSXMLEdit::PasteAtCompactView() {}
+void frmSXMLEdit::DeleteAtCompactView() {}
+void frmSXMLEdit::EditAtCompactView() {}
+void frmSXMLEdit::EditValueAtCompactView() {}
+void frmSXMLEdit::AddNewNodeAtCV(bool) {}
+void frmSXMLEdit::AddNewAttrAtCV() {}
+// A comment or a text has no place in the compact view: these two stay empty.
+void frmSXMLEdit::AddNewCommentAtCV() {}
+void frmSXMLEdit::AddNewNodeTextAtCV() {}
+void frmSXMLEdit::GenXMLBySchema() {}
+void frmSXMLEdit::EnableMSSQL() {}
+void frmSXMLEdit::DisableMSSQL() {}
+void frmSXMLEdit::EnableOracle() {}
+void frmSXMLEdit::DisableOracle() {}
+
+// XML windows only.
+void DocWindow::ShowSchema() { NoSuchMember(); }
+void DocWindow::ApplySchema(const QString&) { NoSuchMember(); }
+void DocWindow::GenerateSchema() { NoSuchMember(); }
+
+void frmXMLEdit::ShowSchema() {}
+void frmXMLEdit::ApplySchema(const QString&) {}
+void frmXMLEdit::GenerateSchema() {}
