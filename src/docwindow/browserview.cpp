@@ -118,25 +118,26 @@ BrowserView::~BrowserView()
 
 bool BrowserView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == IE && event->type() == QEvent::Show && !m_startTried)
-        StartEngine();
+    if (watched == IE && event->type() == QEvent::Show && !m_startTried) {
+        m_startTried = true;
+        const QString problem = WebEngineStartProblem();
+        if (!problem.isEmpty())
+            ShowNotice(problem);
+        else  // once the view has finished showing, so that the engine's own view can show before it loads
+            QMetaObject::invokeMethod(this, &BrowserView::StartEngine, Qt::QueuedConnection);
+    }
     return QObject::eventFilter(watched, event);
 }
 
 void BrowserView::StartEngine()
 {
-    m_startTried = true;
-    const QString problem = WebEngineStartProblem();
-    if (!problem.isEmpty()) {
-        ShowNotice(problem);
-        return;
-    }
     // A profile of its own that keeps nothing on disk.
     m_profile = new QWebEngineProfile();
     m_guard = new RequestGuard(*this, nullptr);
     m_profile->setUrlRequestInterceptor(static_cast<RequestGuard*>(m_guard));
     m_engine = new QWebEngineView(IE);
     m_engine->setObjectName(QStringLiteral("IEEngine"));
+    m_engine->hide();  // until it has a page to show
     auto* page = new GuardedPage(*this, m_profile, m_engine);
     QWebEngineSettings* s = page->settings();
     s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
@@ -152,8 +153,14 @@ void BrowserView::StartEngine()
     s->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
     s->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
     m_engine->setPage(page);
+    connect(page, &QWebEnginePage::loadFinished, this, [this] {
+        m_loading = false;
+        if (!m_pendingFile.isEmpty())
+            Navigate(m_pendingFile);  // asked for while the last one loaded (a copy: the pending one is cleared)
+    });
     connect(page, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+                m_loading = false;
                 if (status != QWebEnginePage::NormalTerminationStatus)
                     ShowNotice(QStringLiteral("The browser view stopped: the web engine's page process ended."));
             });
@@ -162,20 +169,27 @@ void BrowserView::StartEngine()
         Navigate(m_pendingFile);
 }
 
-void BrowserView::Navigate(const QString& path)
+void BrowserView::Navigate(QString path)
 {
     m_allowedFile = path;
-    if (!m_engine) {
+    if (!m_engine || m_loading) {
         m_pendingFile = path;
         return;
     }
     m_pendingFile.clear();
+    m_loading = true;
+    // The engine's view shows first: a page asked of a view that is not on
+    // screen yet gives way to an empty one.
     Notice->hide();
     m_engine->show();
     m_engine->load(QUrl::fromLocalFile(path));
 }
 
-void BrowserView::NoteRefused(const QUrl& url) { m_refused << url.toString(); }
+void BrowserView::NoteRefused(const QUrl& url)
+{
+    m_refused << url.toString();
+    emit RequestRefused(url.toString());
+}
 
 void BrowserView::ShowNotice(const QString& text)
 {

@@ -32,7 +32,7 @@ public:
 
     // DisplayAtIE's navigator: shows the file at `path` (again, when it was
     // rewritten); from now on that file is the only address allowed.
-    void Navigate(const QString& path);
+    void Navigate(QString path);
     QString AllowedFile() const { return m_allowedFile; }
     // The engine's view, nullptr until the view first shows (or when the
     // engine cannot start here).
@@ -40,6 +40,9 @@ public:
     // The addresses refused so far, in order.
     const QStringList& RefusedRequests() const { return m_refused; }
     void NoteRefused(const QUrl& url);
+
+signals:
+    void RequestRefused(const QString& url);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -52,7 +55,8 @@ private:
     QWebEngineView* m_engine = nullptr;
     QObject* m_guard = nullptr;  // the request interceptor
     QString m_allowedFile;
-    QString m_pendingFile;       // told before the engine started
+    QString m_pendingFile;       // told before the engine started, or while a page loaded
+    bool m_loading = false;      // a page is loading
     QStringList m_refused;
     bool m_startTried = false;
 };
