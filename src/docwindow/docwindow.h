@@ -30,6 +30,7 @@ class NodeListView;
 class TableView;
 class SchemaView;
 class BrowserView;
+class frmMDIMain;
 class StatusBarModel;
 class XmlNode;
 
@@ -239,9 +240,12 @@ protected:
     void RefreshSelectedTabView(const QString& tab, bool entry);
     void FollowTreeSelection(const QString& tab, bool entry, bool showPath);
     // What the view tabs of both kinds share (tabs.cpp): the view to the
-    // front of the right panel, the text panes' enabled state, the table's
-    // rule for the root, and the document shown in the browser.
+    // front of the right panel, the list and text tabs, the text panes'
+    // enabled state, the table's rule for the root, and the document shown
+    // in the browser.
     void BringToFront(QWidget* view);
+    void ShowListTab(frmMDIMain& main);
+    void ShowTextTab(frmMDIMain& main);
     void SetTextPanesEnabled(bool enabled);
     void LeaveRootForTable();
     void ShowInBrowser();

@@ -70,6 +70,30 @@ void DocWindow::LeaveRootForTable()
         tvXML.SetSelectedItem(selected.Child());
 }
 
+void DocWindow::ShowListTab(frmMDIMain& main)
+{
+    miPopupContext = 2;
+    main.EnableMenuListviewSelected();
+    BringToFront(listView->ListView1);
+    DoTree();  // the schema window's with i_bNeedChange set
+    miPopupContext = 2;
+    SetTextPanesEnabled(false);
+}
+
+void DocWindow::ShowTextTab(frmMDIMain& main)
+{
+    SetTextPanesEnabled(true);
+    // A pane takes the focus only once it shows.
+    BringToFront(textView->pctText);
+    (brtxtXML2Focus() ? rtxtXML2 : rtxtXML)->setFocus();
+    miPopupContext = 4;
+    main.EnableMenuTextViewSelected();
+    if (mbTreeChanged)
+        RegenerateText();
+    NavToNodeRelatedText();
+    miPopupContext = 4;
+}
+
 void DocWindow::ShowInBrowser()
 {
     DisplayAtIE(rtxtXML->Text(), msTempFile, [this](const QString& path) { browserView->Navigate(path); });
@@ -87,24 +111,10 @@ void frmXMLEdit::tbsXML_Click()
         const QString key = SelectedTabKey();
         if (key == kList) {
             SetLeftPanelPosition();
-            miPopupContext = 2;
-            main.EnableMenuListviewSelected();
-            BringToFront(listView->ListView1);
-            DoTree();
-            miPopupContext = 2;
-            SetTextPanesEnabled(false);
+            ShowListTab(main);
         } else if (key == kText) {
             SetLeftPanelPosition();
-            SetTextPanesEnabled(true);
-            // A pane takes the focus only once it shows.
-            BringToFront(textView->pctText);
-            (brtxtXML2Focus() ? rtxtXML2 : rtxtXML)->setFocus();
-            miPopupContext = 4;
-            main.EnableMenuTextViewSelected();
-            if (mbTreeChanged)
-                TreeChangeTextView();
-            NavToNodeRelatedText();
-            miPopupContext = 4;
+            ShowTextTab(main);
         } else if (key == kTable) {
             chtAna->show();
             SetLeftPanelPosition();
@@ -154,22 +164,9 @@ void frmSXMLEdit::tbsXML_Click()
         frmMDIMain& main = MainWindow();
         const QString key = SelectedTabKey();
         if (key == kList) {
-            miPopupContext = 2;
-            main.EnableMenuListviewSelected();
-            BringToFront(listView->ListView1);
-            DoTree(true);
-            miPopupContext = 2;
-            SetTextPanesEnabled(false);
+            ShowListTab(main);
         } else if (key == kText) {
-            SetTextPanesEnabled(true);
-            BringToFront(textView->pctText);
-            (brtxtXML2Focus() ? rtxtXML2 : rtxtXML)->setFocus();
-            miPopupContext = 4;
-            main.EnableMenuTextViewSelected();
-            if (mbTreeChanged)
-                TreeChangeTextViewS();
-            NavToNodeRelatedText();
-            miPopupContext = 4;
+            ShowTextTab(main);
         } else if (key == kTable) {
             miPopupContext = 3;
             main.EnableMenuTableViewSelected();
