@@ -5,6 +5,7 @@
 #include "core/nodekeys.h"
 #include "core/sources.h"
 #include "core/xmlparse.h"
+#include "docwindow/browserview.h"
 #include "docwindow/frmxmledit.h"
 #include "listview/listview.h"
 #include "mainwindow/frmmdimain.h"
@@ -14,6 +15,8 @@
 #include "platform/text.h"
 #include "platform/textpane.h"
 #include "platform/treemodel.h"
+#include "platform/splitbar.h"
+#include "platform/twipgeometry.h"
 #include "platform/units.h"
 #include "schema/schemaview.h"
 #include "tableview/tableview.h"
@@ -26,11 +29,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QSplitter>
-#include <QStackedWidget>
 #include <QTabBar>
 #include <QTreeView>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -62,22 +62,25 @@ void FillNodePictures(ImageList& images, bool schemaWindow)
     }
 }
 
+// The left panel's height as the window is drawn: where the XML window's
+// chart bar starts (its load puts the bar at the panel's height).
+constexpr double kLeftPanelDesignHeight = 4500;
+
 }  // namespace
 
 DocWindow::DocWindow(bool schemaWindow, QWidget* parent) : QWidget(parent), m_schemaWindow(schemaWindow)
 {
     FillNodePictures(ImageList1, schemaWindow);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    pctSplit = new QSplitter(Qt::Horizontal, this);
-    pctSplit->setObjectName(QStringLiteral("pctSplit"));
-    layout->addWidget(pctSplit);
-
-    pctLeft = new QWidget(pctSplit);
+    // The panels and bars sit directly on the window; the layout procedures
+    // place them and what they hold.
+    pctLeft = new QWidget(this);
     pctLeft->setObjectName(QStringLiteral("pctLeft"));
-    auto* left = new QVBoxLayout(pctLeft);
-    left->setContentsMargins(0, 0, 0, 0);
+    pctSplit = new SplitBar(true, this);
+    pctSplit->setObjectName(QStringLiteral("pctSplit"));
+    pctRight = new QWidget(this);
+    pctRight->setObjectName(QStringLiteral("pctRight"));
+
     tvXMLView = new QTreeView(pctLeft);
     tvXMLView->setObjectName(QStringLiteral("tvXML"));
     tvXMLView->setHeaderHidden(true);
@@ -85,10 +88,8 @@ DocWindow::DocWindow(bool schemaWindow, QWidget* parent) : QWidget(parent), m_sc
     tvXMLModel = new TreeStoreModel(tvXML, this);
     tvXMLModel->SetImageList(&ImageList1);
     tvXMLView->setModel(tvXMLModel);
-    left->addWidget(tvXMLView);
     txtXPath = new QLineEdit(pctLeft);
     txtXPath->setObjectName(QStringLiteral("txtXPath"));
-    left->addWidget(txtXPath);
     connect(tvXMLModel, &TreeStoreModel::NodeExpandedChanged, this,
             [this](const QModelIndex& index, bool expanded) { tvXMLView->setExpanded(index, expanded); });
     connect(tvXMLModel, &TreeStoreModel::SelectedNodeChanged, this, [this](const QModelIndex& index) {
@@ -101,27 +102,22 @@ DocWindow::DocWindow(bool schemaWindow, QWidget* parent) : QWidget(parent), m_sc
     connect(tvXMLView, &QTreeView::collapsed, this,
             [this](const QModelIndex& index) { tvXMLModel->NodeOf(index).SetExpanded(false); });
 
-    pctRight = new QWidget(pctSplit);
-    pctRight->setObjectName(QStringLiteral("pctRight"));
-    auto* right = new QVBoxLayout(pctRight);
-    right->setContentsMargins(0, 0, 0, 0);
-    right->setSpacing(0);
     tbsXML = new QTabBar(pctRight);
     tbsXML->setObjectName(QStringLiteral("tbsXML"));
+    tbsXML->setShape(QTabBar::RoundedSouth);
     tbsXML->setExpanding(false);
-    pctViews = new QStackedWidget(pctRight);
-    right->addWidget(tbsXML);
-    right->addWidget(pctViews, 1);
-    pctSplit->setStretchFactor(1, 1);
+    tbsXML->setDrawBase(false);
 
-    textView = std::make_unique<TextView>(*this, pctViews);
+    textView = std::make_unique<TextView>(*this, pctRight);
     rtxtXML = textView->rtxtXML;
     rtxtXML2 = textView->rtxtXML2;
-    listView = std::make_unique<NodeListView>(*this, pctViews);
-    tableView = std::make_unique<TableView>(*this, pctViews);
-    schemaView = std::make_unique<SchemaView>(*this, pctViews);
-    IE = new QWidget(pctViews);
-    IE->setObjectName(QStringLiteral("IE"));
+    listView = std::make_unique<NodeListView>(*this, pctRight);
+    tableView = std::make_unique<TableView>(*this, pctRight);
+    schemaView = std::make_unique<SchemaView>(*this, pctRight);
+    browserView = std::make_unique<BrowserView>(pctRight);
+    IE = browserView->IE;
+    if (schemaWindow)
+        txtXPath->setParent(schemaView->pctCompactView);  // the compact view's path box
 
     AddTab(QStringLiteral("List View"), QStringLiteral("listview"), listView->ListView1);
     if (schemaWindow)
@@ -133,9 +129,27 @@ DocWindow::DocWindow(bool schemaWindow, QWidget* parent) : QWidget(parent), m_sc
         AddTab(QStringLiteral("Schema View"), QStringLiteral("schema"), schemaView->txtSchema);
     connect(tbsXML, &QTabBar::currentChanged, this, [this] { tbsXML_Click(); });
 
+    // The ghosts lie over everything while a bar is dragged, hidden otherwise.
+    for (QWidget** ghost : {&pctMove, &pctMoveH}) {
+        *ghost = new QWidget(this);
+        (*ghost)->setAutoFillBackground(true);
+        (*ghost)->setBackgroundRole(QPalette::Dark);  // the workspace colour
+        (*ghost)->setAttribute(Qt::WA_TransparentForMouseEvents);
+        (*ghost)->hide();
+    }
+    pctMove->setObjectName(QStringLiteral("pctMove"));
+    pctMoveH->setObjectName(QStringLiteral("pctMoveH"));
+
+    // Design sizes: the left panel as the window is drawn, before it first
+    // takes its place; the path box's height, or what its font needs.
+    SetTwGeometry(pctLeft, 0, 0, 3000, kLeftPanelDesignHeight);
+    SetPathBoxDesignHeight(schemaWindow ? 345 : 350);
+
     connect(qApp, &QApplication::focusChanged, this, &DocWindow::OnFocusChanged);
     ConnectTreeEvents();
     ConnectTreeDragDrop();
+    ConnectLayoutEvents();
+    ConnectPathBoxEvents();
 }
 
 DocWindow::~DocWindow()
@@ -143,6 +157,7 @@ DocWindow::~DocWindow()
     if (ActiveForm() == this)
         SetActiveForm(nullptr);
     // The views' widgets are children of this window; the components go first.
+    browserView.reset();
     schemaView.reset();
     tableView.reset();
     listView.reset();
@@ -154,8 +169,12 @@ void DocWindow::AddTab(const QString& caption, const QString& key, QWidget* view
 {
     const int index = tbsXML->addTab(caption);
     tbsXML->setTabData(index, key);
-    pctViews->addWidget(view);
     m_viewByKey.insert(key, view);
+    // The first tab's view is in front; the others wait behind it.
+    if (!m_frontView)
+        m_frontView = view;
+    else
+        view->hide();
 }
 
 QString DocWindow::Caption() const { return windowTitle(); }
@@ -239,7 +258,10 @@ void DocWindow::Form_Load()
         listView->SetColumnWidth(0, 2000);
         listView->SetColumnWidth(1, 6000);
         listView->SetColumnWidth(2, 4000);
-        pctViews->setCurrentWidget(listView->ListView1);
+        mbSplitMoving = false;
+        mlSplitStartX = 0;
+        mlSplitStartY = 0;
+        BringToFront(listView->ListView1);
     } catch (...) {
         ReportFailure("Form_Load");
     }
@@ -374,59 +396,6 @@ void DocWindow::OnFocusChanged(QWidget*, QWidget* now)
 }
 
 void DocWindow::OnTreeClicked(const QModelIndex&) { tvXML_Click(); }
-
-// ------------------------------------------------------------ refresh
-
-void DocWindow::tbsXML_Click()
-{
-    try {
-        StatusBar1().SetPanelText(2, QString());
-        const QString key = SelectedTabKey();
-        QWidget* view = m_viewByKey.value(key);
-        const auto setPanes = [this](bool enabled) {
-            rtxtXML->setEnabled(enabled);
-            rtxtXML2->setEnabled(enabled);
-        };
-        if (key == QStringLiteral("listview")) {
-            miPopupContext = 2;
-            pctViews->setCurrentWidget(view);
-            DoTree();
-            setPanes(false);
-        } else if (key == QStringLiteral("textview")) {
-            setPanes(true);
-            miPopupContext = 4;
-            if (mbTreeChanged)
-                RegenerateText();
-            NavToNodeRelatedText();
-            pctViews->setCurrentWidget(view);
-        } else if (key == QStringLiteral("tableview")) {
-            miPopupContext = 3;
-            pctViews->setCurrentWidget(view);
-            ShowTableView();
-            setPanes(false);
-        } else if (key == QStringLiteral("browserview")) {
-            miPopupContext = 6;
-            pctViews->setCurrentWidget(view);
-        } else if (key == QStringLiteral("schema")) {
-            miPopupContext = 5;
-            pctViews->setCurrentWidget(view);
-        } else if (key == QStringLiteral("compactview")) {
-            miPopupContext = 7;
-            pctViews->setCurrentWidget(view);
-            schemaView->ShowCompactView();
-        }
-        MainWindow().SetToolBar();
-    } catch (...) {
-        ReportFailure("tbsXML_Click");
-    }
-}
-
-void DocWindow::SetVSplitPosition()
-{
-    const int total = pctSplit->width();
-    const int left = TwipsToPixelsX(iLeftPanelWidth);
-    pctSplit->setSizes({left, std::max(0, total - left)});
-}
 
 // ------------------------------------------------------------ views
 

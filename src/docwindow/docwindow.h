@@ -22,16 +22,18 @@ class QLineEdit;
 class QMimeData;
 class QModelIndex;
 class QMdiSubWindow;
-class QSplitter;
-class QStackedWidget;
 class QTabBar;
 class QTreeView;
+class SplitBar;
 class TreeStoreModel;
 class TextView;
 class NodeListView;
 class TableView;
 class SchemaView;
+class BrowserView;
+class frmMDIMain;
 class StatusBarModel;
+class XmlNode;
 
 class DocWindow : public QWidget, public DocForm {
     Q_OBJECT
@@ -49,23 +51,32 @@ public:
     // The sub-window of the main window's document area that holds it.
     QMdiSubWindow* SubWindow() const;
 
-    // Controls.
-    QSplitter* pctSplit = nullptr;   // the bar between the two panels
+    // Controls. Side by side from the left: the left panel (the tree; in XML
+    // windows also the chart and the path box), the bar between the panels
+    // and the right panel (the view tabs with the views stacked over them).
+    // The ghost bars follow the pointer while a bar is dragged.
     QWidget* pctLeft = nullptr;
+    SplitBar* pctSplit = nullptr;
+    QWidget* pctRight = nullptr;
+    QWidget* pctMove = nullptr;      // the ghost of a vertical bar
+    QWidget* pctMoveH = nullptr;     // the ghost of a horizontal bar
     QTreeView* tvXMLView = nullptr;  // shows tvXML
     TreeStoreModel* tvXMLModel = nullptr;
-    QLineEdit* txtXPath = nullptr;
-    QWidget* pctRight = nullptr;
-    QTabBar* tbsXML = nullptr;
-    QStackedWidget* pctViews = nullptr;  // the views, one in front
-    QWidget* IE = nullptr;               // the browser view
+    QLineEdit* txtXPath = nullptr;   // the path box (schema windows: in the compact view)
+    QTabBar* tbsXML = nullptr;       // the view tabs, along the right panel's bottom
+    QWidget* IE = nullptr;           // the browser view
     ImageList ImageList1;
+    // The view in front of the right panel, the one that shows.
+    QWidget* FrontView() const { return m_frontView; }
+    // The view shown for a tab key; nullptr for an unknown key.
+    QWidget* ViewOf(const QString& key) const { return m_viewByKey.value(key); }
 
     // The views.
     std::unique_ptr<TextView> textView;
     std::unique_ptr<NodeListView> listView;
     std::unique_ptr<TableView> tableView;
     std::unique_ptr<SchemaView> schemaView;
+    std::unique_ptr<BrowserView> browserView;
 
     // Public members (values after Form_Load in the comments).
     int16_t miPopupContext = 0;  // 1: the view code (1 tree, 2 list, 3 table, 4 text, 5 schema, 6 browser, 7 compact)
@@ -112,8 +123,10 @@ public:
     virtual void DoTree();
     // Sets the menus and tool bars for the tree's selection.
     virtual void DoMenu();
-    // The view tab strip's handler.
-    virtual void tbsXML_Click();
+    // The view tab strip's handler (tabs.cpp): the view of the selected tab
+    // to the front, the view code, the main window's menus for that view
+    // and the view refreshed for the selected node.
+    virtual void tbsXML_Click() = 0;
 
     // The tree's events (treeevents.cpp). Mouse positions are in twips in
     // the tree's own coordinates; Button and Shift are bit sets (1 left,
@@ -135,12 +148,23 @@ public:
     void tvXML_AfterLabelEdit(int16_t& Cancel, QString& NewString);
     // Renames the document through the selected node (the root).
     void ChangeTreeRootText(const QString& i_sNew);
-    // The path of the selection in txtXPath (its key in the box's Tag); the
-    // status bar is not used.
+    // The path box (xpath.cpp). ShowNodePath writes the selection's path into
+    // txtXPath (its key in the box's Tag); the status bar is not used.
+    // GetSameNodeOrder counts the node among the siblings before it, itself
+    // included, that are of its kind and, for elements, of its name.
     void ShowNodePath(StatusBarModel* i_oStatusBar = nullptr, bool i_bIsListview = false);
     QString GetXPath(TreeNode node);
     QString GetThisNodeXPath(TreeNode node);
     int16_t GetSameNodeOrder(TreeNode node);
+    // Selects the node of the box's tree that an XPath names in the document
+    // text (XML windows: the main tree; schema windows: the compact tree).
+    virtual void SelectTreeNodeByXPath(const QString& i_sPath) = 0;
+    // "/name(i)" for each node from the top level down: i counts the
+    // preceding siblings of that name. An attribute stands for its element.
+    QString GetTreeNodePathByDomNode(const XmlNode& domNode);
+    // The path box's events; key codes as the tree's.
+    void txtXPath_DblClick();
+    void txtXPath_KeyUp(int16_t& KeyCode, int16_t Shift);
     // The schema window's own cut of a text: `length` characters and "...".
     QString Truncate(const QString& text, int32_t length);
     QString txtXPathTag;        // the key of the node whose path txtXPath shows
@@ -207,8 +231,25 @@ public:
     // The node the tree's drag carries (held by key), nothing when no drag runs.
     TreeNode TreeDragNode() const { return m_dragNode.Node(); }
 
-    // The left panel's width from iLeftPanelWidth.
+    // Layout and splitters (layout.cpp); positions in twips. The panels'
+    // widths from iLeftPanelWidth, clamped to the window's client width;
+    // the contents of each panel; a bar's drag: SavePos starts it (the press
+    // point in the bar's coordinates, the offsets that put the bar in window
+    // coordinates) and shows the ghost over the bar, ClearPos ends it.
     void SetVSplitPosition();
+    virtual void SetLeftPanelPosition() = 0;
+    void SetRightPanelPosition();
+    void SavePos(float x, float y, QWidget* bar, int32_t offsetX, int32_t offsetY, bool horizontal = false);
+    void ClearPos();
+    void pctLeft_Resize();
+    void pctRight_Resize();
+    void pctSplit_MouseDown(int16_t Button, int16_t Shift, float x, float y);
+    void pctSplit_MouseMove(int16_t Button, int16_t Shift, float x, float y);
+    void pctSplit_MouseUp(int16_t Button, int16_t Shift, float x, float y);
+    // The drag state shared by the window's bars.
+    bool mbSplitMoving = false;
+    int32_t mlSplitStartX = 0;
+    int32_t mlSplitStartY = 0;
 
     // Text view.
     void TreeToTextView();
@@ -316,6 +357,21 @@ protected:
     void DoTreeStep(F&& body);
     void RefreshSelectedTabView(const QString& tab, bool entry);
     void FollowTreeSelection(const QString& tab, bool entry, bool showPath);
+    // What the view tabs of both kinds share (tabs.cpp): the view to the
+    // front of the right panel, the list and text tabs, the text panes'
+    // enabled state, the table's rule for the root, and the document shown
+    // in the browser.
+    void BringToFront(QWidget* view);
+    void ShowListTab(frmMDIMain& main);
+    void ShowTextTab(frmMDIMain& main);
+    void SetTextPanesEnabled(bool enabled);
+    void LeaveRootForTable();
+    void ShowInBrowser();
+    // The DomNodePath of a DOM node walked down a tree: the node it names,
+    // or nothing. `compactTop`: the first step is among the top-level nodes.
+    TreeNode FindTreeNodeByDomNode(const XmlNode& domNode, TreeStore& tree, bool compactTop);
+    // The path box's height in twips, from its design height and the font.
+    void SetPathBoxDesignHeight(double twips);
 
     bool mbUnloading = false;
     bool mbCancelUnload = false;
@@ -325,6 +381,9 @@ private:
     void SetDragStart(float x, float y);
     void ClearDragStart();
     void ConnectTreeEvents();
+    void ConnectLayoutEvents();
+    void ConnectPathBoxEvents();
+    QWidget* m_frontView = nullptr;
     bool m_treeDragIcon = false;
     QString m_refreshedKey;  // the node the refresh hub last followed
     void OnFocusChanged(QWidget* old, QWidget* now);

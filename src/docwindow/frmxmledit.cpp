@@ -6,6 +6,8 @@
 #include "mainwindow/frmmdimain.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/splitbar.h"
+#include "platform/twipgeometry.h"
 #include "platform/text.h"
 #include "platform/textpane.h"
 #include "schema/schemaview.h"
@@ -40,9 +42,16 @@ frmXMLEdit::frmXMLEdit(QWidget* parent) : DocWindow(false, parent)
     chtAna = new QWidget(pctLeft);
     chtAna->setObjectName(QStringLiteral("chtAna"));
     chtAna->hide();
-    pctLHSplit = new QWidget(pctLeft);
+    pctLHSplit = new SplitBar(false, pctLeft);
     pctLHSplit->setObjectName(QStringLiteral("pctLHSplit"));
+    QPalette grey = pctLHSplit->palette();
+    grey.setColor(QPalette::Window, QColor(192, 192, 192));
+    pctLHSplit->setPalette(grey);
+    SetTwHeight(pctLHSplit, 45);
     pctLHSplit->hide();
+    pctLHSplit->MouseDown = [this](int16_t b, int16_t s, float x, float y) { pctLHSplit_MouseDown(b, s, x, y); };
+    pctLHSplit->MouseMove = [this](int16_t b, int16_t s, float x, float y) { pctLHSplit_MouseMove(b, s, x, y); };
+    pctLHSplit->MouseUp = [this](int16_t b, int16_t s, float x, float y) { pctLHSplit_MouseUp(b, s, x, y); };
 }
 
 void frmXMLEdit::Form_Load()

@@ -5,6 +5,7 @@
 #include "platform/xmldom.h"
 
 class QWidget;
+class SplitBar;
 
 // The XML window.
 class frmXMLEdit : public DocWindow {
@@ -13,10 +14,22 @@ public:
     explicit frmXMLEdit(QWidget* parent = nullptr);
     QString ClassName() const override { return QStringLiteral("frmXMLEdit"); }
 
-    QWidget* chtAna = nullptr;      // the statistics chart, shown with the table tab only
-    QWidget* pctLHSplit = nullptr;  // the bar between the tree and the chart
+    QWidget* chtAna = nullptr;       // the statistics chart, shown with the table tab only
+    SplitBar* pctLHSplit = nullptr;  // the bar between the tree and the chart
 
     void Form_Load() override;
+    void tbsXML_Click() override;
+    // From the top: the tree, the bar and the chart while the chart shows,
+    // and the path box.
+    void SetLeftPanelPosition() override;
+    void pctLHSplit_MouseDown(int16_t Button, int16_t Shift, float x, float y);
+    void pctLHSplit_MouseMove(int16_t Button, int16_t Shift, float x, float y);
+    void pctLHSplit_MouseUp(int16_t Button, int16_t Shift, float x, float y);
+    // Parses the first pane's text (quietly) and selects the tree node that
+    // the path names; a path that finds nothing beeps and says so in status
+    // panel 1.
+    void SelectTreeNodeByXPath(const QString& i_sPath) override;
+    void SelectTreeNodeByDomNode(const XmlNode& domNode);
     void Form_Activate() override;
     void LoadText(const QString& text, int32_t nodeNumber) override;
     bool RegenerateText() override { return TreeChangeTextView(); }
@@ -46,6 +59,17 @@ public:
     void Form_Activate() override;
     void Form_GotFocus() override;
     void Form_Click();
+    void tbsXML_Click() override;
+    // The tree alone; the band under it is level with the view tabs.
+    void SetLeftPanelPosition() override;
+    // The compact tree's node that the path names in its sample instance.
+    void SelectTreeNodeByXPath(const QString& i_sPath) override;
+    // The main tree's node that a path over the schema text names (the
+    // schema's prefix may be used in it).
+    void SelectMainTreeNodeByXPath(const QString& path);
+    // Walks `tree` (tvXML when it is nullptr on entry, and then set to it).
+    void SelectTreeNodeByDomNode(const XmlNode& domNode, TreeStore*& tree);
+    void txtXPath_Click();
     void ExpandRoot() override;
     void DoTree() override { DoTree(true); }
     virtual void DoTree(bool i_bNeedChange);

@@ -1,6 +1,6 @@
 // The tree's refresh hub, its menu refresh and its event handlers: clicks,
 // mouse, keys, focus, collapse and expand, the in-place rename of a caption,
-// the rename of the document through its root, and the path box.
+// and the rename of the document through its root.
 
 #include "docwindow/docwindow.h"
 
@@ -677,101 +677,4 @@ QString DocWindow::Truncate(const QString& text, int32_t length)
         ReportFailure("Truncate");
     }
     return {};
-}
-
-// ------------------------------------------------------------ the path box
-
-void DocWindow::ShowNodePath(StatusBarModel*, bool i_bIsListview)
-{
-    try {
-        if (IsSchemaWindow()) {
-            // The schema window's box shows the compact tree's selection.
-            const TreeNode node = schemaView->tvRes.SelectedItem();
-            if (!node)
-                return;
-            txtXPathTag = node.Key();
-            txtXPath->setText(GetXPath(node));
-            return;
-        }
-        const TreeNode node = tvXML.SelectedItem();
-        if (!node)
-            return;
-        txtXPathTag = node.Key();
-        QString path = GetXPath(node);
-        if (SelectedTabKey() == QStringLiteral("listview") && i_bIsListview) {
-            for (int row = 0; row < listView->ItemCount(); ++row) {
-                if (!listView->ItemSelected(row))
-                    continue;
-                const int icon = listView->ItemSmallIcon(row);
-                if (icon == 1)
-                    path += QLatin1Char('/') + GetThisNodeXPath(tvXML.Item(listView->ItemKey(row)));
-                else if (icon == 2)
-                    path += QStringLiteral("/@") + listView->ItemText(row);
-                break;
-            }
-        }
-        txtXPath->setText(path);
-    } catch (...) {
-        ReportFailure("ShowNodePath");
-    }
-}
-
-QString DocWindow::GetXPath(TreeNode node)
-{
-    try {
-        // One step per node below the root; the steps are gathered upwards.
-        QStringList steps;
-        for (TreeNode n = node; n; n = n.Parent()) {
-            if (IsTreeRoot(n)) {
-                if (IsSchemaWindow())
-                    steps.prepend(GetThisNodeXPath(n));
-                break;
-            }
-            steps.prepend(GetThisNodeXPath(n));
-        }
-        return steps.isEmpty() ? QString() : QLatin1Char('/') + steps.join(QLatin1Char('/'));
-    } catch (...) {
-        ReportFailure("GetXPath");
-    }
-    return {};
-}
-
-QString DocWindow::GetThisNodeXPath(TreeNode node)
-{
-    try {
-        const QString n = QLatin1Char('[') + QString::number(GetSameNodeOrder(node)) + QLatin1Char(']');
-        switch (GetKeyType(node)) {
-        case 1:
-            return Trim(node.Text()) + n;
-        case 3:
-            return QStringLiteral("text()") + n;
-        case 8:
-            return QStringLiteral("comment()") + n;
-        default:
-            return {};
-        }
-    } catch (...) {
-        ReportFailure("GetThisNodeXPath");
-    }
-    return {};
-}
-
-int16_t DocWindow::GetSameNodeOrder(TreeNode node)
-{
-    try {
-        const QString text = node.Text();
-        int32_t count = 0;
-        for (TreeNode s = node.FirstSibling(); s; s = s.Next()) {
-            if (s.Text() == text)
-                ++count;
-            if (s == node)
-                break;
-        }
-        if (count > 32767)
-            throw AppError::FromNumber(ErrNo::Overflow);
-        return int16_t(count);
-    } catch (...) {
-        ReportFailure("GetSameNodeOrder");
-    }
-    return 0;
 }

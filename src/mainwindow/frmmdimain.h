@@ -136,6 +136,11 @@ public:
     void EnableMenuTreeNodeSelected();
     void EnableMenuSTreeRootSelected();
     void EnableMenuSTreeNodeSelected();
+    // The states for the view tabs: the list, a text pane and the table
+    // having the command.
+    void EnableMenuListviewSelected();
+    void EnableMenuTextViewSelected();
+    void EnableMenuTableViewSelected();
 
     // Recent files.
     void GetRecentFiles();

@@ -10,11 +10,14 @@
 #include "core/sources.h"
 #include "docwindow/docwindow.h"
 #include "docwindow/treeclipboard.h"
+#include "listview/listview.h"
 #include "platform/error.h"
 #include "platform/text.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QToolBar>
 
 void frmMDIMain::DisableAllMenuItem()
@@ -368,5 +371,105 @@ void frmMDIMain::EnableMenuSTreeNodeSelected()
         SetToolBar();
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmMDIMain.EnableMenuSTreeNodeSelected"));
+    }
+}
+
+// ------------------------------------------------------------ views
+
+namespace {
+
+// Paste of text: on while the system clipboard holds text.
+void SetTextPasteRule(frmMDIMain& main)
+{
+    SetEnabledFlag(main.MenuItem(QStringLiteral("mnuEditPaste")), !QGuiApplication::clipboard()->text().isEmpty());
+}
+
+// Paste of list items: on while the list clipboard holds items. No command
+// copies list items yet, so it holds none.
+void SetListPasteRule(frmMDIMain& main) { SetEnabledFlag(main.MenuItem(QStringLiteral("mnuEditPaste")), false); }
+
+}  // namespace
+
+void frmMDIMain::EnableMenuTextViewSelected()
+{
+    try {
+        EnableAllMenuItem();
+        SetXMLFormActivatedMenu();
+        SetFlags(*this, {"mnuEditCut", "mnuEditCopy"}, true);
+        SetTextPasteRule(*this);
+        SetFlags(*this,
+                 {"mnuEditName", "mnuEditValue", "mnuNewCNode", "mnuNewNode", "mnuNewAttr", "mnuNewNodeText",
+                  "mnuNewComment", "mnuCopyAsHTML"},
+                 false);
+        SchemaDocumentRule(*this, &frmMDIMain::SetSchemaFormActivatedMenu);
+        SetEnabledFlag(ToolButton(tbCommonEdit, QStringLiteral("find")), true);
+        SetToolBar();
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@EnableMenuTextViewSelected"));
+    }
+}
+
+void frmMDIMain::EnableMenuTableViewSelected()
+{
+    try {
+        EnableAllMenuItem();
+        SetXMLFormActivatedMenu();
+        SetFlags(*this, {"mnuEditCut", "mnuEditCopy", "mnuDelete", "mnuCopyAsHTML"}, true);
+        SetTextPasteRule(*this);
+        SetFlags(*this,
+                 {"mnuFindReplace", "mnuSplitEditor", "mnuWinSplit", "mnuNewCNode", "mnuNewNode", "mnuNewAttr",
+                  "mnuNewNodeText", "mnuNewComment"},
+                 false);
+        SchemaDocumentRule(*this, &frmMDIMain::SetSchemaFormActivatedMenu);
+        SetEnabledFlag(ToolButton(tbCommonEdit, QStringLiteral("find")), false);
+        DisableTextEdit();
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@EnableMenuTableViewSelected"));
+    }
+}
+
+void frmMDIMain::EnableMenuListviewSelected()
+{
+    try {
+        EnableAllMenuItem();
+        SetXMLFormActivatedMenu();
+        SetFlags(*this,
+                 {"mnuEditCut", "mnuEditCopy", "mnuEditName", "mnuEditValue", "mnuNewNode", "mnuNewAttr",
+                  "mnuNewNodeText", "mnuNewComment"},
+                 true);
+        SetListPasteRule(*this);
+        SetFlags(*this, {"mnuFindReplace", "mnuSplitEditor", "mnuWinSplit", "mnuCopyAsHTML"}, false);
+        DocWindow& form = ActiveDocWindow();
+        const TreeNode node = form.tvXML.SelectedItem();
+        if (!node)
+            return;
+        // The kind of the list's selected item; none when nothing is selected.
+        int icon = -1;
+        for (int row = 0; row < form.listView->ItemCount(); ++row) {
+            if (form.listView->ItemSelected(row)) {
+                icon = form.listView->ItemSmallIcon(row);
+                break;
+            }
+        }
+        SetFlags(*this, {"mnuNewCNodeP", "mnuNewCNode", "mnuNewNode", "mnuNewNodeP"}, icon == 1);
+        const auto valueOnly = [this] {
+            SetFlags(*this, {"mnuNewAttrP", "mnuNewNodeTextP", "mnuEditP", "mnuNewAttr", "mnuNewNodeText", "mnuEditName"},
+                     false);
+            SetFlags(*this, {"mnuEditAttrP", "mnuEditValue"}, true);
+        };
+        if (icon == 8 || icon == 3 || icon == 7) {
+            valueOnly();
+            SetFlags(*this, {"mnuNewCNodeP", "mnuNewCNode", "mnuNewNode", "mnuNewNodeP"}, false);
+        }
+        if (IsTreeRoot(node)) {
+            SetFlags(*this, {"mnuNewNode", "mnuNewNodeP"}, !form.HaveElementNodeAtXMLRootLevel());
+            valueOnly();
+        }
+        SchemaDocumentRule(*this, &frmMDIMain::SetSchemaFormActivatedMenu);
+        SetEnabledFlag(ToolButton(tbCommonEdit, QStringLiteral("find")), false);
+        DisableTextEdit();
+        SetToolBar();
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@EnableMenuListviewSelected"));
     }
 }

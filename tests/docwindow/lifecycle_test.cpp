@@ -62,7 +62,7 @@ TEST(WindowLife, StateAfterLoading)
         EXPECT_FALSE(w->mbTreeChanged);
         EXPECT_EQ(w->msOpenText, w->rtxtXML->Text());
         EXPECT_EQ(w->SelectedTabKey(), QStringLiteral("listview"));
-        EXPECT_EQ(w->pctViews->currentWidget(), w->listView->ListView1);
+        EXPECT_EQ(w->FrontView(), w->listView->ListView1);
         const QHeaderView* header = w->listView->ListView1->header();
         EXPECT_EQ(header->sectionSize(0), TwipsToPixelsX(2000));
         EXPECT_EQ(header->sectionSize(1), TwipsToPixelsX(6000));

@@ -206,6 +206,7 @@ int main(int argc, char** argv)
     qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (runtimeDir.path() + QStringLiteral("/config")).toLocal8Bit());
 
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);  // as the program: the browser view's engine
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillnode"));
     ::testing::InitGoogleTest(&argc, argv);

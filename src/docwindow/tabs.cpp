@@ -1,0 +1,196 @@
+// The view tabs: the handler of the tab strip tbsXML in both window kinds.
+// It brings the chosen view to the front of the right panel, sets the view
+// code, switches the main window's menus to the set for that view and
+// refreshes the view for the tree's selected node.
+
+#include "docwindow/docwindow.h"
+
+#include "core/nodekeys.h"
+#include "core/sources.h"
+#include "docwindow/browserview.h"
+#include "docwindow/frmxmledit.h"
+#include "listview/listview.h"
+#include "mainwindow/frmmdimain.h"
+#include "mainwindow/menuflags.h"
+#include "platform/error.h"
+#include "platform/splitbar.h"
+#include "platform/statusbar.h"
+#include "platform/textpane.h"
+#include "schema/schemaview.h"
+#include "tableview/tableview.h"
+#include "textview/textview.h"
+
+#include <QAction>
+#include <QTreeView>
+
+namespace {
+
+frmMDIMain& MainWindow()
+{
+    frmMDIMain* main = frmMDIMain::Instance();
+    if (!main)
+        throw AppError::FromNumber(ErrNo::ObjectNotSet);
+    return *main;
+}
+
+const QString kList = QStringLiteral("listview");
+const QString kText = QStringLiteral("textview");
+const QString kTable = QStringLiteral("tableview");
+const QString kBrowser = QStringLiteral("browserview");
+const QString kSchema = QStringLiteral("schema");
+const QString kCompact = QStringLiteral("compactview");
+
+}  // namespace
+
+// ------------------------------------------------------------ shared steps
+
+void DocWindow::BringToFront(QWidget* view)
+{
+    // Exactly the chosen view shows in the right panel.
+    for (QWidget* other : m_viewByKey)
+        if (other != view)
+            other->hide();
+    view->show();
+    view->raise();
+    m_frontView = view;
+}
+
+void DocWindow::SetTextPanesEnabled(bool enabled)
+{
+    rtxtXML->setEnabled(enabled);
+    rtxtXML2->setEnabled(enabled);
+}
+
+void DocWindow::LeaveRootForTable()
+{
+    // The table shows a group of siblings: the root stands for the document,
+    // so its first child is shown instead (without the refresh hub).
+    const TreeNode selected = tvXML.SelectedItem();
+    if (IsTreeRoot(selected) && selected.Children() > 0)
+        tvXML.SetSelectedItem(selected.Child());
+}
+
+void DocWindow::ShowListTab(frmMDIMain& main)
+{
+    miPopupContext = 2;
+    main.EnableMenuListviewSelected();
+    BringToFront(listView->ListView1);
+    DoTree();  // the schema window's with i_bNeedChange set
+    miPopupContext = 2;
+    SetTextPanesEnabled(false);
+}
+
+void DocWindow::ShowTextTab(frmMDIMain& main)
+{
+    SetTextPanesEnabled(true);
+    // A pane takes the focus only once it shows.
+    BringToFront(textView->pctText);
+    (brtxtXML2Focus() ? rtxtXML2 : rtxtXML)->setFocus();
+    miPopupContext = 4;
+    main.EnableMenuTextViewSelected();
+    if (mbTreeChanged)
+        RegenerateText();
+    NavToNodeRelatedText();
+    miPopupContext = 4;
+}
+
+void DocWindow::ShowInBrowser()
+{
+    DisplayAtIE(rtxtXML->Text(), msTempFile, [this](const QString& path) { browserView->Navigate(path); });
+}
+
+// ------------------------------------------------------------ XML window
+
+void frmXMLEdit::tbsXML_Click()
+{
+    try {
+        StatusBar1().SetPanelText(2, QString());
+        chtAna->hide();
+        pctLHSplit->hide();
+        frmMDIMain& main = MainWindow();
+        const QString key = SelectedTabKey();
+        if (key == kList) {
+            SetLeftPanelPosition();
+            ShowListTab(main);
+        } else if (key == kText) {
+            SetLeftPanelPosition();
+            ShowTextTab(main);
+        } else if (key == kTable) {
+            chtAna->show();
+            SetLeftPanelPosition();
+            miPopupContext = 3;
+            pctLHSplit->show();
+            SetLeftPanelPosition();
+            main.EnableMenuTableViewSelected();
+            BringToFront(tableView->pctTableView);
+            LeaveRootForTable();
+            ShowTableView();
+            miPopupContext = 3;
+            SetTextPanesEnabled(false);
+        } else if (key == kBrowser) {
+            SetLeftPanelPosition();
+            main.DisableTextEdit();
+            miPopupContext = 6;
+            const TreeNode selected = tvXML.SelectedItem();
+            if (!selected)
+                return;
+            if (!selected.Text().isEmpty() && mbTreeChanged) {
+                // The browser shows the document with the tree's edits.
+                SetTextPanesEnabled(true);
+                miPopupContext = 4;
+                TreeChangeTextView();
+                miPopupContext = 6;
+            }
+            BringToFront(IE);
+            ShowInBrowser();
+        } else if (key == kSchema) {
+            SetLeftPanelPosition();
+            main.DisableTextEdit();
+            miPopupContext = 5;
+            BringToFront(schemaView->txtSchema);
+        }
+        main.SetToolBar();
+    } catch (...) {
+        ReportFailure("tbsXML_Click");
+    }
+}
+
+// ------------------------------------------------------------ schema window
+
+void frmSXMLEdit::tbsXML_Click()
+{
+    try {
+        StatusBar1().SetPanelText(2, QString());
+        frmMDIMain& main = MainWindow();
+        const QString key = SelectedTabKey();
+        if (key == kList) {
+            ShowListTab(main);
+        } else if (key == kText) {
+            ShowTextTab(main);
+        } else if (key == kTable) {
+            miPopupContext = 3;
+            main.EnableMenuTableViewSelected();
+            LeaveRootForTable();
+            ShowTableView();
+            BringToFront(tableView->pctTableView);
+            miPopupContext = 3;
+            SetTextPanesEnabled(false);
+        } else if (key == kBrowser) {
+            // The current text: tree edits not yet regenerated are not in it.
+            main.DisableTextEdit();
+            SetEnabledFlag(main.MenuItem(QStringLiteral("mnuGotoSchema")), false);
+            SetEnabledFlag(main.MenuItem(QStringLiteral("mnuGenSchema")), false);
+            miPopupContext = 6;
+            ShowInBrowser();
+            BringToFront(IE);
+        } else if (key == kCompact) {
+            miPopupContext = 7;
+            ShowCompactView();
+            BringToFront(schemaView->pctCompactView);
+            ShowNodePath(nullptr, false);
+        }
+        main.SetToolBar();
+    } catch (...) {
+        ReportFailure("tbsXML_Click");
+    }
+}
