@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QSysInfo>
 
+#include <algorithm>
+
 QString gsHelpFile;
 
 QString VersionNumber()
@@ -83,7 +85,7 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
     lblVersion = MakeLabel(frame, "lblVersion", QStringLiteral("Version 2.1"), 1740, 900, 3300, 255);
     lblPlatform = MakeLabel(frame, "lblPlatform", PlatformText(), 1740, 1200, 3300, 255);
     lblCompany = MakeLabel(frame, "lblCompany", QStringLiteral("Tallowick"), 1740, 1620, 3300, 255);
-    lblCopyright = MakeLabel(frame, "lblCopyright", QStringLiteral("Copyright \u00A9 Tallowick. All rights reserved."),
+    lblCopyright = MakeLabel(frame, "lblCopyright", QStringLiteral("Copyright \u00A9 Tallowick"),
                              1740, 1920, 3300, 255);
     Label3 = MakeLabel(frame, "Label3", WebAddress(), 1740, 2220, 3300, 255);
 
@@ -105,6 +107,11 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
     cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
     cmdSysInfo->setAutoDefault(false);
     PlaceTwips(cmdSysInfo, 4080, 3345, 1215, 375);
+    // The two buttons share one width, wide enough for both captions, and
+    // keep their right edge.
+    const int width = std::max({cmdOK->width(), cmdOK->sizeHint().width(), cmdSysInfo->sizeHint().width()});
+    for (QPushButton* b : {cmdOK, cmdSysInfo})
+        b->setGeometry(b->geometry().right() + 1 - width, b->y(), width, b->height());
 
     connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOk_Click);
     connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::cmdSysInfo_Click);

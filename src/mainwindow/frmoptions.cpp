@@ -132,10 +132,11 @@ frmOptions::frmOptions(CommonDialog& commonDialog, QWidget* parent) : QDialog(pa
     cmbEnc->setObjectName(QStringLiteral("cmbEnc"));
     cmbEnc->setEditable(false);
     PlaceTwips(cmbEnc, 1080, 360, 1695, 315);
-    MakeLabel(fraSample1, "Label3", QStringLiteral("Tree Tool Tip Length:"), 240, 840, 1575, 255);
+    QLabel* label3 = MakeLabel(fraSample1, "Label3", QStringLiteral("Tree Tool Tip Length:"), 240, 840, 1575, 255);
     txtTTLen = MakeBox(fraSample1, "txtTTLen", 2040, 840, 735, 315);
-    MakeLabel(fraSample1, "Label4", QStringLiteral("Tree Node Text Length:"), 240, 1200, 1815, 255);
+    QLabel* label4 = MakeLabel(fraSample1, "Label4", QStringLiteral("Tree Node Text Length:"), 240, 1200, 1815, 255);
     txtTNTLen = MakeBox(fraSample1, "txtTNTLen", 2040, 1200, 735, 315);
+    FitLabelColumn({label3, label4}, {txtTTLen, txtTNTLen});
     MakeLabel(fraSample1, "Label2", QStringLiteral("Undo Steps:"), 240, 1560, 975, 255)->hide();
     txtUndoSteps = MakeBox(fraSample1, "txtUndoSteps", 1200, 1515, 495, 315);
     txtUndoSteps->hide();
@@ -157,9 +158,10 @@ frmOptions::frmOptions(CommonDialog& commonDialog, QWidget* parent) : QDialog(pa
     QLineEdit** sampleBoxes[] = {&txtComment, &txtSlash, &txtGL, &txtEqual};
     QFont sampleFont(QStringLiteral("Courier New"));
     sampleFont.setPointSizeF(12);
+    QLabel* sampleLabels[4] = {};
     for (int i = 0; i < 4; ++i) {
         const double top = 360 + 360 * i;
-        MakeLabel(fraColors, samples[i].label, samples[i].caption, 120, top, samples[i].labelWidth, 255);
+        sampleLabels[i] = MakeLabel(fraColors, samples[i].label, samples[i].caption, 120, top, samples[i].labelWidth, 255);
         QLineEdit* sample = MakeBox(fraColors, samples[i].sample, 2040, top, 2815, 285);
         sample->setReadOnly(true);
         sample->setFont(sampleFont);
@@ -169,11 +171,13 @@ frmOptions::frmOptions(CommonDialog& commonDialog, QWidget* parent) : QDialog(pa
                                  285);
         connect(cmdColor[i], &QPushButton::clicked, this, [this, i] { cmdColor_Click(i); });
     }
+    FitLabelColumn({sampleLabels[0], sampleLabels[1], sampleLabels[2], sampleLabels[3]},
+                   {txtComment, txtSlash, txtGL, txtEqual, cmdColor[0], cmdColor[1], cmdColor[2], cmdColor[3]});
     Frame1 = MakeFrame(picOptions[1], "Frame1", QStringLiteral("Font"), 120, 2280, 5415, 1305);
-    MakeLabel(Frame1, "Label9", QStringLiteral("Font Name"), 120, 360, 855, 255);
+    QLabel* label9 = MakeLabel(Frame1, "Label9", QStringLiteral("Font Name"), 120, 360, 855, 255);
     txtFontName = MakeBox(Frame1, "txtFontName", 1080, 360, 1935, 285);
     cmdFont = MakeButton(Frame1, QStringLiteral("cmdFont"), QStringLiteral("..."), 3000, 360, 375, 285);
-    MakeLabel(Frame1, "Label10", QStringLiteral("Size:"), 120, 840, 495, 255);
+    QLabel* label10 = MakeLabel(Frame1, "Label10", QStringLiteral("Size:"), 120, 840, 495, 255);
     cmbSize = new QComboBox(Frame1);
     cmbSize->setObjectName(QStringLiteral("cmbSize"));
     cmbSize->setEditable(false);
@@ -181,6 +185,7 @@ frmOptions::frmOptions(CommonDialog& commonDialog, QWidget* parent) : QDialog(pa
         cmbSize->addItem(QLatin1String(size));
     cmbSize->setCurrentIndex(-1);
     PlaceTwips(cmbSize, 1080, 840, 1935, 315);
+    FitLabelColumn({label9, label10}, {txtFontName, cmdFont, cmbSize});
 
     cmdOK = MakeButton(this, QStringLiteral("cmdOK"), QStringLiteral("OK"), 2040, 4455, 1215, 375);
     cmdCancel = MakeButton(this, QStringLiteral("cmdCancel"), QStringLiteral("Cancel"), 3360, 4455, 1215, 375);

@@ -52,6 +52,7 @@ frmVSSLogin::frmVSSLogin(QWidget* parent) : QDialog(parent)
     user->setBuddy(txtUN);
     password->setBuddy(txtPW);
     database->setBuddy(txtDb);
+    FitLabelColumn({user, password, database}, {txtUN, txtPW, txtDb});
     cmbBrowse = button("cmbBrowse", QStringLiteral("Browse..."), 3150, 900);
 
     setTabOrder(cmdOK, cmdCancel);

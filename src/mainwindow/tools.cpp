@@ -12,6 +12,9 @@
 #include "core/globals.h"
 #include "core/sources.h"
 #include "platform/interaction.h"
+#include "platform/settingsstore.h"
+
+#include <QDir>
 
 QString gsVSSUser;
 QString gsVSSPassword;
@@ -28,7 +31,9 @@ ProgramStart SourceControlStart(const QString& program, const QStringList& argum
                                 const QString& password)
 {
     ProgramStart start;
-    start.program = program;
+    const QString folder = GetSetting(gsAppName, kAppInternal, kSourceControlFolderKey);
+    if (!folder.isEmpty())
+        start.program = QDir(folder).filePath(program);
     start.arguments = arguments;
     if (!user.isEmpty() || !password.isEmpty()) {
         if (!user.isEmpty())
@@ -38,7 +43,11 @@ ProgramStart SourceControlStart(const QString& program, const QStringList& argum
     return start;
 }
 
-void RunSourceControl(const ProgramStart& start) { (void)Launcher().StartProgram(start); }
+void RunSourceControl(const ProgramStart& start)
+{
+    if (!start.program.isEmpty())
+        (void)Launcher().StartProgram(start);
+}
 
 namespace {
 

@@ -24,9 +24,16 @@ void ResetToolMenuGlobals();
 inline const QString kSourceControlUserVariable = QStringLiteral("SSUSER");
 inline const QString kSourceControlPasswordVariable = QStringLiteral("SSPWD");
 
-// A source-control program with its arguments and the login: the user name
-// and password go into the environment; with both empty nothing is set, and
-// the program falls back on its own login.
+// The folder that holds the source-control programs: the setting
+// "SourceSafeFolder" of section "AppInternal". They are not looked up on the
+// search path, where the name "ss" belongs to another program here; with no
+// folder set they count as not installed.
+inline const QString kSourceControlFolderKey = QStringLiteral("SourceSafeFolder");
+
+// A source-control program ("ss", "ssexp") with its arguments and the login:
+// the program is looked for in the configured folder (no program when none is
+// set); the user name and password go into the environment, and with both
+// empty nothing is set, so the program falls back on its own login.
 ProgramStart SourceControlStart(const QString& program, const QStringList& arguments, const QString& user,
                                 const QString& password);
 // Starts the program and does not look at the result: a program that is

@@ -8,6 +8,7 @@
 #include "mainwindow/frmmdimain.h"
 #include "mainwindow/frmvsslogin.h"
 #include "mainwindow/tools.h"
+#include "platform/settingsstore.h"
 
 #include <QAction>
 #include <QApplication>
@@ -61,9 +62,22 @@ void LogInAs(const QString& user, const QString& password)
 
 void Choose(frmMDIMain& w, const char* item) { w.MenuItem(QString::fromLatin1(item))->trigger(); }
 
+// The source-control programs live in a folder the user names.
+const QString kTools = QStringLiteral("/opt/source safe/bin");
+QString Program(const char* name) { return kTools + QLatin1Char('/') + QLatin1String(name); }
+
+class SourceControl : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gsAppName = QStringLiteral("Quillnode");
+        SaveSetting(gsAppName, kAppInternal, kSourceControlFolderKey, kTools);
+    }
+};
+
 }  // namespace
 
-TEST(SourceControl, EachDocumentCommandBeforeAndAfterALogin)
+TEST_F(SourceControl, EachDocumentCommandBeforeAndAfterALogin)
 {
     FakeLauncher launcher;
     frmMDIMain w;
@@ -80,7 +94,7 @@ TEST(SourceControl, EachDocumentCommandBeforeAndAfterALogin)
             Choose(w, c.item);
             ASSERT_EQ(launcher.started.size(), 1);
             const ProgramStart& s = launcher.started.front();
-            EXPECT_EQ(s.program, QString::fromLatin1(c.program));
+            EXPECT_EQ(s.program, Program(c.program));
             QStringList expected = c.arguments;
             expected.replaceInStrings(kDoc, c.wholePath ? gsCurrentFile : kName);
             EXPECT_EQ(s.arguments, expected);
@@ -95,7 +109,7 @@ TEST(SourceControl, EachDocumentCommandBeforeAndAfterALogin)
     EXPECT_TRUE(Responder().Messages().isEmpty());
 }
 
-TEST(SourceControl, UnnamedDocumentPassesItsName)
+TEST_F(SourceControl, UnnamedDocumentPassesItsName)
 {
     FakeLauncher launcher;
     frmMDIMain w;
@@ -105,7 +119,7 @@ TEST(SourceControl, UnnamedDocumentPassesItsName)
     EXPECT_EQ(launcher.started.front().arguments, (QStringList{QStringLiteral("checkout"), QStringLiteral("new1.xml")}));
 }
 
-TEST(SourceControl, OpenProjectOffersTheLastLoginAndCancelClearsIt)
+TEST_F(SourceControl, OpenProjectOffersTheLastLoginAndCancelClearsIt)
 {
     FakeLauncher launcher;
     frmMDIMain w;
@@ -131,7 +145,7 @@ TEST(SourceControl, OpenProjectOffersTheLastLoginAndCancelClearsIt)
     EXPECT_EQ(gsVSSPassword, QString());
     ASSERT_EQ(launcher.started.size(), 2);
     for (const ProgramStart& s : launcher.started) {
-        EXPECT_EQ(s.program, QStringLiteral("ss"));
+        EXPECT_EQ(s.program, Program("ss"));
         EXPECT_EQ(s.arguments, QStringList{QStringLiteral("project")});
     }
     EXPECT_EQ(launcher.started[0].environment,
@@ -139,7 +153,7 @@ TEST(SourceControl, OpenProjectOffersTheLastLoginAndCancelClearsIt)
     EXPECT_EQ(launcher.started[1].environment, Env{});
 }
 
-TEST(SourceControl, RunSourceSafeStartsTheExplorerAloneEvenAfterALogin)
+TEST_F(SourceControl, RunSourceSafeStartsTheExplorerAloneEvenAfterALogin)
 {
     FakeLauncher launcher;
     frmMDIMain w;
@@ -148,12 +162,12 @@ TEST(SourceControl, RunSourceSafeStartsTheExplorerAloneEvenAfterALogin)
     gsCurrentFile = QStringLiteral("/x/a.xml");
     Choose(w, "mnuTSRunSS");
     ASSERT_EQ(launcher.started.size(), 1);
-    EXPECT_EQ(launcher.started.front().program, QStringLiteral("ssexp"));
+    EXPECT_EQ(launcher.started.front().program, Program("ssexp"));
     EXPECT_TRUE(launcher.started.front().arguments.isEmpty());
     EXPECT_TRUE(launcher.started.front().environment.isEmpty());
 }
 
-TEST(SourceControl, LoginDialogBrowseEscAndHelp)
+TEST_F(SourceControl, LoginDialogBrowseEscAndHelp)
 {
     FakeLauncher launcher;
     gsVSSUser = QStringLiteral("ann");
@@ -173,7 +187,7 @@ TEST(SourceControl, LoginDialogBrowseEscAndHelp)
     // Help starts the help with the dialog's own members, still empty.
     login.cmHelp->click();
     ASSERT_EQ(launcher.started.size(), 1);
-    EXPECT_EQ(launcher.started.front().program, QStringLiteral("ss"));
+    EXPECT_EQ(launcher.started.front().program, Program("ss"));
     EXPECT_EQ(launcher.started.front().arguments, QStringList{QStringLiteral("help")});
     EXPECT_TRUE(launcher.started.front().environment.isEmpty());
     EXPECT_EQ(finished, 0);
@@ -184,6 +198,18 @@ TEST(SourceControl, LoginDialogBrowseEscAndHelp)
     EXPECT_EQ(login.msUN, QStringLiteral("ann"));
     EXPECT_EQ(login.msPw, QStringLiteral("pw"));
     EXPECT_EQ(login.msDb, QStringLiteral("/srv/vss"));
+}
+
+TEST_F(SourceControl, NothingStartsWhileNoFolderIsSet)
+{
+    FakeLauncher launcher;
+    DeleteSetting(gsAppName, kAppInternal, kSourceControlFolderKey);
+    frmMDIMain w;
+    gsCurrentFile = QStringLiteral("/x/a.xml");
+    for (const char* item : {"mnuTSCheckOut", "mnuTSAFToSS", "mnuTSRunSS", "mnuTSCPfSS"})
+        Choose(w, item);
+    EXPECT_TRUE(launcher.started.isEmpty());
+    EXPECT_TRUE(Responder().prompts.isEmpty());
 }
 
 TEST(ProgramLauncher, AMissingProgramIsReportedByTheResultAlone)
