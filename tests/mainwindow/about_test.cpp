@@ -99,8 +99,9 @@ TEST(AboutBox, SystemInformationProgram)
         EXPECT_EQ(Responder().MessageTexts(),
                   c.unavailable ? QStringList{QStringLiteral("System Information Is Unavailable At This Time")}
                                 : QStringList{});
-        if (c.unavailable)
+        if (c.unavailable) {
             EXPECT_EQ(Responder().Messages().front().style, int(vbOKOnly));
+        }
     }
 }
 
