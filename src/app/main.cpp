@@ -1,5 +1,6 @@
 // Quillnode: a desktop editor for XML documents and XML Schema documents.
 
+#include "mainwindow/frmabout.h"
 #include "mainwindow/frmmdimain.h"
 #include "mainwindow/startup.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillnode"));
     QApplication::setOrganizationName(QStringLiteral("Quillnode"));
+    QApplication::setApplicationVersion(VersionNumber());
 
     frmMDIMain mainWindow;
     // The command line as the platform hands it over.

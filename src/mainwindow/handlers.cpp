@@ -1,6 +1,8 @@
 // Handlers of the menu items and toolbar buttons whose commands are built
 // with their own parts of the program. Each is connected already; the bodies
-// come with those commands.
+// come with those commands. The Tool menu's commands are in tools.cpp, the
+// Help menu's in frmabout.cpp; "XML Import Based on DB Schema", "Show Online
+// Help" and the hidden Tool items without a command do nothing.
 
 #include "mainwindow/frmmdimain.h"
 
@@ -88,28 +90,9 @@ void frmMDIMain::mnuViewCompact_Click() {}
 void frmMDIMain::mnuViewWebBrowser_Click() {}
 void frmMDIMain::mnuViewSchema_Click() {}
 
-void frmMDIMain::mnuTImpText_Click() {}
-void frmMDIMain::mnuTImpDbData_Click() {}
-void frmMDIMain::mnuSCds_Click() {}
 void frmMDIMain::mnuTCDBSOnSchema_Click() {}
-void frmMDIMain::mnuTExpToText_Click() {}
 void frmMDIMain::mnuTExpToDb_Click() {}
 void frmMDIMain::mnuTHtmlToXml2_Click() {}
-void frmMDIMain::mnuToolOptions_Click() {}
-void frmMDIMain::mnuTPtoWS_Click() {}
-void frmMDIMain::mnuTSOpenPrj_Click() {}
-void frmMDIMain::mnuTSGLV_Click() {}
-void frmMDIMain::mnuTSCheckOut_Click() {}
-void frmMDIMain::mnuTSCheckIn_Click() {}
-void frmMDIMain::mnuTSUCO_Click() {}
-void frmMDIMain::mnuTSSHistory_Click() {}
-void frmMDIMain::mnuTSSDiff_Click() {}
-void frmMDIMain::mnuTSSSProp_Click() {}
-void frmMDIMain::mnuTSAFToSS_Click() {}
-void frmMDIMain::mnuTSSFiles_Click() {}
-void frmMDIMain::mnuTSCPfSS_Click() {}
-void frmMDIMain::mnuTSRunSS_Click() {}
-void frmMDIMain::mnuTSRefreshFS_Click() {}
 
 void frmMDIMain::mnuWinSplit_Click() {}
 void frmMDIMain::mnuWindowCascade_Click() {}
@@ -117,9 +100,7 @@ void frmMDIMain::mnuWindowTileHorizontal_Click() {}
 void frmMDIMain::mnuWindowTileVertical_Click() {}
 void frmMDIMain::mnuWindowArrangeIcons_Click() {}
 
-void frmMDIMain::mnuHelpContents_Click() {}
 void frmMDIMain::mnuShowonlinehelp_Click() {}
-void frmMDIMain::mnuHelpAbout_Click() {}
 
 void frmMDIMain::mnuViewChart_Click(int) {}
 void frmMDIMain::mnuXSDConstruct_Click(const QString&) {}

@@ -1,5 +1,8 @@
 #include "mainwindow/startup.h"
 
+#include "mainwindow/frmabout.h"
+#include "mainwindow/tools.h"
+
 #include <QTextDocument>
 #include <QWidget>
 
@@ -16,6 +19,8 @@ void ResetMainWindowGlobals()
     gsRecentFilesSection.clear();
     giNewXMLCount = 0;
     giNewSXMLCount = 0;
+    ResetToolMenuGlobals();
+    gsHelpFile.clear();
 }
 
 QString JoinCommandLine(const QStringList& arguments)

@@ -1,7 +1,9 @@
 #include "textview/rtfcolor.h"
 
+#include "core/docform.h"
 #include "core/errorreporter.h"
 #include "core/globals.h"
+#include "platform/textpane.h"
 
 QString gsGLColorRTF;
 QString gsSlashColorRTF;
@@ -25,8 +27,25 @@ void SetRTFColorString()
         gsSlashColorRTF = ColorToRTF(glSlashColor);
         gsGLColorRTF = ColorToRTF(glGLColor);
         gsEqualColorRTF = ColorToRTF(glEqualColor);
-        // The active document window takes the new font and colours once
-        // document windows have text panes.
+        // The active document window takes the new font and colours; the
+        // other windows keep theirs until they are recoloured or made anew.
+        DocForm* form = ActiveForm();
+        if (!form)
+            return;
+        form->bControlChange = true;
+        try {
+            for (TextPane* pane : {form->rtxtXML, form->rtxtXML2}) {
+                if (!pane)
+                    continue;
+                pane->SetFontName(gsTextName);
+                pane->SetFontSize(gdTextSize);
+            }
+            form->SetTreeXMLColor();
+        } catch (...) {
+            form->bControlChange = false;
+            throw;
+        }
+        form->bControlChange = false;
     } catch (...) {
         ReportCurrentError(QStringLiteral("mXMLEdit.SetRTFColorString"));
     }

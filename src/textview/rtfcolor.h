@@ -12,7 +12,8 @@ extern QString gsCommentColorRTF;
 
 // A colour value (red + 256 * green + 65536 * blue) as an RTF colour entry.
 QString ColorToRTF(int32_t colour);
-// Rebuilds the four colour entries from the colour settings.
+// Rebuilds the four colour entries from the colour settings, then gives the
+// active document window's panes the font settings and recolours them.
 void SetRTFColorString();
 // Empties the colour entries (tests).
 void ResetTextViewGlobals();

@@ -1,0 +1,165 @@
+// The Tool menu: the data-exchange tools, the options dialog, the hidden
+// publishing entry and the source-control submenu.
+
+#include "mainwindow/tools.h"
+
+#include "mainwindow/frmmdimain.h"
+#include "mainwindow/frmoptions.h"
+#include "mainwindow/frmvsslogin.h"
+
+#include "core/docform.h"
+#include "core/errorreporter.h"
+#include "core/globals.h"
+#include "core/sources.h"
+#include "platform/interaction.h"
+#include "platform/settingsstore.h"
+
+#include <QDir>
+
+QString gsVSSUser;
+QString gsVSSPassword;
+QString gsPublishFolder;
+
+void ResetToolMenuGlobals()
+{
+    gsVSSUser.clear();
+    gsVSSPassword.clear();
+    gsPublishFolder.clear();
+}
+
+ProgramStart SourceControlStart(const QString& program, const QStringList& arguments, const QString& user,
+                                const QString& password)
+{
+    ProgramStart start;
+    const QString folder = GetSetting(gsAppName, kAppInternal, kSourceControlFolderKey);
+    if (!folder.isEmpty())
+        start.program = QDir(folder).filePath(program);
+    start.arguments = arguments;
+    if (!user.isEmpty() || !password.isEmpty()) {
+        if (!user.isEmpty())
+            start.environment.insert(kSourceControlUserVariable, user);
+        start.environment.insert(kSourceControlPasswordVariable, password);
+    }
+    return start;
+}
+
+void RunSourceControl(const ProgramStart& start)
+{
+    if (!start.program.isEmpty())
+        (void)Launcher().StartProgram(start);
+}
+
+namespace {
+
+const QString kSS = QStringLiteral("ss");
+const QString kSSExp = QStringLiteral("ssexp");
+
+// A command on the document in hand: the command word, the document (its file
+// name, or with `wholePath` its whole path) as one argument, then the options,
+// with the stored login.
+void RunDocumentCommand(const char* handler, const QString& program, const QString& word, bool wholePath,
+                        const QStringList& options = {})
+{
+    try {
+        const QString document = wholePath ? gsCurrentFile : GetFSFileName(gsCurrentFile);
+        RunSourceControl(SourceControlStart(program, QStringList{word, document} + options, gsVSSUser, gsVSSPassword));
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@") + QLatin1String(handler));
+    }
+}
+
+}  // namespace
+
+void frmMDIMain::mnuToolOptions_Click()
+{
+    try {
+        frmOptions form(dlgCommonDialog, this);
+        form.Form_Load();
+        ShowModalForm(form);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@mnuToolOptions_Click"));
+    }
+}
+
+// The data-exchange tools open their dialogs here once those are built; until
+// then their items do nothing.
+void frmMDIMain::mnuTImpText_Click() {}
+void frmMDIMain::mnuTImpDbData_Click() {}
+void frmMDIMain::mnuSCds_Click() {}
+void frmMDIMain::mnuTExpToText_Click() {}
+
+void frmMDIMain::mnuTPtoWS_Click()
+{
+    // The item is hidden; its errors are ignored without a report.
+    try {
+        if (DocForm* form = ActiveForm())
+            form->SaveXMLFile(false);
+        gsPublishFolder = GetFSFolderName(gsCurrentFile);
+        // The publishing tool's first dialog opens here once it is built.
+    } catch (...) {
+    }
+}
+
+void frmMDIMain::mnuTSOpenPrj_Click()
+{
+    try {
+        {
+            frmVSSLogin login(this);
+            login.Form_Load();
+            ShowModalForm(login);
+            gsVSSUser = login.msUN;
+            gsVSSPassword = login.msPw;
+        }
+        RunSourceControl(SourceControlStart(kSS, {QStringLiteral("project")}, gsVSSUser, gsVSSPassword));
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@mnuTSOpenPrj_Click"));
+    }
+}
+
+void frmMDIMain::mnuTSRunSS_Click()
+{
+    try {
+        RunSourceControl(SourceControlStart(kSSExp, {}, QString(), QString()));
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@mnuTSRunSS_Click"));
+    }
+}
+
+void frmMDIMain::mnuTSGLV_Click()
+{
+    RunDocumentCommand("mnuTSGLV_Click", kSS, QStringLiteral("get"), false, {QStringLiteral("-w")});
+}
+void frmMDIMain::mnuTSCheckOut_Click()
+{
+    RunDocumentCommand("mnuTSCheckOut_Click", kSS, QStringLiteral("checkout"), false);
+}
+void frmMDIMain::mnuTSCheckIn_Click()
+{
+    RunDocumentCommand("mnuTSCheckIn_Click", kSS, QStringLiteral("checkin"), false);
+}
+void frmMDIMain::mnuTSUCO_Click() { RunDocumentCommand("mnuTSUCO_Click", kSS, QStringLiteral("Undocheckout"), false); }
+void frmMDIMain::mnuTSSHistory_Click()
+{
+    RunDocumentCommand("mnuTSSHistory_Click", kSS, QStringLiteral("history"), false);
+}
+void frmMDIMain::mnuTSSDiff_Click() { RunDocumentCommand("mnuTSSDiff_Click", kSS, QStringLiteral("diff"), false); }
+void frmMDIMain::mnuTSSSProp_Click()
+{
+    RunDocumentCommand("mnuTSSSProp_Click", kSS, QStringLiteral("Properties"), false);
+}
+void frmMDIMain::mnuTSAFToSS_Click()
+{
+    RunDocumentCommand("mnuTSAFToSS_Click", kSS, QStringLiteral("add"), true, {QStringLiteral("-w"), QStringLiteral("-k")});
+}
+void frmMDIMain::mnuTSSFiles_Click()
+{
+    RunDocumentCommand("mnuTSSFiles_Click", kSS, QStringLiteral("share"), false);
+}
+void frmMDIMain::mnuTSCPfSS_Click()
+{
+    RunDocumentCommand("mnuTSCPfSS_Click", kSSExp, QStringLiteral("create"), false);
+}
+void frmMDIMain::mnuTSRefreshFS_Click()
+{
+    RunDocumentCommand("mnuTSRefreshFS_Click", kSS, QStringLiteral("status"), false);
+}
