@@ -32,6 +32,8 @@
 #include <QTabBar>
 #include <QTreeView>
 
+#include <algorithm>
+
 namespace {
 
 frmMDIMain& MainWindow()
@@ -432,7 +434,14 @@ DocWindow* CreateDocWindow(bool schemaWindow)
     DocWindow* window = schemaWindow ? static_cast<DocWindow*>(new frmSXMLEdit) : new frmXMLEdit;
     QMdiSubWindow* sub = main.MdiArea()->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->resize(TwipsToPixelsX(12000), TwipsToPixelsY(7000));
+    // A new window opens at its design size, or at the main window's client
+    // area where that is smaller, so that all of it is seen: its tab strip
+    // and path box sit at its bottom edge.
+    const QSize area = main.MdiArea()->viewport()->size();
+    const int width = TwipsToPixelsX(12000);
+    const int height = TwipsToPixelsY(7000);
+    sub->resize(area.width() > 0 ? std::min(width, area.width()) : width,
+                area.height() > 0 ? std::min(height, area.height()) : height);
     window->Form_Load();
     sub->show();
     main.MdiArea()->setActiveSubWindow(sub);

@@ -75,6 +75,24 @@ TEST(WindowLife, StateAfterLoading)
     }
 }
 
+TEST(WindowLife, ANewWindowFitsTheMainWindowsClientArea)
+{
+    MainWindowHolder holder;
+    // A main window whose client area is smaller than a window's design size:
+    // the window takes the area's size.
+    holder.main().resize(700, 500);
+    RunPending();
+    DocWindow* w = OpenTestWindow(false, QStringLiteral("new1.xml"), QStringLiteral("<a/>"));
+    const QRect area = holder.main().MdiArea()->viewport()->rect();
+    EXPECT_TRUE(area.contains(w->SubWindow()->geometry())) << area.width() << "x" << area.height();
+    EXPECT_TRUE(w->SubWindow()->contentsRect().contains(w->tbsXML->mapTo(w->SubWindow(), w->tbsXML->rect().bottomRight())));
+    // A large client area leaves the design size.
+    holder.main().resize(2000, 1400);
+    RunPending();
+    DocWindow* big = OpenTestWindow(false, QStringLiteral("new2.xml"), QStringLiteral("<a/>"));
+    EXPECT_EQ(big->SubWindow()->size(), QSize(TwipsToPixelsX(12000), TwipsToPixelsY(7000)));
+}
+
 TEST(WindowLife, ActivationWithTwoWindowsOfEachKind)
 {
     MainWindowHolder holder;
