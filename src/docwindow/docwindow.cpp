@@ -136,6 +136,7 @@ DocWindow::DocWindow(bool schemaWindow, QWidget* parent) : QWidget(parent), m_sc
     connect(qApp, &QApplication::focusChanged, this, &DocWindow::OnFocusChanged);
     ConnectTreeEvents();
     ConnectTreeDragDrop();
+    ConnectNodeEditor();
 }
 
 DocWindow::~DocWindow()

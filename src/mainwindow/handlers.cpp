@@ -134,7 +134,15 @@ void frmMDIMain::mnuMoveDown_Click()
 {
     TreeCommand("mnuMoveDown_Click", {kTree, kList}, [](DocWindow& w) { w.MoveDown(); });
 }
-void frmMDIMain::mnuEditPopupEditNode_Click() {}
+void frmMDIMain::mnuEditPopupEditNode_Click()
+{
+    try {
+        if (DocWindow* w = ActiveWindow())
+            w->PopupEditNode(w->miPopupContext);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@mnuEditPopupEditNode_Click"));
+    }
+}
 void frmMDIMain::mnuSelectAll_Click() {}
 void frmMDIMain::mnuFindReplace_Click() {}
 void frmMDIMain::mnuSplitEditor_Click() {}
@@ -246,5 +254,9 @@ void frmMDIMain::mnuXSDConstruct_Click(const QString&) {}
 
 void frmMDIMain::tbFileEdit_ButtonMenuClick(const QString&) {}
 void frmMDIMain::tbCommonEdit_ButtonClick(const QString&) {}
-void frmMDIMain::tbListEdit_ButtonClick(const QString&) {}
+void frmMDIMain::tbListEdit_ButtonClick(const QString& key)
+{
+    if (key == QStringLiteral("popedit"))
+        mnuEditPopupEditNode_Click();
+}
 void frmMDIMain::tbTextEdit_ButtonClick(const QString&) {}
