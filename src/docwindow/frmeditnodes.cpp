@@ -16,6 +16,7 @@
 #include "platform/treemodel.h"
 #include "platform/units.h"
 
+#include <QAbstractButton>
 #include <QFocusEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -29,6 +30,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <QTreeView>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -55,6 +57,25 @@ constexpr int kAttrsHeightAlone = 5795;
 void PlaceTwips(QWidget* w, int left, int top, int width, int height)
 {
     w->setGeometry(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width), TwipsToPixelsY(height));
+}
+
+// Where the font needs more room than the design gave a label, the label
+// widens to its longest caption and the box to its right gives up that room,
+// keeping its right edge.
+void FitLabel(QLabel* label, const QStringList& captions, QWidget* box)
+{
+    const QString shown = label->text();
+    int need = label->width();
+    for (const QString& caption : captions) {
+        label->setText(caption);
+        need = std::max(need, label->sizeHint().width());
+    }
+    label->setText(shown);
+    const int extra = need - label->width();
+    if (extra <= 0)
+        return;
+    label->resize(need, label->height());
+    box->setGeometry(box->x() + extra, box->y(), std::max(0, box->width() - extra), box->height());
 }
 
 int16_t KeyCodeOf(const QKeyEvent* e)
@@ -168,6 +189,10 @@ frmEditNodes::frmEditNodes(QWidget* parent)
     PlaceTwips(txtNodeText, 120, 4080, 7815, 2775);
     PlaceTwips(lXPath, 120, 6960, 495, 255);
     PlaceTwips(txtXPath, 720, 6930, 7215, 285);
+    FitLabel(lNodeName,
+             {QStringLiteral("Node Name:"), QStringLiteral("Attribute Name:"), QStringLiteral("File Name:")},
+             txtNodeName);
+    FitLabel(lXPath, {lXPath->text()}, txtXPath);
 
     // The tab order of the design.
     const QList<QWidget*> order = {txtNodeName, txtNodeAttrs, txtNodeText, cmdUp,    cmdDown, cmdOk,
@@ -265,6 +290,7 @@ void frmEditNodes::ShowCurrentNode()
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmEditNodes.ShowCurrentNode"));
     }
+    QWidget* hadFocus = focusWidget();
     try {
         // The boxes take the node's own values; each box's check runs again
         // on what it now holds.
@@ -295,6 +321,17 @@ void frmEditNodes::ShowCurrentNode()
         lText->setVisible(withText);
         txtNodeText->setVisible(withText);
         txtNodeAttrs->setEnabled(attrsEnabled);
+        // A box that this kind disables or hides hands the focus to one
+        // that can be edited, rather than to whatever control comes next.
+        const auto usable = [](const QWidget* b) { return b->isEnabled() && !b->isHidden(); };
+        if ((hadFocus == txtNodeName || hadFocus == txtNodeAttrs || hadFocus == txtNodeText) && !usable(hadFocus)) {
+            for (QWidget* b : {static_cast<QWidget*>(txtNodeAttrs), static_cast<QWidget*>(txtNodeName)}) {
+                if (usable(b)) {
+                    b->setFocus();
+                    break;
+                }
+            }
+        }
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmEditNodes.ShowCurrentNode"));
     }
@@ -756,14 +793,35 @@ void frmEditNodes::keyPressEvent(QKeyEvent* event)
 bool frmEditNodes::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::KeyPress: {
+        // The shift state an arrow key went down with: Ctrl let go before
+        // the arrow still counts.
+        auto* e = static_cast<QKeyEvent*>(event);
+        const int16_t code = KeyCodeOf(e);
+        if (code < vbKeyLeft || code > vbKeyDown)
+            break;
+        const int16_t shift = ShiftOf(e->modifiers());
+        m_arrowShift[code - vbKeyLeft] = shift;
+        // A button would take the arrow as a move of the focus; with Ctrl it
+        // is a step, and the focus stays.
+        if ((shift & kShiftCtrl) != 0 && qobject_cast<QAbstractButton*>(watched))
+            return true;
+        break;
+    }
     case QEvent::KeyRelease: {
         auto* e = static_cast<QKeyEvent*>(event);
         if (e->isAutoRepeat())
             break;
+        const int16_t code = KeyCodeOf(e);
+        int16_t shift = ShiftOf(e->modifiers());
+        if (code >= vbKeyLeft && code <= vbKeyDown) {
+            shift |= m_arrowShift[code - vbKeyLeft];
+            m_arrowShift[code - vbKeyLeft] = 0;
+        }
         if (watched == txtXPath)
-            txtXPath_KeyUp(KeyCodeOf(e), ShiftOf(e->modifiers()));
+            txtXPath_KeyUp(code, shift);
         else
-            HandleNavKey(KeyCodeOf(e), ShiftOf(e->modifiers()));
+            HandleNavKey(code, shift);
         break;
     }
     case QEvent::FocusOut: {

@@ -121,6 +121,8 @@ private:
     bool m_nameRefused = false;
     bool m_attrsRefused = false;
     bool m_textRefused = false;
+    // The shift state each arrow key (Left, Up, Right, Down) was pressed with.
+    int16_t m_arrowShift[4] = {0, 0, 0, 0};
     // Each gives true when it changed the tree.
     bool SaveListItem(DocWindow& w, const QString& name, const QString& attrs, const QString& text);
     bool SaveTreeNode(DocWindow& w, const QString& name, const QString& attrs, const QString& text);

@@ -331,7 +331,9 @@ TEST(EditNodes, OkAndEscSaveCancelAndTheCloseBoxDoNot)
 TEST(EditNodes, StepsThroughTheTreeAndTheListAndStopAtTheEdges)
 {
     // Steps: U D L R click Previous, Next, Parent, First child; u d l r are
-    // Ctrl with that arrow key in one of the boxes; '2' is Down without Ctrl.
+    // Ctrl with that arrow key in one of the boxes; '2' is Down without Ctrl;
+    // 'x' is Ctrl+Down with Ctrl let go first; 'B' Ctrl+Down on the OK
+    // button; 'F' puts the focus into the name box.
     struct Case {
         const char* name;
         const char* select;
@@ -340,6 +342,7 @@ TEST(EditNodes, StepsThroughTheTreeAndTheListAndStopAtTheEdges)
         const char* shown;     // the name box afterwards
         const char* selected;  // the tree's selection afterwards ("" the root)
         const char* arrows;    // Previous, Next, Parent, First child enabled
+        const char* focus = nullptr;  // the control with the focus afterwards
     };
     const std::vector<Case> cases = {
         {"previous on the first sibling", "b", nullptr, "U", "b", "b", "0111"},
@@ -347,6 +350,10 @@ TEST(EditNodes, StepsThroughTheTreeAndTheListAndStopAtTheEdges)
         {"next through the siblings to the last", "b", nullptr, "DDD", "p", "p", "1011"},
         {"previous back to the first", "c", nullptr, "U", "b", "b", "0111"},
         {"Ctrl+Down in a box moves; Down alone does not", "b", nullptr, "d2", "c", "c", "1111"},
+        {"Ctrl let go before Down", "b", nullptr, "x", "c", "c", "1111"},
+        {"Ctrl+Down on a button steps and leaves the focus there", "b", nullptr, "B", "c", "c", "1111", "cmdOk"},
+        {"a name box that is disabled hands the focus to the value", "", nullptr, "FR", "xml", "xml", "1111",
+         "txtNodeAttrs"},
         {"Ctrl+arrows: first child, next, parent, previous", "b", nullptr, "rdlu", "b", "b", "0111"},
         {"first child of an empty element", "c", nullptr, "R", "c", "c", "1110"},
         {"up to the top element, then the root", "b", nullptr, "LL", "t.xml", "", "1101"},
@@ -382,10 +389,26 @@ TEST(EditNodes, StepsThroughTheTreeAndTheListAndStopAtTheEdges)
                 case 'l': Key(target, Qt::Key_Left); break;
                 case 'r': Key(target, Qt::Key_Right); break;
                 case '2': Key(f.txtNodeName, Qt::Key_Down, Qt::NoModifier); break;
+                case 'F': f.txtNodeName->setFocus(); break;
+                case 'B':  // Ctrl+Down on a button
+                    f.cmdOk->setFocus();
+                    Key(f.cmdOk, Qt::Key_Down);
+                    break;
+                case 'x': {  // Ctrl let go before the arrow
+                    QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::ControlModifier);
+                    QApplication::sendEvent(target, &press);
+                    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+                    QApplication::sendEvent(target, &release);
+                    break;
+                }
                 }
             }
             EXPECT_TEXT(f.txtNodeName->text(), c.shown);
             EXPECT_TEXT(Arrows(f), c.arrows);
+            if (c.focus) {
+                ASSERT_TRUE(f.focusWidget());
+                EXPECT_TEXT(f.focusWidget()->objectName(), c.focus);
+            }
             f.cmdCancel->click();
         });
         EXPECT_TEXT(Caption(w.tvXML.SelectedItem()), c.selected);
