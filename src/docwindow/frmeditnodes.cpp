@@ -378,6 +378,16 @@ void frmEditNodes::SetItemText(NodeListView& list, int row, int column, const QS
 
 // ------------------------------------------------------------ checks while editing
 
+QString frmEditNodes::ElementName(DocWindow& w)
+{
+    if (w.miPopupContext != kList)
+        return w.tvXML.SelectedItem().Text();
+    const int row = SelectedRow(*w.listView);
+    if (row < 0)
+        throw AppError::FromNumber(ErrNo::ObjectNotSet);
+    return w.listView->ItemText(row);
+}
+
 void frmEditNodes::txtNodeName_Change()
 {
     m_nameRefused = false;
@@ -407,16 +417,15 @@ void frmEditNodes::txtNodeAttrs_Change()
         const QString attrs = BoxText(txtNodeAttrs);
         const bool list = w.miPopupContext == kList;
         bool ok = true;
-        if (miDisplayType == 1 && list) {
-            NodeListView& lv = *w.listView;
-            if (SelectedRow(lv) < 0 && lv.ItemCount() > 0)
-                SelectRow(lv, 0);
-            const int row = SelectedRow(lv);
-            if (row < 0)
-                return;
-            ok = ValidateNodeAttributes(attrs, lv.ItemText(row), false);
-        } else if (miDisplayType == 1) {
-            ok = ValidateNodeAttributes(attrs, w.tvXML.SelectedItem().Text(), false);
+        if (miDisplayType == 1) {
+            if (list) {
+                NodeListView& lv = *w.listView;
+                if (SelectedRow(lv) < 0 && lv.ItemCount() > 0)
+                    SelectRow(lv, 0);
+                if (SelectedRow(lv) < 0)
+                    return;
+            }
+            ok = ValidateNodeAttributes(attrs, ElementName(w), false);
         } else if (list) {
             ok = ValidateNodeAttributeValue(attrs, w.tvXML.SelectedItem().Text(), QStringLiteral("attr"));
         }
@@ -435,15 +444,7 @@ void frmEditNodes::txtNodeAttrs_LostFocus()
         if (miDisplayType != 1)
             return;
         DocWindow& w = Window();
-        QString element;
-        if (w.miPopupContext == kList) {
-            const int row = SelectedRow(*w.listView);
-            if (row < 0)
-                throw AppError::FromNumber(ErrNo::ObjectNotSet);
-            element = w.listView->ItemText(row);
-        } else {
-            element = w.tvXML.SelectedItem().Text();
-        }
+        const QString element = ElementName(w);
         const bool ok = ValidateNodeAttributes(BoxText(txtNodeAttrs), element, true);
         m_attrsRefused = !ok;
         if (!ok)
@@ -460,15 +461,7 @@ void frmEditNodes::txtNodeText_Change()
         if (miDisplayType != 1)
             return;
         DocWindow& w = Window();
-        QString element;
-        if (w.miPopupContext == kList) {
-            const int row = SelectedRow(*w.listView);
-            if (row < 0)
-                throw AppError::FromNumber(ErrNo::ObjectNotSet);
-            element = w.listView->ItemText(row);
-        } else {
-            element = w.tvXML.SelectedItem().Text();
-        }
+        const QString element = ElementName(w);
         if (!ValidateNodeText(BoxText(txtNodeText), element)) {
             m_textRefused = true;
             txtNodeText->setFocus();
@@ -480,8 +473,16 @@ void frmEditNodes::txtNodeText_Change()
 
 // ------------------------------------------------------------ navigation
 
-void frmEditNodes::cmdDown_Click()
+void frmEditNodes::cmdDown_Click() { StepAmongSiblings(true); }
+
+void frmEditNodes::cmdUp_Click() { StepAmongSiblings(false); }
+
+void frmEditNodes::StepAmongSiblings(bool forward)
 {
+    // Next and Previous mirror each other: `ahead` is the button of the
+    // direction of the step, `back` the other one.
+    QToolButton* ahead = forward ? cmdDown : cmdUp;
+    QToolButton* back = forward ? cmdUp : cmdDown;
     try {
         if (miDisplayType == 0)
             return;
@@ -499,85 +500,39 @@ void frmEditNodes::cmdDown_Click()
             const int i = SelectedRow(list) + 1;  // 1-based
             if (i == 0)
                 throw AppError::FromNumber(ErrNo::ObjectNotSet);
-            if (i < count) {
-                SaveCurrentNode();
-                list.ClearListViewSelected();
-                SelectRow(list, i);  // item i + 1
-                Reload();
-                cmdDown->setEnabled(i + 1 < count);
-                cmdUp->setEnabled(true);
-            } else {
-                cmdUp->setEnabled(true);
-                cmdDown->setEnabled(false);
-            }
-            return;
-        }
-        const TreeNode selected = w.tvXML.SelectedItem();
-        if (!selected)
-            return;
-        if (TreeNode next = selected.Next()) {
-            SaveCurrentNode();
-            next.SetSelected(true);
-            w.DoTree();
-            Reload();
-            cmdDown->setEnabled(bool(w.tvXML.SelectedItem().Next()));
-            cmdUp->setEnabled(true);
-        } else {
-            cmdUp->setEnabled(true);
-            cmdDown->setEnabled(false);
-        }
-    } catch (...) {
-        ReportCurrentError(QStringLiteral("frmEditNode.cmdDown_Click"));
-    }
-}
-
-void frmEditNodes::cmdUp_Click()
-{
-    try {
-        if (miDisplayType == 0)
-            return;
-        cmdLeft->setEnabled(true);
-        cmdRight->setEnabled(true);
-        DocWindow& w = Window();
-        if (w.miPopupContext == kList) {
-            NodeListView& list = *w.listView;
-            if (list.ItemCount() <= 1) {
-                cmdUp->setEnabled(false);
-                cmdDown->setEnabled(false);
+            const int target = forward ? i + 1 : i - 1;
+            if (target < 1 || target > count) {
+                back->setEnabled(true);
+                ahead->setEnabled(false);
                 return;
             }
-            const int i = SelectedRow(list) + 1;  // 1-based
-            if (i == 0)
-                throw AppError::FromNumber(ErrNo::ObjectNotSet);
-            if (i > 1) {
-                SaveCurrentNode();
-                list.ClearListViewSelected();
-                SelectRow(list, i - 2);  // item i - 1
-                Reload();
-                cmdUp->setEnabled(i - 1 > 1);
-                cmdDown->setEnabled(true);
-            } else {
-                cmdUp->setEnabled(false);
-                cmdDown->setEnabled(true);
-            }
+            SaveCurrentNode();
+            list.ClearListViewSelected();
+            SelectRow(list, target - 1);
+            Reload();
+            ahead->setEnabled(forward ? target < count : target > 1);
+            back->setEnabled(true);
             return;
         }
         const TreeNode selected = w.tvXML.SelectedItem();
         if (!selected)
             return;
-        if (TreeNode previous = selected.Previous()) {
-            SaveCurrentNode();
-            previous.SetSelected(true);
-            w.DoTree();
-            Reload();
-            cmdUp->setEnabled(bool(w.tvXML.SelectedItem().Previous()));
-            cmdDown->setEnabled(true);
-        } else {
-            cmdUp->setEnabled(false);
-            cmdDown->setEnabled(true);
+        TreeNode sibling = forward ? selected.Next() : selected.Previous();
+        if (!sibling) {
+            back->setEnabled(true);
+            ahead->setEnabled(false);
+            return;
         }
+        SaveCurrentNode();
+        sibling.SetSelected(true);
+        w.DoTree();
+        Reload();
+        const TreeNode now = w.tvXML.SelectedItem();
+        ahead->setEnabled(bool(forward ? now.Next() : now.Previous()));
+        back->setEnabled(true);
     } catch (...) {
-        ReportCurrentError(QStringLiteral("frmEditNode.cmdUp_Click"));
+        ReportCurrentError(forward ? QStringLiteral("frmEditNode.cmdDown_Click")
+                                   : QStringLiteral("frmEditNode.cmdUp_Click"));
     }
 }
 
@@ -699,37 +654,27 @@ void frmEditNodes::HandleNavKey(int16_t KeyCode, int16_t Shift)
 
 // ------------------------------------------------------------ mode switch
 
-void frmEditNodes::optList_Click()
-{
-    try {
-        cmdUp->setEnabled(true);
-        cmdDown->setEnabled(true);
-        DocWindow& w = Window();
-        if (w.miPopupContext == kList)
-            return;
-        SaveCurrentNode();
-        if (w.SelectedTabKey() != QStringLiteral("listview"))
-            w.SelectTab(QStringLiteral("listview"));  // the tab's handler shows the list
-        w.miPopupContext = kList;
-        Reload();
-    } catch (...) {
-        ReportCurrentError(QStringLiteral("frmEditNodes.optList_Click"));
-    }
-}
+void frmEditNodes::optList_Click() { SwitchMode(true); }
 
-void frmEditNodes::optTree_Click()
+void frmEditNodes::optTree_Click() { SwitchMode(false); }
+
+void frmEditNodes::SwitchMode(bool toList)
 {
     try {
         cmdUp->setEnabled(true);
         cmdDown->setEnabled(true);
         DocWindow& w = Window();
-        if (w.miPopupContext != kList)
+        if ((w.miPopupContext == kList) == toList)
             return;
         SaveCurrentNode();
-        w.miPopupContext = 1;
+        // The list mode shows the list; the tree mode leaves the tab as it is.
+        if (toList && w.SelectedTabKey() != QStringLiteral("listview"))
+            w.SelectTab(QStringLiteral("listview"));  // the tab's handler shows the list
+        w.miPopupContext = toList ? kList : int16_t(1);
         Reload();
     } catch (...) {
-        ReportCurrentError(QStringLiteral("frmEditNodes.optTree_Click"));
+        ReportCurrentError(toList ? QStringLiteral("frmEditNodes.optList_Click")
+                                  : QStringLiteral("frmEditNodes.optTree_Click"));
     }
 }
 

@@ -116,6 +116,13 @@ private:
     DocWindow& Window() const;
     // SetMemberVars of the active window for its mode, then ShowCurrentNode.
     void Reload();
+    // The caption of the list's selected item in list mode, of the tree's
+    // selected node in tree mode.
+    static QString ElementName(DocWindow& w);
+    // Next (forward) and Previous.
+    void StepAmongSiblings(bool forward);
+    // The mode switch of both options.
+    void SwitchMode(bool toList);
     // A box whose last check failed is not written back by SaveCurrentNode:
     // the node keeps what it had.
     bool m_nameRefused = false;

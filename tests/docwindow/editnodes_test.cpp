@@ -72,18 +72,6 @@ DocWindow& Open(const char* select, const char* item = nullptr, bool schema = fa
     return *w;
 }
 
-void CloseQuietly(DocWindow& w)
-{
-    goParseError.reset();
-    w.mbTreeChanged = false;
-    w.msOpenText = w.rtxtXML->Text();
-    if (auto* s = dynamic_cast<frmSXMLEdit*>(&w))
-        s->mbIsDirectLoad = true;
-    w.SubWindow()->close();
-    RunPending();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 using Drive = std::function<void(frmEditNodes&)>;
 
 // Answers the next modal form: shows it as the user sees it, runs `drive` on

@@ -87,18 +87,6 @@ DocWindow& Open(bool schema, const char* doc, const QString& select)
     return *w;
 }
 
-void CloseQuietly(DocWindow& w)
-{
-    goParseError.reset();
-    w.mbTreeChanged = false;
-    w.msOpenText = w.rtxtXML->Text();
-    if (auto* s = dynamic_cast<frmSXMLEdit*>(&w))
-        s->mbIsDirectLoad = true;
-    w.SubWindow()->close();
-    RunPending();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 using Command = std::function<void(frmMDIMain&, DocWindow&)>;
 
 struct Case {

@@ -34,6 +34,18 @@ MainWindowHolder::~MainWindowHolder()
     RunPending();
 }
 
+void CloseQuietly(DocWindow& w)
+{
+    goParseError.reset();
+    w.mbTreeChanged = false;
+    w.msOpenText = w.rtxtXML->Text();
+    if (auto* s = dynamic_cast<frmSXMLEdit*>(&w))
+        s->mbIsDirectLoad = true;
+    w.SubWindow()->close();
+    RunPending();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void RunPending()
 {
     for (int i = 0; i < 3; ++i)

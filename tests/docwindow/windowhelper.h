@@ -24,6 +24,9 @@ private:
 // and counted as saved; the pending activation has run.
 DocWindow* OpenTestWindow(bool schemaWindow, const QString& name, const QString& text);
 
+// Closes the window without its save question.
+void CloseQuietly(DocWindow& w);
+
 // Lets queued work (the activations) run.
 void RunPending();
 
