@@ -124,7 +124,7 @@ QPlainTextEdit* Box(QWidget* parent, const char* name)
 {
     auto* b = new QPlainTextEdit(parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setTabChangesFocus(false);
+    b->setTabChangesFocus(true);  // Tab moves on to the next control, as in any dialog
     return b;
 }
 
