@@ -1,7 +1,8 @@
 // The document window's members that the main window's commands call and
 // whose work comes with each view's own commands (the tree's edits are in
-// treeedit.cpp and treeclipboard.cpp): the node list's, the table's and the text panes' commands, the node editor's values,
-// the compact view's commands, the schema links and the annotation modes.
+// treeedit.cpp and treeclipboard.cpp, the node editor's in frmeditnodes.cpp):
+// the node list's, the table's and the text panes' commands, the compact
+// view's commands, the schema links and the annotation modes.
 // Until a view's commands are built, its members here do nothing; each
 // group is replaced by its view's own when that is built. A member that one
 // window kind lacks raises error 438 in the other kind, as a call by name on
@@ -47,9 +48,6 @@ void DocWindow::SelectAllAtTextView() {}
 void DocWindow::rUndo() {}
 void DocWindow::rRedo() {}
 void DocWindow::RFind() {}
-
-// The node editor's values (both kinds).
-void DocWindow::SetMemberVars(int16_t, QString&, QString&, QString&, int16_t&) {}
 
 // Schema windows only.
 void DocWindow::CopyAtCompactView() { NoSuchMember(); }

@@ -152,6 +152,7 @@ DocWindow::DocWindow(bool schemaWindow, QWidget* parent) : QWidget(parent), m_sc
     ConnectTreeDragDrop();
     ConnectLayoutEvents();
     ConnectPathBoxEvents();
+    ConnectNodeEditor();
 }
 
 DocWindow::~DocWindow()

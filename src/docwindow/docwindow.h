@@ -266,6 +266,17 @@ public:
     void ShowTableView();
     void SetTableViewOutlook();
 
+    // The node editor (frmeditnodes.cpp). SetMemberVars gives the values it
+    // shows for the list's selected item (view code 2; with none selected,
+    // the list's first item is selected first) or the tree's selected node;
+    // an output it does not reach keeps what the caller passed.
+    // PopupEditNode fills a new editor with them for the view code and shows
+    // it modally; the tree's double click opens it on the clicked node.
+    virtual void SetMemberVars(int16_t i_iPopupContext, QString& i_sNodeName, QString& i_sNodeAttrs,
+                               QString& i_sNodeText, int16_t& io_iNodeType);
+    void PopupEditNode(int16_t i_iPopupContext);
+    void tvXML_DblClick();
+
     // Saving and printing. SaveDocument is both kinds' SaveXMLFile: it writes
     // the first pane's text to the window's path (asking for a name when the
     // document has no path of its own, or for Save As) and, while the window
@@ -314,10 +325,6 @@ public:
     virtual void rUndo();
     virtual void rRedo();
     virtual void RFind();
-    // The node editor's values for the list's selected item (view code 2) or
-    // the tree's selected node.
-    virtual void SetMemberVars(int16_t i_iPopupContext, QString& i_sNodeName, QString& i_sNodeAttrs,
-                               QString& i_sNodeText, int16_t& io_iNodeType);
     // The compact view (schema windows).
     virtual void CopyAtCompactView();
     virtual void PasteAtCompactView();
@@ -405,6 +412,7 @@ private:
     void BeginTreeDrag(TreeNode node);
     void RunTreeDrag();
     void ConnectTreeDragDrop();
+    void ConnectNodeEditor();
     TreeNode NodeAtTwips(float x, float y) const;
     HeldTreeNode m_dragNode;
     bool m_dragPending = false;

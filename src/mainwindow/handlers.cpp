@@ -107,5 +107,9 @@ void frmMDIMain::mnuXSDConstruct_Click(const QString&) {}
 
 void frmMDIMain::tbFileEdit_ButtonMenuClick(const QString&) {}
 void frmMDIMain::tbCommonEdit_ButtonClick(const QString&) {}
-void frmMDIMain::tbListEdit_ButtonClick(const QString&) {}
+void frmMDIMain::tbListEdit_ButtonClick(const QString& key)
+{
+    if (key == QStringLiteral("popedit"))
+        mnuEditPopupEditNode_Click();
+}
 void frmMDIMain::tbTextEdit_ButtonClick(const QString&) {}

@@ -386,15 +386,8 @@ void frmMDIMain::mnuSGenXML_Click()
 void frmMDIMain::mnuEditPopupEditNode_Click()
 {
     try {
-        DocWindow* w = ActiveWindow();
-        if (!w)
-            return;
-        QString name, attrs, text;
-        int16_t type = 0;
-        w->SetMemberVars(w->miPopupContext, name, attrs, text, type);
-        // Here the node editor frmEditNodes is made with these four values
-        // (msNodeName, msNodeAttrs, msNodeText, miDisplayType) and shown
-        // modally; it writes its edits back itself. It comes with its own work.
+        if (DocWindow* w = ActiveWindow())
+            w->PopupEditNode(w->miPopupContext);
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmMDIMain@mnuEditPopupEditNode_Click"));
     }

@@ -324,8 +324,14 @@ TEST(CommandRouting, DirectAndSchemaCommandsActOnTheActiveWindowOfTheirKind)
         {&frmMDIMain::mnuEditPopupEditNode_Click, "SetMemberVars(5)", "SetMemberVars(5)"},
     };
     for (const auto& c : cases) {
+        // Edit Nodes shows the node editor with the values: the user cancels.
+        const bool editor = c.handler == &frmMDIMain::mnuEditPopupEditNode_Click;
+        if (editor)
+            Responder().Form([](QDialog&) { return 0; });
         SetActiveForm(x);
         EXPECT_EQ(Routed(main, x, c.handler, 5), QString::fromLatin1(c.onXml));
+        if (editor)
+            Responder().Form([](QDialog&) { return 0; });
         SetActiveForm(s);
         EXPECT_EQ(Routed(main, s, c.handler, 5), QString::fromLatin1(c.onSchema));
     }

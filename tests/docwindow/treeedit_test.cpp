@@ -35,8 +35,6 @@ namespace {
 std::string S(const QString& text) { return text.toStdString(); }
 #define EXPECT_TEXT(actual, expected) EXPECT_EQ(S(actual), S(expected))
 
-QString Crlf(const char* text) { return QString::fromUtf8(text).replace(QLatin1Char('\n'), QStringLiteral("\r\n")); }
-
 // The XML document of most cases, written as the tree writes it.
 const char* const kDoc = "<?xml version=\"1.0\"?>\n"
                          "<!--c-->\n"
@@ -52,23 +50,6 @@ const char* const kSchema = "<?xml version=\"1.0\"?>\n"
 
 const QString kNoChildren = QStringLiteral("Nothing was added: only an element can hold other nodes.");
 const QString kRootQuestion = QStringLiteral("You already have one root node! Do you want to create a child node?");
-
-// The nth node whose caption is `text`, in document order; "" is the root.
-TreeNode Node(DocWindow& w, const QString& text, int nth = 1)
-{
-    if (text.isEmpty())
-        return w.tvXML.Root();
-    std::function<TreeNode(TreeNode)> find = [&](TreeNode n) -> TreeNode {
-        for (; n; n = n.Next()) {
-            if (n.Text() == text && --nth == 0)
-                return n;
-            if (TreeNode hit = find(n.Child()))
-                return hit;
-        }
-        return {};
-    };
-    return find(w.tvXML.Root());
-}
 
 void PressKey(QWidget* target, int key)
 {
@@ -104,18 +85,6 @@ DocWindow& Open(bool schema, const char* doc, const QString& select)
     w->miPopupContext = 1;
     StatusBar1().Clear();
     return *w;
-}
-
-void CloseQuietly(DocWindow& w)
-{
-    goParseError.reset();
-    w.mbTreeChanged = false;
-    w.msOpenText = w.rtxtXML->Text();
-    if (auto* s = dynamic_cast<frmSXMLEdit*>(&w))
-        s->mbIsDirectLoad = true;
-    w.SubWindow()->close();
-    RunPending();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 using Command = std::function<void(frmMDIMain&, DocWindow&)>;

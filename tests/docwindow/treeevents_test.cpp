@@ -76,20 +76,6 @@ void PressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::No
     QApplication::sendEvent(target, &release);
 }
 
-TreeNode ByText(DocWindow* w, const QString& text, int nth = 1)
-{
-    std::function<TreeNode(TreeNode)> find = [&](TreeNode n) -> TreeNode {
-        for (; n; n = n.Next()) {
-            if (n.Text() == text && --nth == 0)
-                return n;
-            if (TreeNode hit = find(n.Child()))
-                return hit;
-        }
-        return {};
-    };
-    return find(w->tvXML.Root());
-}
-
 const QString kDoc = QStringLiteral("<a><b>one</b><b x=\"1\">two</b><!--note--><?pi data?><c/></a>");
 
 }  // namespace
@@ -108,8 +94,8 @@ TEST(TreeEvents, ClicksAndArrowKeysMoveThePanelsThePathAndTheCaretOfEachWindow)
     Activate(main, first);
     first->SelectTab(QStringLiteral("textview"));
     StatusBar1().SetPanelText(1, QStringLiteral("old message"));
-    ClickNode(first, ByText(first, QStringLiteral("b"), 2));
-    EXPECT_EQ(first->tvXML.SelectedItem(), ByText(first, QStringLiteral("b"), 2));
+    ClickNode(first, Node(*first, QStringLiteral("b"), 2));
+    EXPECT_EQ(first->tvXML.SelectedItem(), Node(*first, QStringLiteral("b"), 2));
     EXPECT_EQ(StatusBar1().PanelText(1), QString());
     EXPECT_EQ(first->miPopupContext, 1);
     EXPECT_EQ(first->txtXPath->text(), QStringLiteral("/a[1]/b[2]"));
@@ -134,12 +120,12 @@ TEST(TreeEvents, ClicksAndArrowKeysMoveThePanelsThePathAndTheCaretOfEachWindow)
 
     // The other window keeps its own box and follows its own tree.
     Activate(main, second);
-    ClickNode(second, ByText(second, QStringLiteral("q"), 2));
+    ClickNode(second, Node(*second, QStringLiteral("q"), 2));
     EXPECT_EQ(second->txtXPath->text(), QStringLiteral("/p[1]/q[2]"));
     EXPECT_EQ(first->txtXPath->text(), QString());
     // On the list tab an arrow key refills the list for the new node.
     PressKey(second->tvXMLView, Qt::Key_Up);
-    EXPECT_EQ(second->listView->Tag, ByText(second, QStringLiteral("q"), 1).Key());
+    EXPECT_EQ(second->listView->Tag, Node(*second, QStringLiteral("q"), 1).Key());
     EXPECT_TRUE(Responder().prompts.isEmpty());
 }
 
@@ -148,7 +134,7 @@ TEST(TreeEvents, TheListIsRebuiltForANewSelectionOrAfterAChangeOnly)
     MainWindowHolder holder;
     DocWindow* w = OpenTestWindow(false, QStringLiteral("new1.xml"), kDoc);
     w->tvXMLView->expandAll();
-    TreeNode b = ByText(w, QStringLiteral("b"), 2);
+    TreeNode b = Node(*w, QStringLiteral("b"), 2);
     ClickNode(w, b);
     ASSERT_EQ(w->listView->Tag, b.Key());
     ASSERT_GT(w->listView->ItemCount(), 0);
@@ -173,7 +159,7 @@ TEST(TreeEvents, EveryKeyThatMovesTheSelectionRefreshesTheViews)
     MainWindowHolder holder;
     DocWindow* w = OpenTestWindow(false, QStringLiteral("new1.xml"), kDoc);
     w->tvXMLView->expandAll();
-    ClickNode(w, ByText(w, QStringLiteral("a")));
+    ClickNode(w, Node(*w, QStringLiteral("a")));
     const struct {
         int key;
         const char* text;
@@ -213,7 +199,7 @@ TEST(TreeEvents, MenuStateFollowsTheSelectionAndTheRightButtonShowsTheKindsMenu)
     EXPECT_FALSE(Enabled(main, "mnuNewCNode"));  // the document has its element
     EXPECT_FALSE(EnabledFlag(main.ToolButton(main.tbListEdit, QStringLiteral("uponelevel"))));
 
-    ClickNode(x, ByText(x, QStringLiteral("b")));
+    ClickNode(x, Node(*x, QStringLiteral("b")));
     EXPECT_TRUE(Enabled(main, "mnuEditCut"));
     EXPECT_TRUE(Enabled(main, "mnuNewCNode"));
     EXPECT_TRUE(Enabled(main, "mnuNewAttr"));  // on the list tab an element takes attributes
@@ -221,7 +207,7 @@ TEST(TreeEvents, MenuStateFollowsTheSelectionAndTheRightButtonShowsTheKindsMenu)
     EXPECT_FALSE(Enabled(main, "mnuSchema"));  // no schema menus in an XML window
     EXPECT_FALSE(Enabled(main, "mnuTHtmlToXml2"));
     EXPECT_TRUE(EnabledFlag(main.ToolButton(main.tbListEdit, QStringLiteral("uponelevel"))));
-    ClickNode(x, ByText(x, QStringLiteral("#comment")));
+    ClickNode(x, Node(*x, QStringLiteral("#comment")));
     EXPECT_FALSE(Enabled(main, "mnuEditName"));
     EXPECT_TRUE(Enabled(main, "mnuEditValue"));
     EXPECT_FALSE(Enabled(main, "mnuNewCNode"));
@@ -258,7 +244,7 @@ TEST(TreeEvents, CollapseExpandTooltipsAndTheStartOfADrag)
 
     for (DocWindow* w : {x, s}) {
         w->tvXMLView->expandAll();
-        const TreeNode e = ByText(w, QStringLiteral("e"));
+        const TreeNode e = Node(*w, QStringLiteral("e"));
         ASSERT_EQ(e.Tag(), attrs);
         MoveOver(w, CentreOf(w, e), Qt::NoButton);
         const QString expected = w == x ? attrs.left(64) + QStringLiteral("...") : attrs;
@@ -273,7 +259,7 @@ TEST(TreeEvents, CollapseExpandTooltipsAndTheStartOfADrag)
     x->tvXMLView->collapse(x->tvXMLModel->IndexOf(x->tvXML.Root()));
     EXPECT_TRUE(x->tvXML.Root().Expanded());
     EXPECT_TRUE(x->tvXMLView->isExpanded(x->tvXMLModel->IndexOf(x->tvXML.Root())));
-    const TreeNode f = ByText(x, QStringLiteral("f"));
+    const TreeNode f = Node(*x, QStringLiteral("f"));
     x->tvXMLView->collapse(x->tvXMLModel->IndexOf(f));
     EXPECT_FALSE(f.Expanded());
 
@@ -283,7 +269,7 @@ TEST(TreeEvents, CollapseExpandTooltipsAndTheStartOfADrag)
     EXPECT_FALSE(x->mbDragging);
     x->tvXML_MouseMove(1, 0, 450, 300);
     EXPECT_FALSE(x->mbDragging);  // the root is selected
-    x->tvXML.SetSelectedItem(ByText(x, QStringLiteral("e")));
+    x->tvXML.SetSelectedItem(Node(*x, QStringLiteral("e")));
     x->tvXML_MouseMove(1, 0, 300, 500);
     EXPECT_TRUE(x->mbDragging);
     EXPECT_TRUE(x->TreeHasDragIcon());
@@ -292,7 +278,7 @@ TEST(TreeEvents, CollapseExpandTooltipsAndTheStartOfADrag)
     EXPECT_EQ(x->mfDragStartX, 0.0f);
     EXPECT_FALSE(x->mbDragging);  // the drag ended with the release
     // The schema window's release ends its drag too.
-    s->tvXML.SetSelectedItem(ByText(s, QStringLiteral("e")));
+    s->tvXML.SetSelectedItem(Node(*s, QStringLiteral("e")));
     s->tvXML_MouseDown(1, 0, 300, 300);
     s->tvXML_MouseMove(1, 0, 300, 600);
     ASSERT_TRUE(s->mbDragging);
@@ -308,7 +294,7 @@ TEST(TreeEvents, TooltipsArePlainText)
     QApplication::setActiveWindow(&holder.main());
     DocWindow* w = OpenTestWindow(false, QStringLiteral("new1.xml"), QStringLiteral("<a><!--<b>x</b> &amp; y--></a>"));
     w->tvXMLView->expandAll();
-    const QPoint at = CentreOf(w, ByText(w, QStringLiteral("#comment")));
+    const QPoint at = CentreOf(w, Node(*w, QStringLiteral("#comment")));
     MoveOver(w, at, Qt::NoButton);
     ASSERT_EQ(w->tvXMLView->toolTip(), QStringLiteral("<b>x</b> &amp; y"));
     QWidget* viewport = w->tvXMLView->viewport();
@@ -340,7 +326,7 @@ TEST(TreeEvents, CaptionsRenamedInPlaceFollowTheNameRules)
         {s, QStringLiteral("new2.xsd"), true},
     };
     for (const Case& c : cases) {
-        const TreeNode node = ByText(c.w, c.text);
+        const TreeNode node = Node(*c.w, c.text);
         ASSERT_FALSE(node.IsNull()) << c.text.toStdString();
         c.w->tvXMLView->edit(c.w->tvXMLModel->IndexOf(node));
         QWidget* editor = c.w->tvXMLView->indexWidget(c.w->tvXMLModel->IndexOf(node));
@@ -351,7 +337,7 @@ TEST(TreeEvents, CaptionsRenamedInPlaceFollowTheNameRules)
 
     // A name that begins with a digit: the rule is shown and "Unnamed" taken.
     Activate(holder.main(), x);
-    const TreeNode b = ByText(x, QStringLiteral("b"));
+    const TreeNode b = Node(*x, QStringLiteral("b"));
     const QString key = b.Key();
     x->tvXMLView->edit(x->tvXMLModel->IndexOf(b));
     auto* editor = qobject_cast<QLineEdit*>(x->tvXMLView->indexWidget(x->tvXMLModel->IndexOf(b)));
@@ -371,12 +357,12 @@ TEST(TreeEvents, CaptionsRenamedInPlaceFollowTheNameRules)
     // An empty name is "Unnamed" without a word; a schema node is refused.
     int16_t cancel = 0;
     QString empty;
-    x->tvXML.SetSelectedItem(ByText(x, QStringLiteral("c")));
+    x->tvXML.SetSelectedItem(Node(*x, QStringLiteral("c")));
     x->tvXML_AfterLabelEdit(cancel, empty);
     EXPECT_EQ(empty, QStringLiteral("Unnamed"));
     EXPECT_EQ(cancel, 0);
     EXPECT_EQ(Responder().Messages().size(), 1);
-    s->tvXML.SetSelectedItem(ByText(s, QStringLiteral("b")));
+    s->tvXML.SetSelectedItem(Node(*s, QStringLiteral("b")));
     QString other = QStringLiteral("z");
     s->tvXML_AfterLabelEdit(cancel, other);
     EXPECT_EQ(cancel, 1);
@@ -490,8 +476,8 @@ TEST(TreeEvents, TreeEditsReachTheTextByEnterOrTheHubAsEachKindSays)
         w->TreeToTextView();
         w->SelectTab(QStringLiteral("textview"));
         w->tvXMLView->expandAll();
-        ClickNode(w, ByText(w, QStringLiteral("b")));
-        ByText(w, QStringLiteral("b")).SetText(QStringLiteral("z"));
+        ClickNode(w, Node(*w, QStringLiteral("b")));
+        Node(*w, QStringLiteral("b")).SetText(QStringLiteral("z"));
         w->mbTreeChanged = true;
     };
     // The XML window: Enter on the text tab regenerates and the caret follows.

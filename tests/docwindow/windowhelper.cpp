@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <functional>
 
 MainWindowHolder::MainWindowHolder() : m_main(std::make_unique<frmMDIMain>())
 {
@@ -31,6 +32,18 @@ MainWindowHolder::~MainWindowHolder()
     }
     m_main->MdiArea()->closeAllSubWindows();
     RunPending();
+}
+
+void CloseQuietly(DocWindow& w)
+{
+    goParseError.reset();
+    w.mbTreeChanged = false;
+    w.msOpenText = w.rtxtXML->Text();
+    if (auto* s = dynamic_cast<frmSXMLEdit*>(&w))
+        s->mbIsDirectLoad = true;
+    w.SubWindow()->close();
+    RunPending();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void RunPending()
@@ -59,6 +72,24 @@ DocWindow* OpenTestWindow(bool schemaWindow, const QString& name, const QString&
     w->bLoaded = true;
     RunPending();
     return w;
+}
+
+QString Crlf(const char* text) { return QString::fromUtf8(text).replace(QLatin1Char('\n'), QStringLiteral("\r\n")); }
+
+TreeNode Node(DocWindow& w, const QString& text, int nth)
+{
+    if (text.isEmpty())
+        return w.tvXML.Root();
+    std::function<TreeNode(TreeNode)> find = [&](TreeNode n) -> TreeNode {
+        for (; n; n = n.Next()) {
+            if (n.Text() == text && --nth == 0)
+                return n;
+            if (TreeNode hit = find(n.Child()))
+                return hit;
+        }
+        return {};
+    };
+    return find(w.tvXML.Root());
 }
 
 namespace {

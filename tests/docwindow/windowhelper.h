@@ -24,8 +24,17 @@ private:
 // and counted as saved; the pending activation has run.
 DocWindow* OpenTestWindow(bool schemaWindow, const QString& name, const QString& text);
 
+// Closes the window without its save question.
+void CloseQuietly(DocWindow& w);
+
 // Lets queued work (the activations) run.
 void RunPending();
+
+// The text with every "\n" made a CR LF, as the document holds its line breaks.
+QString Crlf(const char* text);
+
+// The nth node whose caption is `text`, in document order; "" is the root.
+TreeNode Node(DocWindow& w, const QString& text, int nth = 1);
 
 // One line per node: indent by depth, key, text, [image/selected image], tag.
 QString DumpTree(const TreeStore& tree);

@@ -1,0 +1,896 @@
+// The node editor dialog: its controls and layout, filling the boxes for a
+// node, the checks while editing, the four navigation steps, the mode switch,
+// the path box, OK and Cancel; and the document window's side of it, the
+// values it shows (SetMemberVars) and its openers.
+
+#include "docwindow/frmeditnodes.h"
+
+#include "core/docform.h"
+#include "core/errorreporter.h"
+#include "core/nodekeys.h"
+#include "core/xmlparse.h"
+#include "docwindow/docwindow.h"
+#include "listview/listview.h"
+#include "platform/error.h"
+#include "platform/interaction.h"
+#include "platform/treemodel.h"
+#include "platform/units.h"
+
+#include <QAbstractButton>
+#include <QFocusEvent>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTabBar>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QTreeView>
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr int16_t kList = 2;
+constexpr int16_t kShiftCtrl = 2;
+constexpr int16_t vbKeyReturn = 13;
+constexpr int16_t vbKeyLeft = 37;
+constexpr int16_t vbKeyUp = 38;
+constexpr int16_t vbKeyRight = 39;
+constexpr int16_t vbKeyDown = 40;
+
+// The client area in twips; a schema window's dialog has no path row.
+constexpr int kClientWidth = 8085;
+constexpr int kClientHeight = 7275;
+constexpr int kXPathHeight = 285;
+// The attributes box: its place, and its height beside the text box or alone.
+constexpr int kAttrsLeft = 120;
+constexpr int kAttrsTop = 960;
+constexpr int kAttrsWidth = 7815;
+constexpr int kAttrsHeightWithText = 2775;
+constexpr int kAttrsHeightAlone = 5795;
+
+void PlaceTwips(QWidget* w, int left, int top, int width, int height)
+{
+    w->setGeometry(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width), TwipsToPixelsY(height));
+}
+
+// Where the font needs more room than the design gave a label, the label
+// widens to its longest caption and the box to its right gives up that room,
+// keeping its right edge.
+void FitLabel(QLabel* label, const QStringList& captions, QWidget* box)
+{
+    const QString shown = label->text();
+    int need = label->width();
+    for (const QString& caption : captions) {
+        label->setText(caption);
+        need = std::max(need, label->sizeHint().width());
+    }
+    label->setText(shown);
+    const int extra = need - label->width();
+    if (extra <= 0)
+        return;
+    label->resize(need, label->height());
+    box->setGeometry(box->x() + extra, box->y(), std::max(0, box->width() - extra), box->height());
+}
+
+int16_t KeyCodeOf(const QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return vbKeyReturn;
+    case Qt::Key_Left: return vbKeyLeft;
+    case Qt::Key_Up: return vbKeyUp;
+    case Qt::Key_Right: return vbKeyRight;
+    case Qt::Key_Down: return vbKeyDown;
+    default: return 0;
+    }
+}
+
+int16_t ShiftOf(Qt::KeyboardModifiers m)
+{
+    int16_t shift = 0;
+    if (m & Qt::ShiftModifier)
+        shift |= 1;
+    if (m & Qt::ControlModifier)
+        shift |= kShiftCtrl;
+    if (m & Qt::AltModifier)
+        shift |= 4;
+    return shift;
+}
+
+QToolButton* ArrowButton(QWidget* parent, const char* name, Qt::ArrowType arrow, const QString& tip)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setArrowType(arrow);
+    b->setToolTip(tip);
+    b->setFocusPolicy(Qt::StrongFocus);
+    return b;
+}
+
+QLabel* Label(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QPlainTextEdit* Box(QWidget* parent, const char* name)
+{
+    auto* b = new QPlainTextEdit(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setTabChangesFocus(true);  // Tab moves on to the next control, as in any dialog
+    return b;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ the dialog
+
+frmEditNodes::frmEditNodes(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmEditNodes"));
+    setWindowTitle(QStringLiteral("Edit Nodes"));
+    setFixedSize(TwipsToPixelsX(kClientWidth), TwipsToPixelsY(kClientHeight));
+
+    lNodeName = Label(this, "lNodeName", QStringLiteral("Node Name:"));
+    txtNodeName = new QLineEdit(this);
+    txtNodeName->setObjectName(QStringLiteral("txtNodeName"));
+    txtNodeName->setMaxLength(std::numeric_limits<int>::max());
+    cmdUp = ArrowButton(this, "cmdUp", Qt::UpArrow, QStringLiteral("Previous Node"));
+    cmdDown = ArrowButton(this, "cmdDown", Qt::DownArrow, QStringLiteral("Next Node"));
+    cmdLeft = ArrowButton(this, "cmdLeft", Qt::LeftArrow, QStringLiteral("Up To Parent Node"));
+    cmdRight = ArrowButton(this, "cmdRight", Qt::RightArrow, QStringLiteral("Down To Child Nodes"));
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdOk = new QPushButton(QStringLiteral("OK"), this);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    // No default button: Enter presses nothing.
+    for (QPushButton* b : {cmdCancel, cmdOk}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    optTree = new QRadioButton(QStringLiteral("Edit TreeView"), this);
+    optTree->setObjectName(QStringLiteral("optTree"));
+    optTree->setToolTip(QStringLiteral("Change Context To Tree"));
+    optTree->setChecked(true);
+    optList = new QRadioButton(QStringLiteral("Edit ListView"), this);
+    optList->setObjectName(QStringLiteral("optList"));
+    optList->setToolTip(QStringLiteral("Change Context To ListView"));
+    lAttrs = Label(this, "lAttrs", QStringLiteral("Attributes:"));
+    txtNodeAttrs = Box(this, "txtNodeAttrs");
+    lText = Label(this, "lText", QStringLiteral("Node text:"));
+    txtNodeText = Box(this, "txtNodeText");
+    lXPath = Label(this, "lXPath", QStringLiteral("XPath:"));
+    txtXPath = new QLineEdit(this);
+    txtXPath->setObjectName(QStringLiteral("txtXPath"));
+    txtXPath->setMaxLength(std::numeric_limits<int>::max());
+
+    PlaceTwips(lNodeName, 120, 240, 1095, 255);
+    PlaceTwips(txtNodeName, 1320, 240, 2175, 375);
+    PlaceTwips(cmdUp, 3600, 240, 300, 300);
+    PlaceTwips(cmdDown, 3960, 240, 300, 300);
+    PlaceTwips(cmdLeft, 4440, 240, 300, 300);
+    PlaceTwips(cmdRight, 4800, 240, 300, 300);
+    PlaceTwips(cmdCancel, 5400, 240, 1215, 375);
+    PlaceTwips(cmdOk, 6720, 240, 1215, 375);
+    PlaceTwips(optTree, 2400, 700, 1455, 255);
+    PlaceTwips(optList, 3960, 700, 1695, 255);
+    PlaceTwips(lAttrs, 120, 720, 1335, 255);
+    PlaceTwips(txtNodeAttrs, kAttrsLeft, kAttrsTop, kAttrsWidth, kAttrsHeightWithText);
+    PlaceTwips(lText, 120, 3840, 1095, 255);
+    PlaceTwips(txtNodeText, 120, 4080, 7815, 2775);
+    PlaceTwips(lXPath, 120, 6960, 495, 255);
+    PlaceTwips(txtXPath, 720, 6930, 7215, 285);
+    FitLabel(lNodeName,
+             {QStringLiteral("Node Name:"), QStringLiteral("Attribute Name:"), QStringLiteral("File Name:")},
+             txtNodeName);
+    FitLabel(lXPath, {lXPath->text()}, txtXPath);
+
+    // The tab order of the design.
+    const QList<QWidget*> order = {txtNodeName, txtNodeAttrs, txtNodeText, cmdUp,    cmdDown, cmdOk,
+                                   cmdCancel,   cmdLeft,      cmdRight,    txtXPath, optTree, optList};
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    connect(cmdUp, &QToolButton::clicked, this, [this] { cmdUp_Click(); });
+    connect(cmdDown, &QToolButton::clicked, this, [this] { cmdDown_Click(); });
+    connect(cmdLeft, &QToolButton::clicked, this, [this] { cmdLeft_Click(); });
+    connect(cmdRight, &QToolButton::clicked, this, [this] { cmdRight_Click(); });
+    connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    // An option's click is its becoming selected, by the user or by the program.
+    connect(optList, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            optList_Click();
+    });
+    connect(optTree, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            optTree_Click();
+    });
+    connect(txtNodeName, &QLineEdit::textChanged, this, [this] { txtNodeName_Change(); });
+    connect(txtNodeAttrs, &QPlainTextEdit::textChanged, this, [this] { txtNodeAttrs_Change(); });
+    connect(txtNodeText, &QPlainTextEdit::textChanged, this, [this] { txtNodeText_Change(); });
+
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdOk, cmdCancel, cmdUp, cmdDown, cmdLeft, cmdRight,
+                                                       txtNodeName, txtNodeAttrs, txtNodeText, txtXPath})
+        w->installEventFilter(this);
+}
+
+QRect frmEditNodes::TwipsGeometry(const QWidget* control)
+{
+    const QRect g = control->geometry();
+    return QRect(int(PixelsToTwipsX(g.x()) + 0.5), int(PixelsToTwipsY(g.y()) + 0.5),
+                 int(PixelsToTwipsX(g.width()) + 0.5), int(PixelsToTwipsY(g.height()) + 0.5));
+}
+
+QString frmEditNodes::BoxText(const QPlainTextEdit* box)
+{
+    // The raw text keeps every character as typed (no-break spaces
+    // included); its paragraph breaks are the document's line breaks.
+    QString text = box->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    return text;
+}
+
+void frmEditNodes::SetBoxText(QPlainTextEdit* box, const QString& text)
+{
+    QString plain = text;
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    box->setPlainText(plain);
+}
+
+DocWindow& frmEditNodes::Window() const
+{
+    auto* w = dynamic_cast<DocWindow*>(ActiveForm());
+    if (!w)
+        throw AppError::FromNumber(ErrNo::ObjectNotSet);
+    return *w;
+}
+
+int frmEditNodes::ShowModal()
+{
+    Form_Load();
+    return ShowModalForm(*this);
+}
+
+void frmEditNodes::Form_Load()
+{
+    try {
+        DocWindow& w = Window();
+        // With the mode already matching, the option's click only enables
+        // Previous and Next.
+        if (w.miPopupContext == kList)
+            optList->setChecked(true);
+        else
+            optTree->setChecked(true);
+        if (w.ClassName() != QStringLiteral("frmXMLEdit")) {
+            lXPath->hide();
+            txtXPath->hide();
+            setFixedSize(TwipsToPixelsX(kClientWidth), TwipsToPixelsY(kClientHeight - kXPathHeight));
+        }
+        ShowCurrentNode();
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmEditNodes.Form_Load"));
+    }
+}
+
+void frmEditNodes::ShowCurrentNode()
+{
+    try {
+        if (!txtXPath->isHidden())
+            txtXPath->setText(Window().txtXPath->text());
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmEditNodes.ShowCurrentNode"));
+    }
+    QWidget* hadFocus = focusWidget();
+    try {
+        // The boxes take the node's own values; each box's check runs again
+        // on what it now holds.
+        m_nameRefused = m_attrsRefused = m_textRefused = false;
+        txtNodeName->setText(msNodeName);
+        SetBoxText(txtNodeAttrs, msNodeAttrs);
+        SetBoxText(txtNodeText, msNodeText);
+
+        QString nameCaption = QStringLiteral("Node Name:");
+        bool nameEnabled = true;
+        bool withText = false;
+        bool attrsEnabled = true;
+        switch (miDisplayType) {
+        case 1: withText = true; break;
+        case 2: nameCaption = QStringLiteral("Attribute Name:"); break;
+        case 0:
+            nameCaption = QStringLiteral("File Name:");
+            attrsEnabled = false;
+            break;
+        default: nameEnabled = false; break;
+        }
+        lNodeName->setText(nameCaption);
+        txtNodeName->setEnabled(nameEnabled);
+        lAttrs->setText(withText ? QStringLiteral("Attributes:") : QStringLiteral("Value:"));
+        // Without the text box the attributes box takes its place too.
+        PlaceTwips(txtNodeAttrs, kAttrsLeft, kAttrsTop, kAttrsWidth,
+                   withText ? kAttrsHeightWithText : kAttrsHeightAlone);
+        lText->setVisible(withText);
+        txtNodeText->setVisible(withText);
+        txtNodeAttrs->setEnabled(attrsEnabled);
+        // A box that this kind disables or hides hands the focus to one
+        // that can be edited, rather than to whatever control comes next.
+        const auto usable = [](const QWidget* b) { return b->isEnabled() && !b->isHidden(); };
+        if ((hadFocus == txtNodeName || hadFocus == txtNodeAttrs || hadFocus == txtNodeText) && !usable(hadFocus)) {
+            for (QWidget* b : {static_cast<QWidget*>(txtNodeAttrs), static_cast<QWidget*>(txtNodeName)}) {
+                if (usable(b)) {
+                    b->setFocus();
+                    break;
+                }
+            }
+        }
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmEditNodes.ShowCurrentNode"));
+    }
+}
+
+void frmEditNodes::Reload()
+{
+    DocWindow& w = Window();
+    w.SetMemberVars(w.miPopupContext, msNodeName, msNodeAttrs, msNodeText, miDisplayType);
+    ShowCurrentNode();
+}
+
+// ------------------------------------------------------------ the list's selected item
+
+int frmEditNodes::SelectedRow(const NodeListView& list)
+{
+    const QModelIndex current = list.ListView1->selectionModel()->currentIndex();
+    if (current.isValid() && list.ItemSelected(current.row()))
+        return current.row();
+    for (int r = 0; r < list.ItemCount(); ++r) {
+        if (list.ItemSelected(r))
+            return r;
+    }
+    return -1;
+}
+
+void frmEditNodes::SelectRow(NodeListView& list, int row)
+{
+    const QModelIndex index = list.Items->index(row, 0);
+    if (!index.isValid())
+        throw AppError::FromNumber(ErrNo::ElementNotFound);
+    list.ListView1->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    list.ListView1->scrollTo(index);
+}
+
+void frmEditNodes::SetItemText(NodeListView& list, int row, int column, const QString& text)
+{
+    QStandardItem* item = list.Items->item(row, column);
+    if (!item)
+        throw AppError::FromNumber(ErrNo::ElementNotFound);
+    item->setText(text);
+}
+
+// ------------------------------------------------------------ checks while editing
+
+QString frmEditNodes::ElementName(DocWindow& w)
+{
+    if (w.miPopupContext != kList)
+        return w.tvXML.SelectedItem().Text();
+    const int row = SelectedRow(*w.listView);
+    if (row < 0)
+        throw AppError::FromNumber(ErrNo::ObjectNotSet);
+    return w.listView->ItemText(row);
+}
+
+void frmEditNodes::txtNodeName_Change()
+{
+    m_nameRefused = false;
+    try {
+        const QString name = txtNodeName->text();
+        bool ok = true;
+        if (miDisplayType == 1)
+            ok = ValidateNodeName(name);
+        else if (miDisplayType == 2)
+            ok = ValidateNodeAttributeName(name, Window().tvXML.SelectedItem().Text());
+        if (!ok) {
+            m_nameRefused = true;
+            txtNodeName->setFocus();
+        }
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmEditNodes.txtNodeName_Change"));
+    }
+}
+
+void frmEditNodes::txtNodeAttrs_Change()
+{
+    m_attrsRefused = false;
+    try {
+        if (miDisplayType != 1 && miDisplayType != 2)
+            return;
+        DocWindow& w = Window();
+        const QString attrs = BoxText(txtNodeAttrs);
+        const bool list = w.miPopupContext == kList;
+        bool ok = true;
+        if (miDisplayType == 1) {
+            if (list) {
+                NodeListView& lv = *w.listView;
+                if (SelectedRow(lv) < 0 && lv.ItemCount() > 0)
+                    SelectRow(lv, 0);
+                if (SelectedRow(lv) < 0)
+                    return;
+            }
+            ok = ValidateNodeAttributes(attrs, ElementName(w), false);
+        } else if (list) {
+            ok = ValidateNodeAttributeValue(attrs, w.tvXML.SelectedItem().Text(), QStringLiteral("attr"));
+        }
+        if (!ok) {
+            m_attrsRefused = true;
+            txtNodeAttrs->setFocus();
+        }
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmEditNodes.txtNodeAttrs_Change"));
+    }
+}
+
+void frmEditNodes::txtNodeAttrs_LostFocus()
+{
+    try {
+        if (miDisplayType != 1)
+            return;
+        DocWindow& w = Window();
+        const QString element = ElementName(w);
+        const bool ok = ValidateNodeAttributes(BoxText(txtNodeAttrs), element, true);
+        m_attrsRefused = !ok;
+        if (!ok)
+            txtNodeAttrs->setFocus();
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmEditNodes.txtNodeAttrs_LostFocus"));
+    }
+}
+
+void frmEditNodes::txtNodeText_Change()
+{
+    m_textRefused = false;
+    try {
+        if (miDisplayType != 1)
+            return;
+        DocWindow& w = Window();
+        const QString element = ElementName(w);
+        if (!ValidateNodeText(BoxText(txtNodeText), element)) {
+            m_textRefused = true;
+            txtNodeText->setFocus();
+        }
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmEditNodes.txtNodeText_Change"));
+    }
+}
+
+// ------------------------------------------------------------ navigation
+
+void frmEditNodes::cmdDown_Click() { StepAmongSiblings(true); }
+
+void frmEditNodes::cmdUp_Click() { StepAmongSiblings(false); }
+
+void frmEditNodes::StepAmongSiblings(bool forward)
+{
+    // Next and Previous mirror each other: `ahead` is the button of the
+    // direction of the step, `back` the other one.
+    QToolButton* ahead = forward ? cmdDown : cmdUp;
+    QToolButton* back = forward ? cmdUp : cmdDown;
+    try {
+        if (miDisplayType == 0)
+            return;
+        cmdLeft->setEnabled(true);
+        cmdRight->setEnabled(true);
+        DocWindow& w = Window();
+        if (w.miPopupContext == kList) {
+            NodeListView& list = *w.listView;
+            const int count = list.ItemCount();
+            if (count <= 1) {
+                cmdUp->setEnabled(false);
+                cmdDown->setEnabled(false);
+                return;
+            }
+            const int i = SelectedRow(list) + 1;  // 1-based
+            if (i == 0)
+                throw AppError::FromNumber(ErrNo::ObjectNotSet);
+            const int target = forward ? i + 1 : i - 1;
+            if (target < 1 || target > count) {
+                back->setEnabled(true);
+                ahead->setEnabled(false);
+                return;
+            }
+            SaveCurrentNode();
+            list.ClearListViewSelected();
+            SelectRow(list, target - 1);
+            Reload();
+            ahead->setEnabled(forward ? target < count : target > 1);
+            back->setEnabled(true);
+            return;
+        }
+        const TreeNode selected = w.tvXML.SelectedItem();
+        if (!selected)
+            return;
+        TreeNode sibling = forward ? selected.Next() : selected.Previous();
+        if (!sibling) {
+            back->setEnabled(true);
+            ahead->setEnabled(false);
+            return;
+        }
+        SaveCurrentNode();
+        sibling.SetSelected(true);
+        w.DoTree();
+        Reload();
+        const TreeNode now = w.tvXML.SelectedItem();
+        ahead->setEnabled(bool(forward ? now.Next() : now.Previous()));
+        back->setEnabled(true);
+    } catch (...) {
+        ReportCurrentError(forward ? QStringLiteral("frmEditNode.cmdDown_Click")
+                                   : QStringLiteral("frmEditNode.cmdUp_Click"));
+    }
+}
+
+void frmEditNodes::cmdLeft_Click()
+{
+    try {
+        SaveCurrentNode();
+        if (miDisplayType == 0)
+            return;
+        cmdUp->setEnabled(true);
+        cmdDown->setEnabled(true);
+        DocWindow& w = Window();
+        const TreeNode selected = w.tvXML.SelectedItem();
+        if (!selected)
+            throw AppError::FromNumber(ErrNo::ObjectNotSet);
+        if (IsTreeRoot(selected)) {
+            cmdRight->setEnabled(true);
+            cmdLeft->setEnabled(true);
+            return;
+        }
+        selected.Parent().SetSelected(true);
+        w.DoTree();
+        cmdLeft->setEnabled(!IsTreeRoot(w.tvXML.SelectedItem()));
+        cmdRight->setEnabled(true);
+        if (w.miPopupContext == kList) {
+            // The list now shows the parent's content.
+            NodeListView& list = *w.listView;
+            if (list.ItemCount() == 0)
+                return;
+            SelectRow(list, 0);
+        }
+        cmdUp->setEnabled(true);
+        cmdDown->setEnabled(true);
+        Reload();
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmEditNode.cmdLeft_Click"));
+    }
+}
+
+void frmEditNodes::cmdRight_Click()
+{
+    // Each step stands alone: a failing one is reported and the next runs.
+    const auto step = [](auto&& body) {
+        try {
+            body();
+        } catch (...) {
+            ReportCurrentError(QStringLiteral("frmEditNode.cmdRight_Click"));
+        }
+    };
+    DocWindow* w = dynamic_cast<DocWindow*>(ActiveForm());
+    step([&] { SaveCurrentNode(); });
+    step([&] {
+        cmdUp->setEnabled(true);
+        cmdDown->setEnabled(true);
+    });
+    if (!w) {
+        step([] { throw AppError::FromNumber(ErrNo::ObjectNotSet); });
+        return;
+    }
+    if (w->miPopupContext == kList) {
+        NodeListView& list = *w->listView;
+        const int row = SelectedRow(list);
+        if (list.ItemCount() == 0 || row < 0 || list.ItemSmallIcon(row) != 1)
+            return;
+        // An element item carries its tree node's key.
+        step([&] { w->tvXML.Item(list.ItemKey(row)).SetSelected(true); });
+        step([&] { w->DoTree(); });
+        step([&] { cmdLeft->setEnabled(true); });
+        // The list now shows the element's own content; an empty one leaves
+        // no item selected.
+        step([&] {
+            if (list.ItemCount() > 0)
+                SelectRow(list, 0);
+        });
+        step([&] {
+            cmdUp->setEnabled(true);
+            cmdDown->setEnabled(true);
+        });
+    } else {
+        bool moved = false;
+        step([&] {
+            TreeNode first = w->tvXML.SelectedItem().Child();
+            if (!first) {
+                cmdLeft->setEnabled(true);
+                cmdRight->setEnabled(false);
+                return;
+            }
+            first.SetSelected(true);
+            moved = true;
+        });
+        if (!moved)
+            return;
+        step([&] { w->DoTree(); });
+        step([&] {
+            cmdLeft->setEnabled(true);
+            cmdUp->setEnabled(true);
+            cmdDown->setEnabled(true);
+        });
+    }
+    step([&] { Reload(); });
+}
+
+void frmEditNodes::HandleNavKey(int16_t KeyCode, int16_t Shift)
+{
+    try {
+        if ((Shift & kShiftCtrl) == 0)
+            return;
+        switch (KeyCode) {
+        case vbKeyUp: cmdUp_Click(); break;
+        case vbKeyDown: cmdDown_Click(); break;
+        case vbKeyLeft: cmdLeft_Click(); break;
+        case vbKeyRight: cmdRight_Click(); break;
+        default: break;
+        }
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmEditNodes.HandleNavKey"));
+    }
+}
+
+// ------------------------------------------------------------ mode switch
+
+void frmEditNodes::optList_Click() { SwitchMode(true); }
+
+void frmEditNodes::optTree_Click() { SwitchMode(false); }
+
+void frmEditNodes::SwitchMode(bool toList)
+{
+    try {
+        cmdUp->setEnabled(true);
+        cmdDown->setEnabled(true);
+        DocWindow& w = Window();
+        if ((w.miPopupContext == kList) == toList)
+            return;
+        SaveCurrentNode();
+        // The list mode shows the list; the tree mode leaves the tab as it is.
+        if (toList && w.SelectedTabKey() != QStringLiteral("listview"))
+            w.SelectTab(QStringLiteral("listview"));  // the tab's handler shows the list
+        w.miPopupContext = toList ? kList : int16_t(1);
+        Reload();
+    } catch (...) {
+        ReportCurrentError(toList ? QStringLiteral("frmEditNodes.optList_Click")
+                                  : QStringLiteral("frmEditNodes.optTree_Click"));
+    }
+}
+
+// ------------------------------------------------------------ the path box
+
+void frmEditNodes::txtXPath_KeyUp(int16_t KeyCode, int16_t)
+{
+    if (KeyCode != vbKeyReturn)
+        return;
+    try {
+        SaveCurrentNode();
+        DocWindow& w = Window();
+        try {
+            w.SelectTreeNodeByXPath(txtXPath->text());
+        } catch (...) {
+            const AppError e = CurrentError();
+            if (e.Number() != ErrNo::NoSuchMember)
+                ReportError(e, QStringLiteral("frmEditNodes.txtXPath_KeyUp"));
+        }
+        Reload();
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmEditNodes.txtXPath_KeyUp"));
+    }
+}
+
+void frmEditNodes::txtXPath_DblClick()
+{
+    try {
+        const int start = txtXPath->hasSelectedText() ? txtXPath->selectionStart() : txtXPath->cursorPosition();
+        txtXPath->setSelection(start, int(txtXPath->text().size()));
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmEditNodes.txtXPath_DblClick"));
+    }
+}
+
+// ------------------------------------------------------------ OK, Cancel, keys
+
+void frmEditNodes::cmdOk_Click()
+{
+    try {
+        SaveCurrentNode();
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmEditNodes.cmdOk_Click"));
+    }
+    accept();
+}
+
+void frmEditNodes::cmdCancel_Click() { reject(); }
+
+void frmEditNodes::keyPressEvent(QKeyEvent* event)
+{
+    // OK is the dialog's cancel button: Esc saves and closes.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        cmdOk_Click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool frmEditNodes::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        // The shift state an arrow key went down with: Ctrl let go before
+        // the arrow still counts.
+        auto* e = static_cast<QKeyEvent*>(event);
+        const int16_t code = KeyCodeOf(e);
+        if (code < vbKeyLeft || code > vbKeyDown)
+            break;
+        const int16_t shift = ShiftOf(e->modifiers());
+        m_arrowShift[code - vbKeyLeft] = shift;
+        // A button would take the arrow as a move of the focus; with Ctrl it
+        // is a step, and the focus stays.
+        if ((shift & kShiftCtrl) != 0 && qobject_cast<QAbstractButton*>(watched))
+            return true;
+        break;
+    }
+    case QEvent::KeyRelease: {
+        auto* e = static_cast<QKeyEvent*>(event);
+        if (e->isAutoRepeat())
+            break;
+        const int16_t code = KeyCodeOf(e);
+        int16_t shift = ShiftOf(e->modifiers());
+        if (code >= vbKeyLeft && code <= vbKeyDown) {
+            shift |= m_arrowShift[code - vbKeyLeft];
+            m_arrowShift[code - vbKeyLeft] = 0;
+        }
+        if (watched == txtXPath)
+            txtXPath_KeyUp(code, shift);
+        else
+            HandleNavKey(code, shift);
+        break;
+    }
+    case QEvent::FocusOut: {
+        // Moving to another control of the dialog, not leaving the window.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (watched == txtNodeAttrs && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            txtNodeAttrs_LostFocus();
+        break;
+    }
+    case QEvent::MouseButtonDblClick:
+        if (watched == txtXPath) {
+            // The box selects the word first; the selection then runs on to the end.
+            static_cast<QObject*>(txtXPath)->event(event);
+            txtXPath_DblClick();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ------------------------------------------------------------ the window's side
+
+void DocWindow::SetMemberVars(int16_t i_iPopupContext, QString& i_sNodeName, QString& i_sNodeAttrs,
+                              QString& i_sNodeText, int16_t& io_iNodeType)
+{
+    // Every step stands alone: a failing one is reported and the next runs.
+    const auto step = [](auto&& body) {
+        try {
+            body();
+        } catch (...) {
+            ReportCurrentError(QStringLiteral("frmXMLEdit.SetMemberVars"));
+        }
+    };
+    if (i_iPopupContext == kList) {
+        NodeListView& list = *listView;
+        int row = -1;
+        step([&] {
+            row = frmEditNodes::SelectedRow(list);
+            if (row < 0 && list.ItemCount() > 0) {
+                frmEditNodes::SelectRow(list, 0);
+                row = 0;
+            }
+        });
+        if (row < 0)
+            return;
+        int icon = 0;
+        step([&] {
+            icon = list.ItemSmallIcon(row);
+            io_iNodeType = int16_t(icon);
+        });
+        step([&] { i_sNodeName = list.ItemText(row, 0); });
+        step([&] { i_sNodeAttrs = list.ItemText(row, 1); });
+        if (icon == 1)
+            step([&] { i_sNodeText = list.ItemText(row, 2); });
+        return;
+    }
+    const TreeNode node = tvXML.SelectedItem();
+    if (!node) {
+        step([] { throw AppError::FromNumber(ErrNo::ObjectNotSet); });
+        return;
+    }
+    int16_t type = 0;
+    step([&] {
+        type = GetKeyType(node);
+        io_iNodeType = type;
+    });
+    if (type == 1) {
+        step([&] { i_sNodeName = node.Text(); });
+        step([&] { i_sNodeAttrs = node.Tag(); });
+        step([&] {
+            QString key;
+            i_sNodeText = GetFirstNodeText(node, key);
+        });
+        return;
+    }
+    step([&] {
+        switch (type) {
+        case 3: i_sNodeName = QStringLiteral("Node Text"); break;
+        case 4: i_sNodeName = QStringLiteral("CDATA"); break;
+        case 12: i_sNodeName = QStringLiteral("Notation"); break;
+        default: i_sNodeName = node.Text(); break;
+        }
+    });
+    step([&] { i_sNodeAttrs = node.Tag(); });
+}
+
+void DocWindow::PopupEditNode(int16_t i_iPopupContext)
+{
+    QString name;
+    QString attrs;
+    QString text;
+    int16_t type = 0;
+    SetMemberVars(i_iPopupContext, name, attrs, text, type);
+    frmEditNodes form(DialogParent());
+    form.msNodeName = name;
+    form.msNodeAttrs = attrs;
+    form.msNodeText = text;
+    form.miDisplayType = type;
+    form.ShowModal();
+}
+
+void DocWindow::tvXML_DblClick()
+{
+    try {
+        if (!tvXML.SelectedItem())
+            return;
+        miPopupContext = 1;
+        PopupEditNode(miPopupContext);
+    } catch (...) {
+        ReportFailure("tvXML_DblClick");
+    }
+}
+
+void DocWindow::ConnectNodeEditor()
+{
+    // A double click opens the node editor rather than folding the node; the
+    // dialog opens once the click's own events are through.
+    tvXMLView->setExpandsOnDoubleClick(false);
+    connect(tvXMLView, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (tvXMLModel->NodeOf(index))
+            QMetaObject::invokeMethod(this, [this] { tvXML_DblClick(); }, Qt::QueuedConnection);
+    });
+}
+

@@ -1,0 +1,215 @@
+// Writing the node editor's boxes back into the active document window: the
+// tree node the dialog shows (tree mode) or the list's selected item and the
+// tree node behind it (list mode). Every change sets the window's
+// mbTreeChanged; the save ends with one regeneration of the text when the
+// tree has changed. Keys never change.
+
+#include "docwindow/frmeditnodes.h"
+
+#include "core/docform.h"
+#include "core/errorreporter.h"
+#include "core/nodekeys.h"
+#include "docwindow/docwindow.h"
+#include "listview/listview.h"
+#include "platform/error.h"
+#include "platform/text.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+
+constexpr int16_t kList = 2;
+
+bool Blank(const QString& s) { return Trim(s).isEmpty(); }
+
+// One step of the save: a failing step is skipped and the next one runs. A
+// missing member (438) passes silently; anything else is reported.
+template <class F>
+void SaveStep(F&& body)
+{
+    try {
+        body();
+    } catch (...) {
+        const AppError e = CurrentError();
+        if (e.Number() != ErrNo::NoSuchMember)
+            ReportError(e, QStringLiteral("frmEditNodes.SaveCurrentNode"));
+    }
+}
+
+}  // namespace
+
+void frmEditNodes::SaveCurrentNode()
+{
+    auto* w = dynamic_cast<DocWindow*>(ActiveForm());
+    if (!w) {
+        SaveStep([] { throw AppError::FromNumber(ErrNo::ObjectNotSet); });
+        return;
+    }
+    const QString name = txtNodeName->text();
+    const QString attrs = BoxText(txtNodeAttrs);
+    const QString text = BoxText(txtNodeText);
+    const bool list = w->miPopupContext == kList;
+
+    if (miDisplayType == 0) {
+        // The document root: only its name, in tree mode; no regeneration.
+        // In list mode type 0 only remains from a list that gave no node.
+        if (!list) {
+            SaveStep([&] {
+                if (name != w->tvXML.SelectedItem().Text())
+                    w->ChangeTreeRootText(name);
+            });
+        }
+        return;
+    }
+    const bool saved = list ? SaveListItem(*w, name, attrs, text) : SaveTreeNode(*w, name, attrs, text);
+    SaveStep([&] {
+        // A list that shows the content of the node just saved follows it.
+        if (saved && !list && w->SelectedTabKey() == QStringLiteral("listview"))
+            w->ShowListView();
+    });
+    SaveStep([&] {
+        // A regeneration held back (the selected node has a child without a
+        // caption, such as a text just emptied) leaves the change pending, so
+        // the next regeneration writes it.
+        if (w->mbTreeChanged && w->RegenerateText())
+            w->mbTreeChanged = false;
+    });
+}
+
+bool frmEditNodes::SaveListItem(DocWindow& w, const QString& name, const QString& attrs, const QString& text)
+{
+    NodeListView& lv = *w.listView;
+    const int row = SelectedRow(lv);
+    if (row < 0)
+        return false;
+    bool changed = false;
+    const auto markChanged = [&w, &changed] {
+        w.mbTreeChanged = true;
+        changed = true;
+    };
+    if (miDisplayType == 1) {
+        // An element item: its key is its tree node's.
+        QString key;
+        SaveStep([&] { key = lv.ItemKey(row); });
+        SaveStep([&] {
+            if (m_nameRefused || name == lv.ItemText(row, 0))
+                return;
+            SetItemText(lv, row, 0, name);
+            w.tvXML.Item(key).SetText(name);
+            markChanged();
+        });
+        SaveStep([&] {
+            if (m_attrsRefused || attrs == lv.ItemText(row, 1))
+                return;
+            SetItemText(lv, row, 1, attrs);
+            w.tvXML.Item(key).SetTag(attrs);
+            markChanged();
+        });
+        SaveStep([&] {
+            if (m_textRefused || text == lv.ItemText(row, 2))
+                return;
+            SetItemText(lv, row, 2, text);
+            QString textKey;
+            w.GetFirstNodeText(w.tvXML.Item(key), textKey);
+            if (!Blank(textKey)) {
+                TreeNode t = w.tvXML.Item(textKey);
+                t.SetTag(text);
+                SetNodeTextFromTag(t);
+                markChanged();
+            } else if (!Blank(text)) {
+                w.tvXML.Item(key).SetSelected(true);
+                textKey = w.AddNewTreeNodeText(true, true, text);
+                if (Blank(textKey))
+                    return;
+                // Back to the node whose content the list shows; the list is
+                // filled anew and the element's item selected again.
+                w.tvXML.SelectedItem().Parent().SetSelected(true);
+                markChanged();
+                w.DoTree();
+                w.miPopupContext = kList;
+                const QString elementKey = w.tvXML.Item(textKey).Parent().Key();
+                for (int r = 0; r < lv.ItemCount(); ++r) {
+                    if (lv.ItemKey(r) == elementKey) {
+                        SelectRow(lv, r);
+                        break;
+                    }
+                }
+            }
+        });
+        return changed;
+    }
+    // Any other item: an attribute, a text, CDATA, a comment, an instruction.
+    SaveStep([&] {
+        const QString oldName = lv.ItemText(row, 0);
+        const QString oldValue = lv.ItemText(row, 1);
+        const QString newName = m_nameRefused ? oldName : name;
+        const QString newValue = m_attrsRefused ? oldValue : attrs;
+        if (newName == oldName && newValue == oldValue)
+            return;
+        SetItemText(lv, row, 0, newName);
+        SetItemText(lv, row, 1, newValue);
+        // The element whose content the list shows takes its attributes
+        // from the list's attribute items.
+        w.tvXML.SelectedItem().SetTag(w.GetAttrsFromListViewAllItems());
+        if (miDisplayType != 2) {
+            TreeNode n = w.tvXML.Item(lv.ItemKey(row));
+            n.SetTag(newValue);
+            if (miDisplayType == 3)
+                SetNodeTextFromTag(n);
+        }
+        markChanged();
+    });
+    return changed;
+}
+
+bool frmEditNodes::SaveTreeNode(DocWindow& w, const QString& name, const QString& attrs, const QString& text)
+{
+    const TreeNode node = w.tvXML.SelectedItem();
+    if (!node)
+        return false;
+    bool changed = false;
+    const auto markChanged = [&w, &changed] {
+        w.mbTreeChanged = true;
+        changed = true;
+    };
+    // Only an element's name is written back; the other kinds show a label
+    // or their own caption there.
+    if (miDisplayType == 1) {
+        SaveStep([&] {
+            if (m_nameRefused || name == node.Text())
+                return;
+            TreeNode(node).SetText(name);
+            markChanged();
+        });
+    }
+    SaveStep([&] {
+        if (m_attrsRefused || attrs == node.Tag())
+            return;
+        TreeNode(node).SetTag(attrs);
+        if (miDisplayType == 3)
+            SetNodeTextFromTag(node);
+        markChanged();
+    });
+    if (miDisplayType != 1)
+        return changed;
+    SaveStep([&] {
+        if (m_textRefused)
+            return;
+        QString textKey;
+        w.GetFirstNodeText(node, textKey);
+        if (!Blank(textKey)) {
+            TreeNode t = w.tvXML.Item(textKey);
+            if (text == t.Tag())
+                return;
+            t.SetTag(text);
+            SetNodeTextFromTag(t);
+            markChanged();
+        } else if (!Blank(text)) {
+            // The text goes in as the element's last child.
+            w.AddNewTreeNodeText(true, true, text);
+            markChanged();
+        }
+    });
+    return changed;
+}
