@@ -332,8 +332,61 @@ void DocWindow::Form_Unload(int16_t& Cancel)
         }
         if (!msTempFile.isEmpty())
             DeleteFileIfExists(msTempFile);
+        // The menus were put in the no-document state before the question;
+        // a window that stays open gets the menus of the active window back.
+        if (Cancel != 0) {
+            if (auto* active = dynamic_cast<DocWindow*>(ActiveForm()))
+                active->ApplyMenuState();
+        }
     } catch (...) {
         ReportFailure("Form_Unload");
+    }
+}
+
+void DocWindow::ApplyMenuState()
+{
+    try {
+        frmMDIMain& main = MainWindow();
+        main.EnableAllMenuItem();
+        if (!IsSchemaWindow()) {
+            main.DisableSchemaMenu();
+            main.SetXMLFormActivatedMenu();
+        }
+        switch (miPopupContext) {
+        case 1:
+            DoMenu();
+            break;
+        case 2:
+            if (IsSchemaWindow())
+                DoMenu();
+            else if (listView->SelectedRow() < 0)
+                main.DisableMenuListViewUnselected();
+            else
+                main.EnableMenuListviewSelected();
+            break;
+        case 3:
+            main.EnableMenuTableViewSelected();
+            break;
+        case 4: {
+            const TextPane* pane = brtxtXML2Focus() ? rtxtXML2 : rtxtXML;
+            if (pane->SelText().isEmpty())
+                main.DisableMenuTextViewUnselected();
+            else
+                main.EnableMenuTextViewSelected();
+            break;
+        }
+        case 7:
+            main.EnableMenuSCV();
+            break;
+        default:
+            main.DisableTextEdit();
+            break;
+        }
+        if (IsSchemaWindow())
+            main.EnableSchemaMenu();
+        main.SetToolBar();
+    } catch (...) {
+        ReportFailure("ApplyMenuState");
     }
 }
 
@@ -378,35 +431,41 @@ void DocWindow::tbsXML_Click()
             rtxtXML->setEnabled(enabled);
             rtxtXML2->setEnabled(enabled);
         };
+        frmMDIMain& main = MainWindow();
         if (key == QStringLiteral("listview")) {
             miPopupContext = 2;
+            main.EnableMenuListviewSelected();
             pctViews->setCurrentWidget(view);
             DoTree();
             setPanes(false);
         } else if (key == QStringLiteral("textview")) {
             setPanes(true);
             miPopupContext = 4;
+            main.EnableMenuTextViewSelected();
             if (mbTreeChanged)
                 RegenerateText();
             NavToNodeRelatedText();
             pctViews->setCurrentWidget(view);
         } else if (key == QStringLiteral("tableview")) {
             miPopupContext = 3;
+            main.EnableMenuTableViewSelected();
             pctViews->setCurrentWidget(view);
             ShowTableView();
             setPanes(false);
         } else if (key == QStringLiteral("browserview")) {
             miPopupContext = 6;
+            main.DisableTextEdit();
             pctViews->setCurrentWidget(view);
         } else if (key == QStringLiteral("schema")) {
             miPopupContext = 5;
+            main.DisableTextEdit();
             pctViews->setCurrentWidget(view);
         } else if (key == QStringLiteral("compactview")) {
             miPopupContext = 7;
             pctViews->setCurrentWidget(view);
             schemaView->ShowCompactView();
         }
-        MainWindow().SetToolBar();
+        main.SetToolBar();
     } catch (...) {
         ReportFailure("tbsXML_Click");
     }

@@ -110,6 +110,10 @@ public:
     virtual void DoTree();
     // Sets the menus and tool bars for the tree's selection.
     virtual void DoMenu();
+    // Sets the menus and tool bars for this window as its activation and
+    // then the view in use (the view code) and its selection would: what a
+    // window that stays open after its close was cancelled shows again.
+    void ApplyMenuState();
     // The view tab strip's handler.
     virtual void tbsXML_Click();
 
