@@ -359,22 +359,15 @@ void DocWindow::ApplyMenuState()
         case 2:
             if (IsSchemaWindow())
                 DoMenu();
-            else if (listView->SelectedRow() < 0)
-                main.DisableMenuListViewUnselected();
             else
-                main.EnableMenuListviewSelected();
+                listView->SetMenuState();
             break;
         case 3:
             main.EnableMenuTableViewSelected();
             break;
-        case 4: {
-            const TextPane* pane = brtxtXML2Focus() ? rtxtXML2 : rtxtXML;
-            if (pane->SelText().isEmpty())
-                main.DisableMenuTextViewUnselected();
-            else
-                main.EnableMenuTextViewSelected();
+        case 4:
+            textView->SetMenuState(brtxtXML2Focus() ? rtxtXML2 : rtxtXML);
             break;
-        }
         case 7:
             main.EnableMenuSCV();
             break;

@@ -4,7 +4,6 @@
 #include "core/nodekeys.h"
 #include "docwindow/docwindow.h"
 #include "mainwindow/frmmdimain.h"
-#include "platform/error.h"
 #include "platform/inputcodes.h"
 #include "platform/text.h"
 #include "platform/units.h"
@@ -60,14 +59,6 @@ private:
     NodeListView& m_list;
     EventRelay m_relay;
 };
-
-frmMDIMain& MainWindow()
-{
-    frmMDIMain* main = frmMDIMain::Instance();
-    if (!main)
-        throw AppError::FromNumber(ErrNo::ObjectNotSet);
-    return *main;
-}
 
 }  // namespace
 
@@ -143,32 +134,26 @@ void NodeListView::SelectRow(int row)
 
 void NodeListView::SetMenuState()
 {
-    frmMDIMain& main = MainWindow();
+    frmMDIMain& main = frmMDIMain::Current();
     if (SelectedRow() < 0)
         main.DisableMenuListViewUnselected();
     else
         main.EnableMenuListviewSelected();
 }
 
-void NodeListView::ListView1_Click()
+void NodeListView::ListInUse(const char* procedure)
 {
     try {
         m_form.miPopupContext = 2;
         SetMenuState();
     } catch (...) {
-        ReportCurrentError(m_form.ClassName() + QStringLiteral("@ListView1_Click"));
+        ReportCurrentError(m_form.ClassName() + QLatin1Char('@') + QString::fromLatin1(procedure));
     }
 }
 
-void NodeListView::ListView1_GotFocus()
-{
-    try {
-        m_form.miPopupContext = 2;
-        SetMenuState();
-    } catch (...) {
-        ReportCurrentError(m_form.ClassName() + QStringLiteral("@ListView1_GotFocus"));
-    }
-}
+void NodeListView::ListView1_Click() { ListInUse("ListView1_Click"); }
+
+void NodeListView::ListView1_GotFocus() { ListInUse("ListView1_GotFocus"); }
 
 void NodeListView::ListView1_KeyDown(int16_t, int16_t)
 {

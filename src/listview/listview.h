@@ -53,6 +53,8 @@ public:
     void ListView1_GotFocus();
     void ListView1_KeyDown(int16_t KeyCode, int16_t Shift);
     void ListView1_MouseUp(int16_t Button, int16_t Shift, float x, float y);
+    // The main window's state for the list's selection.
+    void SetMenuState();
 
     // The list anew from the tree's selected node, keeping the selection by key.
     void ShowListView();
@@ -67,7 +69,7 @@ public:
 
 private:
     void ConnectEvents();
-    void SetMenuState();
+    void ListInUse(const char* procedure);
     void AddItem(const QString& key, const QString& text, const QString& sub1, const QString& sub2, int icon);
     DocWindow& m_form;
     QObject* m_eventFilter = nullptr;  // goes before the list, which may outlive this

@@ -52,6 +52,8 @@ public:
 
     // The program's one main window, or nullptr before it is made.
     static frmMDIMain* Instance();
+    // The same for a caller that needs it: raises error 91 before it is made.
+    static frmMDIMain& Current();
 
     QMdiArea* MdiArea() const { return m_mdiArea; }
     // The status bar with its two panels; the text lives in StatusBar1().

@@ -137,65 +137,62 @@ int SelectedListIcon(DocWindow& form)
 
 // ------------------------------------------------------------ text and table
 
+namespace {
+
+// A text pane: Cut and Copy follow its selection; no node commands.
+void TextViewState(frmMDIMain& main, bool selected)
+{
+    main.EnableAllMenuItem();
+    main.SetXMLFormActivatedMenu();
+    const To cutCopy = selected ? To::On : To::Off;
+    Apply(main, {{"mnuEditCut", cutCopy},      {"mnuEditCopy", cutCopy},    {"mnuEditPaste", To::TextPaste},
+                 {"mnuEditName", To::Off},     {"mnuEditValue", To::Off},   {"mnuNewCNode", To::Off},
+                 {"mnuNewNode", To::Off},      {"mnuNewAttr", To::Off},     {"mnuNewNodeText", To::Off},
+                 {"mnuNewComment", To::Off},   {"mnuCopyAsHTML", To::Off}});
+    SchemaDocumentRule(main);
+    SetFind(main, true);
+    main.SetToolBar();
+}
+
+// The table: its cells are cut, copied, deleted and copied as HTML only
+// when some are selected; no node commands, no find.
+void TableViewState(frmMDIMain& main, bool selected)
+{
+    main.EnableAllMenuItem();
+    main.SetXMLFormActivatedMenu();
+    const To cells = selected ? To::On : To::Off;
+    Apply(main, {{"mnuEditCut", cells},        {"mnuEditCopy", cells},      {"mnuEditPaste", To::TextPaste},
+                 {"mnuDelete", cells},         {"mnuFindReplace", To::Off}, {"mnuSplitEditor", To::Off},
+                 {"mnuWinSplit", To::Off},     {"mnuNewCNode", To::Off},    {"mnuNewNode", To::Off},
+                 {"mnuNewAttr", To::Off},      {"mnuNewNodeText", To::Off}, {"mnuNewComment", To::Off}});
+    // Without a selection Copy As HTML keeps the reset's state.
+    if (selected)
+        SetFlags(main, {"mnuCopyAsHTML"}, true);
+    SchemaDocumentRule(main);
+    SetFind(main, false);
+    main.DisableTextEdit();
+}
+
+}  // namespace
+
 void frmMDIMain::DisableMenuTextViewUnselected()
 {
-    RunState(*this, "frmMDIMain@DisableMenuTextViewUnselected", [this] {
-        EnableAllMenuItem();
-        SetXMLFormActivatedMenu();
-        Apply(*this, {{"mnuEditCut", To::Off},      {"mnuEditCopy", To::Off},    {"mnuEditPaste", To::TextPaste},
-                      {"mnuEditName", To::Off},     {"mnuEditValue", To::Off},   {"mnuNewCNode", To::Off},
-                      {"mnuNewNode", To::Off},      {"mnuNewAttr", To::Off},     {"mnuNewNodeText", To::Off},
-                      {"mnuNewComment", To::Off},   {"mnuCopyAsHTML", To::Off}});
-        SchemaDocumentRule(*this);
-        SetFind(*this, true);
-        SetToolBar();
-    });
+    RunState(*this, "frmMDIMain@DisableMenuTextViewUnselected", [this] { TextViewState(*this, false); });
 }
 
 void frmMDIMain::EnableMenuTextViewSelected()
 {
-    RunState(*this, "frmMDIMain@EnableMenuTextViewSelected", [this] {
-        EnableAllMenuItem();
-        SetXMLFormActivatedMenu();
-        Apply(*this, {{"mnuEditCut", To::On},       {"mnuEditCopy", To::On},     {"mnuEditPaste", To::TextPaste},
-                      {"mnuEditName", To::Off},     {"mnuEditValue", To::Off},   {"mnuNewCNode", To::Off},
-                      {"mnuNewNode", To::Off},      {"mnuNewAttr", To::Off},     {"mnuNewNodeText", To::Off},
-                      {"mnuNewComment", To::Off},   {"mnuCopyAsHTML", To::Off}});
-        SchemaDocumentRule(*this);
-        SetFind(*this, true);
-        SetToolBar();
-    });
+    RunState(*this, "frmMDIMain@EnableMenuTextViewSelected", [this] { TextViewState(*this, true); });
 }
 
 void frmMDIMain::DisableMenuTableViewUnselected()
 {
-    RunState(*this, "frmMDIMain@DisableMenuTableViewUnselected", [this] {
-        EnableAllMenuItem();
-        SetXMLFormActivatedMenu();
-        Apply(*this, {{"mnuEditCut", To::Off},      {"mnuEditCopy", To::Off},    {"mnuEditPaste", To::TextPaste},
-                      {"mnuDelete", To::Off},       {"mnuFindReplace", To::Off}, {"mnuSplitEditor", To::Off},
-                      {"mnuWinSplit", To::Off},     {"mnuNewCNode", To::Off},    {"mnuNewNode", To::Off},
-                      {"mnuNewAttr", To::Off},      {"mnuNewNodeText", To::Off}, {"mnuNewComment", To::Off}});
-        SchemaDocumentRule(*this);
-        SetFind(*this, false);
-        DisableTextEdit();
-    });
+    RunState(*this, "frmMDIMain@DisableMenuTableViewUnselected", [this] { TableViewState(*this, false); });
 }
 
 void frmMDIMain::EnableMenuTableViewSelected()
 {
-    RunState(*this, "frmMDIMain@EnableMenuTableViewSelected", [this] {
-        EnableAllMenuItem();
-        SetXMLFormActivatedMenu();
-        Apply(*this, {{"mnuEditCut", To::On},       {"mnuEditCopy", To::On},     {"mnuEditPaste", To::TextPaste},
-                      {"mnuDelete", To::On},        {"mnuFindReplace", To::Off}, {"mnuSplitEditor", To::Off},
-                      {"mnuWinSplit", To::Off},     {"mnuNewCNode", To::Off},    {"mnuNewNode", To::Off},
-                      {"mnuNewAttr", To::Off},      {"mnuNewNodeText", To::Off}, {"mnuNewComment", To::Off},
-                      {"mnuCopyAsHTML", To::On}});
-        SchemaDocumentRule(*this);
-        SetFind(*this, false);
-        DisableTextEdit();
-    });
+    RunState(*this, "frmMDIMain@EnableMenuTableViewSelected", [this] { TableViewState(*this, true); });
 }
 
 // ------------------------------------------------------------ XML tree

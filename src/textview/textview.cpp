@@ -6,7 +6,6 @@
 #include "core/treetext.h"
 #include "docwindow/docwindow.h"
 #include "mainwindow/frmmdimain.h"
-#include "platform/error.h"
 #include "platform/inputcodes.h"
 #include "platform/text.h"
 #include "platform/textpane.h"
@@ -87,14 +86,6 @@ private:
     bool m_second;
     EventRelay m_relay;
 };
-
-frmMDIMain& MainWindow()
-{
-    frmMDIMain* main = frmMDIMain::Instance();
-    if (!main)
-        throw AppError::FromNumber(ErrNo::ObjectNotSet);
-    return *main;
-}
 
 }  // namespace
 
@@ -229,54 +220,29 @@ void TextView::NavToNodeRelatedText()
     m_form.mlCursorColumn = pane->SelStart() - pane->LineStart(pane->GetLineFromChar(pane->SelStart())) + 1;
 }
 
-void TextView::SetMenuState(TextPane* pane)
+void TextView::SetMenuState(const TextPane* pane)
 {
-    frmMDIMain& main = MainWindow();
+    frmMDIMain& main = frmMDIMain::Current();
     if (pane->SelText().isEmpty())
         main.DisableMenuTextViewUnselected();
     else
         main.EnableMenuTextViewSelected();
 }
 
-void TextView::rtxtXML_KeyDown(int16_t, int16_t)
+void TextView::PaneInUse(TextPane* pane, const char* procedure)
 {
     try {
         m_form.miPopupContext = 4;
-        SetMenuState(rtxtXML);
+        SetMenuState(pane);
     } catch (...) {
-        ReportCurrentError(m_form.ClassName() + QStringLiteral("@rtxtXML_KeyDown"));
+        ReportCurrentError(m_form.ClassName() + QLatin1Char('@') + QString::fromLatin1(procedure));
     }
 }
 
-void TextView::rtxtXML2_KeyDown(int16_t, int16_t)
-{
-    try {
-        m_form.miPopupContext = 4;
-        SetMenuState(rtxtXML2);
-    } catch (...) {
-        ReportCurrentError(m_form.ClassName() + QStringLiteral("@rtxtXML2_KeyDown"));
-    }
-}
-
-void TextView::rtxtXML_MouseUp(int16_t, int16_t, float, float)
-{
-    try {
-        m_form.miPopupContext = 4;
-        SetMenuState(rtxtXML);
-    } catch (...) {
-        ReportCurrentError(m_form.ClassName() + QStringLiteral("@rtxtXML_MouseUp"));
-    }
-}
-
-void TextView::rtxtXML2_MouseUp(int16_t, int16_t, float, float)
-{
-    try {
-        m_form.miPopupContext = 4;
-        SetMenuState(rtxtXML2);
-    } catch (...) {
-        ReportCurrentError(m_form.ClassName() + QStringLiteral("@rtxtXML2_MouseUp"));
-    }
-}
+void TextView::rtxtXML_KeyDown(int16_t, int16_t) { PaneInUse(rtxtXML, "rtxtXML_KeyDown"); }
+void TextView::rtxtXML2_KeyDown(int16_t, int16_t) { PaneInUse(rtxtXML2, "rtxtXML2_KeyDown"); }
+void TextView::rtxtXML_MouseUp(int16_t, int16_t, float, float) { PaneInUse(rtxtXML, "rtxtXML_MouseUp"); }
+void TextView::rtxtXML2_MouseUp(int16_t, int16_t, float, float) { PaneInUse(rtxtXML2, "rtxtXML2_MouseUp"); }
 
 void TextView::PaneGotFocus(TextPane* pane, bool second)
 {

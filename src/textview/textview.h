@@ -53,13 +53,15 @@ public:
     void rtxtXML2_KeyDown(int16_t KeyCode, int16_t Shift);
     void rtxtXML_MouseUp(int16_t Button, int16_t Shift, float x, float y);
     void rtxtXML2_MouseUp(int16_t Button, int16_t Shift, float x, float y);
+    // The main window's state for the pane's selection.
+    void SetMenuState(const TextPane* pane);
     void SetTextViewPos();
 
     TextPane* FocusedPane() const;
 
 private:
     void ConnectPaneEvents(TextPane* pane);
-    void SetMenuState(TextPane* pane);
+    void PaneInUse(TextPane* pane, const char* procedure);
     void PaneGotFocus(TextPane* pane, bool second);
     void PaneChanged();
     void ParseBack(TextPane* pane);
