@@ -528,3 +528,25 @@ TEST(MenuStates, ThePopUpResetAndTheEntityButtons)
             buttons << a->property("Key").toString();
     EXPECT_EQ(Line(buttons), "quote apostraphe lt gt amp");
 }
+
+TEST(MenuStates, AnActivatedWindowShowsTheStateOfTheViewInUse)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    DocWindow* x = OpenTestWindow(false, QStringLiteral("new1.xml"), kXml);
+    DocWindow* s = OpenTestWindow(true, QStringLiteral("new2.xsd"), kSchema);
+    const auto on = [&main](const char* item) { return EnabledFlag(main.MenuItem(QString::fromLatin1(item))); };
+    // Each activation selects the root, which neither the delete nor the cut
+    // commands take, in the menus or on the bar.
+    for (DocWindow* w : {x, s}) {
+        SCOPED_TRACE(w->ClassName().toStdString());
+        Activate(main, w);
+        ASSERT_EQ(w->tvXML.SelectedItem(), w->tvXML.Root());
+        EXPECT_FALSE(on("mnuDelete"));
+        EXPECT_FALSE(on("mnuEditCut"));
+        EXPECT_TRUE(on("mnuEditName"));
+        EXPECT_EQ(Line(Disagreements(main)), "");
+        EXPECT_EQ(on("mnuViewCompact"), w->IsSchemaWindow());
+        EXPECT_EQ(on("mnuViewSchema"), !w->IsSchemaWindow());
+    }
+}
