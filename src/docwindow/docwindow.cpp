@@ -358,8 +358,54 @@ void DocWindow::Form_Unload(int16_t& Cancel)
         }
         if (!msTempFile.isEmpty())
             DeleteFileIfExists(msTempFile);
+        // The menus were put in the no-document state before the question;
+        // a window that stays open gets the menus of the active window back.
+        if (Cancel != 0) {
+            if (auto* active = dynamic_cast<DocWindow*>(ActiveForm()))
+                active->ApplyMenuState();
+        }
     } catch (...) {
         ReportFailure("Form_Unload");
+    }
+}
+
+void DocWindow::ApplyMenuState()
+{
+    try {
+        frmMDIMain& main = MainWindow();
+        main.EnableAllMenuItem();
+        if (!IsSchemaWindow()) {
+            main.DisableSchemaMenu();
+            main.SetXMLFormActivatedMenu();
+        }
+        switch (miPopupContext) {
+        case 1:
+            DoMenu();
+            break;
+        case 2:
+            if (IsSchemaWindow())
+                DoMenu();
+            else
+                listView->SetMenuState();
+            break;
+        case 3:
+            main.EnableMenuTableViewSelected();
+            break;
+        case 4:
+            textView->SetMenuState(brtxtXML2Focus() ? rtxtXML2 : rtxtXML);
+            break;
+        case 7:
+            main.EnableMenuSCV();
+            break;
+        default:
+            main.DisableTextEdit();
+            break;
+        }
+        if (IsSchemaWindow())
+            main.EnableSchemaMenu();
+        main.SetToolBar();
+    } catch (...) {
+        ReportFailure("ApplyMenuState");
     }
 }
 

@@ -123,6 +123,10 @@ public:
     virtual void DoTree();
     // Sets the menus and tool bars for the tree's selection.
     virtual void DoMenu();
+    // Sets the menus and tool bars for this window as its activation and
+    // then the view in use (the view code) and its selection would: what a
+    // window that stays open after its close was cancelled shows again.
+    void ApplyMenuState();
     // The view tab strip's handler (tabs.cpp): the view of the selected tab
     // to the front, the view code, the main window's menus for that view
     // and the view refreshed for the selected node.

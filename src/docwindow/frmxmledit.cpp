@@ -79,6 +79,9 @@ void frmXMLEdit::Form_Activate()
         ExpandRoot();
         TakeDocumentName();
         ShowAddress(main);
+        // The tree's focus may have come before this activation, and the
+        // root is selected only now: the menus follow the view in use.
+        ApplyMenuState();
     } catch (...) {
         ReportFailure("Form_Activate");
     }
@@ -112,6 +115,8 @@ void frmSXMLEdit::Form_Activate()
         if (rtxtXML->Text() != msOpenText && msOpenText.isEmpty())
             msOpenText = rtxtXML->Text();
         ShowAddress(main);
+        // The root is selected only now: the menus follow the view in use.
+        ApplyMenuState();
     } catch (...) {
         ReportFailure("Form_Activate");
     }

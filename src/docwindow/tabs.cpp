@@ -21,6 +21,8 @@
 #include "textview/textview.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTabBar>
 #include <QTreeView>
 
 namespace {
@@ -46,7 +48,15 @@ const QString kCompact = QStringLiteral("compactview");
 
 void DocWindow::BringToFront(QWidget* view)
 {
-    // Exactly the chosen view shows in the right panel.
+    // Exactly the chosen view shows in the right panel. A view that goes
+    // behind with the focus in it leaves the focus on the tab strip, as a
+    // click on a tab would: Qt would otherwise hand it to the next control
+    // in the window (the tree), whose focus handler sets the tree's menus
+    // over the chosen view's.
+    QWidget* focused = QApplication::focusWidget();
+    for (QWidget* other : m_viewByKey)
+        if (other != view && focused && (other == focused || other->isAncestorOf(focused)))
+            tbsXML->setFocus();
     for (QWidget* other : m_viewByKey)
         if (other != view)
             other->hide();

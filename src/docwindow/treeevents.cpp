@@ -15,6 +15,7 @@
 #include "mainwindow/startup.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/inputcodes.h"
 #include "platform/interaction.h"
 #include "platform/statusbar.h"
 #include "platform/text.h"
@@ -59,55 +60,6 @@ constexpr int16_t vbKeyC = 67;
 constexpr int16_t vbKeyV = 86;
 constexpr int16_t vbKeyX = 88;
 constexpr int16_t kShiftCtrl = 2;
-
-int16_t KeyCodeOf(const QKeyEvent* e)
-{
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return vbKeyReturn;
-    case Qt::Key_Left:
-        return 37;
-    case Qt::Key_Up:
-        return 38;
-    case Qt::Key_Right:
-        return 39;
-    case Qt::Key_Down:
-        return 40;
-    case Qt::Key_Delete:
-        return vbKeyDelete;
-    default:
-        break;
-    }
-    const int key = e->key();
-    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
-        return int16_t(key);
-    return 0;
-}
-
-int16_t ShiftOf(Qt::KeyboardModifiers m)
-{
-    int16_t shift = 0;
-    if (m & Qt::ShiftModifier)
-        shift |= 1;
-    if (m & Qt::ControlModifier)
-        shift |= 2;
-    if (m & Qt::AltModifier)
-        shift |= 4;
-    return shift;
-}
-
-int16_t ButtonsOf(Qt::MouseButtons b)
-{
-    int16_t button = 0;
-    if (b & Qt::LeftButton)
-        button |= 1;
-    if (b & Qt::RightButton)
-        button |= 2;
-    if (b & Qt::MiddleButton)
-        button |= 4;
-    return button;
-}
 
 // The in-place editor of the tree's captions: the window's label-edit rules
 // decide whether an edit opens and what its caption becomes.

@@ -3,14 +3,64 @@
 #include "core/errorreporter.h"
 #include "core/nodekeys.h"
 #include "docwindow/docwindow.h"
+#include "mainwindow/frmmdimain.h"
+#include "platform/inputcodes.h"
 #include "platform/text.h"
 #include "platform/units.h"
 
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QSet>
 #include <QStandardItemModel>
 #include <QTreeView>
+
+namespace {
+
+// Routes the list's focus, key presses and mouse releases to its handlers,
+// the last two once the list has handled them.
+class ListEventFilter : public QObject {
+public:
+    ListEventFilter(NodeListView& list, QObject* parent) : QObject(parent), m_list(list) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (m_relay.Passing(event))
+            return false;
+        QTreeView* view = m_list.ListView1;
+        if (watched == view && event->type() == QEvent::FocusIn) {
+            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+                m_list.ListView1_GotFocus();
+            return false;
+        }
+        if (watched == view && event->type() == QEvent::KeyPress) {
+            auto* e = static_cast<QKeyEvent*>(event);
+            m_relay.Deliver(watched, event);
+            m_list.ListView1_KeyDown(KeyCodeOf(e), ShiftOf(e->modifiers()));
+            return true;
+        }
+        if (watched == view->viewport() && event->type() == QEvent::MouseButtonRelease) {
+            auto* e = static_cast<QMouseEvent*>(event);
+            m_relay.Deliver(watched, event);
+            // A click of the left button, then the release.
+            if (e->button() == Qt::LeftButton)
+                m_list.ListView1_Click();
+            const QPointF p = e->position();
+            m_list.ListView1_MouseUp(ButtonsOf(e->button()), ShiftOf(e->modifiers()),
+                                     float(PixelsToTwipsX(int(p.x()))), float(PixelsToTwipsY(int(p.y()))));
+            return true;
+        }
+        return false;
+    }
+
+private:
+    NodeListView& m_list;
+    EventRelay m_relay;
+};
+
+}  // namespace
 
 NodeListView::NodeListView(DocWindow& form, QWidget* parent) : m_form(form)
 {
@@ -24,6 +74,16 @@ NodeListView::NodeListView(DocWindow& form, QWidget* parent) : m_form(form)
     Items->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Node Attributes / Attribute Value"),
                                       QStringLiteral("Node Text")});
     ListView1->setModel(Items);
+    ConnectEvents();
+}
+
+NodeListView::~NodeListView() { delete m_eventFilter; }
+
+void NodeListView::ConnectEvents()
+{
+    m_eventFilter = new ListEventFilter(*this, ListView1);
+    ListView1->installEventFilter(m_eventFilter);
+    ListView1->viewport()->installEventFilter(m_eventFilter);
 }
 
 void NodeListView::SetColumnWidth(int column, double twips)
@@ -51,6 +111,69 @@ void NodeListView::SetItemSelected(int row, bool selected)
     ListView1->selectionModel()->select(Items->index(row, 0), (selected ? QItemSelectionModel::Select
                                                                            : QItemSelectionModel::Deselect) |
                                                                   QItemSelectionModel::Rows);
+}
+
+int NodeListView::SelectedRow() const
+{
+    const QModelIndex current = ListView1->currentIndex();
+    if (current.isValid() && ItemSelected(current.row()))
+        return current.row();
+    for (int row = 0; row < ItemCount(); ++row)
+        if (ItemSelected(row))
+            return row;
+    return -1;
+}
+
+void NodeListView::SelectRow(int row)
+{
+    ListView1->selectionModel()->setCurrentIndex(Items->index(row, 0),
+                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+// ------------------------------------------------------------ events
+
+void NodeListView::SetMenuState()
+{
+    frmMDIMain& main = frmMDIMain::Current();
+    if (SelectedRow() < 0)
+        main.DisableMenuListViewUnselected();
+    else
+        main.EnableMenuListviewSelected();
+}
+
+void NodeListView::ListInUse(const char* procedure)
+{
+    try {
+        m_form.miPopupContext = 2;
+        SetMenuState();
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QLatin1Char('@') + QString::fromLatin1(procedure));
+    }
+}
+
+void NodeListView::ListView1_Click() { ListInUse("ListView1_Click"); }
+
+void NodeListView::ListView1_GotFocus() { ListInUse("ListView1_GotFocus"); }
+
+void NodeListView::ListView1_KeyDown(int16_t, int16_t)
+{
+    try {
+        if (m_form.IsSchemaWindow())
+            m_form.DoMenu();
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral("@ListView1_KeyDown"));
+    }
+}
+
+void NodeListView::ListView1_MouseUp(int16_t, int16_t, float, float)
+{
+    try {
+        m_form.miPopupContext = 2;
+        if (m_form.IsSchemaWindow())
+            m_form.DoMenu();
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral("@ListView1_MouseUp"));
+    }
 }
 
 void NodeListView::AddItem(const QString& key, const QString& text, const QString& sub1, const QString& sub2,

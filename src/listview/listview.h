@@ -8,15 +8,18 @@
 #include "platform/treestore.h"
 
 #include <QString>
+#include <cstdint>
 
 class DocWindow;
 class QStandardItemModel;
+class QObject;
 class QTreeView;
 class QWidget;
 
 class NodeListView {
 public:
     NodeListView(DocWindow& form, QWidget* parent);
+    ~NodeListView();
 
     QTreeView* ListView1 = nullptr;
     QStandardItemModel* Items = nullptr;  // rows: items; columns: text, subitem 1, subitem 2
@@ -35,6 +38,23 @@ public:
     int ItemSmallIcon(int row) const;
     bool ItemSelected(int row) const;
     void SetItemSelected(int row, bool selected);
+    // The list's selected item: the current item when it is selected, else
+    // the first selected one; -1 when none is. SelectRow selects the item
+    // and makes it the current one.
+    int SelectedRow() const;
+    void SelectRow(int row);
+
+    // The list's events that set the main window's menus: a click and the
+    // focus make the list the view in use and pick the state for its
+    // selection; in the schema window a key press and a mouse release run
+    // the window's menu refresh. Key presses and clicks reach them after the
+    // list has moved its selection.
+    void ListView1_Click();
+    void ListView1_GotFocus();
+    void ListView1_KeyDown(int16_t KeyCode, int16_t Shift);
+    void ListView1_MouseUp(int16_t Button, int16_t Shift, float x, float y);
+    // The main window's state for the list's selection.
+    void SetMenuState();
 
     // The list anew from the tree's selected node, keeping the selection by key.
     void ShowListView();
@@ -48,6 +68,9 @@ public:
     void ClearListViewSelected();
 
 private:
+    void ConnectEvents();
+    void ListInUse(const char* procedure);
     void AddItem(const QString& key, const QString& text, const QString& sub1, const QString& sub2, int icon);
     DocWindow& m_form;
+    QObject* m_eventFilter = nullptr;  // goes before the list, which may outlive this
 };

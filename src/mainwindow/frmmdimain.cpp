@@ -59,6 +59,13 @@ const CoolBand& CoolBar::Band(int index) const
 
 frmMDIMain* frmMDIMain::Instance() { return g_instance; }
 
+frmMDIMain& frmMDIMain::Current()
+{
+    if (!g_instance)
+        throw AppError::FromNumber(ErrNo::ObjectNotSet);
+    return *g_instance;
+}
+
 frmMDIMain::frmMDIMain(QWidget* parent) : QMainWindow(parent)
 {
     InitMainWindowResources();

@@ -52,6 +52,8 @@ public:
 
     // The program's one main window, or nullptr before it is made.
     static frmMDIMain* Instance();
+    // The same for a caller that needs it: raises error 91 before it is made.
+    static frmMDIMain& Current();
 
     QMdiArea* MdiArea() const { return m_mdiArea; }
     // The status bar with its two panels; the text lives in StatusBar1().
@@ -116,7 +118,9 @@ public:
     void pctAddress_Resize();
     void mnuFileExit_Click();
 
-    // Menu and toolbar states.
+    // Menu and toolbar states (menustates.cpp). Each brings its share of
+    // the menus and toolbars into one state, whatever they showed before.
+    // The whole reset, and the state with no document open.
     void DisableAllMenuItem();
     void EnableMenuNoForm();
     void EnableToolbarNoForm();
@@ -124,23 +128,41 @@ public:
     void DisableCommonEdit();
     void DisableListEdit();
     void DisableTextEdit();
-    // The states a document window's activation and closing ask for.
+    // The states of a document window's kind.
     void EnableAllMenuItem();
     void DisableSchemaMenu();
     void SetXMLFormActivatedMenu();
     void EnableSchemaMenu();
-    void SetToolBar();
     void EnableAllToolBar();
-    // The states for the selection of a document window's tree.
-    void DisableMenuTreeRootSelected();
+    // The buttons that follow the address box, the tab, the tree's selection
+    // and the menus; the entity buttons for an in-place editor; the pop-up
+    // menu's items before a list adjusts them.
+    void SetToolBar();
+    void EnableEntitiesToolbar();
+    void EnableAllPopupItem();
+    // Every toolbar button that runs the command of a menu item takes that
+    // item's Enabled flag, so a button never offers what the menus refuse.
+    void CopyMenuStatesToButtons();
+
+    // The states for the view that has the command and its selection
+    // (selectionstates.cpp). Each starts from EnableAllMenuItem.
+    void DisableMenuTextViewUnselected();
+    void EnableMenuTextViewSelected();
+    void DisableMenuTableViewUnselected();
+    void EnableMenuTableViewSelected();
     void EnableMenuTreeNodeSelected();
+    void DisableMenuTreeRootSelected();
+    void EnableMenuListviewSelected();
+    void DisableMenuListViewUnselected();
     void EnableMenuSTreeRootSelected();
     void EnableMenuSTreeNodeSelected();
-    // The states for the view tabs: the list, a text pane and the table
-    // having the command.
-    void EnableMenuListviewSelected();
-    void EnableMenuTextViewSelected();
-    void EnableMenuTableViewSelected();
+    void EnableMenuSCV();
+    // The Schema Design menu: every construct item hidden but the disabled
+    // "(none)"; the items of the constructs that the named one (a local
+    // name, compared exactly) may contain shown; the items' name test.
+    void DisableAllSchemaMenuItem();
+    void EnableSchemaMenuByNodeText(const QString& name);
+    static bool IsSchemaMenu(const QString& name);
 
     // Recent files.
     void GetRecentFiles();

@@ -1,4 +1,6 @@
-// Menu and toolbar states: the whole reset and the state with no document open.
+// Menu and toolbar states: the whole reset, the state with no document open,
+// the states of a document window's kind and the toolbar procedures. The
+// states for the view in use and its selection are in selectionstates.cpp.
 
 #include "mainwindow/frmmdimain.h"
 #include "mainwindow/menuflags.h"
@@ -53,6 +55,10 @@ void frmMDIMain::EnableToolbarNoForm()
     try {
         SetEnabledFlag(ToolButton(tbFileEdit, QStringLiteral("newfile")), true);
         SetEnabledFlag(ToolButton(tbFileEdit, QStringLiteral("openfile")), true);
+        // "go" opens what the address box holds, with or without a document:
+        // it follows the box's text, as the box's change does, since a window
+        // that closes may leave its own path standing in the box unchanged.
+        cmbAddress_Change();
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmMDIMain@EnableToolbarNoForm"));
     }
@@ -220,256 +226,69 @@ void frmMDIMain::SetToolBar()
         SetEnabledFlag(ToolButton(tbCommonEdit, QStringLiteral("az")), table);
         SetEnabledFlag(ToolButton(tbCommonEdit, QStringLiteral("za")), table);
         SetFlags(*this, {"mnuSortAZ", "mnuSortZA"}, table);
-        const std::pair<const char*, const char*> copies[] = {
-            {"moveup", "mnuMoveUP"},        {"movedown", "mnuMoveDown"},  {"newelement", "mnuNewNode"},
-            {"newattribute", "mnuNewAttr"}, {"newtext", "mnuNewNodeText"}, {"newcomment", "mnuNewComment"}};
-        for (const auto& [key, item] : copies)
-            SetEnabledFlag(ToolButton(tbListEdit, QString::fromLatin1(key)),
-                           EnabledFlag(MenuItem(QString::fromLatin1(item))));
+        CopyMenuStatesToButtons();
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmMDIMain@SetToolBar"));
     }
 }
 
-// ------------------------------------------------------------ tree selection
-
-namespace {
-
-DocWindow& ActiveDocWindow()
-{
-    auto* form = dynamic_cast<DocWindow*>(ActiveForm());
-    if (!form)
-        throw AppError::FromNumber(ErrNo::ObjectNotSet);
-    return *form;
-}
-
-// Paste of a tree node: on only while the window that made the last copy in
-// the program holds a copied node.
-bool NodeClipAvailable() { return goClipSource && goClipSource->moNodeClip.IsSet(); }
-
-void SetNodePasteRule(frmMDIMain& main)
-{
-    SetFlags(main, {"mnuEditPaste", "mnuPasteP"}, NodeClipAvailable());
-}
-
-}  // namespace
-
-// A schema document (".xsd") has no schema to go to, generate or apply.
-static void SchemaDocumentRule(frmMDIMain& main, void (frmMDIMain::*setSchemaForm)())
-{
-    if (GetExtName(gsCurrentFile).toLower() == QStringLiteral("xsd"))
-        (main.*setSchemaForm)();
-}
-
-void frmMDIMain::DisableMenuTreeRootSelected()
+void frmMDIMain::CopyMenuStatesToButtons()
 {
     try {
-        EnableAllMenuItem();
-        SetXMLFormActivatedMenu();
-        SetFlags(*this,
-                 {"mnuXSD", "mnuEditCut", "mnuEditCopy", "mnuCutP", "mnuCopyP", "mnuDelete", "mnuDeleteP",
-                  "mnuEditValue", "mnuEditAttrP", "mnuFindReplace", "mnuSplitEditor", "mnuWinSplit", "mnuNewNode",
-                  "mnuNewAttr", "mnuNewNodeText", "mnuNewNodeP", "mnuNewAttrP", "mnuNewNodeTextP"},
-                 false);
-        SetFlags(*this, {"mnuEditName", "mnuEditP", "mnuNewComment", "mnuNewCommentP"}, true);
-        SetNodePasteRule(*this);
-        const bool haveElement = ActiveDocWindow().HaveElementNodeAtXMLRootLevel();
-        SetFlags(*this, {"mnuNewCNode", "mnuNewCNodeP"}, !haveElement);
-        SetFlags(*this, {"mnuCopyAsHTML"}, false);
-        SchemaDocumentRule(*this, &frmMDIMain::SetSchemaFormActivatedMenu);
-        SetEnabledFlag(ToolButton(tbCommonEdit, QStringLiteral("find")), false);
-        DisableTextEdit();
-        SetToolBar();
-    } catch (...) {
-        ReportCurrentError(QStringLiteral("frmMDIMain@DisableMenuTreeRootSelected"));
-    }
-}
-
-void frmMDIMain::EnableMenuTreeNodeSelected()
-{
-    try {
-        EnableAllMenuItem();
-        SetXMLFormActivatedMenu();
-        SetFlags(*this, {"mnuXSD", "mnuFindReplace", "mnuSplitEditor", "mnuWinSplit", "mnuCopyAsHTML"}, false);
-        SetNodePasteRule(*this);
-        DocWindow& form = ActiveDocWindow();
-        const TreeNode node = form.tvXML.SelectedItem();
-        if (!node)
-            return;
-        const int16_t t = GetKeyType(node);
-        const bool underRoot = IsTreeRoot(node.Parent());
-        if (t != 1) {
-            SetFlags(*this, {"mnuNewCNodeP", "mnuNewCNode"}, false);
-        } else {
-            SetFlags(*this, {"mnuNewCNodeP", "mnuNewCNode"}, true);
-            if (underRoot)
-                SetFlags(*this, {"mnuNewNode", "mnuNewNodeP"}, false);
-        }
-        if (t == 8 || t == 7) {
-            SetFlags(*this, {"mnuNewAttrP", "mnuNewNodeTextP", "mnuEditP", "mnuNewAttr", "mnuNewNodeText", "mnuEditName"},
-                     false);
-            SetFlags(*this, {"mnuEditAttrP", "mnuEditValue"}, true);
-            if (underRoot && form.HaveElementNodeAtXMLRootLevel())
-                SetFlags(*this, {"mnuNewNode", "mnuNewNodeP"}, false);
-        }
-        if (form.SelectedTabKey() != QStringLiteral("listview"))
-            SetFlags(*this, {"mnuNewAttrP", "mnuNewAttr"}, false);
-        SetFlags(*this, {"mnuSelectAll"}, false);
-        SchemaDocumentRule(*this, &frmMDIMain::SetSchemaFormActivatedMenu);
-        SetEnabledFlag(ToolButton(tbCommonEdit, QStringLiteral("find")), false);
-        DisableTextEdit();
-        SetToolBar();
-    } catch (...) {
-        ReportCurrentError(QStringLiteral("frmMDIMain.EnableMenuTreeNodeSelected"));
-    }
-}
-
-void frmMDIMain::EnableMenuSTreeRootSelected()
-{
-    try {
-        EnableAllMenuItem();
-        SetFlags(*this,
-                 {"mnuEditCut", "mnuEditCopy", "mnuCutP", "mnuCopyP", "mnuDelete", "mnuDeleteP", "mnuEditValue",
-                  "mnuEditAttrP", "mnuFindReplace", "mnuSplitEditor", "mnuWinSplit", "mnuNewCNode", "mnuNewNode",
-                  "mnuNewAttr", "mnuNewNodeText", "mnuNewComment", "mnuNewCNodeP", "mnuNewNodeP", "mnuNewAttrP",
-                  "mnuNewNodeTextP", "mnuNewCommentP", "mnuCopyAsHTML"},
-                 false);
-        SetFlags(*this, {"mnuEditName", "mnuEditP"}, true);
-        SetNodePasteRule(*this);
-        SetEnabledFlag(ToolButton(tbCommonEdit, QStringLiteral("find")), false);
-        DisableTextEdit();
-        // Every Schema Design item hidden, "(none)" off.
-        for (QAction* a : m_menuControls)
-            if (a->objectName().startsWith(QStringLiteral("mnuNewS")))
-                a->setVisible(false);
-        SetFlags(*this, {"mnuNewSNone"}, false);
-        SchemaDocumentRule(*this, &frmMDIMain::SetSchemaFormActivatedMenu);
-        if (!ActiveDocWindow().HaveElementNodeAtXMLRootLevel())
-            MenuItem(QStringLiteral("mnuNewSSchema"))->setVisible(true);
-        MenuItem(QStringLiteral("mnuXSD"))->setVisible(true);
-        SetToolBar();
-    } catch (...) {
-        ReportCurrentError(QStringLiteral("frmMDIMain@EnableMenuSTreeRootSelected"));
-    }
-}
-
-void frmMDIMain::EnableMenuSTreeNodeSelected()
-{
-    try {
-        EnableAllMenuItem();
-        SetFlags(*this,
-                 {"mnuEditName", "mnuEditP", "mnuFindReplace", "mnuSplitEditor", "mnuWinSplit", "mnuNewCNode",
-                  "mnuNewNode", "mnuNewAttr", "mnuNewNodeText", "mnuNewCNodeP", "mnuNewNodeP", "mnuNewAttrP",
-                  "mnuNewNodeTextP", "mnuCopyAsHTML", "mnuGotoSchema", "mnuGenSchema"},
-                 false);
-        SetNodePasteRule(*this);
-        // The Schema Design items that fit the selected construct come with
-        // the schema editing commands; until then their visibility stays.
-        SchemaDocumentRule(*this, &frmMDIMain::SetSchemaFormActivatedMenu);
-        SetEnabledFlag(ToolButton(tbCommonEdit, QStringLiteral("find")), false);
-        DisableTextEdit();
-        SetToolBar();
-    } catch (...) {
-        ReportCurrentError(QStringLiteral("frmMDIMain.EnableMenuSTreeNodeSelected"));
-    }
-}
-
-// ------------------------------------------------------------ views
-
-namespace {
-
-// Paste of text: on while the system clipboard holds text.
-void SetTextPasteRule(frmMDIMain& main)
-{
-    SetEnabledFlag(main.MenuItem(QStringLiteral("mnuEditPaste")), !QGuiApplication::clipboard()->text().isEmpty());
-}
-
-// Paste of list items: on while the list clipboard holds items. No command
-// copies list items yet, so it holds none.
-void SetListPasteRule(frmMDIMain& main) { SetEnabledFlag(main.MenuItem(QStringLiteral("mnuEditPaste")), false); }
-
-}  // namespace
-
-void frmMDIMain::EnableMenuTextViewSelected()
-{
-    try {
-        EnableAllMenuItem();
-        SetXMLFormActivatedMenu();
-        SetFlags(*this, {"mnuEditCut", "mnuEditCopy"}, true);
-        SetTextPasteRule(*this);
-        SetFlags(*this,
-                 {"mnuEditName", "mnuEditValue", "mnuNewCNode", "mnuNewNode", "mnuNewAttr", "mnuNewNodeText",
-                  "mnuNewComment", "mnuCopyAsHTML"},
-                 false);
-        SchemaDocumentRule(*this, &frmMDIMain::SetSchemaFormActivatedMenu);
-        SetEnabledFlag(ToolButton(tbCommonEdit, QStringLiteral("find")), true);
-        SetToolBar();
-    } catch (...) {
-        ReportCurrentError(QStringLiteral("frmMDIMain@EnableMenuTextViewSelected"));
-    }
-}
-
-void frmMDIMain::EnableMenuTableViewSelected()
-{
-    try {
-        EnableAllMenuItem();
-        SetXMLFormActivatedMenu();
-        SetFlags(*this, {"mnuEditCut", "mnuEditCopy", "mnuDelete", "mnuCopyAsHTML"}, true);
-        SetTextPasteRule(*this);
-        SetFlags(*this,
-                 {"mnuFindReplace", "mnuSplitEditor", "mnuWinSplit", "mnuNewCNode", "mnuNewNode", "mnuNewAttr",
-                  "mnuNewNodeText", "mnuNewComment"},
-                 false);
-        SchemaDocumentRule(*this, &frmMDIMain::SetSchemaFormActivatedMenu);
-        SetEnabledFlag(ToolButton(tbCommonEdit, QStringLiteral("find")), false);
-        DisableTextEdit();
-    } catch (...) {
-        ReportCurrentError(QStringLiteral("frmMDIMain@EnableMenuTableViewSelected"));
-    }
-}
-
-void frmMDIMain::EnableMenuListviewSelected()
-{
-    try {
-        EnableAllMenuItem();
-        SetXMLFormActivatedMenu();
-        SetFlags(*this,
-                 {"mnuEditCut", "mnuEditCopy", "mnuEditName", "mnuEditValue", "mnuNewNode", "mnuNewAttr",
-                  "mnuNewNodeText", "mnuNewComment"},
-                 true);
-        SetListPasteRule(*this);
-        SetFlags(*this, {"mnuFindReplace", "mnuSplitEditor", "mnuWinSplit", "mnuCopyAsHTML"}, false);
-        DocWindow& form = ActiveDocWindow();
-        const TreeNode node = form.tvXML.SelectedItem();
-        if (!node)
-            return;
-        // The kind of the list's selected item; none when nothing is selected.
-        int icon = -1;
-        for (int row = 0; row < form.listView->ItemCount(); ++row) {
-            if (form.listView->ItemSelected(row)) {
-                icon = form.listView->ItemSmallIcon(row);
-                break;
-            }
-        }
-        SetFlags(*this, {"mnuNewCNodeP", "mnuNewCNode", "mnuNewNode", "mnuNewNodeP"}, icon == 1);
-        const auto valueOnly = [this] {
-            SetFlags(*this, {"mnuNewAttrP", "mnuNewNodeTextP", "mnuEditP", "mnuNewAttr", "mnuNewNodeText", "mnuEditName"},
-                     false);
-            SetFlags(*this, {"mnuEditAttrP", "mnuEditValue"}, true);
+        // The list bar's new-node and move buttons first, as the menus have
+        // them; then the other buttons with a menu twin. Cut, Copy, Paste and
+        // Delete are among them: left on by the whole reset, they would cut
+        // or delete the tree's root, which the menus refuse.
+        struct Twin {
+            QToolBar* toolbar;
+            const char* key;
+            const char* item;
         };
-        if (icon == 8 || icon == 3 || icon == 7) {
-            valueOnly();
-            SetFlags(*this, {"mnuNewCNodeP", "mnuNewCNode", "mnuNewNode", "mnuNewNodeP"}, false);
-        }
-        if (IsTreeRoot(node)) {
-            SetFlags(*this, {"mnuNewNode", "mnuNewNodeP"}, !form.HaveElementNodeAtXMLRootLevel());
-            valueOnly();
-        }
-        SchemaDocumentRule(*this, &frmMDIMain::SetSchemaFormActivatedMenu);
-        SetEnabledFlag(ToolButton(tbCommonEdit, QStringLiteral("find")), false);
-        DisableTextEdit();
-        SetToolBar();
+        const Twin twins[] = {
+            {tbListEdit, "moveup", "mnuMoveUP"},          {tbListEdit, "movedown", "mnuMoveDown"},
+            {tbListEdit, "newelement", "mnuNewNode"},     {tbListEdit, "newattribute", "mnuNewAttr"},
+            {tbListEdit, "newtext", "mnuNewNodeText"},    {tbListEdit, "newcomment", "mnuNewComment"},
+            {tbListEdit, "popedit", "mnuEditPopupEditNode"},
+            {tbFileEdit, "newfile", "mnuFileNew"},        {tbFileEdit, "openfile", "mnuFileOpen"},
+            {tbFileEdit, "savefile", "mnuFileSave"},      {tbFileEdit, "print", "mnuFilePrint"},
+            {tbCommonEdit, "cut", "mnuEditCut"},          {tbCommonEdit, "copy", "mnuEditCopy"},
+            {tbCommonEdit, "paste", "mnuEditPaste"},      {tbCommonEdit, "delete", "mnuDelete"},
+            {tbCommonEdit, "undo", "mnuEditUndo"},        {tbCommonEdit, "redo", "mnuRedo"},
+            {tbCommonEdit, "find", "mnuFindReplace"},     {tbCommonEdit, "az", "mnuSortAZ"},
+            {tbCommonEdit, "za", "mnuSortZA"},            {tbTextEdit, "closetag", "mnuXMLCloseTag"},
+            {tbTextEdit, "validate", "mnuXMLValidate"}};
+        for (const Twin& t : twins)
+            SetEnabledFlag(ToolButton(t.toolbar, QString::fromLatin1(t.key)),
+                           EnabledFlag(MenuItem(QString::fromLatin1(t.item))));
     } catch (...) {
-        ReportCurrentError(QStringLiteral("frmMDIMain@EnableMenuListviewSelected"));
+        ReportCurrentError(QStringLiteral("frmMDIMain@CopyMenuStatesToButtons"));
+    }
+}
+
+void frmMDIMain::EnableEntitiesToolbar()
+{
+    try {
+        // Close Tag and Validate keep their state.
+        for (const char* key : {"quote", "apostraphe", "lt", "gt", "amp"})
+            SetEnabledFlag(ToolButton(tbTextEdit, QString::fromLatin1(key)), true);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@EnableEntitiesToolbar"));
+    }
+}
+
+void frmMDIMain::EnableAllPopupItem()
+{
+    try {
+        // Rename and the first separator keep what the last state gave them.
+        MenuItem(QStringLiteral("mnuNewCNodeP"))->setVisible(true);
+        SetFlags(*this,
+                 {"mnuNewCNodeP", "mnuNewNodeP", "mnuNewNodeTextP", "mnuNewAttrP", "mnuNewCommentP", "mnuCutP",
+                  "mnuCopyP", "mnuPasteP", "mnuDeleteP"},
+                 true);
+        MenuItem(QStringLiteral("mnus3P"))->setVisible(true);
+        MenuItem(QStringLiteral("mnuEditAttrP"))->setVisible(true);
+        SetFlags(*this, {"mnuEditAttrP"}, true);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@EnableAllPopupItem"));
     }
 }

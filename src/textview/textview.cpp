@@ -5,11 +5,15 @@
 #include "core/nodenumber.h"
 #include "core/treetext.h"
 #include "docwindow/docwindow.h"
+#include "mainwindow/frmmdimain.h"
+#include "platform/inputcodes.h"
 #include "platform/text.h"
 #include "platform/textpane.h"
 #include "platform/units.h"
 
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QObject>
 #include <QWidget>
 #include <cstdlib>
@@ -34,6 +38,53 @@ public:
 
 private:
     TextView& m_view;
+};
+
+// Routes a pane's key presses and mouse releases to the text view's
+// handlers once the pane has handled them, so they see its new selection.
+class PaneEventFilter : public QObject {
+public:
+    PaneEventFilter(TextView& view, TextPane* pane, bool second, QObject* parent)
+        : QObject(parent), m_view(view), m_pane(pane), m_second(second)
+    {
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (m_relay.Passing(event))
+            return false;
+        if (watched == m_pane && event->type() == QEvent::KeyPress) {
+            auto* e = static_cast<QKeyEvent*>(event);
+            m_relay.Deliver(watched, event);
+            const int16_t key = KeyCodeOf(e);
+            const int16_t shift = ShiftOf(e->modifiers());
+            if (m_second)
+                m_view.rtxtXML2_KeyDown(key, shift);
+            else
+                m_view.rtxtXML_KeyDown(key, shift);
+            return true;
+        }
+        if (watched == m_pane->viewport() && event->type() == QEvent::MouseButtonRelease) {
+            auto* e = static_cast<QMouseEvent*>(event);
+            m_relay.Deliver(watched, event);
+            const int16_t button = ButtonsOf(e->button());
+            const int16_t shift = ShiftOf(e->modifiers());
+            const float x = float(PixelsToTwipsX(int(e->position().x())));
+            const float y = float(PixelsToTwipsY(int(e->position().y())));
+            if (m_second)
+                m_view.rtxtXML2_MouseUp(button, shift, x, y);
+            else
+                m_view.rtxtXML_MouseUp(button, shift, x, y);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    TextView& m_view;
+    TextPane* m_pane;
+    bool m_second;
+    EventRelay m_relay;
 };
 
 }  // namespace
@@ -61,6 +112,22 @@ TextView::TextView(DocWindow& form, QWidget* parent) : m_form(form)
     QObject::connect(rtxtXML2, &TextPane::LostFocus, pctText, [this] { rtxtXML2_LostFocus(); });
     QObject::connect(rtxtXML, &TextPane::Change, pctText, [this] { PaneChanged(); });
     QObject::connect(rtxtXML2, &TextPane::Change, pctText, [this] { PaneChanged(); });
+    ConnectPaneEvents(rtxtXML);
+    ConnectPaneEvents(rtxtXML2);
+}
+
+TextView::~TextView()
+{
+    for (QObject* filter : m_eventFilters)
+        delete filter;
+}
+
+void TextView::ConnectPaneEvents(TextPane* pane)
+{
+    auto* filter = new PaneEventFilter(*this, pane, pane == rtxtXML2, pane);
+    pane->installEventFilter(filter);
+    pane->viewport()->installEventFilter(filter);
+    m_eventFilters.push_back(filter);
 }
 
 void TextView::ResetState()
@@ -155,8 +222,39 @@ void TextView::NavToNodeRelatedText()
     m_form.mlCursorColumn = pane->SelStart() - pane->LineStart(pane->GetLineFromChar(pane->SelStart())) + 1;
 }
 
+void TextView::SetMenuState(const TextPane* pane)
+{
+    frmMDIMain& main = frmMDIMain::Current();
+    if (pane->SelText().isEmpty())
+        main.DisableMenuTextViewUnselected();
+    else
+        main.EnableMenuTextViewSelected();
+}
+
+void TextView::PaneInUse(TextPane* pane, const char* procedure)
+{
+    try {
+        m_form.miPopupContext = 4;
+        SetMenuState(pane);
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QLatin1Char('@') + QString::fromLatin1(procedure));
+    }
+}
+
+void TextView::rtxtXML_KeyDown(int16_t, int16_t) { PaneInUse(rtxtXML, "rtxtXML_KeyDown"); }
+void TextView::rtxtXML2_KeyDown(int16_t, int16_t) { PaneInUse(rtxtXML2, "rtxtXML2_KeyDown"); }
+void TextView::rtxtXML_MouseUp(int16_t, int16_t, float, float) { PaneInUse(rtxtXML, "rtxtXML_MouseUp"); }
+void TextView::rtxtXML2_MouseUp(int16_t, int16_t, float, float) { PaneInUse(rtxtXML2, "rtxtXML2_MouseUp"); }
+
 void TextView::PaneGotFocus(TextPane* pane, bool second)
 {
+    // The menus follow the pane's selection; the view code stays.
+    try {
+        SetMenuState(pane);
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + (second ? QStringLiteral("@rtxtXML2_GotFocus")
+                                                        : QStringLiteral("@rtxtXML_GotFocus")));
+    }
     m_form.SetbrtxtXML2Focus(second);
     m_form.brtxtXMLFocus = !second;
     if (!m_firstFocus) {

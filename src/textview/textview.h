@@ -6,15 +6,18 @@
 // pane's text is copied into the other pane as it is.
 
 #include <QString>
+#include <cstdint>
 #include <vector>
 
 class DocWindow;
+class QObject;
 class QWidget;
 class TextPane;
 
 class TextView {
 public:
     TextView(DocWindow& form, QWidget* parent);
+    ~TextView();
 
     QWidget* pctText = nullptr;
     TextPane* rtxtXML = nullptr;
@@ -43,6 +46,15 @@ public:
     void ChangeText(const QString& text);
     void rtxtXML_LostFocus();
     void rtxtXML2_LostFocus();
+    // A key pressed in a pane (after the pane has handled it) and a mouse
+    // button released over one make the text view the view in use and set
+    // the menus for the pane's selection, as its focus does.
+    void rtxtXML_KeyDown(int16_t KeyCode, int16_t Shift);
+    void rtxtXML2_KeyDown(int16_t KeyCode, int16_t Shift);
+    void rtxtXML_MouseUp(int16_t Button, int16_t Shift, float x, float y);
+    void rtxtXML2_MouseUp(int16_t Button, int16_t Shift, float x, float y);
+    // The main window's state for the pane's selection.
+    void SetMenuState(const TextPane* pane);
     void SetTextViewPos();
 
     TextPane* FocusedPane() const;
@@ -50,11 +62,14 @@ public:
     QString GetActiveSelText() const;
 
 private:
+    void ConnectPaneEvents(TextPane* pane);
+    void PaneInUse(TextPane* pane, const char* procedure);
     void PaneGotFocus(TextPane* pane, bool second);
     void PaneChanged();
     void ParseBack(TextPane* pane);
 
     DocWindow& m_form;
+    std::vector<QObject*> m_eventFilters;  // go before the panes, which may outlive this
     std::vector<UndoRecord> m_undo;
     bool m_firstFocus = false;
     QString m_textOnEntry;

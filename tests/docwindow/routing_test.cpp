@@ -216,8 +216,12 @@ QString Routed(frmMDIMain& main, W* w, Handler handler, int16_t code)
     w->calls.clear();
     w->miPopupContext = code;
     w->mbIsEditValue = false;
+    const auto listHasFocus = [w] { return QApplication::focusWidget() == w->listView->ListView1; };
+    const bool listHadFocus = listHasFocus();
     (main.*handler)();
-    EXPECT_EQ(w->miPopupContext, code);  // read, never written
+    // Read, never written by the command; a list that takes the focus makes
+    // itself the view in use.
+    EXPECT_EQ(w->miPopupContext, !listHadFocus && listHasFocus() ? 2 : code);
     return w->calls.join(QLatin1Char(' '));
 }
 

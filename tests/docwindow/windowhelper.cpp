@@ -6,9 +6,11 @@
 #include "platform/textpane.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <functional>
+#include <QMouseEvent>
 
 MainWindowHolder::MainWindowHolder() : m_main(std::make_unique<frmMDIMain>())
 {
@@ -108,4 +110,21 @@ QString DumpTree(const TreeStore& tree)
     for (TreeNode n = tree.Root(); n; n = n.Next())
         DumpNode(n, 0, out);
     return out;
+}
+
+void SendClick(QWidget* widget, const QPoint& at, Qt::MouseButton button)
+{
+    const QPointF global = widget->mapToGlobal(QPointF(at));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, button, button, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, button, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+void SendKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(widget, &release);
 }

@@ -6,6 +6,7 @@
 #include "docwindow/frmxmledit.h"
 #include "mainwindow/frmmdimain.h"
 
+#include <QPoint>
 #include <QString>
 #include <memory>
 
@@ -38,3 +39,8 @@ TreeNode Node(DocWindow& w, const QString& text, int nth = 1);
 
 // One line per node: indent by depth, key, text, [image/selected image], tag.
 QString DumpTree(const TreeStore& tree);
+
+// A press and a release of a mouse button at a point of the widget, and a
+// key pressed and released on it, as the user makes them.
+void SendClick(QWidget* widget, const QPoint& at, Qt::MouseButton button = Qt::LeftButton);
+void SendKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
