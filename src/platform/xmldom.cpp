@@ -1,9 +1,11 @@
 #include "platform/xmldom.h"
 
 #include "platform/error.h"
+#include "platform/textcodec.h"
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QVector>
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
@@ -31,6 +33,9 @@ struct DocData {
     XmlParseError error;
     bool hasDeclaration = false;
     QString declaration;
+    // The document type declaration as written, between "<!DOCTYPE " and
+    // its closing ">"; a null string when it could not be taken.
+    QString doctype;
     // Elements whose namespace declarations stand among their attributes: the
     // qualified names in the order written. libxml2 keeps declarations apart.
     QHash<const xmlNode*, QVector<QByteArray>> attributeOrder;
@@ -86,6 +91,57 @@ QString Qualified(const xmlChar* prefix, const xmlChar* name)
     return FromXml(name);
 }
 
+// A value as libxml2 hands it to the start-tag callback when it does not
+// substitute entities: "&" is written "&#38;" and a reference to a declared
+// entity stays "&name;". Namespace names come this way.
+QList<XmlValuePart> RawValueParts(const xmlChar* raw)
+{
+    QList<XmlValuePart> parts;
+    if (!raw)
+        return parts;
+    const QByteArray value(reinterpret_cast<const char*>(raw));
+    QByteArray text;
+    auto flush = [&] {
+        if (!text.isEmpty())
+            parts << XmlValuePart{false, QString::fromUtf8(text)};
+        text.clear();
+    };
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] != '&') {
+            text += value[i];
+            continue;
+        }
+        const qsizetype end = value.indexOf(';', i);
+        if (end < 0) {
+            text += value.mid(i);
+            break;
+        }
+        const QByteArray ref = value.mid(i + 1, end - i - 1);
+        if (ref == "#38") {
+            text += '&';
+        } else {
+            flush();
+            parts << XmlValuePart{true, QString::fromUtf8(ref)};
+        }
+        i = end;
+    }
+    flush();
+    return parts;
+}
+
+// A value's pieces joined, each entity reference as "&name;".
+QString JoinedParts(const QList<XmlValuePart>& parts)
+{
+    if (parts.size() == 1 && !parts[0].entityReference)
+        return parts[0].text;
+    QString out;
+    for (const XmlValuePart& p : parts)
+        out += p.entityReference ? QLatin1Char('&') + p.text + QLatin1Char(';') : p.text;
+    return out;
+}
+
+QString NamespaceName(const xmlChar* href) { return JoinedParts(RawValueParts(href)); }
+
 bool IsXmlBlank(xmlChar c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // ------------------------------------------------------------ one parse
@@ -97,6 +153,8 @@ struct ParseState {
     int code = 0;
     long byteOffset = -1;
     QString reason;
+    long doctypeEnd = -1;  // just after the document type declaration's ">"
+    xmlDocPtr placeholders = nullptr;  // holds the entities of OnGetEntity
 };
 
 ParseState* g_parse = nullptr;  // the parse in progress (one thread, no nesting)
@@ -111,9 +169,24 @@ long InputOffset(xmlParserCtxtPtr ctxt)
     return long(in->consumed) + long(in->cur - in->base);
 }
 
+// Whether an error of libxml2 breaks well-formedness, namespace
+// well-formedness included. libxml2 reports validity errors and some
+// warnings at its error level too; those leave a document well-formed.
+bool BreaksWellFormedness(const xmlError* err)
+{
+    if (err->level == XML_ERR_FATAL)
+        return true;
+    if (err->level != XML_ERR_ERROR)
+        return false;
+    // A namespace name that is no URI reference is not one of them.
+    if (err->domain == XML_FROM_NAMESPACE)
+        return err->code != XML_WAR_NS_URI;
+    return false;
+}
+
 void OnStructuredError(void*, xmlErrorPtr err)
 {
-    if (!g_parse || !err || err->level < XML_ERR_ERROR || g_parse->failed)
+    if (!g_parse || !err || g_parse->failed || !BreaksWellFormedness(err))
         return;
     g_parse->failed = true;
     g_parse->code = err->code;
@@ -168,6 +241,103 @@ void RecordAttributeOrder(xmlParserCtxtPtr ctxt, xmlNodePtr element)
     g_parse->data->attributeOrder.insert(element, names);
 }
 
+// The parser reports the external subset right after the document type
+// declaration's closing ">": where the declaration ends in the text.
+void OnExternalSubset(void* ctx, const xmlChar* name, const xmlChar* externalId, const xmlChar* systemId)
+{
+    xmlSAX2ExternalSubset(ctx, name, externalId, systemId);
+    if (g_parse && g_parse->doctypeEnd < 0)
+        g_parse->doctypeEnd = InputOffset(static_cast<xmlParserCtxtPtr>(ctx));
+}
+
+// A reference to a parameter entity: from here on an entity that is not
+// declared may be declared where the parser does not read (XML makes that a
+// validity error, not a well-formedness error). libxml2 takes note of such a
+// reference only once it has read the entity, which it never does for an
+// external one here.
+xmlEntityPtr OnGetParameterEntity(void* ctx, const xmlChar* name)
+{
+    static_cast<xmlParserCtxtPtr>(ctx)->hasPErefs = 1;
+    return xmlSAX2GetParameterEntity(ctx, name);
+}
+
+// An entity the document does not declare, where XML lets the external DTD
+// or a parameter entity (never read here) declare it: an empty stand-in, so
+// that the reference is kept as a reference in attribute values too (libxml2
+// drops an undeclared one there). The stand-ins live apart from the document
+// and go with the parse.
+xmlEntityPtr OnGetEntity(void* ctx, const xmlChar* name)
+{
+    xmlEntityPtr found = xmlSAX2GetEntity(ctx, name);
+    auto ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+    if (found || !g_parse || ctxt->inSubset != 0 || ctxt->standalone == 1 ||
+        (!ctxt->hasExternalSubset && !ctxt->hasPErefs))
+        return found;
+    if (!g_parse->placeholders) {
+        g_parse->placeholders = xmlNewDoc(BAD_CAST "1.0");
+        if (!g_parse->placeholders || !xmlCreateIntSubset(g_parse->placeholders, BAD_CAST "x", nullptr, nullptr))
+            return nullptr;
+    }
+    xmlEntityPtr standIn = xmlGetDocEntity(g_parse->placeholders, name);
+    if (!standIn)
+        standIn = xmlAddDocEntity(g_parse->placeholders, name, XML_INTERNAL_GENERAL_ENTITY, nullptr, nullptr,
+                                  BAD_CAST "");
+    return standIn;
+}
+
+// libxml2 joins a CDATA section to one that ends right before it; here the
+// sections stay apart, as written.
+void OnCdataBlock(void* ctx, const xmlChar* value, int len)
+{
+    auto ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+    xmlNodePtr parent = ctxt->node;
+    if (parent && parent->last && parent->last->type == XML_CDATA_SECTION_NODE) {
+        xmlNodePtr section = xmlNewCDataBlock(ctxt->myDoc, value, len);
+        if (section && !xmlAddChild(parent, section))
+            xmlFreeNode(section);
+        return;
+    }
+    xmlSAX2CDataBlock(ctx, value, len);
+}
+
+// Two attributes of one element whose namespace names are equal once the
+// entity references written in them are expanded have the same name, which
+// breaks namespace well-formedness; libxml2 compares the names unexpanded.
+// The expansion is libxml2's, with its limits.
+void CheckExpandedAttributeNames(xmlParserCtxtPtr ctxt, int nbAttributes, const xmlChar** attributes)
+{
+    bool referenced = false;
+    for (int i = 0; i < nbAttributes && !referenced; ++i)
+        referenced = attributes[i * 5 + 2] && xmlStrchr(attributes[i * 5 + 2], '&');
+    if (!referenced || nbAttributes < 2 || !g_parse || g_parse->failed)
+        return;
+    QSet<std::pair<QByteArray, QByteArray>> seen;
+    for (int i = 0; i < nbAttributes; ++i) {
+        const xmlChar* local = attributes[i * 5];
+        const xmlChar* uri = attributes[i * 5 + 2];
+        if (!uri)
+            continue;
+        QByteArray name(reinterpret_cast<const char*>(uri));
+        if (name.contains('&')) {
+            xmlChar* expanded = xmlStringDecodeEntities(ctxt, uri, XML_SUBSTITUTE_REF, 0, 0, 0);
+            if (!expanded)
+                return;
+            name = QByteArray(reinterpret_cast<const char*>(expanded));
+            xmlFree(expanded);
+        }
+        const auto key = std::make_pair(QByteArray(reinterpret_cast<const char*>(local)), name);
+        if (seen.contains(key)) {
+            g_parse->failed = true;
+            g_parse->code = XML_NS_ERR_ATTRIBUTE_REDEFINED;
+            g_parse->reason = QStringLiteral("Namespaced Attribute %1 in '%2' redefined")
+                                  .arg(QString::fromUtf8(key.first), QString::fromUtf8(key.second));
+            g_parse->byteOffset = InputOffset(ctxt);
+            return;
+        }
+        seen.insert(key);
+    }
+}
+
 void OnStartElementNs(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri,
                       int nbNamespaces, const xmlChar** namespaces, int nbAttributes, int nbDefaulted,
                       const xmlChar** attributes)
@@ -177,6 +347,7 @@ void OnStartElementNs(void* ctx, const xmlChar* localname, const xmlChar* prefix
     auto ctxt = static_cast<xmlParserCtxtPtr>(ctx);
     if (g_parse && nbNamespaces > 0 && nbAttributes > 0 && ctxt->node)
         RecordAttributeOrder(ctxt, ctxt->node);
+    CheckExpandedAttributeNames(ctxt, nbAttributes, attributes);
 }
 
 bool InPreserve(xmlNodePtr element, bool inherited)
@@ -259,7 +430,47 @@ bool FindDeclaration(const QString& text, QString& out)
     if (close < 0)
         return false;
     out = text.mid(start + 5, close - start - 5).trimmed();
+    // Line breaks as the parser hands them over everywhere else.
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return true;
+}
+
+// The document type declaration as written (its text between "<!DOCTYPE"
+// and the closing ">", white space at its start left out), found from where
+// the parser said it ends. Before it the prolog holds only the XML
+// declaration, comments, processing instructions and white space.
+QString WrittenDoctype(const QByteArray& utf8, long end)
+{
+    if (end <= 0 || end > utf8.size() || utf8.at(qsizetype(end - 1)) != char('>'))
+        return {};
+    const QByteArrayView text(utf8.constData(), end);
+    qsizetype i = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    for (;;) {
+        while (i < end && IsXmlBlank(xmlChar(text[i])))
+            ++i;
+        const QByteArrayView rest = text.sliced(i);
+        qsizetype close = -1;
+        if (rest.startsWith("<!--")) {
+            close = text.indexOf("-->", i + 4);
+            close = close < 0 ? -1 : close + 3;
+        } else if (rest.startsWith("<?")) {
+            close = text.indexOf("?>", i + 2);
+            close = close < 0 ? -1 : close + 2;
+        } else if (rest.startsWith("<!DOCTYPE")) {
+            break;
+        }
+        if (close < 0)
+            return {};
+        i = close;
+    }
+    i += 9;
+    while (i < end - 1 && IsXmlBlank(xmlChar(text[i])))
+        ++i;
+    QString declaration = QString::fromUtf8(text.sliced(i, end - 1 - i));
+    declaration.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    declaration.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return declaration;
 }
 
 // ------------------------------------------------------------ node helpers
@@ -325,6 +536,17 @@ bool XmlDocument::LoadXml(const QString& text)
     SetUpLibxml();
     auto data = std::make_shared<DocData>();
     m_d = data;
+    // Bytes that could not be read in the document's encoding: the parse
+    // fails where the first of them stands.
+    const qsizetype undecodable = text.indexOf(QChar(kUndecodableMark));
+    if (undecodable >= 0) {
+        XmlParseError& e = data->error;
+        e.errorCode = XML_ERR_INVALID_CHAR;
+        e.reason = QStringLiteral("Bytes that are not valid in the document's encoding (or a byte-order mark that "
+                                  "contradicts its declaration) stand here");
+        FillErrorPosition(e, text, long(undecodable));
+        return false;
+    }
     const QByteArray utf8 = text.toUtf8();
 
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
@@ -332,6 +554,10 @@ bool XmlDocument::LoadXml(const QString& text)
         throw AppError::FromNumber(7);
     ctxt->sax->serror = OnStructuredError;
     ctxt->sax->startElementNs = OnStartElementNs;
+    ctxt->sax->externalSubset = OnExternalSubset;
+    ctxt->sax->cdataBlock = OnCdataBlock;
+    ctxt->sax->getParameterEntity = OnGetParameterEntity;
+    ctxt->sax->getEntity = OnGetEntity;
 
     ParseState state;
     state.data = data.get();
@@ -340,11 +566,17 @@ bool XmlDocument::LoadXml(const QString& text)
     g_parse = &state;
     // Safe settings: no network, nothing loaded from outside, entities kept
     // as references, the parser's default limits.
-    const int options = XML_PARSE_NONET | XML_PARSE_IGNORE_ENC | XML_PARSE_COMPACT;
+    // Recovery lets the parse go on after an error that libxml2 counts as
+    // fatal to well-formedness although XML does not (an undeclared entity
+    // where an external subset may declare it, a system identifier that is
+    // no URI); the errors that do break it are caught above.
+    const int options = XML_PARSE_NONET | XML_PARSE_IGNORE_ENC | XML_PARSE_COMPACT | XML_PARSE_RECOVER;
     xmlDocPtr doc = xmlCtxtReadMemory(ctxt, utf8.constData(), int(utf8.size()), nullptr, "UTF-8", options);
     g_parse = outer;
+    if (state.placeholders)
+        xmlFreeDoc(state.placeholders);
 
-    const bool ok = doc && !state.failed && ctxt->wellFormed && ctxt->nsWellFormed;
+    const bool ok = doc && !state.failed;
     if (!ok) {
         XmlParseError& e = data->error;
         e.errorCode = state.code ? state.code : (doc ? XML_ERR_INTERNAL_ERROR : XML_ERR_DOCUMENT_EMPTY);
@@ -361,6 +593,8 @@ bool XmlDocument::LoadXml(const QString& text)
     data->doc = doc;
     StripBlankText(reinterpret_cast<xmlNodePtr>(doc), false);
     data->hasDeclaration = FindDeclaration(text, data->declaration);
+    if (doc->intSubset)
+        data->doctype = WrittenDoctype(utf8, state.doctypeEnd);
     return true;
 }
 
@@ -406,7 +640,7 @@ QStringList XmlDocument::Namespaces() const
     while (n) {
         if (n->type == XML_ELEMENT_NODE)
             for (xmlNsPtr ns = n->nsDef; ns; ns = ns->next) {
-                const QString uri = FromXml(ns->href);
+                const QString uri = NamespaceName(ns->href);
                 if (!out.contains(uri))
                     out << uri;
             }
@@ -537,7 +771,7 @@ QString XmlNode::NamespaceURI() const
         return QStringLiteral("http://www.w3.org/2000/xmlns/");
     xmlNodePtr n = AsNode(m_ptr);
     if ((n->type == XML_ELEMENT_NODE || n->type == XML_ATTRIBUTE_NODE) && n->ns)
-        return FromXml(n->ns->href);
+        return NamespaceName(n->ns->href);
     return {};
 }
 
@@ -548,16 +782,43 @@ QString XmlNode::NodeValue() const
     if (m_kind == Kind::Declaration)
         return m_doc->declaration;
     if (m_kind == Kind::NsDecl)
-        return FromXml(static_cast<xmlNsPtr>(m_ptr)->href);
+        return NamespaceName(static_cast<xmlNsPtr>(m_ptr)->href);
     xmlNodePtr n = AsNode(m_ptr);
     switch (n->type) {
     case XML_TEXT_NODE:
     case XML_CDATA_SECTION_NODE:
     case XML_COMMENT_NODE:
     case XML_PI_NODE: return FromXml(n->content);
-    case XML_ATTRIBUTE_NODE: return FromXmlOwned(xmlNodeGetContent(n));
+    case XML_ATTRIBUTE_NODE: return JoinedParts(ValueParts());
     default: return {};
     }
+}
+
+QList<XmlValuePart> XmlNode::ValueParts() const
+{
+    if (!m_ptr)
+        return {};
+    if (m_kind == Kind::NsDecl)
+        return RawValueParts(static_cast<xmlNsPtr>(m_ptr)->href);
+    xmlNodePtr n = AsNode(m_ptr);
+    if (m_kind != Kind::Node || n->type != XML_ATTRIBUTE_NODE) {
+        const QString value = NodeValue();
+        return value.isEmpty() ? QList<XmlValuePart>() : QList<XmlValuePart>{XmlValuePart{false, value}};
+    }
+    // The attribute's children as the parser made them: text and entity
+    // references (whose replacement is never read here).
+    QList<XmlValuePart> parts;
+    for (xmlNodePtr c = n->children; c; c = c->next) {
+        if (c->type == XML_ENTITY_REF_NODE) {
+            parts << XmlValuePart{true, FromXml(c->name)};
+        } else if (c->type == XML_TEXT_NODE && c->content && *c->content) {
+            if (!parts.isEmpty() && !parts.last().entityReference)
+                parts.last().text += FromXml(c->content);
+            else
+                parts << XmlValuePart{false, FromXml(c->content)};
+        }
+    }
+    return parts;
 }
 
 QString XmlNode::Text() const
@@ -665,12 +926,20 @@ QList<XmlNode> XmlNode::Attributes() const
         out << XmlNode(m_doc, a, Kind::Node);
     auto it = m_doc->attributeOrder.constFind(n);
     if (it != m_doc->attributeOrder.constEnd()) {
+        // Each attribute's place in the written order, looked up once.
         const QVector<QByteArray>& order = it.value();
-        auto place = [&](const XmlNode& a) {
-            const int i = int(order.indexOf(a.NodeName().toUtf8()));
-            return i < 0 ? int(order.size()) : i;
-        };
-        std::stable_sort(out.begin(), out.end(), [&](const XmlNode& a, const XmlNode& b) { return place(a) < place(b); });
+        QHash<QByteArray, int> placeOf;
+        placeOf.reserve(order.size());
+        for (int i = 0; i < int(order.size()); ++i)
+            placeOf.insert(order[i], i);
+        QList<std::pair<int, XmlNode>> placed;
+        placed.reserve(out.size());
+        for (const XmlNode& a : out)
+            placed.append({placeOf.value(a.NodeName().toUtf8(), int(order.size())), a});
+        std::stable_sort(placed.begin(), placed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (qsizetype i = 0; i < placed.size(); ++i)
+            out[i] = placed[i].second;
     }
     return out;
 }
@@ -751,6 +1020,8 @@ QString XmlNode::DocumentTypeDeclaration() const
     xmlNodePtr n = AsNode(m_ptr);
     if (n->type != XML_DTD_NODE)
         return {};
+    if (n == reinterpret_cast<xmlNodePtr>(m_doc->doc->intSubset) && !m_doc->doctype.isNull())
+        return m_doc->doctype;
     xmlBufferPtr buffer = xmlBufferCreate();
     if (!buffer)
         throw AppError::FromNumber(7);
