@@ -207,6 +207,10 @@ private:
     void SetDragStart(float x, float y);
     void ClearDragStart();
     void ConnectTreeEvents();
+    // Takes the tree's event filter and signals away from the window, before
+    // the parts they reach go.
+    void DisconnectTreeEvents();
+    QObject* m_treeEvents = nullptr;
     bool m_treeDragIcon = false;
     void OnFocusChanged(QWidget* old, QWidget* now);
     void OnTreeClicked(const QModelIndex& index);
