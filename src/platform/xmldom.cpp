@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringDecoder>
 #include <QVector>
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
@@ -74,7 +75,17 @@ void SetUpLibxml()
     });
 }
 
-QString FromXml(const xmlChar* s) { return s ? QString::fromUtf8(reinterpret_cast<const char*>(s)) : QString(); }
+// UTF-8 to text. A U+FEFF at the start is a character of the value here;
+// QString::fromUtf8 would drop it as a byte-order mark.
+QString Utf8Text(QByteArrayView bytes)
+{
+    if (!bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes);
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
+QString FromXml(const xmlChar* s) { return s ? Utf8Text(reinterpret_cast<const char*>(s)) : QString(); }
 
 QString FromXmlOwned(xmlChar* s)
 {
@@ -103,7 +114,7 @@ QList<XmlValuePart> RawValueParts(const xmlChar* raw)
     QByteArray text;
     auto flush = [&] {
         if (!text.isEmpty())
-            parts << XmlValuePart{false, QString::fromUtf8(text)};
+            parts << XmlValuePart{false, Utf8Text(text)};
         text.clear();
     };
     for (qsizetype i = 0; i < value.size(); ++i) {
@@ -350,20 +361,23 @@ void OnStartElementNs(void* ctx, const xmlChar* localname, const xmlChar* prefix
     CheckExpandedAttributeNames(ctxt, nbAttributes, attributes);
 }
 
+// What an element's xml:space says, given its parent's. The value is read as
+// written (a default from the DTD does not count): one that refers to an
+// entity is neither "preserve" nor "default".
 bool InPreserve(xmlNodePtr element, bool inherited)
 {
     if (!element->properties)
         return inherited;
-    xmlChar* v = xmlGetNsProp(element, BAD_CAST "space", XML_XML_NAMESPACE);
-    if (!v)
+    const xmlAttrPtr space = xmlHasNsProp(element, BAD_CAST "space", XML_XML_NAMESPACE);
+    if (!space || space->type != XML_ATTRIBUTE_NODE || !space->children || space->children->next ||
+        space->children->type != XML_TEXT_NODE)
         return inherited;
-    bool preserve = inherited;
+    const xmlChar* v = space->children->content;
     if (xmlStrEqual(v, BAD_CAST "preserve"))
-        preserve = true;
-    else if (xmlStrEqual(v, BAD_CAST "default"))
-        preserve = false;
-    xmlFree(v);
-    return preserve;
+        return true;
+    if (xmlStrEqual(v, BAD_CAST "default"))
+        return false;
+    return inherited;
 }
 
 // Takes out the text nodes that hold only white space (the depth of a parsed
@@ -395,7 +409,7 @@ long Utf16Offset(const QString& text, const QByteArray& utf8, long byteOffset)
         return 0;
     if (byteOffset >= utf8.size())
         return text.size();
-    return QString::fromUtf8(utf8.constData(), int(byteOffset)).size();
+    return Utf8Text(QByteArrayView(utf8.constData(), byteOffset)).size();
 }
 
 void FillErrorPosition(XmlParseError& e, const QString& text, long offset)
@@ -467,7 +481,7 @@ QString WrittenDoctype(const QByteArray& utf8, long end)
     i += 9;
     while (i < end - 1 && IsXmlBlank(xmlChar(text[i])))
         ++i;
-    QString declaration = QString::fromUtf8(text.sliced(i, end - 1 - i));
+    QString declaration = Utf8Text(text.sliced(i, end - 1 - i));
     declaration.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     declaration.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return declaration;

@@ -132,6 +132,10 @@ TEST(XmlDom, AttributeValuesKeepEntityReferencesAndNamespaceNamesTheirCharacters
     const XmlNode v = many.DocumentElement().Attributes().first();
     EXPECT_EQ(v.ValueParts().size(), 2000);
     EXPECT_EQ(v.NodeValue().size(), 2000 * 3);
+    // Nor does xml:space expand one: only a value written "preserve" keeps blanks.
+    XmlDocument spaced;
+    ASSERT_TRUE(spaced.LoadXml(QStringLiteral("<!DOCTYPE r [<!ENTITY p \"preserve\">]><r xml:space=\"&p;\"> <a/> </r>")));
+    EXPECT_EQ(spaced.DocumentElement().ChildNodes().size(), 1);
 }
 
 // What the document says stays as written: adjacent CDATA sections, the
@@ -152,6 +156,12 @@ TEST(XmlDom, CdataSectionsTheDocumentTypeAndTheDeclarationAsWritten)
     EXPECT_EQ(Describe(doc.DocumentElement().ChildNodes()),
               (QStringList{"4 cdatasection #cdata-section=a", "4 cdatasection #cdata-section=",
                            "4 cdatasection #cdata-section=b", "5 entityreference e="}));
+    // A value may begin with U+FEFF: a character there, no byte-order mark.
+    XmlDocument zwnbsp;
+    ASSERT_TRUE(zwnbsp.LoadXml(QStringLiteral("<r a=\"\ufeffa\">\ufeff<f/><!--\ufeff--></r>")));
+    EXPECT_EQ(Describe(zwnbsp.DocumentElement().ChildNodes()),
+              (QStringList{"3 text #text=\ufeff", "1 element f=", "8 comment #comment=\ufeff"}));
+    EXPECT_EQ(zwnbsp.DocumentElement().GetAttribute(QStringLiteral("a")), QStringLiteral("\ufeffa"));
     XmlDocument bare;
     ASSERT_TRUE(bare.LoadXml(QStringLiteral("<!DOCTYPE r SYSTEM \"r.dtd\"><r/>")));
     EXPECT_EQ(bare.ChildNodes().first().DocumentTypeDeclaration(), QStringLiteral("r SYSTEM \"r.dtd\""));
