@@ -192,7 +192,8 @@ bool BreaksWellFormedness(const xmlError* err)
     // A namespace name that is no URI reference is not one of them.
     if (err->domain == XML_FROM_NAMESPACE)
         return err->code != XML_WAR_NS_URI;
-    return false;
+    // Something the parser did not expect is not taken for well-formed.
+    return err->code == XML_ERR_INTERNAL_ERROR;
 }
 
 void OnStructuredError(void*, xmlErrorPtr err)
@@ -265,10 +266,15 @@ void OnExternalSubset(void* ctx, const xmlChar* name, const xmlChar* externalId,
 // declared may be declared where the parser does not read (XML makes that a
 // validity error, not a well-formedness error). libxml2 takes note of such a
 // reference only once it has read the entity, which it never does for an
-// external one here.
+// external one here. A reference has just been read when the input stands
+// after its ";" (libxml2 also looks a parameter entity up right after its
+// declaration, which is no reference).
 xmlEntityPtr OnGetParameterEntity(void* ctx, const xmlChar* name)
 {
-    static_cast<xmlParserCtxtPtr>(ctx)->hasPErefs = 1;
+    auto ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+    const xmlParserInputPtr in = ctxt->input;
+    if (in && in->base && in->cur && in->cur > in->base && in->cur[-1] == ';')
+        ctxt->hasPErefs = 1;
     return xmlSAX2GetParameterEntity(ctx, name);
 }
 

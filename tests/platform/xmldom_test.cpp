@@ -182,6 +182,8 @@ TEST(XmlDom, OnlyWellFormednessErrorsFailAParse)
         {"<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" \"xhtml1-strict.dtd\"><html a=\"&nbsp;\">&nbsp;</html>",
          true},
         {"<!DOCTYPE r [<!ENTITY % p SYSTEM \"p.ent\"> %p;]><r>&x;</r>", true},
+        {"<!DOCTYPE r [<!ENTITY % p \"\"> %p;]><r>&x;</r>", true},
+        {"<!DOCTYPE r [<!ENTITY % p \"\">]><r>&x;</r>", false},
         {"<r>&nbsp;</r>", false},
         {"<!DOCTYPE r [<!ELEMENT r ANY>]><r>&nbsp;</r>", false},
         {"<?xml version=\"1.0\" standalone=\"yes\"?><!DOCTYPE r SYSTEM \"r.dtd\"><r>&nbsp;</r>", false},
