@@ -83,6 +83,33 @@ int16_t GetKeyType(TreeNode node)
     return 0;
 }
 
+namespace {
+
+// An attribute's value as its attribute string holds it: text escaped by
+// convertStringToXML, with tab, line feed and carriage return as character
+// references (a parser reads them as blanks where they stand raw in a
+// value), and references to entities kept as they were written.
+QString AttributeValueText(const XmlNode& attribute)
+{
+    QString out;
+    for (const XmlValuePart& part : attribute.ValueParts()) {
+        if (part.entityReference) {
+            out += QLatin1Char('&') + part.text + QLatin1Char(';');
+            continue;
+        }
+        QString text = convertStringToXML(part.text);
+        if (text.contains(QLatin1Char('\t')) || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))) {
+            text.replace(QLatin1Char('\t'), QStringLiteral("&#9;"));
+            text.replace(QLatin1Char('\n'), QStringLiteral("&#10;"));
+            text.replace(QLatin1Char('\r'), QStringLiteral("&#13;"));
+        }
+        out += text;
+    }
+    return out;
+}
+
+}  // namespace
+
 QString GenerateAttributeString(const XmlNode& node)
 {
     QString result;
@@ -94,7 +121,7 @@ QString GenerateAttributeString(const XmlNode& node)
                 result += QLatin1Char(' ');
             result += a.NodeName();
             result += QLatin1String("=\"");
-            result += convertStringToXML(a.NodeValue());
+            result += AttributeValueText(a);
             result += QLatin1Char('"');
         }
     } catch (...) {

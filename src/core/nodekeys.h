@@ -9,9 +9,11 @@
 // after the last "=" is then read.
 //
 // An attribute string holds an element's attributes as name="value" pairs,
-// values escaped by convertStringToXML. The loader writes them separated by
-// one blank (no blank before the first); the list view writes a blank before
-// every pair. The readers here read both forms and return values as stored.
+// values escaped by convertStringToXML, with tab, line feed and carriage
+// return as character references and entity references kept as written
+// ("&name;"), so that a parse of the pair gives the value back. The loader
+// writes them separated by one blank (no blank before the first); the list
+// view writes a blank before every pair. The readers here read both forms and return values as stored.
 
 #include "platform/treestore.h"
 #include "platform/xmldom.h"

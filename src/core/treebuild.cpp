@@ -67,6 +67,17 @@ QString WithCrLf(const QString& value)
     return out;
 }
 
+// The Tag of a text node: its text escaped, a carriage return (which only a
+// character reference can put there) kept as a reference, line breaks as
+// the document's.
+QString TextTag(const XmlNode& c)
+{
+    QString text = convertStringToXML(c.NodeValue());
+    if (text.contains(QLatin1Char('\r')))
+        text.replace(QLatin1Char('\r'), QStringLiteral("&#13;"));
+    return WithCrLf(text);
+}
+
 // The Tag of a non-element node, as both loaders give it. A document type
 // keeps its declaration, so that the text written from the tree has it.
 QString ValueTag(const XmlNode& c, int type)
@@ -119,7 +130,7 @@ void AddChildren(const XmlNode& node, TreeNode parent, TreeStore& tree)
                 if (c.HasChildNodes())
                     AddChildren(c, added, tree);
             } else if (type == NODE_TEXT) {
-                added.SetTag(WithCrLf(convertStringToXML(c.NodeValue())));
+                added.SetTag(TextTag(c));
                 SetNodeTextFromTag(added);
             } else {
                 added.SetTag(ValueTag(c, type));
@@ -217,7 +228,7 @@ void AddChildrenS(const XmlNode& node, TreeNode parent, bool underKey, TreeStore
                 if (c.HasChildNodes())
                     AddChildrenS(c, added, true, tree, referenced);
             } else if (type == NODE_TEXT) {
-                added.SetTag(WithCrLf(convertStringToXML(c.NodeValue())));
+                added.SetTag(TextTag(c));
                 added.SetText(added.Tag());
             } else {
                 added.SetTag(ValueTag(c, type));

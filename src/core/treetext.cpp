@@ -34,8 +34,42 @@ void RemoveTrailingBlanks(QString& out, qsizetype from)
     out.truncate(n);
 }
 
-// Appends the text of `node` (at `level`) and its subtree to `out`.
-void WriteNode(QString& out, TreeNode node, const QString& indent, int level)
+// Whether white space is content inside an element with this attribute
+// string, given what its parent says: xml:space="preserve" keeps it for the
+// element and its descendants, "default" lets it go again. (Values are
+// escaped, so `xml:space="` starts a pair wherever it stands.)
+bool PreservesSpace(const QString& attributes, bool inherited)
+{
+    static const QString pair = QStringLiteral("xml:space=\"");
+    qsizetype at = attributes.startsWith(pair) ? 0 : attributes.indexOf(QLatin1Char(' ') + pair);
+    if (at < 0)
+        return inherited;
+    at = attributes.indexOf(pair, at) + pair.size();
+    const QStringView value = QStringView(attributes).mid(at);
+    if (value.startsWith(QLatin1String("preserve\"")))
+        return true;
+    if (value.startsWith(QLatin1String("default\"")))
+        return false;
+    return inherited;
+}
+
+// What the ancestors of a node say about white space.
+bool PreservedAbove(TreeNode node)
+{
+    QList<TreeNode> ancestors;
+    for (TreeNode p = node.Parent(); p; p = p.Parent())
+        ancestors.prepend(p);
+    bool preserve = false;
+    for (const TreeNode& a : ancestors)
+        if (GetKeyType(a) == NODE_ELEMENT)
+            preserve = PreservesSpace(a.Tag(), preserve);
+    return preserve;
+}
+
+// Appends the text of `node` (at `level`) and its subtree to `out`. Where
+// white space is content (`preserve`, from the parent), no line break or
+// indent is added around the node, nor inside it.
+void WriteNode(QString& out, TreeNode node, const QString& indent, int level, bool preserve)
 {
     int type = 0;
     try {
@@ -64,22 +98,24 @@ void WriteNode(QString& out, TreeNode node, const QString& indent, int level)
         }
         case NODE_ELEMENT: {
             const QString name = node.Text();
-            if (!IsInlineNode(node.Previous()))
+            if (!preserve && !IsInlineNode(node.Previous()))
                 AppendIndent(out, indent, level);
             const qsizetype startOfTag = out.size();
-            Append(out, QLatin1Char('<'), name, QLatin1Char(' '), node.Tag());
+            const QString attributes = node.Tag();
+            Append(out, QLatin1Char('<'), name, QLatin1Char(' '), attributes);
             RemoveTrailingBlanks(out, startOfTag);
             const TreeNode first = node.Child();
             if (!first) {
                 Append(out, QLatin1String("></"), name, QLatin1Char('>'));
                 break;
             }
+            const bool inside = PreservesSpace(attributes, preserve);
             out += QLatin1Char('>');
-            if (!IsInlineNode(first))
+            if (!inside && !IsInlineNode(first))
                 out += kCrLf;
             for (TreeNode c = first; c; c = c.Next())
-                WriteNode(out, c, indent, level + 1);
-            if (!IsInlineNode(node.LastChild())) {
+                WriteNode(out, c, indent, level + 1, inside);
+            if (!inside && !IsInlineNode(node.LastChild())) {
                 out += kCrLf;
                 AppendIndent(out, indent, level);
             }
@@ -88,7 +124,7 @@ void WriteNode(QString& out, TreeNode node, const QString& indent, int level)
         }
         case 0:  // the top node: its children only, nothing between them
             for (TreeNode c = node.Child(); c; c = c.Next())
-                WriteNode(out, c, indent, level);
+                WriteNode(out, c, indent, level, false);
             break;
         default:
             break;
@@ -97,7 +133,7 @@ void WriteNode(QString& out, TreeNode node, const QString& indent, int level)
         ReportCurrentError(QStringLiteral("m_tvXML@GetTreeNodesXML"));
     }
     try {
-        if (!IsInline(type)) {
+        if (!preserve && !IsInline(type)) {
             const TreeNode next = node.Next();
             if (next && !IsInlineNode(next))
                 out += kCrLf;
@@ -130,6 +166,6 @@ QString GetTreeNodesXML(TreeNode node, const QString& indent)
     QString out;
     if (!node)
         return out;
-    WriteNode(out, node, indent, GetNodeLevel(node));
+    WriteNode(out, node, indent, GetNodeLevel(node), GetKeyType(node) != 0 && PreservedAbove(node));
     return out;
 }

@@ -7,6 +7,10 @@
 // written with start and end tag; nothing is escaped (the nodes hold escaped
 // text already); no line break at the end of the whole document.
 //
+// Inside an element with xml:space="preserve" (and its descendants, until an
+// xml:space="default"), white space is content: nothing is added there, no
+// line break and no indent, so that the text parses back to the same nodes.
+//
 // CDATA sections, entity references and the document type declaration are
 // written out as well ("<![CDATA[...]]>", "&name;", "<!DOCTYPE ...>"), so that
 // an edit of the tree never drops them from the document. CDATA sections and

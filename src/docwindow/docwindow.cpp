@@ -157,6 +157,9 @@ DocWindow::DocWindow(bool schemaWindow, QWidget* parent) : QWidget(parent), m_sc
 
 DocWindow::~DocWindow()
 {
+    // Events that reach the tree while its widgets go must not run handlers
+    // of a window that is gone.
+    DisconnectTreeEvents();
     if (ActiveForm() == this)
         SetActiveForm(nullptr);
     // The views' widgets are children of this window; the components go first.
@@ -490,6 +493,9 @@ DocWindow* CreateDocWindow(bool schemaWindow)
     sub->resize(area.width() > 0 ? std::min(width, area.width()) : width,
                 area.height() > 0 ? std::min(height, area.height()) : height);
     window->Form_Load();
+    // The active form before it is shown: showing gives the tree the focus,
+    // whose handlers work on the active form.
+    SetActiveForm(window);
     sub->show();
     main.MdiArea()->setActiveSubWindow(sub);
     SetActiveForm(window);

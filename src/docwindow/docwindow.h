@@ -395,6 +395,10 @@ private:
     void ConnectLayoutEvents();
     void ConnectPathBoxEvents();
     QWidget* m_frontView = nullptr;
+    // Takes the tree's event filter and signals away from the window, before
+    // the parts they reach go.
+    void DisconnectTreeEvents();
+    QObject* m_treeEvents = nullptr;
     bool m_treeDragIcon = false;
     QString m_refreshedKey;  // the node the refresh hub last followed
     void OnFocusChanged(QWidget* old, QWidget* now);

@@ -208,6 +208,7 @@ void DocWindow::ConnectTreeEvents()
     tvXMLView->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     tvXMLView->setMouseTracking(true);
     auto* filter = new TreeEventFilter(*this, this);
+    m_treeEvents = filter;
     tvXMLView->installEventFilter(filter);
     tvXMLView->viewport()->installEventFilter(filter);
     // The store's selection follows the view's current node (clicks and keys).
@@ -221,6 +222,21 @@ void DocWindow::ConnectTreeEvents()
             [this](const QModelIndex& index) { tvXML_Collapse(tvXMLModel->NodeOf(index)); });
     connect(tvXMLView, &QTreeView::expanded, this,
             [this](const QModelIndex& index) { tvXML_Expand(tvXMLModel->NodeOf(index)); });
+}
+
+void DocWindow::DisconnectTreeEvents()
+{
+    if (!tvXMLView)
+        return;
+    if (m_treeEvents) {
+        tvXMLView->viewport()->removeEventFilter(m_treeEvents);
+        tvXMLView->removeEventFilter(m_treeEvents);
+        delete m_treeEvents;
+        m_treeEvents = nullptr;
+    }
+    tvXMLView->disconnect(this);
+    if (tvXMLView->selectionModel())
+        tvXMLView->selectionModel()->disconnect(this);
 }
 
 // ------------------------------------------------------------ the hub

@@ -438,7 +438,9 @@ void frmMDIMain::BuildToolbars()
         {tbFileEdit, &frmMDIMain::tbFileEdit_ButtonClick},     {tbCommonEdit, &frmMDIMain::tbCommonEdit_ButtonClick},
         {tbListEdit, &frmMDIMain::tbListEdit_ButtonClick},     {tbTextEdit, &frmMDIMain::tbTextEdit_ButtonClick},
         {tbNavigate, &frmMDIMain::tbNavigate_ButtonClick}};
-    for (const auto& [toolbar, handler] : handlers) {
+    for (const auto& entry : handlers) {
+        QToolBar* toolbar = entry.first;
+        const auto handler = entry.second;
         connect(toolbar, &QToolBar::actionTriggered, this, [this, toolbar, handler](QAction* action) {
             // A drop-down entry has its own event.
             if (!action->isSeparator() && toolbar->actions().contains(action))

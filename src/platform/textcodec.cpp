@@ -110,10 +110,10 @@ QString IconvDecode(const QByteArray& bytes, const QByteArray& from)
                 out.resize(out.size() * 2 + 16);
             } else if (errno == EILSEQ || errno == EINVAL) {
                 // A byte that is not valid here (or a sequence cut off at the
-                // end): one replacement character, then go on after it.
+                // end): marked, then go on after it.
                 if (used >= out.size())
                     out.resize(out.size() * 2 + 16);
-                out[used++] = QChar(QChar::ReplacementCharacter);
+                out[used++] = QChar(kUndecodableMark);
                 if (!inp || *inl == 0)
                     return;
                 if (errno == EINVAL) {
@@ -418,6 +418,67 @@ QByteArray EncodeUtf7(const QString& text)
     return out;
 }
 
+// UTF-8 with each invalid sequence (a stray byte, a sequence cut short, an
+// overlong form, a surrogate, a code point past U+10FFFF) read as one mark.
+QString DecodeUtf8Marking(const QByteArray& bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const uchar c = p[i];
+        if (c < 0x80) {
+            out += QChar(c);
+            ++i;
+            continue;
+        }
+        int length = 0;
+        char32_t cp = 0;
+        char32_t least = 0;
+        if ((c & 0xE0) == 0xC0) {
+            length = 2, cp = c & 0x1F, least = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            length = 3, cp = c & 0x0F, least = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            length = 4, cp = c & 0x07, least = 0x10000;
+        } else {
+            out += QChar(kUndecodableMark);
+            ++i;
+            continue;
+        }
+        int k = 1;
+        for (; k < length && i + k < n && (p[i + k] & 0xC0) == 0x80; ++k)
+            cp = (cp << 6) | (p[i + k] & 0x3F);
+        if (k < length || cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            out += QChar(kUndecodableMark);
+            i += k;
+            continue;
+        }
+        if (cp >= 0x10000) {
+            out += QChar(QChar::highSurrogate(cp));
+            out += QChar(QChar::lowSurrogate(cp));
+        } else {
+            out += QChar(char16_t(cp));
+        }
+        i += length;
+    }
+    return out;
+}
+
+// A surrogate without its partner is no character: marked.
+void MarkUnpairedSurrogates(QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            text[i] = QChar(kUndecodableMark);
+    }
+}
+
 QString Decode(const QByteArray& bytes, const Codec& codec)
 {
     if (!codec.qt)
@@ -425,9 +486,48 @@ QString Decode(const QByteArray& bytes, const Codec& codec)
     // The default flags skip a byte-order mark at the start.
     QStringDecoder decoder(*codec.qt);
     QString text = decoder.decode(bytes);
+    if (decoder.hasError()) {
+        if (*codec.qt == QStringConverter::Utf8) {
+            text = DecodeUtf8Marking(bytes);
+        } else {
+            // The wide forms: what cannot be read becomes U+0000 first (no
+            // XML character either), then the mark.
+            QStringDecoder marking(*codec.qt, QStringConverter::Flag::ConvertInvalidToNull);
+            text = marking.decode(bytes);
+            text.replace(QChar(0), QChar(kUndecodableMark));
+        }
+    }
+    if (codec.unicodeWide)
+        MarkUnpairedSurrogates(text);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     return text;
+}
+
+// The Unicode form an encoding belongs to, for comparing a byte-order mark
+// with a declaration: 8, 16 or 32; 0 for every other encoding.
+int UnicodeForm(const Codec& codec)
+{
+    if (codec.qt) {
+        switch (*codec.qt) {
+        case QStringConverter::Utf8: return 8;
+        case QStringConverter::Utf16:
+        case QStringConverter::Utf16LE:
+        case QStringConverter::Utf16BE: return 16;
+        case QStringConverter::Utf32:
+        case QStringConverter::Utf32LE:
+        case QStringConverter::Utf32BE: return 32;
+        default: return 0;
+        }
+    }
+    const QByteArray name = codec.iconvName;
+    if (name.contains("UTF-16") || name.contains("UTF16") || name.contains("UCS-2") || name.contains("UCS2"))
+        return 16;
+    if (name.contains("UTF-32") || name.contains("UTF32") || name.contains("UCS-4") || name.contains("UCS4"))
+        return 32;
+    if (name.contains("UTF-8") || name.contains("UTF8"))
+        return 8;
+    return 0;
 }
 
 QString DeclaredEncodingIn(QStringView head)
@@ -471,21 +571,29 @@ QString DecodeDocumentBytes(const QByteArray& bytes, const QString& charset)
         if (const auto codec = Resolve(charset))
             return Decode(bytes, *codec);
     }
+    Codec utf8;
+    utf8.qt = QStringConverter::Utf8;
     if (const auto byMark = QStringConverter::encodingForData(bytes)) {
         Codec c;
         c.qt = *byMark;
-        return Decode(bytes, c);
-    }
-    if (const auto declared = Resolve(DeclaredEncoding(bytes)); declared && !declared->unicodeWide)
-        return Decode(bytes, *declared);
-    // Neither marked nor declared: UTF-8 when the bytes are UTF-8, else the
-    // single-byte code page that such files were written in, so that no
-    // character is lost on the way through the editor.
-    QStringDecoder utf8(QStringConverter::Utf8);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
+        c.unicodeWide = *byMark != QStringConverter::Utf8;
+        QString text = Decode(bytes, c);
+        // A declaration that names another form than the mark's: the
+        // document is not in the encoding it says.
+        const auto declared = Resolve(DeclaredEncoding(text));
+        if (declared && UnicodeForm(*declared) != UnicodeForm(c))
+            text.prepend(QChar(kUndecodableMark));
         return text;
-    return IconvDecode(bytes, QByteArrayLiteral("WINDOWS-1252"));
+    }
+    if (const auto declared = Resolve(DeclaredEncoding(bytes))) {
+        if (!declared->unicodeWide && UnicodeForm(*declared) != 16 && UnicodeForm(*declared) != 32)
+            return Decode(bytes, *declared);
+        // A declaration readable as ASCII cannot stand in UTF-16 or UTF-32
+        // (which start with their mark).
+        return QChar(kUndecodableMark) + Decode(bytes, utf8);
+    }
+    // Neither marked nor declared: UTF-8.
+    return Decode(bytes, utf8);
 }
 
 QByteArray EncodeDocumentText(const QString& text)

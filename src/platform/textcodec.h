@@ -15,6 +15,11 @@ QString DeclaredEncoding(const QString& text);
 // encodings only).
 QString DeclaredEncoding(const QByteArray& bytes);
 
+// What bytes that are not valid in the encoding a document is read in become:
+// U+FFFF, which is no XML character, so that a parse of the text stops at
+// their line and column instead of taking other characters for them.
+inline constexpr char16_t kUndecodableMark = 0xFFFF;
+
 // Whether an encoding name is one this program can convert (aliases of the
 // encoding list included, such as "8859-1", "1252" or "MS-KANJI").
 bool IsKnownEncoding(const QString& name);
@@ -22,7 +27,10 @@ bool IsKnownEncoding(const QString& name);
 // The text of a document's bytes: by the given charset when it is a known
 // encoding (as a server names it), else by the byte-order mark, else by the
 // declared encoding, else as UTF-8. A byte-order mark never becomes part of the
-// text; bytes that are not valid in the chosen encoding become U+FFFD.
+// text; bytes that are not valid in the chosen encoding become
+// kUndecodableMark. So does the byte-order mark when the declaration names an
+// encoding it contradicts, and the start of a document whose declaration,
+// readable as ASCII, names UTF-16 or UTF-32.
 QString DecodeDocumentBytes(const QByteArray& bytes, const QString& charset = QString());
 
 // The bytes of a document's text in the encoding its declaration names (UTF-8

@@ -1,9 +1,12 @@
 #include "platform/xmldom.h"
 
 #include "platform/error.h"
+#include "platform/textcodec.h"
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
+#include <QStringDecoder>
 #include <QVector>
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
@@ -31,6 +34,9 @@ struct DocData {
     XmlParseError error;
     bool hasDeclaration = false;
     QString declaration;
+    // The document type declaration as written, between "<!DOCTYPE " and
+    // its closing ">"; a null string when it could not be taken.
+    QString doctype;
     // Elements whose namespace declarations stand among their attributes: the
     // qualified names in the order written. libxml2 keeps declarations apart.
     QHash<const xmlNode*, QVector<QByteArray>> attributeOrder;
@@ -69,7 +75,17 @@ void SetUpLibxml()
     });
 }
 
-QString FromXml(const xmlChar* s) { return s ? QString::fromUtf8(reinterpret_cast<const char*>(s)) : QString(); }
+// UTF-8 to text. A U+FEFF at the start is a character of the value here;
+// QString::fromUtf8 would drop it as a byte-order mark.
+QString Utf8Text(QByteArrayView bytes)
+{
+    if (!bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes);
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
+QString FromXml(const xmlChar* s) { return s ? Utf8Text(reinterpret_cast<const char*>(s)) : QString(); }
 
 QString FromXmlOwned(xmlChar* s)
 {
@@ -86,6 +102,57 @@ QString Qualified(const xmlChar* prefix, const xmlChar* name)
     return FromXml(name);
 }
 
+// A value as libxml2 hands it to the start-tag callback when it does not
+// substitute entities: "&" is written "&#38;" and a reference to a declared
+// entity stays "&name;". Namespace names come this way.
+QList<XmlValuePart> RawValueParts(const xmlChar* raw)
+{
+    QList<XmlValuePart> parts;
+    if (!raw)
+        return parts;
+    const QByteArray value(reinterpret_cast<const char*>(raw));
+    QByteArray text;
+    auto flush = [&] {
+        if (!text.isEmpty())
+            parts << XmlValuePart{false, Utf8Text(text)};
+        text.clear();
+    };
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] != '&') {
+            text += value[i];
+            continue;
+        }
+        const qsizetype end = value.indexOf(';', i);
+        if (end < 0) {
+            text += value.mid(i);
+            break;
+        }
+        const QByteArray ref = value.mid(i + 1, end - i - 1);
+        if (ref == "#38") {
+            text += '&';
+        } else {
+            flush();
+            parts << XmlValuePart{true, QString::fromUtf8(ref)};
+        }
+        i = end;
+    }
+    flush();
+    return parts;
+}
+
+// A value's pieces joined, each entity reference as "&name;".
+QString JoinedParts(const QList<XmlValuePart>& parts)
+{
+    if (parts.size() == 1 && !parts[0].entityReference)
+        return parts[0].text;
+    QString out;
+    for (const XmlValuePart& p : parts)
+        out += p.entityReference ? QLatin1Char('&') + p.text + QLatin1Char(';') : p.text;
+    return out;
+}
+
+QString NamespaceName(const xmlChar* href) { return JoinedParts(RawValueParts(href)); }
+
 bool IsXmlBlank(xmlChar c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // ------------------------------------------------------------ one parse
@@ -97,6 +164,8 @@ struct ParseState {
     int code = 0;
     long byteOffset = -1;
     QString reason;
+    long doctypeEnd = -1;  // just after the document type declaration's ">"
+    xmlDocPtr placeholders = nullptr;  // holds the entities of OnGetEntity
 };
 
 ParseState* g_parse = nullptr;  // the parse in progress (one thread, no nesting)
@@ -111,9 +180,25 @@ long InputOffset(xmlParserCtxtPtr ctxt)
     return long(in->consumed) + long(in->cur - in->base);
 }
 
+// Whether an error of libxml2 breaks well-formedness, namespace
+// well-formedness included. libxml2 reports validity errors and some
+// warnings at its error level too; those leave a document well-formed.
+bool BreaksWellFormedness(const xmlError* err)
+{
+    if (err->level == XML_ERR_FATAL)
+        return true;
+    if (err->level != XML_ERR_ERROR)
+        return false;
+    // A namespace name that is no URI reference is not one of them.
+    if (err->domain == XML_FROM_NAMESPACE)
+        return err->code != XML_WAR_NS_URI;
+    // Something the parser did not expect is not taken for well-formed.
+    return err->code == XML_ERR_INTERNAL_ERROR;
+}
+
 void OnStructuredError(void*, xmlErrorPtr err)
 {
-    if (!g_parse || !err || err->level < XML_ERR_ERROR || g_parse->failed)
+    if (!g_parse || !err || g_parse->failed || !BreaksWellFormedness(err))
         return;
     g_parse->failed = true;
     g_parse->code = err->code;
@@ -168,6 +253,108 @@ void RecordAttributeOrder(xmlParserCtxtPtr ctxt, xmlNodePtr element)
     g_parse->data->attributeOrder.insert(element, names);
 }
 
+// The parser reports the external subset right after the document type
+// declaration's closing ">": where the declaration ends in the text.
+void OnExternalSubset(void* ctx, const xmlChar* name, const xmlChar* externalId, const xmlChar* systemId)
+{
+    xmlSAX2ExternalSubset(ctx, name, externalId, systemId);
+    if (g_parse && g_parse->doctypeEnd < 0)
+        g_parse->doctypeEnd = InputOffset(static_cast<xmlParserCtxtPtr>(ctx));
+}
+
+// A reference to a parameter entity: from here on an entity that is not
+// declared may be declared where the parser does not read (XML makes that a
+// validity error, not a well-formedness error). libxml2 takes note of such a
+// reference only once it has read the entity, which it never does for an
+// external one here. A reference has just been read when the input stands
+// after its ";" (libxml2 also looks a parameter entity up right after its
+// declaration, which is no reference).
+xmlEntityPtr OnGetParameterEntity(void* ctx, const xmlChar* name)
+{
+    auto ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+    const xmlParserInputPtr in = ctxt->input;
+    if (in && in->base && in->cur && in->cur > in->base && in->cur[-1] == ';')
+        ctxt->hasPErefs = 1;
+    return xmlSAX2GetParameterEntity(ctx, name);
+}
+
+// An entity the document does not declare, where XML lets the external DTD
+// or a parameter entity (never read here) declare it: an empty stand-in, so
+// that the reference is kept as a reference in attribute values too (libxml2
+// drops an undeclared one there). The stand-ins live apart from the document
+// and go with the parse.
+xmlEntityPtr OnGetEntity(void* ctx, const xmlChar* name)
+{
+    xmlEntityPtr found = xmlSAX2GetEntity(ctx, name);
+    auto ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+    if (found || !g_parse || ctxt->inSubset != 0 || ctxt->standalone == 1 ||
+        (!ctxt->hasExternalSubset && !ctxt->hasPErefs))
+        return found;
+    if (!g_parse->placeholders) {
+        g_parse->placeholders = xmlNewDoc(BAD_CAST "1.0");
+        if (!g_parse->placeholders || !xmlCreateIntSubset(g_parse->placeholders, BAD_CAST "x", nullptr, nullptr))
+            return nullptr;
+    }
+    xmlEntityPtr standIn = xmlGetDocEntity(g_parse->placeholders, name);
+    if (!standIn)
+        standIn = xmlAddDocEntity(g_parse->placeholders, name, XML_INTERNAL_GENERAL_ENTITY, nullptr, nullptr,
+                                  BAD_CAST "");
+    return standIn;
+}
+
+// libxml2 joins a CDATA section to one that ends right before it; here the
+// sections stay apart, as written.
+void OnCdataBlock(void* ctx, const xmlChar* value, int len)
+{
+    auto ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+    xmlNodePtr parent = ctxt->node;
+    if (parent && parent->last && parent->last->type == XML_CDATA_SECTION_NODE) {
+        xmlNodePtr section = xmlNewCDataBlock(ctxt->myDoc, value, len);
+        if (section && !xmlAddChild(parent, section))
+            xmlFreeNode(section);
+        return;
+    }
+    xmlSAX2CDataBlock(ctx, value, len);
+}
+
+// Two attributes of one element whose namespace names are equal once the
+// entity references written in them are expanded have the same name, which
+// breaks namespace well-formedness; libxml2 compares the names unexpanded.
+// The expansion is libxml2's, with its limits.
+void CheckExpandedAttributeNames(xmlParserCtxtPtr ctxt, int nbAttributes, const xmlChar** attributes)
+{
+    bool referenced = false;
+    for (int i = 0; i < nbAttributes && !referenced; ++i)
+        referenced = attributes[i * 5 + 2] && xmlStrchr(attributes[i * 5 + 2], '&');
+    if (!referenced || nbAttributes < 2 || !g_parse || g_parse->failed)
+        return;
+    QSet<std::pair<QByteArray, QByteArray>> seen;
+    for (int i = 0; i < nbAttributes; ++i) {
+        const xmlChar* local = attributes[i * 5];
+        const xmlChar* uri = attributes[i * 5 + 2];
+        if (!uri)
+            continue;
+        QByteArray name(reinterpret_cast<const char*>(uri));
+        if (name.contains('&')) {
+            xmlChar* expanded = xmlStringDecodeEntities(ctxt, uri, XML_SUBSTITUTE_REF, 0, 0, 0);
+            if (!expanded)
+                return;
+            name = QByteArray(reinterpret_cast<const char*>(expanded));
+            xmlFree(expanded);
+        }
+        const auto key = std::make_pair(QByteArray(reinterpret_cast<const char*>(local)), name);
+        if (seen.contains(key)) {
+            g_parse->failed = true;
+            g_parse->code = XML_NS_ERR_ATTRIBUTE_REDEFINED;
+            g_parse->reason = QStringLiteral("Namespaced Attribute %1 in '%2' redefined")
+                                  .arg(QString::fromUtf8(key.first), QString::fromUtf8(key.second));
+            g_parse->byteOffset = InputOffset(ctxt);
+            return;
+        }
+        seen.insert(key);
+    }
+}
+
 void OnStartElementNs(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri,
                       int nbNamespaces, const xmlChar** namespaces, int nbAttributes, int nbDefaulted,
                       const xmlChar** attributes)
@@ -177,22 +364,26 @@ void OnStartElementNs(void* ctx, const xmlChar* localname, const xmlChar* prefix
     auto ctxt = static_cast<xmlParserCtxtPtr>(ctx);
     if (g_parse && nbNamespaces > 0 && nbAttributes > 0 && ctxt->node)
         RecordAttributeOrder(ctxt, ctxt->node);
+    CheckExpandedAttributeNames(ctxt, nbAttributes, attributes);
 }
 
+// What an element's xml:space says, given its parent's. The value is read as
+// written (a default from the DTD does not count): one that refers to an
+// entity is neither "preserve" nor "default".
 bool InPreserve(xmlNodePtr element, bool inherited)
 {
     if (!element->properties)
         return inherited;
-    xmlChar* v = xmlGetNsProp(element, BAD_CAST "space", XML_XML_NAMESPACE);
-    if (!v)
+    const xmlAttrPtr space = xmlHasNsProp(element, BAD_CAST "space", XML_XML_NAMESPACE);
+    if (!space || space->type != XML_ATTRIBUTE_NODE || !space->children || space->children->next ||
+        space->children->type != XML_TEXT_NODE)
         return inherited;
-    bool preserve = inherited;
+    const xmlChar* v = space->children->content;
     if (xmlStrEqual(v, BAD_CAST "preserve"))
-        preserve = true;
-    else if (xmlStrEqual(v, BAD_CAST "default"))
-        preserve = false;
-    xmlFree(v);
-    return preserve;
+        return true;
+    if (xmlStrEqual(v, BAD_CAST "default"))
+        return false;
+    return inherited;
 }
 
 // Takes out the text nodes that hold only white space (the depth of a parsed
@@ -224,7 +415,7 @@ long Utf16Offset(const QString& text, const QByteArray& utf8, long byteOffset)
         return 0;
     if (byteOffset >= utf8.size())
         return text.size();
-    return QString::fromUtf8(utf8.constData(), int(byteOffset)).size();
+    return Utf8Text(QByteArrayView(utf8.constData(), byteOffset)).size();
 }
 
 void FillErrorPosition(XmlParseError& e, const QString& text, long offset)
@@ -259,15 +450,20 @@ bool FindDeclaration(const QString& text, QString& out)
     if (close < 0)
         return false;
     out = text.mid(start + 5, close - start - 5).trimmed();
+    // Line breaks as the parser hands them over everywhere else.
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return true;
 }
 
 // libxml2 checks the form of a declared encoding name even when it is told
-// to ignore the encoding, and the encoding list's "8859-1", "1252", ... start
-// with a digit. The text is decoded already, so the name only has to pass
-// that check: the parser gets it with each character outside the form
-// replaced by a letter, every position kept. The declaration node keeps the
-// name as written (it is read from the text itself).
+// to ignore the encoding, and the program's own encoding list offers the
+// code-page names "8859-1", "8859-2", "850", "1252" and "1255", which start
+// with a digit. A document that declares one of those (as the program writes
+// it) is parsed as if its name started with a letter, every position kept;
+// the declaration node keeps the name as written (it is read from the text
+// itself). Any other name goes to the parser as it is, so a name that breaks
+// the form of an encoding name is still an error.
 QString WithParsableEncodingName(const QString& text)
 {
     const int start = text.startsWith(QChar(0xFEFF)) ? 1 : 0;
@@ -278,24 +474,52 @@ QString WithParsableEncodingName(const QString& text)
         return text;
     static const QRegularExpression name(QStringLiteral("\\sencoding\\s*=\\s*([\"'])([^\"']*)\\1"));
     const QRegularExpressionMatch m = name.match(text.left(close), start + 5);
-    if (!m.hasMatch() || m.capturedLength(2) == 0)
+    if (!m.hasMatch())
         return text;
-    const qsizetype from = m.capturedStart(2);
-    const qsizetype length = m.capturedLength(2);
-    QString out;
-    for (qsizetype i = 0; i < length; ++i) {
-        const QChar c = text[from + i];
-        if (c.unicode() >= 0x80)
-            return text;  // a name no encoding has; the parser says so
-        const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-        const bool allowed = letter || (i > 0 && ((c >= u'0' && c <= u'9') || c == u'.' || c == u'_' || c == u'-'));
-        if (!allowed) {
-            if (out.isEmpty())
-                out = text;
-            out[from + i] = QLatin1Char('X');
+    static const QStringList codePages = {QStringLiteral("8859-1"), QStringLiteral("8859-2"), QStringLiteral("850"),
+                                          QStringLiteral("1252"), QStringLiteral("1255")};
+    if (!codePages.contains(m.captured(2)))
+        return text;
+    QString out = text;
+    out[m.capturedStart(2)] = QLatin1Char('X');
+    return out;
+}
+
+// The document type declaration as written (its text between "<!DOCTYPE"
+// and the closing ">", white space at its start left out), found from where
+// the parser said it ends. Before it the prolog holds only the XML
+// declaration, comments, processing instructions and white space.
+QString WrittenDoctype(const QByteArray& utf8, long end)
+{
+    if (end <= 0 || end > utf8.size() || utf8.at(qsizetype(end - 1)) != char('>'))
+        return {};
+    const QByteArrayView text(utf8.constData(), end);
+    qsizetype i = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    for (;;) {
+        while (i < end && IsXmlBlank(xmlChar(text[i])))
+            ++i;
+        const QByteArrayView rest = text.sliced(i);
+        qsizetype close = -1;
+        if (rest.startsWith("<!--")) {
+            close = text.indexOf("-->", i + 4);
+            close = close < 0 ? -1 : close + 3;
+        } else if (rest.startsWith("<?")) {
+            close = text.indexOf("?>", i + 2);
+            close = close < 0 ? -1 : close + 2;
+        } else if (rest.startsWith("<!DOCTYPE")) {
+            break;
         }
+        if (close < 0)
+            return {};
+        i = close;
     }
-    return out.isEmpty() ? text : out;
+    i += 9;
+    while (i < end - 1 && IsXmlBlank(xmlChar(text[i])))
+        ++i;
+    QString declaration = Utf8Text(text.sliced(i, end - 1 - i));
+    declaration.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    declaration.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return declaration;
 }
 
 // ------------------------------------------------------------ node helpers
@@ -361,6 +585,17 @@ bool XmlDocument::LoadXml(const QString& text)
     SetUpLibxml();
     auto data = std::make_shared<DocData>();
     m_d = data;
+    // Bytes that could not be read in the document's encoding: the parse
+    // fails where the first of them stands.
+    const qsizetype undecodable = text.indexOf(QChar(kUndecodableMark));
+    if (undecodable >= 0) {
+        XmlParseError& e = data->error;
+        e.errorCode = XML_ERR_INVALID_CHAR;
+        e.reason = QStringLiteral("Bytes that are not valid in the document's encoding (or a byte-order mark that "
+                                  "contradicts its declaration) stand here");
+        FillErrorPosition(e, text, long(undecodable));
+        return false;
+    }
     const QByteArray utf8 = WithParsableEncodingName(text).toUtf8();
 
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
@@ -368,6 +603,10 @@ bool XmlDocument::LoadXml(const QString& text)
         throw AppError::FromNumber(7);
     ctxt->sax->serror = OnStructuredError;
     ctxt->sax->startElementNs = OnStartElementNs;
+    ctxt->sax->externalSubset = OnExternalSubset;
+    ctxt->sax->cdataBlock = OnCdataBlock;
+    ctxt->sax->getParameterEntity = OnGetParameterEntity;
+    ctxt->sax->getEntity = OnGetEntity;
 
     ParseState state;
     state.data = data.get();
@@ -376,11 +615,17 @@ bool XmlDocument::LoadXml(const QString& text)
     g_parse = &state;
     // Safe settings: no network, nothing loaded from outside, entities kept
     // as references, the parser's default limits.
-    const int options = XML_PARSE_NONET | XML_PARSE_IGNORE_ENC | XML_PARSE_COMPACT;
+    // Recovery lets the parse go on after an error that libxml2 counts as
+    // fatal to well-formedness although XML does not (an undeclared entity
+    // where an external subset may declare it, a system identifier that is
+    // no URI); the errors that do break it are caught above.
+    const int options = XML_PARSE_NONET | XML_PARSE_IGNORE_ENC | XML_PARSE_COMPACT | XML_PARSE_RECOVER;
     xmlDocPtr doc = xmlCtxtReadMemory(ctxt, utf8.constData(), int(utf8.size()), nullptr, "UTF-8", options);
     g_parse = outer;
+    if (state.placeholders)
+        xmlFreeDoc(state.placeholders);
 
-    const bool ok = doc && !state.failed && ctxt->wellFormed && ctxt->nsWellFormed;
+    const bool ok = doc && !state.failed;
     if (!ok) {
         XmlParseError& e = data->error;
         e.errorCode = state.code ? state.code : (doc ? XML_ERR_INTERNAL_ERROR : XML_ERR_DOCUMENT_EMPTY);
@@ -397,6 +642,8 @@ bool XmlDocument::LoadXml(const QString& text)
     data->doc = doc;
     StripBlankText(reinterpret_cast<xmlNodePtr>(doc), false);
     data->hasDeclaration = FindDeclaration(text, data->declaration);
+    if (doc->intSubset)
+        data->doctype = WrittenDoctype(utf8, state.doctypeEnd);
     return true;
 }
 
@@ -442,7 +689,7 @@ QStringList XmlDocument::Namespaces() const
     while (n) {
         if (n->type == XML_ELEMENT_NODE)
             for (xmlNsPtr ns = n->nsDef; ns; ns = ns->next) {
-                const QString uri = FromXml(ns->href);
+                const QString uri = NamespaceName(ns->href);
                 if (!out.contains(uri))
                     out << uri;
             }
@@ -573,7 +820,7 @@ QString XmlNode::NamespaceURI() const
         return QStringLiteral("http://www.w3.org/2000/xmlns/");
     xmlNodePtr n = AsNode(m_ptr);
     if ((n->type == XML_ELEMENT_NODE || n->type == XML_ATTRIBUTE_NODE) && n->ns)
-        return FromXml(n->ns->href);
+        return NamespaceName(n->ns->href);
     return {};
 }
 
@@ -584,16 +831,43 @@ QString XmlNode::NodeValue() const
     if (m_kind == Kind::Declaration)
         return m_doc->declaration;
     if (m_kind == Kind::NsDecl)
-        return FromXml(static_cast<xmlNsPtr>(m_ptr)->href);
+        return NamespaceName(static_cast<xmlNsPtr>(m_ptr)->href);
     xmlNodePtr n = AsNode(m_ptr);
     switch (n->type) {
     case XML_TEXT_NODE:
     case XML_CDATA_SECTION_NODE:
     case XML_COMMENT_NODE:
     case XML_PI_NODE: return FromXml(n->content);
-    case XML_ATTRIBUTE_NODE: return FromXmlOwned(xmlNodeGetContent(n));
+    case XML_ATTRIBUTE_NODE: return JoinedParts(ValueParts());
     default: return {};
     }
+}
+
+QList<XmlValuePart> XmlNode::ValueParts() const
+{
+    if (!m_ptr)
+        return {};
+    if (m_kind == Kind::NsDecl)
+        return RawValueParts(static_cast<xmlNsPtr>(m_ptr)->href);
+    xmlNodePtr n = AsNode(m_ptr);
+    if (m_kind != Kind::Node || n->type != XML_ATTRIBUTE_NODE) {
+        const QString value = NodeValue();
+        return value.isEmpty() ? QList<XmlValuePart>() : QList<XmlValuePart>{XmlValuePart{false, value}};
+    }
+    // The attribute's children as the parser made them: text and entity
+    // references (whose replacement is never read here).
+    QList<XmlValuePart> parts;
+    for (xmlNodePtr c = n->children; c; c = c->next) {
+        if (c->type == XML_ENTITY_REF_NODE) {
+            parts << XmlValuePart{true, FromXml(c->name)};
+        } else if (c->type == XML_TEXT_NODE && c->content && *c->content) {
+            if (!parts.isEmpty() && !parts.last().entityReference)
+                parts.last().text += FromXml(c->content);
+            else
+                parts << XmlValuePart{false, FromXml(c->content)};
+        }
+    }
+    return parts;
 }
 
 QString XmlNode::Text() const
@@ -701,12 +975,20 @@ QList<XmlNode> XmlNode::Attributes() const
         out << XmlNode(m_doc, a, Kind::Node);
     auto it = m_doc->attributeOrder.constFind(n);
     if (it != m_doc->attributeOrder.constEnd()) {
+        // Each attribute's place in the written order, looked up once.
         const QVector<QByteArray>& order = it.value();
-        auto place = [&](const XmlNode& a) {
-            const int i = int(order.indexOf(a.NodeName().toUtf8()));
-            return i < 0 ? int(order.size()) : i;
-        };
-        std::stable_sort(out.begin(), out.end(), [&](const XmlNode& a, const XmlNode& b) { return place(a) < place(b); });
+        QHash<QByteArray, int> placeOf;
+        placeOf.reserve(order.size());
+        for (int i = 0; i < int(order.size()); ++i)
+            placeOf.insert(order[i], i);
+        QList<std::pair<int, XmlNode>> placed;
+        placed.reserve(out.size());
+        for (const XmlNode& a : out)
+            placed.append({placeOf.value(a.NodeName().toUtf8(), int(order.size())), a});
+        std::stable_sort(placed.begin(), placed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (qsizetype i = 0; i < placed.size(); ++i)
+            out[i] = placed[i].second;
     }
     return out;
 }
@@ -787,6 +1069,8 @@ QString XmlNode::DocumentTypeDeclaration() const
     xmlNodePtr n = AsNode(m_ptr);
     if (n->type != XML_DTD_NODE)
         return {};
+    if (n == reinterpret_cast<xmlNodePtr>(m_doc->doc->intSubset) && !m_doc->doctype.isNull())
+        return m_doc->doctype;
     xmlBufferPtr buffer = xmlBufferCreate();
     if (!buffer)
         throw AppError::FromNumber(7);

@@ -13,8 +13,15 @@
 // - An element's attributes, namespace declarations (xmlns, xmlns:p)
 //   included, come in the order they were written.
 // - CDATA sections, comments, processing instructions, entity references and
-//   the document type are kept. Entity references are never expanded: an
-//   entity reference node has a name and no children.
+//   the document type are kept. Entity references are never expanded, in
+//   content or in attribute values: an entity reference node has a name and
+//   no children. CDATA sections stay apart as written.
+// - The document type's declaration is kept as written (its internal subset
+//   with comments and parameter-entity references).
+// - Only what breaks well-formedness (namespace well-formedness included)
+//   fails a parse: validity errors and warnings do not. An entity that is
+//   not declared where an external DTD (never read) may declare it stays a
+//   reference.
 // - A failed parse leaves an XmlParseError with the error code, file position,
 //   line, line position, reason, source text and URL. A prefix that is not
 //   declared fails the parse.
@@ -68,6 +75,15 @@ struct DocData;
 
 class XmlDocument;
 
+// One piece of an attribute's value as the parser read it: text (references
+// to characters and to the predefined entities already replaced), or a
+// reference to an entity that the document declares, kept as a reference.
+struct XmlValuePart {
+    bool entityReference = false;
+    QString text;  // the text, or the entity's name
+    bool operator==(const XmlValuePart& o) const = default;
+};
+
 class XmlNode {
 public:
     XmlNode() = default;
@@ -87,8 +103,13 @@ public:
     QString BaseName() const;      // the local part of the name
     QString NamespaceURI() const;
     // Text, CDATA, comment: the content; processing instruction: what follows
-    // the target; attribute: the value (decoded). Empty for other kinds.
+    // the target; attribute: the value (decoded; a reference to an entity
+    // stands in it as "&name;", never expanded). Empty for other kinds.
     QString NodeValue() const;
+    // An attribute's value in its pieces, in order: the value without
+    // entity references is one text piece (none when it is empty). Other
+    // nodes: their NodeValue as one text piece.
+    QList<XmlValuePart> ValueParts() const;
     // The text of the node and everything below it.
     QString Text() const;
 

@@ -100,6 +100,38 @@ TEST(GetData, ReadsLocalFilesInTheirEncodingAndSavesThemBackUnchanged)
     EXPECT_TRUE(Responder().prompts.isEmpty());
 }
 
+// No character is silently changed on reading: bytes that are not valid in
+// the file's encoding make the parse fail where they stand, and a UTF-8 file
+// is never read in another encoding for one bad byte.
+TEST(GetFileData, BytesNotValidInTheEncodingAreAParseErrorWhereTheyStand)
+{
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString kept;  // what the text holds all the same
+        long line, linePos;
+    } cases[] = {
+        {"UTF-8, nothing declared", "<a>\r\ncaf\xC3\xA9\r\n caf\xFF</a>", QStringLiteral("caf\u00e9\r\n caf"), 3, 5},
+        {"UTF-8 declared", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xC3\xA9\xE9</a>", QStringLiteral("<a>\u00e9"), 1,
+         43},
+        {"windows-1252 declared", "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<a>\x80\x81</a>",
+         QStringLiteral("<a>\u20ac"), 2, 5},
+        {"a UTF-8 mark that the declaration contradicts",
+         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xC3\xA9</a>", QStringLiteral("<a>\u00e9"), 1, 1},
+    };
+    const QString path = TestDir() + QStringLiteral("/bad.xml");
+    for (const auto& c : cases) {
+        WriteFile(path, c.bytes);
+        QString text;
+        ASSERT_TRUE(GetFileData(path, text)) << c.what;
+        EXPECT_TRUE(text.contains(c.kept)) << c.what;
+        XmlDocument doc;
+        EXPECT_FALSE(doc.LoadXml(text)) << c.what;
+        EXPECT_EQ(doc.ParseError().line, c.line) << c.what;
+        EXPECT_EQ(doc.ParseError().linePos, c.linePos) << c.what;
+    }
+}
+
 TEST(GetFileData, FailuresEmptyTheTextAndSayWhy)
 {
     const QString missing = TestDir() + QStringLiteral("/missing.xml");

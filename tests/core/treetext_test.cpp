@@ -2,6 +2,7 @@
 #include "core/nodenumber.h"
 #include "core/treetext.h"
 #include "platform/treestore.h"
+#include "support/roundtrip.h"
 
 #include <gtest/gtest.h>
 
@@ -175,11 +176,44 @@ TEST(TreeText, LayoutRules)
          Lines({"<?xml version=\"1.0\"?>", "<!DOCTYPE note SYSTEM \"note.dtd\" [<!ENTITY w \"x\">]>",
                 "<note><![CDATA[<raw> & ]]]><b>a &w; b</b>", "</note>"})},
         {"empty document", [](DocTree&) {}, QString()},
+        // White space is content under xml:space="preserve": nothing added
+        // there, until an xml:space="default".
+        {"xml:space",
+         [](DocTree& d) {
+             TreeNode a = d.El(d.root, QStringLiteral("a"));
+             TreeNode p = d.El(a, QStringLiteral("p"), QStringLiteral("id=\"1\" xml:space=\"preserve\""));
+             d.Txt(p, QStringLiteral(" "));
+             d.El(p, QStringLiteral("b"));
+             d.Add(p, 8, QStringLiteral("#comment"), QStringLiteral("x"));
+             TreeNode c = d.El(p, QStringLiteral("c"), QStringLiteral("xml:space=\"default\""));
+             d.El(c, QStringLiteral("d"));
+             d.El(c, QStringLiteral("e"));
+             d.El(a, QStringLiteral("f"), QStringLiteral("t=\"xml:space=&quot;preserve&quot;\""));
+         },
+         Lines({"<a>", "\t<p id=\"1\" xml:space=\"preserve\"> <b></b><!--x--><c xml:space=\"default\">",
+                "\t\t\t<d></d>", "\t\t\t<e></e>", "\t\t</c></p>", "\t<f t=\"xml:space=&quot;preserve&quot;\"></f>",
+                "</a>"})},
     };
     for (const Case& c : cases) {
         DocTree d;
         c.build(d);
         EXPECT_EQ(GetTreeNodesXML(d.root, T), c.expected) << c.name;
+    }
+}
+
+// The text written from a tree parses back to what the tree was built from.
+TEST(TreeText, ADocumentComesBackWithItsContent)
+{
+    const char* texts[] = {
+        "<r><p xml:space=\"preserve\"> <b/>\n<c> <i/> </c><d xml:space=\"default\"> <e/> </d></p> <q> <s/> </q></r>",
+        "<r a=\"x&#9;y&#10;z&#13;w\">a&#13;&#10;b<![CDATA[c]]>\n<![CDATA[d]]></r>",
+        "<!DOCTYPE r [<!ENTITY e \"E\">]><r a=\"&e;&amp;\" xmlns:p=\"urn:a&amp;b\"><p:x>&e;</p:x></r>",
+    };
+    for (const char* text : texts) {
+        const RoundTrip r = RunRoundTrip(QString::fromUtf8(text));
+        ASSERT_TRUE(r.accepted) << text;
+        ASSERT_TRUE(r.reparsed) << text << "\n" << r.regenerated.toStdString();
+        EXPECT_EQ(r.difference, QString()) << text << "\n" << r.regenerated.toStdString();
     }
 }
 
@@ -200,6 +234,12 @@ TEST(TreeText, FragmentsLevelsAndUnits)
     EXPECT_EQ(GetTreeNodesXML(a, QStringLiteral(" ")), Lines({"<a>", " <b>", "  <i></i>", " </b>", " <c></c>", "</a>"}));
     EXPECT_EQ(GetTreeNodesXML(a, QString()), Lines({"<a>", "<b>", "<i></i>", "</b>", "<c></c>", "</a>"}));
     EXPECT_EQ(GetTreeNodesXML(TreeNode(), T), QString());
+    // A fragment under xml:space="preserve" gets nothing added either.
+    TreeNode p = d.El(a, QStringLiteral("p"), QStringLiteral("xml:space=\"preserve\""));
+    TreeNode q = d.El(p, QStringLiteral("q"));
+    d.El(q, QStringLiteral("i"));
+    d.El(p, QStringLiteral("s"));
+    EXPECT_EQ(GetTreeNodesXML(q, T), QStringLiteral("<q><i></i></q>"));
 }
 
 TEST(TreeText, TheRootIsNoNodeWhateverItsNameHolds)

@@ -23,6 +23,9 @@
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTreeView>
@@ -332,4 +335,44 @@ TEST(WindowLife, SchemaFromAFileIsCompiledAsItIsAndNotWritten)
     QString error;
     CompileSchemaFile(remote, error);
     EXPECT_GT(XmlRefusedExternalLoads(), refused);
+}
+
+// Once a window is being destroyed, events that still reach its tree run
+// none of the tree's handlers: they would work on a window that is gone.
+TEST(WindowLife, EventsToTheTreeOfAWindowBeingDestroyedRunNoHandler)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    DocWindow* w = OpenTestWindow(false, QStringLiteral("/d/a.xml"), QStringLiteral("<a><b/></a>"));
+    QPointer<QTreeView> view = w->tvXMLView;
+    bool sent = false;
+    // The left panel goes after the window's own destructor has run.
+    QObject::connect(w->pctLeft, &QObject::destroyed, [&] {
+        if (!view)
+            return;
+        main.DisableAllMenuItem();
+        QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(view, &in);
+        sent = true;
+    });
+    gbDebug = true;
+    delete w->SubWindow();
+    RunPending();
+    EXPECT_TRUE(sent);
+    EXPECT_FALSE(Enabled(main, "mnuEditCopy"));
+    EXPECT_TRUE(Responder().prompts.isEmpty()) << Responder().MessageTexts().join(QLatin1Char('\n')).toStdString();
+}
+
+// A new window is the active form before it takes the focus: opening a
+// document reports nothing, also in debug mode.
+TEST(WindowLife, OpeningReportsNoErrorInDebugMode)
+{
+    MainWindowHolder holder;
+    gbDebug = true;
+    for (bool schema : {false, true}) {
+        DocWindow* w = OpenTestWindow(schema, schema ? QStringLiteral("/d/s.xsd") : QStringLiteral("/d/a.xml"),
+                                      QStringLiteral("<a/>"));
+        EXPECT_EQ(ActiveForm(), static_cast<DocForm*>(w));
+    }
+    EXPECT_TRUE(Responder().prompts.isEmpty()) << Responder().MessageTexts().join(QLatin1Char('\n')).toStdString();
 }

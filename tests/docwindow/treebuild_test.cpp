@@ -74,13 +74,25 @@ TEST(TreeBuild, EachKindOfNodeAndTheTextWrittenBack)
         // and processing instructions stay as written.
         {"<!DOCTYPE r PUBLIC \"-//x//y\" \"r.dtd\" [<!ENTITY e \"x\"><!ELEMENT r ANY>]><r>&e;<![CDATA[a<b]]><?pi data?></r>",
          Lines({"/d/a.xml /d/a.xml [xmlroot/openxmlroot] ",
-                " <10>1 r [documenttype/opendocumenttype] r PUBLIC \"-//x//y\" \"r.dtd\" [\r",
-                "<!ENTITY e \"x\">\r", "<!ELEMENT r ANY>\r", "]", " <1>2 r [element/openelement] ",
+                " <10>1 r [documenttype/opendocumenttype] r PUBLIC \"-//x//y\" \"r.dtd\" [<!ENTITY e \"x\"><!ELEMENT r ANY>]",
+                " <1>2 r [element/openelement] ",
                 "  <5>3 e [entityreference/openentityreference] ",
                 "  <4>4 #cdata-section [cdatasection/opencdatasection] a<b",
                 "  <7>5 pi [processinginstruction/openprocessinginstruction] data"}),
-         "<!DOCTYPE r PUBLIC \"-//x//y\" \"r.dtd\" [\r\n<!ENTITY e \"x\">\r\n<!ELEMENT r ANY>\r\n]>\r\n"
+         "<!DOCTYPE r PUBLIC \"-//x//y\" \"r.dtd\" [<!ENTITY e \"x\"><!ELEMENT r ANY>]>\r\n"
          "<r>&e;<![CDATA[a<b]]><?pi data?>\r\n</r>"},
+        // The internal subset as written: comments, parameter-entity
+        // references and its line breaks (as the text's, CR LF) kept.
+        {"<!DOCTYPE r [\n<!-- only this -->\n]><r/>",
+         Lines({"/d/a.xml /d/a.xml [xmlroot/openxmlroot] ",
+                " <10>1 r [documenttype/opendocumenttype] r [\r", "<!-- only this -->\r", "]",
+                " <1>2 r [element/openelement] "}),
+         "<!DOCTYPE r [\r\n<!-- only this -->\r\n]>\r\n<r></r>"},
+        {"<!DOCTYPE r [<!ENTITY % pe \"<!ENTITY e 'x'>\"> %pe; <!-- %pe; -->]><r>&e;</r>",
+         Lines({"/d/a.xml /d/a.xml [xmlroot/openxmlroot] ",
+                " <10>1 r [documenttype/opendocumenttype] r [<!ENTITY % pe \"<!ENTITY e 'x'>\"> %pe; <!-- %pe; -->]",
+                " <1>2 r [element/openelement] ", "  <5>3 e [entityreference/openentityreference] "}),
+         "<!DOCTYPE r [<!ENTITY % pe \"<!ENTITY e 'x'>\"> %pe; <!-- %pe; -->]>\r\n<r>&e;</r>"},
         {"<p:r xmlns:p=\"urn:p\" a=\"1 &amp; 2\"><p:c/></p:r>",
          Lines({"/d/a.xml /d/a.xml [xmlroot/openxmlroot] ",
                 " <1>1 p:r [element/openelement] xmlns:p=\"urn:p\" a=\"1 &amp; 2\"",
@@ -92,11 +104,24 @@ TEST(TreeBuild, EachKindOfNodeAndTheTextWrittenBack)
                 "  <3>2 a\r", "b [text/opentext] a\r", "b", "  <8>3 #comment [comment/opencomment] c\r", "d",
                 "  <4>4 #cdata-section [cdatasection/opencdatasection] e\r", "f"}),
          "<r>a\r\nb<!--c\r\nd--><![CDATA[e\r\nf]]></r>"},
-        // A referenced CR before a line break makes no second break.
+        // A referenced CR before a line break stays a reference and makes no
+        // second break; the line feeds become the tree's CR LF.
         {"<r>x&#13;&#10;y&#10;z</r>",
          Lines({"/d/a.xml /d/a.xml [xmlroot/openxmlroot] ", " <1>1 r [element/openelement] ",
-                "  <3>2 x\r", "y\r", "z [text/opentext] x\r", "y\r", "z"}),
-         "<r>x\r\ny\r\nz</r>"},
+                "  <3>2 x&#13;\r", "y\r", "z [text/opentext] x&#13;\r", "y\r", "z"}),
+         "<r>x&#13;\r\ny\r\nz</r>"},
+        // Values keep what a parse of the written text would lose: tab, line
+        // feed and carriage return in attribute values and a carriage return
+        // in text as references; entity references as references; a
+        // namespace name's "&" escaped once.
+        {"<!DOCTYPE r SYSTEM \"r.dtd\" [<!ENTITY e \"E\">]><r a=\"x&#9;y&#10;z&#13;w&#32;v\" b=\"1&e;&amp;&nbsp;\" "
+         "xmlns:p=\"urn:a&amp;b\">a&#13;b&nbsp;</r>",
+         Lines({"/d/a.xml /d/a.xml [xmlroot/openxmlroot] ",
+                " <10>1 r [documenttype/opendocumenttype] r SYSTEM \"r.dtd\" [<!ENTITY e \"E\">]",
+                " <1>2 r [element/openelement] a=\"x&#9;y&#10;z&#13;w v\" b=\"1&e;&amp;&nbsp;\" xmlns:p=\"urn:a&amp;b\"",
+                "  <3>3 a&#13;b [text/opentext] a&#13;b", "  <5>4 nbsp [entityreference/openentityreference] "}),
+         "<!DOCTYPE r SYSTEM \"r.dtd\" [<!ENTITY e \"E\">]>\r\n"
+         "<r a=\"x&#9;y&#10;z&#13;w v\" b=\"1&e;&amp;&nbsp;\" xmlns:p=\"urn:a&amp;b\">a&#13;b&nbsp;</r>"},
         {"<r>t1<b>u</b>t2 &amp; z</r>",
          Lines({"/d/a.xml /d/a.xml [xmlroot/openxmlroot] ", " <1>1 r [element/openelement] ",
                 "  <3>2 t1 [text/opentext] t1", "  <1>3 b [element/openelement] ", "   <3>4 u [text/opentext] u",

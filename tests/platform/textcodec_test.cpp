@@ -47,18 +47,33 @@ TEST(TextCodec, DecodesByCharsetThenMarkThenDeclarationThenUtf8)
          QStringLiteral("<?xml version='1.0' encoding='ISO-8859-1'?><a>\u00e9</a>")},
         {"list alias 1252 declared", "<?xml version='1.0' encoding='1252'?>\x80", {},
          QStringLiteral("<?xml version='1.0' encoding='1252'?>\u20ac")},
+        // A declaration readable as ASCII that names UTF-16: the document is
+        // not in its encoding, which a parse must say at the start.
         {"UTF-16 declared, no mark: the bytes are ASCII-based", "<?xml version='1.0' encoding='UTF-16'?><a/>", {},
-         QStringLiteral("<?xml version='1.0' encoding='UTF-16'?><a/>")},
+         QStringLiteral("\uffff<?xml version='1.0' encoding='UTF-16'?><a/>")},
         {"unknown encoding declared", "<?xml version='1.0' encoding='x-none'?>\xC3\xA9", {},
          QStringLiteral("<?xml version='1.0' encoding='x-none'?>\u00e9")},
         {"charset before declaration", "<?xml version='1.0' encoding='UTF-8'?>\xE9", QStringLiteral("iso-8859-1"),
          QStringLiteral("<?xml version='1.0' encoding='UTF-8'?>\u00e9")},
         {"unknown charset falls through", "\xC3\xA9", QStringLiteral("bogus"), QStringLiteral("\u00e9")},
-        {"not UTF-8, nothing declared: the old code page", "caf\xE9 \x80", {}, QStringLiteral("caf\u00e9 \u20ac")},
+        // Bytes that are not valid where they stand are marked, one mark for
+        // each bad sequence; nothing is read as another encoding.
+        {"not UTF-8, nothing declared", "caf\xE9 \x80", {}, QStringLiteral("caf\uffff \uffff")},
+        {"UTF-8 with one bad byte", "caf\xC3\xA9 \xFF caf\xC3\xA9", {}, QStringLiteral("caf\u00e9 \uffff caf\u00e9")},
         {"invalid byte in declared UTF-8", "<?xml version='1.0' encoding='UTF-8'?>a\xFF" "b", {},
-         QStringLiteral("<?xml version='1.0' encoding='UTF-8'?>a\ufffdb")},
+         QStringLiteral("<?xml version='1.0' encoding='UTF-8'?>a\uffffb")},
+        {"UTF-8 of a surrogate, cut short, past U+10FFFF, overlong", "a\xED\xA0\x80" "b\xE2\x82" "c\xF7\x80\x80\x80" "d\xC0\xAF", {},
+         QStringLiteral("a\uffffb\uffffc\uffffd\uffff")},
+        {"UTF-16 with a lone surrogate", QByteArray("\xFF\xFE<\x00\x00\xD8>\x00", 8), {}, QStringLiteral("<\uffff>")},
+        // A mark that contradicts the declaration: marked where it stood.
+        {"UTF-8 mark, Latin-1 declared", "\xEF\xBB\xBF<?xml version='1.0' encoding='ISO-8859-1'?><a/>", {},
+         QStringLiteral("\uffff<?xml version='1.0' encoding='ISO-8859-1'?><a/>")},
+        {"UTF-16 mark, UTF-8 declared", "\xFF\xFE" + Utf16Le(QStringLiteral("<?xml version='1.0' encoding='UTF-8'?><a/>")), {},
+         QStringLiteral("\uffff<?xml version='1.0' encoding='UTF-8'?><a/>")},
+        {"UTF-16 mark, UTF-16 declared", "\xFF\xFE" + Utf16Le(QStringLiteral("<?xml version='1.0' encoding='utf-16'?><a/>")), {},
+         QStringLiteral("<?xml version='1.0' encoding='utf-16'?><a/>")},
         {"invalid byte in an iconv encoding", "<?xml version='1.0' encoding='SHIFT-JIS'?>\x82\xA0\xFF",
-         {}, QStringLiteral("<?xml version='1.0' encoding='SHIFT-JIS'?>\u3042\ufffd")},
+         {}, QStringLiteral("<?xml version='1.0' encoding='SHIFT-JIS'?>\u3042\uffff")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DecodeDocumentBytes(c.bytes, c.charset), c.expected) << c.what;

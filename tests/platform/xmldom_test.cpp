@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
 
 namespace {
 
@@ -81,6 +82,8 @@ TEST(XmlDom, ParseErrorsCarryTheirPositionsAndTheLine)
         {"<a>\r\n<b></c>\r\n</a>", 2, 8, 13, "<b></c>"},  // after the wrong end tag
         {"<a>\r\n  <p:b/>\r\n</a>", 2, 7, 12, "  <p:b/>"},  // a prefix that is not declared
         {"<\u00e9t\u00e9 x='1' y>", 1, 13, 13, "<\u00e9t\u00e9 x='1' y>"},
+        // Bytes that could not be read in the document's encoding.
+        {"<a>\r\n caf\u00e9 \uffff</a>", 2, 7, 12, " caf\u00e9 \uffff</a>"},
     };
     for (const Case& c : cases) {
         XmlDocument doc;
@@ -99,6 +102,134 @@ TEST(XmlDom, ParseErrorsCarryTheirPositionsAndTheLine)
     XmlDocument ok;
     EXPECT_TRUE(ok.LoadXml(QStringLiteral("<a/>")));
     EXPECT_EQ(ok.ParseError().errorCode, 0);
+}
+
+// Attribute values come as the parser read them: entity references stay
+// references (so that nothing expands without the parser's limits), and a
+// namespace name holding "&" is that character once.
+TEST(XmlDom, AttributeValuesKeepEntityReferencesAndNamespaceNamesTheirCharacters)
+{
+    XmlDocument doc;
+    ASSERT_TRUE(doc.LoadXml(QStringLiteral("<!DOCTYPE r [<!ENTITY e \"E\">]>"
+                                           "<r a=\"1&e;2&amp;3&#9;\" xmlns=\"urn:a&amp;b\" xmlns:p=\"urn:&#38;c&e;\" p:x=\"\"/>")));
+    const XmlNode r = doc.DocumentElement();
+    const QList<XmlNode> atts = r.Attributes();
+    ASSERT_EQ(atts.size(), 4);
+    EXPECT_EQ(atts[0].ValueParts(), (QList<XmlValuePart>{{false, "1"}, {true, "e"}, {false, "2&3\t"}}));
+    EXPECT_EQ(atts[0].NodeValue(), QStringLiteral("1&e;2&3\t"));
+    EXPECT_EQ(atts[1].NodeValue(), QStringLiteral("urn:a&b"));
+    EXPECT_EQ(atts[2].ValueParts(), (QList<XmlValuePart>{{false, "urn:&c"}, {true, "e"}}));
+    EXPECT_TRUE(atts[3].ValueParts().isEmpty());
+    EXPECT_EQ(r.NamespaceURI(), QStringLiteral("urn:a&b"));
+    EXPECT_EQ(doc.Namespaces().first(), QStringLiteral("urn:a&b"));
+
+    // One entity used many times in one value: the value holds the
+    // references, never their thousandfold expansion.
+    const QString big = QStringLiteral("<!DOCTYPE r [<!ENTITY k \"%1\">]><r v=\"%2\"/>")
+                            .arg(QString(1000, QLatin1Char('k')), QStringLiteral("&k;").repeated(2000));
+    XmlDocument many;
+    ASSERT_TRUE(many.LoadXml(big));
+    const XmlNode v = many.DocumentElement().Attributes().first();
+    EXPECT_EQ(v.ValueParts().size(), 2000);
+    EXPECT_EQ(v.NodeValue().size(), 2000 * 3);
+    // Nor does xml:space expand one: only a value written "preserve" keeps blanks.
+    XmlDocument spaced;
+    ASSERT_TRUE(spaced.LoadXml(QStringLiteral("<!DOCTYPE r [<!ENTITY p \"preserve\">]><r xml:space=\"&p;\"> <a/> </r>")));
+    EXPECT_EQ(spaced.DocumentElement().ChildNodes().size(), 1);
+}
+
+// What the document says stays as written: adjacent CDATA sections, the
+// internal subset, and the declaration (line breaks as the parser hands
+// them over everywhere, LF).
+TEST(XmlDom, CdataSectionsTheDocumentTypeAndTheDeclarationAsWritten)
+{
+    XmlDocument doc;
+    ASSERT_TRUE(doc.LoadXml(QStringLiteral(
+        "<?xml version=\"1.0\"\r\n encoding=\"UTF-8\"?>\r\n"
+        "<!-- c --><!DOCTYPE  r [\r\n<!NOTATION n2 SYSTEM \"b\"><!NOTATION n1 SYSTEM \"a\">\r\n"
+        "<!ENTITY % pe \"<!ENTITY e 'x'>\"> %pe; <!-- %pe; -->]>\r\n"
+        "<r><![CDATA[a]]><![CDATA[]]><![CDATA[b]]>&e;</r>")));
+    EXPECT_EQ(doc.DocumentNode().FirstChild().NodeValue(), QStringLiteral("version=\"1.0\"\n encoding=\"UTF-8\""));
+    EXPECT_EQ(doc.ChildNodes()[2].DocumentTypeDeclaration(),
+              QStringLiteral("r [\n<!NOTATION n2 SYSTEM \"b\"><!NOTATION n1 SYSTEM \"a\">\n"
+                             "<!ENTITY % pe \"<!ENTITY e 'x'>\"> %pe; <!-- %pe; -->]"));
+    EXPECT_EQ(Describe(doc.DocumentElement().ChildNodes()),
+              (QStringList{"4 cdatasection #cdata-section=a", "4 cdatasection #cdata-section=",
+                           "4 cdatasection #cdata-section=b", "5 entityreference e="}));
+    // A value may begin with U+FEFF: a character there, no byte-order mark.
+    XmlDocument zwnbsp;
+    ASSERT_TRUE(zwnbsp.LoadXml(QStringLiteral("<r a=\"\ufeffa\">\ufeff<f/><!--\ufeff--></r>")));
+    EXPECT_EQ(Describe(zwnbsp.DocumentElement().ChildNodes()),
+              (QStringList{"3 text #text=\ufeff", "1 element f=", "8 comment #comment=\ufeff"}));
+    EXPECT_EQ(zwnbsp.DocumentElement().GetAttribute(QStringLiteral("a")), QStringLiteral("\ufeffa"));
+    XmlDocument bare;
+    ASSERT_TRUE(bare.LoadXml(QStringLiteral("<!DOCTYPE r SYSTEM \"r.dtd\"><r/>")));
+    EXPECT_EQ(bare.ChildNodes().first().DocumentTypeDeclaration(), QStringLiteral("r SYSTEM \"r.dtd\""));
+}
+
+// Only what breaks well-formedness, namespace well-formedness included,
+// fails a parse; validity errors and warnings do not.
+TEST(XmlDom, OnlyWellFormednessErrorsFailAParse)
+{
+    const struct {
+        const char* text;
+        bool accepted;
+    } cases[] = {
+        {"<!DOCTYPE r [<!ELEMENT r ANY><!ELEMENT r ANY>]><r/>", true},
+        {"<!DOCTYPE r [<!NOTATION n SYSTEM \"x\"><!ENTITY g SYSTEM \"d:\\a\\b.gif\" NDATA n>]><r/>", true},
+        {"<!DOCTYPE r [<!ATTLIST r id ID \"x\">]><r/>", true},
+        // An entity that an external DTD or parameter entity may declare.
+        {"<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" \"xhtml1-strict.dtd\"><html a=\"&nbsp;\">&nbsp;</html>",
+         true},
+        {"<!DOCTYPE r [<!ENTITY % p SYSTEM \"p.ent\"> %p;]><r>&x;</r>", true},
+        {"<!DOCTYPE r [<!ENTITY % p \"\"> %p;]><r>&x;</r>", true},
+        {"<!DOCTYPE r [<!ENTITY % p \"\">]><r>&x;</r>", false},
+        {"<r>&nbsp;</r>", false},
+        {"<!DOCTYPE r [<!ELEMENT r ANY>]><r>&nbsp;</r>", false},
+        {"<?xml version=\"1.0\" standalone=\"yes\"?><!DOCTYPE r SYSTEM \"r.dtd\"><r>&nbsp;</r>", false},
+        {"<p:a/>", false},
+        {"<a xmlns:p=\"u\" xmlns:q=\"u\" p:x=\"1\" q:x=\"2\"/>", false},
+        {"<!DOCTYPE a [<!ENTITY t \"u\">]><a xmlns:p=\"u\" xmlns:q=\"&t;\" p:x=\"1\" q:x=\"2\"/>", false},
+        {"<a x=\"1\" x=\"2\"/>", false},
+    };
+    for (const auto& c : cases) {
+        XmlDocument doc;
+        EXPECT_EQ(doc.LoadXml(QString::fromUtf8(c.text)), c.accepted) << c.text << ": " << doc.ParseError().reason.toStdString();
+    }
+    XmlDocument xhtml;
+    ASSERT_TRUE(xhtml.LoadXml(QStringLiteral("<!DOCTYPE html SYSTEM \"x.dtd\"><html a=\"&nbsp;\">&nbsp;</html>")));
+    const XmlNode html = xhtml.DocumentElement();
+    EXPECT_EQ(Describe(html.ChildNodes()), QStringList{"5 entityreference nbsp="});
+    EXPECT_EQ(html.Attributes().first().ValueParts(), (QList<XmlValuePart>{{true, "nbsp"}}));
+}
+
+// Ordering attributes against namespace declarations takes no longer than
+// the parser's own reading of the element.
+TEST(XmlDom, ManyAttributesAroundADeclarationKeepTheirOrderCheaply)
+{
+    const int n = 10000;
+    QString text = QStringLiteral("<r");
+    for (int i = 0; i < n; ++i) {
+        text += QStringLiteral(" a%1=\"%1\"").arg(i);
+        if (i == n / 2)
+            text += QStringLiteral(" xmlns:p=\"urn:p\"");
+    }
+    text += QStringLiteral("/>");
+    const QByteArray bytes = text.toUtf8();
+    QElapsedTimer timer;
+    timer.start();
+    xmlFreeDoc(xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, "UTF-8", XML_PARSE_NONET));
+    const qint64 parseMs = timer.elapsed();
+    XmlDocument doc;
+    ASSERT_TRUE(doc.LoadXml(text));
+    timer.restart();
+    const QList<XmlNode> atts = doc.DocumentElement().Attributes();
+    const qint64 orderMs = timer.elapsed();
+    ASSERT_EQ(atts.size(), n + 1);
+    EXPECT_EQ(atts[n / 2].NodeName(), QStringLiteral("a%1").arg(n / 2));
+    EXPECT_EQ(atts[n / 2 + 1].NodeName(), QStringLiteral("xmlns:p"));
+    EXPECT_EQ(atts[n].NodeName(), QStringLiteral("a%1").arg(n - 1));
+    EXPECT_LT(orderMs, parseMs + 20) << "ordering " << orderMs << " ms, parsing " << parseMs << " ms";
 }
 
 TEST(XmlDom, AStringParseIgnoresTheDeclaredEncoding)

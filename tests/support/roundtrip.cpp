@@ -1,0 +1,147 @@
+#include "support/roundtrip.h"
+
+#include "core/docform.h"
+#include "core/globals.h"
+#include "core/nodekeys.h"
+#include "core/treebuild.h"
+#include "core/treetext.h"
+
+namespace {
+
+// Just enough of a document window for the tree builder: the tree.
+class TreeOnlyForm : public DocForm {
+public:
+    QString SelectedTabKey() const override { return {}; }
+    bool brtxtXML2Focus() const override { return false; }
+    void SetTextPaneSelection(int, long, long) override {}
+    bool HaveElementNodeAtXMLRootLevel() override
+    {
+        const TreeNode root = tvXML.Root();
+        for (TreeNode c = root ? root.Child() : TreeNode(); c; c = c.Next())
+            if (GetKeyType(c) == NODE_ELEMENT)
+                return true;
+        return false;
+    }
+};
+
+QString Where(const XmlNode& n)
+{
+    QString path;
+    for (XmlNode p = n; p && p.NodeType() != NODE_DOCUMENT; p = p.ParentNode())
+        path.prepend(QLatin1Char('/') + p.NodeName());
+    return path.isEmpty() ? QStringLiteral("/") : path;
+}
+
+QString Quote(const QString& s)
+{
+    QString out = s.left(200);
+    out.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+    out.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    out.replace(QLatin1Char('\t'), QStringLiteral("\\t"));
+    return QLatin1Char('"') + out + (s.size() > 200 ? QStringLiteral("...\"") : QStringLiteral("\""));
+}
+
+QString Differs(const XmlNode& at, const QString& what, const QString& a, const QString& b)
+{
+    return Where(at) + QLatin1Char(' ') + what + QStringLiteral(": ") + Quote(a) + QStringLiteral(" became ") + Quote(b);
+}
+
+// An element's attributes in order, each value in its pieces: text with
+// "&" written "&amp;", and references as "&name;".
+QString AttributeList(const XmlNode& element)
+{
+    QString out;
+    for (const XmlNode& a : element.Attributes()) {
+        QString value;
+        for (const XmlValuePart& p : a.ValueParts())
+            value += p.entityReference ? QLatin1Char('&') + p.text + QLatin1Char(';')
+                                       : QString(p.text).replace(QLatin1Char('&'), QStringLiteral("&amp;"));
+        out += a.NodeName() + QLatin1Char('=') + Quote(value) + QLatin1Char(' ');
+    }
+    return out.trimmed();
+}
+
+// Compares the children of two nodes, depth first (iteratively: a parsed
+// tree may be deep).
+QString CompareChildren(const XmlNode& a, const XmlNode& b)
+{
+    struct Pair {
+        XmlNode a, b;
+    };
+    QList<Pair> stack{{a, b}};
+    while (!stack.isEmpty()) {
+        const Pair p = stack.takeLast();
+        XmlNode x = p.a.FirstChild();
+        XmlNode y = p.b.FirstChild();
+        QList<Pair> below;
+        for (; x && y; x = x.NextSibling(), y = y.NextSibling()) {
+            if (x.NodeType() != y.NodeType() || x.NodeName() != y.NodeName())
+                return Differs(x, QStringLiteral("node"), x.NodeTypeString() + QLatin1Char(' ') + x.NodeName(),
+                               y.NodeTypeString() + QLatin1Char(' ') + y.NodeName());
+            switch (x.NodeType()) {
+            case NODE_ELEMENT: {
+                const QString ax = AttributeList(x);
+                const QString ay = AttributeList(y);
+                if (ax != ay)
+                    return Differs(x, QStringLiteral("attributes"), ax, ay);
+                below << Pair{x, y};
+                break;
+            }
+            case NODE_DOCUMENT_TYPE:
+                if (x.DocumentTypeDeclaration() != y.DocumentTypeDeclaration())
+                    return Differs(x, QStringLiteral("declaration"), x.DocumentTypeDeclaration(),
+                                   y.DocumentTypeDeclaration());
+                break;
+            default:
+                if (x.NodeValue() != y.NodeValue())
+                    return Differs(x, QStringLiteral("value"), x.NodeValue(), y.NodeValue());
+                break;
+            }
+        }
+        if (x)
+            return Where(x) + QStringLiteral(" is missing after the round trip");
+        if (y)
+            return Where(y) + QStringLiteral(" was added by the round trip");
+        for (auto it = below.crbegin(); it != below.crend(); ++it)
+            stack << *it;
+    }
+    return {};
+}
+
+}  // namespace
+
+QString ContentDifference(const XmlDocument& a, const XmlDocument& b)
+{
+    return CompareChildren(a.DocumentNode(), b.DocumentNode());
+}
+
+RoundTrip RunRoundTrip(const QString& text)
+{
+    RoundTrip r;
+    XmlDocument first;
+    r.accepted = first.LoadXml(text);
+    if (!r.accepted) {
+        r.error = first.ParseError();
+        return r;
+    }
+    lNodeKeySerial = 0;
+    TreeOnlyForm form;
+    DocForm* before = ActiveForm();
+    const QString file = gsCurrentFile;
+    gsCurrentFile = QStringLiteral("roundtrip.xml");
+    SetActiveForm(&form);
+    AddTreeRoot(form, false);
+    XMLChildNodesToTree(first.DocumentNode(), gsCurrentFile, form.tvXML);
+    r.regenerated = GetTreeNodesXML(form.tvXML.Root(), QStringLiteral("\t"));
+    SetActiveForm(before);
+    gsCurrentFile = file;
+
+    XmlDocument second;
+    r.reparsed = second.LoadXml(r.regenerated);
+    if (!r.reparsed) {
+        r.reparseError = second.ParseError();
+        return r;
+    }
+    r.difference = ContentDifference(first, second);
+    return r;
+}
