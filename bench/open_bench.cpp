@@ -82,6 +82,8 @@ void BM_OpenDocument(benchmark::State& state)
         OpenFile(path, w);
         if (w && showText)
             w->SelectTab(QStringLiteral("textview"));
+        // Until the window has painted what it shows.
+        QApplication::processEvents();
         benchmark::DoNotOptimize(w);
         state.PauseTiming();
         if (!w || w->tvXML.Count() < 2)
@@ -124,6 +126,7 @@ void BM_TreeEditAndRegenerate(benchmark::State& state)
         }
         state.ResumeTiming();
         w->DoTree();
+        QApplication::processEvents();
         benchmark::DoNotOptimize(w->rtxtXML->Text().size());
     }
     if (w) {

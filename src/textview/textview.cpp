@@ -51,8 +51,6 @@ TextView::TextView(DocWindow& form, QWidget* parent) : m_form(form)
     // or asked for more than the text.
     rtxtXML->SetHoldTextWhileHidden(true);
     rtxtXML2->SetHoldTextWhileHidden(true);
-    rtxtXML->setLineWrapMode(QPlainTextEdit::NoWrap);
-    rtxtXML2->setLineWrapMode(QPlainTextEdit::NoWrap);
     pctText->installEventFilter(new ResizeWatcher(*this, pctText));
 
     QObject::connect(rtxtXML, &TextPane::GotFocus, pctText, [this] { PaneGotFocus(rtxtXML, false); });

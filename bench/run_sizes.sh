@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Runs the open and tree-edit benchmarks one document size per process (so a
+# size's memory and caches do not weigh on the next), beside libxml2's bare
+# parse of the same bytes, and prints every time with its ratio to that parse.
+# Usage: bench/run_sizes.sh [benchmark program] [sizes in MB...]
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+bin="${1:-$root/build/bench/bench_quillnode}"
+shift || true
+sizes=("$@")
+[ ${#sizes[@]} -eq 0 ] && sizes=(1 10 50)
+for mb in "${sizes[@]}"; do
+  "$bin" --benchmark_format=json \
+    --benchmark_filter="^(BM_OpenDocument/MB:$mb/|BM_TreeEditAndRegenerate/MB:$mb/|BM_Libxml2BareParse/$mb\$)" \
+    2>/dev/null |
+  jq -r --arg mb "$mb" '
+    [.benchmarks[] | {(.name): .real_time}] | add as $t
+    | ($t | to_entries | map(select(.key | startswith("BM_Libxml2BareParse"))) | .[0].value) as $bare
+    | def t($n): ($t | to_entries | map(select(.key | startswith($n))) | .[0].value);
+      def r($x): ($x / $bare * 100 | round / 100);
+    "\($mb) MB: bare parse \($bare | round) ms",
+    "  open, list showing     \(t("BM_OpenDocument/MB:\($mb)/text:0") | round) ms  \(r(t("BM_OpenDocument/MB:\($mb)/text:0"))) x bare",
+    "  open, text showing     \(t("BM_OpenDocument/MB:\($mb)/text:1") | round) ms  \(r(t("BM_OpenDocument/MB:\($mb)/text:1"))) x bare",
+    "  text adds to opening   \(t("BM_OpenDocument/MB:\($mb)/text:1") - t("BM_OpenDocument/MB:\($mb)/text:0") | round) ms  \(r(t("BM_OpenDocument/MB:\($mb)/text:1") - t("BM_OpenDocument/MB:\($mb)/text:0"))) x bare",
+    "  edit, list showing     \(t("BM_TreeEditAndRegenerate/MB:\($mb)/text:0") | round) ms  \(r(t("BM_TreeEditAndRegenerate/MB:\($mb)/text:0"))) x bare",
+    "  edit, text showing     \(t("BM_TreeEditAndRegenerate/MB:\($mb)/text:1") | round) ms  \(r(t("BM_TreeEditAndRegenerate/MB:\($mb)/text:1"))) x bare"'
+done
