@@ -69,6 +69,9 @@ void CloseWindow(DocWindow* w)
     if (w && w->SubWindow())
         w->SubWindow()->close();
     QApplication::processEvents();
+    // processEvents leaves objects waiting for deletion alone: without this
+    // every closed window stays in memory and each run is slower than the last.
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Range 1: 0 leaves the window on the view it opens with (the list), 1 then

@@ -2,6 +2,8 @@
 # Runs the open and tree-edit benchmarks one document size per process (so a
 # size's memory and caches do not weigh on the next), beside libxml2's bare
 # parse of the same bytes, and prints every time with its ratio to that parse.
+# Each figure is the median of QN_BENCH_REPS runs (3 unless set), as the
+# machine may be busy with other work.
 # Usage: bench/run_sizes.sh [benchmark program] [sizes in MB...]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -11,10 +13,12 @@ sizes=("$@")
 [ ${#sizes[@]} -eq 0 ] && sizes=(1 10 50)
 for mb in "${sizes[@]}"; do
   "$bin" --benchmark_format=json \
+    --benchmark_repetitions="${QN_BENCH_REPS:-3}" --benchmark_report_aggregates_only=true \
     --benchmark_filter="^(BM_OpenDocument/MB:$mb/|BM_TreeEditAndRegenerate/MB:$mb/|BM_Libxml2BareParse/$mb\$)" \
     2>/dev/null |
   jq -r --arg mb "$mb" '
-    [.benchmarks[] | {(.name): .real_time}] | add as $t
+    [.benchmarks[] | select(.aggregate_name == "median" or .run_type == "iteration")
+     | {(.run_name // .name): .real_time}] | add as $t
     | ($t | to_entries | map(select(.key | startswith("BM_Libxml2BareParse"))) | .[0].value) as $bare
     | def t($n): ($t | to_entries | map(select(.key | startswith($n))) | .[0].value);
       def r($x): ($x / $bare * 100 | round / 100);

@@ -21,6 +21,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QColor>
+#include <QPalette>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -31,6 +33,7 @@
 #include <QTabBar>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 
@@ -123,6 +126,16 @@ DocWindow::DocWindow(bool schemaWindow, QWidget* parent) : QWidget(parent), m_sc
     IE = new QWidget(pctViews);
     IE->setObjectName(QStringLiteral("IE"));
 
+    for (QWidget** ghost : {&pctMove, &pctMoveH}) {
+        *ghost = new QWidget(this);
+        (*ghost)->setObjectName(ghost == &pctMove ? QStringLiteral("pctMove") : QStringLiteral("pctMoveH"));
+        (*ghost)->setAutoFillBackground(true);
+        QPalette palette = (*ghost)->palette();
+        palette.setColor(QPalette::Window, QColor(64, 64, 64));
+        (*ghost)->setPalette(palette);
+        (*ghost)->hide();
+    }
+
     AddTab(QStringLiteral("List View"), QStringLiteral("listview"), listView->ListView1);
     if (schemaWindow)
         AddTab(QStringLiteral("Compact View"), QStringLiteral("compactview"), schemaView->pctCompactView);
@@ -202,7 +215,14 @@ void DocWindow::SelectTab(const QString& key)
     throw AppError::FromNumber(ErrNo::ElementNotFound);
 }
 
-void DocWindow::SetTreeXMLColor() { textView->SetTreeXMLColor(); }
+void DocWindow::SetTreeXMLColor()
+{
+    try {
+        textView->SetTreeXMLColor();
+    } catch (...) {
+        ReportFailure("SetTreeXMLColor");
+    }
+}
 
 bool DocWindow::HaveElementNodeAtXMLRootLevel()
 {
@@ -412,6 +432,41 @@ void DocWindow::tbsXML_Click()
     }
 }
 
+void DocWindow::SavePos(float x, float y, const TwipsRect& bar, int32_t left, int32_t top, bool horizontal)
+{
+    try {
+        mbSplitMoving = true;
+        mlSplitStartX = int32_t(std::lround(x));
+        mlSplitStartY = int32_t(std::lround(y));
+        TwipsRect& ghost = horizontal ? pctMoveHRect : pctMoveRect;
+        ghost = TwipsRect{bar.Left + left, bar.Top + top, bar.Width, bar.Height};
+        PlaceMoveBar(horizontal);
+        QWidget* g = horizontal ? pctMoveH : pctMove;
+        g->show();
+        g->raise();
+    } catch (...) {
+        ReportFailure("SavePos");
+    }
+}
+
+void DocWindow::ClearPos()
+{
+    try {
+        mbSplitMoving = false;
+        mlSplitStartX = 0;
+        mlSplitStartY = 0;
+        pctMove->hide();
+        pctMoveH->hide();
+    } catch (...) {
+        ReportFailure("ClearPos");
+    }
+}
+
+void DocWindow::PlaceMoveBar(bool horizontal)
+{
+    (horizontal ? pctMoveH : pctMove)->setGeometry(TwipsToPixels(horizontal ? pctMoveHRect : pctMoveRect));
+}
+
 void DocWindow::SetVSplitPosition()
 {
     const int total = pctSplit->width();
@@ -422,6 +477,7 @@ void DocWindow::SetVSplitPosition()
 // ------------------------------------------------------------ views
 
 void DocWindow::TreeToTextView() { textView->TreeToTextView(); }
+void DocWindow::SplitTextViewHalf() { textView->SplitTextViewHalf(); }
 void DocWindow::SetRichText(const QString& i_sText) { textView->SetRichText(i_sText); }
 void DocWindow::NavToNodeRelatedText() { textView->NavToNodeRelatedText(); }
 bool DocWindow::IsAddingNewNode() { return textView->IsAddingNewNode(); }

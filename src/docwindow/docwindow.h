@@ -11,6 +11,7 @@
 
 #include "core/docform.h"
 #include "platform/imagelist.h"
+#include "platform/units.h"
 
 #include <QHash>
 #include <QString>
@@ -154,7 +155,28 @@ public:
     // The left panel's width from iLeftPanelWidth.
     void SetVSplitPosition();
 
+    // The drag of the window's splitter bars, shared by all of them: the
+    // drag state, and the ghost bars shown over a bar while it is dragged
+    // (pctMove for vertical bars, pctMoveH for horizontal ones), placed in
+    // the window's twips.
+    bool mbSplitMoving = false;
+    int32_t mlSplitStartX = 0;  // the press point, twips in the bar's coordinates
+    int32_t mlSplitStartY = 0;
+    QWidget* pctMove = nullptr;
+    QWidget* pctMoveH = nullptr;
+    TwipsRect pctMoveRect;
+    TwipsRect pctMoveHRect;
+    // Starts a drag: the press point x, y on the bar, the bar's own place, and
+    // the offsets that turn it into window coordinates.
+    void SavePos(float x, float y, const TwipsRect& bar, int32_t left, int32_t top, bool horizontal = false);
+    // Ends a drag: the state cleared and both ghosts hidden.
+    void ClearPos();
+    // Puts a ghost where its twips say.
+    void PlaceMoveBar(bool horizontal);
+
     // Text view.
+    // Halves the text area between the two panes (Split Editor, Split).
+    void SplitTextViewHalf();
     void TreeToTextView();
     void SetRichText(const QString& i_sText);
     void NavToNodeRelatedText();

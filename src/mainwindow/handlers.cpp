@@ -98,7 +98,15 @@ void frmMDIMain::mnuMoveDown_Click() {}
 void frmMDIMain::mnuEditPopupEditNode_Click() {}
 void frmMDIMain::mnuSelectAll_Click() {}
 void frmMDIMain::mnuFindReplace_Click() {}
-void frmMDIMain::mnuSplitEditor_Click() {}
+void frmMDIMain::mnuSplitEditor_Click()
+{
+    try {
+        if (DocWindow* w = ActiveWindow())
+            w->SplitTextViewHalf();
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@mnuSplitEditor_Click"));
+    }
+}
 void frmMDIMain::mnuCopyAsHTML_Click() {}
 
 void frmMDIMain::mnuNewCNode_Click() {}
@@ -161,7 +169,14 @@ void frmMDIMain::mnuTSCPfSS_Click() {}
 void frmMDIMain::mnuTSRunSS_Click() {}
 void frmMDIMain::mnuTSRefreshFS_Click() {}
 
-void frmMDIMain::mnuWinSplit_Click() {}
+void frmMDIMain::mnuWinSplit_Click()
+{
+    try {
+        mnuSplitEditor_Click();
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@mnuWinSplit_Click"));
+    }
+}
 void frmMDIMain::mnuWindowCascade_Click() {}
 void frmMDIMain::mnuWindowTileHorizontal_Click() {}
 void frmMDIMain::mnuWindowTileVertical_Click() {}

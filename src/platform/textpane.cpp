@@ -245,6 +245,7 @@ void TextPane::OnModified(int position, int type, int length)
         if (m_typingStyle >= 0 && position == m_typingPos) {
             style = m_typingStyle;
             m_typingPos = Pos(position) + length;
+            m_typingAnchor = m_typingCaret = m_typingPos;
         } else if (position > 0) {
             style = int(Sci(Sc::SCI_GETSTYLEAT, position - 1));
         }
@@ -253,6 +254,9 @@ void TextPane::OnModified(int position, int type, int length)
         m_insertLength = length;
         m_insertStyle = style;
     } else {
+        // Typing over the selection first takes it away.
+        if (m_typingStyle >= 0 && position == m_typingPos)
+            m_typingAnchor = m_typingCaret = m_typingPos;
         const int start = OffsetOf(position);
         const int units = OffsetOf(Pos(position) + length) - start;
         if (m_textValid)
@@ -331,8 +335,9 @@ void TextPane::Flush()
         m_pendingChange = false;
         m_lastAnchor = anchor;
         m_lastCaret = caret;
-        // The typing colour lasts while the caret stays where it was set.
-        if (m_typingStyle >= 0 && (anchor != caret || caret != m_typingPos))
+        // The typing colour lasts while the selection stays where it was set,
+        // and goes along with what is typed there.
+        if (m_typingStyle >= 0 && (anchor != m_typingAnchor || caret != m_typingCaret))
             m_typingStyle = -1;
         emit SelChange();
         if (changed)
@@ -672,6 +677,7 @@ void TextPane::LoadText(const QString& text, const QByteArray& bytes)
 {
     EndComposition();
     m_insertPending = false;
+    m_typingStyle = -1;
     m_settingText = true;
     const Pos oldLength = Sci(Sc::SCI_GETLENGTH);
     bool done = false;
@@ -978,7 +984,7 @@ int TextPane::SelColor() const
     const Pos s = Sci(Sc::SCI_GETSELECTIONSTART);
     const Pos e = Sci(Sc::SCI_GETSELECTIONEND);
     if (e <= s) {
-        if (m_typingStyle >= 0 && s == m_typingPos)
+        if (m_typingStyle >= 0 && s == m_typingAnchor && s == m_typingCaret)
             return ColourOfStyle(m_typingStyle);
         return s > 0 ? ColourOfStyle(int(Sci(Sc::SCI_GETSTYLEAT, s - 1))) : 0;
     }
@@ -1008,12 +1014,12 @@ void TextPane::SetSelColor(int colour)
     const int style = StyleOf(colour);
     const Pos s = Sci(Sc::SCI_GETSELECTIONSTART);
     const Pos e = Sci(Sc::SCI_GETSELECTIONEND);
-    if (e <= s) {
-        m_typingStyle = style;
-        m_typingPos = s;
-        return;
-    }
-    if (style == 0 && !m_styled)
+    // What is typed next over the selection or at the caret takes the colour.
+    m_typingStyle = style;
+    m_typingPos = s;
+    m_typingAnchor = Sci(Sc::SCI_GETANCHOR);
+    m_typingCaret = Sci(Sc::SCI_GETCURRENTPOS);
+    if (e <= s || (style == 0 && !m_styled))
         return;
     Sci(Sc::SCI_STARTSTYLING, s, 0);
     Sci(Sc::SCI_SETSTYLING, e - s, style);

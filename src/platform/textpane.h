@@ -120,9 +120,9 @@ public:
     // takes (the typing colour set there, else the colour of the character
     // before the caret). Characters never coloured count as black (0).
     int SelColor() const;
-    // Colours the selected characters, or with nothing selected sets the
-    // colour that typing at the caret takes (until the caret moves away). No
-    // notification is raised.
+    // Colours the selected characters, and makes it the colour that typing
+    // over the selection or at the caret takes (until the selection moves
+    // away). No notification is raised.
     void SetSelColor(int colour);
 
     // Searches [start, end) of Text() (end -1 or beyond the text: to the end)
@@ -248,7 +248,11 @@ private:
     int m_colourOfStyle[256] = {};
     std::vector<int> m_stylesInUse;  // besides style 0
     mutable bool m_styled = false; // some character may have a colour but black
-    int m_typingStyle = -1;       // the typing colour's style, set at m_typingPos
+    // The typing colour's style, set with the selection at m_typingAnchor and
+    // m_typingCaret, for text inserted at m_typingPos.
+    int m_typingStyle = -1;
     Pos m_typingPos = 0;
+    Pos m_typingAnchor = 0;
+    Pos m_typingCaret = 0;
     QString m_preedit;            // an input method's composition
 };
