@@ -659,7 +659,7 @@ void TextPane::SetText(const QString& text)
     PaneEdit edit(this);
     const QString t = Normalised(text);
     m_typingStyle = -1;
-    if (m_holdWhileHidden && !isVisible()) {
+    if (m_holdWhileHidden && !Showing()) {
         m_text = t;
         m_textValid = true;
         m_length = int(t.size());
@@ -667,23 +667,75 @@ void TextPane::SetText(const QString& text)
         m_pendingChange = true;
         return;
     }
-    m_held = false;
-    LoadText(t, t.toUtf8());
+    if (m_held) {
+        // The document still holds an older text than the kept one.
+        m_held = false;
+        LoadText(t, t.toUtf8());
+    } else {
+        LoadText(t);
+    }
     // Every setting of the text is reported, also of the same text.
     m_pendingChange = true;
 }
 
+// A regenerated text mostly equals the one shown but for a stretch in the
+// middle: then only that stretch is replaced in the document. Found here in
+// UTF-16 against the kept text, so only the stretch is converted.
+void TextPane::LoadText(const QString& text)
+{
+    BeginLoad();
+    const Pos oldBytes = Sci(Sc::SCI_GETLENGTH);
+    bool done = false;
+    if (oldBytes > 0) {
+        const QString old = Text();
+        const QChar* now = old.constData();
+        const QChar* next = text.constData();
+        const qsizetype oldLength = old.size();
+        const qsizetype newLength = text.size();
+        const qsizetype shorter = std::min(oldLength, newLength);
+        qsizetype head = 0;
+        while (head < shorter && now[head] == next[head])
+            ++head;
+        qsizetype tail = 0;
+        while (tail < shorter - head && now[oldLength - 1 - tail] == next[newLength - 1 - tail])
+            ++tail;
+        // The stretch replaced starts and ends between whole characters and
+        // line breaks.
+        while (head > 0 && (now[head - 1].isHighSurrogate() || now[head - 1] == QLatin1Char('\r')))
+            --head;
+        while (tail > 0 && (now[oldLength - tail].isLowSurrogate() || now[oldLength - tail] == QLatin1Char('\n')))
+            --tail;
+        if (2 * (head + tail) >= oldLength) {
+            const Pos a = PosOf(int(head));
+            const Pos b = PosOf(int(oldLength - tail));
+            const QByteArray middle = QStringView(text).mid(head, newLength - tail - head).toUtf8();
+            m_settingText = true;
+            if (b > a || !middle.isEmpty()) {
+                Sci(Sc::SCI_SETTARGETRANGE, a, b);
+                Sci(Sc::SCI_REPLACETARGET, middle.size(), reinterpret_cast<long>(middle.constData()));
+            }
+            done = true;
+        }
+    }
+    if (!done) {
+        const QByteArray bytes = text.toUtf8();
+        m_settingText = true;
+        Sci(Sc::SCI_CLEARALL);
+        Sci(Sc::SCI_ALLOCATE, bytes.size() + 1);
+        Sci(Sc::SCI_APPENDTEXT, bytes.size(), reinterpret_cast<long>(bytes.constData()));
+    }
+    EndLoad(text);
+}
+
+// The same for a text whose bytes are at hand, found in the bytes (the
+// document may hold another text than the kept one).
 void TextPane::LoadText(const QString& text, const QByteArray& bytes)
 {
-    EndComposition();
-    m_insertPending = false;
-    m_typingStyle = -1;
+    BeginLoad();
     m_settingText = true;
     const Pos oldLength = Sci(Sc::SCI_GETLENGTH);
     bool done = false;
     if (oldLength > 0) {
-        // A regenerated text mostly equals the one shown but for a stretch in
-        // the middle: then only that stretch is replaced.
         const auto* now = reinterpret_cast<const char*>(SendScintillaPtrResult(Sc::SCI_GETCHARACTERPOINTER));
         const char* next = bytes.constData();
         const Pos newLength = bytes.size();
@@ -699,7 +751,6 @@ void TextPane::LoadText(const QString& text, const QByteArray& bytes)
             --head;
         while (tail > 0 && IsContinuation(now[oldLength - tail]))
             --tail;
-        // Worth it only when most of the old text stays.
         if (2 * (head + tail) >= oldLength) {
             if (oldLength - tail > head || newLength - tail > head) {
                 Sci(Sc::SCI_SETTARGETRANGE, head, oldLength - tail);
@@ -713,6 +764,18 @@ void TextPane::LoadText(const QString& text, const QByteArray& bytes)
         Sci(Sc::SCI_ALLOCATE, bytes.size() + 1);
         Sci(Sc::SCI_APPENDTEXT, bytes.size(), reinterpret_cast<long>(bytes.constData()));
     }
+    EndLoad(text);
+}
+
+void TextPane::BeginLoad()
+{
+    EndComposition();
+    ResolveInsertion();
+    m_typingStyle = -1;
+}
+
+void TextPane::EndLoad(const QString& text)
+{
     if (m_styled) {
         Sci(Sc::SCI_STARTSTYLING, 0, 0);
         Sci(Sc::SCI_SETSTYLING, Sci(Sc::SCI_GETLENGTH), 0);
@@ -729,6 +792,16 @@ void TextPane::LoadText(const QString& text, const QByteArray& bytes)
     Sci(Sc::SCI_SETXOFFSET, 0);
 }
 
+// Shown wide enough for a character: a pane narrower than that (the second
+// pane's strip while the view is unsplit) holds its text as a hidden one.
+bool TextPane::Showing() const
+{
+    if (!isVisible())
+        return false;
+    const int charWidth = int(SendScintilla(Sc::SCI_TEXTWIDTH, static_cast<uintptr_t>(Sc::STYLE_DEFAULT), "0"));
+    return viewport()->width() >= std::max(1, charWidth);
+}
+
 // A held text goes into the widget before an event that shows it, brings
 // input or asks about the content; the bookkeeping a hidden widget receives
 // leaves it held.
@@ -737,7 +810,6 @@ void TextPane::TakeHeldTextFor(const QEvent* e)
     if (!m_held)
         return;
     switch (e->type()) {
-    case QEvent::Show:
     case QEvent::FocusIn:
     case QEvent::InputMethod:
     case QEvent::InputMethodQuery:
@@ -747,7 +819,7 @@ void TextPane::TakeHeldTextFor(const QEvent* e)
         TakeHeldText();
         break;
     default:
-        if (isVisible() || e->isInputEvent())
+        if (e->isInputEvent() || Showing())
             TakeHeldText();
     }
 }

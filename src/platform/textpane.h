@@ -44,11 +44,12 @@
 //   time gives it the focus as any other arrival does).
 //
 // - Held text. A pane may be told to hold a new text while it is not visible
-//   (SetHoldTextWhileHidden): SetText then keeps the text and raises its
-//   notifications as usual, and the widget takes the text only when the pane
-//   is shown, receives input, or is asked anything but Text() and
-//   TextLength(). Seen through the functions here nothing differs; a pane
-//   that stays hidden is spared the widget's cost of taking large texts.
+//   (SetHoldTextWhileHidden), or too narrow to show a character: SetText then
+//   keeps the text and raises its notifications as usual, and the widget
+//   takes the text only when the pane is shown wide enough, receives input,
+//   or is asked anything but Text() and TextLength(). Seen through the
+//   functions here nothing differs; a pane that stays out of sight is spared
+//   the widget's cost of taking large texts.
 //
 // SetText of a text that equals the shown one but for one stretch (a text
 // regenerated after an edit) changes only that stretch in the document, after
@@ -203,7 +204,11 @@ private:
     Pos PosOf(int offset) const;
     // Puts text into the document in place of what it holds, the caret at
     // its start, every character in the default colour, raising nothing.
+    void LoadText(const QString& text);
     void LoadText(const QString& text, const QByteArray& bytes);
+    void BeginLoad();
+    void EndLoad(const QString& text);
+    bool Showing() const;
     void TakeHeldText() const;
     void TakeHeldTextFor(const QEvent* e);
     // The style that shows a colour, made on first use.

@@ -164,3 +164,20 @@ TEST_F(SplitPanes, NarrowArea)
         EXPECT_EQ(Layout(w), c.layout) << c.W;
     }
 }
+
+// The second pane's strip of the unsplit view shows no text: a large text
+// (coloured in no pane, so copied as plain text) is held there as in a hidden
+// pane, and taken once the view is split.
+TEST_F(SplitPanes, StripHoldsItsTextUntilSplit)
+{
+    QString large = QStringLiteral("<r>\r\n");
+    while (large.size() <= 409600)
+        large += QStringLiteral("\t<a x=\"1\"/>\r\n");
+    large += QStringLiteral("</r>");
+    w->SetRichText(large);
+    EXPECT_EQ(w->rtxtXML2->Text(), large);
+    EXPECT_NE(w->rtxtXML2->text(), large);
+    EXPECT_EQ(w->rtxtXML->text(), large);
+    Drag(w, 1200);
+    EXPECT_EQ(w->rtxtXML2->text(), large);
+}
