@@ -1,7 +1,7 @@
 // The open pipeline (read the file, parse, build the tree, show the text in a
-// document window) and one tree edit followed by the text's regeneration, on
-// 1, 10 and 50 MB; libxml2's bare parse of the same bytes is
-// BM_Libxml2BareParse.
+// document window), the switch to the text tab alone, and one tree edit
+// followed by the text's regeneration, on 1, 10 and 50 MB; libxml2's bare
+// parse of the same bytes is BM_Libxml2BareParse.
 
 #include "documents.h"
 
@@ -97,6 +97,28 @@ void BM_OpenDocument(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * FileSize(path));
 }
 
+// What showing the text adds on its own: the switch to the text tab of a
+// window opened on the list, until painted.
+void BM_ShowTextTab(benchmark::State& state)
+{
+    const QString path = DocumentFile(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        DocWindow* w = nullptr;
+        OpenFile(path, w);
+        QApplication::processEvents();
+        if (!w)
+            state.SkipWithError("the document did not open");
+        state.ResumeTiming();
+        if (w)
+            w->SelectTab(QStringLiteral("textview"));
+        QApplication::processEvents();
+        state.PauseTiming();
+        CloseWindow(w);
+        state.ResumeTiming();
+    }
+}
+
 // Changes the first text node's value, as an edit in the tree does.
 bool EditFirstText(DocWindow* w, int round)
 {
@@ -146,6 +168,7 @@ BENCHMARK(BM_OpenDocument)
     ->ArgNames({"MB", "text"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_ShowTextTab)->ArgName("MB")->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TreeEditAndRegenerate)
     ->ArgsProduct({{1, 10, 50}, {0, 1}})
     ->ArgNames({"MB", "text"})

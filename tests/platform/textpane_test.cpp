@@ -6,6 +6,8 @@
 #include <QInputMethodEvent>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QScrollBar>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -327,6 +329,22 @@ TEST(TextPane, EditsReportSelectionFirstThenChange)
     EXPECT_EQ(log.Take(), (QStringList{QStringLiteral("SelChange 2/0 abXYd"), QStringLiteral("Change abXYd")}));
     Type(pane, Qt::Key_Left, QString());
     EXPECT_EQ(log.Take(), (QStringList{QStringLiteral("SelChange 1/0 abXYd")}));
+
+    // A drop of text from elsewhere, its line break made CR LF: one edit,
+    // the dropped text selected.
+    pane.resize(300, 100);
+    pane.show();
+    QApplication::processEvents();
+    log.Take();
+    QMimeData dropped;
+    dropped.setText(QStringLiteral("1\n2"));
+    const QPoint at(int(pane.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, 2L)) + 1,
+                    int(pane.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, 2L)) + 3);
+    QDragEnterEvent enter(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pane.viewport(), &enter);
+    QDropEvent drop(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pane.viewport(), &drop);
+    EXPECT_EQ(log.Take(), (QStringList{QStringLiteral("SelChange 2/4 ab1\r\n2XYd"), QStringLiteral("Change ab1\r\n2XYd")}));
 }
 
 TEST(TextPane, HandlersSeeEachEditBeforeTheCallReturns)
