@@ -168,7 +168,8 @@ BENCHMARK(BM_OpenDocument)
     ->ArgNames({"MB", "text"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(BM_ShowTextTab)->ArgName("MB")->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Each run opens a document untimed first: a few runs are enough.
+BENCHMARK(BM_ShowTextTab)->ArgName("MB")->Arg(1)->Arg(10)->Arg(50)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TreeEditAndRegenerate)
     ->ArgsProduct({{1, 10, 50}, {0, 1}})
     ->ArgNames({"MB", "text"})
