@@ -73,9 +73,33 @@ QString Normalised(const QString& text)
 {
     const QChar* s = text.constData();
     const qsizetype n = text.size();
+    // Most characters are neither a line break nor a surrogate: a quick pass
+    // over them, then a careful one from the first that is.
+    const auto* u = reinterpret_cast<const char16_t*>(s);
+    qsizetype first = 0;
+    while (first < n) {
+        const char16_t c = u[first];
+        if (c == u'\r') {
+            if (first + 1 < n && u[first + 1] == u'\n') {
+                first += 2;
+                continue;
+            }
+            break;
+        }
+        if (c == u'\n' || (c & 0xF800) == 0xD800) {
+            if ((c & 0xFC00) == 0xD800 && first + 1 < n && (u[first + 1] & 0xFC00) == 0xDC00) {
+                first += 2;
+                continue;
+            }
+            break;
+        }
+        ++first;
+    }
+    if (first == n)
+        return text;
     qsizetype extra = 0;
     bool same = true;
-    for (qsizetype i = 0; i < n; ++i) {
+    for (qsizetype i = first; i < n; ++i) {
         const QChar c = s[i];
         if (c == QLatin1Char('\r')) {
             if (i + 1 < n && s[i + 1] == QLatin1Char('\n'))
