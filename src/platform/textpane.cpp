@@ -742,11 +742,8 @@ void TextPane::LoadText(const QString& text)
         }
     }
     if (!done) {
-        const QByteArray bytes = text.toUtf8();
         m_settingText = true;
-        Sci(Sc::SCI_CLEARALL);
-        Sci(Sc::SCI_ALLOCATE, bytes.size() + 1);
-        Sci(Sc::SCI_APPENDTEXT, bytes.size(), reinterpret_cast<long>(bytes.constData()));
+        FillDocument(text.toUtf8());
     }
     EndLoad(text);
 }
@@ -783,12 +780,20 @@ void TextPane::LoadText(const QString& text, const QByteArray& bytes)
             done = true;
         }
     }
-    if (!done) {
-        Sci(Sc::SCI_CLEARALL);
-        Sci(Sc::SCI_ALLOCATE, bytes.size() + 1);
-        Sci(Sc::SCI_APPENDTEXT, bytes.size(), reinterpret_cast<long>(bytes.constData()));
-    }
+    if (!done)
+        FillDocument(bytes);
     EndLoad(text);
+}
+
+// Fills the document anew. The UTF-16 line index is made once the text is
+// in, in one pass, rather than line by line as it goes in.
+void TextPane::FillDocument(const QByteArray& bytes)
+{
+    Sci(Sc::SCI_RELEASELINECHARACTERINDEX, kIndex);
+    Sci(Sc::SCI_CLEARALL);
+    Sci(Sc::SCI_ALLOCATE, bytes.size() + 1);
+    Sci(Sc::SCI_APPENDTEXT, bytes.size(), reinterpret_cast<long>(bytes.constData()));
+    Sci(Sc::SCI_ALLOCATELINECHARACTERINDEX, kIndex);
 }
 
 void TextPane::BeginLoad()

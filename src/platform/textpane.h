@@ -206,6 +206,7 @@ private:
     // its start, every character in the default colour, raising nothing.
     void LoadText(const QString& text);
     void LoadText(const QString& text, const QByteArray& bytes);
+    void FillDocument(const QByteArray& bytes);
     void BeginLoad();
     void EndLoad(const QString& text);
     bool Showing() const;
