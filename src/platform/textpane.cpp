@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using Sc = QsciScintillaBase;
 
@@ -188,6 +189,21 @@ long BytesForUnits(const char* p, long n, int units)
 }
 
 bool IsContinuation(char b) { return (static_cast<unsigned char>(b) & 0xC0) == 0x80; }
+
+// How long the two sequences run alike from their starts, and then from
+// their ends (the two stretches never overlap).
+template <class T, class N>
+std::pair<N, N> CommonEnds(const T* a, N aLength, const T* b, N bLength)
+{
+    const N shorter = std::min(aLength, bLength);
+    N head = 0;
+    while (head < shorter && a[head] == b[head])
+        ++head;
+    N tail = 0;
+    while (tail < shorter - head && a[aLength - 1 - tail] == b[bLength - 1 - tail])
+        ++tail;
+    return {head, tail};
+}
 
 bool IsWordChar(QChar c) { return c.isLetterOrNumber(); }
 
@@ -716,13 +732,7 @@ void TextPane::LoadText(const QString& text)
         const QChar* next = text.constData();
         const qsizetype oldLength = old.size();
         const qsizetype newLength = text.size();
-        const qsizetype shorter = std::min(oldLength, newLength);
-        qsizetype head = 0;
-        while (head < shorter && now[head] == next[head])
-            ++head;
-        qsizetype tail = 0;
-        while (tail < shorter - head && now[oldLength - 1 - tail] == next[newLength - 1 - tail])
-            ++tail;
+        auto [head, tail] = CommonEnds(now, oldLength, next, newLength);
         // The stretch replaced starts and ends between whole characters and
         // line breaks.
         while (head > 0 && (now[head - 1].isHighSurrogate() || now[head - 1] == QLatin1Char('\r')))
@@ -760,13 +770,7 @@ void TextPane::LoadText(const QString& text, const QByteArray& bytes)
         const auto* now = reinterpret_cast<const char*>(SendScintillaPtrResult(Sc::SCI_GETCHARACTERPOINTER));
         const char* next = bytes.constData();
         const Pos newLength = bytes.size();
-        const Pos shorter = std::min(oldLength, newLength);
-        Pos head = 0;
-        while (head < shorter && now[head] == next[head])
-            ++head;
-        Pos tail = 0;
-        while (tail < shorter - head && now[oldLength - 1 - tail] == next[newLength - 1 - tail])
-            ++tail;
+        auto [head, tail] = CommonEnds(now, oldLength, next, newLength);
         // The stretch replaced starts and ends between whole characters.
         while (head > 0 && IsContinuation(now[head]))
             --head;
