@@ -1,7 +1,7 @@
 // The open pipeline (read the file, parse, build the tree, show the text in a
-// document window) and one tree edit followed by the text's regeneration, on
-// 1, 10 and 50 MB; libxml2's bare parse of the same bytes is
-// BM_Libxml2BareParse.
+// document window), the switch to the text tab alone, and one tree edit
+// followed by the text's regeneration, on 1, 10 and 50 MB; libxml2's bare
+// parse of the same bytes is BM_Libxml2BareParse.
 
 #include "documents.h"
 
@@ -69,6 +69,9 @@ void CloseWindow(DocWindow* w)
     if (w && w->SubWindow())
         w->SubWindow()->close();
     QApplication::processEvents();
+    // processEvents leaves objects waiting for deletion alone: without this
+    // every closed window stays in memory and each run is slower than the last.
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Range 1: 0 leaves the window on the view it opens with (the list), 1 then
@@ -82,6 +85,8 @@ void BM_OpenDocument(benchmark::State& state)
         OpenFile(path, w);
         if (w && showText)
             w->SelectTab(QStringLiteral("textview"));
+        // Until the window has painted what it shows.
+        QApplication::processEvents();
         benchmark::DoNotOptimize(w);
         state.PauseTiming();
         if (!w || w->tvXML.Count() < 2)
@@ -90,6 +95,28 @@ void BM_OpenDocument(benchmark::State& state)
         state.ResumeTiming();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * FileSize(path));
+}
+
+// What showing the text adds on its own: the switch to the text tab of a
+// window opened on the list, until painted.
+void BM_ShowTextTab(benchmark::State& state)
+{
+    const QString path = DocumentFile(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        DocWindow* w = nullptr;
+        OpenFile(path, w);
+        QApplication::processEvents();
+        if (!w)
+            state.SkipWithError("the document did not open");
+        state.ResumeTiming();
+        if (w)
+            w->SelectTab(QStringLiteral("textview"));
+        QApplication::processEvents();
+        state.PauseTiming();
+        CloseWindow(w);
+        state.ResumeTiming();
+    }
 }
 
 // Changes the first text node's value, as an edit in the tree does.
@@ -124,6 +151,7 @@ void BM_TreeEditAndRegenerate(benchmark::State& state)
         }
         state.ResumeTiming();
         w->DoTree();
+        QApplication::processEvents();
         benchmark::DoNotOptimize(w->rtxtXML->Text().size());
     }
     if (w) {
@@ -140,6 +168,8 @@ BENCHMARK(BM_OpenDocument)
     ->ArgNames({"MB", "text"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+// Each run opens a document untimed first: a few runs are enough.
+BENCHMARK(BM_ShowTextTab)->ArgName("MB")->Arg(1)->Arg(10)->Arg(50)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TreeEditAndRegenerate)
     ->ArgsProduct({{1, 10, 50}, {0, 1}})
     ->ArgNames({"MB", "text"})

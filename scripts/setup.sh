@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-svg-dev qt6-charts-dev qt6-webengine-dev libgl-dev
+  qt6-base-dev qt6-svg-dev qt6-charts-dev qt6-webengine-dev libgl-dev libqscintilla2-qt6-dev
   libxml2-dev libcurl4-openssl-dev
   unixodbc-dev libqt6sql6-odbc libsqliteodbc odbc-mdbtools odbc-postgresql
   libgtest-dev libgmock-dev libbenchmark-dev

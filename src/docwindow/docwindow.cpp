@@ -24,6 +24,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QColor>
+#include <QPalette>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -33,6 +35,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -120,6 +123,7 @@ DocWindow::DocWindow(bool schemaWindow, QWidget* parent) : QWidget(parent), m_sc
     IE = browserView->IE;
     if (schemaWindow)
         txtXPath->setParent(schemaView->pctCompactView);  // the compact view's path box
+
 
     AddTab(QStringLiteral("List View"), QStringLiteral("listview"), listView->ListView1);
     if (schemaWindow)
@@ -228,7 +232,14 @@ void DocWindow::SelectTab(const QString& key)
     throw AppError::FromNumber(ErrNo::ElementNotFound);
 }
 
-void DocWindow::SetTreeXMLColor() { textView->SetTreeXMLColor(); }
+void DocWindow::SetTreeXMLColor()
+{
+    try {
+        textView->SetTreeXMLColor();
+    } catch (...) {
+        ReportFailure("SetTreeXMLColor");
+    }
+}
 
 bool DocWindow::HaveElementNodeAtXMLRootLevel()
 {
@@ -452,6 +463,7 @@ void DocWindow::OnTreeClicked(const QModelIndex&) { tvXML_Click(); }
 // ------------------------------------------------------------ views
 
 void DocWindow::TreeToTextView() { textView->TreeToTextView(); }
+void DocWindow::SplitTextViewHalf() { textView->SplitTextViewHalf(); }
 void DocWindow::SetRichText(const QString& i_sText) { textView->SetRichText(i_sText); }
 void DocWindow::NavToNodeRelatedText() { textView->NavToNodeRelatedText(); }
 bool DocWindow::IsAddingNewNode() { return textView->IsAddingNewNode(); }

@@ -11,6 +11,7 @@
 
 #include "core/docform.h"
 #include "platform/imagelist.h"
+#include "platform/units.h"
 
 #include <QHash>
 #include <QString>
@@ -256,6 +257,8 @@ public:
     int32_t mlSplitStartY = 0;
 
     // Text view.
+    // Halves the text area between the two panes (Split Editor, Split).
+    void SplitTextViewHalf();
     void TreeToTextView();
     void SetRichText(const QString& i_sText);
     void NavToNodeRelatedText();

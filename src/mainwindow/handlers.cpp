@@ -75,7 +75,15 @@ void frmMDIMain::tbFileEdit_ButtonClick(const QString& key)
         mnuFilePrint_Click();
 }
 
-void frmMDIMain::mnuSplitEditor_Click() {}
+void frmMDIMain::mnuSplitEditor_Click()
+{
+    try {
+        if (DocWindow* w = ActiveWindow())
+            w->SplitTextViewHalf();
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@mnuSplitEditor_Click"));
+    }
+}
 
 void frmMDIMain::mnuSortAZ_Click() {}
 void frmMDIMain::mnuSortZA_Click() {}
@@ -94,7 +102,14 @@ void frmMDIMain::mnuTCDBSOnSchema_Click() {}
 void frmMDIMain::mnuTExpToDb_Click() {}
 void frmMDIMain::mnuTHtmlToXml2_Click() {}
 
-void frmMDIMain::mnuWinSplit_Click() {}
+void frmMDIMain::mnuWinSplit_Click()
+{
+    try {
+        mnuSplitEditor_Click();
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@mnuWinSplit_Click"));
+    }
+}
 void frmMDIMain::mnuWindowCascade_Click() {}
 void frmMDIMain::mnuWindowTileHorizontal_Click() {}
 void frmMDIMain::mnuWindowTileVertical_Click() {}

@@ -31,7 +31,7 @@ int16_t ShiftBits(Qt::KeyboardModifiers modifiers)
 
 SplitBar::SplitBar(bool vertical, QWidget* parent) : QWidget(parent), m_vertical(vertical)
 {
-    setCursor(vertical ? Qt::SplitHCursor : Qt::SplitVCursor);
+    setCursor(vertical ? Qt::SizeHorCursor : Qt::SizeVerCursor);  // the west-east or north-south sizing pointer
     setAutoFillBackground(true);
 }
 

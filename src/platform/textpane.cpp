@@ -1,31 +1,48 @@
 #include "platform/textpane.h"
 
 #include "platform/error.h"
+#include "platform/rtf.h"
 
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QTextBlock>
-#include <QTextCharFormat>
-#include <QTextCursor>
-#include <QTextDocument>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
 #include <algorithm>
+#include <cmath>
+#include <utility>
+
+using Sc = QsciScintillaBase;
 
 // Notifications of an edit are held back while one of the pane's own functions
 // runs, and raised in order when the outermost one returns.
 class PaneEdit {
 public:
-    explicit PaneEdit(TextPane* pane) : m_pane(pane) { ++m_pane->m_editDepth; }
+    explicit PaneEdit(TextPane* pane) : m_pane(pane)
+    {
+        if (m_pane->m_editDepth++ == 0) {
+            // The program writes a locked pane all the same.
+            m_readOnly = m_pane->m_locked;
+            if (m_readOnly)
+                m_pane->Sci(Sc::SCI_SETREADONLY, 0);
+        }
+    }
     ~PaneEdit()
     {
-        if (--m_pane->m_editDepth == 0)
+        if (--m_pane->m_editDepth == 0) {
+            if (m_readOnly)
+                m_pane->Sci(Sc::SCI_SETREADONLY, 1);
             m_pane->Flush();
+        }
     }
     PaneEdit(const PaneEdit&) = delete;
     PaneEdit& operator=(const PaneEdit&) = delete;
 
 private:
     TextPane* m_pane;
+    bool m_readOnly = false;
 };
 
 // The same for the edits that the user makes through an event (keys, mouse,
@@ -47,42 +64,43 @@ private:
 
 namespace {
 
-constexpr QChar kBlockSeparator(0x2029);
+constexpr int kIndex = Sc::SC_LINECHARACTERINDEX_UTF16;
+constexpr QChar kReplacement(0xFFFD);
 
-// The document's raw text with its block separators as CR LF.
-QString WithCrLf(const QString& raw, int breaks)
-{
-    QString out;
-    out.resize(raw.size() + breaks);
-    QChar* d = out.data();
-    for (const QChar c : raw) {
-        if (c == kBlockSeparator) {
-            *d++ = QLatin1Char('\r');
-            *d++ = QLatin1Char('\n');
-        } else {
-            *d++ = c;
-        }
-    }
-    out.truncate(int(d - out.constData()));
-    return out;
-}
-
-bool IsBreakMark(QChar c)
-{
-    return c == QLatin1Char('\n') || c == kBlockSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1);
-}
-
-// A text handed to SetText as Text() gives it back once the widget has it:
-// every line break the widget makes of it (CR LF, a lone CR or LF, a
-// paragraph separator, the two frame marks) as CR LF. Text with CR LF breaks
-// only comes back as it is, without a copy.
-QString WithCrLfBreaks(const QString& text)
+// The text as the pane holds it: every CR LF, lone CR and lone LF one CR LF,
+// a surrogate half standing alone U+FFFD. A text that is so already comes back
+// without a copy.
+QString Normalised(const QString& text)
 {
     const QChar* s = text.constData();
     const qsizetype n = text.size();
+    // Most characters are neither a line break nor a surrogate: a quick pass
+    // over them, then a careful one from the first that is.
+    const auto* u = reinterpret_cast<const char16_t*>(s);
+    qsizetype first = 0;
+    while (first < n) {
+        const char16_t c = u[first];
+        if (c == u'\r') {
+            if (first + 1 < n && u[first + 1] == u'\n') {
+                first += 2;
+                continue;
+            }
+            break;
+        }
+        if (c == u'\n' || (c & 0xF800) == 0xD800) {
+            if ((c & 0xFC00) == 0xD800 && first + 1 < n && (u[first + 1] & 0xFC00) == 0xDC00) {
+                first += 2;
+                continue;
+            }
+            break;
+        }
+        ++first;
+    }
+    if (first == n)
+        return text;
     qsizetype extra = 0;
     bool same = true;
-    for (qsizetype i = 0; i < n; ++i) {
+    for (qsizetype i = first; i < n; ++i) {
         const QChar c = s[i];
         if (c == QLatin1Char('\r')) {
             if (i + 1 < n && s[i + 1] == QLatin1Char('\n'))
@@ -91,8 +109,15 @@ QString WithCrLfBreaks(const QString& text)
                 ++extra;
                 same = false;
             }
-        } else if (IsBreakMark(c)) {
+        } else if (c == QLatin1Char('\n')) {
             ++extra;
+            same = false;
+        } else if (c.isHighSurrogate()) {
+            if (i + 1 < n && s[i + 1].isLowSurrogate())
+                ++i;
+            else
+                same = false;
+        } else if (c.isLowSurrogate()) {
             same = false;
         }
     }
@@ -103,11 +128,16 @@ QString WithCrLfBreaks(const QString& text)
     QChar* d = out.data();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = s[i];
-        if (c == QLatin1Char('\r') || IsBreakMark(c)) {
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
             if (c == QLatin1Char('\r') && i + 1 < n && s[i + 1] == QLatin1Char('\n'))
                 ++i;
             *d++ = QLatin1Char('\r');
             *d++ = QLatin1Char('\n');
+        } else if (c.isHighSurrogate() && i + 1 < n && s[i + 1].isLowSurrogate()) {
+            *d++ = c;
+            *d++ = s[++i];
+        } else if (c.isSurrogate()) {
+            *d++ = kReplacement;
         } else {
             *d++ = c;
         }
@@ -116,156 +146,325 @@ QString WithCrLfBreaks(const QString& text)
     return out;
 }
 
-int ColourNumber(const QTextCharFormat& f)
+// UTF-8 bytes of one character from its first byte, and its UTF-16 units.
+// A byte that starts no character counts as one character of one unit, as
+// Scintilla counts it.
+inline int CharBytes(unsigned char b)
 {
-    if (!f.hasProperty(QTextFormat::ForegroundBrush))
-        return 0;
-    const QColor c = f.foreground().color();
-    return c.red() + 256 * c.green() + 65536 * c.blue();
+    if (b < 0x80)
+        return 1;
+    if (b >= 0xF0 && b < 0xF8)
+        return 4;
+    if (b >= 0xE0)
+        return b < 0xF0 ? 3 : 1;
+    if (b >= 0xC2)
+        return 2;
+    return 1;
 }
 
-bool IsWordChar(QChar c)
+// UTF-16 units of the bytes [p, p + n).
+int CountUnits(const char* p, long n)
 {
-    return c.isLetterOrNumber();
+    int units = 0;
+    long i = 0;
+    while (i < n) {
+        const int b = CharBytes(static_cast<unsigned char>(p[i]));
+        units += b == 4 ? 2 : 1;
+        i += b;
+    }
+    return units;
+}
+
+// Bytes from p that hold `units` UTF-16 units (at most n bytes). A count that
+// ends inside a surrogate pair takes the whole pair.
+long BytesForUnits(const char* p, long n, int units)
+{
+    long i = 0;
+    while (units > 0 && i < n) {
+        const int b = CharBytes(static_cast<unsigned char>(p[i]));
+        units -= b == 4 ? 2 : 1;
+        i += b;
+    }
+    return std::min(i, n);
+}
+
+bool IsContinuation(char b) { return (static_cast<unsigned char>(b) & 0xC0) == 0x80; }
+
+// How long the two sequences run alike from their starts, and then from
+// their ends (the two stretches never overlap).
+template <class T, class N>
+std::pair<N, N> CommonEnds(const T* a, N aLength, const T* b, N bLength)
+{
+    const N shorter = std::min(aLength, bLength);
+    N head = 0;
+    while (head < shorter && a[head] == b[head])
+        ++head;
+    N tail = 0;
+    while (tail < shorter - head && a[aLength - 1 - tail] == b[bLength - 1 - tail])
+        ++tail;
+    return {head, tail};
+}
+
+bool IsWordChar(QChar c) { return c.isLetterOrNumber(); }
+
+// The styles a colour can take: all but Scintilla's predefined ones.
+bool IsFreeStyleNumber(int style)
+{
+    return style > 0 && style <= Sc::STYLE_MAX && (style < Sc::STYLE_DEFAULT || style > Sc::STYLE_LASTPREDEFINED);
 }
 
 }  // namespace
 
-TextPane::TextPane(QWidget* parent) : QPlainTextEdit(parent)
+TextPane::TextPane(QWidget* parent) : QsciScintilla(parent)
 {
-    document()->setUndoRedoEnabled(false);
-    setLineWrapMode(QPlainTextEdit::NoWrap);
+    Sci(Sc::SCI_SETCODEPAGE, Sc::SC_CP_UTF8);
+    Sci(Sc::SCI_SETEOLMODE, Sc::SC_EOL_CRLF);
+    Sci(Sc::SCI_SETUNDOCOLLECTION, 0);
+    Sci(Sc::SCI_EMPTYUNDOBUFFER);
+    Sci(Sc::SCI_USEPOPUP, Sc::SC_POPUP_NEVER);
     setContextMenuPolicy(Qt::PreventContextMenu);
-    connect(document(), &QTextDocument::contentsChange, this, &TextPane::OnContentsChange);
-    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TextPane::OnSelectionMoved);
-    connect(this, &QPlainTextEdit::selectionChanged, this, &TextPane::OnSelectionMoved);
+    Sci(Sc::SCI_SETWRAPMODE, Sc::SC_WRAP_NONE);
+    Sci(Sc::SCI_SETMULTIPLESELECTION, 0);
+    Sci(Sc::SCI_SETADDITIONALSELECTIONTYPING, 0);
+    Sci(Sc::SCI_SETPASTECONVERTENDINGS, 1);
+    Sci(Sc::SCI_ALLOCATELINECHARACTERINDEX, kIndex);
+    Sci(Sc::SCI_SETMODEVENTMASK, Sc::SC_MOD_BEFOREINSERT | Sc::SC_MOD_BEFOREDELETE);
+    // The horizontal scroll bar follows the widest line shown.
+    Sci(Sc::SCI_SETSCROLLWIDTH, 1);
+    Sci(Sc::SCI_SETSCROLLWIDTHTRACKING, 1);
+    for (int margin = 0; margin < 5; ++margin)
+        Sci(Sc::SCI_SETMARGINWIDTHN, margin, 0);
+    Sci(Sc::SCI_SETMARGINLEFT, 0, 2);
+    // No rectangular selection from the keyboard (Alt+Shift with a move).
+    for (const int key : {Sc::SCK_DOWN, Sc::SCK_UP, Sc::SCK_LEFT, Sc::SCK_RIGHT, Sc::SCK_HOME, Sc::SCK_END,
+                          Sc::SCK_PRIOR, Sc::SCK_NEXT})
+        Sci(Sc::SCI_CLEARCMDKEY, key + ((Sc::SCMOD_SHIFT | Sc::SCMOD_ALT) << 16));
+
+    // Black on white, whatever the desktop's colours.
+    m_fontName = font().family();
+    m_fontSize = font().pointSizeF();
+    setColor(Qt::black);
+    setPaper(Qt::white);
+    Sci(Sc::SCI_STYLESETFORE, Sc::STYLE_DEFAULT, 0);
+
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
+                OnModified(position, type, length);
+            });
+    // A move of the selection that no event or function of ours made (a
+    // timer's scrolling while the mouse selects) is reported once drawn.
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
+        if (m_editDepth == 0 && m_eventDepth == 0)
+            Flush();
+    });
+}
+
+long TextPane::Sci(unsigned int message, unsigned long wParam, long lParam) const
+{
+    return SendScintilla(message, wParam, lParam);
 }
 
 // ---- notifications
 
-void TextPane::OnContentsChange(int position, int removed, int added)
+void TextPane::OnModified(int position, int type, int length)
 {
-    if (m_colouring || m_takingHeld)
+    // Only the notices before a change come: after one, QScintilla would count
+    // the document's characters up to it for its accessibility support, a
+    // cost of the whole text for every key.
+    if (!(type & (Sc::SC_MOD_BEFOREINSERT | Sc::SC_MOD_BEFOREDELETE)))
         return;
-    // An input method showing its composition, with nothing selected that it
-    // would take away, reports its line as replaced by itself: no change of
-    // the text.
-    if (m_composing)
+    // LoadText keeps its own accounts and reports as its caller says.
+    if (m_settingText)
         return;
-    if (m_textValid && !m_settingText)
-        PatchText(position, removed, added);
-    else
-        m_textValid = false;
-    if (!m_textValid)
-        m_text.clear();
+    // The change before this one is complete now.
+    ResolveInsertion();
+    if (type & Sc::SC_MOD_BEFOREINSERT) {
+        // Inserted text takes the typing colour set where it goes, else the
+        // colour of the character before it.
+        int style = 0;
+        if (m_typingStyle >= 0 && position == m_typingPos) {
+            style = m_typingStyle;
+            m_typingPos = Pos(position) + length;
+            m_typingAnchor = m_typingCaret = m_typingPos;
+        } else if (position > 0) {
+            style = int(Sci(Sc::SCI_GETSTYLEAT, position - 1));
+        }
+        m_insertPending = true;
+        m_insertPos = position;
+        m_insertLength = length;
+        m_insertStyle = style;
+    } else {
+        // Typing over the selection first takes it away.
+        if (m_typingStyle >= 0 && position == m_typingPos)
+            m_typingAnchor = m_typingCaret = m_typingPos;
+        const int start = OffsetOf(position);
+        const int units = OffsetOf(Pos(position) + length) - start;
+        if (m_textValid)
+            m_text.remove(start, units);
+        m_length -= units;
+        CheckKeptText();
+    }
+    m_hintLineStart = -1;
     m_pendingChange = true;
     if (m_editDepth == 0 && m_eventDepth == 0)
-        Flush();
+        FlushLater();
 }
 
-// Brings the kept Text() up to date with one change of the document, so that
-// an edit costs its own size and one move of the text behind it, not a new
-// copy of the whole text. Whatever does not add up drops the kept text.
-void TextPane::PatchText(int position, int removed, int added)
+// Takes an insertion announced before it was made into the accounts, once
+// it is made: the kept text, the length, the inserted text's colour.
+void TextPane::ResolveInsertion() const
 {
-    m_textValid = false;
-    const QTextDocument* doc = document();
-    const int end = doc->characterCount() - 1;
-    // A change reported up to the document's closing mark (an input method
-    // on the last line reports the whole line) has that mark on both sides.
-    if (position + added == end + 1 && added > 0 && removed > 0) {
-        --added;
-        --removed;
-    }
-    if (position < 0 || added < 0 || removed < 0 || position + added > end)
+    if (!m_insertPending)
         return;
-    // The characters before the change, line breaks included, are as they were.
-    const int at = OffsetFromPosition(position);
-    QString inserted;
-    if (added > 0) {
-        QTextCursor c(const_cast<QTextDocument*>(doc));
-        c.setPosition(position);
-        c.setPosition(position + added, QTextCursor::KeepAnchor);
-        const QString raw = c.selectedText();
-        inserted = WithCrLf(raw, int(raw.count(kBlockSeparator)));
+    m_insertPending = false;
+    m_hintLineStart = -1;
+    const auto* p = reinterpret_cast<const char*>(SendScintilla(
+        Sc::SCI_GETRANGEPOINTER, static_cast<unsigned long>(m_insertPos), static_cast<long>(m_insertLength)));
+    const QString inserted = QString::fromUtf8(p, m_insertLength);
+    const int at = OffsetOf(m_insertPos);
+    if (m_textValid)
+        m_text.insert(at, inserted);
+    m_length += int(inserted.size());
+    if (m_insertStyle != 0) {
+        Sci(Sc::SCI_STARTSTYLING, m_insertPos, 0);
+        Sci(Sc::SCI_SETSTYLING, m_insertLength, m_insertStyle);
+        m_styled = true;
     }
-    const qint64 oldLength = m_text.size();
-    const qint64 gone = oldLength - TextLength() + inserted.size();
-    if (gone < removed || gone > 2 * qint64(removed) || at + gone > oldLength)
-        return;
-    m_text.replace(at, int(gone), inserted);
-    m_textValid = m_text.size() == TextLength();
+    CheckKeptText();
 }
 
-void TextPane::OnSelectionMoved()
+// The kept text goes when it does not add up.
+void TextPane::CheckKeptText() const
 {
-    if (m_takingHeld)
+    if (m_textValid && m_text.size() != m_length) {
+        m_textValid = false;
+        m_text.clear();
+    }
+}
+
+// A change made outside the pane's own functions and events is reported from
+// the event loop: Scintilla is still inside the change now, and a handler
+// that changed the text again would be refused.
+void TextPane::FlushLater()
+{
+    if (m_flushQueued)
         return;
-    m_pendingSel = true;
-    if (m_editDepth == 0 && m_eventDepth == 0)
-        Flush();
+    m_flushQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_flushQueued = false;
+        if (m_editDepth == 0 && m_eventDepth == 0)
+            Flush();
+    });
 }
 
 void TextPane::Flush()
 {
     // A handler may change the pane again; its notifications are raised from
     // within, in their own order, and the loop ends when nothing is left.
-    while (m_pendingChange || m_pendingSel) {
+    ResolveInsertion();
+    while (true) {
+        if (!m_held)
+            KeepSelectionOnCharacters();
+        // A held text has the caret at its start.
+        const Pos anchor = m_held ? 0 : Sci(Sc::SCI_GETANCHOR);
+        const Pos caret = m_held ? 0 : Sci(Sc::SCI_GETCURRENTPOS);
+        const bool moved = anchor != m_lastAnchor || caret != m_lastCaret;
+        if (!m_pendingChange && !moved)
+            return;
         const bool changed = m_pendingChange;
         m_pendingChange = false;
-        m_pendingSel = false;
-        // A held text has the caret at its start.
-        const QTextCursor c = textCursor();
-        const int anchor = m_held ? 0 : c.anchor();
-        const int position = m_held ? 0 : c.position();
-        const bool moved = anchor != m_lastAnchor || position != m_lastPosition;
         m_lastAnchor = anchor;
-        m_lastPosition = position;
-        if (changed || moved)
-            emit SelChange();
+        m_lastCaret = caret;
+        // The typing colour lasts while the selection stays where it was set,
+        // and goes along with what is typed there.
+        if (m_typingStyle >= 0 && (anchor != m_typingAnchor || caret != m_typingCaret))
+            m_typingStyle = -1;
+        emit SelChange();
         if (changed)
             emit Change();
     }
+}
+
+// Scintilla moves the caret byte by byte over a noncharacter such as U+FDD0:
+// an end of the selection inside a character goes to the character's end when
+// it moved forward, else to its start.
+void TextPane::KeepSelectionOnCharacters()
+{
+    const Pos length = Sci(Sc::SCI_GETLENGTH);
+    auto whole = [&](Pos pos, Pos last) {
+        if (pos <= 0 || pos >= length || !IsContinuation(char(Sci(Sc::SCI_GETCHARAT, pos))))
+            return pos;
+        Pos start = pos;
+        while (start > 0 && pos - start < 4 && IsContinuation(char(Sci(Sc::SCI_GETCHARAT, start))))
+            --start;
+        if (pos < last)
+            return start;
+        return std::min(length, start + CharBytes(static_cast<unsigned char>(Sci(Sc::SCI_GETCHARAT, start))));
+    };
+    const Pos anchor = Sci(Sc::SCI_GETANCHOR);
+    const Pos caret = Sci(Sc::SCI_GETCURRENTPOS);
+    const Pos a = whole(anchor, m_lastAnchor);
+    const Pos c = whole(caret, m_lastCaret);
+    if (a != anchor || c != caret)
+        Sci(Sc::SCI_SETSEL, a, c);
 }
 
 bool TextPane::event(QEvent* e)
 {
     TakeHeldTextFor(e);
     PaneEvent guard(this);
-    if (e->type() == QEvent::InputMethod) {
-        const auto* im = static_cast<const QInputMethodEvent*>(e);
-        const bool before = m_composing;
-        m_composing = im->commitString().isEmpty() && im->replacementLength() == 0 && !textCursor().hasSelection();
-        const bool handled = QPlainTextEdit::event(e);
-        m_composing = before;
-        return handled;
+    if (e->type() == QEvent::KeyPress && DeleteWholeCharacter(static_cast<QKeyEvent*>(e))) {
+        e->accept();
+        return true;
     }
-    if (e->type() == QEvent::KeyPress) {
-        // Shift+Enter breaks the line as Enter does: the widget's own answer,
-        // a line separator character, shows as a new line but is none in the
-        // text.
-        const auto* key = static_cast<const QKeyEvent*>(e);
-        if (key->matches(QKeySequence::InsertLineSeparator)) {
-            QKeyEvent plain(QEvent::KeyPress, key->key(), key->modifiers() & ~Qt::ShiftModifier, key->text(),
-                            key->isAutoRepeat(), ushort(key->count()));
-            const bool handled = QPlainTextEdit::event(&plain);
-            e->setAccepted(plain.isAccepted());
-            return handled;
-        }
+    return QsciScintilla::event(e);
+}
+
+// Backspace and Delete next to a character of several bytes take the whole
+// character. (Scintilla takes a single byte of a noncharacter such as U+FDD0,
+// which XML allows, and would leave broken bytes behind.)
+bool TextPane::DeleteWholeCharacter(const QKeyEvent* e)
+{
+    const bool back = e->key() == Qt::Key_Backspace;
+    if ((!back && e->key() != Qt::Key_Delete) || (e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))
+        || m_locked)
+        return false;
+    const Pos caret = Sci(Sc::SCI_GETCURRENTPOS);
+    if (caret != Sci(Sc::SCI_GETANCHOR))
+        return false;
+    const Pos length = Sci(Sc::SCI_GETLENGTH);
+    Pos from = caret;
+    Pos to = caret;
+    if (back) {
+        while (from > 0 && caret - from < 4 && IsContinuation(char(Sci(Sc::SCI_GETCHARAT, from - 1))))
+            --from;
+        if (from > 0)
+            --from;
+        if (caret - from < 2)
+            return false;
+    } else {
+        if (caret >= length)
+            return false;
+        to = std::min(length, caret + CharBytes(static_cast<unsigned char>(Sci(Sc::SCI_GETCHARAT, caret))));
+        if (to - caret < 2)
+            return false;
     }
-    return QPlainTextEdit::event(e);
+    Sci(Sc::SCI_SETTARGETRANGE, from, to);
+    Sci(Sc::SCI_REPLACETARGET, 0, reinterpret_cast<long>(""));
+    Sci(Sc::SCI_GOTOPOS, from);
+    return true;
 }
 
 bool TextPane::viewportEvent(QEvent* e)
 {
     TakeHeldTextFor(e);
     PaneEvent guard(this);
-    return QPlainTextEdit::viewportEvent(e);
+    return QsciScintilla::viewportEvent(e);
 }
 
 void TextPane::focusInEvent(QFocusEvent* e)
 {
-    QPlainTextEdit::focusInEvent(e);
+    QsciScintilla::focusInEvent(e);
     if (e->reason() != Qt::PopupFocusReason && !m_focusReported) {
         m_focusReported = true;
         emit GotFocus();
@@ -274,68 +473,222 @@ void TextPane::focusInEvent(QFocusEvent* e)
 
 void TextPane::focusOutEvent(QFocusEvent* e)
 {
-    QPlainTextEdit::focusOutEvent(e);
+    QsciScintilla::focusOutEvent(e);
     // A pop-up menu, or another program taking over the keyboard, leaves the
     // focus here as far as the program is concerned; the focus coming back
     // from there is no new arrival either.
-    if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason
-        && m_focusReported) {
-        m_focusReported = false;
-        emit LostFocus();
+    if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason) {
+        EndComposition();
+        if (m_focusReported) {
+            m_focusReported = false;
+            emit LostFocus();
+        }
     }
+}
+
+// ---- mouse: one plain selection
+
+namespace {
+
+// The event without Ctrl and Alt, which would start a rectangular or an
+// added selection.
+QMouseEvent PlainMouseEvent(const QMouseEvent* e)
+{
+    return QMouseEvent(e->type(), e->position(), e->scenePosition(), e->globalPosition(), e->button(), e->buttons(),
+                       e->modifiers() & ~(Qt::ControlModifier | Qt::AltModifier), e->pointingDevice());
+}
+
+}  // namespace
+
+void TextPane::mousePressEvent(QMouseEvent* e)
+{
+    EndComposition();
+    QMouseEvent plain = PlainMouseEvent(e);
+    QsciScintilla::mousePressEvent(&plain);
+    e->setAccepted(plain.isAccepted());
+}
+
+void TextPane::mouseMoveEvent(QMouseEvent* e)
+{
+    QMouseEvent plain = PlainMouseEvent(e);
+    QsciScintilla::mouseMoveEvent(&plain);
+    e->setAccepted(plain.isAccepted());
+}
+
+void TextPane::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    QMouseEvent plain = PlainMouseEvent(e);
+    QsciScintilla::mouseDoubleClickEvent(&plain);
+    e->setAccepted(plain.isAccepted());
+}
+
+// ---- input methods
+
+// The composition is drawn over the text at the caret and never enters the
+// document: only a commit changes the text.
+void TextPane::inputMethodEvent(QInputMethodEvent* e)
+{
+    if (m_locked) {
+        e->ignore();
+        return;
+    }
+    PaneEdit edit(this);
+    TakeHeldText();
+    const bool input = !e->commitString().isEmpty() || e->preeditString() != m_preedit || e->replacementLength() > 0;
+    if (input) {
+        // Taking input takes the selection away first, as Qt's editors do.
+        const Pos s = Sci(Sc::SCI_GETSELECTIONSTART);
+        const Pos t = Sci(Sc::SCI_GETSELECTIONEND);
+        if (t > s) {
+            Sci(Sc::SCI_SETTARGETRANGE, s, t);
+            Sci(Sc::SCI_REPLACETARGET, 0, reinterpret_cast<long>(""));
+            Sci(Sc::SCI_GOTOPOS, s);
+        }
+    }
+    if (!e->commitString().isEmpty() || e->replacementLength() > 0) {
+        // The stretch replaced is given in UTF-16 units from the caret.
+        const int caret = OffsetOf(Sci(Sc::SCI_GETCURRENTPOS));
+        const int from = std::clamp(caret + e->replacementStart(), 0, TextLength());
+        const int to = std::clamp(from + e->replacementLength(), from, TextLength());
+        const Pos a = PosOf(from);
+        const Pos b = PosOf(to);
+        const QByteArray bytes = Normalised(e->commitString()).toUtf8();
+        Sci(Sc::SCI_SETTARGETRANGE, a, b);
+        Sci(Sc::SCI_REPLACETARGET, bytes.size(), reinterpret_cast<long>(bytes.constData()));
+        Sci(Sc::SCI_GOTOPOS, a + bytes.size());
+    }
+    m_preedit = e->preeditString();
+    viewport()->update();
+    e->accept();
+}
+
+void TextPane::EndComposition()
+{
+    if (m_preedit.isEmpty())
+        return;
+    m_preedit.clear();
+    viewport()->update();
+}
+
+void TextPane::paintEvent(QPaintEvent* e)
+{
+    QsciScintilla::paintEvent(e);
+    if (m_preedit.isEmpty())
+        return;
+    const Pos caret = Sci(Sc::SCI_GETCURRENTPOS);
+    const int x = int(Sci(Sc::SCI_POINTXFROMPOSITION, 0, caret));
+    const int y = int(Sci(Sc::SCI_POINTYFROMPOSITION, 0, caret));
+    const int line = int(Sci(Sc::SCI_LINEFROMPOSITION, caret));
+    const int height = int(Sci(Sc::SCI_TEXTHEIGHT, line));
+    QFont f(m_fontName);
+    f.setPointSizeF(m_fontSize);
+    f.setUnderline(true);
+    QPainter p(viewport());
+    p.setFont(f);
+    const QRect box(x, y, p.fontMetrics().horizontalAdvance(m_preedit) + 2, height);
+    p.fillRect(box, palette().base());
+    p.setPen(palette().text().color());
+    p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, m_preedit);
 }
 
 // ---- offsets
 
 int TextPane::TextLength() const
 {
-    if (m_held)
-        return int(m_text.size());
-    const QTextDocument* doc = document();
-    return doc->characterCount() - 1 + doc->blockCount() - 1;
+    ResolveInsertion();
+    return m_length;
 }
 
 int TextPane::ClampOffset(int offset) const
 {
     if (offset < 0)
         throw AppError::FromNumber(ErrNo::InvalidPropertyValue);
-    return qMin(offset, TextLength());
+    return std::min(offset, TextLength());
+}
+
+int TextPane::OffsetOf(Pos position) const
+{
+    ResolveInsertion();
+    const Pos length = Sci(Sc::SCI_GETLENGTH);
+    position = std::clamp<Pos>(position, 0, length);
+    const Pos line = Sci(Sc::SCI_LINEFROMPOSITION, position);
+    const Pos lineStart = Sci(Sc::SCI_POSITIONFROMLINE, line);
+    const int base = int(Sci(Sc::SCI_INDEXPOSITIONFROMLINE, line, kIndex));
+    // Counted from the line's start, or from the last place worked out on
+    // this line when that is before the position.
+    Pos from = lineStart;
+    int offset = base;
+    if (m_hintLineStart == lineStart && m_hintPos <= position && m_hintPos > lineStart) {
+        from = m_hintPos;
+        offset = m_hintOffset;
+    }
+    if (position > from) {
+        const auto* p = reinterpret_cast<const char*>(
+            SendScintilla(Sc::SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), static_cast<long>(position - from)));
+        offset += CountUnits(p, position - from);
+    }
+    m_hintLineStart = lineStart;
+    m_hintPos = position;
+    m_hintOffset = offset;
+    return offset;
+}
+
+TextPane::Pos TextPane::PosOf(int offset) const
+{
+    ResolveInsertion();
+    offset = std::clamp(offset, 0, m_length);
+    const Pos line = Sci(Sc::SCI_LINEFROMINDEXPOSITION, offset, kIndex);
+    const Pos lineStart = Sci(Sc::SCI_POSITIONFROMLINE, line);
+    const Pos lineEnd = Sci(Sc::SCI_GETLINEENDPOSITION, line);
+    const int base = int(Sci(Sc::SCI_INDEXPOSITIONFROMLINE, line, kIndex));
+    const Pos lines = Sci(Sc::SCI_GETLINECOUNT);
+    // The line's content in units: up to its break, which is one unit a byte.
+    int content;
+    if (line + 1 < lines) {
+        const Pos next = Sci(Sc::SCI_POSITIONFROMLINE, line + 1);
+        content = int(Sci(Sc::SCI_INDEXPOSITIONFROMLINE, line + 1, kIndex)) - base - int(next - lineEnd);
+        if (offset - base > content) {
+            // Inside the break: at its CR is the end of the line, after it the
+            // start of the next one.
+            return offset - base == content ? lineEnd : next;
+        }
+    } else {
+        content = m_length - base;
+    }
+    int units = offset - base;
+    Pos from = lineStart;
+    if (units == content)
+        return lineEnd;
+    if (m_hintLineStart == lineStart && m_hintPos > lineStart && m_hintOffset <= offset) {
+        from = m_hintPos;
+        units = offset - m_hintOffset;
+    }
+    const auto* p = reinterpret_cast<const char*>(
+        SendScintilla(Sc::SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), static_cast<long>(lineEnd - from)));
+    const Pos position = from + BytesForUnits(p, lineEnd - from, units);
+    return position;
 }
 
 int TextPane::OffsetFromPosition(int position) const
 {
     TakeHeldText();
-    const QTextDocument* doc = document();
-    position = qBound(0, position, doc->characterCount() - 1);
-    const QTextBlock b = doc->findBlock(position);
-    return position + (b.isValid() ? b.blockNumber() : doc->blockCount() - 1);
+    return OffsetOf(position);
 }
 
 int TextPane::PositionFromOffset(int offset) const
 {
-    // The line holding the offset is the last one whose first offset (its
-    // widget position plus one for every break before it) is not beyond it.
     TakeHeldText();
-    const QTextDocument* doc = document();
-    offset = qBound(0, offset, TextLength());
-    int lo = 0;
-    int hi = doc->blockCount() - 1;
-    while (lo < hi) {
-        const int mid = lo + (hi - lo + 1) / 2;
-        if (doc->findBlockByNumber(mid).position() + mid <= offset)
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    return qMin(offset - lo, doc->characterCount() - 1);
+    return int(PosOf(offset));
 }
 
 // ---- text
 
 QString TextPane::Text() const
 {
+    ResolveInsertion();
     if (!m_textValid) {
-        m_text = WithCrLf(document()->toRawText(), document()->blockCount() - 1);
+        const auto* p = reinterpret_cast<const char*>(SendScintillaPtrResult(Sc::SCI_GETCHARACTERPOINTER));
+        m_text = QString::fromUtf8(p, Sci(Sc::SCI_GETLENGTH));
         m_textValid = true;
     }
     return m_text;
@@ -344,23 +697,142 @@ QString TextPane::Text() const
 void TextPane::SetText(const QString& text)
 {
     PaneEdit edit(this);
-    if (m_holdWhileHidden && !isVisible()) {
-        m_text = WithCrLfBreaks(text);
+    const QString t = Normalised(text);
+    m_typingStyle = -1;
+    if (m_holdWhileHidden && !Showing()) {
+        m_text = t;
         m_textValid = true;
+        m_length = int(t.size());
         m_held = true;
         m_pendingChange = true;
         return;
     }
-    m_held = false;
-    m_settingText = true;
-    ReplacePlainText(text);
-    m_settingText = false;
-    // Reported even when the document saw no change (an empty text into an
-    // empty pane): every setting of the text is reported.
+    if (m_held) {
+        // The document still holds an older text than the kept one.
+        m_held = false;
+        LoadText(t, t.toUtf8());
+    } else {
+        LoadText(t);
+    }
+    // Every setting of the text is reported, also of the same text.
     m_pendingChange = true;
-    // Text() is known without reading the document back.
-    m_text = WithCrLfBreaks(text);
+}
+
+// A regenerated text mostly equals the one shown but for a stretch in the
+// middle: then only that stretch is replaced in the document. Found here in
+// UTF-16 against the kept text, so only the stretch is converted.
+void TextPane::LoadText(const QString& text)
+{
+    BeginLoad();
+    const Pos oldBytes = Sci(Sc::SCI_GETLENGTH);
+    bool done = false;
+    if (oldBytes > 0) {
+        const QString old = Text();
+        const QChar* now = old.constData();
+        const QChar* next = text.constData();
+        const qsizetype oldLength = old.size();
+        const qsizetype newLength = text.size();
+        auto [head, tail] = CommonEnds(now, oldLength, next, newLength);
+        // The stretch replaced starts and ends between whole characters and
+        // line breaks.
+        while (head > 0 && (now[head - 1].isHighSurrogate() || now[head - 1] == QLatin1Char('\r')))
+            --head;
+        while (tail > 0 && (now[oldLength - tail].isLowSurrogate() || now[oldLength - tail] == QLatin1Char('\n')))
+            --tail;
+        if (2 * (head + tail) >= oldLength) {
+            const Pos a = PosOf(int(head));
+            const Pos b = PosOf(int(oldLength - tail));
+            const QByteArray middle = QStringView(text).mid(head, newLength - tail - head).toUtf8();
+            m_settingText = true;
+            if (b > a || !middle.isEmpty()) {
+                Sci(Sc::SCI_SETTARGETRANGE, a, b);
+                Sci(Sc::SCI_REPLACETARGET, middle.size(), reinterpret_cast<long>(middle.constData()));
+            }
+            done = true;
+        }
+    }
+    if (!done) {
+        m_settingText = true;
+        FillDocument(text.toUtf8());
+    }
+    EndLoad(text);
+}
+
+// The same for a text whose bytes are at hand, found in the bytes (the
+// document may hold another text than the kept one).
+void TextPane::LoadText(const QString& text, const QByteArray& bytes)
+{
+    BeginLoad();
+    m_settingText = true;
+    const Pos oldLength = Sci(Sc::SCI_GETLENGTH);
+    bool done = false;
+    if (oldLength > 0) {
+        const auto* now = reinterpret_cast<const char*>(SendScintillaPtrResult(Sc::SCI_GETCHARACTERPOINTER));
+        const char* next = bytes.constData();
+        const Pos newLength = bytes.size();
+        auto [head, tail] = CommonEnds(now, oldLength, next, newLength);
+        // The stretch replaced starts and ends between whole characters.
+        while (head > 0 && IsContinuation(now[head]))
+            --head;
+        while (tail > 0 && IsContinuation(now[oldLength - tail]))
+            --tail;
+        if (2 * (head + tail) >= oldLength) {
+            if (oldLength - tail > head || newLength - tail > head) {
+                Sci(Sc::SCI_SETTARGETRANGE, head, oldLength - tail);
+                Sci(Sc::SCI_REPLACETARGET, newLength - tail - head, reinterpret_cast<long>(next + head));
+            }
+            done = true;
+        }
+    }
+    if (!done)
+        FillDocument(bytes);
+    EndLoad(text);
+}
+
+// Fills the document anew. The UTF-16 line index is made once the text is
+// in, in one pass, rather than line by line as it goes in.
+void TextPane::FillDocument(const QByteArray& bytes)
+{
+    Sci(Sc::SCI_RELEASELINECHARACTERINDEX, kIndex);
+    Sci(Sc::SCI_CLEARALL);
+    Sci(Sc::SCI_ALLOCATE, bytes.size() + 1);
+    Sci(Sc::SCI_APPENDTEXT, bytes.size(), reinterpret_cast<long>(bytes.constData()));
+    Sci(Sc::SCI_ALLOCATELINECHARACTERINDEX, kIndex);
+}
+
+void TextPane::BeginLoad()
+{
+    EndComposition();
+    ResolveInsertion();
+    m_typingStyle = -1;
+}
+
+void TextPane::EndLoad(const QString& text)
+{
+    if (m_styled) {
+        Sci(Sc::SCI_STARTSTYLING, 0, 0);
+        Sci(Sc::SCI_SETSTYLING, Sci(Sc::SCI_GETLENGTH), 0);
+        m_styled = false;
+    }
+    m_text = text;
     m_textValid = true;
+    m_length = int(text.size());
+    m_hintLineStart = -1;
+    m_settingText = false;
+    // The text shows from its start.
+    Sci(Sc::SCI_GOTOPOS, 0);
+    Sci(Sc::SCI_SETFIRSTVISIBLELINE, 0);
+    Sci(Sc::SCI_SETXOFFSET, 0);
+}
+
+// Shown wide enough for a character: a pane narrower than that (the second
+// pane's strip while the view is unsplit) holds its text as a hidden one.
+bool TextPane::Showing() const
+{
+    if (!isVisible())
+        return false;
+    const int charWidth = int(SendScintilla(Sc::SCI_TEXTWIDTH, static_cast<uintptr_t>(Sc::STYLE_DEFAULT), "0"));
+    return viewport()->width() >= std::max(1, charWidth);
 }
 
 // A held text goes into the widget before an event that shows it, brings
@@ -371,7 +843,6 @@ void TextPane::TakeHeldTextFor(const QEvent* e)
     if (!m_held)
         return;
     switch (e->type()) {
-    case QEvent::Show:
     case QEvent::FocusIn:
     case QEvent::InputMethod:
     case QEvent::InputMethodQuery:
@@ -381,89 +852,9 @@ void TextPane::TakeHeldTextFor(const QEvent* e)
         TakeHeldText();
         break;
     default:
-        if (isVisible() || e->isInputEvent())
+        if (e->isInputEvent() || Showing())
             TakeHeldText();
     }
-}
-
-namespace {
-
-// The text as the document holds it: each line break one block separator.
-QString WithBlockSeparators(const QString& text)
-{
-    QString out;
-    out.resize(text.size());
-    QChar* d = out.data();
-    const QChar* s = text.constData();
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = s[i];
-        if (c == QLatin1Char('\r')) {
-            if (i + 1 < n && s[i + 1] == QLatin1Char('\n'))
-                ++i;
-            *d++ = kBlockSeparator;
-        } else {
-            *d++ = IsBreakMark(c) ? kBlockSeparator : c;
-        }
-    }
-    out.truncate(qsizetype(d - out.constData()));
-    return out;
-}
-
-}  // namespace
-
-// Whether every character of the document has the default colour (no colour
-// was ever given since the document was last filled anew).
-bool TextPane::AllDefaultColour() const
-{
-    const QList<QTextFormat> formats = document()->allFormats();
-    return std::none_of(formats.cbegin(), formats.cend(), [](const QTextFormat& f) {
-        return f.isCharFormat() && f.hasProperty(QTextFormat::ForegroundBrush);
-    });
-}
-
-// Puts a new text into the widget, the caret at its start, in the default
-// colour. A regenerated text mostly equals the one shown but for a stretch
-// in the middle: then only that stretch is replaced, and Qt does not take
-// the whole text in again. Otherwise the document is filled anew (the
-// widget's own setPlainText would go over the whole document a second time
-// for the typing format; the default format is what the document gives).
-void TextPane::ReplacePlainText(const QString& text)
-{
-    setCurrentCharFormat(QTextCharFormat());
-    QTextDocument* doc = document();
-    bool done = false;
-    if (doc->characterCount() > 1 && AllDefaultColour()) {
-        const QString now = doc->toRawText();
-        const QString next = WithBlockSeparators(text);
-        const qsizetype shorter = qMin(now.size(), next.size());
-        qsizetype head = 0;
-        while (head < shorter && now[head] == next[head])
-            ++head;
-        qsizetype tail = 0;
-        while (tail < shorter - head && now[now.size() - 1 - tail] == next[next.size() - 1 - tail])
-            ++tail;
-        // The stretch replaced starts and ends between whole characters.
-        if (head > 0 && now[head - 1].isHighSurrogate())
-            --head;
-        if (tail > 0 && now[now.size() - tail].isLowSurrogate())
-            --tail;
-        // Worth it only when most of the old text stays.
-        if (2 * (head + tail) >= now.size()) {
-            QTextCursor c(doc);
-            c.setPosition(int(head));
-            c.setPosition(int(now.size() - tail), QTextCursor::KeepAnchor);
-            const QString middle = next.mid(head, next.size() - tail - head);
-            if (c.hasSelection() || !middle.isEmpty())
-                c.insertText(middle, QTextCharFormat());
-            done = true;
-        }
-    }
-    if (!done)
-        doc->setPlainText(text);
-    setTextCursor(QTextCursor(doc));
-    ensureCursorVisible();
-    doc->setModified(false);
 }
 
 void TextPane::TakeHeldText() const
@@ -471,12 +862,103 @@ void TextPane::TakeHeldText() const
     if (!m_held)
         return;
     TextPane* self = const_cast<TextPane*>(this);
-    self->m_takingHeld = true;
-    self->ReplacePlainText(m_text);
-    self->m_takingHeld = false;
     m_held = false;
+    const QString text = m_text;
+    self->LoadText(text, text.toUtf8());
+    // Reported when it was set, with the caret at the start.
     self->m_lastAnchor = 0;
-    self->m_lastPosition = 0;
+    self->m_lastCaret = 0;
+}
+
+QString TextPane::TextRTF() const
+{
+    TakeHeldText();
+    ResolveInsertion();
+    const QString text = Text();
+    std::vector<ColourRun> runs;
+    if (m_styled) {
+        // The styles of the characters' first bytes, a chunk at a time.
+        const Pos length = Sci(Sc::SCI_GETLENGTH);
+        const auto* p = reinterpret_cast<const char*>(SendScintillaPtrResult(Sc::SCI_GETCHARACTERPOINTER));
+        constexpr Pos kChunk = 1 << 16;
+        std::vector<char> cells(2 * kChunk + 2);
+        int offset = 0;
+        Pos pos = 0;
+        while (pos < length) {
+            const Pos end = std::min(length, pos + kChunk);
+            SendScintilla(Sc::SCI_GETSTYLEDTEXT, long(pos), long(end), cells.data());
+            Pos i = pos;
+            while (i < end) {
+                const int bytes = CharBytes(static_cast<unsigned char>(p[i]));
+                const int units = bytes == 4 ? 2 : 1;
+                const int colour = ColourOfStyle(static_cast<unsigned char>(cells[std::size_t(2 * (i - pos) + 1)]));
+                if (colour != 0) {
+                    if (!runs.empty() && runs.back().colour == colour && runs.back().start + runs.back().length == offset)
+                        runs.back().length += units;
+                    else
+                        runs.push_back(ColourRun{offset, units, colour});
+                }
+                offset += units;
+                i += bytes;
+            }
+            pos = i;
+        }
+    }
+    return RtfWrite(text, runs, m_fontName, m_fontSize);
+}
+
+void TextPane::SetTextRTF(const QString& rtf)
+{
+    PaneEdit edit(this);
+    const RtfContent content = RtfRead(rtf);
+    const QString text = Normalised(content.text);
+    m_typingStyle = -1;
+    m_held = false;
+    // The bytes and the style of each, stretch by stretch. A line break made
+    // of the rich text's CR LF stays two characters; the stretches of a text
+    // the pane had to change go by its own length.
+    QByteArray bytes;
+    QByteArray styles;
+    bytes.reserve(text.size() + text.size() / 4);
+    styles.reserve(bytes.capacity());
+    auto append = [&](int from, int to, int style) {
+        if (to <= from)
+            return;
+        // Whole characters only: a stretch never ends inside a surrogate pair.
+        const QByteArray part = text.mid(from, to - from).toUtf8();
+        bytes += part;
+        styles += QByteArray(part.size(), char(style));
+    };
+    int at = 0;
+    const int n = int(text.size());
+    auto boundary = [&](int offset) {
+        offset = std::min(offset, n);
+        if (offset > 0 && offset < n && text.at(offset - 1).isHighSurrogate() && text.at(offset).isLowSurrogate())
+            ++offset;
+        return std::max(offset, at);
+    };
+    bool coloured = false;
+    if (text.size() == content.text.size()) {
+        for (const ColourRun& r : content.runs) {
+            const int start = boundary(r.start);
+            append(at, start, 0);
+            at = start;
+            const int end = boundary(r.start + r.length);
+            const int style = StyleOf(r.colour);
+            append(at, end, style);
+            coloured = coloured || (style != 0 && end > at);
+            at = end;
+        }
+    }
+    append(at, n, 0);
+    LoadText(text, bytes);
+    if (coloured) {
+        Sci(Sc::SCI_STARTSTYLING, 0, 0);
+        SendScintilla(Sc::SCI_SETSTYLINGEX, static_cast<unsigned long>(styles.size()),
+                      const_cast<char*>(styles.constData()));
+        m_styled = true;
+    }
+    m_pendingChange = true;
 }
 
 // ---- selection
@@ -484,30 +966,30 @@ void TextPane::TakeHeldText() const
 int TextPane::SelStart() const
 {
     TakeHeldText();
-    return OffsetFromPosition(textCursor().selectionStart());
+    return OffsetOf(Sci(Sc::SCI_GETSELECTIONSTART));
 }
 
 int TextPane::SelLength() const
 {
     TakeHeldText();
-    const QTextCursor c = textCursor();
-    return OffsetFromPosition(c.selectionEnd()) - OffsetFromPosition(c.selectionStart());
+    const Pos s = Sci(Sc::SCI_GETSELECTIONSTART);
+    const Pos e = Sci(Sc::SCI_GETSELECTIONEND);
+    if (e <= s)
+        return 0;
+    const int start = OffsetOf(s);
+    return OffsetOf(e) - start;
 }
 
-void TextPane::SelectPositions(int anchor, int position)
+void TextPane::SelectPositions(Pos anchor, Pos caret)
 {
-    QTextCursor c = textCursor();
-    c.setPosition(anchor);
-    c.setPosition(position, QTextCursor::KeepAnchor);
-    setTextCursor(c);
-    ensureCursorVisible();
+    Sci(Sc::SCI_SETSEL, anchor, caret);
 }
 
 void TextPane::SetSelStart(int offset)
 {
     PaneEdit edit(this);
-    const int p = PositionFromOffset(ClampOffset(offset));
-    SelectPositions(p, p);
+    TakeHeldText();
+    Sci(Sc::SCI_GOTOPOS, PosOf(ClampOffset(offset)));
 }
 
 void TextPane::SetSelLength(int length)
@@ -515,66 +997,139 @@ void TextPane::SetSelLength(int length)
     if (length < 0)
         throw AppError::FromNumber(ErrNo::InvalidPropertyValue);
     PaneEdit edit(this);
-    const int start = SelStart();
-    const int end = int(qMin<qint64>(qint64(start) + length, TextLength()));
-    SelectPositions(PositionFromOffset(start), PositionFromOffset(end));
+    TakeHeldText();
+    const Pos s = Sci(Sc::SCI_GETSELECTIONSTART);
+    const int start = OffsetOf(s);
+    const int end = int(std::min<qint64>(qint64(start) + length, TextLength()));
+    SelectPositions(s, PosOf(end));
 }
 
 QString TextPane::SelText() const
 {
     TakeHeldText();
-    const QString raw = textCursor().selectedText();
-    return WithCrLf(raw, int(raw.count(kBlockSeparator)));
+    const Pos s = Sci(Sc::SCI_GETSELECTIONSTART);
+    const Pos e = Sci(Sc::SCI_GETSELECTIONEND);
+    if (e <= s)
+        return QString();
+    const auto* p = reinterpret_cast<const char*>(
+        SendScintilla(Sc::SCI_GETRANGEPOINTER, static_cast<unsigned long>(s), static_cast<long>(e - s)));
+    return QString::fromUtf8(p, e - s);
 }
 
 void TextPane::SetSelText(const QString& text)
 {
     PaneEdit edit(this);
     TakeHeldText();
-    QTextCursor c = textCursor();
-    if (!c.hasSelection() && text.isEmpty())
+    const Pos s = Sci(Sc::SCI_GETSELECTIONSTART);
+    const Pos e = Sci(Sc::SCI_GETSELECTIONEND);
+    if (e <= s && text.isEmpty())
         return;
-    c.insertText(text);
-    setTextCursor(c);
-    ensureCursorVisible();
+    EndComposition();
+    const QByteArray bytes = Normalised(text).toUtf8();
+    Sci(Sc::SCI_SETTARGETRANGE, s, e);
+    Sci(Sc::SCI_REPLACETARGET, bytes.size(), reinterpret_cast<long>(bytes.constData()));
+    Sci(Sc::SCI_GOTOPOS, s + bytes.size());
+}
+
+// ---- colour
+
+int TextPane::ColourOfStyle(int style) const
+{
+    return style >= 0 && style <= Sc::STYLE_MAX ? m_colourOfStyle[style] : 0;
+}
+
+void TextPane::ApplyFontToStyle(int style)
+{
+    const QByteArray name = m_fontName.toUtf8();
+    SendScintilla(Sc::SCI_STYLESETFONT, static_cast<uintptr_t>(style), name.constData());
+    Sci(Sc::SCI_STYLESETSIZEFRACTIONAL, style, std::lround(m_fontSize * double(Sc::SC_FONT_SIZE_MULTIPLIER)));
+}
+
+int TextPane::StyleOf(int colour)
+{
+    colour &= 0xFFFFFF;
+    if (colour == 0)
+        return 0;
+    const auto found = m_styleOfColour.constFind(colour);
+    if (found != m_styleOfColour.constEnd())
+        return *found;
+    int style = -1;
+    for (int s = 1; s <= Sc::STYLE_MAX && style < 0; ++s) {
+        if (IsFreeStyleNumber(s) && std::find(m_stylesInUse.begin(), m_stylesInUse.end(), s) == m_stylesInUse.end())
+            style = s;
+    }
+    if (style < 0) {
+        // Every style holds a colour: the nearest one shows this colour too.
+        int best = 0;
+        long bestDistance = -1;
+        for (const int s : m_stylesInUse) {
+            const int c = m_colourOfStyle[s];
+            const long d = std::labs((c & 0xFF) - (colour & 0xFF)) + std::labs(((c >> 8) & 0xFF) - ((colour >> 8) & 0xFF))
+                + std::labs(((c >> 16) & 0xFF) - ((colour >> 16) & 0xFF));
+            if (bestDistance < 0 || d < bestDistance) {
+                bestDistance = d;
+                best = s;
+            }
+        }
+        return best;
+    }
+    m_stylesInUse.push_back(style);
+    m_styleOfColour.insert(colour, style);
+    m_colourOfStyle[style] = colour;
+    Sci(Sc::SCI_STYLESETFORE, style, colour);
+    Sci(Sc::SCI_STYLESETBACK, style, Sci(Sc::SCI_STYLEGETBACK, 0));
+    ApplyFontToStyle(style);
+    return style;
 }
 
 int TextPane::SelColor() const
 {
     TakeHeldText();
-    const QTextCursor c = textCursor();
-    if (!c.hasSelection())
-        return ColourNumber(currentCharFormat());
-    const int s = c.selectionStart();
-    const int e = c.selectionEnd();
+    ResolveInsertion();
+    const Pos s = Sci(Sc::SCI_GETSELECTIONSTART);
+    const Pos e = Sci(Sc::SCI_GETSELECTIONEND);
+    if (e <= s) {
+        if (m_typingStyle >= 0 && s == m_typingAnchor && s == m_typingCaret)
+            return ColourOfStyle(m_typingStyle);
+        return s > 0 ? ColourOfStyle(int(Sci(Sc::SCI_GETSTYLEAT, s - 1))) : 0;
+    }
+    if (!m_styled)
+        return 0;
+    constexpr Pos kChunk = 1 << 16;
+    std::vector<char> cells(2 * kChunk + 2);
     int colour = -2;
-    for (QTextBlock b = document()->findBlock(s); b.isValid() && b.position() < e; b = b.next()) {
-        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
-            const QTextFragment f = it.fragment();
-            if (f.position() + f.length() <= s)
-                continue;
-            if (f.position() >= e)
-                break;
-            const int n = ColourNumber(f.charFormat());
+    for (Pos pos = s; pos < e; pos += kChunk) {
+        const Pos end = std::min(e, pos + kChunk);
+        SendScintilla(Sc::SCI_GETSTYLEDTEXT, long(pos), long(end), cells.data());
+        for (Pos i = 0; i < end - pos; ++i) {
+            const int c = ColourOfStyle(static_cast<unsigned char>(cells[std::size_t(2 * i + 1)]));
             if (colour == -2)
-                colour = n;
-            else if (colour != n)
+                colour = c;
+            else if (colour != c)
                 return -1;
         }
     }
-    // A selection of line breaks alone takes the colour of its first break.
-    return colour == -2 ? ColourNumber(document()->findBlock(s).charFormat()) : colour;
+    return colour;
 }
 
 void TextPane::SetSelColor(int colour)
 {
     PaneEdit edit(this);
     TakeHeldText();
-    QTextCharFormat f;
-    f.setForeground(QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
-    m_colouring = true;
-    mergeCurrentCharFormat(f);
-    m_colouring = false;
+    const int style = StyleOf(colour);
+    const Pos s = Sci(Sc::SCI_GETSELECTIONSTART);
+    const Pos e = Sci(Sc::SCI_GETSELECTIONEND);
+    // What is typed next over the selection or at the caret takes the colour.
+    m_typingStyle = style;
+    m_typingPos = s;
+    m_typingAnchor = Sci(Sc::SCI_GETANCHOR);
+    m_typingCaret = Sci(Sc::SCI_GETCURRENTPOS);
+    if (e <= s || (style == 0 && !m_styled))
+        return;
+    Sci(Sc::SCI_STARTSTYLING, s, 0);
+    Sci(Sc::SCI_SETSTYLING, e - s, style);
+    if (style != 0)
+        m_styled = true;
 }
 
 // ---- find
@@ -583,33 +1138,36 @@ int TextPane::Find(const QString& text, int start, int end, int options)
 {
     if (start < 0)
         throw AppError::FromNumber(ErrNo::InvalidPropertyValue);
-    const QString all = Text();
-    if (end < 0 || end > all.size())
-        end = int(all.size());
+    if (end < 0 || end > TextLength())
+        end = TextLength();
     if (text.isEmpty() || start >= end)
         return -1;
-    const Qt::CaseSensitivity cs = (options & FindMatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    const QStringView range = QStringView(all).first(end);
-    const int n = int(text.size());
-    int from = start;
-    int found = -1;
-    while (from <= end - n) {
-        const int p = int(range.indexOf(text, from, cs));
-        if (p < 0)
-            break;
+    TakeHeldText();
+    const QByteArray needle = text.toUtf8();
+    const Pos to = PosOf(end);
+    Pos from = PosOf(start);
+    Sci(Sc::SCI_SETSEARCHFLAGS, (options & FindMatchCase) ? Sc::SCFIND_MATCHCASE : 0);
+    const QString all = (options & FindWholeWord) ? Text() : QString();
+    while (from < to) {
+        Sci(Sc::SCI_SETTARGETRANGE, from, to);
+        const Pos found = SendScintilla(Sc::SCI_SEARCHINTARGET, static_cast<uintptr_t>(needle.size()), needle.constData());
+        if (found < 0)
+            return -1;
+        const Pos foundEnd = Sci(Sc::SCI_GETTARGETEND);
+        const int at = OffsetOf(found);
+        const int atEnd = OffsetOf(foundEnd);
         const bool whole = !(options & FindWholeWord)
-            || ((p == 0 || !IsWordChar(all.at(p - 1))) && (p + n >= all.size() || !IsWordChar(all.at(p + n))));
+            || ((at == 0 || !IsWordChar(all.at(at - 1))) && (atEnd >= all.size() || !IsWordChar(all.at(atEnd))));
         if (whole) {
-            found = p;
-            break;
+            if (!(options & FindNoHighlight)) {
+                PaneEdit edit(this);
+                SelectPositions(found, foundEnd);
+            }
+            return at;
         }
-        from = p + 1;
+        from = Sci(Sc::SCI_POSITIONAFTER, found);
     }
-    if (found >= 0 && !(options & FindNoHighlight)) {
-        PaneEdit edit(this);
-        SelectPositions(PositionFromOffset(found), PositionFromOffset(found + n));
-    }
-    return found;
+    return -1;
 }
 
 // ---- lines and points
@@ -619,8 +1177,7 @@ int TextPane::GetLineFromChar(int offset) const
     if (offset < 0)
         throw AppError::FromNumber(ErrNo::InvalidPropertyValue);
     TakeHeldText();
-    const QTextBlock b = document()->findBlock(PositionFromOffset(offset));
-    return b.isValid() ? b.blockNumber() : document()->blockCount() - 1;
+    return int(Sci(Sc::SCI_LINEFROMPOSITION, PosOf(ClampOffset(offset))));
 }
 
 int TextPane::LineStart(int line) const
@@ -628,56 +1185,49 @@ int TextPane::LineStart(int line) const
     if (line < 0)
         return -1;
     TakeHeldText();
-    const QTextBlock b = document()->findBlockByNumber(line);
-    return b.isValid() ? b.position() + line : -1;
+    if (line >= Sci(Sc::SCI_GETLINECOUNT))
+        return -1;
+    return int(Sci(Sc::SCI_INDEXPOSITIONFROMLINE, line, kIndex));
 }
 
 int TextPane::LineCount() const
 {
     TakeHeldText();
-    return document()->blockCount();
+    return int(Sci(Sc::SCI_GETLINECOUNT));
 }
 
 int TextPane::CharFromPos(int x, int y) const
 {
     TakeHeldText();
-    return OffsetFromPosition(cursorForPosition(QPoint(x, y)).position());
+    return OffsetOf(Sci(Sc::SCI_CHARPOSITIONFROMPOINT, x, y));
 }
 
 // ---- font, lock, focus
 
-QString TextPane::FontName() const
-{
-    return font().family();
-}
-
 void TextPane::SetFontName(const QString& name)
 {
-    QFont f = font();
-    f.setFamily(name);
-    setFont(f);
-}
-
-double TextPane::FontSize() const
-{
-    return font().pointSizeF();
+    m_fontName = name;
+    ApplyFontToStyle(Sc::STYLE_DEFAULT);
+    ApplyFontToStyle(0);
+    for (const int s : m_stylesInUse)
+        ApplyFontToStyle(s);
 }
 
 void TextPane::SetFontSize(double points)
 {
-    if (points <= 0)
+    if (!(points > 0))
         throw AppError::FromNumber(ErrNo::InvalidPropertyValue);
-    QFont f = font();
-    f.setPointSizeF(points);
-    setFont(f);
+    m_fontSize = points;
+    ApplyFontToStyle(Sc::STYLE_DEFAULT);
+    ApplyFontToStyle(0);
+    for (const int s : m_stylesInUse)
+        ApplyFontToStyle(s);
 }
 
 void TextPane::SetLocked(bool locked)
 {
     m_locked = locked;
-    setReadOnly(locked);
-    if (locked)
-        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    Sci(Sc::SCI_SETREADONLY, locked ? 1 : 0);
 }
 
 void TextPane::SetFocus()

@@ -1,54 +1,72 @@
 #pragma once
 // A text pane of the program: the document windows' two XML panes, the schema
-// view and the compact view's fragment pane. It is a QPlainTextEdit that speaks
-// in the program's own coordinates:
+// view and the compact view's fragment pane. It is a QsciScintilla (Scintilla's
+// editing component: a gap buffer, lazy layout, styles) that speaks in the
+// program's own coordinates:
 //
-// - Text. Line breaks are CR LF in every text the pane hands out (Text,
-//   SelText). Text handed in may break lines with CR LF, a lone LF or a lone CR;
-//   each becomes one line break and comes back as CR LF.
+// - Text. The document holds CR LF line ends, and every text the pane hands
+//   out (Text, SelText) breaks lines with CR LF. Text handed in may break lines
+//   with CR LF, a lone LF or a lone CR; each becomes one line break and comes
+//   back as CR LF. Every other character stays as it is, except half of a
+//   surrogate pair standing alone, which the document cannot hold and which
+//   becomes U+FFFD.
 // - Offsets. A position is a 0-based count of characters (UTF-16 units) in that
 //   CR LF text, so a line break counts two. An offset that falls between the CR
-//   and the LF of a break counts as the start of the next line. Offsets beyond
-//   the end are put at the end; negative offsets and lengths raise error 380.
+//   and the LF of a break counts as the start of the next line, and one that
+//   falls between the two halves of a surrogate pair as the place after the
+//   pair. Offsets beyond the end are put at the end; negative offsets and
+//   lengths raise error 380. Offsets go through Scintilla's UTF-16 line index:
+//   O(log n) in the number of lines, and then the length of the line.
 // - Events. SelChange and Change are the pane's notifications. For one edit,
-//   whoever makes it (the user typing, pasting or dropping, or the program
-//   through SetText / SetSelText), the pane first raises SelChange, with the
-//   edit already made and the caret where the edit left it, then Change. A move
-//   of the caret or of the selection alone raises SelChange only, and only
-//   when the selection really moved. A change of colour raises neither. The
-//   notifications are raised synchronously, after the edit is complete, before
-//   the call that made it returns. (Changes made by calling QPlainTextEdit's
-//   own editing functions directly are reported too, but in no fixed order:
-//   use the functions below.)
-// - Qt's own undo and redo are off; the program keeps its own undo steps.
-// - No word wrap, so a line is a line of the text; no context menu of its own
-//   (the windows show theirs).
+//   whoever makes it (the user typing, pasting, dropping or committing an input
+//   method's text, or the program through SetText / SetSelText / SetTextRTF),
+//   the pane first raises SelChange, with the edit already made and the caret
+//   where the edit left it, then Change, once. A move of the caret or of the
+//   selection alone raises SelChange only, and only when the selection really
+//   moved. A change of colour raises neither. The notifications are raised
+//   synchronously, after the edit is complete, before the call that made it
+//   returns. (Changes made through QsciScintilla's own functions directly are
+//   reported too, from the event loop: use the functions below.)
+// - An input method's composition is shown at the caret without entering the
+//   text: it raises nothing. Starting one takes the selection away (an edit);
+//   its commit is an edit as any other.
+// - Scintilla's undo collection is off (the program keeps its own undo
+//   steps); no pop-up menu of its own (the windows show theirs); no wrap, so a
+//   line is a line of the text; one selection (no rectangular or multiple
+//   selections).
+// - Colours. Each character has a colour (red + 256 * green + 65536 * blue);
+//   characters never coloured are black (0). Each colour in use is a Scintilla
+//   style, all of them in the pane's font. Text inserted by an edit takes the
+//   colour of the character before it, or the typing colour set at the caret.
 // - GotFocus and LostFocus follow the keyboard focus within the program, in
 //   pairs; a pop-up menu opening, or another program being activated and left
 //   again, raises neither (the pane's window being activated for the first
 //   time gives it the focus as any other arrival does).
-// - A paragraph separator (U+2029) in a text set into the pane becomes a line
-//   break; every other character stays as it is.
 //
 // - Held text. A pane may be told to hold a new text while it is not visible
-//   (SetHoldTextWhileHidden): SetText then keeps the text and raises its
-//   notifications as usual, and the widget takes the text only when the pane
-//   is shown, receives input, or is asked anything but Text() and
-//   TextLength(). Seen through the functions here nothing differs; a pane
-//   that stays hidden is spared the widget's cost of taking large texts.
+//   (SetHoldTextWhileHidden), or too narrow to show a character: SetText then
+//   keeps the text and raises its notifications as usual, and the widget
+//   takes the text only when the pane is shown wide enough, receives input,
+//   or is asked anything but Text() and TextLength(). Seen through the
+//   functions here nothing differs; a pane that stays out of sight is spared
+//   the widget's cost of taking large texts.
 //
 // SetText of a text that equals the shown one but for one stretch (a text
-// regenerated after an edit) changes only that stretch in the widget, after a
-// linear comparison; seen from outside it is a whole new text as any other.
+// regenerated after an edit) changes only that stretch in the document, after
+// a linear comparison; seen from outside it is a whole new text as any other.
 //
-// Lengths and offsets are O(log n) in the number of lines. Text() is kept:
-// built once after SetText and brought up to date by each edit at the cost of
-// the edit, so reading it after every keystroke stays cheap.
+// Text() is kept: built once after SetText and brought up to date by each edit
+// at the cost of the edit, so reading it after every keystroke stays cheap.
 
-#include <QPlainTextEdit>
+#include <Qsci/qsciscintilla.h>
+
+#include <QHash>
 #include <QString>
+#include <vector>
 
-class TextPane : public QPlainTextEdit {
+class QKeyEvent;
+
+class TextPane : public QsciScintilla {
     Q_OBJECT
 public:
     // Option flags of Find, to be added together.
@@ -73,6 +91,15 @@ public:
     void SetHoldTextWhileHidden(bool hold) { m_holdWhileHidden = hold; }
     bool HoldTextWhileHidden() const { return m_holdWhileHidden; }
 
+    // The whole content as rich text (RTF, see platform/rtf.h): the pane's
+    // font, a colour table "{\colortbl ;...}" and CR LF, the body marker
+    // "\viewkind4\uc1\pard\", then the text with its colour switches.
+    QString TextRTF() const;
+    // Replaces the whole content with a rich text's text and colours, in one
+    // pass; what the rich text says beyond them is ignored. The caret goes to
+    // offset 0; raises SelChange then Change as SetText does.
+    void SetTextRTF(const QString& rtf);
+
     // The selection: start (the caret when nothing is selected) and length.
     int SelStart() const;
     int SelLength() const;
@@ -91,10 +118,12 @@ public:
     // Colour of the selection as red + 256 * green + 65536 * blue: of the
     // selected characters when they all have one colour, -1 when they have
     // several; with nothing selected, the colour that typing at the caret
-    // takes. Characters never coloured count as black (0).
+    // takes (the typing colour set there, else the colour of the character
+    // before the caret). Characters never coloured count as black (0).
     int SelColor() const;
-    // Colours the selected characters, or with nothing selected sets the
-    // colour that typing at the caret takes. No Change is raised.
+    // Colours the selected characters, and makes it the colour that typing
+    // over the selection or at the caret takes (until the selection moves
+    // away). No notification is raised.
     void SetSelColor(int colour);
 
     // Searches [start, end) of Text() (end -1 or beyond the text: to the end)
@@ -113,10 +142,10 @@ public:
     // coordinates (pixels).
     int CharFromPos(int x, int y) const;
 
-    // Font name and size in points.
-    QString FontName() const;
+    // Font name and size in points, of every style of the pane.
+    QString FontName() const { return m_fontName; }
     void SetFontName(const QString& name);
-    double FontSize() const;
+    double FontSize() const { return m_fontSize; }
     void SetFontSize(double points);
 
     // Locked: the user cannot change the text but can still move the caret
@@ -136,8 +165,8 @@ public:
     QString Tag() const { return m_tag; }
     void SetTag(const QString& tag) { m_tag = tag; }
 
-    // Offset of a widget position and back (for code that works with Qt's own
-    // cursors on this pane).
+    // Offset of a Scintilla position (a byte of the document's UTF-8) and
+    // back, for code that sends Scintilla's own messages to this pane.
     int OffsetFromPosition(int position) const;
     int PositionFromOffset(int offset) const;
 
@@ -152,39 +181,84 @@ protected:
     bool viewportEvent(QEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
     friend class PaneEdit;
     friend class PaneEvent;
-    void OnContentsChange(int position, int removed, int added);
-    void OnSelectionMoved();
-    void PatchText(int position, int removed, int added);
+    using Pos = long;  // a Scintilla position
+
+    long Sci(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
+    void OnModified(int position, int type, int length);
+    void ResolveInsertion() const;
+    void CheckKeptText() const;
     void Flush();
+    void FlushLater();
     int ClampOffset(int offset) const;
-    void SelectPositions(int anchor, int position);
-    // Puts a held text into the widget, raising no notification (they were
-    // raised when it was set).
+    // Offset of a position, position of an offset (in range).
+    int OffsetOf(Pos position) const;
+    Pos PosOf(int offset) const;
+    // Puts text into the document in place of what it holds, the caret at
+    // its start, every character in the default colour, raising nothing.
+    void LoadText(const QString& text);
+    void LoadText(const QString& text, const QByteArray& bytes);
+    void FillDocument(const QByteArray& bytes);
+    void BeginLoad();
+    void EndLoad(const QString& text);
+    bool Showing() const;
     void TakeHeldText() const;
     void TakeHeldTextFor(const QEvent* e);
-    // Replaces the widget's text, the caret at its start.
-    void ReplacePlainText(const QString& text);
-    bool AllDefaultColour() const;
+    // The style that shows a colour, made on first use.
+    int StyleOf(int colour);
+    int ColourOfStyle(int style) const;
+    void ApplyFontToStyle(int style);
+    void SelectPositions(Pos anchor, Pos caret);
+    // The composition an input method shows at the caret.
+    void EndComposition();
+    bool DeleteWholeCharacter(const QKeyEvent* e);
+    void KeepSelectionOnCharacters();
 
     int m_editDepth = 0;          // > 0 inside one of the functions above
     int m_eventDepth = 0;         // > 0 while Qt delivers an event to the pane
     bool m_pendingChange = false; // the text changed, not yet reported
-    bool m_pendingSel = false;    // the selection may have moved, not yet reported
-    bool m_colouring = false;     // a colour change, not a change of the text
-    bool m_settingText = false;   // SetText under way: Text() is built anew
-    int m_lastAnchor = 0;         // selection last reported, widget positions
-    int m_lastPosition = 0;
+    bool m_flushQueued = false;   // a report waits for the event loop
+    bool m_settingText = false;   // LoadText under way: its changes are its own
+    Pos m_lastAnchor = 0;         // selection last reported
+    Pos m_lastCaret = 0;
     bool m_locked = false;
     bool m_focusReported = false; // GotFocus raised, LostFocus not yet
     QString m_tag;
     mutable QString m_text;       // Text(), while valid
     mutable bool m_textValid = false;
+    mutable int m_length = 0;     // Text().size(), always
     bool m_holdWhileHidden = false;
-    mutable bool m_held = false;  // m_text is the text; the widget still shows an older one
-    bool m_takingHeld = false;    // TakeHeldText under way
-    bool m_composing = false;     // an input method's composition under way that changes no text
+    mutable bool m_held = false;  // m_text is the text; the document still holds an older one
+    // An insertion announced, not yet in the accounts.
+    mutable bool m_insertPending = false;
+    mutable Pos m_insertPos = 0;
+    mutable Pos m_insertLength = 0;
+    mutable int m_insertStyle = 0;
+    // The last offset worked out on a line, so that the next one nearby on a
+    // long line is counted from there.
+    mutable Pos m_hintLineStart = -1;
+    mutable Pos m_hintPos = 0;
+    mutable int m_hintOffset = 0;
+    // Colours and styles.
+    QString m_fontName;
+    double m_fontSize = 0;
+    QHash<int, int> m_styleOfColour;
+    int m_colourOfStyle[256] = {};
+    std::vector<int> m_stylesInUse;  // besides style 0
+    mutable bool m_styled = false; // some character may have a colour but black
+    // The typing colour's style, set with the selection at m_typingAnchor and
+    // m_typingCaret, for text inserted at m_typingPos.
+    int m_typingStyle = -1;
+    Pos m_typingPos = 0;
+    Pos m_typingAnchor = 0;
+    Pos m_typingCaret = 0;
+    QString m_preedit;            // an input method's composition
 };

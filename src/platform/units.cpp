@@ -24,3 +24,11 @@ int TwipsToPixelsX(double twips) { return int(std::lround(twips / TwipsPerPixelX
 int TwipsToPixelsY(double twips) { return int(std::lround(twips / TwipsPerPixelY())); }
 double PixelsToTwipsX(int pixels) { return pixels * TwipsPerPixelX(); }
 double PixelsToTwipsY(int pixels) { return pixels * TwipsPerPixelY(); }
+
+QRect TwipsToPixels(const TwipsRect& r)
+{
+    const int left = TwipsToPixelsX(r.Left);
+    const int top = TwipsToPixelsY(r.Top);
+    // The far edges are rounded, so that neighbours meet without a gap.
+    return QRect(left, top, TwipsToPixelsX(r.Left + r.Width) - left, TwipsToPixelsY(r.Top + r.Height) - top);
+}

@@ -3,12 +3,138 @@
 #include "core/docform.h"
 #include "core/errorreporter.h"
 #include "core/globals.h"
+#include "docwindow/docwindow.h"
 #include "platform/textpane.h"
+
+#include <QCursor>
+#include <QStringList>
+#include <utility>
 
 QString gsGLColorRTF;
 QString gsSlashColorRTF;
 QString gsEqualColorRTF;
 QString gsCommentColorRTF;
+
+namespace {
+
+const QString kBodyMarker = QStringLiteral("\\viewkind4\\uc1\\pard\\");
+
+// The hourglass over the active document window while it lives; its own
+// pointer again afterwards, also when the colouring fails.
+class Hourglass {
+public:
+    Hourglass() : m_window(dynamic_cast<DocWindow*>(ActiveForm()))
+    {
+        if (!m_window)
+            return;
+        m_hadCursor = m_window->testAttribute(Qt::WA_SetCursor);
+        m_cursor = m_window->cursor();
+        m_window->setCursor(Qt::WaitCursor);
+    }
+    ~Hourglass()
+    {
+        if (!m_window)
+            return;
+        if (m_hadCursor)
+            m_window->setCursor(m_cursor);
+        else
+            m_window->unsetCursor();
+    }
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
+
+private:
+    DocWindow* m_window;
+    bool m_hadCursor = false;
+    QCursor m_cursor;
+};
+
+using Replacement = std::pair<const char*, const char*>;
+
+// The replacements of each level, in order.
+const std::vector<Replacement>& ReplacementsOf(int16_t level)
+{
+    static const std::vector<Replacement> full = {
+        {"\"", "\\cf3 \"\\cf0 "},
+        {"<", "\\cf1 <\\cf0 "},
+        {">", "\\cf1 >\\cf0 "},
+        {"=", "\\cf2 =\\cf0 "},
+        {"/", "\\cf3 /\\cf0 "},
+        {"\\cf3 /\\cf0 \\cf3 /\\cf0 ", "//"},
+        {"\\cf1 <\\cf0 !--", "\\cf4 <!--"},
+        {"--\\cf1 >\\cf0", "\\cf4 -->\\cf0"},
+    };
+    static const std::vector<Replacement> one = {
+        {"<", "\\cf1 <\\cf0 "},
+        {">", "\\cf1 >\\cf0 "},
+        {"/", "\\cf2 /\\cf0 "},
+        {"\\cf2 /\\cf0 \\cf2 /\\cf0 ", "//"},
+        {"\\cf1 <\\cf0 !--", "\\cf3 <!--"},
+        {"--\\cf1 >\\cf0", "\\cf3 -->\\cf0"},
+    };
+    static const std::vector<Replacement> two = {
+        {"/", "\\cf1 /\\cf0 "},
+        {"\\cf1 /\\cf0 \\cf1 /\\cf0 ", "//"},
+        {"<!--", "\\cf2 <!--"},
+        {"-->", "\\cf2 -->\\cf0 "},
+    };
+    return level == 1 ? one : level == 2 ? two : full;
+}
+
+QString ColourTableOf(int16_t level)
+{
+    QStringList entries;
+    if (level == 1)
+        entries = {gsGLColorRTF, gsSlashColorRTF, gsCommentColorRTF};
+    else if (level == 2)
+        entries = {gsSlashColorRTF, gsCommentColorRTF};
+    else
+        entries = {gsGLColorRTF, gsEqualColorRTF, gsSlashColorRTF, gsCommentColorRTF};
+    QString table = QStringLiteral("{\\colortbl ;");
+    for (const QString& e : entries)
+        table += e + QLatin1Char(';');
+    return table + QLatin1Char('}');
+}
+
+// The colour a single character takes at a level; false when it takes none
+// of its own (the caller then looks at the comment grey).
+bool CharColour(QChar c, int16_t level, int32_t& colour, bool& other)
+{
+    other = false;
+    if (c == QLatin1Char('<') || c == QLatin1Char('>')) {
+        colour = kAngleColour;
+        return level == 0 || level == 1;
+    }
+    if (c == QLatin1Char('=')) {
+        colour = kEqualColour;
+        return level == 0;
+    }
+    if (c == QLatin1Char('/')) {
+        colour = kSlashColour;
+        return level >= 0 && level <= 2;
+    }
+    if (c == QLatin1Char('"')) {
+        colour = kSlashColour;
+        return level == 0;
+    }
+    other = true;
+    colour = 0;
+    return true;
+}
+
+}  // namespace
+
+void GetTextSizeLevel(int32_t length, int16_t& level)
+{
+    if (length > 81920 && length <= 163840)
+        level = 1;
+    else if (length > 163840 && length <= 409600)
+        level = 2;
+    else if (length > 409600)
+        level = 3;
+    else
+        level = 0;
+}
 
 QString ColorToRTF(int32_t colour)
 {
@@ -57,4 +183,116 @@ void ResetTextViewGlobals()
     gsSlashColorRTF.clear();
     gsEqualColorRTF.clear();
     gsCommentColorRTF.clear();
+}
+
+void RemoveColorTable(QString& rtf)
+{
+    const qsizetype start = rtf.indexOf(QLatin1String("{\\colortbl ;"));
+    if (start < 0)
+        return;
+    const qsizetype end = rtf.indexOf(QLatin1String("}\r\n"), start);
+    if (end < 0)
+        return;
+    rtf.remove(start, end + 3 - start);
+}
+
+QString ColouredRTF(const QString& rtf, int16_t level)
+{
+    if (level == 3)
+        return rtf;
+    QString out = rtf;
+    const QString header = ColourTableOf(level) + QLatin1String("\r\n") + kBodyMarker + QLatin1String("cf1\\");
+    RemoveColorTable(out);
+    out.replace(kBodyMarker, header);
+    for (const Replacement& r : ReplacementsOf(level))
+        out.replace(QLatin1String(r.first), QLatin1String(r.second));
+    return out;
+}
+
+void setRichTextXMLColor(TextPane* pane, int16_t level)
+{
+    try {
+        if (level == 3)
+            return;
+        Hourglass hourglass;
+        pane->SetTextRTF(ColouredRTF(pane->TextRTF(), level));
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("mXMLEdit@setRichTextXMLColor"));
+    }
+}
+
+void SetSeltextColor(TextPane* pane)
+{
+    try {
+        if (pane->SelLength() == 0)
+            return;
+        const auto* window = dynamic_cast<DocWindow*>(ActiveForm());
+        if (!window)
+            throw AppError::FromNumber(ErrNo::ObjectNotSet);
+        const int16_t level = window->miTextSizeLevel;
+        if (level >= 3)
+            return;
+        const int32_t start = pane->SelStart();
+        const int32_t length = pane->SelLength();
+        if (length <= 512) {
+            Hourglass hourglass;
+            for (int32_t i = 1; i <= length; ++i)
+                SetOneXMLCharColor(pane, start + i, level);
+        }
+        pane->SetSelStart(start);
+        pane->SetSelLength(length);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("SetSeltextColor"));
+    }
+}
+
+void SetOneXMLCharColor(TextPane* pane, int32_t position, int16_t level)
+{
+    try {
+        if (level >= 3)
+            return;
+        const QString text = pane->Text();
+        if (position < 1 || position > text.size())
+            return;
+        int32_t colour = 0;
+        bool other = false;
+        if (!CharColour(text.at(position - 1), level, colour, other))
+            return;
+        if (other && pane->SelColor() == kCommentGrey)
+            return;
+        SetRangeColor(pane, position - 1, 1, colour);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("mXMLEdit@SetOneXMLCharColor"));
+    }
+}
+
+void SetOneXMLCharColorByKeyAscii(TextPane* pane, int16_t keyAscii, int16_t level)
+{
+    try {
+        int32_t colour = 0;
+        bool other = false;
+        if (!CharColour(QChar(char16_t(keyAscii)), level, colour, other))
+            return;
+        if (other && pane->SelColor() == kCommentGrey)
+            return;
+        pane->SetSelColor(colour);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("mXMLEdit.SetOneXMLCharColorByKeyAscii"));
+    }
+}
+
+void SetRangeColor(TextPane* pane, int32_t start, int32_t length, int32_t colour)
+{
+    try {
+        pane->SetSelStart(start);
+    } catch (...) {
+    }
+    try {
+        pane->SetSelLength(length);
+    } catch (...) {
+    }
+    try {
+        pane->SetSelColor(colour);
+    } catch (...) {
+    }
 }

@@ -7,32 +7,32 @@
 #include "docwindow/docwindow.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/inputcodes.h"
+#include "platform/splitbar.h"
 #include "platform/text.h"
 #include "platform/textpane.h"
+#include "platform/twipgeometry.h"
 #include "platform/units.h"
+#include "textview/rtfcolor.h"
 
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QObject>
+#include <QPalette>
 #include <QWidget>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
 
-// Runs SetTextViewPos whenever pctText changes size.
+// Runs pctText_Resize whenever pctText changes size.
 class ResizeWatcher : public QObject {
 public:
     ResizeWatcher(TextView& view, QObject* parent) : QObject(parent), m_view(view) {}
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Resize) {
-            try {
-                m_view.SetTextViewPos();
-            } catch (...) {
-                ReportCurrentError(QStringLiteral("pctText_Resize"));
-            }
-        }
+        if (event->type() == QEvent::Resize)
+            m_view.pctText_Resize();
         return QObject::eventFilter(watched, event);
     }
 
@@ -97,21 +97,29 @@ TextView::TextView(DocWindow& form, QWidget* parent) : m_form(form)
     rtxtXML->setObjectName(QStringLiteral("rtxtXML"));
     rtxtXML2 = new TextPane(pctText);
     rtxtXML2->setObjectName(QStringLiteral("rtxtXML2"));
+    auto* bar = new SplitBar(true, pctText);
+    bar->setObjectName(QStringLiteral("pctSplitText"));
+    bar->setAutoFillBackground(true);
+    QPalette palette = bar->palette();
+    palette.setColor(QPalette::Window, QColor(128, 128, 128));
+    bar->setPalette(palette);
+    bar->MouseDown = [this](int16_t b, int16_t sh, float x, float y) { pctSplitText_MouseDown(b, sh, x, y); };
+    bar->MouseMove = [this](int16_t b, int16_t sh, float x, float y) { pctSplitText_MouseMove(b, sh, x, y); };
+    bar->MouseUp = [this](int16_t b, int16_t sh, float x, float y) { pctSplitText_MouseUp(b, sh, x, y); };
+    pctSplitText = bar;
     // A pane not showing (another tab chosen, or the second pane while the
     // view is unsplit) takes a new text into its widget only when it is shown
     // or asked for more than the text.
     rtxtXML->SetHoldTextWhileHidden(true);
     rtxtXML2->SetHoldTextWhileHidden(true);
-    rtxtXML->setLineWrapMode(QPlainTextEdit::NoWrap);
-    rtxtXML2->setLineWrapMode(QPlainTextEdit::NoWrap);
     pctText->installEventFilter(new ResizeWatcher(*this, pctText));
 
     QObject::connect(rtxtXML, &TextPane::GotFocus, pctText, [this] { PaneGotFocus(rtxtXML, false); });
     QObject::connect(rtxtXML2, &TextPane::GotFocus, pctText, [this] { PaneGotFocus(rtxtXML2, true); });
     QObject::connect(rtxtXML, &TextPane::LostFocus, pctText, [this] { rtxtXML_LostFocus(); });
     QObject::connect(rtxtXML2, &TextPane::LostFocus, pctText, [this] { rtxtXML2_LostFocus(); });
-    QObject::connect(rtxtXML, &TextPane::Change, pctText, [this] { PaneChanged(); });
-    QObject::connect(rtxtXML2, &TextPane::Change, pctText, [this] { PaneChanged(); });
+    QObject::connect(rtxtXML, &TextPane::Change, pctText, [this] { PaneChanged(rtxtXML); });
+    QObject::connect(rtxtXML2, &TextPane::Change, pctText, [this] { PaneChanged(rtxtXML2); });
     ConnectPaneEvents(rtxtXML);
     ConnectPaneEvents(rtxtXML2);
 }
@@ -170,7 +178,7 @@ void TextView::ChangeText(const QString& text)
     const bool before = m_form.bControlChange;
     m_form.bControlChange = true;
     FocusedPane()->SetText(text);
-    SetTreeXMLColor();
+    m_form.SetTreeXMLColor();
     m_form.bControlChange = before;
 }
 
@@ -188,18 +196,31 @@ void TextView::SetRichText(const QString& text)
     const bool before = m_form.bControlChange;
     m_form.bControlChange = true;
     FocusedPane()->SetText(text);
-    SetTreeXMLColor();
+    // A schema window's level follows from its panes' change handlers.
+    if (!m_form.IsSchemaWindow())
+        GetTextSizeLevel(int32_t(text.size()), m_form.miTextSizeLevel);
+    m_form.SetTreeXMLColor();
     m_form.bControlChange = before;
 }
 
+// The focused pane is coloured at the window's level and the other pane takes
+// its rich text. At level 3 nothing is coloured and the rich text is never
+// made: the other pane takes the plain text, so a large document pays nothing
+// for colour.
 void TextView::SetTreeXMLColor()
 {
     TextPane* from = FocusedPane();
     TextPane* to = from == rtxtXML ? rtxtXML2 : rtxtXML;
     const bool before = m_form.bControlChange;
     m_form.bControlChange = true;
-    if (to->Text() != from->Text())
-        to->SetText(from->Text());
+    const int16_t level = m_form.miTextSizeLevel;
+    setRichTextXMLColor(from, level);
+    if (level == 3) {
+        if (to->Text() != from->Text())
+            to->SetText(from->Text());
+    } else {
+        to->SetTextRTF(from->TextRTF());
+    }
     m_form.bControlChange = before;
 }
 
@@ -263,8 +284,12 @@ void TextView::PaneGotFocus(TextPane* pane, bool second)
     }
 }
 
-void TextView::PaneChanged()
+void TextView::PaneChanged(TextPane* pane)
 {
+    // The level follows the text, unless the other pane has the focus.
+    const bool otherFocused = pane == rtxtXML ? m_form.brtxtXML2Focus() : m_form.brtxtXMLFocus;
+    if (!otherFocused)
+        GetTextSizeLevel(pane->TextLength(), m_form.miTextSizeLevel);
     if (m_form.bControlChange || !m_form.bLoaded)
         return;
     m_form.mbTextChange = true;
@@ -306,21 +331,122 @@ void TextView::rtxtXML2_LostFocus()
     }
 }
 
+// ---- split panes
+
+namespace {
+
+constexpr int32_t kBarWidth = 60;       // the split bar
+constexpr int32_t kReserve = 200;       // left free by the unsplit first pane
+constexpr int32_t kMargin = 90;         // kept free right of the second pane
+constexpr int32_t kSmallestPane = 180;  // the first pane after a drag
+constexpr int32_t kUnsplit = 100000;
+
+}  // namespace
+
+int32_t TextView::AreaWidth() const { return int32_t(std::lround(PixelsToTwipsX(pctText->width()))); }
+int32_t TextView::AreaHeight() const { return int32_t(std::lround(PixelsToTwipsY(pctText->height()))); }
+
+TwipsRect TextView::AreaInWindow() const
+{
+    const QPoint at = pctText->mapTo(&m_form, QPoint(0, 0));
+    return TwipsRect{int32_t(std::lround(PixelsToTwipsX(at.x()))), int32_t(std::lround(PixelsToTwipsY(at.y()))), 0, 0};
+}
+
+void TextView::PlaceControls()
+{
+    rtxtXML->setGeometry(TwipsToPixels(m_pane1));
+    pctSplitText->setGeometry(TwipsToPixels(m_bar));
+    rtxtXML2->setGeometry(TwipsToPixels(m_pane2));
+}
+
 void TextView::SetTextViewPos()
 {
     try {
-        const int width = pctText->width();
-        const int height = pctText->height();
-        const int first = TwipsToPixelsX(m_form.iLeftTextWidth);
-        if (first >= width - 4) {
-            rtxtXML->setGeometry(0, 0, width, height);
-            rtxtXML2->hide();
-        } else {
-            rtxtXML->setGeometry(0, 0, first, height);
-            rtxtXML2->setGeometry(first + 4, 0, width - first - 4, height);
-            rtxtXML2->show();
-        }
+        const int32_t W = AreaWidth();
+        const int32_t H = AreaHeight();
+        m_bar.Width = kBarWidth;
+        m_pane1.Left = 0;
+        m_pane1.Top = 0;
+        if (m_form.iLeftTextWidth >= W - kReserve)
+            m_pane1.Width = W > kReserve ? W - kReserve : 0;
+        else
+            m_pane1.Width = m_form.iLeftTextWidth;
+        m_pane1.Height = H;
+        m_bar.Left = m_pane1.Width;
+        m_bar.Top = 0;
+        m_bar.Height = H;
+        m_pane2.Left = m_pane1.Width + m_bar.Width;
+        m_pane2.Top = 0;
+        m_pane2.Width = m_pane1.Width + m_bar.Width < W ? std::abs(W - m_pane1.Width - m_bar.Width - kMargin) : 0;
+        m_pane2.Height = H;
+        PlaceControls();
     } catch (...) {
-        ReportCurrentError(QStringLiteral("SetTextViewPos"));
+        ReportCurrentError(m_form.ClassName() + QStringLiteral("@SetTextViewPos"));
+    }
+}
+
+void TextView::SplitTextViewHalf()
+{
+    try {
+        const int32_t W = AreaWidth();
+        const int32_t b = m_bar.Width;
+        m_pane1.Width = int32_t(std::lround(std::abs(W - b) / 2.0));
+        m_bar.Left = m_pane1.Width;
+        m_pane2.Left = m_pane1.Width + b;
+        m_pane2.Width = int32_t(std::lround(std::abs((W - b) / 2.0 - kMargin)));
+        PlaceControls();
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral("@SplitTextViewHalf"));
+    }
+}
+
+void TextView::pctText_Resize()
+{
+    try {
+        SetTextViewPos();
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral("@pctText_Resize"));
+    }
+}
+
+void TextView::pctSplitText_MouseDown(int16_t, int16_t, float x, float y)
+{
+    try {
+        const TwipsRect area = AreaInWindow();
+        m_form.SavePos(x, y, pctSplitText, area.Left, area.Top);
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral("@pctSplitText_MouseDown"));
+    }
+}
+
+void TextView::pctSplitText_MouseMove(int16_t, int16_t, float x, float)
+{
+    try {
+        if (!m_form.mbSplitMoving)
+            return;
+        // The ghost rests at the area's left edge while the bar would go
+        // beyond it, where a drop would put it.
+        const double offset = m_bar.Left + x - m_form.mlSplitStartX;
+        const int32_t left = AreaInWindow().Left;
+        SetTwLeft(m_form.pctMove, offset > 0 ? left + int32_t(std::lround(offset)) : left);
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral("@pctSplitText_MouseMove"));
+    }
+}
+
+void TextView::pctSplitText_MouseUp(int16_t, int16_t, float x, float)
+{
+    try {
+        if (!m_form.mbSplitMoving)
+            return;
+        const double offset = m_bar.Left + x - m_form.mlSplitStartX;
+        m_form.iLeftTextWidth = offset > 0 ? int32_t(std::lround(offset)) : 0;
+        const int32_t W = AreaWidth();
+        if (m_form.iLeftTextWidth >= W - kBarWidth || m_form.iLeftTextWidth < kSmallestPane)
+            m_form.iLeftTextWidth = kUnsplit;
+        SetTextViewPos();
+        m_form.ClearPos();
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral("@pctSplitText_MouseUp"));
     }
 }

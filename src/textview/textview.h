@@ -1,9 +1,14 @@
 #pragma once
 // The text view of a document window: the two panes rtxtXML and rtxtXML2 in
-// the panel pctText, the text regenerated from the tree, the caret brought to
+// the panel pctText, side by side with the split bar pctSplitText between
+// them; the text regenerated from the tree and coloured, the caret brought to
 // a node's text, the panes' edits parsed back into the tree, and the undo
-// stack's state. Colouring comes with its own work: for now the focused
-// pane's text is copied into the other pane as it is.
+// stack's state.
+//
+// The layout is kept in twips, as the program sets and reads it (PaneRect,
+// SplitBarRect); the widgets are placed in pixels from there.
+
+#include "platform/units.h"
 
 #include <QString>
 #include <cstdint>
@@ -55,7 +60,22 @@ public:
     void rtxtXML2_MouseUp(int16_t Button, int16_t Shift, float x, float y);
     // The main window's state for the pane's selection.
     void SetMenuState(const TextPane* pane);
+
+    // Split panes. pctSplitText is the bar between the panes.
+    QWidget* pctSplitText = nullptr;
+    // Lays out the panes and the bar from the window's iLeftTextWidth.
     void SetTextViewPos();
+    // Halves the text area between the panes, until the next layout.
+    void SplitTextViewHalf();
+    void pctText_Resize();
+    // The bar's mouse events: button and shift bits, the point in twips in
+    // the bar's own coordinates.
+    void pctSplitText_MouseDown(int16_t Button, int16_t Shift, float x, float y);
+    void pctSplitText_MouseMove(int16_t Button, int16_t Shift, float x, float y);
+    void pctSplitText_MouseUp(int16_t Button, int16_t Shift, float x, float y);
+    // Where the panes (1 or 2) and the bar stand, in twips within pctText.
+    const TwipsRect& PaneRect(int pane) const { return pane == 2 ? m_pane2 : m_pane1; }
+    const TwipsRect& SplitBarRect() const { return m_bar; }
 
     TextPane* FocusedPane() const;
     // The selected text of the pane that has or last had the focus.
@@ -65,11 +85,21 @@ private:
     void ConnectPaneEvents(TextPane* pane);
     void PaneInUse(TextPane* pane, const char* procedure);
     void PaneGotFocus(TextPane* pane, bool second);
-    void PaneChanged();
+    void PaneChanged(TextPane* pane);
+    // Puts the panes and the bar where their twips say.
+    void PlaceControls();
+    // pctText's width and height in twips.
+    int32_t AreaWidth() const;
+    int32_t AreaHeight() const;
+    // The offset that turns a place in pctText into one in the window.
+    TwipsRect AreaInWindow() const;
     void ParseBack(TextPane* pane);
 
     DocWindow& m_form;
     std::vector<QObject*> m_eventFilters;  // go before the panes, which may outlive this
+    TwipsRect m_pane1;
+    TwipsRect m_pane2;
+    TwipsRect m_bar;
     std::vector<UndoRecord> m_undo;
     bool m_firstFocus = false;
     QString m_textOnEntry;

@@ -6,9 +6,10 @@
 #include <QInputMethodEvent>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QScrollBar>
 #include <QStringList>
-#include <QTextDocument>
 #include <gtest/gtest.h>
 #include <functional>
 #include <iterator>
@@ -102,7 +103,8 @@ TEST(TextPane, OffsetsCountALineBreakAsTwo)
     pane.SetSelStart(5);
     EXPECT_EQ(pane.SelStart(), 5);
     EXPECT_EQ(pane.SelLength(), 0);
-    EXPECT_EQ(pane.textCursor().position(), 4);   // the widget counts the break once
+    // The document holds the break as CR LF too.
+    EXPECT_EQ(pane.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), 5);
 
     // A selection across a line break.
     pane.SetSelStart(1);
@@ -220,19 +222,25 @@ TEST(TextPane, LinesAndPoints)
     EXPECT_EQ(pane.LineStart(3), -1);
     ExpectError380([&] { pane.GetLineFromChar(-1); });
 
-    pane.SetText(QStringLiteral("first line\r\nsecond line\r\nthird"));
+    pane.SetText(QString::fromUtf16(u"first line\r\nsecond \u00E9\U0001F600ne\r\nthird"));
     pane.resize(400, 200);
     pane.show();
     QApplication::processEvents();
-    for (int offset : {0, 3, 12, 17, 26, 29}) {
-        const QRect r = pane.cursorRect(
-            [&] { QTextCursor c(pane.document()); c.setPosition(pane.PositionFromOffset(offset)); return c; }());
-        EXPECT_EQ(pane.CharFromPos(r.left(), r.center().y()), offset);
+    // Where the component draws the character at an offset.
+    auto point = [&](int offset) {
+        const unsigned long p = pane.PositionFromOffset(offset);
+        const long line = pane.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, p);
+        return QPoint(int(pane.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, long(p))),
+                      int(pane.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, long(p)))
+                          + int(pane.SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, line)) / 2);
+    };
+    // Offsets behind a character outside ASCII and a surrogate pair too.
+    for (int offset : {0, 3, 12, 19, 20, 22, 23, 26, 29}) {
+        const QPoint at = point(offset);
+        EXPECT_EQ(pane.CharFromPos(at.x() + 1, at.y()), offset);
     }
     // Far right of a line: its end, before the break.
-    const QRect second = pane.cursorRect(
-        [&] { QTextCursor c(pane.document()); c.setPosition(pane.PositionFromOffset(12)); return c; }());
-    EXPECT_EQ(pane.CharFromPos(390, second.center().y()), 23);
+    EXPECT_EQ(pane.CharFromPos(390, point(12).y()), 24);
 }
 
 TEST(TextPane, FindWithOptions)
@@ -321,6 +329,22 @@ TEST(TextPane, EditsReportSelectionFirstThenChange)
     EXPECT_EQ(log.Take(), (QStringList{QStringLiteral("SelChange 2/0 abXYd"), QStringLiteral("Change abXYd")}));
     Type(pane, Qt::Key_Left, QString());
     EXPECT_EQ(log.Take(), (QStringList{QStringLiteral("SelChange 1/0 abXYd")}));
+
+    // A drop of text from elsewhere, its line break made CR LF: one edit,
+    // the dropped text selected.
+    pane.resize(300, 100);
+    pane.show();
+    QApplication::processEvents();
+    log.Take();
+    QMimeData dropped;
+    dropped.setText(QStringLiteral("1\n2"));
+    const QPoint at(int(pane.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, 2L)) + 1,
+                    int(pane.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, 2L)) + 3);
+    QDragEnterEvent enter(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pane.viewport(), &enter);
+    QDropEvent drop(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pane.viewport(), &drop);
+    EXPECT_EQ(log.Take(), (QStringList{QStringLiteral("SelChange 2/4 ab1\r\n2XYd"), QStringLiteral("Change ab1\r\n2XYd")}));
 }
 
 TEST(TextPane, HandlersSeeEachEditBeforeTheCallReturns)
@@ -408,14 +432,14 @@ TEST(TextPane, FocusNotifications)
     }
 }
 
-TEST(TextPane, QtUndoIsOff)
+TEST(TextPane, ComponentUndoIsOff)
 {
     TextPane pane;
     pane.SetText(QStringLiteral("a"));
     pane.SetSelStart(1);
     Type(pane, Qt::Key_B, QStringLiteral("b"));
     EXPECT_EQ(pane.Text(), QStringLiteral("ab"));
-    EXPECT_FALSE(pane.document()->isUndoAvailable());
+    EXPECT_FALSE(pane.isUndoAvailable());
     Type(pane, Qt::Key_Z, QString(), Qt::ControlModifier);
     EXPECT_EQ(pane.Text(), QStringLiteral("ab"));
     pane.undo();
@@ -514,7 +538,8 @@ TEST(TextPane, HeldTextWhileHiddenIsNoDifferent)
         QStringLiteral("\r\r\n\n\r"),
         QString::fromUtf16(u"a\u2029b\uFDD0c\uFDD1d\u2028e\u00A0f\tg"),
     };
-    EXPECT_EQ(WithBreaksAsSet(texts[4]), QString::fromUtf16(u"a\r\nb\r\nc\r\nd\u2028e\u00A0f\tg"));
+    // Separators and non-characters are characters as any other.
+    EXPECT_EQ(WithBreaksAsSet(texts[4]), texts[4]);
     TextPane direct;
     QWidget window;
     auto* held = new TextPane(&window);
@@ -546,15 +571,15 @@ TEST(TextPane, HeldTextWhileHiddenIsNoDifferent)
 
     // Held until shown; shown, the widget has it and edits go on from there.
     held->SetText(QStringLiteral("one\ntwo"));
-    EXPECT_NE(held->toPlainText(), QStringLiteral("one\ntwo"));
+    EXPECT_NE(held->text(), QStringLiteral("one\r\ntwo"));
     window.show();
-    EXPECT_EQ(held->toPlainText(), QStringLiteral("one\ntwo"));
+    EXPECT_EQ(held->text(), QStringLiteral("one\r\ntwo"));
     held->SetSelStart(3);
     held->SetSelText(QStringLiteral("!"));
     EXPECT_EQ(held->Text(), QStringLiteral("one!\r\ntwo"));
     // Visible, a new text goes straight in.
     held->SetText(QStringLiteral("three"));
-    EXPECT_EQ(held->toPlainText(), QStringLiteral("three"));
+    EXPECT_EQ(held->text(), QStringLiteral("three"));
 }
 
 // A new text that differs from the old one in a stretch only comes out as
@@ -595,7 +620,7 @@ TEST(TextPane, NewTextLikeTheOldComesOutAsAnyNewText)
             fresh.SetText(next);
             const std::string what = next.left(40).toStdString();
             EXPECT_EQ(pane.Text(), fresh.Text()) << what;
-            EXPECT_EQ(pane.toPlainText(), fresh.toPlainText()) << what;
+            EXPECT_EQ(pane.text(), fresh.text()) << what;
             EXPECT_EQ(pane.LineCount(), fresh.LineCount()) << what;
             EXPECT_EQ(log.Take(), (QStringList{QStringLiteral("SelChange 0/0 ") + fresh.Text(),
                                                QStringLiteral("Change ") + fresh.Text()}))
@@ -686,8 +711,8 @@ TEST(TextPane, TenMegabytesInReasonableTime)
 
 namespace {
 
-// The text a pane gives back for a text handed in: every CR LF, lone CR, lone
-// LF, paragraph separator and frame mark one CR LF.
+// The text a pane gives back for a text handed in: every CR LF, lone CR and
+// lone LF one CR LF, a surrogate half standing alone U+FFFD.
 QString Normalised(const QString& in)
 {
     QString out;
@@ -695,19 +720,24 @@ QString Normalised(const QString& in)
         const QChar c = in.at(i);
         if (c == QLatin1Char('\r') && i + 1 < in.size() && in.at(i + 1) == QLatin1Char('\n'))
             continue;
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(0x2029) || c == QChar(0xFDD0)
-            || c == QChar(0xFDD1))
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
             out += kCrLf;
-        else
+        } else if (c.isHighSurrogate() && i + 1 < in.size() && in.at(i + 1).isLowSurrogate()) {
             out += c;
+            out += in.at(++i);
+        } else if (c.isSurrogate()) {
+            out += QChar(0xFFFD);
+        } else {
+            out += c;
+        }
     }
     return out;
 }
 
-// What the widget itself shows, its breaks as CR LF.
+// What the widget itself holds.
 QString Shown(const TextPane& pane)
 {
-    return pane.document()->toRawText().replace(QChar(0x2029), kCrLf);
+    return pane.text();
 }
 
 }  // namespace
@@ -840,12 +870,18 @@ TEST(TextPane, RandomEditsKeepTextWidgetAndModelTogether)
             const int oldLength = selLength;
             pane->SetSelStart(start);
             pane->SetSelLength(length);
-            selStart = qMin(start, int(model.size()));
-            if (selStart > 0 && model.at(selStart - 1) == QLatin1Char('\r'))
-                ++selStart;
-            int end = qMin(selStart + length, int(model.size()));
-            if (end > 0 && model.at(end - 1) == QLatin1Char('\r'))
-                ++end;
+            // Between CR and LF, or between the halves of a pair, is the
+            // place after them.
+            auto whole = [&](int at) {
+                at = qMin(at, int(model.size()));
+                if (at > 0 && at < model.size()
+                    && (model.at(at - 1) == QLatin1Char('\r')
+                        || (model.at(at - 1).isHighSurrogate() && model.at(at).isLowSurrogate())))
+                    ++at;
+                return at;
+            };
+            selStart = whole(start);
+            const int end = whole(selStart + length);
             selLength = end - selStart;
             // One report for each call that moved the selection.
             expected.clear();
@@ -865,7 +901,7 @@ TEST(TextPane, RandomEditsKeepTextWidgetAndModelTogether)
             selLength = 0;
         } else if (kind <= 8) {
             // A key, on a hidden pane too (it takes its text first).
-            const int key = pick(7);
+            const int key = pick(9);
             if (key == 0) {
                 const QString c = pick(2) ? QStringLiteral("k") : QString::fromUtf16(u"\u00E9");
                 what = QStringLiteral("type ") + c;
@@ -917,20 +953,36 @@ TEST(TextPane, RandomEditsKeepTextWidgetAndModelTogether)
                     model.remove(selStart, selLength);
                 else
                     expected.clear();
-            } else if (key == 2) {
-                what = QStringLiteral("Backspace");
-                // Whether Qt deletes one or both halves of a surrogate pair
-                // depends on how it stores them: not pressed there.
-                if (selLength == 0 && selStart > 0 && model.at(selStart - 1).isSurrogate()) {
-                    expected.clear();
-                } else {
-                    Type(*pane, Qt::Key_Backspace, QString());
+            } else if (key == 7 || key == 8) {
+                // Left and Right: a selection collapses to its side; a line
+                // break, a surrogate pair and a character of several bytes
+                // (U+FDD0 among them) are crossed as one.
+                const bool left = key == 7;
+                what = left ? QStringLiteral("Left") : QStringLiteral("Right");
+                Type(*pane, left ? Qt::Key_Left : Qt::Key_Right, QString());
+                const int before = selStart;
+                if (selLength > 0) {
+                    if (!left)
+                        selStart += selLength;
+                } else if (left && selStart > 0) {
+                    const QChar c = model.at(selStart - 1);
+                    selStart -= c == QLatin1Char('\n') || c.isLowSurrogate() ? 2 : 1;
+                } else if (!left && selStart < model.size()) {
+                    const QChar c = model.at(selStart);
+                    selStart += c == QLatin1Char('\r') || c.isHighSurrogate() ? 2 : 1;
                 }
-                if (expected.isEmpty()) {
-                } else if (selLength > 0) {
+                expected.clear();
+                if (selStart != before || selLength > 0)
+                    expected << QStringLiteral("SelChange");
+            } else if (key == 2) {
+                // A line break and a surrogate pair go as one.
+                what = QStringLiteral("Backspace");
+                Type(*pane, Qt::Key_Backspace, QString());
+                if (selLength > 0) {
                     model.remove(selStart, selLength);
                 } else if (selStart > 0) {
-                    const int n = model.at(selStart - 1) == QLatin1Char('\n') ? 2 : 1;
+                    const QChar before = model.at(selStart - 1);
+                    const int n = before == QLatin1Char('\n') || before.isLowSurrogate() ? 2 : 1;
                     selStart -= n;
                     model.remove(selStart, n);
                 } else {
@@ -938,16 +990,12 @@ TEST(TextPane, RandomEditsKeepTextWidgetAndModelTogether)
                 }
             } else {
                 what = QStringLiteral("Delete");
-                if (selLength == 0 && selStart < model.size() && model.at(selStart).isSurrogate()) {
-                    expected.clear();
-                } else {
-                    Type(*pane, Qt::Key_Delete, QString());
-                }
-                if (expected.isEmpty()) {
-                } else if (selLength > 0) {
+                Type(*pane, Qt::Key_Delete, QString());
+                if (selLength > 0) {
                     model.remove(selStart, selLength);
                 } else if (selStart < model.size()) {
-                    const int n = model.at(selStart) == QLatin1Char('\r') ? 2 : 1;
+                    const QChar at = model.at(selStart);
+                    const int n = at == QLatin1Char('\r') || at.isHighSurrogate() ? 2 : 1;
                     model.remove(selStart, n);
                 } else {
                     expected.clear();
