@@ -98,9 +98,14 @@ void ArrangeIcons(const QList<QMdiSubWindow*>& icons, const QRect& rect)
 
 void ArrangeSubWindows(QMdiArea* area, int mode)
 {
+    // A window given a new size takes the focus into its tree, which makes it
+    // the active one and brings it to the front: the window that was active
+    // stays so, and the windows keep their order front to back.
+    QMdiSubWindow* active = area->activeSubWindow();
+    const QList<QMdiSubWindow*> stacking = Shown(area);
     QList<QMdiSubWindow*> open;
     QList<QMdiSubWindow*> minimised;
-    for (QMdiSubWindow* w : Shown(area)) {
+    for (QMdiSubWindow* w : stacking) {
         if (w->isMinimized()) {
             minimised.append(w);
         } else {
@@ -126,4 +131,8 @@ void ArrangeSubWindows(QMdiArea* area, int mode)
     default:
         break;
     }
+    if (active && area->activeSubWindow() != active)
+        area->setActiveSubWindow(active);
+    for (QMdiSubWindow* w : stacking)
+        w->raise();
 }

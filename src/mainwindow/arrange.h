@@ -20,7 +20,7 @@
 // The tiles go from the front window (top left) to the back one. The last
 // row or column reaches the area's edge. A maximised window is restored
 // first. While windows are minimised, the others leave a row of icons free
-// at the bottom.
+// at the bottom. The active window stays the active one.
 
 class QMdiArea;
 
