@@ -9,6 +9,7 @@
 #include "docwindow/docwindow.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/textpane.h"
+#include "textview/rtfcolor.h"
 #include "textview/textview.h"
 
 #include <QAction>
@@ -64,7 +65,9 @@ Block BlockOf(const TextPane* pane, const QString& text)
     return b;
 }
 
-// Puts the new text of a block in its place and selects it from the line start.
+// Puts the new text of a block in its place, selects it from the line start
+// and colours it again (the text put in takes one colour), as an entity put
+// in is coloured.
 void ReplaceBlock(TextPane* pane, const Block& b, const QString& newText)
 {
     pane->SetSelStart(b.from);
@@ -72,6 +75,7 @@ void ReplaceBlock(TextPane* pane, const Block& b, const QString& newText)
     pane->SetSelText(newText);
     pane->SetSelStart(b.lineStart);
     pane->SetSelLength(int(newText.size()));
+    SetSeltextColor(pane);
 }
 
 }  // namespace
@@ -149,6 +153,11 @@ void SetPrefixCurrentLine(TextPane* pane, int32_t position, const QString& find,
         pane->SetSelStart(lineStart);
         pane->SetSelLength(lineEnd - lineStart);
         pane->SetSelText(line);
+        // The line coloured again, the caret left at its end.
+        pane->SetSelStart(lineStart);
+        pane->SetSelLength(int(line.size()));
+        SetSeltextColor(pane);
+        pane->SetSelStart(lineStart + int(line.size()));
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmXMLEdit.SetPrefixCurrentLine"));
     }

@@ -9,6 +9,7 @@
 #include "core/docform.h"
 #include "platform/textpane.h"
 #include "textview/editkeys.h"
+#include "textview/rtfcolor.h"
 #include "textview/textview.h"
 
 #include <QKeyEvent>
@@ -105,6 +106,27 @@ TEST_F(EditKeys, TabAndShiftTabOnTextsAndSelections)
     EXPECT_EQ(key, 0);
     EXPECT_TRUE(w->brtxtXML2Focus());
     EXPECT_FALSE(w->brtxtXMLFocus);
+}
+
+// The lines put back take their colours again.
+TEST_F(EditKeys, IndentedLinesKeepTheirColours)
+{
+    const auto colourAt = [this](int offset) {
+        w->rtxtXML->SetSelStart(offset);
+        w->rtxtXML->SetSelLength(1);
+        return w->rtxtXML->SelColor();
+    };
+    for (int16_t shift : {int16_t(0), kShift}) {
+        SCOPED_TRACE(shift);
+        Put(w->rtxtXML, shift ? "<a>\n[\t<b x=\"1\"/>]\n</a>" : "<a>\n[<b x=\"1\"/>]\n</a>");
+        int16_t key = 9;
+        w->textView->rtxtXML_KeyDown(key, shift);
+        const int b = int(w->rtxtXML->Text().indexOf(QLatin1Char('b')));
+        EXPECT_EQ(colourAt(b - 1), kAngleColour);  // "<"
+        EXPECT_EQ(colourAt(b), 0);                 // "b"
+        EXPECT_EQ(colourAt(b + 3), kEqualColour);  // "="
+        EXPECT_EQ(colourAt(b + 4), kSlashColour);  // the quote
+    }
 }
 
 TEST_F(EditKeys, ControlKeys)
