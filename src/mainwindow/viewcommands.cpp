@@ -47,6 +47,16 @@ void ShowView(const QString& key, const QString& qualifiedName, bool reported)
     }
 }
 
+// A Window item's arrangement of the document windows.
+void Arrange(QMdiArea* area, int mode, const QString& qualifiedName)
+{
+    try {
+        ArrangeSubWindows(area, mode);
+    } catch (...) {
+        ReportCurrentError(qualifiedName);
+    }
+}
+
 // The tree or the list takes the focus, and its focus handling runs, before
 // a member is called.
 void FocusAndSettle(QWidget* control)
@@ -137,40 +147,18 @@ void frmMDIMain::mnuXMLValidate_Click()
 
 // ------------------------------------------------------------ Window menu
 
-void frmMDIMain::mnuWindowCascade_Click()
-{
-    try {
-        ArrangeSubWindows(m_mdiArea, 0);
-    } catch (...) {
-        ReportCurrentError(QStringLiteral("frmMDIMain@mnuWindowCascade_Click"));
-    }
-}
-
+void frmMDIMain::mnuWindowCascade_Click() { Arrange(m_mdiArea, 0, QStringLiteral("frmMDIMain@mnuWindowCascade_Click")); }
 void frmMDIMain::mnuWindowTileHorizontal_Click()
 {
-    try {
-        ArrangeSubWindows(m_mdiArea, 1);
-    } catch (...) {
-        ReportCurrentError(QStringLiteral("frmMDIMain@mnuWindowTileHorizontal_Click"));
-    }
+    Arrange(m_mdiArea, 1, QStringLiteral("frmMDIMain@mnuWindowTileHorizontal_Click"));
 }
-
 void frmMDIMain::mnuWindowTileVertical_Click()
 {
-    try {
-        ArrangeSubWindows(m_mdiArea, 2);
-    } catch (...) {
-        ReportCurrentError(QStringLiteral("frmMDIMain@mnuWindowTileVertical_Click"));
-    }
+    Arrange(m_mdiArea, 2, QStringLiteral("frmMDIMain@mnuWindowTileVertical_Click"));
 }
-
 void frmMDIMain::mnuWindowArrangeIcons_Click()
 {
-    try {
-        ArrangeSubWindows(m_mdiArea, 3);
-    } catch (...) {
-        ReportCurrentError(QStringLiteral("frmMDIMain@mnuWindowArrangeIcons_Click"));
-    }
+    Arrange(m_mdiArea, 3, QStringLiteral("frmMDIMain@mnuWindowArrangeIcons_Click"));
 }
 
 // ------------------------------------------------------------ toolbars

@@ -78,6 +78,20 @@ void ReplaceBlock(TextPane* pane, const Block& b, const QString& newText)
     SetSeltextColor(pane);
 }
 
+// The block's text with each `find` made `replace`; on the first line of the
+// text `firstLine` adjusts its start. Put back as one edit.
+template <typename F>
+void ReworkBlock(TextPane* pane, const QString& find, const QString& replace, F&& firstLine)
+{
+    const QString text = pane->Text();
+    const Block b = BlockOf(pane, text);
+    QString block = text.mid(b.from, b.end - b.from);
+    block.replace(find, replace);
+    if (b.lineStart == 0)
+        firstLine(block);
+    ReplaceBlock(pane, b, block);
+}
+
 }  // namespace
 
 void RTabKey(TextPane* pane)
@@ -111,13 +125,7 @@ void DecreaseIndent(TextPane* pane)
 void SetIncreasePrefix(TextPane* pane, const QString& find, const QString& replace)
 {
     try {
-        const QString text = pane->Text();
-        const Block b = BlockOf(pane, text);
-        QString block = text.mid(b.from, b.end - b.from);
-        block.replace(find, replace);
-        if (b.lineStart == 0)
-            block.prepend(kTab);
-        ReplaceBlock(pane, b, block);
+        ReworkBlock(pane, find, replace, [](QString& block) { block.prepend(kTab); });
     } catch (...) {
         ReportCurrentError(QStringLiteral("mXMLEdit@SetIncreasePrefix"));
     }
@@ -126,13 +134,10 @@ void SetIncreasePrefix(TextPane* pane, const QString& find, const QString& repla
 void SetDecreasePrefix(TextPane* pane, const QString& find, const QString& replace)
 {
     try {
-        const QString text = pane->Text();
-        const Block b = BlockOf(pane, text);
-        QString block = text.mid(b.from, b.end - b.from);
-        block.replace(find, replace);
-        if (b.lineStart == 0 && block.startsWith(kTab))
-            block.remove(0, 1);
-        ReplaceBlock(pane, b, block);
+        ReworkBlock(pane, find, replace, [](QString& block) {
+            if (block.startsWith(kTab))
+                block.remove(0, 1);
+        });
     } catch (...) {
         ReportCurrentError(QStringLiteral("mXMLEdit.SetDecreasePrefix"));
     }

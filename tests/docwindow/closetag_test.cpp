@@ -40,15 +40,7 @@ protected:
         Responder().prompts.clear();
     }
     void TearDown() override { w->mbTextChange = false; }
-    // The first pane's text, the caret where "|" stands.
-    void Put(const char* marked)
-    {
-        QString text = Crlf(marked);
-        const qsizetype caret = text.indexOf(QLatin1Char('|'));
-        text.remove(caret, 1);
-        w->rtxtXML->SetText(text);
-        w->rtxtXML->SetSelStart(int(caret));
-    }
+    void Put(const char* marked) { PutMarked(w->rtxtXML, marked); }
     MainWindowHolder holder;
     DocWindow* w = nullptr;
 };

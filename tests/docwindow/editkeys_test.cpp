@@ -29,37 +29,6 @@ protected:
     }
     // The texts typed here are no documents: nothing is parsed back at the close.
     void TearDown() override { w->mbTextChange = false; }
-    // The pane holds the text (| marks the caret, [ and ] a selection).
-    void Put(TextPane* pane, const char* marked)
-    {
-        QString text = Crlf(marked);
-        const qsizetype caret = text.indexOf(QLatin1Char('|'));
-        const qsizetype open = text.indexOf(QLatin1Char('['));
-        int start = 0;
-        int length = 0;
-        if (caret >= 0) {
-            text.remove(caret, 1);
-            start = int(caret);
-        } else if (open >= 0) {
-            text.remove(open, 1);
-            const qsizetype close = text.indexOf(QLatin1Char(']'));
-            text.remove(close, 1);
-            start = int(open);
-            length = int(close - open);
-        }
-        pane->SetText(text);
-        pane->SetSelStart(start);
-        pane->SetSelLength(length);
-    }
-    // The pane's text with its selection marked as Put reads it.
-    static QString Marked(const TextPane* pane)
-    {
-        QString text = pane->Text();
-        if (pane->SelLength() == 0)
-            return text.insert(pane->SelStart(), QLatin1Char('|'));
-        text.insert(pane->SelStart() + pane->SelLength(), QLatin1Char(']'));
-        return text.insert(pane->SelStart(), QLatin1Char('['));
-    }
     MainWindowHolder holder;
     DocWindow* w = nullptr;
 };
@@ -91,7 +60,7 @@ TEST_F(EditKeys, TabAndShiftTabOnTextsAndSelections)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Put(w->rtxtXML, c.before);
+        PutMarked(w->rtxtXML, c.before);
         int16_t key = 9;
         w->textView->rtxtXML_KeyDown(key, c.shift);
         EXPECT_EQ(Marked(w->rtxtXML), Crlf(c.after));
@@ -99,7 +68,7 @@ TEST_F(EditKeys, TabAndShiftTabOnTextsAndSelections)
         EXPECT_EQ(w->miPopupContext, 4);
     }
     // Control+Tab indents only; the second pane indents alike.
-    Put(w->rtxtXML2, "a\n[b]");
+    PutMarked(w->rtxtXML2, "a\n[b]");
     int16_t key = 9;
     w->textView->rtxtXML2_KeyDown(key, kCtrl);
     EXPECT_EQ(Marked(w->rtxtXML2), Crlf("a\n[\tb]"));
@@ -118,7 +87,7 @@ TEST_F(EditKeys, IndentedLinesKeepTheirColours)
     };
     for (int16_t shift : {int16_t(0), kShift}) {
         SCOPED_TRACE(shift);
-        Put(w->rtxtXML, shift ? "<a>\n[\t<b x=\"1\"/>]\n</a>" : "<a>\n[<b x=\"1\"/>]\n</a>");
+        PutMarked(w->rtxtXML, shift ? "<a>\n[\t<b x=\"1\"/>]\n</a>" : "<a>\n[<b x=\"1\"/>]\n</a>");
         int16_t key = 9;
         w->textView->rtxtXML_KeyDown(key, shift);
         const int b = int(w->rtxtXML->Text().indexOf(QLatin1Char('b')));
@@ -161,7 +130,7 @@ TEST_F(EditKeys, ControlKeys)
             Responder().Cancel();
         SetActiveForm(c.window);  // the window the user types in is the active one
         TextPane* pane = c.second ? c.window->rtxtXML2 : c.window->rtxtXML;
-        Put(pane, "ab\nc|d");
+        PutMarked(pane, "ab\nc|d");
         int16_t key = c.key;
         if (c.second)
             c.window->textView->rtxtXML2_KeyDown(key, kCtrl);
@@ -174,7 +143,7 @@ TEST_F(EditKeys, ControlKeys)
         Responder().prompts.clear();
     }
     // Without Control, a key other than Tab is left to the pane.
-    Put(w->rtxtXML, "ab|");
+    PutMarked(w->rtxtXML, "ab|");
     int16_t key = 36;
     w->textView->rtxtXML_KeyDown(key, kShift);
     EXPECT_EQ(key, 36);
@@ -185,16 +154,16 @@ TEST_F(EditKeys, ControlKeys)
 // consumes never reaches the editing component.
 TEST_F(EditKeys, KeyEventsThroughThePane)
 {
-    Put(w->rtxtXML, "a\nb|c");
+    PutMarked(w->rtxtXML, "a\nb|c");
     SendKey(w->rtxtXML, Qt::Key_Tab);
     EXPECT_EQ(Marked(w->rtxtXML), Crlf("a\nb\t|c"));  // one tab, no second one typed
     SendKey(w->rtxtXML, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(Marked(w->rtxtXML), Crlf("a\nb\t|c"));  // the line has no leading tab
-    Put(w->rtxtXML, "a\n\tb|c");
+    PutMarked(w->rtxtXML, "a\n\tb|c");
     SendKey(w->rtxtXML, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(Marked(w->rtxtXML), Crlf("a\nbc|"));
     // The component's own Control keys (a word left, a line cut) do nothing.
-    Put(w->rtxtXML, "one two|");
+    PutMarked(w->rtxtXML, "one two|");
     SendKey(w->rtxtXML, Qt::Key_Left, Qt::ControlModifier);
     SendKey(w->rtxtXML, Qt::Key_L, Qt::ControlModifier);
     EXPECT_EQ(Marked(w->rtxtXML), QStringLiteral("one two|"));
@@ -230,7 +199,7 @@ TEST_F(EditKeys, KeysThePaneTakesAheadOfTheMenus)
 
 TEST_F(EditKeys, LineQueries)
 {
-    Put(w->rtxtXML, "ab\ncd\n\nef|");
+    PutMarked(w->rtxtXML, "ab\ncd\n\nef|");
     // GetLineStartEndPos: the break before the line and the line's own end.
     const int32_t ranges[][3] = {{0, -1, 2}, {2, -1, 2}, {4, 2, 6}, {6, 2, 6}, {8, 6, 8}, {10, 8, 12}, {12, 8, 12}};
     for (const auto& r : ranges) {
