@@ -38,6 +38,8 @@ void DocWindow::SelectAllAtTableView() {}
 void DocWindow::GridEditHeader(int16_t, int16_t) {}
 void DocWindow::hfgrdTableView_DblClick(int16_t) {}
 QString DocWindow::CopyTableAsHTML() { return QString(); }
+void DocWindow::Ascending() {}
+void DocWindow::Descending() {}
 
 // The text panes' commands, undo and redo, find and replace (both kinds).
 void DocWindow::Copy() {}

@@ -485,6 +485,8 @@ QString DocWindow::GetFirstNodeText(TreeNode i_oNode, QString& i_sKey)
     return listView->GetFirstNodeText(i_oNode, i_sKey);
 }
 QString DocWindow::GetAttrsFromListViewAllItems() { return listView->GetAttrsFromListViewAllItems(); }
+void DocWindow::SetListViewStyle(int16_t i_iStyle) { listView->SetListViewStyle(i_iStyle); }
+void DocWindow::GoBackToTreeUpLevel() { listView->GoBackToTreeUpLevel(); }
 void DocWindow::ShowTableView() { tableView->ShowTableView(); }
 void DocWindow::SetTableViewOutlook() { tableView->SetTableViewOutlook(); }
 

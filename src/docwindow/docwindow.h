@@ -34,6 +34,7 @@ class SchemaView;
 class BrowserView;
 class frmMDIMain;
 class StatusBarModel;
+class XmlDocument;
 class XmlNode;
 
 class DocWindow : public QWidget, public DocForm {
@@ -264,9 +265,35 @@ public:
     void NavToNodeRelatedText();
     bool IsAddingNewNode();
     void SetUndoRedoMenuToolBar();
+    // Close tag, entities and validation (textview/closetag.cpp).
+    // Validate: the panes brought level from the pane in use, then the first
+    // pane's text parsed (quietly with i_bIsSilent: a beep and status panel 1
+    // instead of the message box); true when it parses. A text that parses
+    // then leads to ValidXMLParsed.
+    bool Validate(bool i_bIsSilent = false);
+    // What a text that parsed in Validate leads to: the XML window says "It is
+    // valid XML!" unless silent; the schema window saves the document and
+    // compiles it as a schema, and says so unless silent.
+    virtual void ValidXMLParsed(const XmlDocument& doc, bool i_bIsSilent) = 0;
+    // Puts the text at the caret of the editor in use for the selected tab:
+    // the pane in use (in front of its selection, then selected and
+    // coloured), the list's or the table's open in-place editor, or (XML
+    // windows) the schema view.
+    void InsertString(const QString& i_sSrc);
+    // The closing tag of the element whose start tag the caret follows, put
+    // in at the caret; the text then parsed quietly into the tree, or, when it
+    // no longer parses, the user asked whether to take the tag back.
+    void CloseTag();
+    // "</name>" for the last start tag before the pane's caret; empty (after
+    // saying why where the caret cannot take one) otherwise.
+    QString GetCloseTag(TextPane* i_oText);
     // List view.
     void ShowListView();
     void txtListView_LostFocus();
+    // The list's view mode (0 large icons, 1 small icons, 2 list, 3 details)
+    // and the move to the parent of the selected tree node.
+    void SetListViewStyle(int16_t i_iStyle);
+    void GoBackToTreeUpLevel();
     QString GetFirstNodeText(TreeNode i_oNode, QString& i_sKey);
     QString GetAttrsFromListViewAllItems();
     // Table view.
@@ -323,6 +350,9 @@ public:
     virtual void GridEditHeader(int16_t i_iGrid, int16_t KeyAscii);
     virtual void hfgrdTableView_DblClick(int16_t Index);
     virtual QString CopyTableAsHTML();
+    // Sort the current grid's rows (the tree keeps its order).
+    virtual void Ascending();
+    virtual void Descending();
     // The text panes.
     virtual void Copy();
     virtual void Cut();

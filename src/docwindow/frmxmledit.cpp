@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "platform/textpane.h"
 #include "schema/schemaview.h"
+#include "tableview/chart.h"
 #include "textview/textview.h"
 
 #include <QComboBox>
@@ -39,7 +40,7 @@ void ShowAddress(frmMDIMain& main)
 
 frmXMLEdit::frmXMLEdit(QWidget* parent) : DocWindow(false, parent)
 {
-    chtAna = new QWidget(pctLeft);
+    chtAna = new ChartControl(pctLeft);
     chtAna->setObjectName(QStringLiteral("chtAna"));
     chtAna->hide();
     pctLHSplit = new SplitBar(false, pctLeft);

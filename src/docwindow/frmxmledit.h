@@ -3,6 +3,7 @@
 
 #include "docwindow/docwindow.h"
 #include "platform/xmldom.h"
+#include "tableview/chart.h"
 
 class QWidget;
 class SplitBar;
@@ -14,7 +15,7 @@ public:
     explicit frmXMLEdit(QWidget* parent = nullptr);
     QString ClassName() const override { return QStringLiteral("frmXMLEdit"); }
 
-    QWidget* chtAna = nullptr;       // the statistics chart, shown with the table tab only
+    ChartControl* chtAna = nullptr;  // the statistics chart, shown with the table tab only
     SplitBar* pctLHSplit = nullptr;  // the bar between the tree and the chart
 
     void Form_Load() override;
@@ -41,6 +42,7 @@ public:
     void ShowSchema() override;
     void ApplySchema(const QString& i_sFile = QString()) override;
     void GenerateSchema() override;
+    void ValidXMLParsed(const XmlDocument& doc, bool i_bIsSilent) override;
 };
 
 // The schema window.
@@ -95,6 +97,7 @@ public:
     void DisableMSSQL() override;
     void EnableOracle() override;
     void DisableOracle() override;
+    void ValidXMLParsed(const XmlDocument& doc, bool i_bIsSilent) override;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -110,7 +110,7 @@ void frmXMLEdit::SetLeftPanelPosition()
     Step([&] { SetTwLeft(chtAna, 0); });
     Step([&] { SetTwLeft(txtXPath, 0); });
     Step([&] { SetTwLeft(pctLHSplit, 0); });
-    for (QWidget* w : {static_cast<QWidget*>(tv), chtAna, static_cast<QWidget*>(pctLHSplit),
+    for (QWidget* w : {static_cast<QWidget*>(tv), static_cast<QWidget*>(chtAna), static_cast<QWidget*>(pctLHSplit),
                        static_cast<QWidget*>(txtXPath)})
         Step([&] { SetTwWidth(w, TwWidth(pctLeft)); });
     if (IsVisibleProperty(chtAna)) {

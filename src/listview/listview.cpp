@@ -4,6 +4,7 @@
 #include "core/nodekeys.h"
 #include "docwindow/docwindow.h"
 #include "mainwindow/frmmdimain.h"
+#include "platform/error.h"
 #include "platform/inputcodes.h"
 #include "platform/text.h"
 #include "platform/units.h"
@@ -12,9 +13,11 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QSet>
 #include <QStandardItemModel>
+#include <QTimer>
 #include <QTreeView>
 
 namespace {
@@ -74,8 +77,15 @@ NodeListView::NodeListView(DocWindow& form, QWidget* parent) : m_form(form)
     Items->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Node Attributes / Attribute Value"),
                                       QStringLiteral("Node Text")});
     ListView1->setModel(Items);
+    txtListView = new QLineEdit(parent);
+    txtListView->setObjectName(QStringLiteral("txtListView"));
+    txtListView->hide();
+    tmList = new QTimer(ListView1);
+    tmList->setObjectName(QStringLiteral("tmList"));
     ConnectEvents();
 }
+
+bool NodeListView::EditorOpen() const { return tmList->isActive(); }
 
 NodeListView::~NodeListView() { delete m_eventFilter; }
 
@@ -229,6 +239,33 @@ void NodeListView::ShowListView()
 }
 
 void NodeListView::txtListView_LostFocus() {}
+
+void NodeListView::SetListViewStyle(int16_t i_iStyle)
+{
+    if (i_iStyle < 0 || i_iStyle > 3)
+        throw AppError::FromNumber(ErrNo::InvalidPropertyValue);
+    m_style = i_iStyle;
+    // The report view shows every column under its header; the other modes
+    // show the names alone, the large icons at twice the size.
+    const bool details = i_iStyle == 3;
+    ListView1->setHeaderHidden(!details);
+    for (int column = 1; column < Items->columnCount(); ++column)
+        ListView1->setColumnHidden(column, !details);
+    ListView1->setIconSize(i_iStyle == 0 ? QSize(32, 32) : QSize(16, 16));
+}
+
+void NodeListView::GoBackToTreeUpLevel()
+{
+    try {
+        const TreeNode selected = m_form.tvXML.SelectedItem();
+        if (!selected || IsTreeRoot(selected))
+            return;
+        m_form.tvXML.SetSelectedItem(selected.Parent());
+        m_form.DoTree();  // the schema window's with i_bNeedChange set
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral("@GoBackToTreeUpLevel"));
+    }
+}
 
 QString NodeListView::GetFirstNodeText(TreeNode i_oNode, QString& i_sKey)
 {

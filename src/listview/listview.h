@@ -11,8 +11,10 @@
 #include <cstdint>
 
 class DocWindow;
+class QLineEdit;
 class QStandardItemModel;
 class QObject;
+class QTimer;
 class QTreeView;
 class QWidget;
 
@@ -24,6 +26,12 @@ public:
     QTreeView* ListView1 = nullptr;
     QStandardItemModel* Items = nullptr;  // rows: items; columns: text, subitem 1, subitem 2
     QString Tag;                          // the key of the tree node shown
+    // The in-place editor over an item and its timer, which runs exactly
+    // while the editor is open (the editing itself comes with the list's
+    // edits; until then the editor stays hidden and the timer stopped).
+    QLineEdit* txtListView = nullptr;
+    QTimer* tmList = nullptr;
+    bool EditorOpen() const;
 
     // Item data roles.
     static constexpr int KeyRole = Qt::UserRole + 1;
@@ -58,6 +66,14 @@ public:
 
     // The list anew from the tree's selected node, keeping the selection by key.
     void ShowListView();
+    // The view mode: 0 large icons, 1 small icons, 2 list (the names alone),
+    // 3 details (the report view with its column headers, the start). A
+    // number beyond these raises 380.
+    void SetListViewStyle(int16_t i_iStyle);
+    int16_t ListViewStyle() const { return m_style; }
+    // When a tree node other than the root is selected: its parent is
+    // selected and the window refreshed (DoTree).
+    void GoBackToTreeUpLevel();
     // Commits an edit in progress in the in-place editor (none yet).
     void txtListView_LostFocus();
     // The Tag of the node's first text child and its key, or "".
@@ -72,5 +88,6 @@ private:
     void ListInUse(const char* procedure);
     void AddItem(const QString& key, const QString& text, const QString& sub1, const QString& sub2, int icon);
     DocWindow& m_form;
+    int16_t m_style = 3;
     QObject* m_eventFilter = nullptr;  // goes before the list, which may outlive this
 };

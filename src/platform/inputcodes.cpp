@@ -19,6 +19,15 @@ int16_t KeyCodeOf(const QKeyEvent* e)
         return 40;
     case Qt::Key_Delete:
         return 46;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:  // Shift+Tab as Qt names it
+        return 9;
+    case Qt::Key_Home:
+        return 36;
+    case Qt::Key_End:
+        return 35;
+    case Qt::Key_Insert:
+        return 45;
     default:
         break;
     }

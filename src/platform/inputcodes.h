@@ -9,8 +9,9 @@
 class QKeyEvent;
 class QObject;
 
-// The program's key number: 13 Enter, 37-40 the arrows (left, up, right,
-// down), 46 Delete, 65-90 the letters, 48-57 the digits; 0 for other keys.
+// The program's key number: 9 Tab (Shift+Tab too), 13 Enter, 35 End, 36 Home,
+// 37-40 the arrows (left, up, right, down), 45 Insert, 46 Delete, 65-90 the
+// letters, 48-57 the digits; 0 for other keys.
 int16_t KeyCodeOf(const QKeyEvent* e);
 // Bit sets: 1 Shift, 2 Ctrl, 4 Alt; 1 left, 2 right, 4 middle button.
 int16_t ShiftOf(Qt::KeyboardModifiers m);

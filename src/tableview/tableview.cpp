@@ -5,6 +5,7 @@
 #include "docwindow/docwindow.h"
 #include "platform/twipgeometry.h"
 
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -18,6 +19,9 @@ TableView::TableView(DocWindow& form, QWidget* parent) : m_form(form)
     vsTableView->setObjectName(QStringLiteral("vsTableView"));
     vsTableView->setRange(1, 100);
     vsTableView->hide();
+    txtTView = new QLineEdit(pctTV);
+    txtTView->setObjectName(QStringLiteral("txtTView"));
+    txtTView->hide();
 }
 
 void TableView::ShowTableView() {}

@@ -9,6 +9,7 @@
 #include <QString>
 
 class DocWindow;
+class QLineEdit;
 class QScrollBar;
 class QWidget;
 
@@ -19,6 +20,9 @@ public:
     QWidget* pctTableView = nullptr;
     QWidget* pctTV = nullptr;          // the grids' panel, inside pctTableView
     QScrollBar* vsTableView = nullptr; // scrolls pctTV, at its right edge
+    // The in-place cell editor, visible while a cell is edited (the editing
+    // comes with the grids).
+    QLineEdit* txtTView = nullptr;
 
     // The table for the tree's selected node (to come).
     void ShowTableView();

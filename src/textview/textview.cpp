@@ -53,15 +53,34 @@ public:
     {
         if (m_relay.Passing(event))
             return false;
-        if (watched == m_pane && event->type() == QEvent::KeyPress) {
+        if (watched == m_pane && event->type() == QEvent::ShortcutOverride) {
+            // Tab and the Control keys come to the pane as key presses; the
+            // menus' other shortcuts stay theirs.
             auto* e = static_cast<QKeyEvent*>(event);
-            m_relay.Deliver(watched, event);
-            const int16_t key = KeyCodeOf(e);
+            if (TextView::PaneTakesKey(e)) {
+                e->accept();
+                return true;
+            }
+            if (e->modifiers() & Qt::ControlModifier) {
+                e->ignore();
+                return true;
+            }
+            return false;
+        }
+        if (watched == m_pane && event->type() == QEvent::KeyPress) {
+            // The key-down handler sees the key first and may consume it; a
+            // Control combination never reaches the pane.
+            auto* e = static_cast<QKeyEvent*>(event);
+            const int16_t pressed = KeyCodeOf(e);
             const int16_t shift = ShiftOf(e->modifiers());
+            int16_t key = pressed;
             if (m_second)
                 m_view.rtxtXML2_KeyDown(key, shift);
             else
                 m_view.rtxtXML_KeyDown(key, shift);
+            if (key == pressed && !(e->modifiers() & Qt::ControlModifier))
+                m_relay.Deliver(watched, event);
+            m_view.PaneKeyDone(m_pane);
             return true;
         }
         if (watched == m_pane->viewport() && event->type() == QEvent::MouseButtonRelease) {
@@ -262,8 +281,10 @@ void TextView::PaneInUse(TextPane* pane, const char* procedure)
     }
 }
 
-void TextView::rtxtXML_KeyDown(int16_t, int16_t) { PaneInUse(rtxtXML, "rtxtXML_KeyDown"); }
-void TextView::rtxtXML2_KeyDown(int16_t, int16_t) { PaneInUse(rtxtXML2, "rtxtXML2_KeyDown"); }
+void TextView::PaneKeyDone(TextPane* pane)
+{
+    PaneInUse(pane, pane == rtxtXML2 ? "rtxtXML2_KeyDown" : "rtxtXML_KeyDown");
+}
 void TextView::rtxtXML_MouseUp(int16_t, int16_t, float, float) { PaneInUse(rtxtXML, "rtxtXML_MouseUp"); }
 void TextView::rtxtXML2_MouseUp(int16_t, int16_t, float, float) { PaneInUse(rtxtXML2, "rtxtXML2_MouseUp"); }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 class DocWindow;
+class QKeyEvent;
 class QObject;
 class QWidget;
 class TextPane;
@@ -51,11 +52,24 @@ public:
     void ChangeText(const QString& text);
     void rtxtXML_LostFocus();
     void rtxtXML2_LostFocus();
-    // A key pressed in a pane (after the pane has handled it) and a mouse
-    // button released over one make the text view the view in use and set
-    // the menus for the pane's selection, as its focus does.
-    void rtxtXML_KeyDown(int16_t KeyCode, int16_t Shift);
-    void rtxtXML2_KeyDown(int16_t KeyCode, int16_t Shift);
+    // A key pressed in a pane, before the pane sees it (editkeys.cpp): the
+    // text view becomes the view in use and the pane the pane in use; Tab and
+    // Shift+Tab indent and outdent; with Control held, Insert (XML windows:
+    // the node editor), A, C, F, V, X, Z and Y run the window's commands and,
+    // in the first pane, Home and End put the caret at the start or end.
+    // Tab and every Control combination are consumed: KeyCode becomes 1 in
+    // the first pane, 0 in the second. Key codes and shift bits as
+    // platform/inputcodes.h numbers them.
+    void rtxtXML_KeyDown(int16_t& KeyCode, int16_t Shift);
+    void rtxtXML2_KeyDown(int16_t& KeyCode, int16_t Shift);
+    // Whether a pane takes a key that could be a shortcut: Tab, Shift+Tab and
+    // every Control combination but the main window's other menu shortcuts
+    // (New, Open, Save, Print), which stay theirs.
+    static bool PaneTakesKey(const QKeyEvent* e);
+    // After a key in a pane (when it reached the pane, once the pane handled
+    // it) and a mouse button released over one: the text view is the view in
+    // use and the menus follow the pane's selection, as its focus does.
+    void PaneKeyDone(TextPane* pane);
     void rtxtXML_MouseUp(int16_t Button, int16_t Shift, float x, float y);
     void rtxtXML2_MouseUp(int16_t Button, int16_t Shift, float x, float y);
     // The main window's state for the pane's selection.
@@ -77,6 +91,16 @@ public:
     const TwipsRect& PaneRect(int pane) const { return pane == 2 ? m_pane2 : m_pane1; }
     const TwipsRect& SplitBarRect() const { return m_bar; }
 
+    // Close tag, entities and validation (closetag.cpp); the window's
+    // members of the same names (DocWindow) call these.
+    bool Validate(bool i_bIsSilent);
+    void InsertString(const QString& i_sSrc);
+    void CloseTag();
+    QString GetCloseTag(TextPane* i_oText);
+    // The other pane takes the content of `from` (its rich text; the plain
+    // text at text-size level 3), as the program's own change.
+    void CopyPaneContent(TextPane* from);
+
     TextPane* FocusedPane() const;
     // The selected text of the pane that has or last had the focus.
     QString GetActiveSelText() const;
@@ -84,6 +108,7 @@ public:
 private:
     void ConnectPaneEvents(TextPane* pane);
     void PaneInUse(TextPane* pane, const char* procedure);
+    void PaneKeyDown(TextPane* pane, bool second, int16_t& KeyCode, int16_t Shift);
     void PaneGotFocus(TextPane* pane, bool second);
     void PaneChanged(TextPane* pane);
     // Puts the panes and the bar where their twips say.

@@ -78,6 +78,35 @@ DocWindow* OpenTestWindow(bool schemaWindow, const QString& name, const QString&
 
 QString Crlf(const char* text) { return QString::fromUtf8(text).replace(QLatin1Char('\n'), QStringLiteral("\r\n")); }
 
+void PutMarked(TextPane* pane, const char* marked)
+{
+    QString text = Crlf(marked);
+    int start = 0;
+    int length = 0;
+    if (const qsizetype caret = text.indexOf(QLatin1Char('|')); caret >= 0) {
+        text.remove(caret, 1);
+        start = int(caret);
+    } else if (const qsizetype open = text.indexOf(QLatin1Char('[')); open >= 0) {
+        text.remove(open, 1);
+        const qsizetype close = text.indexOf(QLatin1Char(']'));
+        text.remove(close, 1);
+        start = int(open);
+        length = int(close - open);
+    }
+    pane->SetText(text);
+    pane->SetSelStart(start);
+    pane->SetSelLength(length);
+}
+
+QString Marked(const TextPane* pane)
+{
+    QString text = pane->Text();
+    if (pane->SelLength() == 0)
+        return text.insert(pane->SelStart(), QLatin1Char('|'));
+    text.insert(pane->SelStart() + pane->SelLength(), QLatin1Char(']'));
+    return text.insert(pane->SelStart(), QLatin1Char('['));
+}
+
 TreeNode Node(DocWindow& w, const QString& text, int nth)
 {
     if (text.isEmpty())

@@ -34,6 +34,13 @@ void RunPending();
 // The text with every "\n" made a CR LF, as the document holds its line breaks.
 QString Crlf(const char* text);
 
+// A pane's text and selection written as one text: "|" marks the caret, "["
+// and "]" the ends of a selection; "\n" stands for a CR LF. PutMarked gives
+// the pane such a text; Marked reads the pane back in that form.
+class TextPane;
+void PutMarked(TextPane* pane, const char* marked);
+QString Marked(const TextPane* pane);
+
 // The nth node whose caption is `text`, in document order; "" is the root.
 TreeNode Node(DocWindow& w, const QString& text, int nth = 1);
 

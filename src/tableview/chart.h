@@ -1,0 +1,42 @@
+#pragma once
+// The statistics chart of an XML window (chtAna), shown beside the table view.
+// It keeps the chart-type number that the View menu's "Chart Type" items set,
+// in the numbering of the chart types below, and the kind of chart that
+// number draws. Qt Charts draws two-dimensional charts only: a
+// three-dimensional type is kept as its number and drawn as its
+// two-dimensional kind. The chart's data and its drawing come with the table
+// view's statistics.
+
+#include <QWidget>
+#include <cstdint>
+
+// What a chart type draws.
+enum class ChartKind { Bar, Line, Area, Step, Combination, Pie, XY };
+
+// The chart types: 0 3D bar, 1 2D bar, 2 3D line, 3 2D line, 4 3D area,
+// 5 2D area, 6 3D step, 7 2D step, 8 3D combination, 9 2D combination,
+// 14 2D pie, 16 2D XY. Any other number is no chart type.
+bool IsChartType(int16_t chartType);
+bool IsThreeDimensionalChartType(int16_t chartType);
+// The kind a chart type draws; a number that is no chart type raises 380.
+ChartKind ChartKindOf(int16_t chartType);
+// The chart type of an item of the View menu's "Chart Type" submenu: items 0
+// to 9 their own index, item 10 ("2DPie") 14 and item 11 ("2DXY") 16; -1 for
+// any other index.
+int16_t ChartTypeOfMenuItem(int index);
+
+class ChartControl : public QWidget {
+    Q_OBJECT
+public:
+    explicit ChartControl(QWidget* parent = nullptr);
+
+    // The chart type (1, a 2D bar chart, at first). Setting a number that is
+    // no chart type raises 380 and keeps the type.
+    int16_t chartType() const { return m_chartType; }
+    void setChartType(int16_t chartType);
+    // What the chart draws for its type.
+    ChartKind Kind() const { return ChartKindOf(m_chartType); }
+
+private:
+    int16_t m_chartType = 1;
+};

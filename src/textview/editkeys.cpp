@@ -1,0 +1,284 @@
+// The panes' key handling: Tab and Shift+Tab indent and outdent, the Control
+// shortcuts of the text view go to the window's own commands, and every other
+// Control combination stops at the pane, so that the editing component never
+// applies a shortcut of its own.
+
+#include "textview/editkeys.h"
+
+#include "core/errorreporter.h"
+#include "docwindow/docwindow.h"
+#include "mainwindow/frmmdimain.h"
+#include "platform/textpane.h"
+#include "textview/rtfcolor.h"
+#include "textview/textview.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <algorithm>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kTab = QStringLiteral("\t");
+
+constexpr int16_t kKeyTab = 9;
+constexpr int16_t kKeyEnd = 35;
+constexpr int16_t kKeyHome = 36;
+constexpr int16_t kKeyInsert = 45;
+constexpr int16_t kKeyA = 65;
+constexpr int16_t kKeyC = 67;
+constexpr int16_t kKeyF = 70;
+constexpr int16_t kKeyV = 86;
+constexpr int16_t kKeyX = 88;
+constexpr int16_t kKeyY = 89;
+constexpr int16_t kKeyZ = 90;
+constexpr int16_t kShiftBit = 1;
+constexpr int16_t kCtrlBit = 2;
+
+// The offset just after the last CR LF that ends at or before p; 0 when none does.
+int32_t LineStartOf(const QString& text, int32_t p)
+{
+    if (p < 2)
+        return 0;
+    const qsizetype at = text.lastIndexOf(kCrLf, p - 2);
+    return at < 0 ? 0 : int32_t(at) + 2;
+}
+
+// A selection's block: [from, end), and the line start of its first line.
+struct Block {
+    int32_t lineStart = 0;
+    int32_t from = 0;
+    int32_t end = 0;
+};
+
+Block BlockOf(const TextPane* pane, const QString& text)
+{
+    Block b;
+    const int32_t s0 = pane->SelStart();
+    const int32_t l0 = pane->SelLength();
+    b.lineStart = LineStartOf(text, s0);
+    b.end = s0 + l0;
+    if (l0 >= 2 && text.mid(b.end - 2, 2) == kCrLf)
+        b.end -= 2;
+    b.from = b.lineStart > 0 ? b.lineStart - 2 : 0;
+    return b;
+}
+
+// Puts the new text of a block in its place, selects it from the line start
+// and colours it again (the text put in takes one colour), as an entity put
+// in is coloured.
+void ReplaceBlock(TextPane* pane, const Block& b, const QString& newText)
+{
+    pane->SetSelStart(b.from);
+    pane->SetSelLength(b.end - b.from);
+    pane->SetSelText(newText);
+    pane->SetSelStart(b.lineStart);
+    pane->SetSelLength(int(newText.size()));
+    SetSeltextColor(pane);
+}
+
+// The block's text with each `find` made `replace`; on the first line of the
+// text `firstLine` adjusts its start. Put back as one edit.
+template <typename F>
+void ReworkBlock(TextPane* pane, const QString& find, const QString& replace, F&& firstLine)
+{
+    const QString text = pane->Text();
+    const Block b = BlockOf(pane, text);
+    QString block = text.mid(b.from, b.end - b.from);
+    block.replace(find, replace);
+    if (b.lineStart == 0)
+        firstLine(block);
+    ReplaceBlock(pane, b, block);
+}
+
+}  // namespace
+
+void RTabKey(TextPane* pane)
+{
+    try {
+        if (pane->SelLength() == 0)
+            pane->SetSelText(kTab);
+        else
+            SetIncreasePrefix(pane, kCrLf, kCrLf + kTab);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("mXMLEdit@RTabKey"));
+    }
+}
+
+void DecreaseIndent(TextPane* pane)
+{
+    try {
+        if (pane->TextLength() == 0)
+            return;
+        if (pane->SelLength() == 0) {
+            SetPrefixCurrentLine(pane, pane->SelStart(), kCrLf + kTab, kCrLf);
+            return;
+        }
+        if ((kCrLf + pane->SelText()).contains(kCrLf + kTab))
+            SetDecreasePrefix(pane, kCrLf + kTab, kCrLf);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("mXMLEdit@DecreaseIndent"));
+    }
+}
+
+void SetIncreasePrefix(TextPane* pane, const QString& find, const QString& replace)
+{
+    try {
+        ReworkBlock(pane, find, replace, [](QString& block) { block.prepend(kTab); });
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("mXMLEdit@SetIncreasePrefix"));
+    }
+}
+
+void SetDecreasePrefix(TextPane* pane, const QString& find, const QString& replace)
+{
+    try {
+        ReworkBlock(pane, find, replace, [](QString& block) {
+            if (block.startsWith(kTab))
+                block.remove(0, 1);
+        });
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("mXMLEdit.SetDecreasePrefix"));
+    }
+}
+
+void SetPrefixCurrentLine(TextPane* pane, int32_t position, const QString& find, const QString& replace)
+{
+    try {
+        int32_t lineStart = -1;
+        int32_t lineEnd = -1;
+        GetLineStartEndPos(pane, lineStart, lineEnd, position, kCrLf);
+        if (lineStart < 0)
+            return;
+        QString line = pane->Text().mid(lineStart, lineEnd - lineStart);
+        if (!line.startsWith(find))
+            return;
+        line.replace(0, find.size(), replace);
+        pane->SetSelStart(lineStart);
+        pane->SetSelLength(lineEnd - lineStart);
+        pane->SetSelText(line);
+        // The line coloured again, the caret left at its end.
+        pane->SetSelStart(lineStart);
+        pane->SetSelLength(int(line.size()));
+        SetSeltextColor(pane);
+        pane->SetSelStart(lineStart + int(line.size()));
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmXMLEdit.SetPrefixCurrentLine"));
+    }
+}
+
+void GetLineStartEndPos(TextPane* pane, int32_t& lineStart, int32_t& lineEnd, int32_t position,
+                        const QString& separator)
+{
+    try {
+        const QString text = pane->Text();
+        const int32_t p = std::clamp<int32_t>(position, 0, int32_t(text.size()));
+        const qsizetype n = separator.size();
+        lineStart = p >= n ? int32_t(text.lastIndexOf(separator, p - n)) : -1;
+        const qsizetype end = text.indexOf(separator, p);
+        lineEnd = end < 0 ? int32_t(text.size()) : int32_t(end);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("mXMLEdit@GetLineStartEndPos"));
+    }
+}
+
+void GetLineStartPos(TextPane* pane, int32_t& lineStart, int32_t position, const QString& delimiter)
+{
+    try {
+        if (position == 0) {
+            lineStart = 0;
+            return;
+        }
+        const QString text = pane->Text();
+        if (position >= text.size())
+            position = int32_t(text.size()) - 1;
+        lineStart = position < 0 ? 0 : int32_t(text.left(position + 1).lastIndexOf(delimiter)) + 1;
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("mRichText@GetLineStartPos"));
+    }
+}
+
+// ------------------------------------------------------------ key handlers
+
+void TextView::rtxtXML_KeyDown(int16_t& KeyCode, int16_t Shift) { PaneKeyDown(rtxtXML, false, KeyCode, Shift); }
+void TextView::rtxtXML2_KeyDown(int16_t& KeyCode, int16_t Shift) { PaneKeyDown(rtxtXML2, true, KeyCode, Shift); }
+
+void TextView::PaneKeyDown(TextPane* pane, bool second, int16_t& KeyCode, int16_t Shift)
+{
+    const bool schema = m_form.IsSchemaWindow();
+    try {
+        m_form.miPopupContext = 4;
+        m_form.SetbrtxtXML2Focus(second);
+        m_form.brtxtXMLFocus = !second;
+        if (KeyCode == kKeyTab) {
+            if (Shift & kShiftBit)
+                DecreaseIndent(pane);
+            else
+                RTabKey(pane);
+            KeyCode = 0;
+        }
+        if (Shift & kCtrlBit) {
+            switch (KeyCode) {
+            case kKeyInsert:
+                if (!schema)
+                    frmMDIMain::Current().mnuEditPopupEditNode_Click();
+                break;
+            case kKeyA: m_form.SelectAllAtTextView(); break;
+            case kKeyC: m_form.Copy(); break;
+            case kKeyF: m_form.RFind(); break;
+            case kKeyV: m_form.Paste(); break;
+            case kKeyX: m_form.Cut(); break;
+            case kKeyZ: m_form.rUndo(); break;
+            case kKeyY: m_form.rRedo(); break;
+            case kKeyHome:
+                if (!second)
+                    pane->SetSelStart(0);
+                break;
+            case kKeyEnd:
+                if (!second)
+                    pane->SetSelStart(pane->TextLength());
+                break;
+            default: break;
+            }
+            KeyCode = second ? 0 : 1;
+        }
+        m_form.miPopupContext = 4;
+    } catch (...) {
+        const QString name = !second && !schema ? QStringLiteral("frmXMLEdit.rtxtXML.KeyDown")
+                                                : m_form.ClassName() + (second ? QStringLiteral("@rtxtXML2_KeyDown")
+                                                                               : QStringLiteral("@rtxtXML_KeyDown"));
+        ReportCurrentError(name);
+    }
+}
+
+bool TextView::PaneTakesKey(const QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab)
+        return true;
+    if (!(e->modifiers() & Qt::ControlModifier))
+        return false;
+    switch (e->key()) {
+    case Qt::Key_Insert:
+    case Qt::Key_A:
+    case Qt::Key_C:
+    case Qt::Key_F:
+    case Qt::Key_V:
+    case Qt::Key_X:
+    case Qt::Key_Z:
+    case Qt::Key_Y:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        break;
+    }
+    // The main window's other shortcuts (New, Open, Save, Print) stay theirs.
+    const QKeySequence pressed(QKeyCombination(e->modifiers() & ~Qt::KeypadModifier, Qt::Key(e->key())));
+    if (const frmMDIMain* main = frmMDIMain::Instance()) {
+        for (const QAction* a : main->MenuControls())
+            if (!a->shortcut().isEmpty() && a->shortcut() == pressed)
+                return false;
+    }
+    return true;
+}
