@@ -1,7 +1,8 @@
 // Find and replace on a generated document shown in the text tab: 1,000
 // clicks of Find Next (forward, forward with whole words, backward), and
 // Replace All over every 100th, every 10th and every record of the document,
-// each run replacing back what the one before replaced (match case on).
+// each run replacing back what the one before replaced (match case on); and
+// single clicks of Replace.
 
 #include "documents.h"
 
@@ -159,8 +160,27 @@ void BM_ReplaceAll(benchmark::State& state)
                                                        benchmark::Counter::kInvert);
 }
 
+// One click of Replace, which makes one whole-text step of its own.
+void BM_ReplaceOne(benchmark::State& state)
+{
+    FindWindow fw(int(state.range(0)));
+    if (!fw.w) {
+        state.SkipWithError("the document did not open");
+        return;
+    }
+    frmFind& f = *fw.form;
+    f.chkMC->setChecked(true);
+    f.cmbFind->setEditText(QStringLiteral("mixed"));
+    f.cmbReplace->setEditText(QStringLiteral("MIXED"));
+    for (auto _ : state)
+        f.cmdReplace_Click();
+    if (goFindTarget->SelText() != QStringLiteral("MIXED"))
+        state.SkipWithError("Replace replaced nothing");
+}
+
 }  // namespace
 
+BENCHMARK(BM_ReplaceOne)->ArgName("MB")->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FindNext)
     ->ArgsProduct({{1, 10, 50}, {0, 1, 2}})
     ->ArgNames({"MB", "way"})

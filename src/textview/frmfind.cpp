@@ -151,6 +151,8 @@ frmFind::frmFind(DocWindow* window, QWidget* parent) : QDialog(parent), m_window
     PlaceTwips(Label2, 120, 480, 855, 255);
     cmdDelete = button("cmdDelete", QStringLiteral("Clear List"), 3240, 1080);
 
+    FitToText();
+
     QWidget* order[] = {cmbFind, cmbReplace, optDA, optDD, optDU, chkWW, chkMC,
                         cmdFind, cmdReplace, cmdReplaceAll, cmdCancel, chkHL, cmdDelete};
     for (std::size_t i = 1; i < std::size(order); ++i)
@@ -162,6 +164,37 @@ frmFind::frmFind(DocWindow* window, QWidget* parent) : QDialog(parent), m_window
     connect(cmdDelete, &QPushButton::clicked, this, &frmFind::cmdDelete_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmFind::cmdCancel_Click);
     connect(optDA, &QRadioButton::clicked, this, &frmFind::optDA_Click);
+}
+
+// Where the font needs more room than the design gave the captions, the
+// captions widen, the controls after them move along, and the dialog grows
+// to the right, taking its column of buttons with it.
+void frmFind::FitToText()
+{
+    constexpr int kGap = 6;  // pixels between two controls of a row
+    const auto fitRow = [](std::initializer_list<QWidget*> row) {
+        int right = 0;
+        for (QWidget* c : row) {
+            const int x = right > 0 ? std::max(c->x(), right + kGap) : c->x();
+            c->setGeometry(x, c->y(), std::max(c->width(), c->sizeHint().width()), c->height());
+            right = c->geometry().right();
+        }
+        return right;
+    };
+    FitLabelColumn({Label1, Label2}, {cmbFind, cmbReplace});
+    const int options = fitRow({optDA, optDD, optDU});
+    if (options + kGap > fraDirection->width())
+        fraDirection->resize(options + kGap, fraDirection->height());
+    if (cmdDelete->x() < fraDirection->geometry().right() + kGap)
+        cmdDelete->move(fraDirection->geometry().right() + kGap, cmdDelete->y());
+    const int checks = fitRow({chkWW, chkMC, chkHL});
+    const int used = std::max({cmbFind->geometry().right(), cmdDelete->geometry().right(), checks});
+    const int shift = used + kGap - cmdFind->x();
+    if (shift <= 0)
+        return;
+    for (QPushButton* b : {cmdFind, cmdCancel, cmdReplace, cmdReplaceAll})
+        b->move(b->x() + shift, b->y());
+    setFixedSize(width() + shift, height());
 }
 
 bool frmFind::Forward() const { return !optDU->isChecked(); }
@@ -289,7 +322,10 @@ void frmFind::cmdFind_LostFocus()
 void frmFind::optDA_Click()
 {
     try {
+        // The next search starts at the top, not behind the last match.
         Target().SetSelStart(0);
+        mvLastPos = -1;
+        m_unselectedMatch = 0;
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmFind@optDA_Click"));
     }

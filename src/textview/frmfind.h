@@ -124,6 +124,7 @@ public slots:
     void done(int result) override;
 
 private:
+    void FitToText();
     bool Forward() const;
     int16_t Checked(const QCheckBox* box) const;
     // Selects the occurrence at p (or only moves the caret there with No

@@ -339,3 +339,16 @@ TEST_F(FindReplace, OpensOnlyOnTheTextTab)
     EXPECT_TEXT(w->rtxtXML2->Text(), w->rtxtXML->Text());
     EXPECT_EQ(gsFindHistory, (QStringList{QStringLiteral("<a>"), QStringLiteral("<b>")}));
 }
+
+TEST_F(FindReplace, AllStartsTheNextSearchAtTheTop)
+{
+    Open(QStringLiteral("ab ab ab"));
+    Set(QStringLiteral("ab"), QStringLiteral("x"));
+    f->cmdFind_Click();
+    f->cmdFind_Click();
+    EXPECT_EQ(pane->SelStart(), 3);
+    f->optDA_Click();
+    EXPECT_EQ(pane->SelStart(), 0);
+    f->cmdReplaceAll_Click();
+    EXPECT_TEXT(pane->Text(), QStringLiteral("x x x"));
+}
