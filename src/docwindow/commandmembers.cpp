@@ -1,7 +1,7 @@
 // The document window's members that the main window's commands call and
 // whose work comes with each view's own commands (the tree's edits are in
 // treeedit.cpp and treeclipboard.cpp, the node editor's in frmeditnodes.cpp):
-// the node list's, the table's and the text panes' commands, the compact
+// the node list's, the table's and the text panes' undo and redo, the compact
 // view's commands, the schema links and the annotation modes.
 // Until a view's commands are built, its members here do nothing; each
 // group is replaced by its view's own when that is built. A member that one
@@ -41,15 +41,10 @@ QString DocWindow::CopyTableAsHTML() { return QString(); }
 void DocWindow::Ascending() {}
 void DocWindow::Descending() {}
 
-// The text panes' commands, undo and redo, find and replace (both kinds).
-void DocWindow::Copy() {}
-void DocWindow::Cut() {}
-void DocWindow::Paste() {}
-void DocWindow::Delete() {}
-void DocWindow::SelectAllAtTextView() {}
+// Undo and redo (both kinds). The text panes' clipboard is in
+// textview/textclipboard.cpp, find and replace in textview/frmfind.cpp.
 void DocWindow::rUndo() {}
 void DocWindow::rRedo() {}
-void DocWindow::RFind() {}
 
 // Schema windows only.
 void DocWindow::CopyAtCompactView() { NoSuchMember(); }

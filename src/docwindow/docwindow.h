@@ -287,6 +287,10 @@ public:
     // "</name>" for the last start tag before the pane's caret; empty (after
     // saying why where the caret cannot take one) otherwise.
     QString GetCloseTag(TextPane* i_oText);
+    // Replaces the text of the pane that has the focus flag as one
+    // whole-text step (the other pane follows, both keep their selections);
+    // the old text and rich text are what the panes held before.
+    void ChangeText(const QString& i_sNewText, const QString& i_sOldText, const QString& i_sOldTextRTF);
     // List view.
     void ShowListView();
     void txtListView_LostFocus();
@@ -340,6 +344,11 @@ public:
     virtual void AddNewListViewNodeText();
     virtual void AddNewListViewCommentNode();
     virtual void SelectAllAtListView();
+    // The XML text of the list items copied last (element, text and comment
+    // items, read from the copying window's tree now), for a text pane; ""
+    // when no list copy is held or this window's selected node is a
+    // comment, processing instruction or text.
+    QString GetCopiedListViewItemsXML();
     // The table: the grids hfgrdTableView(index), their header editor
     // txtTViewHeader and the value editor the double click opens.
     virtual void CopyAtTableView();

@@ -208,6 +208,36 @@ void DocWindow::PasteXMLStringToTree(TreeNode i_oNode, bool i_bIsChild)
     }
 }
 
+// ------------------------------------------------------------ list items as text
+
+QString DocWindow::GetCopiedListViewItemsXML()
+{
+    try {
+        DocWindow* source = goClipSource.data();
+        if (!source || gtListClip.size() < 2)
+            return {};
+        const TreeNode here = tvXML.SelectedItem();
+        if (here) {
+            const int16_t type = GetKeyType(here);
+            if (type == NODE_COMMENT || type == NODE_PROCESSING_INSTRUCTION || type == NODE_TEXT)
+                return {};
+        }
+        QString text;
+        for (std::size_t i = 1; i < gtListClip.size(); ++i) {
+            const ListClipItem& record = gtListClip[i];
+            if (record.nodeType != NODE_ELEMENT && record.nodeType != NODE_TEXT && record.nodeType != NODE_COMMENT)
+                continue;
+            // A node gone since the copy is left out.
+            const TreeNode node = source->tvXML.Find(record.key);
+            if (node)
+                text += GetTreeNodesXML(node, kTab);
+        }
+        return text;
+    } catch (...) {
+        return {};
+    }
+}
+
 // ------------------------------------------------------------ deep copies
 
 QString DocWindow::PasteNodetoNode(TreeNode source, TreeNode target, TreeStore& tree)

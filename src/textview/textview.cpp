@@ -141,6 +141,8 @@ TextView::TextView(DocWindow& form, QWidget* parent) : m_form(form)
     QObject::connect(rtxtXML2, &TextPane::Change, pctText, [this] { PaneChanged(rtxtXML2); });
     ConnectPaneEvents(rtxtXML);
     ConnectPaneEvents(rtxtXML2);
+    ConnectPaneDrops(rtxtXML);
+    ConnectPaneDrops(rtxtXML2);
 }
 
 TextView::~TextView()

@@ -15,6 +15,7 @@
 #include <vector>
 
 class DocWindow;
+class QEvent;
 class QKeyEvent;
 class QObject;
 class QWidget;
@@ -105,6 +106,42 @@ public:
     // The selected text of the pane that has or last had the focus.
     QString GetActiveSelText() const;
 
+    // The text clipboard (textclipboard.cpp), on the pane given: the system
+    // clipboard carries plain text. Delete takes the selection, or the one
+    // character after the caret; Copy puts a selection on the clipboard and
+    // leaves the clipboard as it was when nothing is selected; Cut is Copy
+    // and then Delete of a selection; Paste puts the clipboard's text in
+    // place of the selection, and nothing happens while it holds none.
+    void RichTextDelete(TextPane* pane);
+    void RichTextCopy(TextPane* pane);
+    void RichTextCut(TextPane* pane);
+    void RichTextPaste(TextPane* pane);
+    // The XML of the list items copied last in place of the pane's selection.
+    void PasteListViewItemsToTextView(TextPane* i_oText);
+    // The window's Paste: the pane used last takes the clipboard's text; the
+    // first pane takes the copied list items when the clipboard holds no text.
+    void Paste();
+    void SelectAllAtTextView();
+
+    // Drags over and drops on the panes. A drag of tree nodes or list items
+    // started in this window (the window's mbDragging) moves the caret with
+    // the mouse and drops the tree's selected node as XML text at the caret;
+    // x and y are twips in the pane's coordinates, State 0 enter, 1 leave,
+    // 2 over. Any other drag with text is the pane's own, and what it drops
+    // is coloured.
+    // A drag event on a pane's viewport: true when the text view took it,
+    // false to leave it to the pane.
+    bool PaneDragEvent(TextPane* pane, QEvent* event);
+    void rtxtXML_DragOver(QObject* Source, float x, float y, int16_t State);
+    void rtxtXML2_DragOver(QObject* Source, float x, float y, int16_t State);
+    void rtxtXML_DragDrop(QObject* Source, float x, float y);
+    void rtxtXML2_DragDrop(QObject* Source, float x, float y);
+    // Puts the pane's caret on the character nearest to the point (twips in
+    // the pane) and shows its line and column in the status bar.
+    void SetCaretFromPoint(TextPane* pane, float x, float y);
+    // Colours the text a pane has just taken from a drag, left selected.
+    void ColourDroppedText(TextPane* pane);
+
 private:
     void ConnectPaneEvents(TextPane* pane);
     void PaneInUse(TextPane* pane, const char* procedure);
@@ -119,6 +156,10 @@ private:
     // The offset that turns a place in pctText into one in the window.
     TwipsRect AreaInWindow() const;
     void ParseBack(TextPane* pane);
+    // Routes the drag events of a pane's viewport (textclipboard.cpp).
+    void ConnectPaneDrops(TextPane* pane);
+    void DropNodeOnPane(TextPane* pane, TextPane* other, const QString& reportName);
+    QString ProcedureName(const char* procedure) const;
 
     DocWindow& m_form;
     std::vector<QObject*> m_eventFilters;  // go before the panes, which may outlive this

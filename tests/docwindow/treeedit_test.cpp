@@ -408,11 +408,13 @@ TEST(TreeEdit, TheClipboardProtocol)
     EXPECT_TEXT(w.rtxtXML->Text(),
               Crlf("<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t</b>\n\t<c>\n\t\t<b>t</b>\n\t</c>\n</a>"));
 
-    // Other view codes leave the tree alone.
+    // Other view codes leave the tree alone (the text's own commands act on
+    // the pane; its edit is not parsed back here).
     w.miPopupContext = 4;
     main.mnuCutP_Click();
     main.mnuDeleteP_Click();
     EXPECT_EQ(Node(w, QStringLiteral("b")).IsNull(), false);
+    w.mbTextChange = false;
 
     // Closing the window that made the copy ends the copy.
     CloseQuietly(w);

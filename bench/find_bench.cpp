@@ -1,0 +1,193 @@
+// Find and replace on a generated document shown in the text tab: 1,000
+// clicks of Find Next (forward, forward with whole words, backward), and
+// Replace All over every 100th, every 10th and every record of the document,
+// each run replacing back what the one before replaced (match case on); and
+// single clicks of Replace.
+
+#include "documents.h"
+
+#include "docwindow/docwindow.h"
+#include "docwindow/openfile.h"
+#include "mainwindow/frmmdimain.h"
+#include "platform/interaction.h"
+#include "platform/settingsstore.h"
+#include "platform/textpane.h"
+#include "textview/frmfind.h"
+#include "textview/textview.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+// Answers every box with its first button: a message must not wait for a
+// user who is not there.
+class QuietResponder : public Responder {
+public:
+    Answer Respond(const Prompt&, QDialog*) override { return Answer{}; }
+};
+
+struct FindSetting {
+    QTemporaryDir dir;
+    std::unique_ptr<frmMDIMain> main;
+    QuietResponder responder;
+    FindSetting()
+    {
+        SetResponder(&responder);
+        if (!frmMDIMain::Instance()) {
+            SetSettingsFolder(dir.path() + QStringLiteral("/settings"));
+            main = std::make_unique<frmMDIMain>();
+            main->MDIForm_Load();
+            main->resize(1200, 800);
+            main->show();
+            QApplication::processEvents();
+        }
+    }
+};
+
+FindSetting& Env()
+{
+    static FindSetting* env = nullptr;
+    if (!env) {
+        env = new FindSetting;
+        qAddPostRoutine([] {
+            SetResponder(nullptr);
+            delete env;
+            env = nullptr;
+        });
+    }
+    return *env;
+}
+
+// A window showing the document in its text tab, the dialog loaded on its
+// first pane as Ctrl+F loads it.
+struct FindWindow {
+    DocWindow* w = nullptr;
+    std::unique_ptr<frmFind> form;
+
+    explicit FindWindow(int megabytes)
+    {
+        const QString path = Env().dir.path() + QStringLiteral("/find%1.xml").arg(megabytes);
+        if (!QFile::exists(path)) {
+            QFile f(path);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(MakeDocument(qsizetype(megabytes) * 1024 * 1024).toUtf8());
+        }
+        OpenFile(path, w);
+        if (!w)
+            return;
+        w->SelectTab(QStringLiteral("textview"));
+        QApplication::processEvents();
+        form = std::make_unique<frmFind>(w);
+        goFindTarget = w->textView->FocusedPane();
+        form->Form_Load();
+    }
+    ~FindWindow()
+    {
+        form.reset();
+        if (w) {
+            w->mbTextChange = false;
+            w->msOpenText = w->rtxtXML->Text();
+            w->SubWindow()->close();
+        }
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+// Range 1: 0 forward, 1 forward with whole words, 2 backward.
+void BM_FindNext(benchmark::State& state)
+{
+    FindWindow fw(int(state.range(0)));
+    if (!fw.w) {
+        state.SkipWithError("the document did not open");
+        return;
+    }
+    frmFind& f = *fw.form;
+    f.cmbFind->setEditText(QStringLiteral("mixed"));
+    f.chkWW->setChecked(state.range(1) == 1);
+    (state.range(1) == 2 ? f.optDU : f.optDA)->setChecked(true);
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; ++i)
+            f.cmdFind_Click();
+        benchmark::DoNotOptimize(goFindTarget->SelStart());
+    }
+    if (goFindTarget->SelLength() != 5)
+        state.SkipWithError("Find Next found nothing");
+}
+
+// Range 1: the records replaced, every 100th (1), every 10th (2) or every
+// one (3).
+void BM_ReplaceAll(benchmark::State& state)
+{
+    FindWindow fw(int(state.range(0)));
+    if (!fw.w) {
+        state.SkipWithError("the document did not open");
+        return;
+    }
+    frmFind& f = *fw.form;
+    f.chkMC->setChecked(true);
+    QString lower = QStringLiteral("00 &amp;");
+    QString upper = QStringLiteral("00 &AMP;");
+    if (state.range(1) == 2) {
+        lower = QStringLiteral("0 &amp;");
+        upper = QStringLiteral("0 &AMP;");
+    } else if (state.range(1) == 3) {
+        lower = QStringLiteral("mixed");
+        upper = QStringLiteral("MIXED");
+    }
+    const int64_t replacements = goFindTarget->Text().count(lower);
+    bool back = false;
+    for (auto _ : state) {
+        f.cmbFind->setEditText(back ? upper : lower);
+        f.cmbReplace->setEditText(back ? lower : upper);
+        f.cmdReplaceAll_Click();
+        back = !back;
+    }
+    if (goFindTarget->Text().count(back ? upper : lower) != replacements)
+        state.SkipWithError("Replace All did not replace every occurrence");
+    state.counters["replacements"] = double(replacements);
+    // The time of one run for 1,000 replacements.
+    state.counters["per1000"] = benchmark::Counter(double(replacements) / 1000.0,
+                                                   benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+}
+
+// One click of Replace, which makes one whole-text step of its own.
+void BM_ReplaceOne(benchmark::State& state)
+{
+    FindWindow fw(int(state.range(0)));
+    if (!fw.w) {
+        state.SkipWithError("the document did not open");
+        return;
+    }
+    frmFind& f = *fw.form;
+    f.chkMC->setChecked(true);
+    f.cmbFind->setEditText(QStringLiteral("mixed"));
+    f.cmbReplace->setEditText(QStringLiteral("MIXED"));
+    for (auto _ : state)
+        f.cmdReplace_Click();
+    if (goFindTarget->SelText() != QStringLiteral("MIXED"))
+        state.SkipWithError("Replace replaced nothing");
+}
+
+}  // namespace
+
+BENCHMARK(BM_ReplaceOne)->ArgName("MB")->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FindNext)
+    ->ArgsProduct({{1, 10, 50}, {0, 1, 2}})
+    ->ArgNames({"MB", "way"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_ReplaceAll)
+    ->ArgsProduct({{1, 10, 50}, {1, 2, 3}})
+    ->ArgNames({"MB", "every"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
