@@ -11,6 +11,7 @@
 #include "docwindow/docwindow.h"
 #include "docwindow/frmxmledit.h"
 #include "platform/error.h"
+#include "textview/textview.h"
 
 namespace {
 [[noreturn]] void NoSuchMember() { throw AppError::FromNumber(ErrNo::NoSuchMember); }
@@ -45,8 +46,8 @@ void DocWindow::Cut() {}
 void DocWindow::Paste() {}
 void DocWindow::Delete() {}
 void DocWindow::SelectAllAtTextView() {}
-void DocWindow::rUndo() {}
-void DocWindow::rRedo() {}
+void DocWindow::rUndo() { textView->rUndo(); }
+void DocWindow::rRedo() { textView->rRedo(); }
 void DocWindow::RFind() {}
 
 // Schema windows only.

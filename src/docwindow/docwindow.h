@@ -263,7 +263,13 @@ public:
     void SetRichText(const QString& i_sText);
     void NavToNodeRelatedText();
     bool IsAddingNewNode();
+    // Undo and redo of the text view (textview/textview.h): the Undo and
+    // Redo menu items and buttons from this window's stack, and the
+    // whole-text step that replaces the text (ChangeText; give no rich text
+    // to have the panes' own content kept as the text before).
     void SetUndoRedoMenuToolBar();
+    void ChangeText(const QString& i_sNewText, const QString& i_sOldText = QString(),
+                    const QString& i_sOldTextRTF = QString());
     // List view.
     void ShowListView();
     void txtListView_LostFocus();
