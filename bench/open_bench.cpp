@@ -1,7 +1,8 @@
 // The open pipeline (read the file, parse, build the tree, show the text in a
-// document window), the switch to the text tab alone, and one tree edit
-// followed by the text's regeneration, on 1, 10 and 50 MB; libxml2's bare
-// parse of the same bytes is BM_Libxml2BareParse.
+// document window), the switch to the text tab alone, one tree edit followed
+// by the text's regeneration (the first after opening, and one of those that
+// follow), and an edit, its regeneration and its undo, on 1, 10 and 50 MB;
+// libxml2's bare parse of the same bytes is BM_Libxml2BareParse.
 
 #include "documents.h"
 
@@ -134,6 +135,8 @@ bool EditFirstText(DocWindow* w, int round)
     return false;
 }
 
+// One edit and its regeneration, as edits follow each other: the first edit
+// after opening (BM_FirstTreeEditAfterOpening) is made before the timing.
 void BM_TreeEditAndRegenerate(benchmark::State& state)
 {
     const QString path = DocumentFile(int(state.range(0)));
@@ -143,6 +146,10 @@ void BM_TreeEditAndRegenerate(benchmark::State& state)
         w->SelectTab(QStringLiteral("textview"));
     QApplication::processEvents();
     int round = 0;
+    if (w && EditFirstText(w, ++round)) {
+        w->DoTree();
+        QApplication::processEvents();
+    }
     for (auto _ : state) {
         state.PauseTiming();
         if (!w || !EditFirstText(w, ++round)) {
@@ -161,6 +168,69 @@ void BM_TreeEditAndRegenerate(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * FileSize(path));
 }
 
+// The first edit after opening: the text shown is the file's, and the whole
+// text is written from the tree.
+void BM_FirstTreeEditAfterOpening(benchmark::State& state)
+{
+    const QString path = DocumentFile(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        DocWindow* w = nullptr;
+        OpenFile(path, w);
+        if (w && state.range(1) != 0)
+            w->SelectTab(QStringLiteral("textview"));
+        QApplication::processEvents();
+        if (!w || !EditFirstText(w, 1)) {
+            state.SkipWithError("no text node to edit");
+            break;
+        }
+        state.ResumeTiming();
+        w->DoTree();
+        QApplication::processEvents();
+        state.PauseTiming();
+        w->msOpenText = w->rtxtXML->Text();
+        CloseWindow(w);
+        state.ResumeTiming();
+    }
+}
+
+// One edit, its regeneration and the undo of it, with the text showing. The
+// undo parses the text it puts back into the tree again.
+void BM_TreeEditRegenerateAndUndo(benchmark::State& state)
+{
+    const QString path = DocumentFile(int(state.range(0)));
+    DocWindow* w = nullptr;
+    OpenFile(path, w);
+    if (w)
+        w->SelectTab(QStringLiteral("textview"));
+    QApplication::processEvents();
+    int round = 0;
+    if (w && EditFirstText(w, ++round)) {
+        w->DoTree();
+        QApplication::processEvents();
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!w || !EditFirstText(w, ++round)) {
+            state.SkipWithError("no text node to edit");
+            break;
+        }
+        const QString before = w->rtxtXML->Text();
+        state.ResumeTiming();
+        w->DoTree();
+        w->rUndo();
+        QApplication::processEvents();
+        state.PauseTiming();
+        if (w->rtxtXML->Text() != before)
+            state.SkipWithError("the undo did not bring the text back");
+        state.ResumeTiming();
+    }
+    if (w) {
+        w->msOpenText = w->rtxtXML->Text();
+        CloseWindow(w);
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_OpenDocument)
@@ -175,3 +245,11 @@ BENCHMARK(BM_TreeEditAndRegenerate)
     ->ArgNames({"MB", "text"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+// Each run opens a document untimed first: a few runs are enough.
+BENCHMARK(BM_FirstTreeEditAfterOpening)
+    ->ArgsProduct({{1, 10, 50}, {0, 1}})
+    ->ArgNames({"MB", "text"})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_TreeEditRegenerateAndUndo)->ArgName("MB")->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
