@@ -377,8 +377,10 @@ QString TreeTextCache::Text(TreeNode top, const QString& indent, const QString& 
 {
     m_checkParent = TreeNode();
     m_checkPart.clear();
+    m_wroteWhole = false;
     auto whole = [&] {
         const QString out = WriteWhole(top, indent, shown.size());
+        m_wroteWhole = true;
         if (changed)
             *changed = Stretch{0, shown.size(), out.size()};
         return out;

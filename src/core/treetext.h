@@ -55,8 +55,10 @@ public:
     // given) receives the stretch of `shown` that the result replaces: the
     // whole of it after a whole writing, nothing when nothing changed.
     QString Text(TreeNode top, const QString& indent, const QString& shown, Stretch* changed = nullptr);
-    // Whether the last Text wrote only a part (then CheckText applies).
+    // Whether the last Text wrote only a part (then CheckText applies), and
+    // whether it wrote the whole text (its stretch is then all of `shown`).
     bool WrotePart() const { return !m_checkParent.IsNull(); }
+    bool WroteWhole() const { return m_wroteWhole; }
     // For a check of the text's form after a part was written: the document's
     // declaration and document type, the start tags of the elements around the
     // part, the part, and their end tags. As the rest of the text did not
@@ -132,4 +134,5 @@ private:
     QString m_checkPart;
     Form m_form = Form::Unknown;
     Form m_previousForm = Form::Unknown;
+    bool m_wroteWhole = false;
 };

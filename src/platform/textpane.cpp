@@ -1272,9 +1272,10 @@ bool TextPane::LineShown(int line) const
     if (m_held || !isVisible())
         return false;
     const long first = Sci(Sc::SCI_GETFIRSTVISIBLELINE);
-    const long lines = Sci(Sc::SCI_LINESONSCREEN);
-    return line >= first && line < first + std::max(1L, lines);
+    return line >= first && line < first + std::max(1, LinesOnScreen());
 }
+
+int TextPane::LinesOnScreen() const { return int(Sci(Sc::SCI_LINESONSCREEN)); }
 
 // ---- font, lock, focus
 

@@ -170,8 +170,9 @@ public:
     View ViewAt() const;
     void SetViewAt(const View& view);
     // Whether the 0-based line is on the screen now (never while the pane
-    // holds its text or is hidden).
+    // holds its text or is hidden), and how many whole lines the pane shows.
     bool LineShown(int line) const;
+    int LinesOnScreen() const;
 
     // Font name and size in points, of every style of the pane.
     QString FontName() const { return m_fontName; }

@@ -239,7 +239,7 @@ bool TextView::TreeChangeTextView()
     if (Blank(text) || SameText(text, shown))
         return true;
     const PaneContent before{shown, pane->ColourRuns()};
-    ChangeText(text, &before, &stretch);
+    ChangeText(text, &before, m_cache.WroteWhole() ? nullptr : &stretch);
     return true;
 }
 
@@ -484,9 +484,13 @@ void TextView::UndoOrRedo(bool redo)
             m_form.bControlChange = false;
         }))
         return;
+    // The view in use stays the same: the parse expands the node it selects,
+    // which would hand the command to the tree.
     TextPane* focused = FocusedPane();
+    const int16_t inUse = m_form.miPopupContext;
     if (!step([&] { m_form.LoadText(focused->Text(), 0); }))
         return;
+    m_form.miPopupContext = inUse;
     m_form.mbTextChange = false;
     if (!step([&] {
             if (m_form.SelectedTabKey() == QStringLiteral("browserview"))
