@@ -553,7 +553,10 @@ void DocWindow::tvXML_Collapse(TreeNode)
 void DocWindow::tvXML_Expand(TreeNode)
 {
     try {
-        miPopupContext = 1;
+        // An undo or redo that rebuilds the tree expands nodes on its own:
+        // the view in use stays.
+        if (!mbUndoRedo)
+            miPopupContext = 1;
     } catch (...) {
         ReportFailure("tvXML_Expand");
     }

@@ -484,12 +484,15 @@ void TextView::UndoOrRedo(bool redo)
             m_form.bControlChange = false;
         }))
         return;
-    // The view in use stays the same: the parse expands the node it selects,
-    // which would hand the command to the tree.
+    // The view in use stays the same: the tree rebuilt by the parse has its
+    // nodes expanded again, which would hand the command to the tree and
+    // move the caret to the node selected again. The parse ends the undo's
+    // flag; it stands until the end here.
     TextPane* focused = FocusedPane();
     const int16_t inUse = m_form.miPopupContext;
     if (!step([&] { m_form.LoadText(focused->Text(), 0); }))
         return;
+    m_form.mbUndoRedo = true;
     m_form.miPopupContext = inUse;
     m_form.mbTextChange = false;
     if (!step([&] {

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -209,7 +210,7 @@ TEST_F(Undo, TheLimitOnStepsHoldsAfterAWholeTextStep)
 // undo; redo brings back the text after it, exactly.
 TEST_F(Undo, UndoAndRedoOfATreeEditRestoreTextCaretAndColours)
 {
-    DocWindow* w = OpenOnText(false, Crlf("<r>\n\t<b k=\"1\">t</b>\n\t<c></c>\n</r>"));
+    DocWindow* w = OpenOnText(false, Crlf("<?xml version=\"1.0\"?>\n<r>\n\t<b k=\"1\">t</b>\n\t<c></c>\n</r>"));
     TextPane* p = w->rtxtXML;
     w->TreeChangeTextView();  // the text as the tree writes it
     // A colour of the user's own on top of the syntax colours.
@@ -220,9 +221,13 @@ TEST_F(Undo, UndoAndRedoOfATreeEditRestoreTextCaretAndColours)
     const Shown before = ShownBy(p);
     ASSERT_FALSE(before.runs.empty());
     const int pointer = w->iUndoPointer;
+    // A node below the document element selected: the rebuilt tree expands
+    // its way down to it again after the undo.
+    Node(*w, QStringLiteral("c")).SetSelected(true);
     Node(*w, QStringLiteral("b")).SetText(QStringLiteral("bee"));
     w->mbTreeChanged = true;
     w->DoTree();
+    ASSERT_EQ(w->txtXPath->text(), QStringLiteral("/r[1]/c[1]"));
     ASSERT_EQ(w->iUndoPointer, pointer + 1);
     ASSERT_TRUE(w->textView->UndoStack().back().WholeText);
     // The text in use (a key pressed in it): the tree's selection after the
