@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "core/treetext.h"
 #include "mainwindow/menuflags.h"
+#include "platform/statusbar.h"
 #include "platform/textpane.h"
 #include "textview/textview.h"
 #include "textview/undo.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTreeView>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -435,4 +437,36 @@ TEST_F(Undo, ATreeEditLeavesTheTextWhereItWasWithTheCaretOnTheNode)
     // Far from the screen: the node's line comes in at the top.
     rename(Node(*w, QStringLiteral("item"), 20), QStringLiteral("far"));
     EXPECT_EQ(p->ViewAt().firstLine, caretOn(QStringLiteral("<far n=\"19\">")));
+}
+
+// While a new node is being named in the tree's editor, the tree keeps the
+// focus as far as the text is concerned: nothing is written, nor checked,
+// until the node has its name.
+TEST_F(Undo, ANewNodeIsWrittenOnceNamed)
+{
+    DocWindow* w = OpenOnText(false, QStringLiteral("<a><b/></a>"));
+    w->TreeChangeTextView();
+    const QString before = w->rtxtXML->Text();
+    const int pointer = w->iUndoPointer;
+    w->tvXMLView->setFocus();
+    Node(*w, QStringLiteral("b")).SetSelected(true);
+    RunPending();
+    StatusBar1().SetPanelText(1, QString());
+    w->AddNewTreeNode();
+    RunPending();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(w->rtxtXML->Text(), before);
+    EXPECT_EQ(w->iUndoPointer, pointer);
+    EXPECT_EQ(StatusBar1().PanelText(1), QString());
+    editor->setText(QStringLiteral("n"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    RunPending();  // the editor commits from the event loop; the key comes up on the tree
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(w->tvXMLView, &release);
+    RunPending();
+    EXPECT_TRUE(w->rtxtXML->Text().contains(QStringLiteral("<b></b>\r\n\t<n></n>"))) << S(w->rtxtXML->Text());
+    EXPECT_EQ(w->iUndoPointer, pointer + 1);
+    EXPECT_EQ(StatusBar1().PanelText(1), QString());
 }
