@@ -6,6 +6,7 @@
 #include "platform/xmldom.h"
 
 #include <QList>
+#include <algorithm>
 
 namespace {
 
@@ -373,7 +374,8 @@ qsizetype TreeTextCache::StartOf(TreeNode node) const
     return pos;
 }
 
-QString TreeTextCache::Text(TreeNode top, const QString& indent, const QString& shown, Stretch* changed)
+QString TreeTextCache::Text(TreeNode top, const QString& indent, const QString& shown, Stretch* changed,
+                           bool shownWellFormed)
 {
     m_checkParent = TreeNode();
     m_checkPart.clear();
@@ -381,6 +383,8 @@ QString TreeTextCache::Text(TreeNode top, const QString& indent, const QString& 
     auto whole = [&] {
         const QString out = WriteWhole(top, indent, shown.size());
         m_wroteWhole = true;
+        if (shownWellFormed && m_valid)
+            FindPartToCheck(shown);
         if (changed)
             *changed = Stretch{0, shown.size(), out.size()};
         return out;
@@ -472,12 +476,112 @@ QString TreeTextCache::Text(TreeNode top, const QString& indent, const QString& 
     m_previousForm = m_form;
     m_form = Form::Unknown;
     if (parent != top) {
+        // The check takes the character data beside the part too: two texts
+        // side by side make one run (a reference or "]]>" across them).
+        qsizetype checkStart = start;
+        qsizetype checkEnd = start + part.size();
+        for (TreeNode c = first.Previous(); IsInlineNode(c); c = c.Previous())
+            checkStart -= Length(c);
+        for (TreeNode c = last.Next(); IsInlineNode(c); c = c.Next())
+            checkEnd += Length(c);
         m_checkParent = parent;
-        m_checkPart = part;
+        m_checkPart = m_text.mid(checkStart, checkEnd - checkStart);
     }
     if (changed)
         *changed = Stretch{start, oldLength, part.size()};
     return m_text;
+}
+
+qsizetype TreeTextCache::HeadLength(TreeNode element) const
+{
+    const Context c = ContextOf(element);
+    QString head;
+    Writer(head, m_indent).Head(element, element.Text(), element.Tag(), c.level, c.preserve);
+    return head.size();
+}
+
+qsizetype TreeTextCache::FootLength(TreeNode element) const
+{
+    const Context c = ContextOf(element);
+    QString scratch;
+    const bool inside = Writer(scratch, m_indent).Head(element, element.Text(), element.Tag(), c.level, c.preserve);
+    QString foot;
+    Writer(foot, m_indent).Foot(element, element.Text(), c.level, c.preserve, inside);
+    return foot.size();
+}
+
+// The text shown and the text written agree but for one stretch; the
+// shown one is well-formed. Going down from the top, the element whose
+// children's part holds the whole stretch, and those of its children that
+// do (with character data next to them), are the part to check.
+void TreeTextCache::FindPartToCheck(const QString& shown)
+{
+    const QString& text = m_text;
+    const QChar* x = shown.constData();
+    const QChar* y = text.constData();
+    const qsizetype shorter = std::min(shown.size(), text.size());
+    qsizetype head = 0;
+    while (head < shorter && x[head] == y[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && x[shown.size() - 1 - tail] == y[text.size() - 1 - tail])
+        ++tail;
+    if (head == shorter && shown.size() == text.size()) {
+        m_form = Form::WellFormed;  // the same text
+        return;
+    }
+    // A character more on either side, so that a change at a boundary takes
+    // the nodes on both sides of it.
+    const qsizetype a = std::max<qsizetype>(0, head - 1);
+    const qsizetype b = std::min(text.size(), text.size() - tail + 1);
+    TreeNode parent = m_top;
+    qsizetype base = 0;
+    TreeNode first;
+    TreeNode last;
+    qsizetype firstStart = 0;
+    qsizetype lastEnd = 0;
+    while (true) {
+        first = TreeNode();
+        last = TreeNode();
+        qsizetype pos = base;
+        for (TreeNode c = parent.Child(); c; c = c.Next()) {
+            const qsizetype length = Length(c);
+            if (!first && pos + length > a) {
+                first = c;
+                firstStart = pos;
+            }
+            if (pos < b) {
+                last = c;
+                lastEnd = pos + length;
+            }
+            pos += length;
+        }
+        if (!first || !last || first.Row() > last.Row())
+            return;
+        if (first != last || GetKeyType(first) != NODE_ELEMENT || !first.Child())
+            break;
+        const qsizetype innerStart = firstStart + HeadLength(first);
+        const qsizetype innerEnd = lastEnd - FootLength(first);
+        if (a < innerStart || b > innerEnd)
+            break;
+        parent = first;
+        base = innerStart;
+    }
+    if (parent == m_top)
+        return;
+    while (IsInlineNode(first.Previous())) {
+        first = first.Previous();
+        firstStart -= Length(first);
+    }
+    while (IsInlineNode(last.Next())) {
+        last = last.Next();
+        lastEnd += Length(last);
+    }
+    if (firstStart < 0 || lastEnd > text.size() || firstStart > lastEnd)
+        return;
+    m_checkParent = parent;
+    m_checkPart = text.mid(firstStart, lastEnd - firstStart);
+    m_previousForm = Form::WellFormed;
 }
 
 QString TreeTextCache::CheckText() const

@@ -54,7 +54,11 @@ public:
     // the changes are written; otherwise the whole text is. `changed` (when
     // given) receives the stretch of `shown` that the result replaces: the
     // whole of it after a whole writing, nothing when nothing changed.
-    QString Text(TreeNode top, const QString& indent, const QString& shown, Stretch* changed = nullptr);
+    // `shownWellFormed` tells that `shown` is known to be well-formed (the
+    // tree was built from it): after a whole writing that differs from it in
+    // one stretch, CheckText then holds the nodes around that stretch.
+    QString Text(TreeNode top, const QString& indent, const QString& shown, Stretch* changed = nullptr,
+                 bool shownWellFormed = false);
     // Whether the last Text wrote only a part (then CheckText applies), and
     // whether it wrote the whole text (its stretch is then all of `shown`).
     bool WrotePart() const { return !m_checkParent.IsNull(); }
@@ -111,6 +115,11 @@ private:
     };
 
     QString WriteWhole(TreeNode top, const QString& indent, qsizetype sizeHint);
+    // After a whole writing: the nodes whose part of the text holds all that
+    // differs from the well-formed text shown, for CheckText.
+    void FindPartToCheck(const QString& shown);
+    qsizetype HeadLength(TreeNode element) const;
+    qsizetype FootLength(TreeNode element) const;
     void Touch(TreeNode parent, TreeNode first, TreeNode last);
     void KeepChildrenState(TreeNode parent);
     bool InsideTop(TreeNode node) const;

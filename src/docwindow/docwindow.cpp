@@ -466,6 +466,7 @@ void DocWindow::OnTreeClicked(const QModelIndex&) { tvXML_Click(); }
 // ------------------------------------------------------------ views
 
 void DocWindow::TreeToTextView() { textView->TreeToTextView(); }
+void DocWindow::TextParsed(const QString& text) { textView->TextParsed(text); }
 void DocWindow::SplitTextViewHalf() { textView->SplitTextViewHalf(); }
 void DocWindow::SetRichText(const QString& i_sText) { textView->SetRichText(i_sText); }
 void DocWindow::NavToNodeRelatedText() { textView->NavToNodeRelatedText(); }

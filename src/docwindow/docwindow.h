@@ -179,6 +179,10 @@ public:
     bool TreeHasDragIcon() const { return m_treeDragIcon; }
     // Parses text into the tree (XMLToTree or SXMLToTree).
     virtual void LoadText(const QString& text, int32_t nodeNumber) = 0;
+    // After a parse of the text into the tree (by LoadText or a loader of
+    // its own): when it succeeded, the text view knows that text to be
+    // well-formed.
+    void TextParsed(const QString& text);
     // Regenerates the text: this kind's TreeChangeTextView(S).
     virtual bool RegenerateText() = 0;
 

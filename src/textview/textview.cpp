@@ -234,7 +234,10 @@ bool TextView::TreeChangeTextView()
     }
     const QString shown = pane->Text();
     TreeTextCache::Stretch stretch;
-    const QString text = m_cache.Text(top, QStringLiteral("\t"), shown, &stretch);
+    const QString text =
+        m_cache.Text(top, QStringLiteral("\t"), shown, &stretch, !m_parsedText.isNull() && SameText(shown, m_parsedText));
+    if (m_cache.WroteWhole())
+        m_parsedText = QString();  // used: the text written is known from here on
     CheckRegenerated(text);
     if (Blank(text) || SameText(text, shown))
         return true;
@@ -490,8 +493,10 @@ void TextView::UndoOrRedo(bool redo)
     // flag; it stands until the end here.
     TextPane* focused = FocusedPane();
     const int16_t inUse = m_form.miPopupContext;
-    if (!step([&] { m_form.LoadText(focused->Text(), 0); }))
+    const QString parsed = focused->Text();
+    if (!step([&] { m_form.LoadText(parsed, 0); }))
         return;
+    TextParsed(parsed);
     m_form.mbUndoRedo = true;
     m_form.miPopupContext = inUse;
     m_form.mbTextChange = false;
@@ -511,6 +516,11 @@ void TextView::UndoOrRedo(bool redo)
         if (!Trim(path).isEmpty())
             m_form.SelectTreeNodeByXPath(path);
     });
+}
+
+void TextView::TextParsed(const QString& text)
+{
+    m_parsedText = !goParseError && !Blank(text) && m_form.tvXML.Count() > 1 ? text : QString();
 }
 
 void TextView::rUndo() { UndoOrRedo(false); }
@@ -710,6 +720,7 @@ void TextView::ParseBack(TextPane* pane)
     m_form.mbTextChange = false;
     const QString text = pane->Text();
     m_form.LoadText(text, GetNodeNumByTextPosition(text, pane->SelStart()));
+    TextParsed(text);
     // The other pane, the first one among them (it is the one saved), takes
     // the edited text too.
     TextPane* other = pane == rtxtXML ? rtxtXML2 : rtxtXML;

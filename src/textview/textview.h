@@ -69,6 +69,10 @@ public:
     void rRedo();
     // A typing step from the pane's change (the pane's change handler).
     void RecordTextChangeForUndo(TextPane* pane);
+    // The tree was just built from this text by a parse that succeeded: the
+    // text is well-formed, so the first text written from the tree after it
+    // needs only the part that differs checked.
+    void TextParsed(const QString& text);
     // The text the tree was last written to, kept with what it needs to
     // write only the changed part next time; it follows the window's tree.
     TreeTextCache& TextCache() { return m_cache; }
@@ -147,6 +151,7 @@ private:
     TextStatus mtPrevStatus;
     TextStatus mtCurStatus;
     TreeTextCache m_cache;
+    QString m_parsedText;        // the text the tree was last built from, well-formed
     bool m_copyingStep = false;  // a typing step goes into the other pane
     bool m_firstFocus = false;
     QString m_textOnEntry;

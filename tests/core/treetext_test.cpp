@@ -298,7 +298,7 @@ TEST(TreeText, PartsWrittenAgainMakeTheWholeText)
                                                       : type == 7 ? QStringLiteral("pi")
                                                                   : QStringLiteral("#n");
             QString tag = type == 1 ? attributes[pick(4)] : values[pick(5)];
-            if (pick(12) == 0)
+            if (pick(6) == 0)
                 (type == 1 && pick(2) ? text : tag) = breakers[pick(4)];
             TreeRelationship where = tvwChild;
             TreeNode relative = parent;
@@ -318,6 +318,7 @@ TEST(TreeText, PartsWrittenAgainMakeTheWholeText)
                                                       : TreeTextCache::Form::Faulty);
         int parts = 0;
         int checked = 0;
+        int freshParts = 0;
         for (int round = 0; round < 400; ++round) {
             const int edits = pick(3);
             for (int e = 0; e < edits; ++e) {
@@ -350,7 +351,7 @@ TEST(TreeText, PartsWrittenAgainMakeTheWholeText)
                     break;
                 case 3:
                     if (n != top)
-                        n.SetTag(n.KeyNodeType() == 1 ? attributes[pick(4)] : pick(15) ? values[pick(5)] : breakers[pick(2)]);
+                        n.SetTag(n.KeyNodeType() == 1 ? attributes[pick(4)] : pick(5) ? values[pick(5)] : breakers[pick(2)]);
                     break;
                 case 4:  // a change of kind between text and a comment or CDATA
                     if (n.KeyNodeType() == 3 || n.KeyNodeType() == 4 || n.KeyNodeType() == 8) {
@@ -380,6 +381,21 @@ TEST(TreeText, PartsWrittenAgainMakeTheWholeText)
                                                                        << text.toStdString();
                 }
             }
+            // Written whole after a well-formed text (the one the tree was
+            // built from): the part that differs, checked in its tags, says
+            // the same as the whole text.
+            if (cache.PreviousForm() == TreeTextCache::Form::WellFormed
+                || (cache.TextForm() == TreeTextCache::Form::Unknown && XmlDocument().LoadXml(shown))) {
+                TreeTextCache fresh;
+                EXPECT_EQ(fresh.Text(d.root, T, shown, nullptr, true), text);
+                if (fresh.WrotePart()) {
+                    ++freshParts;
+                    EXPECT_EQ(XmlDocument().LoadXml(fresh.CheckText()), wellFormed)
+                        << "round " << round << "\n" << fresh.CheckText().toStdString() << "\n" << text.toStdString();
+                } else if (text == shown) {
+                    EXPECT_EQ(fresh.TextForm(), TreeTextCache::Form::WellFormed);
+                }
+            }
             cache.SetTextForm(wellFormed ? TreeTextCache::Form::WellFormed : TreeTextCache::Form::Faulty);
             if (wellFormed) {
                 for (const TreeNode& n : nodes) {
@@ -395,6 +411,7 @@ TEST(TreeText, PartsWrittenAgainMakeTheWholeText)
         // The edits write parts, and many of them are checked on their own.
         EXPECT_GT(parts, 100);
         EXPECT_GT(checked, 50);
+        EXPECT_GT(freshParts, 25);
         // A text shown that is not the one kept is written again as a whole.
         TreeTextCache::Stretch stretch;
         const QString other = shown + QStringLiteral(" ");
@@ -402,6 +419,46 @@ TEST(TreeText, PartsWrittenAgainMakeTheWholeText)
         EXPECT_EQ(stretch.oldLength, other.size());
         EXPECT_FALSE(cache.WrotePart());
         d.store.SetObserver(nullptr);
+    }
+}
+
+// Character data next to the part that changed goes into the part checked:
+// an edit that makes a reference out of two texts, or "]]>" out of them, is
+// found out by the check of the part alone.
+TEST(TreeText, ThePartCheckedTakesTheCharacterDataBesideIt)
+{
+    const struct {
+        const char* name;
+        const char* first;
+        const char* second;
+        const char* edited;
+    } cases[] = {
+        {"a reference cut in two", "&am", "p;", "x"},
+        {"a CDATA end made of two texts", "]]", "x", ">"},
+    };
+    for (const auto& c : cases) {
+        for (const bool fresh : {false, true}) {
+            DocTree d;
+            TreeTextCache cache;
+            d.store.SetObserver(&cache);
+            TreeNode r = d.El(d.root, QStringLiteral("r"));
+            TreeNode p = d.El(r, QStringLiteral("p"));
+            d.El(p, QStringLiteral("a"));
+            d.Txt(p, QString::fromUtf8(c.first));
+            TreeNode second = d.Txt(p, QString::fromUtf8(c.second));
+            d.El(p, QStringLiteral("b"));
+            const QString shown = cache.Text(d.root, T, QString());
+            ASSERT_TRUE(XmlDocument().LoadXml(shown)) << c.name;
+            cache.SetTextForm(TreeTextCache::Form::WellFormed);
+            second.SetTag(QString::fromUtf8(c.edited));
+            TreeTextCache other;
+            TreeTextCache& used = fresh ? other : cache;
+            const QString text = used.Text(d.root, T, shown, nullptr, fresh);
+            ASSERT_FALSE(XmlDocument().LoadXml(text)) << c.name;
+            ASSERT_TRUE(used.WrotePart()) << c.name << fresh;
+            EXPECT_FALSE(XmlDocument().LoadXml(used.CheckText())) << c.name << fresh << used.CheckText().toStdString();
+            d.store.SetObserver(nullptr);
+        }
     }
 }
 
