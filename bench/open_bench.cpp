@@ -12,9 +12,11 @@
 #include "mainwindow/frmmdimain.h"
 #include "platform/settingsstore.h"
 #include "platform/textpane.h"
+#include "textview/textview.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -162,6 +164,13 @@ void BM_TreeEditAndRegenerate(benchmark::State& state)
         benchmark::DoNotOptimize(w->rtxtXML->Text().size());
     }
     if (w) {
+        // What the edit's undo step keeps of the two texts, in bytes (its own
+        // characters; a side kept whole is shared with the panes).
+        const UndoRecord& step = w->textView->UndoStack().back();
+        if (step.Whole)
+            state.counters["step_bytes"] = double(2 * ((step.Whole->beforeWhole ? 0 : step.Whole->before.text.size()) +
+                                                       (step.Whole->afterWhole ? 0 : step.Whole->after.text.size())) +
+                                                  sizeof(WholeTextChange));
         w->msOpenText = w->rtxtXML->Text();  // closes without the save question
         CloseWindow(w);
     }
@@ -231,6 +240,37 @@ void BM_TreeEditRegenerateAndUndo(benchmark::State& state)
     }
 }
 
+// One character typed into the text of a document with the text showing:
+// the pane's edit, its typing step and the step's copy into the other pane.
+void BM_TypeACharacter(benchmark::State& state)
+{
+    const QString path = DocumentFile(int(state.range(0)));
+    DocWindow* w = nullptr;
+    OpenFile(path, w);
+    if (w)
+        w->SelectTab(QStringLiteral("textview"));
+    QApplication::processEvents();
+    if (!w) {
+        state.SkipWithError("the document did not open");
+        return;
+    }
+    TextPane* pane = w->rtxtXML;
+    pane->SetFocus();
+    pane->SetSelStart(200);
+    QApplication::processEvents();
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(pane, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(pane, &release);
+        QApplication::processEvents();
+    }
+    state.counters["steps"] = double(w->iUndoPointer);
+    w->msOpenText = w->rtxtXML->Text();
+    w->mbTextChange = false;
+    CloseWindow(w);
+}
+
 }  // namespace
 
 BENCHMARK(BM_OpenDocument)
@@ -253,3 +293,4 @@ BENCHMARK(BM_FirstTreeEditAfterOpening)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_TreeEditRegenerateAndUndo)->ArgName("MB")->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TypeACharacter)->ArgName("MB")->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
