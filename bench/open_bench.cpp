@@ -137,21 +137,28 @@ bool EditFirstText(DocWindow* w, int round)
     return false;
 }
 
-// One edit and its regeneration, as edits follow each other: the first edit
-// after opening (BM_FirstTreeEditAfterOpening) is made before the timing.
-void BM_TreeEditAndRegenerate(benchmark::State& state)
+// A window on the document, with the first edit after opening made and its
+// text regenerated (BM_FirstTreeEditAfterOpening times that one).
+DocWindow* OpenAndEditOnce(const QString& path, bool showText, int& round)
 {
-    const QString path = DocumentFile(int(state.range(0)));
     DocWindow* w = nullptr;
     OpenFile(path, w);
-    if (w && state.range(1) != 0)
+    if (w && showText)
         w->SelectTab(QStringLiteral("textview"));
     QApplication::processEvents();
-    int round = 0;
     if (w && EditFirstText(w, ++round)) {
         w->DoTree();
         QApplication::processEvents();
     }
+    return w;
+}
+
+// One edit and its regeneration, as edits follow each other.
+void BM_TreeEditAndRegenerate(benchmark::State& state)
+{
+    const QString path = DocumentFile(int(state.range(0)));
+    int round = 0;
+    DocWindow* w = OpenAndEditOnce(path, state.range(1) != 0, round);
     for (auto _ : state) {
         state.PauseTiming();
         if (!w || !EditFirstText(w, ++round)) {
@@ -208,16 +215,8 @@ void BM_FirstTreeEditAfterOpening(benchmark::State& state)
 void BM_TreeEditRegenerateAndUndo(benchmark::State& state)
 {
     const QString path = DocumentFile(int(state.range(0)));
-    DocWindow* w = nullptr;
-    OpenFile(path, w);
-    if (w)
-        w->SelectTab(QStringLiteral("textview"));
-    QApplication::processEvents();
     int round = 0;
-    if (w && EditFirstText(w, ++round)) {
-        w->DoTree();
-        QApplication::processEvents();
-    }
+    DocWindow* w = OpenAndEditOnce(path, true, round);
     for (auto _ : state) {
         state.PauseTiming();
         if (!w || !EditFirstText(w, ++round)) {

@@ -37,6 +37,21 @@ bool PreservesSpace(const QString& attributes, bool inherited)
     return inherited;
 }
 
+// "<", the name, a blank and the attribute string, the blanks at its end
+// taken away again.
+void OpenTag(QString& out, const QString& name, const QString& attributes)
+{
+    const qsizetype startOfTag = out.size();
+    out += QLatin1Char('<');
+    out += name;
+    out += QLatin1Char(' ');
+    out += attributes;
+    qsizetype n = out.size();
+    while (n > startOfTag && out.at(n - 1) == QLatin1Char(' '))
+        --n;
+    out.truncate(n);
+}
+
 // What the ancestors of a node say about white space.
 bool PreservedAbove(TreeNode node)
 {
@@ -90,16 +105,7 @@ bool Writer::Head(TreeNode node, const QString& name, const QString& attributes,
 {
     if (!preserve && !IsInlineNode(node.Previous()))
         Indent(level);
-    const qsizetype startOfTag = m_out.size();
-    m_out += QLatin1Char('<');
-    m_out += name;
-    m_out += QLatin1Char(' ');
-    m_out += attributes;
-    // Trailing blanks of the attribute string go.
-    qsizetype n = m_out.size();
-    while (n > startOfTag && m_out.at(n - 1) == QLatin1Char(' '))
-        --n;
-    m_out.truncate(n);
+    OpenTag(m_out, name, attributes);
     const bool inside = PreservesSpace(attributes, preserve);
     m_out += QLatin1Char('>');
     if (!inside && !IsInlineNode(node.Child()))
@@ -192,15 +198,7 @@ void Writer::Node(TreeNode node, int level, bool preserve)
             if (!first) {
                 if (!preserve && !IsInlineNode(node.Previous()))
                     Indent(level);
-                const qsizetype startOfTag = m_out.size();
-                m_out += QLatin1Char('<');
-                m_out += name;
-                m_out += QLatin1Char(' ');
-                m_out += node.Tag();
-                qsizetype n = m_out.size();
-                while (n > startOfTag && m_out.at(n - 1) == QLatin1Char(' '))
-                    --n;
-                m_out.truncate(n);
+                OpenTag(m_out, name, node.Tag());
                 m_out += QLatin1String("></");
                 m_out += name;
                 m_out += QLatin1Char('>');
@@ -364,12 +362,8 @@ qsizetype TreeTextCache::StartOf(TreeNode node) const
         for (TreeNode p = n.Previous(); p; p = p.Previous())
             pos += Length(p);
         const TreeNode parent = n.Parent();
-        if (parent && parent != m_top) {
-            const Context c = ContextOf(parent);
-            QString head;
-            Writer(head, m_indent).Head(parent, parent.Text(), parent.Tag(), c.level, c.preserve);
-            pos += head.size();
-        }
+        if (parent && parent != m_top)
+            pos += HeadLength(parent);
     }
     return pos;
 }
@@ -433,15 +427,11 @@ QString TreeTextCache::Text(TreeNode top, const QString& indent, const QString& 
     for (TreeNode c = last.Next(); c; c = c.Next())
         outside += Length(c);
     qsizetype inner = m_text.size();
-    const Context pc = ContextOf(parent);
     bool inside = false;
     if (parent != top) {
-        QString head;
-        Writer headWriter(head, indent);
-        inside = headWriter.Head(parent, parent.Text(), parent.Tag(), pc.level, pc.preserve);
-        QString foot;
-        Writer(foot, indent).Foot(parent, parent.Text(), pc.level, pc.preserve, inside);
-        inner = Length(parent) - head.size() - foot.size();
+        const Context pc = ContextOf(parent);
+        inside = PreservesSpace(parent.Tag(), pc.preserve);
+        inner = Length(parent) - HeadLength(parent) - FootLength(parent);
     }
     const qsizetype oldLength = inner - outside;
     if (oldLength < 0 || start < 0 || start + oldLength > m_text.size())
@@ -503,10 +493,8 @@ qsizetype TreeTextCache::HeadLength(TreeNode element) const
 qsizetype TreeTextCache::FootLength(TreeNode element) const
 {
     const Context c = ContextOf(element);
-    QString scratch;
-    const bool inside = Writer(scratch, m_indent).Head(element, element.Text(), element.Tag(), c.level, c.preserve);
     QString foot;
-    Writer(foot, m_indent).Foot(element, element.Text(), c.level, c.preserve, inside);
+    Writer(foot, m_indent).Foot(element, element.Text(), c.level, c.preserve, PreservesSpace(element.Tag(), c.preserve));
     return foot.size();
 }
 
@@ -603,15 +591,7 @@ QString TreeTextCache::CheckText() const
             w.Node(c, 1, true);
     }
     for (const TreeNode& a : chain) {
-        const qsizetype startOfTag = out.size();
-        out += QLatin1Char('<');
-        out += a.Text();
-        out += QLatin1Char(' ');
-        out += a.Tag();
-        qsizetype n = out.size();
-        while (n > startOfTag && out.at(n - 1) == QLatin1Char(' '))
-            --n;
-        out.truncate(n);
+        OpenTag(out, a.Text(), a.Tag());
         out += QLatin1Char('>');
     }
     out += m_checkPart;
@@ -679,15 +659,20 @@ void TreeTextCache::KeepChildrenState(TreeNode parent)
     m_childrenBefore.insert(parent.Id(), ChildrenState{!first.IsNull(), IsInlineNode(first), IsInlineNode(parent.LastChild())});
 }
 
-void TreeTextCache::AboutToInsert(TreeNode parent, int row)
+bool TreeTextCache::Follows(TreeNode parent)
 {
     if (!m_valid || m_all)
-        return;
+        return false;
     if (parent.IsNull()) {
-        m_all = true;
-        return;
+        m_all = true;  // a node at the top level: all is written again
+        return false;
     }
-    if (!InsideTop(parent))
+    return InsideTop(parent);
+}
+
+void TreeTextCache::AboutToInsert(TreeNode parent, int row)
+{
+    if (!Follows(parent))
         return;
     KeepChildrenState(parent);
     TreeStore* store = parent.Store();
@@ -698,13 +683,7 @@ void TreeTextCache::AboutToInsert(TreeNode parent, int row)
 
 void TreeTextCache::AboutToRemove(TreeNode parent, int row)
 {
-    if (!m_valid || m_all)
-        return;
-    if (parent.IsNull()) {
-        m_all = true;
-        return;
-    }
-    if (!InsideTop(parent))
+    if (!Follows(parent))
         return;
     const TreeNode gone = parent.Store()->ChildAt(parent, row);
     if (!gone) {

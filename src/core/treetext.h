@@ -122,6 +122,8 @@ private:
     qsizetype FootLength(TreeNode element) const;
     void Touch(TreeNode parent, TreeNode first, TreeNode last);
     void KeepChildrenState(TreeNode parent);
+    // Whether a change below `parent` matters to the text kept.
+    bool Follows(TreeNode parent);
     bool InsideTop(TreeNode node) const;
     // Where a node's part starts in the text kept, from the lengths kept.
     qsizetype StartOf(TreeNode node) const;
