@@ -2,17 +2,17 @@
 
 #include "core/errorreporter.h"
 #include "core/globals.h"
-#include "core/xmlparse.h"
-#include "platform/error.h"
-#include "platform/interaction.h"
-#include "platform/statusbar.h"
 #include "core/nodekeys.h"
 #include "core/nodenumber.h"
 #include "core/treetext.h"
+#include "core/xmlparse.h"
 #include "docwindow/docwindow.h"
 #include "mainwindow/frmmdimain.h"
+#include "platform/error.h"
 #include "platform/inputcodes.h"
+#include "platform/interaction.h"
 #include "platform/splitbar.h"
+#include "platform/statusbar.h"
 #include "platform/text.h"
 #include "platform/textpane.h"
 #include "platform/twipgeometry.h"
@@ -26,8 +26,8 @@
 #include <QObject>
 #include <QPalette>
 #include <QWidget>
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
