@@ -1,7 +1,8 @@
 // The open pipeline (read the file, parse, build the tree, show the text in a
-// document window), the switch to the text tab alone, and one tree edit
-// followed by the text's regeneration, on 1, 10 and 50 MB; libxml2's bare
-// parse of the same bytes is BM_Libxml2BareParse.
+// document window), the switch to the text tab alone, one tree edit followed
+// by the text's regeneration (the first after opening, and one of those that
+// follow), and an edit, its regeneration and its undo, on 1, 10 and 50 MB;
+// libxml2's bare parse of the same bytes is BM_Libxml2BareParse.
 
 #include "documents.h"
 
@@ -11,9 +12,11 @@
 #include "mainwindow/frmmdimain.h"
 #include "platform/settingsstore.h"
 #include "platform/textpane.h"
+#include "textview/textview.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -134,15 +137,28 @@ bool EditFirstText(DocWindow* w, int round)
     return false;
 }
 
+// A window on the document, with the first edit after opening made and its
+// text regenerated (BM_FirstTreeEditAfterOpening times that one).
+DocWindow* OpenAndEditOnce(const QString& path, bool showText, int& round)
+{
+    DocWindow* w = nullptr;
+    OpenFile(path, w);
+    if (w && showText)
+        w->SelectTab(QStringLiteral("textview"));
+    QApplication::processEvents();
+    if (w && EditFirstText(w, ++round)) {
+        w->DoTree();
+        QApplication::processEvents();
+    }
+    return w;
+}
+
+// One edit and its regeneration, as edits follow each other.
 void BM_TreeEditAndRegenerate(benchmark::State& state)
 {
     const QString path = DocumentFile(int(state.range(0)));
-    DocWindow* w = nullptr;
-    OpenFile(path, w);
-    if (w && state.range(1) != 0)
-        w->SelectTab(QStringLiteral("textview"));
-    QApplication::processEvents();
     int round = 0;
+    DocWindow* w = OpenAndEditOnce(path, state.range(1) != 0, round);
     for (auto _ : state) {
         state.PauseTiming();
         if (!w || !EditFirstText(w, ++round)) {
@@ -155,10 +171,103 @@ void BM_TreeEditAndRegenerate(benchmark::State& state)
         benchmark::DoNotOptimize(w->rtxtXML->Text().size());
     }
     if (w) {
+        // What the edit's undo step keeps of the two texts, in bytes (its own
+        // characters; a side kept whole is shared with the panes).
+        const UndoRecord& step = w->textView->UndoStack().back();
+        if (step.Whole)
+            state.counters["step_bytes"] = double(2 * ((step.Whole->beforeWhole ? 0 : step.Whole->before.text.size()) +
+                                                       (step.Whole->afterWhole ? 0 : step.Whole->after.text.size())) +
+                                                  sizeof(WholeTextChange));
         w->msOpenText = w->rtxtXML->Text();  // closes without the save question
         CloseWindow(w);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * FileSize(path));
+}
+
+// The first edit after opening: the text shown is the file's, and the whole
+// text is written from the tree.
+void BM_FirstTreeEditAfterOpening(benchmark::State& state)
+{
+    const QString path = DocumentFile(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        DocWindow* w = nullptr;
+        OpenFile(path, w);
+        if (w && state.range(1) != 0)
+            w->SelectTab(QStringLiteral("textview"));
+        QApplication::processEvents();
+        if (!w || !EditFirstText(w, 1)) {
+            state.SkipWithError("no text node to edit");
+            break;
+        }
+        state.ResumeTiming();
+        w->DoTree();
+        QApplication::processEvents();
+        state.PauseTiming();
+        w->msOpenText = w->rtxtXML->Text();
+        CloseWindow(w);
+        state.ResumeTiming();
+    }
+}
+
+// One edit, its regeneration and the undo of it, with the text showing. The
+// undo parses the text it puts back into the tree again.
+void BM_TreeEditRegenerateAndUndo(benchmark::State& state)
+{
+    const QString path = DocumentFile(int(state.range(0)));
+    int round = 0;
+    DocWindow* w = OpenAndEditOnce(path, true, round);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!w || !EditFirstText(w, ++round)) {
+            state.SkipWithError("no text node to edit");
+            break;
+        }
+        const QString before = w->rtxtXML->Text();
+        state.ResumeTiming();
+        w->DoTree();
+        w->rUndo();
+        QApplication::processEvents();
+        state.PauseTiming();
+        if (w->rtxtXML->Text() != before)
+            state.SkipWithError("the undo did not bring the text back");
+        state.ResumeTiming();
+    }
+    if (w) {
+        w->msOpenText = w->rtxtXML->Text();
+        CloseWindow(w);
+    }
+}
+
+// One character typed into the text of a document with the text showing:
+// the pane's edit, its typing step and the step's copy into the other pane.
+void BM_TypeACharacter(benchmark::State& state)
+{
+    const QString path = DocumentFile(int(state.range(0)));
+    DocWindow* w = nullptr;
+    OpenFile(path, w);
+    if (w)
+        w->SelectTab(QStringLiteral("textview"));
+    QApplication::processEvents();
+    if (!w) {
+        state.SkipWithError("the document did not open");
+        return;
+    }
+    TextPane* pane = w->rtxtXML;
+    pane->SetFocus();
+    pane->SetSelStart(200);
+    QApplication::processEvents();
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(pane, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(pane, &release);
+        QApplication::processEvents();
+    }
+    state.counters["steps"] = double(w->iUndoPointer);
+    w->msOpenText = w->rtxtXML->Text();
+    w->mbTextChange = false;
+    CloseWindow(w);
 }
 
 }  // namespace
@@ -175,3 +284,12 @@ BENCHMARK(BM_TreeEditAndRegenerate)
     ->ArgNames({"MB", "text"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+// Each run opens a document untimed first: a few runs are enough.
+BENCHMARK(BM_FirstTreeEditAfterOpening)
+    ->ArgsProduct({{1, 10, 50}, {0, 1}})
+    ->ArgNames({"MB", "text"})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_TreeEditRegenerateAndUndo)->ArgName("MB")->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TypeACharacter)->ArgName("MB")->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -14,7 +14,7 @@ sizes=("$@")
 for mb in "${sizes[@]}"; do
   "$bin" --benchmark_format=json \
     --benchmark_repetitions="${QN_BENCH_REPS:-3}" --benchmark_report_aggregates_only=true \
-    --benchmark_filter="^(BM_OpenDocument/MB:$mb/|BM_ShowTextTab/MB:$mb/|BM_TreeEditAndRegenerate/MB:$mb/|BM_Libxml2BareParse/$mb\$)" \
+    --benchmark_filter="^(BM_OpenDocument/MB:$mb/|BM_ShowTextTab/MB:$mb/|BM_TreeEditAndRegenerate/MB:$mb/|BM_FirstTreeEditAfterOpening/MB:$mb/|BM_TreeEditRegenerateAndUndo/MB:$mb/|BM_GetTreeNodesXML/$mb\$|BM_Libxml2BareParse/$mb\$)" \
     2>/dev/null |
   jq -r --arg mb "$mb" '
     [.benchmarks[] | select(.aggregate_name == "median" or .run_type == "iteration")
@@ -28,5 +28,9 @@ for mb in "${sizes[@]}"; do
     "  text adds to opening   \(t("BM_OpenDocument/MB:\($mb)/text:1") - t("BM_OpenDocument/MB:\($mb)/text:0") | round) ms  \(r(t("BM_OpenDocument/MB:\($mb)/text:1") - t("BM_OpenDocument/MB:\($mb)/text:0"))) x bare",
     "  text tab shown alone   \(t("BM_ShowTextTab/MB:\($mb)") | round) ms  \(r(t("BM_ShowTextTab/MB:\($mb)"))) x bare",
     "  edit, list showing     \(t("BM_TreeEditAndRegenerate/MB:\($mb)/text:0") | round) ms  \(r(t("BM_TreeEditAndRegenerate/MB:\($mb)/text:0"))) x bare",
-    "  edit, text showing     \(t("BM_TreeEditAndRegenerate/MB:\($mb)/text:1") | round) ms  \(r(t("BM_TreeEditAndRegenerate/MB:\($mb)/text:1"))) x bare"'
+    "  edit, text showing     \(t("BM_TreeEditAndRegenerate/MB:\($mb)/text:1") | round) ms  \(r(t("BM_TreeEditAndRegenerate/MB:\($mb)/text:1"))) x bare",
+    "  first edit, list       \(t("BM_FirstTreeEditAfterOpening/MB:\($mb)/text:0") | round) ms  \(r(t("BM_FirstTreeEditAfterOpening/MB:\($mb)/text:0"))) x bare",
+    "  first edit, text       \(t("BM_FirstTreeEditAfterOpening/MB:\($mb)/text:1") | round) ms  \(r(t("BM_FirstTreeEditAfterOpening/MB:\($mb)/text:1"))) x bare",
+    "  edit + undo, text      \(t("BM_TreeEditRegenerateAndUndo/MB:\($mb)") | round) ms  \(r(t("BM_TreeEditRegenerateAndUndo/MB:\($mb)"))) x bare",
+    "  whole text written     \(t("BM_GetTreeNodesXML/\($mb)") | round) ms  \(r(t("BM_GetTreeNodesXML/\($mb)"))) x bare"'
 done

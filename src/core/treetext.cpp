@@ -2,37 +2,22 @@
 
 #include "core/errorreporter.h"
 #include "core/nodekeys.h"
+#include "core/nodenumber.h"
 #include "platform/xmldom.h"
+
+#include <QList>
+#include <algorithm>
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
+const QString kSpacePair = QStringLiteral("xml:space=\"");
+const QString kBlankSpacePair = QStringLiteral(" xml:space=\"");
 
 // Character data stands inline: no line break or indent is added around it.
 bool IsInline(int type) { return type == NODE_TEXT || type == NODE_CDATA_SECTION || type == NODE_ENTITY_REFERENCE; }
 
 bool IsInlineNode(TreeNode node) { return node && IsInline(GetKeyType(node)); }
-
-void AppendIndent(QString& out, const QString& indent, int level)
-{
-    for (int i = 1; i < level; ++i)
-        out += indent;
-}
-
-// Appends the pieces in turn, with no whole string built in between.
-template <typename... Pieces>
-void Append(QString& out, const Pieces&... pieces)
-{
-    (out.append(pieces), ...);
-}
-
-void RemoveTrailingBlanks(QString& out, qsizetype from)
-{
-    qsizetype n = out.size();
-    while (n > from && out[n - 1] == QLatin1Char(' '))
-        --n;
-    out.truncate(n);
-}
 
 // Whether white space is content inside an element with this attribute
 // string, given what its parent says: xml:space="preserve" keeps it for the
@@ -40,17 +25,31 @@ void RemoveTrailingBlanks(QString& out, qsizetype from)
 // escaped, so `xml:space="` starts a pair wherever it stands.)
 bool PreservesSpace(const QString& attributes, bool inherited)
 {
-    static const QString pair = QStringLiteral("xml:space=\"");
-    qsizetype at = attributes.startsWith(pair) ? 0 : attributes.indexOf(QLatin1Char(' ') + pair);
+    qsizetype at = attributes.startsWith(kSpacePair) ? 0 : attributes.indexOf(kBlankSpacePair);
     if (at < 0)
         return inherited;
-    at = attributes.indexOf(pair, at) + pair.size();
+    at = attributes.indexOf(kSpacePair, at) + kSpacePair.size();
     const QStringView value = QStringView(attributes).mid(at);
     if (value.startsWith(QLatin1String("preserve\"")))
         return true;
     if (value.startsWith(QLatin1String("default\"")))
         return false;
     return inherited;
+}
+
+// "<", the name, a blank and the attribute string, the blanks at its end
+// taken away again.
+void OpenTag(QString& out, const QString& name, const QString& attributes)
+{
+    const qsizetype startOfTag = out.size();
+    out += QLatin1Char('<');
+    out += name;
+    out += QLatin1Char(' ');
+    out += attributes;
+    qsizetype n = out.size();
+    while (n > startOfTag && out.at(n - 1) == QLatin1Char(' '))
+        --n;
+    out.truncate(n);
 }
 
 // What the ancestors of a node say about white space.
@@ -66,65 +65,155 @@ bool PreservedAbove(TreeNode node)
     return preserve;
 }
 
-// Appends the text of `node` (at `level`) and its subtree to `out`. Where
-// white space is content (`preserve`, from the parent), no line break or
-// indent is added around the node, nor inside it.
-void WriteNode(QString& out, TreeNode node, const QString& indent, int level, bool preserve)
+// Writes nodes into one text, and, when given the tables, notes each node's
+// length and whether it is character data by its slot.
+class Writer {
+public:
+    Writer(QString& out, const QString& indent, std::vector<int32_t>* lengths = nullptr,
+           std::vector<uint8_t>* inlines = nullptr)
+        : m_out(out), m_indent(indent), m_lengths(lengths), m_inlines(inlines)
+    {
+    }
+
+    // The text of `node` (at `level`) and its subtree, with the line break
+    // that follows it. Where white space is content (`preserve`, from the
+    // parent), no line break or indent is added around the node, nor inside it.
+    void Node(TreeNode node, int level, bool preserve);
+    // An element's part before its first child (it has one); returns whether
+    // white space is content inside it.
+    bool Head(TreeNode node, const QString& name, const QString& attributes, int level, bool preserve);
+    // An element's part after its last child, with the line break that follows.
+    void Foot(TreeNode node, const QString& name, int level, bool preserve, bool inside);
+
+private:
+    void Indent(int level)
+    {
+        for (int i = 1; i < level; ++i)
+            m_out += m_indent;
+    }
+    // The line break after a node of that type, when a node of markup follows.
+    void After(TreeNode node, int type, bool preserve);
+    void Note(TreeNode node, qsizetype length, bool isInline);
+
+    QString& m_out;
+    const QString& m_indent;
+    std::vector<int32_t>* m_lengths;
+    std::vector<uint8_t>* m_inlines;
+};
+
+bool Writer::Head(TreeNode node, const QString& name, const QString& attributes, int level, bool preserve)
 {
+    if (!preserve && !IsInlineNode(node.Previous()))
+        Indent(level);
+    OpenTag(m_out, name, attributes);
+    const bool inside = PreservesSpace(attributes, preserve);
+    m_out += QLatin1Char('>');
+    if (!inside && !IsInlineNode(node.Child()))
+        m_out += kCrLf;
+    return inside;
+}
+
+void Writer::Foot(TreeNode node, const QString& name, int level, bool preserve, bool inside)
+{
+    if (!inside && !IsInlineNode(node.LastChild())) {
+        m_out += kCrLf;
+        Indent(level);
+    }
+    m_out += QLatin1String("</");
+    m_out += name;
+    m_out += QLatin1Char('>');
+    After(node, NODE_ELEMENT, preserve);
+}
+
+void Writer::After(TreeNode node, int type, bool preserve)
+{
+    try {
+        if (!preserve && !IsInline(type)) {
+            const TreeNode next = node.Next();
+            if (next && !IsInlineNode(next))
+                m_out += kCrLf;
+        }
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("m_tvXML@GetTreeNodesXML"));
+    }
+}
+
+void Writer::Note(TreeNode node, qsizetype length, bool isInline)
+{
+    if (!m_lengths)
+        return;
+    const std::size_t id = node.Id();
+    if (id >= m_lengths->size()) {
+        const std::size_t size = id + id / 2 + 64;
+        m_lengths->resize(size, 0);
+        m_inlines->resize(size, 0);
+    }
+    (*m_lengths)[id] = int32_t(length);
+    (*m_inlines)[id] = isInline ? 1 : 0;
+}
+
+void Writer::Node(TreeNode node, int level, bool preserve)
+{
+    const qsizetype start = m_out.size();
     int type = 0;
+    bool footDone = false;
     try {
         type = GetKeyType(node);
         switch (type) {
         case NODE_COMMENT:
-            Append(out, QLatin1String("<!--"), node.Tag(), QLatin1String("-->"));
+            m_out += QLatin1String("<!--");
+            m_out += node.Tag();
+            m_out += QLatin1String("-->");
             break;
         case NODE_PROCESSING_INSTRUCTION:
-            Append(out, QLatin1String("<?"), node.Text(), QLatin1Char(' '), node.Tag(), QLatin1String("?>"));
+            m_out += QLatin1String("<?");
+            m_out += node.Text();
+            m_out += QLatin1Char(' ');
+            m_out += node.Tag();
+            m_out += QLatin1String("?>");
             break;
         case NODE_TEXT:
-            out += node.Tag();
+            m_out += node.Tag();
             break;
         case NODE_CDATA_SECTION:
-            Append(out, QLatin1String("<![CDATA["), node.Tag(), QLatin1String("]]>"));
+            m_out += QLatin1String("<![CDATA[");
+            m_out += node.Tag();
+            m_out += QLatin1String("]]>");
             break;
         case NODE_ENTITY_REFERENCE:
-            Append(out, QLatin1Char('&'), node.Text(), QLatin1Char(';'));
+            m_out += QLatin1Char('&');
+            m_out += node.Text();
+            m_out += QLatin1Char(';');
             break;
         case NODE_DOCUMENT_TYPE: {
             const QString declaration = node.Tag();
-            Append(out, QLatin1String("<!DOCTYPE "), declaration.isEmpty() ? node.Text() : declaration,
-                   QLatin1Char('>'));
+            m_out += QLatin1String("<!DOCTYPE ");
+            m_out += declaration.isEmpty() ? node.Text() : declaration;
+            m_out += QLatin1Char('>');
             break;
         }
         case NODE_ELEMENT: {
             const QString name = node.Text();
-            if (!preserve && !IsInlineNode(node.Previous()))
-                AppendIndent(out, indent, level);
-            const qsizetype startOfTag = out.size();
-            const QString attributes = node.Tag();
-            Append(out, QLatin1Char('<'), name, QLatin1Char(' '), attributes);
-            RemoveTrailingBlanks(out, startOfTag);
             const TreeNode first = node.Child();
             if (!first) {
-                Append(out, QLatin1String("></"), name, QLatin1Char('>'));
+                if (!preserve && !IsInlineNode(node.Previous()))
+                    Indent(level);
+                OpenTag(m_out, name, node.Tag());
+                m_out += QLatin1String("></");
+                m_out += name;
+                m_out += QLatin1Char('>');
                 break;
             }
-            const bool inside = PreservesSpace(attributes, preserve);
-            out += QLatin1Char('>');
-            if (!inside && !IsInlineNode(first))
-                out += kCrLf;
+            const bool inside = Head(node, name, node.Tag(), level, preserve);
             for (TreeNode c = first; c; c = c.Next())
-                WriteNode(out, c, indent, level + 1, inside);
-            if (!inside && !IsInlineNode(node.LastChild())) {
-                out += kCrLf;
-                AppendIndent(out, indent, level);
-            }
-            Append(out, QLatin1String("</"), name, QLatin1Char('>'));
+                Node(c, level + 1, inside);
+            footDone = true;
+            Foot(node, name, level, preserve, inside);
             break;
         }
         case 0:  // the top node: its children only, nothing between them
             for (TreeNode c = node.Child(); c; c = c.Next())
-                WriteNode(out, c, indent, level, false);
+                Node(c, level, false);
             break;
         default:
             break;
@@ -132,15 +221,56 @@ void WriteNode(QString& out, TreeNode node, const QString& indent, int level, bo
     } catch (...) {
         ReportCurrentError(QStringLiteral("m_tvXML@GetTreeNodesXML"));
     }
-    try {
-        if (!preserve && !IsInline(type)) {
-            const TreeNode next = node.Next();
-            if (next && !IsInlineNode(next))
-                out += kCrLf;
-        }
-    } catch (...) {
-        ReportCurrentError(QStringLiteral("m_tvXML@GetTreeNodesXML"));
+    if (!footDone)
+        After(node, type, preserve);
+    Note(node, m_out.size() - start, IsInline(type));
+}
+
+// The level and the white space rule a node is written with, from the top node.
+struct Context {
+    int level = 0;
+    bool preserve = false;
+};
+
+Context ContextOf(TreeNode node)
+{
+    return Context{GetNodeLevel(node), GetKeyType(node) != 0 && PreservedAbove(node)};
+}
+
+bool SameText(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
+
+int Depth(TreeNode n)
+{
+    int d = 0;
+    for (TreeNode p = n.Parent(); p; p = p.Parent())
+        ++d;
+    return d;
+}
+
+TreeNode LowestCommonAncestor(TreeNode a, TreeNode b)
+{
+    int da = Depth(a);
+    int db = Depth(b);
+    for (; da > db; --da)
+        a = a.Parent();
+    for (; db > da; --db)
+        b = b.Parent();
+    while (a && a != b) {
+        a = a.Parent();
+        b = b.Parent();
     }
+    return a;
+}
+
+// The child of `ancestor` on the way down to `node`.
+TreeNode ChildOnPath(TreeNode ancestor, TreeNode node)
+{
+    while (node && node.Parent() != ancestor)
+        node = node.Parent();
+    return node;
 }
 
 }  // namespace
@@ -166,6 +296,422 @@ QString GetTreeNodesXML(TreeNode node, const QString& indent)
     QString out;
     if (!node)
         return out;
-    WriteNode(out, node, indent, GetNodeLevel(node), GetKeyType(node) != 0 && PreservedAbove(node));
+    const Context c = ContextOf(node);
+    Writer(out, indent).Node(node, c.level, c.preserve);
     return out;
+}
+
+// ---- the text kept
+
+void TreeTextCache::Invalidate()
+{
+    m_valid = false;
+    m_all = true;
+    m_top = TreeNode();
+    m_text.clear();
+    m_region = Region();
+    m_childrenBefore.clear();
+    m_checkParent = TreeNode();
+    m_checkPart.clear();
+    m_form = Form::Unknown;
+    m_previousForm = Form::Unknown;
+}
+
+QString TreeTextCache::WriteWhole(TreeNode top, const QString& indent, qsizetype sizeHint)
+{
+    QString out;
+    out.reserve(sizeHint + sizeHint / 16 + 256);
+    const Context c = ContextOf(top);
+    Writer(out, indent, &m_length, &m_inline).Node(top, c.level, c.preserve);
+    // Only the document's top node keeps its text: a part below another node
+    // would be written at other levels than its own.
+    if (top.Parent().IsNull() && GetKeyType(top) == 0) {
+        m_valid = true;
+        m_all = false;
+        m_top = top;
+        m_indent = indent;
+        m_text = out;
+    } else {
+        Invalidate();
+    }
+    m_region = Region();
+    m_childrenBefore.clear();
+    m_form = Form::Unknown;
+    m_previousForm = Form::Unknown;
+    return out;
+}
+
+qsizetype TreeTextCache::Length(TreeNode node) const
+{
+    const std::size_t id = node.Id();
+    return id < m_length.size() ? m_length[id] : 0;
+}
+
+bool TreeTextCache::InsideTop(TreeNode node) const
+{
+    for (TreeNode n = node; n; n = n.Parent())
+        if (n == m_top)
+            return true;
+    return false;
+}
+
+qsizetype TreeTextCache::StartOf(TreeNode node) const
+{
+    qsizetype pos = 0;
+    for (TreeNode n = node; n && n != m_top; n = n.Parent()) {
+        for (TreeNode p = n.Previous(); p; p = p.Previous())
+            pos += Length(p);
+        const TreeNode parent = n.Parent();
+        if (parent && parent != m_top)
+            pos += HeadLength(parent);
+    }
+    return pos;
+}
+
+QString TreeTextCache::Text(TreeNode top, const QString& indent, const QString& shown, Stretch* changed,
+                           bool shownWellFormed)
+{
+    m_checkParent = TreeNode();
+    m_checkPart.clear();
+    m_wroteWhole = false;
+    auto whole = [&] {
+        const QString out = WriteWhole(top, indent, shown.size());
+        m_wroteWhole = true;
+        if (shownWellFormed && m_valid)
+            FindPartToCheck(shown);
+        if (changed)
+            *changed = Stretch{0, shown.size(), out.size()};
+        return out;
+    };
+    if (!m_valid || m_all || top != m_top || indent != m_indent || !SameText(shown, m_text))
+        return whole();
+    if (m_region.parent.IsNull()) {
+        if (changed)
+            *changed = Stretch{0, 0, 0};
+        return m_text;
+    }
+
+    Region r = m_region;
+    TreeNode parent = r.parent;
+    if (!InsideTop(parent))
+        return whole();
+    // An element whose first or last child changed between character data and
+    // markup (or that gained its first or lost its last child) writes its own
+    // tags otherwise: it is written again as a whole.
+    if (parent != top) {
+        const auto was = m_childrenBefore.constFind(parent.Id());
+        if (was != m_childrenBefore.constEnd()) {
+            const TreeNode firstNow = parent.Child();
+            const TreeNode lastNow = parent.LastChild();
+            const bool touchesFirst = r.first.IsNull() || r.first == firstNow;
+            const bool touchesLast = r.last.IsNull() || r.last == lastNow;
+            const bool headChanges = touchesFirst && (!was->any || !firstNow || was->firstInline != IsInlineNode(firstNow));
+            const bool footChanges = touchesLast && (!was->any || !lastNow || was->lastInline != IsInlineNode(lastNow));
+            if (headChanges || footChanges) {
+                r = Region{parent.Parent(), parent, parent};
+                parent = r.parent;
+            }
+        }
+    }
+    const TreeNode first = r.first ? r.first : parent.Child();
+    const TreeNode last = r.last ? r.last : parent.LastChild();
+    if (!first || !last || first.Row() > last.Row())
+        return whole();
+
+    // Where the part starts, and how long it was: the parent's inside less its
+    // other children, none of which changed.
+    const qsizetype start = StartOf(first);
+    qsizetype outside = 0;
+    for (TreeNode c = first.Previous(); c; c = c.Previous())
+        outside += Length(c);
+    for (TreeNode c = last.Next(); c; c = c.Next())
+        outside += Length(c);
+    qsizetype inner = m_text.size();
+    bool inside = false;
+    if (parent != top) {
+        const Context pc = ContextOf(parent);
+        inside = PreservesSpace(parent.Tag(), pc.preserve);
+        inner = Length(parent) - HeadLength(parent) - FootLength(parent);
+    }
+    const qsizetype oldLength = inner - outside;
+    if (oldLength < 0 || start < 0 || start + oldLength > m_text.size())
+        return whole();
+
+    QString part;
+    const int level = GetNodeLevel(first);
+    {
+        Writer w(part, indent, &m_length, &m_inline);
+        for (TreeNode n = first;; n = n.Next()) {
+            if (!n)
+                return whole();
+            w.Node(n, level, inside);
+            if (n == last)
+                break;
+        }
+    }
+    QString text;
+    text.reserve(m_text.size() - oldLength + part.size());
+    text.append(QStringView(m_text).left(start));
+    text.append(part);
+    text.append(QStringView(m_text).mid(start + oldLength));
+    const qsizetype delta = part.size() - oldLength;
+    for (TreeNode a = parent; a && a != top; a = a.Parent())
+        m_length[a.Id()] += int32_t(delta);
+    if (top.Id() < m_length.size())
+        m_length[top.Id()] = int32_t(text.size());
+
+    m_text = text;
+    m_region = Region();
+    m_childrenBefore.clear();
+    m_previousForm = m_form;
+    m_form = Form::Unknown;
+    if (parent != top) {
+        // The check takes the character data beside the part too: two texts
+        // side by side make one run (a reference or "]]>" across them).
+        qsizetype checkStart = start;
+        qsizetype checkEnd = start + part.size();
+        for (TreeNode c = first.Previous(); IsInlineNode(c); c = c.Previous())
+            checkStart -= Length(c);
+        for (TreeNode c = last.Next(); IsInlineNode(c); c = c.Next())
+            checkEnd += Length(c);
+        m_checkParent = parent;
+        m_checkPart = m_text.mid(checkStart, checkEnd - checkStart);
+    }
+    if (changed)
+        *changed = Stretch{start, oldLength, part.size()};
+    return m_text;
+}
+
+qsizetype TreeTextCache::HeadLength(TreeNode element) const
+{
+    const Context c = ContextOf(element);
+    QString head;
+    Writer(head, m_indent).Head(element, element.Text(), element.Tag(), c.level, c.preserve);
+    return head.size();
+}
+
+qsizetype TreeTextCache::FootLength(TreeNode element) const
+{
+    const Context c = ContextOf(element);
+    QString foot;
+    Writer(foot, m_indent).Foot(element, element.Text(), c.level, c.preserve, PreservesSpace(element.Tag(), c.preserve));
+    return foot.size();
+}
+
+// The text shown and the text written agree but for one stretch; the
+// shown one is well-formed. Going down from the top, the element whose
+// children's part holds the whole stretch, and those of its children that
+// do (with character data next to them), are the part to check.
+void TreeTextCache::FindPartToCheck(const QString& shown)
+{
+    const QString& text = m_text;
+    const QChar* x = shown.constData();
+    const QChar* y = text.constData();
+    const qsizetype shorter = std::min(shown.size(), text.size());
+    qsizetype head = 0;
+    while (head < shorter && x[head] == y[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && x[shown.size() - 1 - tail] == y[text.size() - 1 - tail])
+        ++tail;
+    if (head == shorter && shown.size() == text.size()) {
+        m_form = Form::WellFormed;  // the same text
+        return;
+    }
+    // A character more on either side, so that a change at a boundary takes
+    // the nodes on both sides of it.
+    const qsizetype a = std::max<qsizetype>(0, head - 1);
+    const qsizetype b = std::min(text.size(), text.size() - tail + 1);
+    TreeNode parent = m_top;
+    qsizetype base = 0;
+    TreeNode first;
+    TreeNode last;
+    qsizetype firstStart = 0;
+    qsizetype lastEnd = 0;
+    while (true) {
+        first = TreeNode();
+        last = TreeNode();
+        qsizetype pos = base;
+        for (TreeNode c = parent.Child(); c; c = c.Next()) {
+            const qsizetype length = Length(c);
+            if (!first && pos + length > a) {
+                first = c;
+                firstStart = pos;
+            }
+            if (pos < b) {
+                last = c;
+                lastEnd = pos + length;
+            }
+            pos += length;
+        }
+        if (!first || !last || first.Row() > last.Row())
+            return;
+        if (first != last || GetKeyType(first) != NODE_ELEMENT || !first.Child())
+            break;
+        const qsizetype innerStart = firstStart + HeadLength(first);
+        const qsizetype innerEnd = lastEnd - FootLength(first);
+        if (a < innerStart || b > innerEnd)
+            break;
+        parent = first;
+        base = innerStart;
+    }
+    if (parent == m_top)
+        return;
+    while (IsInlineNode(first.Previous())) {
+        first = first.Previous();
+        firstStart -= Length(first);
+    }
+    while (IsInlineNode(last.Next())) {
+        last = last.Next();
+        lastEnd += Length(last);
+    }
+    if (firstStart < 0 || lastEnd > text.size() || firstStart > lastEnd)
+        return;
+    m_checkParent = parent;
+    m_checkPart = text.mid(firstStart, lastEnd - firstStart);
+    m_previousForm = Form::WellFormed;
+}
+
+QString TreeTextCache::CheckText() const
+{
+    if (m_checkParent.IsNull())
+        return QString();
+    QList<TreeNode> chain;
+    for (TreeNode n = m_checkParent; n && n != m_top; n = n.Parent()) {
+        if (GetKeyType(n) != NODE_ELEMENT)
+            return QString();
+        chain.prepend(n);
+    }
+    QString out;
+    Writer w(out, m_indent);
+    for (TreeNode c = m_top.Child(); c; c = c.Next()) {
+        const int type = GetKeyType(c);
+        if ((type == NODE_PROCESSING_INSTRUCTION && c == m_top.Child() && c.Text() == QLatin1String("xml"))
+            || type == NODE_DOCUMENT_TYPE)
+            w.Node(c, 1, true);
+    }
+    for (const TreeNode& a : chain) {
+        OpenTag(out, a.Text(), a.Tag());
+        out += QLatin1Char('>');
+    }
+    out += m_checkPart;
+    for (auto a = chain.crbegin(); a != chain.crend(); ++a) {
+        out += QLatin1String("</");
+        out += a->Text();
+        out += QLatin1Char('>');
+    }
+    return out;
+}
+
+int32_t TreeTextCache::OpeningPosition(TreeNode node, const QString& shown) const
+{
+    if (!m_valid || m_all || !m_region.parent.IsNull() || !node || node == m_top || !InsideTop(node)
+        || !SameText(shown, m_text))
+        return 0;
+    const int type = GetKeyType(node);
+    if (IsUnnumberedType(type))
+        return 0;
+    qsizetype pos = StartOf(node);
+    if (type == NODE_ELEMENT && !PreservedAbove(node) && !IsInlineNode(node.Previous()))
+        pos += qsizetype(GetNodeLevel(node) - 1) * m_indent.size();
+    if (pos < 0 || pos >= m_text.size() || m_text.at(pos) != QLatin1Char('<'))
+        return 0;
+    return int32_t(pos + 1);
+}
+
+// ---- following the tree
+
+void TreeTextCache::Touch(TreeNode parent, TreeNode first, TreeNode last)
+{
+    if (!m_valid || m_all)
+        return;
+    if (m_region.parent.IsNull()) {
+        m_region = Region{parent, first, last};
+        return;
+    }
+    const TreeNode a = LowestCommonAncestor(m_region.parent, parent);
+    if (!a) {
+        m_all = true;
+        return;
+    }
+    // Each region as a stretch of the common ancestor's children.
+    auto under = [&](const Region& x, TreeNode& f, TreeNode& l) {
+        if (x.parent == a) {
+            f = x.first;
+            l = x.last;
+        } else {
+            f = l = ChildOnPath(a, x.parent);
+        }
+    };
+    TreeNode f1, l1, f2, l2;
+    under(m_region, f1, l1);
+    under(Region{parent, first, last}, f2, l2);
+    const TreeNode f = f1.IsNull() || f2.IsNull() ? TreeNode() : (f1.Row() <= f2.Row() ? f1 : f2);
+    const TreeNode l = l1.IsNull() || l2.IsNull() ? TreeNode() : (l1.Row() >= l2.Row() ? l1 : l2);
+    m_region = Region{a, f, l};
+}
+
+void TreeTextCache::KeepChildrenState(TreeNode parent)
+{
+    if (parent == m_top || m_childrenBefore.contains(parent.Id()))
+        return;
+    const TreeNode first = parent.Child();
+    m_childrenBefore.insert(parent.Id(), ChildrenState{!first.IsNull(), IsInlineNode(first), IsInlineNode(parent.LastChild())});
+}
+
+bool TreeTextCache::Follows(TreeNode parent)
+{
+    if (!m_valid || m_all)
+        return false;
+    if (parent.IsNull()) {
+        m_all = true;  // a node at the top level: all is written again
+        return false;
+    }
+    return InsideTop(parent);
+}
+
+void TreeTextCache::AboutToInsert(TreeNode parent, int row)
+{
+    if (!Follows(parent))
+        return;
+    KeepChildrenState(parent);
+    TreeStore* store = parent.Store();
+    const TreeNode before = row > 0 ? store->ChildAt(parent, row - 1) : TreeNode();
+    const TreeNode after = store->ChildAt(parent, row);
+    Touch(parent, before, after);
+}
+
+void TreeTextCache::AboutToRemove(TreeNode parent, int row)
+{
+    if (!Follows(parent))
+        return;
+    const TreeNode gone = parent.Store()->ChildAt(parent, row);
+    if (!gone) {
+        m_all = true;
+        return;
+    }
+    KeepChildrenState(parent);
+    Touch(parent, gone.Previous(), gone.Next());
+}
+
+void TreeTextCache::Changed(TreeNode node)
+{
+    if (!m_valid || m_all || node.IsNull() || node == m_top || !InsideTop(node))
+        return;
+    const TreeNode parent = node.Parent();
+    const bool nowInline = IsInlineNode(node);
+    const std::size_t id = node.Id();
+    const bool wasInline = id < m_inline.size() && m_inline[id] != 0;
+    if (nowInline == wasInline) {
+        Touch(parent, node, node);
+        return;
+    }
+    // A change of kind: the neighbours' line breaks and indents change with it.
+    if (parent != m_top && !m_childrenBefore.contains(parent.Id())) {
+        const TreeNode first = parent.Child();
+        const TreeNode last = parent.LastChild();
+        m_childrenBefore.insert(parent.Id(), ChildrenState{true, first == node ? wasInline : IsInlineNode(first),
+                                                           last == node ? wasInline : IsInlineNode(last)});
+    }
+    Touch(parent, node.Previous(), node.Next());
 }

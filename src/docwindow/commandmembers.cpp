@@ -11,6 +11,7 @@
 #include "docwindow/docwindow.h"
 #include "docwindow/frmxmledit.h"
 #include "platform/error.h"
+#include "textview/textview.h"
 
 namespace {
 [[noreturn]] void NoSuchMember() { throw AppError::FromNumber(ErrNo::NoSuchMember); }
@@ -43,8 +44,8 @@ void DocWindow::Descending() {}
 
 // Undo and redo (both kinds). The text panes' clipboard is in
 // textview/textclipboard.cpp, find and replace in textview/frmfind.cpp.
-void DocWindow::rUndo() {}
-void DocWindow::rRedo() {}
+void DocWindow::rUndo() { textView->rUndo(); }
+void DocWindow::rRedo() { textView->rRedo(); }
 
 // Schema windows only.
 void DocWindow::CopyAtCompactView() { NoSuchMember(); }

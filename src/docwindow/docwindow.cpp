@@ -116,6 +116,8 @@ DocWindow::DocWindow(bool schemaWindow, QWidget* parent) : QWidget(parent), m_sc
     textView = std::make_unique<TextView>(*this, pctRight);
     rtxtXML = textView->rtxtXML;
     rtxtXML2 = textView->rtxtXML2;
+    // The text written from the tree follows the tree's changes.
+    tvXMLModel->SetFollower(&textView->TextCache());
     listView = std::make_unique<NodeListView>(*this, pctRight);
     tableView = std::make_unique<TableView>(*this, pctRight);
     schemaView = std::make_unique<SchemaView>(*this, pctRight);
@@ -172,6 +174,7 @@ DocWindow::~DocWindow()
     tableView.reset();
     listView.reset();
     rtxtXML = rtxtXML2 = nullptr;
+    tvXMLModel->SetFollower(nullptr);
     textView.reset();
 }
 
@@ -463,6 +466,7 @@ void DocWindow::OnTreeClicked(const QModelIndex&) { tvXML_Click(); }
 // ------------------------------------------------------------ views
 
 void DocWindow::TreeToTextView() { textView->TreeToTextView(); }
+void DocWindow::TextParsed(const QString& text) { textView->TextParsed(text); }
 void DocWindow::SplitTextViewHalf() { textView->SplitTextViewHalf(); }
 void DocWindow::SetRichText(const QString& i_sText) { textView->SetRichText(i_sText); }
 void DocWindow::NavToNodeRelatedText() { textView->NavToNodeRelatedText(); }
@@ -470,12 +474,27 @@ bool DocWindow::IsAddingNewNode() { return textView->IsAddingNewNode(); }
 
 void DocWindow::SetUndoRedoMenuToolBar()
 {
-    frmMDIMain& main = MainWindow();
-    const bool canUndo = iUndoPointer > 0;
-    SetEnabledFlag(main.MenuItem(QStringLiteral("mnuEditUndo")), canUndo);
-    SetEnabledFlag(main.ToolButton(main.tbCommonEdit, QStringLiteral("undo")), canUndo);
-    SetEnabledFlag(main.MenuItem(QStringLiteral("mnuRedo")), false);
-    SetEnabledFlag(main.ToolButton(main.tbCommonEdit, QStringLiteral("redo")), false);
+    try {
+        frmMDIMain& main = MainWindow();
+        const bool canUndo = iUndoPointer >= 1;
+        const bool canRedo = textView->CanRedo();
+        SetEnabledFlag(main.MenuItem(QStringLiteral("mnuRedo")), canRedo);
+        SetEnabledFlag(main.ToolButton(main.tbCommonEdit, QStringLiteral("redo")), canRedo);
+        SetEnabledFlag(main.MenuItem(QStringLiteral("mnuEditUndo")), canUndo);
+        SetEnabledFlag(main.ToolButton(main.tbCommonEdit, QStringLiteral("undo")), canUndo);
+    } catch (...) {
+        ReportFailure("SetUndoRedoMenuToolBar");
+    }
+}
+
+void DocWindow::ChangeText(const QString& i_sNewText, const QString& i_sOldText, const QString& i_sOldTextRTF)
+{
+    try {
+        textView->ChangeText(i_sNewText, i_sOldText, i_sOldTextRTF);
+    } catch (...) {
+        bControlChange = false;
+        ReportFailure("ChangeText");
+    }
 }
 
 void DocWindow::ShowListView() { listView->ShowListView(); }

@@ -180,6 +180,10 @@ public:
     bool TreeHasDragIcon() const { return m_treeDragIcon; }
     // Parses text into the tree (XMLToTree or SXMLToTree).
     virtual void LoadText(const QString& text, int32_t nodeNumber) = 0;
+    // After a parse of the text into the tree (by LoadText or a loader of
+    // its own): when it succeeded, the text view knows that text to be
+    // well-formed.
+    void TextParsed(const QString& text);
     // Regenerates the text: this kind's TreeChangeTextView(S).
     virtual bool RegenerateText() = 0;
 
@@ -264,6 +268,10 @@ public:
     void SetRichText(const QString& i_sText);
     void NavToNodeRelatedText();
     bool IsAddingNewNode();
+    // Undo and redo of the text view (textview/textview.h): the Undo and
+    // Redo menu items and buttons from this window's stack, and the
+    // whole-text step that replaces the text (ChangeText; give no rich text
+    // to have the panes' own content kept as the text before).
     void SetUndoRedoMenuToolBar();
     // Close tag, entities and validation (textview/closetag.cpp).
     // Validate: the panes brought level from the pane in use, then the first
@@ -287,10 +295,8 @@ public:
     // "</name>" for the last start tag before the pane's caret; empty (after
     // saying why where the caret cannot take one) otherwise.
     QString GetCloseTag(TextPane* i_oText);
-    // Replaces the text of the pane that has the focus flag as one
-    // whole-text step (the other pane follows, both keep their selections);
-    // the old text and rich text are what the panes held before.
-    void ChangeText(const QString& i_sNewText, const QString& i_sOldText, const QString& i_sOldTextRTF);
+    void ChangeText(const QString& i_sNewText, const QString& i_sOldText = QString(),
+                    const QString& i_sOldTextRTF = QString());
     // List view.
     void ShowListView();
     void txtListView_LostFocus();

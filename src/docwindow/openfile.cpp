@@ -66,9 +66,11 @@ void OpenFile(const QString& path, DocWindow*& window)
                 if (IsDrivePath(sPath))
                     window->msOpenText = window->rtxtXML->Text();
                 SXMLToTree(text, *window, 0);
+                window->TextParsed(text);
                 window->ShowNodePath(&StatusBar1());
             } else {
                 const XmlNode root = XMLToTree(text, *window, 0);
+                window->TextParsed(text);
                 window->ShowNodePath(&StatusBar1());
                 if (auto* active = dynamic_cast<frmXMLEdit*>(ActiveForm()))
                     active->ShowSchemaOrDTD(root);

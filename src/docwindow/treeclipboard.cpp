@@ -160,7 +160,12 @@ void DocWindow::PasteTreeNode()
     try {
         if (ClipboardText().isEmpty())
             return;
+        const int before = tvXML.Count();
         PasteXMLStringToTree(tvXML.SelectedItem(), true);
+        // Nothing pasted: the tree is as it was, and the regeneration's check
+        // would only take away what the status bar says about it.
+        if (tvXML.Count() == before)
+            return;
         if (IsSchemaWindow()) {
             mbTreeChanged = true;
             DoTree();  // the schema window's runs with i_bNeedChange set
@@ -181,10 +186,13 @@ void DocWindow::PasteXMLStringToTree(TreeNode i_oNode, bool i_bIsChild)
             throw AppError::FromNumber(ErrNo::ObjectNotSet);
         TreeNode parent;
         if (i_bIsChild) {
-            if (CanHoldChildren(i_oNode))
-                parent = i_oNode;
-            else
+            if (!CanHoldChildren(i_oNode)) {
+                // The tree stays as it is: no refresh, whose check of the
+                // text would take the message away again.
                 StatusBar1().SetPanelText(1, QStringLiteral("Nothing was pasted: only an element can hold other nodes."));
+                return;
+            }
+            parent = i_oNode;
         } else if (!IsTreeRoot(i_oNode)) {
             parent = i_oNode.Parent();
         }

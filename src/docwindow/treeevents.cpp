@@ -26,6 +26,7 @@
 #include "textview/textview.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QHelpEvent>
@@ -151,7 +152,10 @@ public:
                 m_form.tvXML_GotFocus();
             return false;
         case QEvent::FocusOut:
-            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            // The in-place editor of a caption is part of the tree: a node
+            // being named keeps the tree's text as it is until it has its name.
+            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason
+                && !view->isAncestorOf(QApplication::focusWidget()))
                 m_form.tvXML_LostFocus();
             return false;
         default:
@@ -553,7 +557,10 @@ void DocWindow::tvXML_Collapse(TreeNode)
 void DocWindow::tvXML_Expand(TreeNode)
 {
     try {
-        miPopupContext = 1;
+        // An undo or redo that rebuilds the tree expands nodes on its own:
+        // the view in use stays.
+        if (!mbUndoRedo)
+            miPopupContext = 1;
     } catch (...) {
         ReportFailure("tvXML_Expand");
     }

@@ -67,6 +67,7 @@ void frmMDIMain::NewXMLFile(const QString& i_sXML, const QString& i_sFileName)
                 window->msFileLineBreak = DocumentLineBreak(i_sXML);
             window->SetRichText(i_sXML);
             const XmlNode root = XMLToTree(i_sXML, *window, 0);
+            window->TextParsed(i_sXML);
             if (!Trim(i_sFileName).isEmpty())
                 window->msOpenText = window->rtxtXML->Text();
             window->ShowNodePath(&StatusBar1());
@@ -111,6 +112,7 @@ void frmMDIMain::NewSXMLFile(const QString& i_sXML, const QString& i_sFileName)
             if (IsDrivePath(i_sFileName))
                 window->msOpenText = window->rtxtXML->Text();
             SXMLToTree(i_sXML, *window, 0);
+            window->TextParsed(i_sXML);
             window->ShowNodePath(&StatusBar1());
             window->mbIsDirectLoad = true;
             if (!Trim(i_sFileName).isEmpty())

@@ -870,48 +870,64 @@ void TextPane::TakeHeldText() const
     self->m_lastCaret = 0;
 }
 
+std::vector<ColourRun> TextPane::ColourRuns() const
+{
+    // A held text is all in the default colour.
+    if (m_held)
+        return {};
+    ResolveInsertion();
+    std::vector<ColourRun> runs;
+    if (!m_styled)
+        return runs;
+    // The styles of the characters' first bytes, a chunk at a time.
+    const Pos length = Sci(Sc::SCI_GETLENGTH);
+    const auto* p = reinterpret_cast<const char*>(SendScintillaPtrResult(Sc::SCI_GETCHARACTERPOINTER));
+    constexpr Pos kChunk = 1 << 16;
+    std::vector<char> cells(2 * kChunk + 2);
+    int offset = 0;
+    Pos pos = 0;
+    while (pos < length) {
+        const Pos end = std::min(length, pos + kChunk);
+        SendScintilla(Sc::SCI_GETSTYLEDTEXT, long(pos), long(end), cells.data());
+        Pos i = pos;
+        while (i < end) {
+            const int bytes = CharBytes(static_cast<unsigned char>(p[i]));
+            const int units = bytes == 4 ? 2 : 1;
+            const int colour = ColourOfStyle(static_cast<unsigned char>(cells[std::size_t(2 * (i - pos) + 1)]));
+            if (colour != 0) {
+                if (!runs.empty() && runs.back().colour == colour && runs.back().start + runs.back().length == offset)
+                    runs.back().length += units;
+                else
+                    runs.push_back(ColourRun{offset, units, colour});
+            }
+            offset += units;
+            i += bytes;
+        }
+        pos = i;
+    }
+    return runs;
+}
+
 QString TextPane::TextRTF() const
 {
-    TakeHeldText();
-    ResolveInsertion();
-    const QString text = Text();
-    std::vector<ColourRun> runs;
-    if (m_styled) {
-        // The styles of the characters' first bytes, a chunk at a time.
-        const Pos length = Sci(Sc::SCI_GETLENGTH);
-        const auto* p = reinterpret_cast<const char*>(SendScintillaPtrResult(Sc::SCI_GETCHARACTERPOINTER));
-        constexpr Pos kChunk = 1 << 16;
-        std::vector<char> cells(2 * kChunk + 2);
-        int offset = 0;
-        Pos pos = 0;
-        while (pos < length) {
-            const Pos end = std::min(length, pos + kChunk);
-            SendScintilla(Sc::SCI_GETSTYLEDTEXT, long(pos), long(end), cells.data());
-            Pos i = pos;
-            while (i < end) {
-                const int bytes = CharBytes(static_cast<unsigned char>(p[i]));
-                const int units = bytes == 4 ? 2 : 1;
-                const int colour = ColourOfStyle(static_cast<unsigned char>(cells[std::size_t(2 * (i - pos) + 1)]));
-                if (colour != 0) {
-                    if (!runs.empty() && runs.back().colour == colour && runs.back().start + runs.back().length == offset)
-                        runs.back().length += units;
-                    else
-                        runs.push_back(ColourRun{offset, units, colour});
-                }
-                offset += units;
-                i += bytes;
-            }
-            pos = i;
-        }
-    }
-    return RtfWrite(text, runs, m_fontName, m_fontSize);
+    const std::vector<ColourRun> runs = ColourRuns();
+    return RtfWrite(Text(), runs, m_fontName, m_fontSize);
 }
 
 void TextPane::SetTextRTF(const QString& rtf)
 {
-    PaneEdit edit(this);
     const RtfContent content = RtfRead(rtf);
-    const QString text = Normalised(content.text);
+    SetTextColoured(content.text, content.runs);
+}
+
+void TextPane::SetTextColoured(const QString& given, const std::vector<ColourRun>& runs)
+{
+    if (runs.empty()) {
+        SetText(given);
+        return;
+    }
+    PaneEdit edit(this);
+    const QString text = Normalised(given);
     m_typingStyle = -1;
     m_held = false;
     // The bytes and the style of each, stretch by stretch. A line break made
@@ -919,27 +935,27 @@ void TextPane::SetTextRTF(const QString& rtf)
     // the pane had to change go by its own length.
     QByteArray bytes;
     QByteArray styles;
-    bytes.reserve(text.size() + text.size() / 4);
-    styles.reserve(bytes.capacity());
-    auto append = [&](int from, int to, int style) {
-        if (to <= from)
-            return;
-        // Whole characters only: a stretch never ends inside a surrogate pair.
-        const QByteArray part = text.mid(from, to - from).toUtf8();
-        bytes += part;
-        styles += QByteArray(part.size(), char(style));
-    };
-    int at = 0;
-    const int n = int(text.size());
-    auto boundary = [&](int offset) {
-        offset = std::min(offset, n);
-        if (offset > 0 && offset < n && text.at(offset - 1).isHighSurrogate() && text.at(offset).isLowSurrogate())
-            ++offset;
-        return std::max(offset, at);
-    };
     bool coloured = false;
-    if (text.size() == content.text.size()) {
-        for (const ColourRun& r : content.runs) {
+    const int n = int(text.size());
+    if (text.size() == given.size() && !runs.empty()) {
+        bytes.reserve(text.size() + text.size() / 4);
+        styles.reserve(bytes.capacity());
+        auto append = [&](int from, int to, int style) {
+            if (to <= from)
+                return;
+            // Whole characters only: a stretch never ends inside a surrogate pair.
+            const QByteArray part = QStringView(text).mid(from, to - from).toUtf8();
+            bytes += part;
+            styles += QByteArray(part.size(), char(style));
+        };
+        int at = 0;
+        auto boundary = [&](int offset) {
+            offset = std::min(offset, n);
+            if (offset > 0 && offset < n && text.at(offset - 1).isHighSurrogate() && text.at(offset).isLowSurrogate())
+                ++offset;
+            return std::max(offset, at);
+        };
+        for (const ColourRun& r : runs) {
             const int start = boundary(r.start);
             append(at, start, 0);
             at = start;
@@ -949,8 +965,10 @@ void TextPane::SetTextRTF(const QString& rtf)
             coloured = coloured || (style != 0 && end > at);
             at = end;
         }
+        append(at, n, 0);
+    } else {
+        bytes = text.toUtf8();
     }
-    append(at, n, 0);
     LoadText(text, bytes);
     if (coloured) {
         Sci(Sc::SCI_STARTSTYLING, 0, 0);
@@ -961,17 +979,48 @@ void TextPane::SetTextRTF(const QString& rtf)
     m_pendingChange = true;
 }
 
+void TextPane::ReplaceStretch(int offset, int length, const QString& given)
+{
+    if (offset < 0 || length < 0)
+        throw AppError::FromNumber(ErrNo::InvalidPropertyValue);
+    PaneEdit edit(this);
+    const QString text = Normalised(given);
+    if (m_held) {
+        offset = std::min(offset, m_length);
+        length = std::min(length, m_length - offset);
+        if (length == 0 && text.isEmpty())
+            return;
+        m_text.replace(offset, length, text);
+        m_length = int(m_text.size());
+        m_pendingChange = true;
+        return;
+    }
+    const int from = ClampOffset(offset);
+    const int to = int(std::min<qint64>(qint64(from) + length, TextLength()));
+    if (to == from && text.isEmpty())
+        return;
+    EndComposition();
+    const Pos a = PosOf(from);
+    const Pos b = PosOf(to);
+    const QByteArray bytes = text.toUtf8();
+    Sci(Sc::SCI_SETTARGETRANGE, a, b);
+    Sci(Sc::SCI_REPLACETARGET, bytes.size(), reinterpret_cast<long>(bytes.constData()));
+    Sci(Sc::SCI_GOTOPOS, a + bytes.size());
+}
+
 // ---- selection
 
 int TextPane::SelStart() const
 {
-    TakeHeldText();
+    if (m_held)
+        return 0;
     return OffsetOf(Sci(Sc::SCI_GETSELECTIONSTART));
 }
 
 int TextPane::SelLength() const
 {
-    TakeHeldText();
+    if (m_held)
+        return 0;
     const Pos s = Sci(Sc::SCI_GETSELECTIONSTART);
     const Pos e = Sci(Sc::SCI_GETSELECTIONEND);
     if (e <= s)
@@ -1006,7 +1055,8 @@ void TextPane::SetSelLength(int length)
 
 QString TextPane::SelText() const
 {
-    TakeHeldText();
+    if (m_held)
+        return QString();
     const Pos s = Sci(Sc::SCI_GETSELECTIONSTART);
     const Pos e = Sci(Sc::SCI_GETSELECTIONEND);
     if (e <= s)
@@ -1201,6 +1251,31 @@ int TextPane::CharFromPos(int x, int y) const
     TakeHeldText();
     return OffsetOf(Sci(Sc::SCI_CHARPOSITIONFROMPOINT, x, y));
 }
+
+// ---- the view
+
+TextPane::View TextPane::ViewAt() const
+{
+    return View{int(Sci(Sc::SCI_GETFIRSTVISIBLELINE)), int(Sci(Sc::SCI_GETXOFFSET))};
+}
+
+void TextPane::SetViewAt(const View& view)
+{
+    if (m_held)
+        return;
+    Sci(Sc::SCI_SETFIRSTVISIBLELINE, std::max(0, view.firstLine));
+    Sci(Sc::SCI_SETXOFFSET, std::max(0, view.xOffset));
+}
+
+bool TextPane::LineShown(int line) const
+{
+    if (m_held || !isVisible())
+        return false;
+    const long first = Sci(Sc::SCI_GETFIRSTVISIBLELINE);
+    return line >= first && line < first + std::max(1, LinesOnScreen());
+}
+
+int TextPane::LinesOnScreen() const { return int(Sci(Sc::SCI_LINESONSCREEN)); }
 
 // ---- font, lock, focus
 

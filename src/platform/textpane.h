@@ -47,9 +47,11 @@
 //   (SetHoldTextWhileHidden), or too narrow to show a character: SetText then
 //   keeps the text and raises its notifications as usual, and the widget
 //   takes the text only when the pane is shown wide enough, receives input,
-//   or is asked anything but Text() and TextLength(). Seen through the
-//   functions here nothing differs; a pane that stays out of sight is spared
-//   the widget's cost of taking large texts.
+//   or is asked anything but Text(), TextLength(), its selection (a held text
+//   has the caret at its start, nothing selected) and its colours (a held
+//   text has none). ReplaceStretch changes a held text where it is kept.
+//   Seen through the functions here nothing differs; a pane that stays out
+//   of sight is spared the widget's cost of taking large texts.
 //
 // SetText of a text that equals the shown one but for one stretch (a text
 // regenerated after an edit) changes only that stretch in the document, after
@@ -57,6 +59,8 @@
 //
 // Text() is kept: built once after SetText and brought up to date by each edit
 // at the cost of the edit, so reading it after every keystroke stays cheap.
+
+#include "platform/rtf.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -99,8 +103,22 @@ public:
     // pass; what the rich text says beyond them is ignored. The caret goes to
     // offset 0; raises SelChange then Change as SetText does.
     void SetTextRTF(const QString& rtf);
+    // The colours of the text as stretches (rtf.h), without the rich text:
+    // empty when every character has the default colour.
+    std::vector<ColourRun> ColourRuns() const;
+    // SetTextRTF from a text and its colours (stretches as ColourRuns gives
+    // them; they apply when the pane keeps the text as it is given).
+    void SetTextColoured(const QString& text, const std::vector<ColourRun>& runs);
+    // Whether the pane holds a text back from its widget (see above).
+    bool HoldsText() const { return m_held; }
+    // Replaces `length` characters at `offset` with `text`. A held text is
+    // changed where it is kept and stays held, with the caret at its start;
+    // otherwise the caret ends behind the new text with nothing selected.
+    // Raises SelChange then Change.
+    void ReplaceStretch(int offset, int length, const QString& text);
 
     // The selection: start (the caret when nothing is selected) and length.
+    // A held text has the caret at its start: asking does not take it.
     int SelStart() const;
     int SelLength() const;
     // Puts the caret at the offset with nothing selected, and scrolls it into
@@ -141,6 +159,20 @@ public:
     // Offset of the character nearest to a point in the pane's viewport
     // coordinates (pixels).
     int CharFromPos(int x, int y) const;
+
+    // Where the pane is scrolled to: its first line shown and the blank
+    // pixels scrolled off at the left. Setting it leaves the caret alone; a
+    // pane that holds its text shows it from the start.
+    struct View {
+        int firstLine = 0;
+        int xOffset = 0;
+    };
+    View ViewAt() const;
+    void SetViewAt(const View& view);
+    // Whether the 0-based line is on the screen now (never while the pane
+    // holds its text or is hidden), and how many whole lines the pane shows.
+    bool LineShown(int line) const;
+    int LinesOnScreen() const;
 
     // Font name and size in points, of every style of the pane.
     QString FontName() const { return m_fontName; }

@@ -106,8 +106,20 @@ QVariant TreeStoreModel::data(const QModelIndex& index, int role) const
     }
 }
 
-void TreeStoreModel::AboutToInsert(TreeNode parent, int row) { beginInsertRows(IndexOf(parent), row, row); }
-void TreeStoreModel::Inserted() { endInsertRows(); }
+void TreeStoreModel::AboutToInsert(TreeNode parent, int row)
+{
+    if (m_follower)
+        m_follower->AboutToInsert(parent, row);
+    beginInsertRows(IndexOf(parent), row, row);
+}
+
+void TreeStoreModel::Inserted()
+{
+    if (m_follower)
+        m_follower->Inserted();
+    endInsertRows();
+}
+
 void TreeStoreModel::SetDropHighlight(TreeNode node)
 {
     const uint32_t id = node.IsNull() || node.Store() != &m_store ? 0 : node.Id();
@@ -124,32 +136,52 @@ void TreeStoreModel::SetDropHighlight(TreeNode node)
 
 void TreeStoreModel::AboutToRemove(TreeNode parent, int row)
 {
+    if (m_follower)
+        m_follower->AboutToRemove(parent, row);
     m_dropHighlight = 0;
     beginRemoveRows(IndexOf(parent), row, row);
 }
-void TreeStoreModel::Removed() { endRemoveRows(); }
+void TreeStoreModel::Removed()
+{
+    if (m_follower)
+        m_follower->Removed();
+    endRemoveRows();
+}
 void TreeStoreModel::AboutToReset()
 {
+    if (m_follower)
+        m_follower->AboutToReset();
     m_dropHighlight = 0;
     beginResetModel();
 }
 
 void TreeStoreModel::Reset()
 {
+    if (m_follower)
+        m_follower->Reset();
     m_shownSelection = 0;
     endResetModel();
 }
 
 void TreeStoreModel::Changed(TreeNode node)
 {
+    if (m_follower)
+        m_follower->Changed(node);
     const QModelIndex i = IndexOf(node);
     emit dataChanged(i, i);
 }
 
-void TreeStoreModel::ExpandedChanged(TreeNode node) { emit NodeExpandedChanged(IndexOf(node), node.Expanded()); }
+void TreeStoreModel::ExpandedChanged(TreeNode node)
+{
+    if (m_follower)
+        m_follower->ExpandedChanged(node);
+    emit NodeExpandedChanged(IndexOf(node), node.Expanded());
+}
 
 void TreeStoreModel::SelectionChanged(TreeNode node)
 {
+    if (m_follower)
+        m_follower->SelectionChanged(node);
     // The old and the new selection change pictures (image / selected image).
     const TreeNode old = m_store.NodeById(m_shownSelection);
     m_shownSelection = node.IsNull() ? 0 : node.Id();

@@ -25,6 +25,9 @@ public:
     void SetEditable(bool editable) { m_editable = editable; }
 
     TreeStore& Store() const { return m_store; }
+    // Another observer told of every change the model is told of, first
+    // (a store has one observer: the model passes its notices on).
+    void SetFollower(TreeStoreObserver* follower) { m_follower = follower; }
 
     // The drop highlight: the node a drag would drop onto, drawn as selected
     // (nothing: none). A removal or a rebuild of the store clears it.
@@ -58,6 +61,7 @@ private:
     void SelectionChanged(TreeNode node) override;
 
     TreeStore& m_store;
+    TreeStoreObserver* m_follower = nullptr;
     const ImageList* m_images = nullptr;
     bool m_editable = false;
     uint32_t m_shownSelection = 0;  // the selected node's slot as last shown

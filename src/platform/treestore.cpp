@@ -51,9 +51,17 @@ void TreeNode::SetText(const QString& text)
 
 QString TreeNode::Tag() const { return st().rec(st().checkedId(*this)).tag; }
 
-void TreeNode::SetKey(const QString& key) { st().setKey(st().checkedId(*this), key); }
+void TreeNode::SetKey(const QString& key)
+{
+    st().setKey(st().checkedId(*this), key);
+    st().notifyChanged(*this);
+}
 
-void TreeNode::SetTag(const QString& tag) { st().rec(st().checkedId(*this)).tag = tag; }
+void TreeNode::SetTag(const QString& tag)
+{
+    st().rec(st().checkedId(*this)).tag = tag;
+    st().notifyChanged(*this);
+}
 
 QString TreeNode::Image() const { return st().ImageKeyAt(st().rec(st().checkedId(*this)).image); }
 

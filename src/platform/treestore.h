@@ -119,7 +119,7 @@ public:
     virtual void Removed() = 0;
     virtual void AboutToReset() = 0;   // Clear, or the start of a batch
     virtual void Reset() = 0;          // the end of it
-    virtual void Changed(TreeNode node) = 0;            // Text, Tag, images
+    virtual void Changed(TreeNode node) = 0;            // Text, Tag, key, images
     virtual void ExpandedChanged(TreeNode node) = 0;
     virtual void SelectionChanged(TreeNode node) = 0;   // nothing: no selection
 };

@@ -396,23 +396,3 @@ void TextView::ColourDroppedText(TextPane* pane)
         ReportCurrentError(ProcedureName(pane == rtxtXML2 ? "rtxtXML2_OLEDragDrop" : "rtxtXML_OLEDragDrop"));
     }
 }
-
-// ------------------------------------------------------------ whole-text step
-
-// Stand-in for the undo stack's whole-text step until that is built here:
-// the text goes into the panes as the step puts it (the pane with the focus
-// flag, then the other one by its colouring), the focus pane keeps its
-// selection, and no step is recorded yet. The undo work replaces it.
-void DocWindow::ChangeText(const QString& i_sNewText, const QString&, const QString&)
-{
-    TextPane* pane = textView->FocusedPane();
-    const int start = pane->SelStart();
-    const int length = pane->SelLength();
-    {
-        ControlChange control(*this);
-        textView->ChangeText(i_sNewText);
-        pane->SetSelStart(start);
-        pane->SetSelLength(length);
-    }
-    bControlChange = false;
-}

@@ -1,13 +1,18 @@
 #include "textview/textview.h"
 
 #include "core/errorreporter.h"
+#include "core/globals.h"
 #include "core/nodekeys.h"
 #include "core/nodenumber.h"
 #include "core/treetext.h"
+#include "core/xmlparse.h"
 #include "docwindow/docwindow.h"
 #include "mainwindow/frmmdimain.h"
+#include "platform/error.h"
 #include "platform/inputcodes.h"
+#include "platform/interaction.h"
 #include "platform/splitbar.h"
+#include "platform/statusbar.h"
 #include "platform/text.h"
 #include "platform/textpane.h"
 #include "platform/twipgeometry.h"
@@ -16,10 +21,12 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QObject>
 #include <QPalette>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -137,6 +144,8 @@ TextView::TextView(DocWindow& form, QWidget* parent) : m_form(form)
     QObject::connect(rtxtXML2, &TextPane::GotFocus, pctText, [this] { PaneGotFocus(rtxtXML2, true); });
     QObject::connect(rtxtXML, &TextPane::LostFocus, pctText, [this] { rtxtXML_LostFocus(); });
     QObject::connect(rtxtXML2, &TextPane::LostFocus, pctText, [this] { rtxtXML2_LostFocus(); });
+    QObject::connect(rtxtXML, &TextPane::SelChange, pctText, [this] { PaneSelChanged(rtxtXML); });
+    QObject::connect(rtxtXML2, &TextPane::SelChange, pctText, [this] { PaneSelChanged(rtxtXML2); });
     QObject::connect(rtxtXML, &TextPane::Change, pctText, [this] { PaneChanged(rtxtXML); });
     QObject::connect(rtxtXML2, &TextPane::Change, pctText, [this] { PaneChanged(rtxtXML2); });
     ConnectPaneEvents(rtxtXML);
@@ -162,6 +171,9 @@ void TextView::ConnectPaneEvents(TextPane* pane)
 void TextView::ResetState()
 {
     m_undo.assign(1, UndoRecord{});
+    mtPrevStatus = TextStatus{};
+    mtCurStatus = TextStatus{};
+    m_cache.Invalidate();
     m_firstFocus = false;
     m_textOnEntry.clear();
 }
@@ -182,45 +194,385 @@ bool TextView::IsAddingNewNode() const
     return false;
 }
 
+namespace {
+
+// A text that is empty or blanks only, without trimming a copy of it.
+bool Blank(const QString& text)
+{
+    for (const QChar c : text)
+        if (c != QLatin1Char(' '))
+            return false;
+    return true;
+}
+
+bool SameText(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
+
+}  // namespace
+
 bool TextView::TreeChangeTextView()
 {
     if (IsAddingNewNode())
         return false;
     m_form.mbTreeChanged = false;
-    const TreeNode root = m_form.tvXML.Root();
-    const QString text = root && root.Children() > 0 ? GetTreeNodesXML(root, QStringLiteral("\t")) : QString();
-    if (text != FocusedPane()->Text())
-        ChangeText(text);
+    TextPane* pane = FocusedPane();
+    if (m_form.tvXML.Count() < 2) {
+        // Every call adds a step, also when the panes are empty already.
+        ChangeText(QString());
+        return true;
+    }
+    const TreeNode selected = m_form.tvXML.SelectedItem();
+    const QString selectedKey = selected ? selected.Key() : QString();
+    // The node selected before is selected again and the flag lowered,
+    // whatever happens in between.
+    struct Done {
+        DocWindow& form;
+        const QString& key;
+        ~Done()
+        {
+            try {
+                if (!key.isEmpty()) {
+                    TreeNode again = form.tvXML.Find(key);
+                    if (again && !again.Selected())
+                        again.SetSelected(true);
+                }
+            } catch (...) {
+            }
+            form.bControlChange = false;
+        }
+    } done{m_form, selectedKey};
+    if (Trim(m_form.Tag).isEmpty())
+        return true;
+    TreeNode top = m_form.tvXML.Find(m_form.Tag);
+    if (!top) {
+        // The window's name no longer keys the root: it takes the root's name.
+        const QString name = m_form.tvXML.Root().Text();
+        m_form.Tag = name;
+        m_form.SetCaption(name);
+        top = m_form.tvXML.Item(name);
+    }
+    const QString shown = pane->Text();
+    TreeTextCache::Stretch stretch;
+    const QString text =
+        m_cache.Text(top, QStringLiteral("\t"), shown, &stretch, !m_parsedText.isNull() && SameText(shown, m_parsedText));
+    if (m_cache.WroteWhole())
+        m_parsedText = QString();  // used: the text written is known from here on
+    CheckRegenerated(text);
+    if (Blank(text) || SameText(text, shown))
+        return true;
+    const PaneContent before{shown, pane->ColourRuns()};
+    ChangeText(text, &before, m_cache.WroteWhole() ? nullptr : &stretch);
     return true;
 }
 
-void TextView::ChangeText(const QString& text)
+void TextView::CheckRegenerated(const QString& text)
 {
-    const bool before = m_form.bControlChange;
-    m_form.bControlChange = true;
-    FocusedPane()->SetText(text);
-    m_form.SetTreeXMLColor();
-    m_form.bControlChange = before;
+    using Form = TreeTextCache::Form;
+    const auto wellFormed = [] {
+        StatusBar1().SetPanelText(1, QString());
+        goParseError.reset();
+    };
+    if (m_cache.KeptText().constData() != text.constData() || m_cache.KeptText().size() != text.size()) {
+        ValidateXML(text, true);
+        return;
+    }
+    if (m_cache.TextForm() == Form::WellFormed) {
+        wellFormed();
+        return;
+    }
+    // Only a part was written, and the text around it was well-formed: the
+    // part is checked with the tags around it.
+    if (m_cache.TextForm() == Form::Unknown && m_cache.WrotePart() && m_cache.PreviousForm() == Form::WellFormed) {
+        const QString part = m_cache.CheckText();
+        XmlDocument doc;
+        if (!part.isEmpty() && doc.LoadXml(part)) {
+            wellFormed();
+            m_cache.SetTextForm(Form::WellFormed);
+            return;
+        }
+    }
+    m_cache.SetTextForm(ValidateXML(text, true) ? Form::WellFormed : Form::Faulty);
 }
+
+TextView::PaneState TextView::StateOf(TextPane* pane) const
+{
+    PaneState state;
+    state.selStart = pane->SelStart();
+    state.selLength = pane->SelLength();
+    state.shown = !pane->HoldsText() && pane->isVisible();
+    if (state.shown)
+        state.view = pane->ViewAt();
+    return state;
+}
+
+// A pane that holds its text shows it from the start with the caret there
+// when it takes it: its selection is not brought back (that would make it
+// take a text it may never show).
+void TextView::Restore(TextPane* pane, const PaneState& state, bool view)
+{
+    if (pane->HoldsText())
+        return;
+    if (pane->SelStart() != state.selStart || pane->SelLength() != state.selLength) {
+        pane->SetSelStart(state.selStart);
+        pane->SetSelLength(state.selLength);
+    }
+    if (view && state.shown)
+        pane->SetViewAt(state.view);
+}
+
+void TextView::ChangeText(const QString& i_sNewText, const QString&, const QString& i_sOldTextRTF)
+{
+    if (i_sOldTextRTF.isEmpty()) {
+        ChangeText(i_sNewText, nullptr, nullptr);
+        return;
+    }
+    const RtfContent old = RtfRead(i_sOldTextRTF);
+    const PaneContent before{old.text, old.runs};
+    ChangeText(i_sNewText, &before, nullptr);
+}
+
+void TextView::ChangeText(const QString& newText, const PaneContent* given, const TreeTextCache::Stretch* stretch)
+{
+    int32_t& pointer = m_form.iUndoPointer;
+    // The stack keeps the newest steps, typing steps among them, up to the
+    // limit (a limit below 1 counts as 1).
+    const int32_t limit = std::max<int32_t>(1, giUndoSteps);
+    if (pointer >= limit) {
+        const int32_t drop = pointer - (limit - 1);
+        m_undo.erase(m_undo.begin(), m_undo.begin() + std::min<std::size_t>(drop, m_undo.size()));
+        pointer = limit - 1;
+    }
+    m_undo.resize(std::size_t(pointer));
+    m_undo.push_back(UndoRecord{});
+    m_undo.back().WholeText = true;
+
+    TextPane* pane = FocusedPane();
+    const PaneContent before = given ? *given : PaneContent{pane->Text(), pane->ColourRuns()};
+    m_form.bControlChange = true;
+    const PaneState first = StateOf(rtxtXML);
+    const PaneState second = StateOf(rtxtXML2);
+    pane->SetText(newText);
+    m_form.SetTreeXMLColor();
+    PaneContent after{pane->Text(), pane->ColourRuns()};
+    // The stretch the new text replaced, when the caller knows it.
+    qsizetype head = -1;
+    qsizetype tail = -1;
+    if (stretch && SameText(after.text, newText) && stretch->start + stretch->oldLength <= before.text.size()) {
+        head = stretch->start;
+        tail = before.text.size() - stretch->start - stretch->oldLength;
+    }
+    m_undo.back().Whole = WholeTextChange::Make(before, std::move(after), head, tail);
+    Restore(rtxtXML, first, true);
+    Restore(rtxtXML2, second, true);
+    m_form.bControlChange = false;
+    ++pointer;
+    m_form.SetUndoRedoMenuToolBar();
+}
+
+bool TextView::CanRedo() const
+{
+    const std::size_t at = std::size_t(std::max(0, m_form.iUndoPointer));
+    return at < m_undo.size() && !m_undo[at].IsEmpty();
+}
+
+void TextView::KeepStepsAtThePointer()
+{
+    const int32_t pointer = m_form.iUndoPointer;
+    const bool below = pointer >= 1 && std::size_t(pointer - 1) < m_undo.size() && !m_undo[pointer - 1].IsEmpty();
+    const bool above = std::size_t(pointer) < m_undo.size() && !m_undo[pointer].IsEmpty();
+    if (!below && !above)
+        return;
+    const PaneContent now{rtxtXML->Text(), rtxtXML->ColourRuns()};
+    // A typing step there becomes a whole-text step between the text shown
+    // and that text with the step undone (below) or done (above).
+    auto asWhole = [&](UndoRecord& r, bool nowIsAfter) {
+        if (!r.WholeText) {
+            QString other = now.text;
+            if (nowIsAfter) {
+                other.remove(r.NewPos, r.NewText.size());
+                other.insert(r.OldPos, r.OldText);
+            } else {
+                other.remove(r.OldPos, r.OldText.size());
+                other.insert(r.NewPos, r.NewText);
+            }
+            const PaneContent side{other, now.runs};
+            r.Whole = nowIsAfter ? WholeTextChange::Make(side, now) : WholeTextChange::Make(now, side);
+            r.WholeText = true;
+            r.OldPos = r.NewPos = 0;
+            r.OldText.clear();
+            r.NewText.clear();
+        }
+        if (nowIsAfter)
+            r.Whole->KeepAfterWhole(now);
+        else
+            r.Whole->KeepBeforeWhole(now);
+    };
+    if (below)
+        asWhole(m_undo[pointer - 1], true);
+    if (above)
+        asWhole(m_undo[pointer], false);
+}
+
+bool TextView::ApplyContent(const WholeTextChange& change, bool after)
+{
+    PaneContent content;
+    const QString shown = rtxtXML->Text();
+    if (!(after ? change.After(shown, content) : change.Before(shown, content)))
+        return false;
+    rtxtXML->SetTextColoured(content.text, content.runs);
+    rtxtXML2->SetTextColoured(content.text, content.runs);
+    return true;
+}
+
+void TextView::ApplyTyping(const UndoRecord& step, bool redo)
+{
+    for (TextPane* pane : {rtxtXML, rtxtXML2}) {
+        if (redo) {
+            RDelete(pane, step.OldPos, step.OldText);
+            RInsert(pane, step.NewPos, step.NewText);
+        } else {
+            RDelete(pane, step.NewPos, step.NewText);
+            RInsert(pane, step.OldPos, step.OldText);
+        }
+    }
+}
+
+// Undo and redo share their steps. In the XML window redo tests for a step
+// first of all; the schema window refreshes first. An undo in the XML window
+// passes over a node not found in the tree; a redo goes on after an invalid
+// argument in any step.
+void TextView::UndoOrRedo(bool redo)
+{
+    const bool schema = m_form.IsSchemaWindow();
+    const QString procedure = m_form.ClassName() + (redo ? QStringLiteral("@rRedo") : QStringLiteral("@rUndo"));
+    int32_t& pointer = m_form.iUndoPointer;
+    // The flags come down however the steps end.
+    struct Flags {
+        DocWindow& form;
+        ~Flags()
+        {
+            form.bControlChange = false;
+            form.mbUndoRedo = false;
+        }
+    };
+    auto step = [&](auto&& body) {
+        try {
+            body();
+            return true;
+        } catch (...) {
+            const AppError e = CurrentError();
+            if (redo && e.Number() == ErrNo::InvalidProcedureCall)
+                return true;
+            if (!redo && !schema && e.Number() == ErrNo::ElementNotFound)
+                return false;
+            ReportError(e, procedure);
+            return false;
+        }
+    };
+    if (redo && !schema && !CanRedo())
+        return;
+    Flags flags{m_form};
+    QString path;
+    if (!step([&] {
+            m_form.DoTree();
+            path = m_form.txtXPath->text();
+        }))
+        return;
+    // The refresh may have stored a step, which discards those to redo.
+    if (redo ? !CanRedo() : pointer == 0)
+        return;
+    PaneState first;
+    PaneState second;
+    if (!step([&] {
+            m_form.bControlChange = true;
+            m_form.mbUndoRedo = true;
+            first = StateOf(rtxtXML);
+            second = StateOf(rtxtXML2);
+            const UndoRecord& r = m_undo[std::size_t(redo ? pointer : pointer - 1)];
+            if (r.WholeText) {
+                if (!r.Whole || !ApplyContent(*r.Whole, redo))
+                    Beep();  // the panes were changed outside the steps: nothing to apply
+            } else {
+                ApplyTyping(r, redo);
+            }
+            if (redo) {
+                pointer = std::min<int32_t>(pointer + 1, int32_t(m_undo.size()));
+                m_form.mbTextChange = true;
+            } else {
+                m_form.mbTextChange = true;
+                pointer = std::max(0, pointer - 1);
+            }
+            m_form.SetUndoRedoMenuToolBar();
+            m_form.bControlChange = false;
+        }))
+        return;
+    // The view in use stays the same: the tree rebuilt by the parse has its
+    // nodes expanded again, which would hand the command to the tree and
+    // move the caret to the node selected again. The parse ends the undo's
+    // flag; it stands until the end here.
+    TextPane* focused = FocusedPane();
+    const int16_t inUse = m_form.miPopupContext;
+    const QString parsed = focused->Text();
+    if (!step([&] { m_form.LoadText(parsed, 0); }))
+        return;
+    TextParsed(parsed);
+    m_form.mbUndoRedo = true;
+    m_form.miPopupContext = inUse;
+    m_form.mbTextChange = false;
+    if (!step([&] {
+            if (m_form.SelectedTabKey() == QStringLiteral("browserview"))
+                m_form.tbsXML_Click();
+        }))
+        return;
+    if (redo && !step([&] { FocusedPane()->SetFocus(); }))
+        return;
+    if (!step([&] {
+            Restore(rtxtXML, first, true);
+            Restore(rtxtXML2, second, true);
+        }))
+        return;
+    step([&] {
+        if (!Trim(path).isEmpty())
+            m_form.SelectTreeNodeByXPath(path);
+    });
+}
+
+void TextView::TextParsed(const QString& text)
+{
+    m_parsedText = !goParseError && !Blank(text) && m_form.tvXML.Count() > 1 ? text : QString();
+}
+
+void TextView::rUndo() { UndoOrRedo(false); }
+void TextView::rRedo() { UndoOrRedo(true); }
 
 void TextView::TreeToTextView()
 {
-    if (m_form.tvXML.Count() < 2 || Trim(m_form.Tag).isEmpty())
-        return;
-    const TreeNode top = m_form.tvXML.Find(m_form.Tag);
-    if (top)
-        SetRichText(GetTreeNodesXML(top, QStringLiteral("\t")));
+    try {
+        if (m_form.tvXML.Count() < 2 || Trim(m_form.Tag).isEmpty())
+            return;
+        const TreeNode top = m_form.tvXML.Item(m_form.Tag);
+        SetRichText(m_cache.Text(top, QStringLiteral("\t"), FocusedPane()->Text()));
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral("@TreeToTextView"));
+    }
 }
 
 void TextView::SetRichText(const QString& text)
 {
     const bool before = m_form.bControlChange;
-    m_form.bControlChange = true;
-    FocusedPane()->SetText(text);
-    // A schema window's level follows from its panes' change handlers.
-    if (!m_form.IsSchemaWindow())
-        GetTextSizeLevel(int32_t(text.size()), m_form.miTextSizeLevel);
-    m_form.SetTreeXMLColor();
+    try {
+        KeepStepsAtThePointer();
+        m_form.bControlChange = true;
+        FocusedPane()->SetText(text);
+        // A schema window's level follows from its panes' change handlers.
+        if (!m_form.IsSchemaWindow())
+            GetTextSizeLevel(int32_t(text.size()), m_form.miTextSizeLevel);
+        m_form.SetTreeXMLColor();
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral("@SetRichText"));
+    }
     m_form.bControlChange = before;
 }
 
@@ -237,31 +589,42 @@ void TextView::SetTreeXMLColor()
     const int16_t level = m_form.miTextSizeLevel;
     setRichTextXMLColor(from, level);
     if (level == 3) {
-        if (to->Text() != from->Text())
+        if (!SameText(to->Text(), from->Text()))
             to->SetText(from->Text());
     } else {
-        to->SetTextRTF(from->TextRTF());
+        to->SetTextColoured(from->Text(), from->ColourRuns());
     }
     m_form.bControlChange = before;
 }
 
 void TextView::NavToNodeRelatedText()
 {
-    TextPane* pane = FocusedPane();
-    const TreeNode selected = m_form.tvXML.SelectedItem();
-    if (!selected) {
-        pane->SetSelStart(pane->TextLength());
-        return;
+    try {
+        TextPane* pane = FocusedPane();
+        const TreeNode selected = m_form.tvXML.SelectedItem();
+        if (!selected) {
+            pane->SetSelStart(pane->TextLength());
+            return;
+        }
+        pane->SetTag(selected.Key());
+        const QString text = pane->Text();
+        // Found from the lengths of the text last written from the tree when
+        // that is the text shown; counted in the text otherwise.
+        int32_t position = m_cache.OpeningPosition(selected, text);
+        if (position == 0)
+            position = GetTextPositionByNodeNum(text, GetBeforeNodeNumber(selected));
+        const int32_t target = std::abs(position - 1);
+        // A node on the screen stays where it is; another comes in at the top.
+        if (!pane->LineShown(pane->GetLineFromChar(target)))
+            pane->SetSelStart(position + 800);
+        pane->SetSelStart(target);
+        pane->SetSelLength(1);
+        m_form.mlSelStart = pane->SelStart();
+        m_form.mlCursorLine = pane->GetLineFromChar(pane->SelStart()) + 1;
+        m_form.mlCursorColumn = pane->SelStart() - pane->LineStart(pane->GetLineFromChar(pane->SelStart())) + 1;
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral(".NavToNodeRelatedText"));
     }
-    pane->SetTag(selected.Key());
-    const QString text = pane->Text();
-    const int32_t position = GetTextPositionByNodeNum(text, GetBeforeNodeNumber(selected));
-    pane->SetSelStart(position + 800);
-    pane->SetSelStart(std::abs(position - 1));
-    pane->SetSelLength(1);
-    m_form.mlSelStart = pane->SelStart();
-    m_form.mlCursorLine = pane->GetLineFromChar(pane->SelStart()) + 1;
-    m_form.mlCursorColumn = pane->SelStart() - pane->LineStart(pane->GetLineFromChar(pane->SelStart())) + 1;
 }
 
 void TextView::SetMenuState(const TextPane* pane)
@@ -307,15 +670,70 @@ void TextView::PaneGotFocus(TextPane* pane, bool second)
     }
 }
 
+// The snapshots follow the focused pane's selection; the copy of a step into
+// the other pane, and the program's changes there, leave them alone.
+void TextView::PaneSelChanged(TextPane* pane)
+{
+    if (pane != FocusedPane() || m_copyingStep)
+        return;
+    mtPrevStatus.SelStart = mtCurStatus.SelStart;
+    mtPrevStatus.SelText = mtCurStatus.SelText;
+    mtCurStatus.SelStart = pane->SelStart();
+    mtCurStatus.SelText = pane->SelText();
+}
+
 void TextView::PaneChanged(TextPane* pane)
 {
-    // The level follows the text, unless the other pane has the focus.
+    // The copy that a step of the focused pane makes into the other pane is
+    // not recorded again; the level follows the text of the pane in use.
     const bool otherFocused = pane == rtxtXML ? m_form.brtxtXML2Focus() : m_form.brtxtXMLFocus;
-    if (!otherFocused)
+    if (!otherFocused && !m_copyingStep) {
         GetTextSizeLevel(pane->TextLength(), m_form.miTextSizeLevel);
-    if (m_form.bControlChange || !m_form.bLoaded)
+        if (m_form.bControlChange) {
+            // The text before the next typing is the one the program left.
+            mtCurStatus.Text = pane->Text();
+        } else {
+            try {
+                RecordTextChangeForUndo(pane);
+            } catch (...) {
+                ReportCurrentError(m_form.ClassName() + (pane == rtxtXML ? QStringLiteral("@rtxtXML_Change")
+                                                                         : QStringLiteral("@rtxtXML2_Change")));
+            }
+        }
+    }
+    if (m_form.bLoaded)
+        m_form.mbTextChange = true;
+}
+
+// The text before the edit is the one the pane had at its last change, not
+// the one its selection notice comes with: that notice arrives with the edit
+// made already.
+void TextView::RecordTextChangeForUndo(TextPane* pane)
+{
+    int32_t& pointer = m_form.iUndoPointer;
+    mtPrevStatus.Text = mtCurStatus.Text;
+    mtCurStatus.Text = pane->Text();
+    m_undo.resize(std::size_t(std::max(0, pointer)));
+    UndoRecord record;
+    RichTextChange(record, mtCurStatus.Text, mtCurStatus.SelStart, mtCurStatus.SelText, mtPrevStatus.Text,
+                   mtPrevStatus.SelStart, mtPrevStatus.SelText);
+    if (record.IsEmpty()) {
+        m_form.SetUndoRedoMenuToolBar();
         return;
-    m_form.mbTextChange = true;
+    }
+    m_undo.push_back(record);
+    ++pointer;
+    m_form.SetUndoRedoMenuToolBar();
+    // The copy into the other pane is recorded nowhere (before either pane
+    // has had the focus, neither focus flag tells so).
+    TextPane* other = pane == rtxtXML ? rtxtXML2 : rtxtXML;
+    m_copyingStep = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{m_copyingStep};
+    RDelete(other, record.OldPos, record.OldText);
+    RInsert(other, record.NewPos, record.NewText);
 }
 
 void TextView::ParseBack(TextPane* pane)
@@ -325,6 +743,7 @@ void TextView::ParseBack(TextPane* pane)
     m_form.mbTextChange = false;
     const QString text = pane->Text();
     m_form.LoadText(text, GetNodeNumByTextPosition(text, pane->SelStart()));
+    TextParsed(text);
     // The other pane, the first one among them (it is the one saved), takes
     // the edited text too.
     TextPane* other = pane == rtxtXML ? rtxtXML2 : rtxtXML;

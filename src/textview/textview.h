@@ -8,7 +8,10 @@
 // The layout is kept in twips, as the program sets and reads it (PaneRect,
 // SplitBarRect); the widgets are placed in pixels from there.
 
+#include "core/treetext.h"
+#include "platform/textpane.h"
 #include "platform/units.h"
+#include "textview/undo.h"
 
 #include <QString>
 #include <cstdint>
@@ -19,7 +22,6 @@ class QEvent;
 class QKeyEvent;
 class QObject;
 class QWidget;
-class TextPane;
 
 class TextView {
 public:
@@ -30,27 +32,52 @@ public:
     TextPane* rtxtXML = nullptr;
     TextPane* rtxtXML2 = nullptr;
 
-    // One step of the undo stack.
-    struct UndoRecord {
-        QString text;
-        int selStart = 0;
-    };
-
-    // The window's load: the undo stack holds one empty record and the panes'
-    // first-focus flag is cleared.
+    // The window's load: the undo stack holds one empty record (no step),
+    // the snapshots are empty and the panes' first-focus flag is cleared.
     void ResetState();
+    // The undo stack, mtUndoStack; the window's iUndoPointer counts the steps
+    // that can be undone.
     const std::vector<UndoRecord>& UndoStack() const { return m_undo; }
+    // Whether a step is stored at the pointer (one that Redo re-applies).
+    bool CanRedo() const;
     bool FirstFocusDone() const { return m_firstFocus; }
 
-    // TreeChangeTextView / TreeChangeTextViewS: the text anew from the tree.
+    // TreeChangeTextView / TreeChangeTextViewS: the text anew from the tree,
+    // written into the focused pane as one whole-text step when it differs
+    // from the text shown; only the part of the tree changed since the last
+    // time is written again. Every time, the text is checked quietly.
     bool TreeChangeTextView();
     bool IsAddingNewNode() const;
+    // The text anew from the tree, without a step, without comparing.
     void TreeToTextView();
+    // Puts a text into the panes (coloured), without a step.
     void SetRichText(const QString& text);
+    // Puts the focused pane's caret on the selected node's opening, with the
+    // "<" selected: where the node is on the screen already, the pane stays
+    // as it is; otherwise the node's line comes in at the pane's top.
     void NavToNodeRelatedText();
     void SetTreeXMLColor();
-    // Puts the text into both panes (one undo step, once the stack is built).
-    void ChangeText(const QString& text);
+
+    // Undo and redo.
+    // The whole-text step: the focused pane takes `i_sNewText`, recoloured,
+    // and the other pane its rich text; the step keeps the panes as they were
+    // (the focused pane's text and colours, or those of `i_sOldTextRTF` when
+    // one is given: passing none spares making the rich text of a large
+    // text) and as they are now. `i_sOldText` is not read. The limit on steps
+    // (giUndoSteps, below 1 taken as 1) holds after it.
+    void ChangeText(const QString& i_sNewText, const QString& i_sOldText = QString(),
+                    const QString& i_sOldTextRTF = QString());
+    void rUndo();
+    void rRedo();
+    // A typing step from the pane's change (the pane's change handler).
+    void RecordTextChangeForUndo(TextPane* pane);
+    // The tree was just built from this text by a parse that succeeded: the
+    // text is well-formed, so the first text written from the tree after it
+    // needs only the part that differs checked.
+    void TextParsed(const QString& text);
+    // The text the tree was last written to, kept with what it needs to
+    // write only the changed part next time; it follows the window's tree.
+    TreeTextCache& TextCache() { return m_cache; }
     void rtxtXML_LostFocus();
     void rtxtXML2_LostFocus();
     // A key pressed in a pane, before the pane sees it (editkeys.cpp): the
@@ -160,6 +187,26 @@ private:
     void ConnectPaneDrops(TextPane* pane);
     void DropNodeOnPane(TextPane* pane, TextPane* other, const QString& reportName);
     QString ProcedureName(const char* procedure) const;
+    void PaneSelChanged(TextPane* pane);
+    void ChangeText(const QString& newText, const PaneContent* before, const TreeTextCache::Stretch* stretch);
+    // The quiet check of a text just written from the tree.
+    void CheckRegenerated(const QString& text);
+    // The panes' text replaced without a step: the steps next to the pointer
+    // keep their side of the text whole, so that they stay right.
+    void KeepStepsAtThePointer();
+    // Sets both panes (rtxtXML first) to a side of a whole-text step.
+    bool ApplyContent(const WholeTextChange& change, bool after);
+    void ApplyTyping(const UndoRecord& step, bool redo);
+    // The panes' selections and views, kept around a change of their text.
+    struct PaneState {
+        int selStart = 0;
+        int selLength = 0;
+        TextPane::View view;
+        bool shown = false;
+    };
+    PaneState StateOf(TextPane* pane) const;
+    void Restore(TextPane* pane, const PaneState& state, bool view);
+    void UndoOrRedo(bool redo);
 
     DocWindow& m_form;
     std::vector<QObject*> m_eventFilters;  // go before the panes, which may outlive this
@@ -167,6 +214,11 @@ private:
     TwipsRect m_pane2;
     TwipsRect m_bar;
     std::vector<UndoRecord> m_undo;
+    TextStatus mtPrevStatus;
+    TextStatus mtCurStatus;
+    TreeTextCache m_cache;
+    QString m_parsedText;        // the text the tree was last built from, well-formed
+    bool m_copyingStep = false;  // a typing step goes into the other pane
     bool m_firstFocus = false;
     QString m_textOnEntry;
 };

@@ -3,8 +3,10 @@
 #include "core/treetext.h"
 #include "platform/treestore.h"
 #include "support/roundtrip.h"
+#include "platform/xmldom.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -252,6 +254,211 @@ TEST(TreeText, TheRootIsNoNodeWhateverItsNameHolds)
         EXPECT_EQ(GetTreeNodesXML(d.root, T), Lines({"<!--c-->", "<a>t</a>"})) << path;
         EXPECT_EQ(GetNodeByNumber(2, d.root), a) << path;
         EXPECT_EQ(GetBeforeNodeNumber(a), 2) << path;
+    }
+}
+
+// The text kept and written again in parts is, after every edit, the text
+// the serialiser writes for the whole tree; where it wrote a part, the check
+// of that part in its tags says what a parse of the whole text says; and the
+// openings it finds are those the node numbers find.
+TEST(TreeText, PartsWrittenAgainMakeTheWholeText)
+{
+    for (const unsigned seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(seed);
+        auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); };
+        DocTree d;
+        TreeTextCache cache;
+        d.store.SetObserver(&cache);
+        d.Add(d.root, 7, QStringLiteral("xml"), QStringLiteral("version=\"1.0\""));
+        // The prefix is declared on the document element only.
+        TreeNode top = d.El(d.root, QStringLiteral("r"), QStringLiteral("xmlns:p=\"urn:p\""));
+        const QString names[] = {QStringLiteral("a"), QStringLiteral("p:b"), QStringLiteral("c")};
+        const QString attributes[] = {QString(), QStringLiteral("k=\"v\""), QStringLiteral("xml:space=\"preserve\""),
+                                      QStringLiteral("k=\"1\" xml:space=\"default\"  ")};
+        const QString values[] = {QStringLiteral("x"), QStringLiteral(" "), QStringLiteral("y &amp; z"),
+                                  QStringLiteral("]]"), QStringLiteral("p;")};
+        // What breaks the form now and then: markup in a text, a bare "&",
+        // a name that is none, an attribute without quotes.
+        const QString breakers[] = {QStringLiteral("<"), QStringLiteral("&am"), QStringLiteral("1x"),
+                                    QStringLiteral("k=v")};
+        std::vector<TreeNode> nodes{top};
+        auto element = [&] {
+            std::vector<TreeNode> elements;
+            for (const TreeNode& n : nodes)
+                if (n.KeyNodeType() == 1)
+                    elements.push_back(n);
+            return elements[std::size_t(pick(int(elements.size())))];
+        };
+        auto addNode = [&] {
+            const TreeNode parent = element();
+            const int kinds[] = {1, 1, 3, 3, 4, 5, 7, 8};
+            const int type = kinds[pick(8)];
+            QString text = type == 1 ? names[pick(3)] : type == 5 ? QStringLiteral("amp")
+                                                      : type == 7 ? QStringLiteral("pi")
+                                                                  : QStringLiteral("#n");
+            QString tag = type == 1 ? attributes[pick(4)] : values[pick(5)];
+            if (pick(6) == 0)
+                (type == 1 && pick(2) ? text : tag) = breakers[pick(4)];
+            TreeRelationship where = tvwChild;
+            TreeNode relative = parent;
+            if (parent.Children() > 0 && pick(2)) {
+                relative = d.store.ChildAt(parent, pick(parent.Children()));
+                where = pick(2) ? tvwPrevious : tvwNext;
+            }
+            TreeNode n = d.store.AddKeyed(relative, where, int16_t(type), ++d.serial, text);
+            n.SetTag(tag);
+            nodes.push_back(n);
+        };
+        for (int i = 0; i < 30; ++i)
+            addNode();
+        QString shown = cache.Text(d.root, T, QString());
+        ASSERT_EQ(shown, GetTreeNodesXML(d.root, T));
+        cache.SetTextForm(XmlDocument().LoadXml(shown) ? TreeTextCache::Form::WellFormed
+                                                      : TreeTextCache::Form::Faulty);
+        int parts = 0;
+        int checked = 0;
+        int freshParts = 0;
+        for (int round = 0; round < 400; ++round) {
+            const int edits = pick(3);
+            for (int e = 0; e < edits; ++e) {
+                const std::size_t at = std::size_t(pick(int(nodes.size())));
+                TreeNode n = nodes[at];
+                switch (pick(6)) {
+                case 0:
+                    addNode();
+                    break;
+                case 1:  // a removal, with the subtree
+                    if (n != top) {
+                        d.store.Remove(n);
+                        nodes.erase(std::remove_if(nodes.begin(), nodes.end(),
+                                                   [&](const TreeNode& x) { return d.store.NodeById(x.Id()) != x || !x.Root(); }),
+                                    nodes.end());
+                        std::vector<TreeNode> alive;
+                        for (const TreeNode& x : nodes) {
+                            bool under = false;
+                            for (TreeNode p = x; p; p = p.Parent())
+                                under = under || p == d.root;
+                            if (under)
+                                alive.push_back(x);
+                        }
+                        nodes = alive;
+                    }
+                    break;
+                case 2:
+                    if (n.KeyNodeType() == 1 && n != top)
+                        n.SetText(pick(15) ? names[pick(3)] : breakers[2]);
+                    break;
+                case 3:
+                    if (n != top)
+                        n.SetTag(n.KeyNodeType() == 1 ? attributes[pick(4)] : pick(5) ? values[pick(5)] : breakers[pick(2)]);
+                    break;
+                case 4:  // a change of kind between text and a comment or CDATA
+                    if (n.KeyNodeType() == 3 || n.KeyNodeType() == 4 || n.KeyNodeType() == 8) {
+                        const int kinds[] = {3, 4, 8};
+                        n.SetKey(QStringLiteral("<%1>%2").arg(kinds[pick(3)]).arg(++d.serial));
+                    }
+                    break;
+                default:
+                    break;  // nothing: the text is what it was
+                }
+            }
+            TreeTextCache::Stretch stretch;
+            const QString text = cache.Text(d.root, T, shown, &stretch);
+            ASSERT_EQ(text.toStdString(), GetTreeNodesXML(d.root, T).toStdString()) << "round " << round;
+            ASSERT_EQ(shown.left(stretch.start) + text.mid(stretch.start, stretch.newLength) +
+                          shown.mid(stretch.start + stretch.oldLength),
+                      text)
+                << "round " << round;
+            const bool wellFormed = XmlDocument().LoadXml(text);
+            if (cache.WrotePart()) {
+                ++parts;
+                const QString part = cache.CheckText();
+                if (cache.PreviousForm() == TreeTextCache::Form::WellFormed && !part.isEmpty()) {
+                    ++checked;
+                    EXPECT_EQ(XmlDocument().LoadXml(part), wellFormed) << "round " << round << "\n"
+                                                                       << part.toStdString() << "\n"
+                                                                       << text.toStdString();
+                }
+            }
+            // Written whole after a well-formed text (the one the tree was
+            // built from): the part that differs, checked in its tags, says
+            // the same as the whole text.
+            if (cache.PreviousForm() == TreeTextCache::Form::WellFormed
+                || (cache.TextForm() == TreeTextCache::Form::Unknown && XmlDocument().LoadXml(shown))) {
+                TreeTextCache fresh;
+                EXPECT_EQ(fresh.Text(d.root, T, shown, nullptr, true), text);
+                if (fresh.WrotePart()) {
+                    ++freshParts;
+                    EXPECT_EQ(XmlDocument().LoadXml(fresh.CheckText()), wellFormed)
+                        << "round " << round << "\n" << fresh.CheckText().toStdString() << "\n" << text.toStdString();
+                } else if (text == shown) {
+                    EXPECT_EQ(fresh.TextForm(), TreeTextCache::Form::WellFormed);
+                }
+            }
+            cache.SetTextForm(wellFormed ? TreeTextCache::Form::WellFormed : TreeTextCache::Form::Faulty);
+            if (wellFormed) {
+                for (const TreeNode& n : nodes) {
+                    const int type = n.KeyNodeType();
+                    if (type == 3 || type == 5)
+                        continue;
+                    EXPECT_EQ(cache.OpeningPosition(n, text), GetTextPositionByNodeNum(text, GetBeforeNodeNumber(n)))
+                        << "round " << round;
+                }
+            }
+            shown = text;
+        }
+        // The edits write parts, and many of them are checked on their own.
+        EXPECT_GT(parts, 100);
+        EXPECT_GT(checked, 50);
+        EXPECT_GT(freshParts, 25);
+        // A text shown that is not the one kept is written again as a whole.
+        TreeTextCache::Stretch stretch;
+        const QString other = shown + QStringLiteral(" ");
+        EXPECT_EQ(cache.Text(d.root, T, other, &stretch), shown);
+        EXPECT_EQ(stretch.oldLength, other.size());
+        EXPECT_FALSE(cache.WrotePart());
+        d.store.SetObserver(nullptr);
+    }
+}
+
+// Character data next to the part that changed goes into the part checked:
+// an edit that makes a reference out of two texts, or "]]>" out of them, is
+// found out by the check of the part alone.
+TEST(TreeText, ThePartCheckedTakesTheCharacterDataBesideIt)
+{
+    const struct {
+        const char* name;
+        const char* first;
+        const char* second;
+        const char* edited;
+    } cases[] = {
+        {"a reference cut in two", "&am", "p;", "x"},
+        {"a CDATA end made of two texts", "]]", "x", ">"},
+    };
+    for (const auto& c : cases) {
+        for (const bool fresh : {false, true}) {
+            DocTree d;
+            TreeTextCache cache;
+            d.store.SetObserver(&cache);
+            TreeNode r = d.El(d.root, QStringLiteral("r"));
+            TreeNode p = d.El(r, QStringLiteral("p"));
+            d.El(p, QStringLiteral("a"));
+            d.Txt(p, QString::fromUtf8(c.first));
+            TreeNode second = d.Txt(p, QString::fromUtf8(c.second));
+            d.El(p, QStringLiteral("b"));
+            const QString shown = cache.Text(d.root, T, QString());
+            ASSERT_TRUE(XmlDocument().LoadXml(shown)) << c.name;
+            cache.SetTextForm(TreeTextCache::Form::WellFormed);
+            second.SetTag(QString::fromUtf8(c.edited));
+            TreeTextCache other;
+            TreeTextCache& used = fresh ? other : cache;
+            const QString text = used.Text(d.root, T, shown, nullptr, fresh);
+            ASSERT_FALSE(XmlDocument().LoadXml(text)) << c.name;
+            ASSERT_TRUE(used.WrotePart()) << c.name << fresh;
+            EXPECT_FALSE(XmlDocument().LoadXml(used.CheckText())) << c.name << fresh << used.CheckText().toStdString();
+            d.store.SetObserver(nullptr);
+        }
     }
 }
 

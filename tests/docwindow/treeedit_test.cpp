@@ -49,6 +49,8 @@ const char* const kSchema = "<?xml version=\"1.0\"?>\n"
                             "</xs:schema>";
 
 const QString kNoChildren = QStringLiteral("Nothing was added: only an element can hold other nodes.");
+// A regenerated text that is not well-formed: the parser's error in panel 1.
+const QString kNotWellFormed = QStringLiteral("(the parser's error)");
 const QString kRootQuestion = QStringLiteral("You already have one root node! Do you want to create a child node?");
 
 void PressKey(QWidget* target, int key)
@@ -113,12 +115,18 @@ void RunCases(const std::vector<Case>& cases)
             Responder().Button(c.answer);
         c.command(holder.main(), w);
         NameNewElement(w, QStringLiteral("n"));
+        // The status the command left (the regeneration below checks the
+        // text again and says so there).
+        const QString status = StatusBar1().PanelText(1);
         w.RegenerateText();
         EXPECT_TEXT(w.rtxtXML->Text(), Crlf(c.expected));
         const TreeNode selected = w.tvXML.SelectedItem();
         EXPECT_EQ(!selected ? QStringLiteral("(none)") : IsTreeRoot(selected) ? QString() : selected.Text(),
                   QString::fromUtf8(c.selected));
-        EXPECT_TEXT(StatusBar1().PanelText(1), c.status);
+        if (c.status == kNotWellFormed)
+            EXPECT_TRUE(status.startsWith(QStringLiteral("ErrorCode:"))) << S(status);
+        else
+            EXPECT_TEXT(status, c.status);
         const QList<Prompt> messages = Responder().Messages();
         if (c.message.isEmpty()) {
             EXPECT_TRUE(messages.isEmpty()) << messages.value(0).text.toStdString();
@@ -179,7 +187,7 @@ TEST(TreeEdit, NewElementsTextsAndComments)
          "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t</b>\n\t<c></c>v</a>", "a", {}, {}},
         {"new text after a node selects its parent", false, kDoc, "b",
          [](M&, DocWindow& w) { w.AddNewTreeNodeText(true, false, QStringLiteral("x &amp; <y>")); }, 0,
-         "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t</b>x &amp; <y><c></c>\n</a>", "a", {}, {}},
+         "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t</b>x &amp; <y><c></c>\n</a>", "a", kNotWellFormed, {}},
         // An empty text waits for its value: the text is not regenerated.
         {"new text from the menu", false, kDoc, "c", Menu(&M::mnuNewNodeText_Click), 0, kDoc, "a", {}, {}},
         {"new text as a child of a text", false, kDoc, "t",
@@ -259,7 +267,7 @@ TEST(TreeEdit, DeleteAndMove)
         {"delete an only child selects its parent", false, kDoc, "t", Menu(&M::mnuDelete_Click), 0,
          "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b></b>\n\t<c></c>\n</a>", "b", {}, {}},
         {"delete the only element among others", false, kDoc, "a", Menu(&M::mnuDelete_Click), 0,
-         "<?xml version=\"1.0\"?>\n<!--c-->", "#comment", {}, {}},
+         "<?xml version=\"1.0\"?>\n<!--c-->", "#comment", kNotWellFormed, {}},
         {"move up", false, kDoc, "c", Menu(&M::mnuMoveUP_Click), 0, cb, "c", {}, {}},
         {"move down", false, kDoc, "b", Menu(&M::mnuMoveDown_Click), 0, cb, "b", {}, {}},
         {"move the first child up", false, kDoc, "b", Menu(&M::mnuMoveUP_Click), 0, kDoc, "b", {}, {}},

@@ -735,8 +735,11 @@ QString Normalised(const QString& in)
 }
 
 // What the widget itself holds.
+// The widget's own text, once the pane has given it a text it holds (a
+// question only the widget answers, such as the number of lines, makes it).
 QString Shown(const TextPane& pane)
 {
+    pane.LineCount();
     return pane.text();
 }
 

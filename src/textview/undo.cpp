@@ -1,0 +1,191 @@
+#include "textview/undo.h"
+
+#include "platform/textpane.h"
+#include "textview/rtfcolor.h"
+
+#include <algorithm>
+
+namespace {
+
+// How long the two texts run alike from their starts, and then from their
+// ends (the two stretches never overlap).
+void CommonEnds(const QString& a, const QString& b, qsizetype& head, qsizetype& tail)
+{
+    const QChar* x = a.constData();
+    const QChar* y = b.constData();
+    const qsizetype shorter = std::min(a.size(), b.size());
+    head = 0;
+    while (head < shorter && x[head] == y[head])
+        ++head;
+    tail = 0;
+    while (tail < shorter - head && x[a.size() - 1 - tail] == y[b.size() - 1 - tail])
+        ++tail;
+}
+
+QString Joined(const QString& base, qsizetype head, const QString& middle, qsizetype tail)
+{
+    QString out;
+    out.reserve(head + middle.size() + tail);
+    out.append(QStringView(base).left(head));
+    out.append(middle);
+    out.append(QStringView(base).right(tail));
+    return out;
+}
+
+// The part of `text` from `from` (0-based) up to `to`, within the text.
+QString Part(const QString& text, qsizetype from, qsizetype to)
+{
+    from = std::clamp<qsizetype>(from, 0, text.size());
+    to = std::clamp<qsizetype>(to, from, text.size());
+    return text.mid(from, to - from);
+}
+
+}  // namespace
+
+std::shared_ptr<WholeTextChange> WholeTextChange::Make(PaneContent before, PaneContent after, qsizetype head,
+                                                       qsizetype tail)
+{
+    auto c = std::make_shared<WholeTextChange>();
+    c->beforeLength = before.text.size();
+    c->afterLength = after.text.size();
+    const qsizetype shorter = std::min(c->beforeLength, c->afterLength);
+    if (head < 0 || tail < 0 || head + tail > shorter)
+        CommonEnds(before.text, after.text, head, tail);
+    c->head = head;
+    c->tail = tail;
+    const qsizetype middles = (c->beforeLength - head - tail) + (c->afterLength - head - tail);
+    // A stretch of up to a quarter of the texts is kept on its own; a larger
+    // one keeps the whole texts, which the panes and the neighbouring steps
+    // share.
+    if (middles <= std::max(c->beforeLength, c->afterLength) / 4) {
+        before.text = before.text.mid(head, c->beforeLength - head - tail);
+        after.text = after.text.mid(head, c->afterLength - head - tail);
+        c->beforeWhole = false;
+        c->afterWhole = false;
+    }
+    c->before = std::move(before);
+    c->after = std::move(after);
+    return c;
+}
+
+bool WholeTextChange::Before(const QString& shownAfter, PaneContent& out) const
+{
+    if (beforeWhole) {
+        out = before;
+        return true;
+    }
+    const QString& base = afterWhole ? after.text : shownAfter;
+    if (base.size() != afterLength)
+        return false;
+    out.text = Joined(base, head, before.text, tail);
+    out.runs = before.runs;
+    return true;
+}
+
+bool WholeTextChange::After(const QString& shownBefore, PaneContent& out) const
+{
+    if (afterWhole) {
+        out = after;
+        return true;
+    }
+    const QString& base = beforeWhole ? before.text : shownBefore;
+    if (base.size() != beforeLength)
+        return false;
+    out.text = Joined(base, head, after.text, tail);
+    out.runs = after.runs;
+    return true;
+}
+
+void WholeTextChange::KeepBeforeWhole(const PaneContent& shown)
+{
+    if (beforeWhole || shown.text.size() != beforeLength)
+        return;
+    before.text = shown.text;
+    beforeWhole = true;
+}
+
+void WholeTextChange::KeepAfterWhole(const PaneContent& shown)
+{
+    if (afterWhole || shown.text.size() != afterLength)
+        return;
+    after.text = shown.text;
+    afterWhole = true;
+}
+
+void SetTextStatus(TextPane* pane, TextStatus& status)
+{
+    status.Text = pane->Text();
+    status.SelStart = pane->SelStart();
+    status.SelText = pane->SelText();
+}
+
+void RDelete(TextPane* pane, int32_t position, const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    if (pane->HoldsText()) {
+        pane->ReplaceStretch(position, int(text.size()), QString());
+        return;
+    }
+    pane->SetSelStart(position);
+    pane->SetSelLength(int(text.size()));
+    pane->SetSelText(QString());
+}
+
+void RInsert(TextPane* pane, int32_t position, const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    if (pane->HoldsText()) {
+        pane->ReplaceStretch(position, 0, text);
+        return;
+    }
+    pane->SetSelStart(position);
+    pane->SetSelText(text);
+    pane->SetSelStart(position);
+    pane->SetSelLength(int(text.size()));
+    SetSeltextColor(pane);
+}
+
+// The old text is the pane's text before the edit. Where a removal and the
+// lengths of the two texts tell of more characters removed than the rule's
+// own (a word deleted at once, a character typed over), the step takes them
+// all, so that undoing it gives the old text back.
+void RichTextChange(UndoRecord& record, const QString& newText, int32_t newSelStart, const QString& newSelText,
+                    const QString& oldText, int32_t oldSelStart, const QString& oldSelText)
+{
+    const QString& T1 = newText;
+    const QString& T0 = oldText;
+    const qsizetype S1 = newSelStart;
+    const qsizetype S0 = oldSelStart;
+    const bool X0 = !oldSelText.isEmpty();
+    const bool X1 = !newSelText.isEmpty();
+    auto fill = [&](qsizetype oldPos, const QString& oldPart, qsizetype newPos, const QString& newPart) {
+        record.OldPos = int32_t(oldPos);
+        record.OldText = oldPart;
+        record.NewPos = int32_t(newPos);
+        record.NewText = newPart;
+    };
+    if (!X0 && S1 > S0) {
+        // Inserted; in overtype the characters typed over went.
+        const qsizetype removed = T0.size() - T1.size() + (S1 - S0);
+        fill(S0, removed > 0 ? Part(T0, S0, S0 + removed) : QString(), S0, Part(T1, S0, S1));
+    } else if (X0 && !X1 && S1 > S0) {
+        fill(S0, oldSelText, S0, Part(T1, S0, S1));
+    } else if (X0 && !X1 && S1 == S0) {
+        fill(S0, oldSelText, S0, QString());
+    } else if (!X0 && !X1 && S1 == S0 && !T0.isEmpty()) {
+        const qsizetype removed = std::max<qsizetype>(1, T0.size() - T1.size());
+        fill(S0, Part(T0, S0, S0 + removed), S0, QString());
+    } else if (!X0 && !X1 && S1 < S0) {
+        fill(S1, Part(T0, S1, S0), S0, QString());
+    } else if (X0 && X1 && S1 != S0) {
+        fill(S0, oldSelText, S1, newSelText);
+    }
+}
+
+void ArrangeUndoStack(std::vector<UndoRecord>& stack)
+{
+    if (!stack.empty())
+        stack.erase(stack.begin());
+}
