@@ -249,7 +249,9 @@ TEST_F(FindReplace, ReplaceOneAtATime)
     f->cmdReplace_Click();
     EXPECT_EQ(pane->SelStart(), 4);
     EXPECT_EQ(pane->SelLength(), 3);
-    EXPECT_FALSE(w->mbTextChange);  // nothing changed, no step
+    // The occurrence was put in again as it stood: nothing changed, no step.
+    EXPECT_TEXT(pane->Text(), QStringLiteral("foo foo"));
+    EXPECT_EQ(w->iUndoPointer, 0);
 
     // Backward, each replacement is followed by the occurrence before it.
     Open(QStringLiteral("a.a.a"));

@@ -43,6 +43,9 @@ protected:
         w->rtxtXML->SetText(text);
         w->rtxtXML2->SetText(text);
         w->bControlChange = false;
+        // The program's own change of the text raises the flag as an edit
+        // does; the tests start with no edit waiting for the tree.
+        w->mbTextChange = false;
         pane = second ? w->rtxtXML2 : w->rtxtXML;
         w->SetbrtxtXML2Focus(second);
         w->brtxtXMLFocus = !second;
@@ -117,8 +120,9 @@ TEST_F(TextClipboard, CommandsOnThePaneUsedLast)
         EXPECT_TEXT(Clipboard()->text(), QString::fromUtf8(c.clipAfter));
         EXPECT_EQ(pane->SelStart(), c.selStart);
         EXPECT_EQ(pane->SelLength(), c.selLength);
-        // The other pane is left to the edit's own copy.
-        EXPECT_TEXT((c.second ? w->rtxtXML : w->rtxtXML2)->Text(), text);
+        // An edit is one typing step, copied into the other pane.
+        EXPECT_TEXT((c.second ? w->rtxtXML : w->rtxtXML2)->Text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(w->iUndoPointer, QString::fromUtf8(c.text) == text ? 0 : 1);
         Close();
     }
 }
@@ -167,13 +171,13 @@ TEST_F(TextClipboard, PasteFallsBackToCopiedListItemsInTheFirstPaneOnly)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        // Each case starts with no edit waiting for the tree.
-        w->mbTextChange = false;
         pane = c.second ? w->rtxtXML2 : w->rtxtXML;
         w->SetbrtxtXML2Focus(c.second);
         w->bControlChange = true;
         pane->SetText(QStringLiteral("[]"));
         w->bControlChange = false;
+        // Each case starts with no edit waiting for the tree.
+        w->mbTextChange = false;
         Select(1, 0);
         c.copy();
         Clipboard()->clear();
