@@ -402,7 +402,11 @@ void SXMLToTree(const QString& text, DocForm& form, int32_t nodeNumber)
                 SXMLChildNodesToTree(doc.DocumentNode(), DocumentName(form), form.tvXML);
             }
             doc.Release();
-            if (form.SelectedTabKey() == QStringLiteral("textview"))
+            // An undo or redo leaves the panes with its step's own text: that
+            // text written again from the tree would be a step of its own,
+            // which would drop the steps to redo, and the next undo would only
+            // take back that rewriting, never the edit before it.
+            if (form.SelectedTabKey() == QStringLiteral("textview") && !form.mbUndoRedo)
                 form.TreeChangeTextViewS();
             SelectByNumber(form, nodeNumber);
             form.SaveXMLFile(false);

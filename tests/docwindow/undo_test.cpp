@@ -9,6 +9,7 @@
 
 #include "core/globals.h"
 #include "core/treetext.h"
+#include "docwindow/openfile.h"
 #include "mainwindow/menuflags.h"
 #include "platform/statusbar.h"
 #include "platform/textpane.h"
@@ -471,4 +472,57 @@ TEST_F(Undo, ANewNodeIsWrittenOnceNamed)
     EXPECT_TRUE(w->rtxtXML->Text().contains(QStringLiteral("<b></b>\r\n\t<n></n>"))) << S(w->rtxtXML->Text());
     EXPECT_EQ(w->iUndoPointer, pointer + 1);
     EXPECT_EQ(StatusBar1().PanelText(1), QString());
+}
+
+// A schema window writes its text again from the tree at every parse. An undo
+// or redo keeps the text of its own step: Undo goes back past the text
+// written at the parse to the typing before it, Redo brings both back, and
+// the file saved at each parse is the text shown.
+TEST_F(Undo, SchemaWindowUndoesPastTheTextWrittenAtItsParse)
+{
+    const QString path = TestDir() + QStringLiteral("/po.xsd");
+    WriteFile(path, "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\r\n"
+                    "  <xs:element name=\"shipTo\"/>\r\n</xs:schema>");
+    DocWindow* w = nullptr;
+    OpenFile(path, w);
+    RunPending();
+    ASSERT_NE(w, nullptr);
+    w->SelectTab(QStringLiteral("textview"));
+    TextPane* p = w->rtxtXML;
+    p->SetFocus();
+    RunPending();
+    const QString opened = p->Text();
+    p->SetSelStart(int(opened.indexOf(QStringLiteral("shipTo"))) + 4);
+    Type(p, QStringLiteral("X"));
+    const QString typed = p->Text();
+    // Leaving the pane parses the text, which is then written again.
+    w->tvXMLView->setFocus();
+    RunPending();
+    const QString written = p->Text();
+    ASSERT_NE(S(written), S(typed));
+    ASSERT_TRUE(written.contains(QStringLiteral("shipXTo")));
+    ASSERT_EQ(w->iUndoPointer, 2);
+    p->SetFocus();
+    RunPending();
+    const struct {
+        int key;
+        const QString& text;
+        int pointer;
+        bool canRedo;
+    } steps[] = {
+        {Qt::Key_Z, typed, 1, true},
+        {Qt::Key_Z, opened, 0, true},
+        {Qt::Key_Y, typed, 1, true},
+        {Qt::Key_Y, written, 2, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(S(step.text));
+        Press(p, step.key, Qt::ControlModifier);
+        EXPECT_EQ(S(p->Text()), S(step.text));
+        EXPECT_EQ(S(w->rtxtXML2->Text()), S(step.text));
+        EXPECT_EQ(w->iUndoPointer, step.pointer);
+        EXPECT_EQ(Enabled(holder.main(), "mnuRedo"), step.canRedo);
+        EXPECT_EQ(ButtonEnabled(holder.main(), "redo"), step.canRedo);
+        EXPECT_EQ(S(QString::fromUtf8(ReadFile(path))), S(step.text + QStringLiteral("\r\n")));  // the save ends the last line
+    }
 }
