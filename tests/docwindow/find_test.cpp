@@ -261,6 +261,30 @@ TEST_F(FindReplace, ReplaceOneAtATime)
     EXPECT_TEXT(pane->Text(), QStringLiteral("ab.ab.ab"));
 }
 
+// Each Replace that changed the text, and each Replace All, is one step that
+// Undo takes back in both panes and Redo does again.
+TEST_F(FindReplace, ReplacementsAreStepsForUndo)
+{
+    Open(QStringLiteral("<r>foo foo foo</r>"));
+    Set(QStringLiteral("foo"), QStringLiteral("bar"));
+    f->cmdReplace_Click();
+    f->cmdReplaceAll_Click();
+    const QStringList texts{QStringLiteral("<r>foo foo foo</r>"), QStringLiteral("<r>bar foo foo</r>"),
+                            QStringLiteral("<r>bar bar bar</r>")};
+    ASSERT_EQ(w->iUndoPointer, 2);
+    for (int i = 1; i >= 0; --i) {
+        w->rUndo();
+        EXPECT_TEXT(w->rtxtXML->Text(), texts[i]);
+        EXPECT_TEXT(w->rtxtXML2->Text(), texts[i]);
+    }
+    for (int i = 1; i <= 2; ++i) {
+        w->rRedo();
+        EXPECT_TEXT(w->rtxtXML->Text(), texts[i]);
+        EXPECT_TEXT(w->rtxtXML2->Text(), texts[i]);
+    }
+    EXPECT_FALSE(w->textView->CanRedo());
+}
+
 TEST_F(FindReplace, HistoriesLiveUntilTheProgramEnds)
 {
     gsFindHistory = QStringList{QString()};

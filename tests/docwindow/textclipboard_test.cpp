@@ -123,6 +123,10 @@ TEST_F(TextClipboard, CommandsOnThePaneUsedLast)
         // An edit is one typing step, copied into the other pane.
         EXPECT_TEXT((c.second ? w->rtxtXML : w->rtxtXML2)->Text(), QString::fromUtf8(c.text));
         EXPECT_EQ(w->iUndoPointer, QString::fromUtf8(c.text) == text ? 0 : 1);
+        // Undo gives both panes their text back exactly.
+        w->rUndo();
+        EXPECT_TEXT(w->rtxtXML->Text(), text);
+        EXPECT_TEXT(w->rtxtXML2->Text(), text);
         Close();
     }
 }
