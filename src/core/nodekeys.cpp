@@ -262,7 +262,15 @@ QString Truncate(const QString& text, int32_t length)
     return result;
 }
 
-void SetNodeTextFromTag(TreeNode node) { node.SetText(Truncate(node.Tag(), giTreeNodeTextShowLength)); }
+void SetNodeTextFromTag(TreeNode node)
+{
+    // The store makes the caption from the Tag itself, with no string of its
+    // own; a negative length is Truncate's to report.
+    if (giTreeNodeTextShowLength >= 0)
+        node.SetTextFromTag(giTreeNodeTextShowLength);
+    else
+        node.SetText(Truncate(node.Tag(), giTreeNodeTextShowLength));
+}
 
 bool HaveSameNameNode(const QStringList& names, const QString& name)
 {
