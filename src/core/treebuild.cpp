@@ -97,9 +97,10 @@ QString RootElementCandidate(const QString& nodeName, bool schemaChild, const QS
 // A parsed node as the loaders read it: from a document's tree or from a
 // streamed parse.
 struct LoadedNode {
-    int type = 0;
-    QString name;
-    QString value;                                          // a streamed node's value
+    LoadedNode(int nodeType, const QString& nodeName) : type(nodeType), name(nodeName) {}
+    int type;
+    const QString& name;
+    const QString* value = nullptr;                         // a streamed node's value
     const XmlNode* node = nullptr;                          // the document tree's node
     const QList<XmlStreamAttribute>* attributes = nullptr;  // a streamed element's attributes
 
@@ -107,7 +108,7 @@ struct LoadedNode {
     QString Value() const
     {
         if (!node)
-            return value;
+            return value ? *value : QString();
         if (type == NODE_DOCUMENT_TYPE)
             return node->DocumentTypeDeclaration();
         return type == NODE_NOTATION ? QString() : node->NodeValue();
@@ -339,9 +340,8 @@ private:
 void AddChildrenOf(const XmlNode& node, TreeLoader& loader, TreeLoader::Level& level)
 {
     for (XmlNode c = node.FirstChild(); c; c = c.NextSibling()) {
-        LoadedNode loaded;
-        loaded.type = c.NodeType();
-        loaded.name = c.NodeName();
+        const QString name = c.NodeName();
+        LoadedNode loaded(c.NodeType(), name);
         loaded.node = &c;
         const TreeNode added = loader.Add(level, loaded);
         if (level.ended)
@@ -494,10 +494,8 @@ public:
         TreeLoader::Level& level = m_levels.back();
         if (level.ended)
             return;
-        LoadedNode c;
-        c.type = nodeType;
-        c.name = name;
-        c.value = value;
+        LoadedNode c(nodeType, name);
+        c.value = &value;
         m_loader.Add(level, c);
     }
 
@@ -514,9 +512,7 @@ public:
         }
         TreeNode added;
         if (!m_levels.back().ended) {
-            LoadedNode c;
-            c.type = NODE_ELEMENT;
-            c.name = name;
+            LoadedNode c(NODE_ELEMENT, name);
             c.attributes = &attributes;
             added = m_loader.Add(m_levels.back(), c);
         }

@@ -256,11 +256,25 @@ void TreeStore::releaseCaption(uint32_t caption)
     if (caption == 0 || (caption & kTextFromTag))
         return;
     CaptionEntry& c = m_captions[caption];
-    if (c.nodes > 0 && --c.nodes == 0) {
-        m_captionIndex.remove(c.text);
-        c.text.clear();
-        m_freeCaptions.push_back(caption);
+    if (c.nodes > 0 && --c.nodes == 0 && ++m_unusedCaptions > 1024 && m_unusedCaptions > m_captions.size() / 2)
+        dropUnusedCaptions();
+}
+
+// Captions no node shows any more are let go now and then, not one by one: a
+// caption often goes and comes back at once (a text node's "#text" before
+// its caption is made from its Tag).
+void TreeStore::dropUnusedCaptions()
+{
+    for (uint32_t i = 1; i < m_captions.size(); ++i) {
+        CaptionEntry& c = m_captions[i];
+        if (c.nodes == 0 && !c.text.isNull()) {
+            m_captionIndex.remove(c.text);
+            c.text = QString();
+            m_freeCaptions.push_back(i);
+        }
     }
+    m_recentCaptions = {};
+    m_unusedCaptions = 0;
 }
 
 void TreeStore::setCaption(Rec& r, uint32_t caption)
@@ -730,6 +744,7 @@ void TreeStore::Clear()
     m_captionIndex.clear();
     m_freeCaptions.clear();
     m_recentCaptions = {};
+    m_unusedCaptions = 0;
     m_tags = TagBlocks();
     m_cursor = kNone;
     if (notify) {
@@ -763,6 +778,7 @@ void TreeStore::SwapContents(TreeStore& other)
     std::swap(m_freeCaptions, other.m_freeCaptions);
     std::swap(m_recentCaptions, other.m_recentCaptions);
     std::swap(m_recentCaption, other.m_recentCaption);
+    std::swap(m_unusedCaptions, other.m_unusedCaptions);
     std::swap(m_tags, other.m_tags);
     std::swap(m_imageKeys, other.m_imageKeys);
     std::swap(m_imageIndex, other.m_imageIndex);

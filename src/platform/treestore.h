@@ -302,10 +302,11 @@ private:
     void setCaption(Rec& r, uint32_t caption);
     void retainCaption(uint32_t caption)
     {
-        if (caption != 0 && !(caption & kTextFromTag))
-            ++m_captions[caption].nodes;
+        if (caption != 0 && !(caption & kTextFromTag) && m_captions[caption].nodes++ == 0 && m_unusedCaptions > 0)
+            --m_unusedCaptions;
     }
     void releaseCaption(uint32_t caption);
+    void dropUnusedCaptions();
     void compactTags();
 
     // Node keys: those made one after another sit in m_bySerial (the node of
@@ -338,6 +339,7 @@ private:
     std::vector<CaptionEntry> m_captions;  // 0: ""
     QHash<QString, uint32_t> m_captionIndex;
     std::vector<uint32_t> m_freeCaptions;
+    std::size_t m_unusedCaptions = 0;  // captions that came to be shown by no node
     std::array<std::pair<QString, uint32_t>, 8> m_recentCaptions{};
     std::size_t m_recentCaption = 0;
     TagBlocks m_tags;

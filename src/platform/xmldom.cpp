@@ -177,8 +177,9 @@ struct ParseState {
     QString reason;
     long doctypeEnd = -1;  // just after the document type declaration's ">"
     xmlDocPtr placeholders = nullptr;  // holds the entities of OnGetEntity
-    const QByteArray* utf8 = nullptr;  // the bytes parsed
+    QByteArray* utf8 = nullptr;  // the bytes parsed (let go once the parser has its own copy, see below)
     struct StreamState* stream = nullptr;  // a streamed parse
+    QString streamedDoctype;  // a streamed parse: the declaration as written (null: not taken)
 };
 
 ParseState* g_parse = nullptr;  // the parse in progress (one thread, no nesting)
@@ -590,7 +591,7 @@ QString DumpedDoctype(xmlNodePtr dtd)
 struct StreamState {
     XmlStreamSink* sink = nullptr;
     int depth = 0;                  // elements open
-    QByteArray text;                // characters read and not yet handed over
+    QString text;                   // characters read and not yet handed over
     std::vector<bool> preserve{false};  // xml:space="preserve" in force, per open element
     QSet<QString> namespaceNames;
     std::exception_ptr error;       // what the sink raised
@@ -632,14 +633,14 @@ void FlushText()
     if (st->text.isEmpty())
         return;
     bool blank = true;
-    for (const char c : std::as_const(st->text))
-        if (!IsXmlBlank(xmlChar(c))) {
+    for (const QChar c : std::as_const(st->text))
+        if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n') {
             blank = false;
             break;
         }
     if (!blank || st->preserve.back())
-        ToSink([&](XmlStreamSink& s) { s.Leaf(NODE_TEXT, QStringLiteral("#text"), Utf8Text(st->text)); });
-    st->text.resize(0);
+        ToSink([&](XmlStreamSink& s) { s.Leaf(NODE_TEXT, QStringLiteral("#text"), st->text); });
+    st->text = QString();
 }
 
 void OnStreamCharacters(void* ctx, const xmlChar* ch, int len)
@@ -648,8 +649,16 @@ void OnStreamCharacters(void* ctx, const xmlChar* ch, int len)
         xmlSAX2Characters(ctx, ch, len);
         return;
     }
-    if (g_parse->stream->depth > 0)
-        g_parse->stream->text.append(reinterpret_cast<const char*>(ch), len);
+    // The characters come whole (the parser never parts a character's bytes):
+    // each piece as the whole text would have been read.
+    if (g_parse->stream->depth > 0) {
+        QString& text = g_parse->stream->text;
+        const QByteArrayView piece(reinterpret_cast<const char*>(ch), len);
+        if (text.isEmpty())
+            text = Utf8Text(piece);
+        else
+            text += Utf8Text(piece);
+    }
 }
 
 // An attribute's value in its pieces, as the tree's attribute node would
@@ -709,6 +718,11 @@ void OnStreamStartElementNs(void* ctx, const xmlChar* localname, const xmlChar* 
     FlushText();
     const bool root = st->depth == 0;
     ++st->depth;
+    // The parser reads its own copy of the bytes, and the document type is
+    // behind: the text's bytes are not needed any more (a large document's
+    // are many).
+    if (root)
+        *g_parse->utf8 = QByteArray();
 
     QList<XmlStreamAttribute> list;
     // Namespace declarations first, as the element keeps them (the xml
@@ -839,8 +853,9 @@ void OnStreamExternalSubset(void* ctx, const xmlChar* name, const xmlChar* exter
     xmlDtdPtr dtd = ctxt->myDoc ? ctxt->myDoc->intSubset : nullptr;
     if (!dtd || !Sink())
         return;
+    g_parse->streamedDoctype = WrittenDoctype(*g_parse->utf8, g_parse->doctypeEnd);
     ToSink([&](XmlStreamSink& s) {
-        QString declaration = WrittenDoctype(*g_parse->utf8, g_parse->doctypeEnd);
+        QString declaration = g_parse->streamedDoctype;
         if (declaration.isNull())
             declaration = DumpedDoctype(reinterpret_cast<xmlNodePtr>(dtd));
         s.Leaf(NODE_DOCUMENT_TYPE, FromXml(dtd->name), declaration);
@@ -922,7 +937,7 @@ bool ParseInto(DocData& data, const QString& text, StreamState* stream)
         FillErrorPosition(e, text, long(undecodable));
         return false;
     }
-    const QByteArray utf8 = WithParsableEncodingName(text).toUtf8();
+    QByteArray utf8 = WithParsableEncodingName(text).toUtf8();
 
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (!ctxt)
@@ -976,6 +991,8 @@ bool ParseInto(DocData& data, const QString& text, StreamState* stream)
         XmlParseError& e = data.error;
         e.errorCode = state.code ? state.code : (doc ? XML_ERR_INTERNAL_ERROR : XML_ERR_DOCUMENT_EMPTY);
         e.reason = state.reason.isEmpty() ? QStringLiteral("Document is empty") : state.reason;
+        if (utf8.isNull())
+            utf8 = WithParsableEncodingName(text).toUtf8();
         const long byteOffset = state.byteOffset >= 0 ? state.byteOffset : long(utf8.size());
         FillErrorPosition(e, text, Utf16Offset(text, utf8, byteOffset));
         if (doc)
@@ -989,7 +1006,7 @@ bool ParseInto(DocData& data, const QString& text, StreamState* stream)
     StripBlankText(reinterpret_cast<xmlNodePtr>(doc), false);
     data.hasDeclaration = FindDeclaration(text, data.declaration);
     if (doc->intSubset)
-        data.doctype = WrittenDoctype(utf8, state.doctypeEnd);
+        data.doctype = stream ? state.streamedDoctype : WrittenDoctype(utf8, state.doctypeEnd);
     data.streamed = stream != nullptr;
     return true;
 }
