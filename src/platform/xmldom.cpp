@@ -146,8 +146,6 @@ QList<XmlValuePart> RawValueParts(const xmlChar* raw)
     return parts;
 }
 
-QString JoinedParts(const QList<XmlValuePart>& parts) { return XmlValueText(parts); }
-
 }  // namespace
 
 QString XmlValueText(const QList<XmlValuePart>& parts)
@@ -162,7 +160,7 @@ QString XmlValueText(const QList<XmlValuePart>& parts)
 
 namespace {
 
-QString NamespaceName(const xmlChar* href) { return JoinedParts(RawValueParts(href)); }
+QString NamespaceName(const xmlChar* href) { return XmlValueText(RawValueParts(href)); }
 
 bool IsXmlBlank(xmlChar c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -734,7 +732,7 @@ void OnStreamStartElementNs(void* ctx, const xmlChar* localname, const xmlChar* 
             continue;
         XmlStreamAttribute a{p ? QStringLiteral("xmlns:") + FromXml(p) : QStringLiteral("xmlns"),
                              RawValueParts(href)};
-        const QString namespaceName = JoinedParts(a.parts);
+        const QString namespaceName = XmlValueText(a.parts);
         if (!st->namespaceNames.contains(namespaceName)) {
             st->namespaceNames.insert(namespaceName);
             g_parse->data->streamedNamespaces << namespaceName;
@@ -1239,7 +1237,7 @@ QString XmlNode::NodeValue() const
     case XML_CDATA_SECTION_NODE:
     case XML_COMMENT_NODE:
     case XML_PI_NODE: return FromXml(n->content);
-    case XML_ATTRIBUTE_NODE: return JoinedParts(ValueParts());
+    case XML_ATTRIBUTE_NODE: return XmlValueText(ValueParts());
     default: return {};
     }
 }
