@@ -221,13 +221,13 @@ bool IsTreeRoot(TreeNode node)
     try {
         if (node.IsNull())
             return false;
-        const TreeNode root = node.Root();
-        if (root == node)
+        // A top-level node is its own top-level ancestor.
+        if (node.Parent().IsNull())
             return true;
         // Keys are unique in a tree: a "<type>serial" key can only equal itself.
         if (node.HasNodeKey())
             return false;
-        return root.Key() == node.Key();
+        return node.Root().Key() == node.Key();
     } catch (...) {
         ReportCurrentError(QStringLiteral("m_tvXML@IsTreeRoot"));
     }

@@ -894,7 +894,10 @@ void TreeStore::insertKey(uint32_t id)
             m_bySerial[std::size_t(i)] = id;
             return;
         }
-    } else if (i >= int64_t(m_bySerial.size()) && i - int64_t(m_bySerial.size()) <= kSerialGap) {
+    } else if (i == int64_t(m_bySerial.size())) {
+        m_bySerial.push_back(id);
+        return;
+    } else if (i > int64_t(m_bySerial.size()) && i - int64_t(m_bySerial.size()) <= kSerialGap) {
         m_bySerial.resize(std::size_t(i) + 1, kNone);
         m_bySerial[std::size_t(i)] = id;
         return;

@@ -589,7 +589,8 @@ QString DumpedDoctype(xmlNodePtr dtd)
 struct StreamState {
     XmlStreamSink* sink = nullptr;
     int depth = 0;                  // elements open
-    QString text;                   // characters read and not yet handed over
+    QString text;                   // characters read and not yet handed over (its room kept)
+    QStringDecoder decoder{QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom};
     std::vector<bool> preserve{false};  // xml:space="preserve" in force, per open element
     QSet<QString> namespaceNames;
     std::exception_ptr error;       // what the sink raised
@@ -638,7 +639,7 @@ void FlushText()
         }
     if (!blank || st->preserve.back())
         ToSink([&](XmlStreamSink& s) { s.Leaf(NODE_TEXT, QStringLiteral("#text"), st->text); });
-    st->text = QString();
+    st->text.resize(0);
 }
 
 void OnStreamCharacters(void* ctx, const xmlChar* ch, int len)
@@ -648,14 +649,17 @@ void OnStreamCharacters(void* ctx, const xmlChar* ch, int len)
         return;
     }
     // The characters come whole (the parser never parts a character's bytes):
-    // each piece as the whole text would have been read.
-    if (g_parse->stream->depth > 0) {
-        QString& text = g_parse->stream->text;
-        const QByteArrayView piece(reinterpret_cast<const char*>(ch), len);
-        if (text.isEmpty())
-            text = Utf8Text(piece);
-        else
-            text += Utf8Text(piece);
+    // each piece decodes as the whole text would (a U+FEFF at its start kept,
+    // as Utf8Text keeps it), into the text's own room.
+    StreamState* st = g_parse->stream;
+    if (st->depth > 0 && len > 0) {
+        QString& text = st->text;
+        const qsizetype before = text.size();
+        text.resize(before + len);
+        st->decoder.resetState();
+        const QChar* end = st->decoder.appendToBuffer(text.data() + before,
+                                                      QByteArrayView(reinterpret_cast<const char*>(ch), len));
+        text.resize(end - text.constData());
     }
 }
 

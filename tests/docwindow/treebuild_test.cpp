@@ -507,6 +507,7 @@ TEST(TreeBuild, EveryKindOfNodeGivesTheSameTreeAsParsedAndThroughADocumentTree)
         "<r>" + QString(5000, QLatin1Char('x')) + "</r>",
         "<r><a/></r><!--after--><?pi after?>",
         "<r>\xF0\x9F\x98\x80 &#x1F600;</r>",
+        "<r>\xEF\xBB\xBFx<i>&#xFEFF;</i><j>a&#xFEFF;</j><k a=\"\xEF\xBB\xBF\"/></r>",
         "<r></r><r/>",
         "<r><a></r>",
         "<r>&undeclared;</r>",
