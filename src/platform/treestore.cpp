@@ -170,8 +170,10 @@ int TreeNode::Row() const { return st().rowOf(st().checkedId(*this)); }
 
 TreeStore::TreeStore()
 {
-    m_chunks.push_back(std::make_unique<Rec[]>(std::size_t(1) << kChunkBits));
+    m_chunks.push_back(std::make_unique_for_overwrite<Rec[]>(kFirstChunkSize));
+    m_lastChunkSize = kFirstChunkSize;
     m_slotCount = 1;
+    rec(0) = Rec();
     rec(0).flags = fAlive | fRowsValid;
     m_captions.push_back(CaptionEntry());
     m_imageKeys << QString();
@@ -421,9 +423,19 @@ uint32_t TreeStore::allocate()
         if (m_slotCount >= 0xFFFFFFF0u)
             throw AppError::FromNumber(7);
         id = m_slotCount;
-        if ((id >> kChunkBits) >= m_chunks.size())
-            m_chunks.push_back(std::make_unique<Rec[]>(std::size_t(1) << kChunkBits));
+        if ((id >> kChunkBits) >= m_chunks.size()) {
+            m_chunks.push_back(std::make_unique_for_overwrite<Rec[]>(std::size_t(1) << kChunkBits));
+            m_lastChunkSize = 1u << kChunkBits;
+        } else if ((id & kChunkMask) >= m_lastChunkSize) {
+            // A small tree's only block grows by doubling, up to a whole one.
+            const uint32_t size = std::min(m_lastChunkSize * 2, 1u << kChunkBits);
+            auto grown = std::make_unique_for_overwrite<Rec[]>(size);
+            std::copy(m_chunks.back().get(), m_chunks.back().get() + m_lastChunkSize, grown.get());
+            m_chunks.back() = std::move(grown);
+            m_lastChunkSize = size;
+        }
         ++m_slotCount;
+        rec(id) = Rec();
     }
     rec(id).flags = fAlive | fRowsValid;
     return id;
@@ -727,8 +739,10 @@ void TreeStore::Clear()
     if (notify)
         m_observer->AboutToReset();
     m_chunks.clear();
-    m_chunks.push_back(std::make_unique<Rec[]>(std::size_t(1) << kChunkBits));
+    m_chunks.push_back(std::make_unique_for_overwrite<Rec[]>(kFirstChunkSize));
+    m_lastChunkSize = kFirstChunkSize;
     m_slotCount = 1;
+    rec(0) = Rec();
     rec(0).flags = fAlive | fRowsValid;
     m_freeList = kNone;
     m_count = 0;
@@ -764,6 +778,7 @@ void TreeStore::SwapContents(TreeStore& other)
 {
     std::swap(m_chunks, other.m_chunks);
     std::swap(m_slotCount, other.m_slotCount);
+    std::swap(m_lastChunkSize, other.m_lastChunkSize);
     std::swap(m_freeList, other.m_freeList);
     std::swap(m_count, other.m_count);
     std::swap(m_selected, other.m_selected);

@@ -33,9 +33,10 @@
 // Costs. Adding, finding and removing a node is O(1) apart from the children
 // list it lives in (inserting before an existing child renumbers that list's
 // rows lazily, once, the next time a row is asked for). Removing a subtree is
-// linear in the subtree. The records live in fixed blocks that never move, so
-// a growing tree is never copied; the keys made one after another by a loader
-// are found through a plain table by serial. Everything runs on the
+// linear in the subtree. The records live in blocks that never move once
+// whole (a small tree's one block grows until it is), so a large growing
+// tree is never copied; the keys made one after another by a loader are
+// found through a plain table by serial. Everything runs on the
 // user-interface thread.
 
 #include <QString>
@@ -277,6 +278,7 @@ private:
 
     static constexpr unsigned kChunkBits = 14;
     static constexpr uint32_t kChunkMask = (1u << kChunkBits) - 1;
+    static constexpr uint32_t kFirstChunkSize = 16;
 
     TreeNode node(uint32_t id) const { return TreeNode(const_cast<TreeStore*>(this), id); }
     const Rec& rec(uint32_t id) const { return m_chunks[id >> kChunkBits][id & kChunkMask]; }
@@ -327,6 +329,7 @@ private:
 
     std::vector<std::unique_ptr<Rec[]>> m_chunks;  // slot 0: the invisible parent of the top level
     uint32_t m_slotCount = 0;                      // slots made, live or free
+    uint32_t m_lastChunkSize = 0;                  // records the last block has room for
     uint32_t m_freeList = 0;
     int m_count = 0;
     uint32_t m_selected = 0;

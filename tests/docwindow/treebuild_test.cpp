@@ -14,6 +14,7 @@
 #include "core/xmlparse.h"
 #include "platform/statusbar.h"
 #include "platform/textpane.h"
+#include "platform/textcodec.h"
 #include "platform/treemodel.h"
 
 #include <QElapsedTimer>
@@ -514,6 +515,7 @@ TEST(TreeBuild, EveryKindOfNodeGivesTheSameTreeAsParsedAndThroughADocumentTree)
         "<p:r/>",
         "<r a=\"1\" a=\"2\"/>",
         "<!-- only a comment -->",
+        QStringLiteral("<r>a") + QChar(kUndecodableMark) + QStringLiteral("</r>"),
     };
     DocumentMaker maker(2311);
     QRandomGenerator cut(17);

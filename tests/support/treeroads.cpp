@@ -84,7 +84,7 @@ struct Outcome {
     QStringList lines;  // what is compared, one fact a line
 };
 
-Outcome Load(const QString& text, bool schema, DocumentRoad road)
+Outcome Load(const QString& text, bool schema, DocumentRoad road, bool otherWindowActive)
 {
     Outcome out;
     SetDocumentRoad(road);
@@ -92,7 +92,12 @@ Outcome Load(const QString& text, bool schema, DocumentRoad road)
     const QString current = gsCurrentFile;
     RoadForm form;
     form.Tag = gsCurrentFile = QStringLiteral("/docs/roads.xml");
-    SetActiveForm(&form);
+    RoadForm other;
+    other.Tag = QStringLiteral("/docs/other.xml");
+    const TreeNode otherRoot =
+        other.tvXML.Add(TreeNode(), tvwLast, other.Tag, other.Tag, QStringLiteral("xmlroot"), QStringLiteral("openxmlroot"));
+    other.tvXML.Add(otherRoot, tvwChild, QStringLiteral("<1>1000000"), QStringLiteral("e"));
+    SetActiveForm(otherWindowActive ? static_cast<DocForm*>(&other) : &form);
     lNodeKeySerial = 0;
     goParseError.reset();
     form.mbUndoRedo = true;
@@ -115,7 +120,8 @@ Outcome Load(const QString& text, bool schema, DocumentRoad road)
                                                                      Line(GenerateAttributeString(root))
                                                                : QStringLiteral("none"));
     if (schema) {
-        out.lines << QStringLiteral("prefix: ") + form.msPrefix;
+        out.lines << QStringLiteral("prefix: ") + form.msPrefix + QStringLiteral(", the other window's: ") +
+                         other.msPrefix;
         out.lines << QStringLiteral("compiled: ") + form.compiled.join(QStringLiteral(", "));
     }
     out.lines << Nodes(form.tvXML);
@@ -128,10 +134,10 @@ Outcome Load(const QString& text, bool schema, DocumentRoad road)
 
 }  // namespace
 
-QString RoadDifference(const QString& text, bool schema)
+QString RoadDifference(const QString& text, bool schema, bool otherWindowActive)
 {
-    const Outcome parsed = Load(text, schema, DocumentRoad::AsParsed);
-    const Outcome tree = Load(text, schema, DocumentRoad::ThroughDocumentTree);
+    const Outcome parsed = Load(text, schema, DocumentRoad::AsParsed, otherWindowActive);
+    const Outcome tree = Load(text, schema, DocumentRoad::ThroughDocumentTree, otherWindowActive);
     if (parsed.road != DocumentRoad::AsParsed || tree.road != DocumentRoad::ThroughDocumentTree)
         return QStringLiteral("the roads were not taken as asked");
     for (qsizetype i = 0; i < std::max(parsed.lines.size(), tree.lines.size()); ++i) {

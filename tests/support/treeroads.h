@@ -10,5 +10,8 @@
 // every node of the tree (key, text, tag, images, expanded, selected, in
 // order), the key serial after the load, the document element handed back,
 // and for a schema window the prefix and what goes to compiling. With
-// `schema` the schema window's loader, else the XML window's.
-QString RoadDifference(const QString& text, bool schema);
+// `schema` the schema window's loader, else the XML window's. With
+// `otherWindowActive`, another window whose tree has its element is the
+// active one while the text loads (the loaders ask it about the root level
+// and give it the prefix); its prefix is compared too.
+QString RoadDifference(const QString& text, bool schema, bool otherWindowActive = false);
