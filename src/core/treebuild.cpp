@@ -576,6 +576,32 @@ private:
     bool m_done = false;
 };
 
+// Parses a whole document's text and, when it parses, builds the window's
+// tree anew from it, by the road that keeps every rule (quietly while the
+// window replays an undo or redo). A text that does not parse leaves the tree
+// as it was.
+bool ParseIntoTree(const QString& text, DocForm& form, bool schema, XmlDocument& doc)
+{
+    if (LoadsAsParsed(form, schema)) {
+        StreamedTreeLoad load(form, schema, text.size());
+        if (!LoadXMLDocStreamed(text, doc, load, form.mbUndoRedo))
+            return false;
+        load.Commit();
+        return true;
+    }
+    if (!LoadXMLDocFromString(text, doc, form.mbUndoRedo))
+        return false;
+    TreeBatch batch(form.tvXML);
+    if (schema) {
+        AddTreeRootS(form, false);
+        SXMLChildNodesToTree(doc.DocumentNode(), DocumentName(form), form.tvXML);
+    } else {
+        AddTreeRoot(form, false);
+        XMLChildNodesToTree(doc.DocumentNode(), DocumentName(form), form.tvXML);
+    }
+    return true;
+}
+
 }  // namespace
 
 void SetDocumentRoad(DocumentRoad road) { g_road = road; }
@@ -638,20 +664,7 @@ XmlNode XMLToTree(const QString& text, DocForm& form, int32_t nodeNumber)
             return {};
         }
         XmlDocument doc;
-        bool parsed = false;
-        if (LoadsAsParsed(form, false)) {
-            StreamedTreeLoad load(form, false, text.size());
-            parsed = LoadXMLDocStreamed(text, doc, load, form.mbUndoRedo);
-            if (parsed)
-                load.Commit();
-        } else if (LoadXMLDocFromString(text, doc, form.mbUndoRedo)) {
-            parsed = true;
-            result = doc.DocumentElement();
-            TreeBatch batch(form.tvXML);
-            AddTreeRoot(form, false);
-            XMLChildNodesToTree(doc.DocumentNode(), DocumentName(form), form.tvXML);
-        }
-        if (parsed) {
+        if (ParseIntoTree(text, form, false, doc)) {
             result = doc.DocumentElement();
             doc.Release();
             if (Trim(PaneText(form.rtxtXML)).isEmpty() && form.SelectedTabKey() == QStringLiteral("textview"))
@@ -679,19 +692,7 @@ void SXMLToTree(const QString& text, DocForm& form, int32_t nodeNumber)
             return;
         }
         XmlDocument doc;
-        bool parsed = false;
-        if (LoadsAsParsed(form, true)) {
-            StreamedTreeLoad load(form, true, text.size());
-            parsed = LoadXMLDocStreamed(text, doc, load, form.mbUndoRedo);
-            if (parsed)
-                load.Commit();
-        } else if (LoadXMLDocFromString(text, doc, form.mbUndoRedo)) {
-            parsed = true;
-            TreeBatch batch(form.tvXML);
-            AddTreeRootS(form, false);
-            SXMLChildNodesToTree(doc.DocumentNode(), DocumentName(form), form.tvXML);
-        }
-        if (parsed) {
+        if (ParseIntoTree(text, form, true, doc)) {
             const QStringList namespaces = doc.Namespaces();
             doc.Release();
             if (form.SelectedTabKey() == QStringLiteral("textview"))
