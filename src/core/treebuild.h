@@ -44,7 +44,8 @@ DocumentRoad DocumentRoadFor(DocForm& form, bool schema);
 
 // Loads the text into an XML window's tree and selects the node with the
 // given number below the root (expanded). Returns the parsed document
-// element, or nothing (blank text, failed parse).
+// element, or nothing (blank text, failed parse): its name, attributes and
+// namespace declarations (loaded as parsed, it holds none of its content).
 XmlNode XMLToTree(const QString& text, DocForm& form, int32_t nodeNumber);
 // The same for a schema window; after a successful parse the window saves
 // the document and compiles the saved schema.
