@@ -3,6 +3,13 @@
 // by the text's regeneration (the first after opening, and one of those that
 // follow), and an edit, its regeneration and its undo, on 1, 10 and 50 MB;
 // libxml2's bare parse of the same bytes is BM_Libxml2BareParse.
+//
+// BM_OpenDocument also reports the process's memory: its high-water mark
+// (peak_MiB, which tells the open's own peak when the benchmark runs alone in
+// its process, as bench/run_sizes.sh runs it), the file's size (file_MiB), and
+// how much the process grew from the first closed window to the last
+// (growth_MiB): closed windows are freed before the next run, which fails
+// when one is not.
 
 #include "documents.h"
 
@@ -18,9 +25,13 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -67,14 +78,36 @@ QString DocumentFile(int megabytes)
 
 qint64 FileSize(const QString& path) { return QFile(path).size(); }
 
-void CloseWindow(DocWindow* w)
+// Closes the window and frees it; false when it is still there.
+bool CloseWindow(DocWindow* w)
 {
+    const QPointer<DocWindow> window = w;
     if (w && w->SubWindow())
         w->SubWindow()->close();
     QApplication::processEvents();
     // processEvents leaves objects waiting for deletion alone: without this
     // every closed window stays in memory and each run is slower than the last.
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return window.isNull();
+}
+
+// The process's resident memory now and at its highest, in MiB.
+double ResidentMiB()
+{
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double PeakResidentMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
 // Range 1: 0 leaves the window on the view it opens with (the list), 1 then
@@ -83,6 +116,7 @@ void BM_OpenDocument(benchmark::State& state)
 {
     const QString path = DocumentFile(int(state.range(0)));
     const bool showText = state.range(1) != 0;
+    double firstClosed = -1, lastClosed = 0;
     for (auto _ : state) {
         DocWindow* w = nullptr;
         OpenFile(path, w);
@@ -94,10 +128,17 @@ void BM_OpenDocument(benchmark::State& state)
         state.PauseTiming();
         if (!w || w->tvXML.Count() < 2)
             state.SkipWithError("the document did not open");
-        CloseWindow(w);
+        if (!CloseWindow(w))
+            state.SkipWithError("a closed window was not freed");
+        lastClosed = ResidentMiB();
+        if (firstClosed < 0)
+            firstClosed = lastClosed;
         state.ResumeTiming();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * FileSize(path));
+    state.counters["peak_MiB"] = PeakResidentMiB();
+    state.counters["file_MiB"] = double(FileSize(path)) / (1024.0 * 1024.0);
+    state.counters["growth_MiB"] = lastClosed - firstClosed;
 }
 
 // What showing the text adds on its own: the switch to the text tab of a
@@ -117,7 +158,8 @@ void BM_ShowTextTab(benchmark::State& state)
             w->SelectTab(QStringLiteral("textview"));
         QApplication::processEvents();
         state.PauseTiming();
-        CloseWindow(w);
+        if (!CloseWindow(w))
+            state.SkipWithError("a closed window was not freed");
         state.ResumeTiming();
     }
 }
@@ -179,7 +221,8 @@ void BM_TreeEditAndRegenerate(benchmark::State& state)
                                                        (step.Whole->afterWhole ? 0 : step.Whole->after.text.size())) +
                                                   sizeof(WholeTextChange));
         w->msOpenText = w->rtxtXML->Text();  // closes without the save question
-        CloseWindow(w);
+        if (!CloseWindow(w))
+            state.SkipWithError("a closed window was not freed");
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * FileSize(path));
 }

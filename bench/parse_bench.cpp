@@ -1,5 +1,6 @@
 // Parsing: libxml2's bare parse of the bytes beside the facade's parse of the
-// same document, on 1, 10 and 50 MB.
+// same document into a tree and streamed to a sink that keeps nothing, on 1,
+// 10 and 50 MB.
 
 #include "documents.h"
 #include "platform/xmldom.h"
@@ -39,7 +40,24 @@ void BM_FacadeParse(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * text.toUtf8().size());
 }
 
+// The parse a whole document's load makes, without the tree it builds.
+void BM_FacadeStream(benchmark::State& state)
+{
+    struct NoSink : XmlStreamSink {
+        void Leaf(int, const QString&, const QString&) override {}
+        void StartElement(const QString&, const QList<XmlStreamAttribute>&) override {}
+        void EndElement() override {}
+    } sink;
+    const QString& text = Document(int(state.range(0)));
+    for (auto _ : state) {
+        XmlDocument doc;
+        benchmark::DoNotOptimize(doc.StreamXml(text, sink));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.toUtf8().size());
+}
+
 }  // namespace
 
 BENCHMARK(BM_Libxml2BareParse)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FacadeParse)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FacadeStream)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);

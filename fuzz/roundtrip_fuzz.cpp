@@ -1,10 +1,14 @@
 // Fuzz target: bytes as a document file holds them, through the program's own
 // road: decode, parse, build the tree, write the text from the tree, parse
 // that text again. An input that parses must come back with the same content;
-// anything else (a crash, a sanitizer report, a changed document) is a finding.
+// and both roads of the loaders (as parsed, through a document tree) must give
+// the same tree and the same error. Anything else (a crash, a sanitizer
+// report, a changed document, roads that differ) is a finding.
 
 #include "support/roundtrip.h"
+#include "support/treeroads.h"
 
+#include "platform/interaction.h"
 #include "platform/textcodec.h"
 
 #include <QCoreApplication>
@@ -12,16 +16,37 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+// No dialog and no sound: the loaders' quiet road beeps at a parse error.
+class SilentResponder : public Responder {
+public:
+    Answer Respond(const Prompt&, QDialog*) override { return {}; }
+};
+
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     static QCoreApplication app(*argc, *argv);
+    static SilentResponder responder;
+    SetResponder(&responder);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    const RoundTrip r = RunRoundTrip(DecodeDocumentBytes(bytes));
+    const QString text = DecodeDocumentBytes(bytes);
+    for (const bool schema : {false, true}) {
+        const QString difference = RoadDifference(text, schema);
+        if (!difference.isEmpty()) {
+            std::fprintf(stderr, "The roads of the loaders differ%s:\n%s\n", schema ? " (schema window)" : "",
+                         qPrintable(difference));
+            std::abort();
+        }
+    }
+    const RoundTrip r = RunRoundTrip(text);
     if (!r.accepted)
         return 0;
     if (!r.reparsed) {

@@ -19,3 +19,4 @@ bool DocForm::HaveElementNodeAtXMLRootLevel() { NoSuchMember(); }
 bool DocForm::SaveXMLFile(bool) { NoSuchMember(); }
 bool DocForm::ValidateSchema(const QString&, const QStringList&) { NoSuchMember(); }
 void DocForm::SetmsPrefix(const QString&) { NoSuchMember(); }
+QString DocForm::GetmsPrefix() const { NoSuchMember(); }

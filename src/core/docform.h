@@ -62,6 +62,7 @@ public:
     virtual bool ValidateSchema(const QString& location, const QStringList& namespaces);
     // Schema windows: the prefix that the schema's element names carry.
     virtual void SetmsPrefix(const QString& prefix);
+    virtual QString GetmsPrefix() const;
 };
 
 // The main window's active document window, or nullptr.

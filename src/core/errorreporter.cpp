@@ -12,8 +12,40 @@ QString ErrorReportText(const AppError& error, const QString& qualifiedName)
            QStringLiteral("Please contact us by ") + SupportEmailAddress() + QStringLiteral(" Thanks!");
 }
 
+namespace {
+HeldReports* g_held = nullptr;
+}  // namespace
+
+HeldReports::HeldReports() : m_outer(g_held) { g_held = this; }
+
+HeldReports::~HeldReports() { Drop(); }
+
+void HeldReports::Drop()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    g_held = m_outer;
+    m_reports.clear();
+}
+
+void HeldReports::Release()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    g_held = m_outer;
+    const auto reports = std::move(m_reports);
+    for (const auto& [error, name] : reports)
+        ReportError(error, name);
+}
+
 void ReportError(const AppError& error, const QString& qualifiedName)
 {
+    if (g_held) {
+        g_held->m_reports.append({error, qualifiedName});
+        return;
+    }
     if (error.Number() == 0 || !gbDebug)
         return;
     MsgBox(ErrorReportText(error, qualifiedName), vbInformation | vbOKOnly, QStringLiteral("Quillnode"));

@@ -14,8 +14,10 @@
 
 #include "platform/error.h"
 
+#include <QList>
 #include <QString>
 #include <exception>
+#include <utility>
 
 // The four lines of the message, joined by CR LF, without a break at the end.
 QString ErrorReportText(const AppError& error, const QString& qualifiedName);
@@ -24,3 +26,23 @@ void ReportError(const AppError& error, const QString& qualifiedName);
 AppError CurrentError();
 // ReportError for the exception being handled (call only inside a catch block).
 void ReportCurrentError(const QString& qualifiedName);
+
+// While one lives, reports are held back instead of made (a document loaded
+// as it is parsed: what goes wrong in building its tree only counts once the
+// parse is known to be good). Release makes them, in order; Drop forgets
+// them; a holder that goes without either drops them. Holders nest.
+class HeldReports {
+public:
+    HeldReports();
+    ~HeldReports();
+    HeldReports(const HeldReports&) = delete;
+    HeldReports& operator=(const HeldReports&) = delete;
+    void Release();
+    void Drop();
+
+private:
+    friend void ReportError(const AppError&, const QString&);
+    HeldReports* m_outer = nullptr;
+    bool m_active = true;
+    QList<std::pair<AppError, QString>> m_reports;
+};

@@ -89,10 +89,10 @@ namespace {
 // convertStringToXML, with tab, line feed and carriage return as character
 // references (a parser reads them as blanks where they stand raw in a
 // value), and references to entities kept as they were written.
-QString AttributeValueText(const XmlNode& attribute)
+QString AttributeValueText(const QList<XmlValuePart>& parts)
 {
     QString out;
-    for (const XmlValuePart& part : attribute.ValueParts()) {
+    for (const XmlValuePart& part : parts) {
         if (part.entityReference) {
             out += QLatin1Char('&') + part.text + QLatin1Char(';');
             continue;
@@ -108,6 +108,17 @@ QString AttributeValueText(const XmlNode& attribute)
     return out;
 }
 
+// One pair of the loader form, after the pairs already in `out`.
+void AppendAttribute(QString& out, const QString& name, const QList<XmlValuePart>& parts)
+{
+    if (!out.isEmpty())
+        out += QLatin1Char(' ');
+    out += name;
+    out += QLatin1String("=\"");
+    out += AttributeValueText(parts);
+    out += QLatin1Char('"');
+}
+
 }  // namespace
 
 QString GenerateAttributeString(const XmlNode& node)
@@ -116,14 +127,20 @@ QString GenerateAttributeString(const XmlNode& node)
     try {
         if (node.IsNull())
             return result;
-        for (const XmlNode& a : node.Attributes()) {
-            if (!result.isEmpty())
-                result += QLatin1Char(' ');
-            result += a.NodeName();
-            result += QLatin1String("=\"");
-            result += AttributeValueText(a);
-            result += QLatin1Char('"');
-        }
+        for (const XmlNode& a : node.Attributes())
+            AppendAttribute(result, a.NodeName(), a.ValueParts());
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("m_tvXML@GenerateAttributeString"));
+    }
+    return result;
+}
+
+QString GenerateAttributeString(const QList<XmlStreamAttribute>& attributes)
+{
+    QString result;
+    try {
+        for (const XmlStreamAttribute& a : attributes)
+            AppendAttribute(result, a.name, a.parts);
     } catch (...) {
         ReportCurrentError(QStringLiteral("m_tvXML@GenerateAttributeString"));
     }
@@ -204,17 +221,23 @@ bool IsTreeRoot(TreeNode node)
     try {
         if (node.IsNull())
             return false;
-        const TreeNode root = node.Root();
-        if (root == node)
+        // A top-level node is its own top-level ancestor.
+        if (node.Parent().IsNull())
             return true;
         // Keys are unique in a tree: a "<type>serial" key can only equal itself.
         if (node.HasNodeKey())
             return false;
-        return root.Key() == node.Key();
+        return node.Root().Key() == node.Key();
     } catch (...) {
         ReportCurrentError(QStringLiteral("m_tvXML@IsTreeRoot"));
     }
     return false;
+}
+
+bool IsSchemaElementName(const QString& name)
+{
+    QString prefix;
+    return LCase(GetPureName(name, prefix)) == QStringLiteral("schema");
 }
 
 bool IsSchemaChild(const XmlNode& node)
@@ -225,8 +248,7 @@ bool IsSchemaChild(const XmlNode& node)
         const XmlNode parent = node.ParentNode();
         if (parent.IsNull())
             return false;
-        QString prefix;
-        return LCase(GetPureName(parent.NodeName(), prefix)) == QStringLiteral("schema");
+        return IsSchemaElementName(parent.NodeName());
     } catch (...) {
         ReportCurrentError(QStringLiteral("m_tvXML@IsSchemaChild"));
     }
@@ -262,7 +284,15 @@ QString Truncate(const QString& text, int32_t length)
     return result;
 }
 
-void SetNodeTextFromTag(TreeNode node) { node.SetText(Truncate(node.Tag(), giTreeNodeTextShowLength)); }
+void SetNodeTextFromTag(TreeNode node)
+{
+    // The store makes the caption from the Tag itself, with no string of its
+    // own; a negative length is Truncate's to report.
+    if (giTreeNodeTextShowLength >= 0)
+        node.SetTextFromTag(giTreeNodeTextShowLength);
+    else
+        node.SetText(Truncate(node.Tag(), giTreeNodeTextShowLength));
+}
 
 bool HaveSameNameNode(const QStringList& names, const QString& name)
 {

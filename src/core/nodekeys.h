@@ -43,6 +43,8 @@ int16_t GetKeyType(TreeNode node);
 
 // An element's attributes in the loader form; "" for nothing or no attributes.
 QString GenerateAttributeString(const XmlNode& node);
+// The same of attributes as a streamed parse hands them over.
+QString GenerateAttributeString(const QList<XmlStreamAttribute>& attributes);
 // The value stored for `name` (still escaped), or "". A plain text search:
 // "ame" finds the value of "name".
 QString GetAttributeValue(const QString& attributeString, const QString& name);
@@ -58,6 +60,8 @@ QString GetPureName(const QString& name, QString& prefix);
 bool IsTreeRoot(TreeNode node);
 // True when the parsed node's parent is named "schema" (any prefix, any case).
 bool IsSchemaChild(const XmlNode& node);
+// True for the name "schema" with any prefix, in any case.
+bool IsSchemaElementName(const QString& name);
 // The first element among the node's siblings (the node itself included),
 // from its first sibling on; `found` is left as it was when there is none.
 bool HaveElementNode(TreeNode node, TreeNode& found);

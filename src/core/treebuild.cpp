@@ -32,24 +32,6 @@ private:
 
 QString PaneText(const TextPane* pane) { return pane ? pane->Text() : QString(); }
 
-// Adds the tree node of a parsed child: its key, name and type images.
-TreeNode AddChildNode(TreeStore& tree, TreeNode parent, const XmlNode& c, int type)
-{
-    const int32_t serial = NewNodeKeySerial();
-    // The image keys of each node type, made once.
-    static QString images[13][2];
-    QString* pair = type >= 0 && type < 13 ? images[type] : nullptr;
-    if (!pair || pair[0].isEmpty()) {
-        const QString typeName = c.NodeTypeString();
-        if (!pair)
-            return tree.AddKeyed(parent, parent ? tvwChild : tvwLast, int16_t(type), serial, c.NodeName(), typeName,
-                                 QStringLiteral("open") + typeName);
-        pair[0] = typeName;
-        pair[1] = QStringLiteral("open") + typeName;
-    }
-    return tree.AddKeyed(parent, parent ? tvwChild : tvwLast, int16_t(type), serial, c.NodeName(), pair[0], pair[1]);
-}
-
 // The parser hands line breaks inside values over as LF; the document's text
 // has CR LF, so a value keeps the breaks the text view shows and writes. A CR
 // already before an LF (a reference "&#13;" in the text) makes no second break.
@@ -70,73 +52,303 @@ QString WithCrLf(const QString& value)
 // The Tag of a text node: its text escaped, a carriage return (which only a
 // character reference can put there) kept as a reference, line breaks as
 // the document's.
-QString TextTag(const XmlNode& c)
+QString TextTag(const QString& value)
 {
-    QString text = convertStringToXML(c.NodeValue());
+    QString text = convertStringToXML(value);
     if (text.contains(QLatin1Char('\r')))
         text.replace(QLatin1Char('\r'), QStringLiteral("&#13;"));
     return WithCrLf(text);
 }
 
-// The Tag of a non-element node, as both loaders give it. A document type
-// keeps its declaration, so that the text written from the tree has it.
-QString ValueTag(const XmlNode& c, int type)
+// The Tag of a non-element node, as both loaders give it, from its value. A
+// document type keeps its declaration, so that the text written from the
+// tree has it.
+QString ValueTag(int type, const QString& value)
 {
     if (type == NODE_DOCUMENT_TYPE) {
         // The internal subset's lines end as the rest of the text's do.
-        QString declaration = c.DocumentTypeDeclaration();
+        QString declaration = value;
         declaration.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         declaration.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
         return declaration;
     }
     if (type == NODE_NOTATION)
         return {};
-    return WithCrLf(c.NodeValue());
+    return WithCrLf(value);
 }
 
-void AddChildren(const XmlNode& node, TreeNode parent, TreeStore& tree)
+// The name of a global element declaration that the schema loader marks as a
+// possible root element when nothing refers to it; "" for any other node.
+QString RootElementCandidate(const QString& nodeName, bool schemaChild, const QString& nameValue,
+                             const QString& substitutionGroup)
 {
-    const bool parentIsRoot = IsTreeRoot(parent);
-    bool elementSeen = false;
-    for (XmlNode c = node.FirstChild(); c; c = c.NextSibling()) {
-        int type = 0;
-        TreeNode added;
+    QString prefix;
+    if (GetPureName(nodeName, prefix).toLower() != QStringLiteral("element"))
+        return {};
+    if (!schemaChild)
+        return {};
+    if (nameValue.isEmpty())
+        return {};
+    if (!substitutionGroup.isEmpty())
+        return {};
+    return nameValue;
+}
+
+// A parsed node as the loaders read it: from a document's tree or from a
+// streamed parse.
+struct LoadedNode {
+    LoadedNode(int nodeType, const QString& nodeName) : type(nodeType), name(nodeName) {}
+    int type;
+    const QString& name;
+    const QString* value = nullptr;                         // a streamed node's value
+    const XmlNode* node = nullptr;                          // the document tree's node
+    const QList<XmlStreamAttribute>* attributes = nullptr;  // a streamed element's attributes
+
+    // Its value, a document type's declaration.
+    QString Value() const
+    {
+        if (!node)
+            return value ? *value : QString();
+        if (type == NODE_DOCUMENT_TYPE)
+            return node->DocumentTypeDeclaration();
+        return type == NODE_NOTATION ? QString() : node->NodeValue();
+    }
+    QString AttributeString() const
+    {
+        return node ? GenerateAttributeString(*node) : GenerateAttributeString(*attributes);
+    }
+    QString Attribute(const QString& qualifiedName) const
+    {
+        if (node)
+            return node->GetAttribute(qualifiedName);
+        for (const XmlStreamAttribute& a : *attributes)
+            if (a.name == qualifiedName)
+                return XmlValueText(a.parts);
+        return {};
+    }
+};
+
+// The rules by which both loaders add parsed nodes to a tree, written once
+// for nodes from a document's tree and from a streamed parse: one Level for
+// the children of each parsed node, Add for each child in document order.
+class TreeLoader {
+public:
+    TreeLoader(TreeStore& tree, bool schema) : m_tree(tree), m_schema(schema) {}
+
+    struct Level {
+        TreeNode parent;
+        QString parentName;  // the parsed parent's node name
+        bool parentIsRoot = false;
+        bool underKey = false;
+        bool elementSeen = false;
+        bool prefixTaken = false;
+        bool ended = false;  // no further child is added
+    };
+    Level Open(TreeNode parent, const QString& parentName, bool underKey) const
+    {
+        Level level;
+        level.parent = parent;
+        level.parentName = parentName;
+        level.parentIsRoot = IsTreeRoot(parent);
+        level.underKey = underKey;
+        return level;
+    }
+    // A level whose children are not added.
+    static Level Closed()
+    {
+        Level level;
+        level.ended = true;
+        return level;
+    }
+
+    // Adds one child; returns its node when its children are to follow.
+    TreeNode Add(Level& level, const LoadedNode& c) { return m_schema ? AddToSchema(level, c) : AddToXml(level, c); }
+
+    // Gives the global element declarations that no "ref" names (by their
+    // local part) the root element images.
+    bool HasCandidates() const { return !m_candidates.empty(); }
+    void MarkRootElements(const QSet<QString>& referenced)
+    {
+        for (auto& [node, name] : m_candidates) {
+            try {
+                if (!referenced.contains(name)) {
+                    node.SetImage(QStringLiteral("xmlrootelement"));
+                    node.SetSelectedImage(QStringLiteral("openxmlrootelement"));
+                }
+            } catch (...) {
+                Report();
+            }
+        }
+        m_candidates.clear();
+    }
+
+private:
+    void Report() const
+    {
+        ReportCurrentError(m_schema ? QStringLiteral("m_tvXML.SXMLChildNodesToTree")
+                                    : QStringLiteral("m_tvXML.XMLChildNodesToTree"));
+    }
+
+    // The tree node of a parsed child: its key, name and type images.
+    TreeNode AddChildNode(TreeNode parent, const LoadedNode& c)
+    {
+        const int32_t serial = NewNodeKeySerial();
+        const int type = c.type;
+        int image, selected;
+        if (type >= 0 && type < 13 && m_images[type][0] >= 0) {
+            image = m_images[type][0];
+            selected = m_images[type][1];
+        } else {
+            const QString typeName = XmlNodeTypeName(type);
+            image = m_tree.ImageKeyIndex(typeName);
+            selected = m_tree.ImageKeyIndex(QStringLiteral("open") + typeName);
+            if (type >= 0 && type < 13) {
+                m_images[type][0] = image;
+                m_images[type][1] = selected;
+            }
+        }
+        return m_tree.AppendKeyed(parent, int16_t(type), serial, m_tree.Caption(c.name), image, selected);
+    }
+
+    TreeNode AddToXml(Level& level, const LoadedNode& c)
+    {
+        const int type = c.type;
         try {
-            type = c.NodeType();
-            if (parentIsRoot && !elementSeen) {
+            if (level.parentIsRoot && !level.elementSeen) {
                 DocForm* form = ActiveForm();
                 if (!form)
                     throw AppError::FromNumber(ErrNo::ObjectNotSet);
                 if (form->HaveElementNodeAtXMLRootLevel()) {
-                    elementSeen = true;
+                    level.elementSeen = true;
                     if (type == NODE_ELEMENT || type == NODE_TEXT) {
                         NewNodeKeySerial();  // a key is made for the child the loader stops at
-                        return;
+                        level.ended = true;
+                        return {};
                     }
                 }
             }
         } catch (...) {
-            ReportCurrentError(QStringLiteral("m_tvXML.XMLChildNodesToTree"));
+            Report();
         }
+        TreeNode added;
         try {
-            added = AddChildNode(tree, parent, c, type);
+            added = AddChildNode(level.parent, c);
         } catch (...) {
-            ReportCurrentError(QStringLiteral("m_tvXML.XMLChildNodesToTree"));
-            continue;  // nothing else of this child is added
+            Report();
+            return {};  // nothing else of this child is added
         }
         try {
             if (type == NODE_ELEMENT) {
-                added.SetTag(GenerateAttributeString(c));
-                if (c.HasChildNodes())
-                    AddChildren(c, added, tree);
-            } else if (type == NODE_TEXT) {
-                added.SetTag(TextTag(c));
+                added.SetTag(c.AttributeString());
+                return added;
+            }
+            if (type == NODE_TEXT) {
+                added.SetTag(TextTag(c.Value()));
                 SetNodeTextFromTag(added);
             } else {
-                added.SetTag(ValueTag(c, type));
+                added.SetTag(ValueTag(type, c.Value()));
             }
         } catch (...) {
-            ReportCurrentError(QStringLiteral("m_tvXML.XMLChildNodesToTree"));
+            Report();
+        }
+        return {};
+    }
+
+    TreeNode AddToSchema(Level& level, const LoadedNode& c)
+    {
+        const int type = c.type;
+        try {
+            // The root is asked about for every child (its answer changes as
+            // the children come).
+            if (level.parentIsRoot) {
+                DocForm* form = ActiveForm();
+                if (!form)
+                    throw AppError::FromNumber(ErrNo::ObjectNotSet);
+                if (form->HaveElementNodeAtXMLRootLevel() && (type == NODE_ELEMENT || type == NODE_TEXT)) {
+                    NewNodeKeySerial();
+                    level.ended = true;
+                    return {};
+                }
+            }
+        } catch (const AppError& e) {
+            if (e.Number() == ErrNo::NoSuchMember) {
+                level.ended = true;
+                return {};
+            }
+            Report();
+        } catch (...) {
+            Report();
+        }
+        TreeNode added;
+        try {
+            added = AddChildNode(level.parent, c);
+        } catch (...) {
+            Report();
+            return {};
+        }
+        try {
+            if (type == NODE_ELEMENT && level.underKey) {
+                const QString name = RootElementCandidate(c.name, IsSchemaElementName(level.parentName),
+                                                          c.Attribute(QStringLiteral("name")),
+                                                          c.Attribute(QStringLiteral("substitutionGroup")));
+                if (!name.isEmpty())
+                    m_candidates.emplace_back(added, name);
+            }
+        } catch (...) {
+            Report();
+        }
+        try {
+            if (type == NODE_ELEMENT) {
+                if (!level.prefixTaken) {
+                    level.prefixTaken = true;
+                    QString prefix;
+                    GetPureName(c.name, prefix);
+                    DocForm* form = ActiveForm();
+                    if (!form)
+                        throw AppError::FromNumber(ErrNo::ObjectNotSet);
+                    form->SetmsPrefix(prefix);
+                }
+                added.SetTag(c.AttributeString());
+                return added;
+            }
+            if (type == NODE_TEXT) {
+                added.SetTag(TextTag(c.Value()));
+                added.SetTextFromTag();
+            } else {
+                added.SetTag(ValueTag(type, c.Value()));
+            }
+        } catch (const AppError& e) {
+            if (e.Number() == ErrNo::NoSuchMember) {
+                level.ended = true;
+                return {};
+            }
+            Report();
+        } catch (...) {
+            Report();
+        }
+        return {};
+    }
+
+    TreeStore& m_tree;
+    bool m_schema;
+    int m_images[13][2] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1},
+                           {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
+    std::vector<std::pair<TreeNode, QString>> m_candidates;
+};
+
+// The children of a document tree's node, and theirs, through the loader.
+void AddChildrenOf(const XmlNode& node, TreeLoader& loader, TreeLoader::Level& level)
+{
+    for (XmlNode c = node.FirstChild(); c; c = c.NextSibling()) {
+        const QString name = c.NodeName();
+        LoadedNode loaded(c.NodeType(), name);
+        loaded.node = &c;
+        const TreeNode added = loader.Add(level, loaded);
+        if (level.ended)
+            return;
+        if (added && c.HasChildNodes()) {
+            TreeLoader::Level inner = loader.Open(added, loaded.name, true);
+            AddChildrenOf(c, loader, inner);
         }
     }
 }
@@ -151,96 +363,6 @@ QSet<QString> ReferencedNames(const XmlNode& anyNode)
         names.insert(GetPureName(n.GetAttribute(QStringLiteral("ref")), prefix));
     }
     return names;
-}
-
-bool IsElementRootNodeWith(const XmlNode& c, const QSet<QString>& referenced)
-{
-    QString prefix;
-    if (GetPureName(c.NodeName(), prefix).toLower() != QStringLiteral("element"))
-        return false;
-    if (!IsSchemaChild(c))
-        return false;
-    const QString name = c.GetAttribute(QStringLiteral("name"));
-    if (name.isEmpty())
-        return false;
-    if (!c.GetAttribute(QStringLiteral("substitutionGroup")).isEmpty())
-        return false;
-    // A ref that names it exactly, or by its local part, refers to it.
-    return !referenced.contains(name);
-}
-
-// `referenced` is worked out once per load, at the first element that asks.
-void AddChildrenS(const XmlNode& node, TreeNode parent, bool underKey, TreeStore& tree,
-                  std::optional<QSet<QString>>& referenced)
-{
-    bool prefixTaken = false;
-    for (XmlNode c = node.FirstChild(); c; c = c.NextSibling()) {
-        int type = 0;
-        TreeNode added;
-        try {
-            type = c.NodeType();
-            if (IsTreeRoot(parent)) {
-                DocForm* form = ActiveForm();
-                if (!form)
-                    throw AppError::FromNumber(ErrNo::ObjectNotSet);
-                if (form->HaveElementNodeAtXMLRootLevel() && (type == NODE_ELEMENT || type == NODE_TEXT)) {
-                    NewNodeKeySerial();
-                    return;
-                }
-            }
-        } catch (const AppError& e) {
-            if (e.Number() == ErrNo::NoSuchMember)
-                return;
-            ReportCurrentError(QStringLiteral("m_tvXML.SXMLChildNodesToTree"));
-        } catch (...) {
-            ReportCurrentError(QStringLiteral("m_tvXML.SXMLChildNodesToTree"));
-        }
-        try {
-            added = AddChildNode(tree, parent, c, type);
-        } catch (...) {
-            ReportCurrentError(QStringLiteral("m_tvXML.SXMLChildNodesToTree"));
-            continue;
-        }
-        try {
-            if (type == NODE_ELEMENT && underKey) {
-                if (!referenced)
-                    referenced = ReferencedNames(c);
-                if (IsElementRootNodeWith(c, *referenced)) {
-                    added.SetImage(QStringLiteral("xmlrootelement"));
-                    added.SetSelectedImage(QStringLiteral("openxmlrootelement"));
-                }
-            }
-        } catch (...) {
-            ReportCurrentError(QStringLiteral("m_tvXML.SXMLChildNodesToTree"));
-        }
-        try {
-            if (type == NODE_ELEMENT) {
-                if (!prefixTaken) {
-                    prefixTaken = true;
-                    QString prefix;
-                    GetPureName(c.NodeName(), prefix);
-                    DocForm* form = ActiveForm();
-                    if (!form)
-                        throw AppError::FromNumber(ErrNo::ObjectNotSet);
-                    form->SetmsPrefix(prefix);
-                }
-                added.SetTag(GenerateAttributeString(c));
-                if (c.HasChildNodes())
-                    AddChildrenS(c, added, true, tree, referenced);
-            } else if (type == NODE_TEXT) {
-                added.SetTag(TextTag(c));
-                added.SetText(added.Tag());
-            } else {
-                added.SetTag(ValueTag(c, type));
-            }
-        } catch (const AppError& e) {
-            if (e.Number() == ErrNo::NoSuchMember)
-                return;
-            ReportCurrentError(QStringLiteral("m_tvXML.SXMLChildNodesToTree"));
-        } catch (...) {
-            ReportCurrentError(QStringLiteral("m_tvXML.SXMLChildNodesToTree"));
-        }
-    }
 }
 
 // The name a window's root takes: the window's own, since other windows'
@@ -306,7 +428,188 @@ void SelectByNumber(DocForm& form, int32_t nodeNumber)
     }
 }
 
+DocumentRoad g_road = DocumentRoad::AsParsed;
+
+// Whether a whole document can be loaded into the window as it is parsed,
+// with everything the loaders do kept exactly. Not when its tree has a second
+// top-level node (the new root would go after it, and it would stay), nor for
+// a schema when the active window's prefix cannot be read back (it could not
+// be put back after a parse that fails).
+bool LoadsAsParsed(DocForm& form, bool schema)
+{
+    if (g_road == DocumentRoad::ThroughDocumentTree || form.tvXML.ChildCount(TreeNode()) > 1)
+        return false;
+    if (schema) {
+        if (DocForm* active = ActiveForm()) {
+            try {
+                active->GetmsPrefix();
+            } catch (...) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// A whole document loaded into a window's tree as it is parsed, with no
+// document tree in between. The new tree is built in the window's store, so
+// that whatever the loader asks of the window sees it as a build from a
+// document tree would; the old tree waits aside, and the window's view is
+// not told until the parse is known to be good. A parse that fails puts
+// everything back as it was: the old tree, the key serial, the active
+// window's prefix, and no error of the build is reported.
+class StreamedTreeLoad final : public XmlStreamSink {
+public:
+    StreamedTreeLoad(DocForm& form, bool schema, qsizetype textLength)
+        : m_form(form), m_schema(schema), m_serial(lNodeKeySerial), m_loader(form.tvXML, schema)
+    {
+        if (schema) {
+            m_prefixForm = ActiveForm();
+            if (m_prefixForm)
+                m_prefix = m_prefixForm->GetmsPrefix();
+        }
+        // Rooms for the nodes of the text (a node takes some tens of
+        // characters): only what is used is ever touched.
+        m_kept.Reserve(std::size_t(textLength / 8));
+        m_observer = form.tvXML.Observer();
+        form.tvXML.SetObserver(nullptr);
+        form.tvXML.SwapContents(m_kept);
+        if (schema)
+            AddTreeRootS(form, false);
+        else
+            AddTreeRoot(form, false);
+        try {
+            const TreeNode root = form.tvXML.Item(DocumentName(form));
+            m_levels.push_back(m_loader.Open(root, QStringLiteral("#document"), true));
+        } catch (...) {
+            ReportCurrentError(schema ? QStringLiteral("m_tvXML.SXMLChildNodesToTree")
+                                      : QStringLiteral("m_tvXML.XMLChildNodesToTree"));
+            m_levels.push_back(TreeLoader::Closed());
+        }
+    }
+    ~StreamedTreeLoad() override { Failed(); }
+
+    void Leaf(int nodeType, const QString& name, const QString& value) override
+    {
+        TreeLoader::Level& level = m_levels.back();
+        if (level.ended)
+            return;
+        LoadedNode c(nodeType, name);
+        c.value = &value;
+        m_loader.Add(level, c);
+    }
+
+    void StartElement(const QString& name, const QList<XmlStreamAttribute>& attributes) override
+    {
+        if (m_schema) {
+            // Every "ref" of the document counts, added or not.
+            for (const XmlStreamAttribute& a : attributes)
+                if (a.name == QLatin1String("ref")) {
+                    QString prefix;
+                    m_referenced.insert(GetPureName(XmlValueText(a.parts), prefix));
+                    break;
+                }
+        }
+        TreeNode added;
+        if (!m_levels.back().ended) {
+            LoadedNode c(NODE_ELEMENT, name);
+            c.attributes = &attributes;
+            added = m_loader.Add(m_levels.back(), c);
+        }
+        m_levels.push_back(added ? m_loader.Open(added, name, true) : TreeLoader::Closed());
+    }
+
+    void EndElement() override
+    {
+        if (m_levels.size() > 1)
+            m_levels.pop_back();
+    }
+
+    void Failed() override
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        m_form.tvXML.SwapContents(m_kept);
+        m_form.tvXML.SetObserver(m_observer);
+        lNodeKeySerial = m_serial;
+        if (m_prefixForm) {
+            try {
+                m_prefixForm->SetmsPrefix(m_prefix);
+            } catch (...) {
+            }
+        }
+        m_reports.Drop();
+    }
+
+    // The new tree goes into the window; its view takes it as one reset, as
+    // a build in one batch gives it.
+    void Commit()
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        if (m_schema)
+            m_loader.MarkRootElements(m_referenced);
+        TreeStore& tree = m_form.tvXML;
+        tree.SwapContents(m_kept);
+        tree.SetObserver(m_observer);
+        tree.BeginUpdate();
+        tree.SwapContents(m_kept);
+        tree.EndUpdate();
+        m_kept.Clear();
+        m_reports.Release();
+    }
+
+private:
+    DocForm& m_form;
+    bool m_schema;
+    HeldReports m_reports;
+    int32_t m_serial;
+    DocForm* m_prefixForm = nullptr;
+    QString m_prefix;
+    TreeStore m_kept;  // the tree as it was
+    TreeStoreObserver* m_observer = nullptr;
+    TreeLoader m_loader;
+    std::vector<TreeLoader::Level> m_levels;  // the document's, then one per open element
+    QSet<QString> m_referenced;
+    bool m_done = false;
+};
+
+// Parses a whole document's text and, when it parses, builds the window's
+// tree anew from it, by the road that keeps every rule (quietly while the
+// window replays an undo or redo). A text that does not parse leaves the tree
+// as it was.
+bool ParseIntoTree(const QString& text, DocForm& form, bool schema, XmlDocument& doc)
+{
+    if (LoadsAsParsed(form, schema)) {
+        StreamedTreeLoad load(form, schema, text.size());
+        if (!LoadXMLDocStreamed(text, doc, load, form.mbUndoRedo))
+            return false;
+        load.Commit();
+        return true;
+    }
+    if (!LoadXMLDocFromString(text, doc, form.mbUndoRedo))
+        return false;
+    TreeBatch batch(form.tvXML);
+    if (schema) {
+        AddTreeRootS(form, false);
+        SXMLChildNodesToTree(doc.DocumentNode(), DocumentName(form), form.tvXML);
+    } else {
+        AddTreeRoot(form, false);
+        XMLChildNodesToTree(doc.DocumentNode(), DocumentName(form), form.tvXML);
+    }
+    return true;
+}
+
 }  // namespace
+
+void SetDocumentRoad(DocumentRoad road) { g_road = road; }
+
+DocumentRoad DocumentRoadFor(DocForm& form, bool schema)
+{
+    return LoadsAsParsed(form, schema) ? DocumentRoad::AsParsed : DocumentRoad::ThroughDocumentTree;
+}
 
 QString CreditComment(bool schemaWindow)
 {
@@ -361,13 +664,8 @@ XmlNode XMLToTree(const QString& text, DocForm& form, int32_t nodeNumber)
             return {};
         }
         XmlDocument doc;
-        if (LoadXMLDocFromString(text, doc, form.mbUndoRedo)) {
+        if (ParseIntoTree(text, form, false, doc)) {
             result = doc.DocumentElement();
-            {
-                TreeBatch batch(form.tvXML);
-                AddTreeRoot(form, false);
-                XMLChildNodesToTree(doc.DocumentNode(), DocumentName(form), form.tvXML);
-            }
             doc.Release();
             if (Trim(PaneText(form.rtxtXML)).isEmpty() && form.SelectedTabKey() == QStringLiteral("textview"))
                 form.TreeChangeTextView();
@@ -394,13 +692,8 @@ void SXMLToTree(const QString& text, DocForm& form, int32_t nodeNumber)
             return;
         }
         XmlDocument doc;
-        if (LoadXMLDocFromString(text, doc, form.mbUndoRedo)) {
+        if (ParseIntoTree(text, form, true, doc)) {
             const QStringList namespaces = doc.Namespaces();
-            {
-                TreeBatch batch(form.tvXML);
-                AddTreeRootS(form, false);
-                SXMLChildNodesToTree(doc.DocumentNode(), DocumentName(form), form.tvXML);
-            }
             doc.Release();
             // An undo or redo leaves the panes with its step's own text: that
             // text written again from the tree would be a step of its own,
@@ -431,7 +724,9 @@ void XMLChildNodesToTree(const XmlNode& node, const QString& parentKey, TreeStor
         if (node.IsNull())
             return;
         const TreeNode parent = parentKey.isEmpty() ? TreeNode() : tree.Item(parentKey);
-        AddChildren(node, parent, tree);
+        TreeLoader loader(tree, false);
+        TreeLoader::Level level = loader.Open(parent, node.NodeName(), !parentKey.isEmpty());
+        AddChildrenOf(node, loader, level);
     } catch (...) {
         ReportCurrentError(QStringLiteral("m_tvXML.XMLChildNodesToTree"));
     }
@@ -443,8 +738,18 @@ void SXMLChildNodesToTree(const XmlNode& node, const QString& parentKey, TreeSto
         if (node.IsNull())
             return;
         const TreeNode parent = parentKey.isEmpty() ? TreeNode() : tree.Item(parentKey);
-        std::optional<QSet<QString>> referenced;
-        AddChildrenS(node, parent, !parentKey.isEmpty(), tree, referenced);
+        TreeLoader loader(tree, true);
+        TreeLoader::Level level = loader.Open(parent, node.NodeName(), !parentKey.isEmpty());
+        AddChildrenOf(node, loader, level);
+        if (loader.HasCandidates()) {
+            QSet<QString> referenced;
+            try {
+                referenced = ReferencedNames(node);
+            } catch (...) {
+                ReportCurrentError(QStringLiteral("m_tvXML.SXMLChildNodesToTree"));
+            }
+            loader.MarkRootElements(referenced);
+        }
     } catch (...) {
         ReportCurrentError(QStringLiteral("m_tvXML.SXMLChildNodesToTree"));
     }
@@ -455,7 +760,11 @@ bool IsElementRootNode(const XmlNode& node)
     try {
         if (node.IsNull())
             return false;
-        return IsElementRootNodeWith(node, ReferencedNames(node));
+        const QString name = RootElementCandidate(node.NodeName(), IsSchemaChild(node),
+                                                  node.GetAttribute(QStringLiteral("name")),
+                                                  node.GetAttribute(QStringLiteral("substitutionGroup")));
+        // A ref that names it exactly, or by its local part, refers to it.
+        return !name.isEmpty() && !ReferencedNames(node).contains(name);
     } catch (...) {
         ReportCurrentError(QStringLiteral("m_tvXML.IsElementRootNode"));
     }

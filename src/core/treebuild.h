@@ -5,8 +5,13 @@
 // at the error. Below them, XMLChildNodesToTree and SXMLChildNodesToTree add
 // the children of a parsed node under a tree node, recursively.
 //
-// The tree is built as one batch (one reset of the view), every node with a
-// numeric key, and the parsed document is let go as soon as the tree stands.
+// A whole document (XMLToTree, SXMLToTree) goes into the tree as it is
+// parsed, with no document tree in between: the parser hands its nodes over
+// one by one (XmlDocument::StreamXml) and the window's new tree grows from
+// them, while its old tree waits aside until the parse is known to be good.
+// Fragments (a paste, a drop, the validators' snippets) are parsed into a
+// document tree and added from it. Both roads add every node through the same
+// rules. The view takes a new tree as one reset.
 
 #include "core/docform.h"
 #include "platform/treestore.h"
@@ -28,9 +33,19 @@ void AddTreeRoot(DocForm& form, bool addDefaults);
 // nothing is selected.
 void AddTreeRootS(DocForm& form, bool addDefaults);
 
+// The road a whole document takes into a window's tree. As parsed wherever
+// every rule holds so (always, but where the tree has a second top-level node,
+// or a schema loads while the active window's prefix cannot be read back);
+// through a document tree when asked (to compare the two).
+enum class DocumentRoad { AsParsed, ThroughDocumentTree };
+void SetDocumentRoad(DocumentRoad road);
+// The road XMLToTree (schema false) or SXMLToTree would take now.
+DocumentRoad DocumentRoadFor(DocForm& form, bool schema);
+
 // Loads the text into an XML window's tree and selects the node with the
 // given number below the root (expanded). Returns the parsed document
-// element, or nothing (blank text, failed parse).
+// element, or nothing (blank text, failed parse): its name, attributes and
+// namespace declarations (loaded as parsed, it holds none of its content).
 XmlNode XMLToTree(const QString& text, DocForm& form, int32_t nodeNumber);
 // The same for a schema window; after a successful parse the window saves
 // the document and compiles the saved schema.

@@ -70,14 +70,18 @@ QString Local(const QString& name)
 
 }  // namespace
 
-bool LoadXMLDocFromString(const QString& text, XmlDocument& doc, bool quiet)
+namespace {
+
+// LoadXMLDocFromString with the parse of its own.
+template <typename Parse>
+bool LoadWith(const QString& text, XmlDocument& doc, bool quiet, Parse&& parse)
 {
     if (text.isEmpty())
         return false;
     bool parsed = false;
     Step([&] {
         doc = XmlDocument();
-        parsed = doc.LoadXml(text);
+        parsed = parse();
     });
     if (parsed) {
         Step([&] { StatusBar1().SetPanelText(1, QString()); });
@@ -96,6 +100,18 @@ bool LoadXMLDocFromString(const QString& text, XmlDocument& doc, bool quiet)
         Step([&] { StatusBar1().SetPanelText(1, QString(message).replace(kCrLf, QStringLiteral("--"))); });
     }
     return false;
+}
+
+}  // namespace
+
+bool LoadXMLDocFromString(const QString& text, XmlDocument& doc, bool quiet)
+{
+    return LoadWith(text, doc, quiet, [&] { return doc.LoadXml(text); });
+}
+
+bool LoadXMLDocStreamed(const QString& text, XmlDocument& doc, XmlStreamSink& sink, bool quiet)
+{
+    return LoadWith(text, doc, quiet, [&] { return doc.StreamXml(text, sink); });
 }
 
 QString ParseErrorText(const XmlParseError& e)

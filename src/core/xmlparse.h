@@ -21,6 +21,10 @@ extern ParseErrorRef goParseError;
 // goParseError and shows the error: quiet, a beep and panel 1 (lines joined by
 // "--"); otherwise the message box "This is not valid XML".
 bool LoadXMLDocFromString(const QString& text, XmlDocument& doc, bool quiet);
+// The same, the document's nodes handed to `sink` as they are parsed
+// (XmlDocument::StreamXml); a failed parse has called the sink's Failed()
+// before the error is shown.
+bool LoadXMLDocStreamed(const QString& text, XmlDocument& doc, XmlStreamSink& sink, bool quiet);
 
 // The seven lines "ErrorCode:", "FilePos:", "Line:", "LinePos:", "Reason:",
 // "SrcText:", "Url:" joined by CR LF. The reason and the source text show no

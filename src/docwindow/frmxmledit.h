@@ -80,6 +80,7 @@ public:
     bool TreeChangeTextViewS() override;
     bool ValidateSchema(const QString& location, const QStringList& namespaces) override;
     void SetmsPrefix(const QString& prefix) override { msPrefix = prefix; }
+    QString GetmsPrefix() const override { return msPrefix; }
     void ShowSchemaOrDTD(const XmlNode& i_oRoot);
     void ShowCompactView();
     QString TempWrapper(const QString& text) const override;

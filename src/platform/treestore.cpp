@@ -2,11 +2,21 @@
 
 #include "platform/error.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 constexpr uint32_t kNone = 0;
 
 AppError notFound() { return AppError::FromNumber(ErrNo::ElementNotFound); }
+
+// Units of a text block, and the Tags that get a block of their own.
+constexpr uint32_t kTagBlockUnits = 1u << 20;
+constexpr uint32_t kOwnBlockUnits = kTagBlockUnits / 4;
+// Serials that a table by serial may leave out before a key goes to the
+// hash table instead (a loader makes a key for a node it does not add).
+constexpr uint32_t kSerialGap = 64;
 
 }  // namespace
 
@@ -41,15 +51,29 @@ int64_t TreeNode::KeySerial() const
     return st().rec(m_id).serial;
 }
 
-QString TreeNode::Text() const { return st().rec(st().checkedId(*this)).text; }
+QString TreeNode::Text() const
+{
+    TreeStore& s = st();
+    return s.textOf(s.rec(s.checkedId(*this)));
+}
 
 void TreeNode::SetText(const QString& text)
 {
-    st().rec(st().checkedId(*this)).text = text;
-    st().notifyChanged(*this);
+    TreeStore& s = st();
+    const uint32_t id = s.checkedId(*this);
+    s.setCaption(s.rec(id), s.Caption(text));
+    s.notifyChanged(*this);
 }
 
-QString TreeNode::Tag() const { return st().rec(st().checkedId(*this)).tag; }
+void TreeNode::SetTextFromTag(int maxLength)
+{
+    TreeStore& s = st();
+    const uint32_t id = s.checkedId(*this);
+    const uint32_t length = maxLength < 0 ? TreeStore::kWholeTag
+                                          : std::min<uint32_t>(uint32_t(maxLength), TreeStore::kWholeTag);
+    s.setCaption(s.rec(id), TreeStore::kTextFromTag | length);
+    s.notifyChanged(*this);
+}
 
 void TreeNode::SetKey(const QString& key)
 {
@@ -57,10 +81,20 @@ void TreeNode::SetKey(const QString& key)
     st().notifyChanged(*this);
 }
 
-void TreeNode::SetTag(const QString& tag)
+QString TreeNode::Tag() const
 {
-    st().rec(st().checkedId(*this)).tag = tag;
-    st().notifyChanged(*this);
+    const TreeStore& s = st();
+    const QStringView tag = s.tagOf(s.rec(s.checkedId(*this)));
+    return tag.isEmpty() ? QString() : tag.toString();
+}
+
+void TreeNode::SetTag(const QString& tag) { SetTag(QStringView(tag)); }
+
+void TreeNode::SetTag(QStringView tag)
+{
+    TreeStore& s = st();
+    s.setTag(s.checkedId(*this), tag);
+    s.notifyChanged(*this);
 }
 
 QString TreeNode::Image() const { return st().ImageKeyAt(st().rec(st().checkedId(*this)).image); }
@@ -141,8 +175,12 @@ int TreeNode::Row() const { return st().rowOf(st().checkedId(*this)); }
 
 TreeStore::TreeStore()
 {
-    m_nodes.emplace_back();
-    m_nodes[0].flags = fAlive | fRowsValid;
+    m_chunks.push_back(std::make_unique_for_overwrite<Rec[]>(kFirstChunkSize));
+    m_lastChunkSize = kFirstChunkSize;
+    m_slotCount = 1;
+    rec(0) = Rec();
+    rec(0).flags = fAlive | fRowsValid;
+    m_captions.push_back(CaptionEntry());
     m_imageKeys << QString();
 }
 
@@ -156,7 +194,7 @@ void TreeStore::notifyChanged(TreeNode n)
 
 uint32_t TreeStore::checkedId(TreeNode n) const
 {
-    if (n.m_id == kNone || n.m_store != this || n.m_id >= m_nodes.size() || !(m_nodes[n.m_id].flags & fAlive))
+    if (n.m_id == kNone || n.m_store != this || n.m_id >= m_slotCount || !(rec(n.m_id).flags & fAlive))
         throw AppError::FromNumber(ErrNo::ObjectNotSet);
     return n.m_id;
 }
@@ -186,6 +224,156 @@ int TreeStore::ImageKeyIndex(const QString& key)
     m_imageIndex.insert(key, index);
     return index;
 }
+
+// ---------------------------------------------------------------- captions and Tags
+
+TreeStore::CaptionId TreeStore::Caption(const QString& text)
+{
+    if (text.isEmpty())
+        return 0;
+    // As with image keys: builders pass the same names over and over.
+    for (const auto& [k, index] : m_recentCaptions)
+        if (index != 0 && k.constData() == text.constData() && k.size() == text.size() &&
+            index < m_captions.size() && m_captions[index].text.constData() == text.constData())
+            return index;
+    uint32_t index;
+    auto it = m_captionIndex.constFind(text);
+    if (it != m_captionIndex.constEnd()) {
+        index = it.value();
+    } else {
+        if (!m_freeCaptions.empty()) {
+            index = m_freeCaptions.back();
+            m_freeCaptions.pop_back();
+            m_captions[index] = CaptionEntry{text, 0};
+        } else {
+            if (m_captions.size() >= kTextFromTag)
+                throw AppError::FromNumber(7);
+            index = uint32_t(m_captions.size());
+            m_captions.push_back(CaptionEntry{text, 0});
+        }
+        m_captionIndex.insert(text, index);
+    }
+    m_recentCaptions[m_recentCaption] = {m_captions[index].text, index};
+    m_recentCaption = (m_recentCaption + 1) % m_recentCaptions.size();
+    return index;
+}
+
+void TreeStore::releaseCaption(uint32_t caption)
+{
+    if (caption == 0 || (caption & kTextFromTag))
+        return;
+    CaptionEntry& c = m_captions[caption];
+    if (c.nodes > 0 && --c.nodes == 0 && ++m_unusedCaptions > 1024 && m_unusedCaptions > m_captions.size() / 2)
+        dropUnusedCaptions();
+}
+
+// Captions no node shows any more are let go now and then, not one by one: a
+// caption often goes and comes back at once (a text node's "#text" before
+// its caption is made from its Tag).
+void TreeStore::dropUnusedCaptions()
+{
+    for (uint32_t i = 1; i < m_captions.size(); ++i) {
+        CaptionEntry& c = m_captions[i];
+        if (c.nodes == 0 && !c.text.isNull()) {
+            m_captionIndex.remove(c.text);
+            c.text = QString();
+            m_freeCaptions.push_back(i);
+        }
+    }
+    m_recentCaptions = {};
+    m_unusedCaptions = 0;
+}
+
+void TreeStore::setCaption(Rec& r, uint32_t caption)
+{
+    retainCaption(caption);
+    releaseCaption(r.text);
+    r.text = caption;
+}
+
+QString TreeStore::textOf(const Rec& r) const
+{
+    if (!(r.text & kTextFromTag))
+        return m_captions[r.text].text;
+    const QStringView tag = tagOf(r);
+    const uint32_t length = r.text & ~kTextFromTag;
+    if (length < uint32_t(tag.size()))
+        return tag.left(length).toString() + QStringLiteral("...");
+    return tag.toString();
+}
+
+uint64_t TreeStore::TagBlocks::Add(QStringView text)
+{
+    const auto n = uint32_t(text.size());
+    live += n;
+    std::size_t block;
+    uint32_t at = 0;
+    if (n >= kOwnBlockUnits) {
+        // A long Tag gets a block of its own.
+        block = blocks.size();
+        blocks.push_back(std::make_unique_for_overwrite<char16_t[]>(n));
+        sizes.push_back(n);
+    } else {
+        if (current == kNoBlock || sizes[current] - used < n) {
+            if (current != kNoBlock)
+                dead += sizes[current] - used;  // the end of a block left unused
+            current = blocks.size();
+            blocks.push_back(std::make_unique_for_overwrite<char16_t[]>(kTagBlockUnits));
+            sizes.push_back(kTagBlockUnits);
+            used = 0;
+        }
+        block = current;
+        at = used;
+        used += n;
+    }
+    std::memcpy(blocks[block].get() + at, text.utf16(), std::size_t(n) * sizeof(char16_t));
+    return (uint64_t(block) << 32) | at;
+}
+
+void TreeStore::setTag(uint32_t id, QStringView tag)
+{
+    Rec& r = rec(id);
+    // A caption made from the Tag stays the one it was.
+    if (r.text & kTextFromTag)
+        setCaption(r, Caption(textOf(r)));
+    if (r.tagLength) {
+        m_tags.live -= r.tagLength;
+        m_tags.dead += r.tagLength;
+    }
+    r.tagLength = 0;
+    r.tag = 0;
+    if (!tag.isEmpty()) {
+        r.tag = m_tags.Add(tag);
+        r.tagLength = uint32_t(tag.size());
+    }
+    if (m_tags.dead > (uint64_t(4) << 20) && m_tags.dead > m_tags.live)
+        compactTags();
+}
+
+// Makes the blocks anew with the Tags in use only.
+void TreeStore::compactTags()
+{
+    TagBlocks fresh;
+    for (uint32_t id = 1; id < m_slotCount; ++id) {
+        Rec& r = rec(id);
+        if ((r.flags & fAlive) && r.tagLength) {
+            const QStringView tag = m_tags.View(r.tag, r.tagLength);
+            r.tag = fresh.Add(tag);
+        }
+    }
+    m_tags = std::move(fresh);
+}
+
+void TreeStore::releaseRecord(Rec& r)
+{
+    releaseCaption(r.text);
+    if (r.tagLength) {
+        m_tags.live -= r.tagLength;
+        m_tags.dead += r.tagLength;
+    }
+}
+
+// ---------------------------------------------------------------- nodes
 
 bool TreeStore::parseNodeKey(const QString& key, int16_t& type, int32_t& serial)
 {
@@ -221,7 +409,7 @@ bool TreeStore::parseNodeKey(const QString& key, int16_t& type, int32_t& serial)
 
 QString TreeStore::keyOf(uint32_t id) const
 {
-    const Rec& r = m_nodes[id];
+    const Rec& r = rec(id);
     if (r.flags & fNodeKey)
         return QLatin1Char('<') + QString::number(r.type) + QLatin1Char('>') + QString::number(r.serial);
     if (r.flags & fStringKey)
@@ -234,15 +422,27 @@ uint32_t TreeStore::allocate()
     uint32_t id;
     if (m_freeList != kNone) {
         id = m_freeList;
-        m_freeList = m_nodes[id].next;
-        m_nodes[id] = Rec();
+        m_freeList = rec(id).next;
+        rec(id) = Rec();
     } else {
-        if (m_nodes.size() >= 0xFFFFFFF0u)
+        if (m_slotCount >= 0xFFFFFFF0u)
             throw AppError::FromNumber(7);
-        id = uint32_t(m_nodes.size());
-        m_nodes.emplace_back();
+        id = m_slotCount;
+        if ((id >> kChunkBits) >= m_chunks.size()) {
+            m_chunks.push_back(std::make_unique_for_overwrite<Rec[]>(std::size_t(1) << kChunkBits));
+            m_lastChunkSize = 1u << kChunkBits;
+        } else if ((id & kChunkMask) >= m_lastChunkSize) {
+            // A small tree's only block grows by doubling, up to a whole one.
+            const uint32_t size = std::min(m_lastChunkSize * 2, 1u << kChunkBits);
+            auto grown = std::make_unique_for_overwrite<Rec[]>(size);
+            std::copy(m_chunks.back().get(), m_chunks.back().get() + m_lastChunkSize, grown.get());
+            m_chunks.back() = std::move(grown);
+            m_lastChunkSize = size;
+        }
+        ++m_slotCount;
+        rec(id) = Rec();
     }
-    m_nodes[id].flags = fAlive | fRowsValid;
+    rec(id).flags = fAlive | fRowsValid;
     return id;
 }
 
@@ -260,25 +460,25 @@ TreeNode TreeStore::Add(TreeNode relative, TreeRelationship relationship, const 
         checkedId(relative);
     if (!key.isEmpty() && m_stringKeys.contains(key))
         throw AppError::FromNumber(ErrNo::KeyNotUnique);
-    const uint32_t id = newRecord(text, image, selectedImage);
-    Rec& r = m_nodes[id];
+    const uint16_t img = uint16_t(ImageKeyIndex(image));
+    const uint16_t sel = uint16_t(ImageKeyIndex(selectedImage));
+    const uint32_t id = newRecord(Caption(text), img, sel);
     if (!key.isEmpty()) {
-        r.flags |= fStringKey;
+        rec(id).flags |= fStringKey;
         m_stringKeys.insert(key, id);
         m_stringKeyOf.insert(id, key);
     }
     return insert(id, relative, relationship);
 }
 
-uint32_t TreeStore::newRecord(const QString& text, const QString& image, const QString& selectedImage)
+uint32_t TreeStore::newRecord(uint32_t caption, uint16_t image, uint16_t selectedImage)
 {
-    const uint16_t img = uint16_t(ImageKeyIndex(image));
-    const uint16_t sel = uint16_t(ImageKeyIndex(selectedImage));
     const uint32_t id = allocate();
-    Rec& r = m_nodes[id];
-    r.text = text;
-    r.image = img;
-    r.selImage = sel;
+    Rec& r = rec(id);
+    retainCaption(caption);
+    r.text = caption;
+    r.image = image;
+    r.selImage = selectedImage;
     return id;
 }
 
@@ -289,15 +489,36 @@ TreeNode TreeStore::AddKeyed(TreeNode relative, TreeRelationship relationship, i
         checkedId(relative);
     if (type < 0 || serial < 0 || relationship < tvwFirst || relationship > tvwChildFirst)
         throw AppError::FromNumber(ErrNo::InvalidProcedureCall);
-    const std::size_t slot = hashFreeSlot(type, serial);
-    const uint32_t id = newRecord(text, image, selectedImage);
-    Rec& r = m_nodes[id];
+    if (findKey(type, serial) != kNone)
+        throw AppError::FromNumber(ErrNo::KeyNotUnique);
+    const uint16_t img = uint16_t(ImageKeyIndex(image));
+    const uint16_t sel = uint16_t(ImageKeyIndex(selectedImage));
+    const uint32_t id = newRecord(Caption(text), img, sel);
+    Rec& r = rec(id);
     r.type = type;
     r.serial = serial;
     r.flags |= fNodeKey;
-    m_slots[slot] = Slot{id, serial};
-    ++m_slotsUsed;
+    insertKey(id);
     return insert(id, relative, relationship);
+}
+
+TreeNode TreeStore::AppendKeyed(TreeNode parent, int16_t type, int32_t serial, CaptionId caption, int image,
+                                int selectedImage)
+{
+    if (!parent.IsNull())
+        checkedId(parent);
+    if (type < 0 || serial < 0 || caption >= m_captions.size() || image < 0 || image >= m_imageKeys.size() ||
+        selectedImage < 0 || selectedImage >= m_imageKeys.size())
+        throw AppError::FromNumber(ErrNo::InvalidProcedureCall);
+    if (findKey(type, serial) != kNone)
+        throw AppError::FromNumber(ErrNo::KeyNotUnique);
+    const uint32_t id = newRecord(caption, uint16_t(image), uint16_t(selectedImage));
+    Rec& r = rec(id);
+    r.type = type;
+    r.serial = serial;
+    r.flags |= fNodeKey;
+    insertKey(id);
+    return insert(id, parent, parent.IsNull() ? tvwLast : tvwChild);
 }
 
 void TreeStore::setKey(uint32_t id, const QString& key)
@@ -310,9 +531,9 @@ void TreeStore::setKey(uint32_t id, const QString& key)
     const TreeNode other = Find(key);
     if (other && other.Id() != id)
         throw AppError::FromNumber(ErrNo::KeyNotUnique);
-    Rec& r = m_nodes[id];
+    Rec& r = rec(id);
     if (r.flags & fNodeKey)
-        hashErase(id);
+        eraseKey(id);
     if (r.flags & fStringKey)
         m_stringKeys.remove(m_stringKeyOf.take(id));
     r.flags &= uint8_t(~(fNodeKey | fStringKey));
@@ -322,7 +543,7 @@ void TreeStore::setKey(uint32_t id, const QString& key)
         r.type = type;
         r.serial = serial;
         r.flags |= fNodeKey;
-        hashInsert(id);
+        insertKey(id);
     } else if (!key.isEmpty()) {
         r.flags |= fStringKey;
         m_stringKeys.insert(key, id);
@@ -335,23 +556,21 @@ TreeNode TreeStore::insert(uint32_t id, TreeNode relative, TreeRelationship rela
     uint32_t parent = kNone;
     uint32_t before = kNone;  // 0: append
     const uint32_t rel = relative.IsNull() ? kNone : relative.m_id;
-    if (rel == kNone) {
-        parent = kNone;
-    } else {
+    if (rel != kNone) {
         switch (relationship) {
         case tvwFirst:
-            parent = m_nodes[rel].parent;
-            before = m_nodes[parent].first;
+            parent = rec(rel).parent;
+            before = rec(parent).first;
             break;
         case tvwLast:
-            parent = m_nodes[rel].parent;
+            parent = rec(rel).parent;
             break;
         case tvwNext:
-            parent = m_nodes[rel].parent;
-            before = m_nodes[rel].next;
+            parent = rec(rel).parent;
+            before = rec(rel).next;
             break;
         case tvwPrevious:
-            parent = m_nodes[rel].parent;
+            parent = rec(rel).parent;
             before = rel;
             break;
         case tvwChild:
@@ -359,7 +578,7 @@ TreeNode TreeStore::insert(uint32_t id, TreeNode relative, TreeRelationship rela
             break;
         case tvwChildFirst:
             parent = rel;
-            before = m_nodes[rel].first;
+            before = rec(rel).first;
             break;
         default:
             break;
@@ -367,7 +586,7 @@ TreeNode TreeStore::insert(uint32_t id, TreeNode relative, TreeRelationship rela
     }
     const bool notify = m_observer && m_updateDepth == 0;
     if (notify) {
-        int row = int(m_nodes[parent].childCount);
+        int row = int(rec(parent).childCount);
         if (before != kNone)
             row = rowOf(before);
         m_observer->AboutToInsert(node(parent), row);
@@ -381,24 +600,24 @@ TreeNode TreeStore::insert(uint32_t id, TreeNode relative, TreeRelationship rela
 
 void TreeStore::link(uint32_t id, uint32_t parent, uint32_t before)
 {
-    Rec& p = m_nodes[parent];
-    Rec& r = m_nodes[id];
+    Rec& p = rec(parent);
+    Rec& r = rec(id);
     r.parent = parent;
     if (before == kNone) {
         r.prev = p.last;
         r.next = kNone;
         if (p.last != kNone)
-            m_nodes[p.last].next = id;
+            rec(p.last).next = id;
         else
             p.first = id;
         p.last = id;
         r.row = p.childCount;  // stays right when the rows are numbered
     } else {
-        Rec& b = m_nodes[before];
+        Rec& b = rec(before);
         r.next = before;
         r.prev = b.prev;
         if (b.prev != kNone)
-            m_nodes[b.prev].next = id;
+            rec(b.prev).next = id;
         else
             p.first = id;
         b.prev = id;
@@ -409,16 +628,16 @@ void TreeStore::link(uint32_t id, uint32_t parent, uint32_t before)
 
 void TreeStore::unlink(uint32_t id)
 {
-    Rec& r = m_nodes[id];
-    Rec& p = m_nodes[r.parent];
+    Rec& r = rec(id);
+    Rec& p = rec(r.parent);
     if (r.next != kNone)
         p.flags &= uint8_t(~fRowsValid);  // the rows after it move up
     if (r.prev != kNone)
-        m_nodes[r.prev].next = r.next;
+        rec(r.prev).next = r.next;
     else
         p.first = r.next;
     if (r.next != kNone)
-        m_nodes[r.next].prev = r.prev;
+        rec(r.next).prev = r.prev;
     else
         p.last = r.prev;
     --p.childCount;
@@ -444,7 +663,7 @@ TreeNode TreeStore::Find(const QString& key) const
     return node(m_stringKeys.value(key, kNone));
 }
 
-TreeNode TreeStore::Find(int16_t type, int32_t serial) const { return node(hashFind(type, serial)); }
+TreeNode TreeStore::Find(int16_t type, int32_t serial) const { return node(findKey(type, serial)); }
 
 void TreeStore::Remove(const QString& key) { Remove(Item(key)); }
 
@@ -453,18 +672,18 @@ void TreeStore::Remove(TreeNode n)
     const uint32_t id = checkedId(n);
     // Where the selection goes when it is removed with the subtree.
     bool selectionInside = false;
-    for (uint32_t s = m_selected; s != kNone; s = m_nodes[s].parent)
+    for (uint32_t s = m_selected; s != kNone; s = rec(s).parent)
         if (s == id) {
             selectionInside = true;
             break;
         }
     uint32_t newSelection = m_selected;
     if (selectionInside) {
-        const Rec& r = m_nodes[id];
+        const Rec& r = rec(id);
         newSelection = r.next != kNone ? r.next : r.prev != kNone ? r.prev : r.parent;
     }
 
-    const uint32_t parent = m_nodes[id].parent;
+    const uint32_t parent = rec(id).parent;
     const bool notify = m_observer && m_updateDepth == 0;
     if (notify)
         m_observer->AboutToRemove(node(parent), rowOf(id));
@@ -477,6 +696,8 @@ void TreeStore::Remove(TreeNode n)
         if (m_observer && m_updateDepth == 0)
             m_observer->SelectionChanged(node(m_selected));
     }
+    if (m_tags.dead > (uint64_t(4) << 20) && m_tags.dead > m_tags.live)
+        compactTags();
 }
 
 void TreeStore::freeSubtree(uint32_t top)
@@ -485,25 +706,26 @@ void TreeStore::freeSubtree(uint32_t top)
     // then on to its next sibling or back up.
     uint32_t id = top;
     for (;;) {
-        while (m_nodes[id].first != kNone)
-            id = m_nodes[id].first;
+        while (rec(id).first != kNone)
+            id = rec(id).first;
         // `id` has no children left: free it and move on.
-        const uint32_t parent = m_nodes[id].parent;
-        const uint32_t next = m_nodes[id].next;
+        const uint32_t parent = rec(id).parent;
+        const uint32_t next = rec(id).next;
         if (id != top) {
-            Rec& p = m_nodes[parent];
+            Rec& p = rec(parent);
             p.first = next;
             if (next != kNone)
-                m_nodes[next].prev = kNone;
+                rec(next).prev = kNone;
             else
                 p.last = kNone;
             --p.childCount;
         }
-        Rec& r = m_nodes[id];
+        Rec& r = rec(id);
         if (r.flags & fNodeKey)
-            hashErase(id);
+            eraseKey(id);
         if (r.flags & fStringKey)
             m_stringKeys.remove(m_stringKeyOf.take(id));
+        releaseRecord(r);
         if (m_cursor == id)
             m_cursor = kNone;
         r = Rec();
@@ -521,21 +743,68 @@ void TreeStore::Clear()
     const bool notify = m_observer && m_updateDepth == 0;
     if (notify)
         m_observer->AboutToReset();
-    m_nodes = std::vector<Rec>();
-    m_nodes.emplace_back();
-    m_nodes[0].flags = fAlive | fRowsValid;
+    m_chunks.clear();
+    m_chunks.push_back(std::make_unique_for_overwrite<Rec[]>(kFirstChunkSize));
+    m_lastChunkSize = kFirstChunkSize;
+    m_slotCount = 1;
+    rec(0) = Rec();
+    rec(0).flags = fAlive | fRowsValid;
     m_freeList = kNone;
     m_count = 0;
     m_selected = kNone;
+    m_serialBase = 0;
+    m_bySerial = std::vector<uint32_t>();
     m_slots = std::vector<Slot>();
     m_slotsUsed = 0;
     m_stringKeys.clear();
     m_stringKeyOf.clear();
+    m_captions.clear();
+    m_captions.push_back(CaptionEntry());
+    m_captionIndex.clear();
+    m_freeCaptions.clear();
+    m_recentCaptions = {};
+    m_unusedCaptions = 0;
+    m_tags = TagBlocks();
     m_cursor = kNone;
     if (notify) {
         m_observer->Reset();
         m_observer->SelectionChanged(TreeNode());
     }
+}
+
+void TreeStore::Reserve(std::size_t nodes)
+{
+    m_chunks.reserve((nodes >> kChunkBits) + 1);
+    if (m_bySerial.empty())
+        m_bySerial.reserve(nodes);
+}
+
+void TreeStore::SwapContents(TreeStore& other)
+{
+    std::swap(m_chunks, other.m_chunks);
+    std::swap(m_slotCount, other.m_slotCount);
+    std::swap(m_lastChunkSize, other.m_lastChunkSize);
+    std::swap(m_freeList, other.m_freeList);
+    std::swap(m_count, other.m_count);
+    std::swap(m_selected, other.m_selected);
+    std::swap(m_serialBase, other.m_serialBase);
+    std::swap(m_bySerial, other.m_bySerial);
+    std::swap(m_slots, other.m_slots);
+    std::swap(m_slotsUsed, other.m_slotsUsed);
+    std::swap(m_stringKeys, other.m_stringKeys);
+    std::swap(m_stringKeyOf, other.m_stringKeyOf);
+    std::swap(m_captions, other.m_captions);
+    std::swap(m_captionIndex, other.m_captionIndex);
+    std::swap(m_freeCaptions, other.m_freeCaptions);
+    std::swap(m_recentCaptions, other.m_recentCaptions);
+    std::swap(m_recentCaption, other.m_recentCaption);
+    std::swap(m_unusedCaptions, other.m_unusedCaptions);
+    std::swap(m_tags, other.m_tags);
+    std::swap(m_imageKeys, other.m_imageKeys);
+    std::swap(m_imageIndex, other.m_imageIndex);
+    std::swap(m_recentImages, other.m_recentImages);
+    std::swap(m_recentNext, other.m_recentNext);
+    std::swap(m_cursor, other.m_cursor);
 }
 
 void TreeStore::SetSelectedItem(TreeNode n)
@@ -566,31 +835,31 @@ void TreeStore::EndUpdate()
 
 void TreeStore::ensureRows(uint32_t parent) const
 {
-    Rec& p = const_cast<Rec&>(m_nodes[parent]);
+    Rec& p = const_cast<Rec&>(rec(parent));
     if (p.flags & fRowsValid)
         return;
     uint32_t row = 0;
-    for (uint32_t c = p.first; c != kNone; c = m_nodes[c].next)
-        const_cast<Rec&>(m_nodes[c]).row = row++;
+    for (uint32_t c = p.first; c != kNone; c = rec(c).next)
+        const_cast<Rec&>(rec(c)).row = row++;
     p.flags |= fRowsValid;
 }
 
 int TreeStore::rowOf(uint32_t id) const
 {
-    ensureRows(m_nodes[id].parent);
-    return int(m_nodes[id].row);
+    ensureRows(rec(id).parent);
+    return int(rec(id).row);
 }
 
 int TreeStore::ChildCount(TreeNode parent) const
 {
     const uint32_t p = parent.IsNull() ? kNone : checkedId(parent);
-    return int(m_nodes[p].childCount);
+    return int(rec(p).childCount);
 }
 
 TreeNode TreeStore::ChildAt(TreeNode parent, int row) const
 {
     const uint32_t p = parent.IsNull() ? kNone : checkedId(parent);
-    const Rec& pr = m_nodes[p];
+    const Rec& pr = rec(p);
     if (row < 0 || uint32_t(row) >= pr.childCount)
         return {};
     ensureRows(p);
@@ -603,22 +872,68 @@ TreeNode TreeStore::ChildAt(TreeNode parent, int row) const
         from = pr.last;
         dist = pr.childCount - 1 - target;
     }
-    if (m_cursor != kNone && m_nodes[m_cursor].parent == p) {
-        const uint32_t cr = m_nodes[m_cursor].row;
+    if (m_cursor != kNone && m_cursor < m_slotCount && rec(m_cursor).parent == p) {
+        const uint32_t cr = rec(m_cursor).row;
         const uint32_t cd = cr > target ? cr - target : target - cr;
         if (cd < dist)
             from = m_cursor;
     }
     uint32_t id = from;
-    while (m_nodes[id].row < target)
-        id = m_nodes[id].next;
-    while (m_nodes[id].row > target)
-        id = m_nodes[id].prev;
+    while (rec(id).row < target)
+        id = rec(id).next;
+    while (rec(id).row > target)
+        id = rec(id).prev;
     m_cursor = id;
     return node(id);
 }
 
-// ---------------------------------------------------------------- key table
+// ---------------------------------------------------------------- key tables
+
+uint32_t TreeStore::findKey(int16_t type, int32_t serial) const
+{
+    const int64_t i = int64_t(serial) - m_serialBase;
+    if (i >= 0 && i < int64_t(m_bySerial.size())) {
+        const uint32_t id = m_bySerial[std::size_t(i)];
+        if (id != kNone && rec(id).type == type)
+            return id;
+    }
+    return m_slotsUsed ? hashFind(type, serial) : kNone;
+}
+
+void TreeStore::insertKey(uint32_t id)
+{
+    const int32_t serial = rec(id).serial;
+    if (m_bySerial.empty()) {
+        m_serialBase = serial;
+        m_bySerial.push_back(id);
+        return;
+    }
+    const int64_t i = int64_t(serial) - m_serialBase;
+    if (i >= 0 && i < int64_t(m_bySerial.size())) {
+        if (m_bySerial[std::size_t(i)] == kNone) {
+            m_bySerial[std::size_t(i)] = id;
+            return;
+        }
+    } else if (i == int64_t(m_bySerial.size())) {
+        m_bySerial.push_back(id);
+        return;
+    } else if (i > int64_t(m_bySerial.size()) && i - int64_t(m_bySerial.size()) <= kSerialGap) {
+        m_bySerial.resize(std::size_t(i) + 1, kNone);
+        m_bySerial[std::size_t(i)] = id;
+        return;
+    }
+    hashInsert(id);
+}
+
+void TreeStore::eraseKey(uint32_t id)
+{
+    const int64_t i = int64_t(rec(id).serial) - m_serialBase;
+    if (i >= 0 && i < int64_t(m_bySerial.size()) && m_bySerial[std::size_t(i)] == id) {
+        m_bySerial[std::size_t(i)] = kNone;
+        return;
+    }
+    hashErase(id);
+}
 
 uint64_t TreeStore::hashKey(int32_t serial)
 {
@@ -640,22 +955,8 @@ uint32_t TreeStore::hashFind(int16_t type, int32_t serial) const
         const Slot& slot = m_slots[i];
         if (slot.id == kNone)
             return kNone;
-        if (slot.serial == serial && m_nodes[slot.id].type == type)
+        if (slot.serial == serial && rec(slot.id).type == type)
             return slot.id;
-    }
-}
-
-std::size_t TreeStore::hashFreeSlot(int16_t type, int32_t serial)
-{
-    if ((m_slotsUsed + 1) * 10 > m_slots.size() * 7)
-        hashGrow();
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t i = hashKey(serial) & mask;; i = (i + 1) & mask) {
-        const Slot& slot = m_slots[i];
-        if (slot.id == kNone)
-            return i;
-        if (slot.serial == serial && m_nodes[slot.id].type == type)
-            throw AppError::FromNumber(ErrNo::KeyNotUnique);
     }
 }
 
@@ -664,7 +965,7 @@ void TreeStore::hashInsert(uint32_t id)
     if ((m_slotsUsed + 1) * 10 > m_slots.size() * 7)
         hashGrow();
     const std::size_t mask = m_slots.size() - 1;
-    const int32_t serial = m_nodes[id].serial;
+    const int32_t serial = rec(id).serial;
     std::size_t i = hashKey(serial) & mask;
     while (m_slots[i].id != kNone)
         i = (i + 1) & mask;
@@ -690,7 +991,7 @@ void TreeStore::hashGrow()
 void TreeStore::hashErase(uint32_t id)
 {
     const std::size_t mask = m_slots.size() - 1;
-    std::size_t i = hashKey(m_nodes[id].serial) & mask;
+    std::size_t i = hashKey(rec(id).serial) & mask;
     while (m_slots[i].id != id)
         i = (i + 1) & mask;
     // Backward-shift deletion keeps every probe chain unbroken.

@@ -23,16 +23,29 @@
 // indexes into that table. Which picture a key shows is the ImageList's
 // business (imagelist.h); a key that no image list holds is kept all the same.
 //
+// Texts. A node's Text is one of the store's captions: each distinct caption
+// is kept once (the names of a document's elements, "#comment", ...), counted
+// by the nodes that show it. A caption may also be made from the node's own
+// Tag (SetTextFromTag, a text node's first characters): then it is not stored
+// at all. Tags are kept in the store's own text blocks, one after another,
+// without a string object each; Tag() hands out a copy.
+//
 // Costs. Adding, finding and removing a node is O(1) apart from the children
 // list it lives in (inserting before an existing child renumbers that list's
 // rows lazily, once, the next time a row is asked for). Removing a subtree is
-// linear in the subtree. Everything runs on the user-interface thread.
+// linear in the subtree. The records live in blocks that never move once
+// whole (a small tree's one block grows until it is), so a large growing
+// tree is never copied; the keys made one after another by a loader are
+// found through a plain table by serial. Everything runs on the
+// user-interface thread.
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QHash>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -71,8 +84,13 @@ public:
 
     QString Text() const;
     void SetText(const QString& text);
+    // Text := the Tag, or with maxLength >= 0 and a longer Tag its first
+    // maxLength characters and "..." (a text node's caption). The caption is
+    // the one of the Tag it was made from: setting the Tag later leaves it.
+    void SetTextFromTag(int maxLength = -1);
     QString Tag() const;
     void SetTag(const QString& tag);
+    void SetTag(QStringView tag);
     // Image keys; "" when none was given.
     QString Image() const;
     void SetImage(const QString& key);
@@ -141,6 +159,14 @@ public:
                       const QString& text, const QString& image = QString(),
                       const QString& selectedImage = QString());
 
+    // For builders that add many nodes: a caption and image keys looked up
+    // once (Caption, ImageKeyIndex) and then given by number. The new node
+    // goes last under `parent` (last at the top level for nothing).
+    using CaptionId = uint32_t;
+    CaptionId Caption(const QString& text);
+    TreeNode AppendKeyed(TreeNode parent, int16_t type, int32_t serial, CaptionId caption, int image,
+                         int selectedImage);
+
     // The node with this key; Item raises 35601 when there is none, Find
     // gives nothing.
     TreeNode Item(const QString& key) const;
@@ -155,9 +181,16 @@ public:
     // Removes every node; the selection becomes nothing.
     void Clear();
 
+    // Room for about that many nodes, made before a large build.
+    void Reserve(std::size_t nodes);
+    // Trades every node, key, caption and the selection with the other store,
+    // without telling either store's observer (which stays with its store).
+    // Handles taken before refer to the same slots of the store they name.
+    void SwapContents(TreeStore& other);
+
     int Count() const { return m_count; }
     // The first top-level node (the document root in a document tree).
-    TreeNode Root() const { return node(m_nodes[0].first); }
+    TreeNode Root() const { return node(rec(0).first); }
     TreeNode FirstTopLevel() const { return Root(); }
 
     TreeNode SelectedItem() const { return node(m_selected); }
@@ -176,13 +209,14 @@ public:
     // The live node in slot `id` (TreeNode::Id()), nothing when the slot is free.
     TreeNode NodeById(uint32_t id) const
     {
-        return id < m_nodes.size() && (m_nodes[id].flags & fAlive) ? node(id) : TreeNode();
+        return id < m_slotCount && (rec(id).flags & fAlive) ? node(id) : TreeNode();
     }
 
     void SetObserver(TreeStoreObserver* observer) { m_observer = observer; }
+    TreeStoreObserver* Observer() const { return m_observer; }
 
     // Memory held per node by the store's own tables (bytes), without the
-    // contents of Text and Tag.
+    // characters of its Tag.
     static constexpr std::size_t NodeRecordSize();
 
     // The image key table: index 0 is "" (no image).
@@ -201,58 +235,117 @@ private:
         fRowsValid = 16, // the rows of this node's children are numbered
     };
 
+    // The Text of a record: a caption's number, or made from the Tag.
+    static constexpr uint32_t kTextFromTag = 0x80000000u;
+    static constexpr uint32_t kWholeTag = 0x7FFFFFFFu;
+
     struct Rec {
-        QString text;
-        QString tag;
         uint32_t parent = 0, first = 0, last = 0, next = 0, prev = 0;
         uint32_t row = 0;
         uint32_t childCount = 0;
         int32_t serial = 0;
+        uint32_t text = 0;       // a caption, or kTextFromTag | the length it is cut to
+        uint32_t tagLength = 0;  // characters of the Tag
+        uint64_t tag = 0;        // where they are (TagBlocks)
         int16_t type = 0;
         uint16_t image = 0;
         uint16_t selImage = 0;
         uint8_t flags = 0;
     };
 
+    // The characters of the Tags, block after block; a Tag is one run of
+    // UTF-16 units inside one block. Replaced and removed Tags leave their
+    // units behind until the blocks are made anew (compact()).
+    struct TagBlocks {
+        std::vector<std::unique_ptr<char16_t[]>> blocks;
+        std::vector<uint32_t> sizes;  // each block's capacity
+        static constexpr std::size_t kNoBlock = ~std::size_t(0);
+        std::size_t current = kNoBlock;  // the block short Tags go to
+        uint32_t used = 0;               // units used in it
+        uint64_t live = 0;            // units of Tags in use
+        uint64_t dead = 0;            // units left behind
+        uint64_t Add(QStringView text);
+        QStringView View(uint64_t where, uint32_t length) const
+        {
+            return QStringView(blocks[where >> 32].get() + uint32_t(where), qsizetype(length));
+        }
+    };
+
+    struct CaptionEntry {
+        QString text;
+        uint32_t nodes = 0;  // nodes that show it
+    };
+
+    static constexpr unsigned kChunkBits = 14;
+    static constexpr uint32_t kChunkMask = (1u << kChunkBits) - 1;
+    static constexpr uint32_t kFirstChunkSize = 16;
+
     TreeNode node(uint32_t id) const { return TreeNode(const_cast<TreeStore*>(this), id); }
-    const Rec& rec(uint32_t id) const { return m_nodes[id]; }
-    Rec& rec(uint32_t id) { return m_nodes[id]; }
+    const Rec& rec(uint32_t id) const { return m_chunks[id >> kChunkBits][id & kChunkMask]; }
+    Rec& rec(uint32_t id) { return m_chunks[id >> kChunkBits][id & kChunkMask]; }
     uint32_t checkedId(TreeNode n) const;  // raises 91 for nothing, a foreign or a dead handle
     void notifyChanged(TreeNode n);
     uint32_t allocate();
     // A new, unlinked record with its text and images; its key is the caller's.
-    uint32_t newRecord(const QString& text, const QString& image, const QString& selectedImage);
+    uint32_t newRecord(uint32_t caption, uint16_t image, uint16_t selectedImage);
     TreeNode insert(uint32_t id, TreeNode relative, TreeRelationship relationship);
     void link(uint32_t id, uint32_t parent, uint32_t before);  // before 0: append
     void unlink(uint32_t id);
     void freeSubtree(uint32_t id);
+    void releaseRecord(Rec& r);  // its caption and Tag
     void ensureRows(uint32_t parent) const;
     int rowOf(uint32_t id) const;
     QString keyOf(uint32_t id) const;
     static bool parseNodeKey(const QString& key, int16_t& type, int32_t& serial);
 
-    // Open-addressing table of the type+serial keys (slots hold node ids).
+    QString textOf(const Rec& r) const;
+    QStringView tagOf(const Rec& r) const { return r.tagLength ? m_tags.View(r.tag, r.tagLength) : QStringView(); }
+    void setTag(uint32_t id, QStringView tag);
+    void setCaption(Rec& r, uint32_t caption);
+    void retainCaption(uint32_t caption)
+    {
+        if (caption != 0 && !(caption & kTextFromTag) && m_captions[caption].nodes++ == 0 && m_unusedCaptions > 0)
+            --m_unusedCaptions;
+    }
+    void releaseCaption(uint32_t caption);
+    void dropUnusedCaptions();
+    void compactTags();
+
+    // Node keys: those made one after another sit in m_bySerial (the node of
+    // serial m_serialBase + i); any other goes to an open-addressing table
+    // (slots hold node ids).
+    uint32_t findKey(int16_t type, int32_t serial) const;
+    void insertKey(uint32_t id);  // the key must be free
+    void eraseKey(uint32_t id);
     struct Slot {
         uint32_t id = 0;     // 0: empty
         int32_t serial = 0;  // the key's serial, so that probing rarely reads a node
     };
     static uint64_t hashKey(int32_t serial);
     uint32_t hashFind(int16_t type, int32_t serial) const;
-    // The empty slot where a new key goes (the table grown first when due);
-    // raises 35602 when the key is there already.
-    std::size_t hashFreeSlot(int16_t type, int32_t serial);
     void hashInsert(uint32_t id);
     void hashErase(uint32_t id);
     void hashGrow();
 
-    std::vector<Rec> m_nodes;  // slot 0: the invisible parent of the top level
+    std::vector<std::unique_ptr<Rec[]>> m_chunks;  // slot 0: the invisible parent of the top level
+    uint32_t m_slotCount = 0;                      // slots made, live or free
+    uint32_t m_lastChunkSize = 0;                  // records the last block has room for
     uint32_t m_freeList = 0;
     int m_count = 0;
     uint32_t m_selected = 0;
+    int32_t m_serialBase = 0;
+    std::vector<uint32_t> m_bySerial;
     std::vector<Slot> m_slots;
     std::size_t m_slotsUsed = 0;
     QHash<QString, uint32_t> m_stringKeys;
     QHash<uint32_t, QString> m_stringKeyOf;
+    std::vector<CaptionEntry> m_captions;  // 0: ""
+    QHash<QString, uint32_t> m_captionIndex;
+    std::vector<uint32_t> m_freeCaptions;
+    std::size_t m_unusedCaptions = 0;  // captions that came to be shown by no node
+    std::array<std::pair<QString, uint32_t>, 8> m_recentCaptions{};
+    std::size_t m_recentCaption = 0;
+    TagBlocks m_tags;
     QStringList m_imageKeys;
     QHash<QString, uint16_t> m_imageIndex;
     std::array<std::pair<QString, uint16_t>, 8> m_recentImages{};

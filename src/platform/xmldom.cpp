@@ -19,7 +19,9 @@
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 #include <algorithm>
+#include <exception>
 #include <functional>
+#include <optional>
 #include <mutex>
 
 namespace xmldetail {
@@ -41,6 +43,10 @@ struct DocData {
     // qualified names in the order written. libxml2 keeps declarations apart.
     QHash<const xmlNode*, QVector<QByteArray>> attributeOrder;
     QString selectionNamespaces;
+    // A streamed parse: the namespace names of the whole document, which
+    // the tree kept (the document element alone) cannot tell.
+    bool streamed = false;
+    QStringList streamedNamespaces;
     // Qualified names of elements and attributes by their prefix and local
     // name pointers (libxml2 keeps one copy of each name per document), so
     // that every node of a name hands out the same shared string.
@@ -140,8 +146,9 @@ QList<XmlValuePart> RawValueParts(const xmlChar* raw)
     return parts;
 }
 
-// A value's pieces joined, each entity reference as "&name;".
-QString JoinedParts(const QList<XmlValuePart>& parts)
+}  // namespace
+
+QString XmlValueText(const QList<XmlValuePart>& parts)
 {
     if (parts.size() == 1 && !parts[0].entityReference)
         return parts[0].text;
@@ -151,7 +158,9 @@ QString JoinedParts(const QList<XmlValuePart>& parts)
     return out;
 }
 
-QString NamespaceName(const xmlChar* href) { return JoinedParts(RawValueParts(href)); }
+namespace {
+
+QString NamespaceName(const xmlChar* href) { return XmlValueText(RawValueParts(href)); }
 
 bool IsXmlBlank(xmlChar c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -166,6 +175,9 @@ struct ParseState {
     QString reason;
     long doctypeEnd = -1;  // just after the document type declaration's ">"
     xmlDocPtr placeholders = nullptr;  // holds the entities of OnGetEntity
+    QByteArray* utf8 = nullptr;  // the bytes parsed (let go once the parser has its own copy, see below)
+    struct StreamState* stream = nullptr;  // a streamed parse
+    QString streamedDoctype;  // a streamed parse: the declaration as written (null: not taken)
 };
 
 ParseState* g_parse = nullptr;  // the parse in progress (one thread, no nesting)
@@ -206,25 +218,24 @@ void OnStructuredError(void*, xmlErrorPtr err)
     g_parse->byteOffset = InputOffset(g_parse->ctxt);
 }
 
-// Records the written order of an element's attributes when namespace
-// declarations stand among them. The parser has just read the start tag; it
-// is in the input buffer right before the current position (a literal "<"
-// cannot occur inside it, so the nearest one back is its start).
-void RecordAttributeOrder(xmlParserCtxtPtr ctxt, xmlNodePtr element)
+// The qualified names of the attributes of the start tag the parser has just
+// read, in the order written. The tag is in the input buffer right before the
+// current position (a literal "<" cannot occur inside it, so the nearest one
+// back is its start).
+bool WrittenAttributeNames(xmlParserCtxtPtr ctxt, QVector<QByteArray>& names)
 {
     xmlParserInputPtr in = ctxt->input;
-    if (!in || !in->cur || !in->base || !element)
-        return;
+    if (!in || !in->cur || !in->base)
+        return false;
     const xmlChar* p = in->cur;
     while (p > in->base && *p != '<')
         --p;
     if (*p != '<')
-        return;
+        return false;
     const xmlChar* end = in->cur;
     ++p;
     while (p < end && !IsXmlBlank(*p) && *p != '/' && *p != '>')
         ++p;
-    QVector<QByteArray> names;
     for (;;) {
         while (p < end && IsXmlBlank(*p))
             ++p;
@@ -237,20 +248,47 @@ void RecordAttributeOrder(xmlParserCtxtPtr ctxt, xmlNodePtr element)
         while (p < end && IsXmlBlank(*p))
             ++p;
         if (p >= end || *p != '=')
-            return;
+            return false;
         ++p;
         while (p < end && IsXmlBlank(*p))
             ++p;
         if (p >= end || (*p != '"' && *p != '\''))
-            return;
+            return false;
         const xmlChar quote = *p++;
         while (p < end && *p != quote)
             ++p;
         if (p >= end)
-            return;
+            return false;
         ++p;
     }
-    g_parse->data->attributeOrder.insert(element, names);
+    return true;
+}
+
+// Records the written order of an element's attributes when namespace
+// declarations stand among them. libxml2 keeps declarations apart.
+void RecordAttributeOrder(xmlParserCtxtPtr ctxt, xmlNodePtr element)
+{
+    QVector<QByteArray> names;
+    if (element && WrittenAttributeNames(ctxt, names))
+        g_parse->data->attributeOrder.insert(element, names);
+}
+
+// Puts attributes in the order written: each where its name stands in
+// `order`, those it does not name last, in the order they had.
+template <typename T, typename NameOf>
+void OrderAsWritten(QList<T>& attributes, const QVector<QByteArray>& order, NameOf nameOf)
+{
+    QHash<QByteArray, int> placeOf;
+    placeOf.reserve(order.size());
+    for (int i = 0; i < int(order.size()); ++i)
+        placeOf.insert(order[i], i);
+    QList<std::pair<int, T>> placed;
+    placed.reserve(attributes.size());
+    for (const T& a : attributes)
+        placed.append({placeOf.value(nameOf(a).toUtf8(), int(order.size())), a});
+    std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (qsizetype i = 0; i < placed.size(); ++i)
+        attributes[i] = placed[i].second;
 }
 
 // The parser reports the external subset right after the document type
@@ -522,6 +560,310 @@ QString WrittenDoctype(const QByteArray& utf8, long end)
     return declaration;
 }
 
+// The document type declaration as libxml2 writes it, between "<!DOCTYPE "
+// and the closing ">".
+QString DumpedDoctype(xmlNodePtr dtd)
+{
+    xmlBufferPtr buffer = xmlBufferCreate();
+    if (!buffer)
+        throw AppError::FromNumber(7);
+    xmlNodeDump(buffer, dtd->doc, dtd, 0, 0);
+    QString text = FromXml(xmlBufferContent(buffer));
+    xmlBufferFree(buffer);
+    const QString open = QStringLiteral("<!DOCTYPE ");
+    if (text.startsWith(open))
+        text.remove(0, open.size());
+    if (text.endsWith(QLatin1Char('>')))
+        text.chop(1);
+    return text;
+}
+
+// ------------------------------------------------------------ a streamed parse
+//
+// The document's own nodes do not become a tree: each goes to the sink as the
+// parser reads it, in the form the tree would have given it. Everything the
+// parser itself reads back (the document type with its entities, the content
+// of entities, which it parses apart, and the document element, which the
+// caller gets back) is made by libxml2's own tree builder as in any parse.
+
+struct StreamState {
+    XmlStreamSink* sink = nullptr;
+    int depth = 0;                  // elements open
+    QString text;                   // characters read and not yet handed over (its room kept)
+    QStringDecoder decoder{QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom};
+    std::vector<bool> preserve{false};  // xml:space="preserve" in force, per open element
+    QSet<QString> namespaceNames;
+    std::exception_ptr error;       // what the sink raised
+};
+
+// The sink while the parse holds: nothing more after the parse's error or
+// after the sink has failed.
+XmlStreamSink* Sink()
+{
+    StreamState* st = g_parse->stream;
+    return g_parse->failed || st->error ? nullptr : st->sink;
+}
+
+template <typename F>
+void ToSink(F&& f)
+{
+    if (!Sink())
+        return;
+    try {
+        f(*g_parse->stream->sink);
+    } catch (...) {
+        g_parse->stream->error = std::current_exception();
+    }
+}
+
+// An event of the document itself (not of an entity's content, which the
+// parser reads with a context of its own, nor of the document type).
+bool OfTheDocument(void* ctx)
+{
+    return g_parse && g_parse->stream && ctx == g_parse->ctxt && g_parse->ctxt->inSubset == 0;
+}
+
+// Hands over the text read since the last node: a text node as the tree
+// would keep it (joined, and white space alone dropped where xml:space does
+// not say "preserve").
+void FlushText()
+{
+    StreamState* st = g_parse->stream;
+    if (st->text.isEmpty())
+        return;
+    bool blank = true;
+    for (const QChar c : std::as_const(st->text))
+        if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n') {
+            blank = false;
+            break;
+        }
+    if (!blank || st->preserve.back())
+        ToSink([&](XmlStreamSink& s) { s.Leaf(NODE_TEXT, QStringLiteral("#text"), st->text); });
+    st->text.resize(0);
+}
+
+void OnStreamCharacters(void* ctx, const xmlChar* ch, int len)
+{
+    if (!OfTheDocument(ctx)) {
+        xmlSAX2Characters(ctx, ch, len);
+        return;
+    }
+    // The characters come whole (the parser never parts a character's bytes):
+    // each piece decodes as the whole text would (a U+FEFF at its start kept,
+    // as Utf8Text keeps it), into the text's own room.
+    StreamState* st = g_parse->stream;
+    if (st->depth > 0 && len > 0) {
+        QString& text = st->text;
+        const qsizetype before = text.size();
+        text.resize(before + len);
+        st->decoder.resetState();
+        const QChar* end = st->decoder.appendToBuffer(text.data() + before,
+                                                      QByteArrayView(reinterpret_cast<const char*>(ch), len));
+        text.resize(end - text.constData());
+    }
+}
+
+// An attribute's value in its pieces, as the tree's attribute node would
+// hold them: libxml2's own reading of the value (which also makes the
+// entity's content that a later reference finds). `space` gets the value
+// when it is one piece of text ("" when it is an empty value).
+QList<XmlValuePart> StreamValueParts(xmlParserCtxtPtr ctxt, const xmlChar* value, const xmlChar* end,
+                                     std::optional<QByteArray>& single)
+{
+    QList<XmlValuePart> parts;
+    if (*end != 0) {
+        // Not copied by the parser: no reference in it.
+        const QByteArray text(reinterpret_cast<const char*>(value), int(end - value));
+        single = text;
+        if (!text.isEmpty())
+            parts << XmlValuePart{false, Utf8Text(text)};
+        return parts;
+    }
+    xmlNodePtr list = xmlStringLenGetNodeList(ctxt->myDoc, value, int(end - value));
+    if (list && !list->next && list->type == XML_TEXT_NODE)
+        single = QByteArray(list->content ? reinterpret_cast<const char*>(list->content) : "");
+    for (xmlNodePtr c = list; c; c = c->next) {
+        if (c->type == XML_ENTITY_REF_NODE) {
+            parts << XmlValuePart{true, FromXml(c->name)};
+        } else if (c->type == XML_TEXT_NODE && c->content && *c->content) {
+            if (!parts.isEmpty() && !parts.last().entityReference)
+                parts.last().text += FromXml(c->content);
+            else
+                parts << XmlValuePart{false, FromXml(c->content)};
+        }
+    }
+    xmlFreeNodeList(list);
+    return parts;
+}
+
+QString StreamName(const xmlChar* prefix, const xmlChar* name)
+{
+    const auto key = std::make_pair(static_cast<const void*>(prefix), static_cast<const void*>(name));
+    auto& names = g_parse->data->names;
+    auto it = names.constFind(key);
+    if (it == names.constEnd())
+        it = names.insert(key, Qualified(prefix, name));
+    return it.value();
+}
+
+void OnStreamStartElementNs(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri,
+                            int nbNamespaces, const xmlChar** namespaces, int nbAttributes, int nbDefaulted,
+                            const xmlChar** attributes)
+{
+    if (!OfTheDocument(ctx)) {
+        OnStartElementNs(ctx, localname, prefix, uri, nbNamespaces, namespaces, nbAttributes, nbDefaulted,
+                         attributes);
+        return;
+    }
+    auto ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+    StreamState* st = g_parse->stream;
+    FlushText();
+    const bool root = st->depth == 0;
+    ++st->depth;
+    // The parser reads its own copy of the bytes, and the document type is
+    // behind: the text's bytes are not needed any more (a large document's
+    // are many).
+    if (root)
+        *g_parse->utf8 = QByteArray();
+
+    QList<XmlStreamAttribute> list;
+    // Namespace declarations first, as the element keeps them (the xml
+    // prefix bound to its own name is no declaration there).
+    for (int i = 0; i < nbNamespaces; ++i) {
+        const xmlChar* p = namespaces[2 * i];
+        const xmlChar* href = namespaces[2 * i + 1];
+        if (p && xmlStrEqual(p, BAD_CAST "xml") && xmlStrEqual(href, XML_XML_NAMESPACE))
+            continue;
+        XmlStreamAttribute a{p ? QStringLiteral("xmlns:") + FromXml(p) : QStringLiteral("xmlns"),
+                             RawValueParts(href)};
+        const QString namespaceName = XmlValueText(a.parts);
+        if (!st->namespaceNames.contains(namespaceName)) {
+            st->namespaceNames.insert(namespaceName);
+            g_parse->data->streamedNamespaces << namespaceName;
+        }
+        list << a;
+    }
+    // Attributes defaulted by the document type are not the element's.
+    const int written = (ctxt->loadsubset & XML_COMPLETE_ATTRS) ? nbAttributes : nbAttributes - nbDefaulted;
+    bool preserve = st->preserve.back();
+    for (int i = 0; i < written; ++i) {
+        const xmlChar* local = attributes[5 * i];
+        const xmlChar* p = attributes[5 * i + 1];
+        const xmlChar* ns = attributes[5 * i + 2];
+        std::optional<QByteArray> single;
+        XmlStreamAttribute a{StreamName(p, local),
+                             StreamValueParts(ctxt, attributes[5 * i + 3], attributes[5 * i + 4], single)};
+        if (ns && xmlStrEqual(local, BAD_CAST "space") && xmlStrEqual(ns, XML_XML_NAMESPACE) && single) {
+            if (*single == "preserve")
+                preserve = true;
+            else if (*single == "default")
+                preserve = false;
+        }
+        list << a;
+    }
+    st->preserve.push_back(preserve);
+    if (root) {
+        // The document element is kept, with its attributes, for the caller.
+        OnStartElementNs(ctx, localname, prefix, uri, nbNamespaces, namespaces, nbAttributes, nbDefaulted,
+                         attributes);
+    } else {
+        CheckExpandedAttributeNames(ctxt, nbAttributes, attributes);
+    }
+    if (nbNamespaces > 0 && nbAttributes > 0) {
+        QVector<QByteArray> order;
+        if (WrittenAttributeNames(ctxt, order))
+            OrderAsWritten(list, order, [](const XmlStreamAttribute& a) { return a.name; });
+    }
+    const QString name = prefix && !uri ? StreamName(nullptr, xmlDictQLookup(ctxt->dict, prefix, localname))
+                                        : StreamName(prefix, localname);
+    ToSink([&](XmlStreamSink& s) { s.StartElement(name, list); });
+}
+
+void OnStreamEndElementNs(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri)
+{
+    if (!OfTheDocument(ctx)) {
+        xmlSAX2EndElementNs(ctx, localname, prefix, uri);
+        return;
+    }
+    StreamState* st = g_parse->stream;
+    if (st->depth == 0)
+        return;
+    FlushText();
+    ToSink([](XmlStreamSink& s) { s.EndElement(); });
+    --st->depth;
+    if (st->preserve.size() > 1)
+        st->preserve.pop_back();
+    if (st->depth == 0)
+        xmlSAX2EndElementNs(ctx, localname, prefix, uri);
+}
+
+void OnStreamReference(void* ctx, const xmlChar* name)
+{
+    if (!OfTheDocument(ctx)) {
+        xmlSAX2Reference(ctx, name);
+        return;
+    }
+    if (g_parse->stream->depth == 0)
+        return;
+    FlushText();
+    ToSink([&](XmlStreamSink& s) { s.Leaf(NODE_ENTITY_REFERENCE, FromXml(name), QString()); });
+}
+
+void OnStreamComment(void* ctx, const xmlChar* value)
+{
+    if (!OfTheDocument(ctx)) {
+        xmlSAX2Comment(ctx, value);
+        return;
+    }
+    FlushText();
+    ToSink([&](XmlStreamSink& s) { s.Leaf(NODE_COMMENT, QStringLiteral("#comment"), FromXml(value)); });
+}
+
+void OnStreamProcessingInstruction(void* ctx, const xmlChar* target, const xmlChar* data)
+{
+    if (!OfTheDocument(ctx)) {
+        xmlSAX2ProcessingInstruction(ctx, target, data);
+        return;
+    }
+    FlushText();
+    ToSink([&](XmlStreamSink& s) { s.Leaf(NODE_PROCESSING_INSTRUCTION, FromXml(target), FromXml(data)); });
+}
+
+void OnStreamCdataBlock(void* ctx, const xmlChar* value, int len)
+{
+    if (!OfTheDocument(ctx)) {
+        OnCdataBlock(ctx, value, len);
+        return;
+    }
+    if (g_parse->stream->depth == 0)
+        return;
+    FlushText();
+    // As a section's node holds it: up to a NUL, as a C string.
+    const QByteArray text(reinterpret_cast<const char*>(value), len);
+    ToSink([&](XmlStreamSink& s) {
+        s.Leaf(NODE_CDATA_SECTION, QStringLiteral("#cdata-section"), Utf8Text(text.constData()));
+    });
+}
+
+// The document type is complete when the parser reports the external subset.
+void OnStreamExternalSubset(void* ctx, const xmlChar* name, const xmlChar* externalId, const xmlChar* systemId)
+{
+    OnExternalSubset(ctx, name, externalId, systemId);
+    if (!g_parse || !g_parse->stream || ctx != g_parse->ctxt)
+        return;
+    auto ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+    xmlDtdPtr dtd = ctxt->myDoc ? ctxt->myDoc->intSubset : nullptr;
+    if (!dtd || !Sink())
+        return;
+    g_parse->streamedDoctype = WrittenDoctype(*g_parse->utf8, g_parse->doctypeEnd);
+    ToSink([&](XmlStreamSink& s) {
+        QString declaration = g_parse->streamedDoctype;
+        if (declaration.isNull())
+            declaration = DumpedDoctype(reinterpret_cast<xmlNodePtr>(dtd));
+        s.Leaf(NODE_DOCUMENT_TYPE, FromXml(dtd->name), declaration);
+    });
+}
+
 // ------------------------------------------------------------ node helpers
 
 xmlNodePtr AsNode(void* p) { return static_cast<xmlNodePtr>(p); }
@@ -580,23 +922,24 @@ int XmlRefusedExternalLoads() { return g_refusedLoads; }
 
 // ------------------------------------------------------------ XmlDocument
 
-bool XmlDocument::LoadXml(const QString& text)
+namespace {
+
+// One parse of the text into `data`: its document, or its error. With a
+// stream, the document's nodes go to its sink instead of the tree.
+bool ParseInto(DocData& data, const QString& text, StreamState* stream)
 {
-    SetUpLibxml();
-    auto data = std::make_shared<DocData>();
-    m_d = data;
     // Bytes that could not be read in the document's encoding: the parse
     // fails where the first of them stands.
     const qsizetype undecodable = text.indexOf(QChar(kUndecodableMark));
     if (undecodable >= 0) {
-        XmlParseError& e = data->error;
+        XmlParseError& e = data.error;
         e.errorCode = XML_ERR_INVALID_CHAR;
         e.reason = QStringLiteral("Bytes that are not valid in the document's encoding (or a byte-order mark that "
                                   "contradicts its declaration) stand here");
         FillErrorPosition(e, text, long(undecodable));
         return false;
     }
-    const QByteArray utf8 = WithParsableEncodingName(text).toUtf8();
+    QByteArray utf8 = WithParsableEncodingName(text).toUtf8();
 
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (!ctxt)
@@ -607,12 +950,32 @@ bool XmlDocument::LoadXml(const QString& text)
     ctxt->sax->cdataBlock = OnCdataBlock;
     ctxt->sax->getParameterEntity = OnGetParameterEntity;
     ctxt->sax->getEntity = OnGetEntity;
+    if (stream) {
+        ctxt->sax->startElementNs = OnStreamStartElementNs;
+        ctxt->sax->endElementNs = OnStreamEndElementNs;
+        ctxt->sax->externalSubset = OnStreamExternalSubset;
+        ctxt->sax->cdataBlock = OnStreamCdataBlock;
+        // White space goes where other characters go, as in a parse that
+        // keeps the tree (libxml2 asks the tree about blanks otherwise).
+        ctxt->sax->characters = OnStreamCharacters;
+        ctxt->sax->ignorableWhitespace = OnStreamCharacters;
+        ctxt->sax->reference = OnStreamReference;
+        ctxt->sax->comment = OnStreamComment;
+        ctxt->sax->processingInstruction = OnStreamProcessingInstruction;
+    }
 
     ParseState state;
-    state.data = data.get();
+    state.data = &data;
     state.ctxt = ctxt;
+    state.utf8 = &utf8;
+    state.stream = stream;
     ParseState* outer = g_parse;
     g_parse = &state;
+    if (stream) {
+        QString declaration;
+        if (FindDeclaration(text, declaration))
+            ToSink([&](XmlStreamSink& s) { s.Leaf(NODE_PROCESSING_INSTRUCTION, QStringLiteral("xml"), declaration); });
+    }
     // Safe settings: no network, nothing loaded from outside, entities kept
     // as references, the parser's default limits.
     // Recovery lets the parse go on after an error that libxml2 counts as
@@ -627,24 +990,60 @@ bool XmlDocument::LoadXml(const QString& text)
 
     const bool ok = doc && !state.failed;
     if (!ok) {
-        XmlParseError& e = data->error;
+        XmlParseError& e = data.error;
         e.errorCode = state.code ? state.code : (doc ? XML_ERR_INTERNAL_ERROR : XML_ERR_DOCUMENT_EMPTY);
         e.reason = state.reason.isEmpty() ? QStringLiteral("Document is empty") : state.reason;
+        if (utf8.isNull())
+            utf8 = WithParsableEncodingName(text).toUtf8();
         const long byteOffset = state.byteOffset >= 0 ? state.byteOffset : long(utf8.size());
         FillErrorPosition(e, text, Utf16Offset(text, utf8, byteOffset));
         if (doc)
             xmlFreeDoc(doc);
-        data->attributeOrder.clear();
+        data.attributeOrder.clear();
         xmlFreeParserCtxt(ctxt);
         return false;
     }
     xmlFreeParserCtxt(ctxt);
-    data->doc = doc;
+    data.doc = doc;
     StripBlankText(reinterpret_cast<xmlNodePtr>(doc), false);
-    data->hasDeclaration = FindDeclaration(text, data->declaration);
+    data.hasDeclaration = FindDeclaration(text, data.declaration);
     if (doc->intSubset)
-        data->doctype = WrittenDoctype(utf8, state.doctypeEnd);
+        data.doctype = stream ? state.streamedDoctype : WrittenDoctype(utf8, state.doctypeEnd);
+    data.streamed = stream != nullptr;
     return true;
+}
+
+}  // namespace
+
+bool XmlDocument::LoadXml(const QString& text)
+{
+    SetUpLibxml();
+    m_d = std::make_shared<DocData>();
+    return ParseInto(*m_d, text, nullptr);
+}
+
+bool XmlDocument::StreamXml(const QString& text, XmlStreamSink& sink)
+{
+    SetUpLibxml();
+    m_d = std::make_shared<DocData>();
+    StreamState stream;
+    stream.sink = &sink;
+    bool ok = false;
+    try {
+        ok = ParseInto(*m_d, text, &stream);
+    } catch (...) {
+        sink.Failed();
+        throw;
+    }
+    if (stream.error) {
+        // What the sink raised ends the parse as a failure of its own.
+        m_d = std::make_shared<DocData>();
+        sink.Failed();
+        std::rethrow_exception(stream.error);
+    }
+    if (!ok)
+        sink.Failed();
+    return ok;
 }
 
 bool XmlDocument::IsLoaded() const { return m_d && m_d->doc; }
@@ -684,6 +1083,8 @@ QStringList XmlDocument::Namespaces() const
     QStringList out;
     if (!IsLoaded())
         return out;
+    if (m_d->streamed)
+        return m_d->streamedNamespaces;
     // Iterative walk over the elements in document order.
     xmlNodePtr n = xmlDocGetRootElement(m_d->doc);
     while (n) {
@@ -738,9 +1139,9 @@ int XmlNode::NodeType() const
     }
 }
 
-QString XmlNode::NodeTypeString() const
+QString XmlNodeTypeName(int nodeType)
 {
-    switch (NodeType()) {
+    switch (nodeType) {
     case NODE_ELEMENT: return QStringLiteral("element");
     case NODE_ATTRIBUTE: return QStringLiteral("attribute");
     case NODE_TEXT: return QStringLiteral("text");
@@ -756,6 +1157,8 @@ QString XmlNode::NodeTypeString() const
     default: return {};
     }
 }
+
+QString XmlNode::NodeTypeString() const { return XmlNodeTypeName(NodeType()); }
 
 QString XmlNode::NodeName() const
 {
@@ -838,7 +1241,7 @@ QString XmlNode::NodeValue() const
     case XML_CDATA_SECTION_NODE:
     case XML_COMMENT_NODE:
     case XML_PI_NODE: return FromXml(n->content);
-    case XML_ATTRIBUTE_NODE: return JoinedParts(ValueParts());
+    case XML_ATTRIBUTE_NODE: return XmlValueText(ValueParts());
     default: return {};
     }
 }
@@ -974,22 +1377,8 @@ QList<XmlNode> XmlNode::Attributes() const
     for (xmlAttrPtr a = n->properties; a; a = a->next)
         out << XmlNode(m_doc, a, Kind::Node);
     auto it = m_doc->attributeOrder.constFind(n);
-    if (it != m_doc->attributeOrder.constEnd()) {
-        // Each attribute's place in the written order, looked up once.
-        const QVector<QByteArray>& order = it.value();
-        QHash<QByteArray, int> placeOf;
-        placeOf.reserve(order.size());
-        for (int i = 0; i < int(order.size()); ++i)
-            placeOf.insert(order[i], i);
-        QList<std::pair<int, XmlNode>> placed;
-        placed.reserve(out.size());
-        for (const XmlNode& a : out)
-            placed.append({placeOf.value(a.NodeName().toUtf8(), int(order.size())), a});
-        std::stable_sort(placed.begin(), placed.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (qsizetype i = 0; i < placed.size(); ++i)
-            out[i] = placed[i].second;
-    }
+    if (it != m_doc->attributeOrder.constEnd())
+        OrderAsWritten(out, it.value(), [](const XmlNode& a) { return a.NodeName(); });
     return out;
 }
 
@@ -1071,18 +1460,7 @@ QString XmlNode::DocumentTypeDeclaration() const
         return {};
     if (n == reinterpret_cast<xmlNodePtr>(m_doc->doc->intSubset) && !m_doc->doctype.isNull())
         return m_doc->doctype;
-    xmlBufferPtr buffer = xmlBufferCreate();
-    if (!buffer)
-        throw AppError::FromNumber(7);
-    xmlNodeDump(buffer, n->doc, n, 0, 0);
-    QString text = FromXml(xmlBufferContent(buffer));
-    xmlBufferFree(buffer);
-    const QString open = QStringLiteral("<!DOCTYPE ");
-    if (text.startsWith(open))
-        text.remove(0, open.size());
-    if (text.endsWith(QLatin1Char('>')))
-        text.chop(1);
-    return text;
+    return DumpedDoctype(n);
 }
 
 namespace {

@@ -34,6 +34,11 @@
 //
 // The tree lives in libxml2; XmlDocument and XmlNode are light handles that
 // share ownership of it, so the document is freed when the last handle goes.
+//
+// A whole document can also be read without keeping its tree
+// (XmlDocument::StreamXml): the same parse, with the same settings and the
+// same errors, hands the nodes this model shows to an XmlStreamSink in
+// document order, as they are read.
 
 #include <QList>
 #include <QString>
@@ -82,6 +87,39 @@ struct XmlValuePart {
     bool entityReference = false;
     QString text;  // the text, or the entity's name
     bool operator==(const XmlValuePart& o) const = default;
+};
+
+// The type name of a DOM node type number, as NodeTypeString gives it.
+QString XmlNodeTypeName(int nodeType);
+// A value's pieces joined, each entity reference as "&name;" (an
+// attribute's NodeValue).
+QString XmlValueText(const QList<XmlValuePart>& parts);
+
+// An attribute (a namespace declaration included) as a streamed parse hands
+// it over: its name and its value's pieces, as Attributes() would give
+// NodeName() and ValueParts().
+struct XmlStreamAttribute {
+    QString name;
+    QList<XmlValuePart> parts;
+};
+
+// What a streamed parse hands over, in document order: for each node of the
+// document that XmlDocument::DocumentNode() would show, a Leaf, or for an
+// element a StartElement, its content and an EndElement. The XML declaration
+// comes first (a processing instruction "xml"); text comes whole, as a text
+// node holds it, and white space alone only where it would be a node.
+class XmlStreamSink {
+public:
+    virtual ~XmlStreamSink() = default;
+    // Any node but an element. `name` and `value` are its NodeName and
+    // NodeValue; for the document type, its DocumentTypeDeclaration.
+    virtual void Leaf(int nodeType, const QString& name, const QString& value) = 0;
+    // `attributes` in the order Attributes() gives them.
+    virtual void StartElement(const QString& name, const QList<XmlStreamAttribute>& attributes) = 0;
+    virtual void EndElement() = 0;
+    // The parse failed: what was handed over is no document. Called before
+    // the parse returns, after the last node it handed over.
+    virtual void Failed() {}
 };
 
 class XmlNode {
@@ -157,6 +195,13 @@ public:
     // at). Returns true on success; on failure ParseError() tells why and
     // the document is empty.
     bool LoadXml(const QString& text);
+    // The same parse of the same text, its nodes handed to `sink` as they are
+    // read instead of kept (nothing more is handed over once the parse has
+    // met its error). After a success the document holds the document type
+    // and the document element with its attributes and namespace
+    // declarations, without its content; Namespaces() gives those of the
+    // whole document.
+    bool StreamXml(const QString& text, XmlStreamSink& sink);
     bool IsLoaded() const;
 
     const XmlParseError& ParseError() const;

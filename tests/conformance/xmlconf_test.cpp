@@ -4,11 +4,15 @@
 // invalid case that stands alone must be accepted and come back with the same
 // content. Cases that cannot apply to this program are listed with the reason.
 //
+// Every case also goes into a window's tree by both roads of the loaders (as
+// parsed, and through a document tree), which must give the same.
+//
 // The suite is looked for in QN_XMLCONF_DIR (environment) and else where the
 // build found it (next to the source tree).
 
 #include "support/roundtrip.h"
 #include "support/testsupport.h"
+#include "support/treeroads.h"
 
 #include "core/sources.h"
 #include "platform/xmldom.h"
@@ -182,6 +186,32 @@ TEST(XmlConformance, EveryCaseOfTheSuiteThroughParseTreeTextAndParse)
                                          << acceptedNotWf.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(refused.isEmpty()) << "well-formed but refused:\n" << refused.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(changed.isEmpty()) << "changed by the round trip:\n" << changed.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(XmlConformance, EveryCaseGivesTheSameTreeAsParsedAndThroughADocumentTree)
+{
+    const QString dir = SuiteDir();
+    if (dir.isEmpty() || !QFileInfo::exists(dir + QStringLiteral("/xmlconf.xml")))
+        GTEST_SKIP() << "The W3C XML conformance suite is not at \"" << dir.toStdString() << "\"";
+    QString problem;
+    const QList<Case> cases = ReadCatalogue(dir, problem);
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    QStringList differ;
+    int compared = 0;
+    for (const Case& c : cases) {
+        QString text;
+        if (!GetFileData(c.path, text))
+            continue;
+        for (const bool schema : {false, true}) {
+            ++compared;
+            const QString difference = RoadDifference(text, schema);
+            if (!difference.isEmpty())
+                differ << c.id + (schema ? QStringLiteral(" (schema window): ") : QStringLiteral(": ")) + difference;
+        }
+    }
+    std::cout << compared << " loads compared\n";
+    EXPECT_GT(compared, 4000);
+    EXPECT_TRUE(differ.isEmpty()) << differ.size() << " differ:\n" << differ.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

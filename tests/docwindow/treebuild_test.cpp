@@ -5,6 +5,7 @@
 #include "windowhelper.h"
 
 #include "support/testsupport.h"
+#include "support/treeroads.h"
 
 #include "core/globals.h"
 #include "core/nodekeys.h"
@@ -13,8 +14,11 @@
 #include "core/xmlparse.h"
 #include "platform/statusbar.h"
 #include "platform/textpane.h"
+#include "platform/textcodec.h"
+#include "platform/treemodel.h"
 
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QMdiSubWindow>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -357,4 +361,252 @@ TEST(TreeBuild, TenMegabyteDocument)
     // root, declaration, items, and per item: element, name + text, value + text, comment
     EXPECT_EQ(w->tvXML.Count(), 3 + items * 6);
     EXPECT_EQ(w->tvXML.SelectedItem().Text(), QStringLiteral("xml"));
+}
+
+namespace {
+
+// Documents of every kind of node, made from a seed: prolog and epilog
+// nodes, a document type with entities, default attributes and namespace
+// declarations, comments and parameter-entity references in its subset;
+// elements with attributes and namespace declarations in any order, values
+// with references of every sort; text with references, line breaks and
+// carriage returns, white space alone inside and outside xml:space="preserve",
+// CDATA sections side by side, comments, processing instructions, entity
+// references, and schema declarations named, referred to and substituted.
+class DocumentMaker {
+public:
+    explicit DocumentMaker(quint32 seed) : m_random(seed) {}
+
+    QString Make()
+    {
+        m_entities = false;
+        QString doc;
+        if (Chance(70))
+            doc += Pick({"<?xml version=\"1.0\"?>", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n",
+                         "<?xml version='1.0' standalone='no'?>\n"});
+        Misc(doc);
+        if (Chance(60)) {
+            doc += QStringLiteral("<!DOCTYPE r");
+            if (Chance(40))
+                doc += QStringLiteral(" SYSTEM \"r.dtd\"");
+            doc += QStringLiteral(" [\n<!ENTITY e \"E&#38;#38;e\"><!ENTITY t \"<i>x</i>\">\n<!-- in the subset -->"
+                                  "<?pi in subset?><!ATTLIST d xmlns:q CDATA #FIXED \"urn:q\" k CDATA \"dflt\">"
+                                  "<!ENTITY % pe \"<!ENTITY f 'F'>\"> %pe;\n]>");
+            m_entities = true;
+        }
+        Misc(doc);
+        Element(doc, 0, Chance(20));
+        Misc(doc);
+        return doc;
+    }
+
+private:
+    bool Chance(int percent) { return int(m_random.bounded(100)) < percent; }
+    QString Pick(std::initializer_list<const char*> options)
+    {
+        const auto i = m_random.bounded(int(options.size()));
+        return QString::fromUtf8(*(options.begin() + i));
+    }
+    void Misc(QString& doc)
+    {
+        for (int n = int(m_random.bounded(3)); n > 0; --n)
+            doc += Pick({"<!-- c -->", "<?p d?>", "\r\n", "<?q?>", " \t"});
+    }
+    QString Name()
+    {
+        return Pick({"a", "b", "p:c", "d", "xs:element", "element", "xs:schema", "q:d", "xs:complexType"});
+    }
+    QString Value()
+    {
+        QString v = Pick({"1", "x y", "a&amp;b", "&lt;&gt;&quot;&apos;", "t&#9;u&#10;v&#13;w", "line\nbreak",
+                          "", "po", "x:po", "&#x20;sp"});
+        if (m_entities && Chance(25))
+            v += Pick({"&e;", "&f;", "&undeclared;"});
+        return v;
+    }
+    void Element(QString& doc, int depth, bool preserve)
+    {
+        const QString name = depth == 0 && Chance(30) ? QStringLiteral("xs:schema") : Name();
+        doc += QLatin1Char('<') + name;
+        QStringList attributes;
+        if (name.startsWith(QStringLiteral("p:")) || depth == 0)
+            attributes << QStringLiteral("xmlns:p=\"urn:p%1\"").arg(m_random.bounded(2));
+        if (name.startsWith(QStringLiteral("xs:")) || depth == 0)
+            attributes << QStringLiteral("xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"");
+        if (name.startsWith(QStringLiteral("q:")))
+            attributes << QStringLiteral("xmlns:q=\"urn:q\"");
+        if (Chance(30))
+            attributes << QStringLiteral("xmlns=\"urn:default%1\"").arg(m_random.bounded(2));
+        const QStringList names{"id", "name", "ref", "substitutionGroup", "p:at", "xml:lang", "k"};
+        for (const QString& a : names)
+            if (Chance(25)) {
+                attributes << a + QStringLiteral("=\"") + Value() + QLatin1Char('"');
+                if (a.startsWith(QStringLiteral("p:")) && !attributes.first().startsWith(QStringLiteral("xmlns:p")))
+                    attributes << QStringLiteral("xmlns:p=\"urn:p\"");
+            }
+        if (Chance(15))
+            attributes << QStringLiteral("xml:space=\"") + Pick({"preserve", "default", "other"}) + QLatin1Char('"');
+        // Declarations among the attributes in any order.
+        for (int i = int(attributes.size()) - 1; i > 0; --i)
+            attributes.swapItemsAt(i, int(m_random.bounded(i + 1)));
+        for (const QString& a : attributes)
+            doc += QLatin1Char(' ') + a;
+        if (depth > 5 || Chance(15)) {
+            doc += QStringLiteral("/>");
+            return;
+        }
+        doc += QLatin1Char('>');
+        for (int n = int(m_random.bounded(6)); n > 0; --n) {
+            switch (m_random.bounded(10)) {
+            case 0:
+            case 1: Element(doc, depth + 1, preserve); break;
+            case 2: doc += Pick({"text", "a &amp; b &lt; c", "x&#13;&#10;y", "one\r\ntwo\rthree\n",
+                                 "a long text that is longer than a caption shows", "&#x41;&#66;"}); break;
+            case 3: doc += Pick({" ", "\r\n\t", "  \n  ", "&#32;", " &#13; "}); break;
+            case 4: doc += Pick({"<!--comment-->", "<!---->", "<!-- a\r\nb -->"}); break;
+            case 5: doc += Pick({"<?pi data?>", "<?pi?>", "<?pi  spaced  ?>"}); break;
+            case 6: doc += Pick({"<![CDATA[c<d]]>", "<![CDATA[]]>", "<![CDATA[a]]><![CDATA[b]]>",
+                                 "<![CDATA[x\r\ny]]>"}); break;
+            case 7:
+                if (m_entities)
+                    doc += Pick({"&e;", "&t;", "&f;", "&undeclared;", "a&e;b"});
+                break;
+            default: doc += Pick({"&amp;", "&#60;", "tail"}); break;
+            }
+        }
+        doc += QStringLiteral("</") + name + QLatin1Char('>');
+    }
+
+    QRandomGenerator m_random;
+    bool m_entities = false;
+};
+
+// Sets the road for a test and puts the usual one back.
+struct RoadForTest {
+    explicit RoadForTest(DocumentRoad road) { SetDocumentRoad(road); }
+    ~RoadForTest() { SetDocumentRoad(DocumentRoad::AsParsed); }
+};
+
+}  // namespace
+
+TEST(TreeBuild, EveryKindOfNodeGivesTheSameTreeAsParsedAndThroughADocumentTree)
+{
+    // Particular cases first, then made ones, whole and cut off at a random
+    // place (so that the parse errors are compared too).
+    QStringList texts{
+        "<a><b>x</b><!--c--></a>",
+        "<?xml version=\"1.0\" encoding=\"8859-1\"?><r/>",
+        "\xEF\xBB\xBF<r/>",
+        "<r xml:space=\"preserve\"> <i> </i><j xml:space=\"default\"> </j></r>",
+        "<r xml:space=\"&#112;reserve\"> </r>",
+        "<!DOCTYPE r [<!ENTITY e \"]]>\">]><r a=\"&e;\">&e;</r>",
+        "<!DOCTYPE r SYSTEM \"r.dtd\"><r a=\"&u;\">&u;</r>",
+        "<!DOCTYPE r [<!ATTLIST r xmlns:d CDATA #FIXED \"urn:d\" z CDATA \"1\">]><r a=\"1\" xmlns:b=\"urn:b\"><d:x/></r>",
+        "<r xmlns:a=\"urn:a&amp;b\" a:x=\"1\" xmlns=\"urn:c\"><a:y/></r>",
+        "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"po\"/><xs:element "
+        "name=\"q\" substitutionGroup=\"po\"/><xs:element ref=\"x:po\"/><xs:element name=\"free\"/></xs:schema>",
+        "<r>" + QString(5000, QLatin1Char('x')) + "</r>",
+        "<r><a/></r><!--after--><?pi after?>",
+        "<r>\xF0\x9F\x98\x80 &#x1F600;</r>",
+        "<r>\xEF\xBB\xBFx<i>&#xFEFF;</i><j>a&#xFEFF;</j><k a=\"\xEF\xBB\xBF\"/></r>",
+        "<r></r><r/>",
+        "<r><a></r>",
+        "<r>&undeclared;</r>",
+        "<p:r/>",
+        "<r a=\"1\" a=\"2\"/>",
+        "<!-- only a comment -->",
+        QStringLiteral("<r>a") + QChar(kUndecodableMark) + QStringLiteral("</r>"),
+    };
+    DocumentMaker maker(2311);
+    QRandomGenerator cut(17);
+    for (int i = 0; i < 400; ++i) {
+        const QString text = maker.Make();
+        texts << text;
+        if (i % 4 == 0)
+            texts << text.left(int(cut.bounded(text.size())));
+    }
+    QStringList differ;
+    // Most of them parse: the trees are compared, not only the errors.
+    int accepted = 0;
+    for (const QString& text : texts) {
+        XmlDocument d;
+        accepted += d.LoadXml(text) ? 1 : 0;
+    }
+    EXPECT_GT(accepted, texts.size() * 2 / 3);
+    for (const QString& text : texts)
+        for (const bool schema : {false, true}) {
+            const QString difference = RoadDifference(text, schema);
+            if (!difference.isEmpty())
+                differ << (schema ? QStringLiteral("schema window: ") : QString()) + text.left(200) +
+                              QStringLiteral("\n") + difference;
+        }
+    EXPECT_TRUE(differ.isEmpty()) << differ.size() << " differ:\n" << differ.join(QStringLiteral("\n\n")).toStdString();
+}
+
+TEST(TreeBuild, ALoadAsParsedTellsTheViewOnceAndAFailedOneLeavesEverythingAsItWas)
+{
+    MainWindowHolder holder;
+    DocWindow* s = OpenTestWindow(true, QStringLiteral("/d/s.xsd"),
+                                  QStringLiteral("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"/>"));
+    auto* schema = static_cast<frmSXMLEdit*>(s);
+    ASSERT_EQ(schema->msPrefix, QStringLiteral("xs"));
+    ASSERT_EQ(DocumentRoadFor(*s, true), DocumentRoad::AsParsed);
+    TreeStoreModel& model = *s->tvXMLModel;
+    int resets = 0, inserts = 0;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted, [&] { ++inserts; });
+
+    // A text that fails late, after much of it was read: the tree, the key
+    // serial and the prefix stay; the view hears nothing.
+    QString bad = QStringLiteral("<schema xmlns=\"http://www.w3.org/2001/XMLSchema\">");
+    for (int i = 0; i < 2000; ++i)
+        bad += QStringLiteral("<element name=\"e%1\"/>").arg(i);
+    bad += QStringLiteral("<unclosed></schema>");
+    const QString before = DumpTree(s->tvXML);
+    const int32_t serial = lNodeKeySerial;
+    s->mbUndoRedo = true;
+    SXMLToTree(bad, *s, 0);
+    EXPECT_EQ(DumpTree(s->tvXML), before);
+    EXPECT_EQ(lNodeKeySerial, serial);
+    EXPECT_EQ(schema->msPrefix, QStringLiteral("xs"));
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(inserts, 0);
+    ASSERT_TRUE(goParseError);
+    EXPECT_GT(goParseError->filePos, bad.size() - 20);
+
+    // A good one: one reset, the new tree, the new prefix.
+    SXMLToTree(QStringLiteral("<schema xmlns=\"http://www.w3.org/2001/XMLSchema\"><element name=\"a\"/></schema>"), *s,
+               0);
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(inserts, 0);
+    EXPECT_EQ(schema->msPrefix, QString());
+    EXPECT_EQ(s->tvXML.Root().Child().Child().Image(), QStringLiteral("xmlrootelement"));
+    EXPECT_FALSE(goParseError);
+}
+
+TEST(TreeBuild, TheRoadThroughADocumentTreeWhereAsParsedCannotKeepEveryRule)
+{
+    MainWindowHolder holder;
+    DocWindow* w = OpenTestWindow(false, kPath, QStringLiteral("<r/>"));
+    DocWindow* s = OpenTestWindow(true, QStringLiteral("/d/s.xsd"), QStringLiteral("<r/>"));
+    EXPECT_EQ(DocumentRoadFor(*w, false), DocumentRoad::AsParsed);
+    // A schema loading while an XML window is active: that window has no
+    // prefix to put back after a failed parse.
+    SetActiveForm(w);
+    EXPECT_EQ(DocumentRoadFor(*s, true), DocumentRoad::ThroughDocumentTree);
+    SetActiveForm(s);
+    EXPECT_EQ(DocumentRoadFor(*s, true), DocumentRoad::AsParsed);
+    // A second top-level node would stay after the new root.
+    w->tvXML.Add(TreeNode(), tvwLast, QStringLiteral("second"), QStringLiteral("second"));
+    EXPECT_EQ(DocumentRoadFor(*w, false), DocumentRoad::ThroughDocumentTree);
+    SetActiveForm(w);
+    XMLToTree(QStringLiteral("<a/>"), *w, 0);
+    EXPECT_EQ(w->tvXML.ChildCount(TreeNode()), 2);
+    EXPECT_EQ(w->tvXML.Root().Text(), QStringLiteral("second"));
+    SetActiveForm(s);
+    {
+        RoadForTest road(DocumentRoad::ThroughDocumentTree);
+        EXPECT_EQ(DocumentRoadFor(*s, true), DocumentRoad::ThroughDocumentTree);
+    }
+    EXPECT_EQ(DocumentRoadFor(*s, true), DocumentRoad::AsParsed);
 }

@@ -281,3 +281,94 @@ TEST(TreeStore, ANewKeyIsFoundUnderItAloneAndMayNotBeTaken)
     EXPECT_TRUE(t.Find(1, 7).IsNull());
     t.AddKeyed(root, tvwChild, 1, 7, QStringLiteral("again"));
 }
+
+TEST(TreeStore, ACaptionMadeFromTheTagKeepsWhatItWasMadeFrom)
+{
+    TreeStore t;
+    TreeNode root = t.Add({}, tvwLast, QStringLiteral("doc"), QStringLiteral("doc"));
+    struct Case {
+        const char* tag;
+        int length;
+        const char* text;
+    };
+    const Case cases[] = {{"abcdef", 3, "abc..."}, {"abcdef", 6, "abcdef"}, {"abcdef", 0, "..."},
+                          {"abcdef", -1, "abcdef"}, {"", 4, ""}};
+    int serial = 0;
+    for (const Case& c : cases) {
+        TreeNode n = t.AddKeyed(root, tvwChild, 3, ++serial, QStringLiteral("old caption"));
+        n.SetTag(QString::fromUtf8(c.tag));
+        n.SetTextFromTag(c.length);
+        EXPECT_EQ(n.Text(), QString::fromUtf8(c.text)) << c.tag << ' ' << c.length;
+        // A new Tag leaves the caption as it was; a new Text replaces it.
+        n.SetTag(QStringLiteral("changed"));
+        EXPECT_EQ(n.Text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(n.Tag(), QStringLiteral("changed"));
+        n.SetText(QStringLiteral("own"));
+        EXPECT_EQ(n.Text(), QStringLiteral("own"));
+    }
+    // Captions no node shows any more are let go; the same caption again is
+    // the same one.
+    TreeNode a = root.Child();
+    a.SetText(QStringLiteral("shared"));
+    a.Next().SetText(QStringLiteral("shared"));
+    t.Remove(a);
+    EXPECT_EQ(root.Child().Text(), QStringLiteral("shared"));
+}
+
+TEST(TreeStore, KeysFoundWhereverTheyAreKeptAndTagsKeptThroughManyChanges)
+{
+    TreeStore t;
+    TreeNode root = t.Add({}, tvwLast, QStringLiteral("doc"), QStringLiteral("doc"));
+    // Serials one after another, with a gap, below the first, far beyond the
+    // last, and a serial taken again by another type.
+    const std::pair<int16_t, int32_t> keys[] = {{1, 100}, {3, 101}, {8, 103}, {1, 150}, {7, 50},
+                                                {1, 1000000}, {3, 100}, {1, 102}};
+    for (const auto& [type, serial] : keys)
+        t.AddKeyed(root, tvwChild, type, serial, QStringLiteral("n"));
+    for (const auto& [type, serial] : keys) {
+        ASSERT_FALSE(t.Find(type, serial).IsNull()) << type << ' ' << serial;
+        EXPECT_EQ(t.Find(type, serial).KeySerial(), serial);
+        EXPECT_EQ(ErrorOf([&] { t.AddKeyed(root, tvwChild, type, serial, QString()); }), ErrNo::KeyNotUnique);
+    }
+    EXPECT_TRUE(t.Find(8, 100).IsNull());
+    EXPECT_TRUE(t.Find(1, 104).IsNull());
+    for (const auto& [type, serial] : keys) {
+        t.Remove(t.Find(type, serial));
+        EXPECT_TRUE(t.Find(type, serial).IsNull());
+    }
+    EXPECT_EQ(t.Count(), 1);
+
+    // Tags changed over and over: the store's blocks are made anew now and
+    // then, and every node keeps its own.
+    QList<TreeNode> nodes;
+    for (int i = 0; i < 200; ++i)
+        nodes << t.AddKeyed(root, tvwChild, 3, 2000 + i, QString());
+    const QString big(300000, QLatin1Char('b'));
+    for (int round = 0; round < 40; ++round)
+        for (int i = 0; i < nodes.size(); ++i)
+            nodes[i].SetTag(QStringLiteral("%1 %2 ").arg(round).arg(i) + (i == 7 ? big : QString(5000, QLatin1Char('x'))));
+    for (int i = 0; i < nodes.size(); ++i)
+        EXPECT_TRUE(nodes[i].Tag().startsWith(QStringLiteral("39 %1 ").arg(i))) << i;
+    EXPECT_EQ(nodes[7].Tag().size(), QStringLiteral("39 7 ").size() + big.size());
+    nodes[3].SetTag(QString());
+    EXPECT_TRUE(nodes[3].Tag().isEmpty());
+}
+
+TEST(TreeStore, SwappedContentsTakeTheirKeysCaptionsAndSelectionAlong)
+{
+    TreeStore a, b;
+    TreeNode ra = a.Add({}, tvwLast, QStringLiteral("a.xml"), QStringLiteral("a.xml"), QStringLiteral("xmlroot"));
+    a.AddKeyed(ra, tvwChild, 1, 1, QStringLiteral("x"), QStringLiteral("element")).SetTag(QStringLiteral("k=\"1\""));
+    ra.SetSelected(true);
+    TreeNode rb = b.Add({}, tvwLast, QStringLiteral("b.xml"), QStringLiteral("b.xml"));
+    b.AddKeyed(rb, tvwChild, 3, 7, QStringLiteral("y"));
+    a.SwapContents(b);
+    EXPECT_EQ(a.Count(), 2);
+    EXPECT_EQ(a.Root().Key(), QStringLiteral("b.xml"));
+    EXPECT_EQ(a.Item(QStringLiteral("<3>7")).Text(), QStringLiteral("y"));
+    EXPECT_TRUE(a.SelectedItem().IsNull());
+    EXPECT_EQ(b.Item(QStringLiteral("<1>1")).Tag(), QStringLiteral("k=\"1\""));
+    EXPECT_EQ(b.Item(QStringLiteral("<1>1")).Image(), QStringLiteral("element"));
+    EXPECT_EQ(b.SelectedItem().Text(), QStringLiteral("a.xml"));
+    EXPECT_TRUE(a.Find(1, 1).IsNull());
+}
