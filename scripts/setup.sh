@@ -9,7 +9,7 @@ PACKAGES=(
   libxml2-dev libcurl4-openssl-dev
   unixodbc-dev libqt6sql6-odbc libsqliteodbc odbc-mdbtools odbc-postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth fonts-dejavu-core jq
 )
 
 missing=()
