@@ -108,21 +108,6 @@ void Activate(frmMDIMain& main, DocWindow* w)
     RunPending();
 }
 
-// The nth node with that caption, in document order.
-TreeNode ByText(DocWindow* w, const QString& text, int nth = 1)
-{
-    std::function<TreeNode(TreeNode)> find = [&](TreeNode n) -> TreeNode {
-        for (; n; n = n.Next()) {
-            if (n.Text() == text && --nth == 0)
-                return n;
-            if (TreeNode hit = find(n.Child()))
-                return hit;
-        }
-        return {};
-    };
-    return find(w->tvXML.Root());
-}
-
 void ClickNode(DocWindow* w, TreeNode node)
 {
     ASSERT_TRUE(node);
@@ -195,7 +180,7 @@ TEST(MenuStates, EachSelectionLeavesExactlyItsItemsDisabledAndTheButtonsAgree)
         bool find;  // the Find button
     };
     const auto node = [](DocWindow* w, const char* text, int nth = 1) {
-        return [=] { ClickNode(w, ByText(w, QString::fromLatin1(text), nth)); };
+        return [=] { ClickNode(w, Node(*w, QString::fromLatin1(text), nth)); };
     };
     const auto tab = [](DocWindow* w, const char* key) { return [=] { w->SelectTab(QString::fromLatin1(key)); }; };
     const Case cases[] = {
@@ -215,7 +200,7 @@ TEST(MenuStates, EachSelectionLeavesExactlyItsItemsDisabledAndTheButtonsAgree)
         {"an element on the text tab: no attributes there", x,
          [x] {
              x->SelectTab(QStringLiteral("textview"));
-             ClickNode(x, ByText(x, QStringLiteral("b")));
+             ClickNode(x, Node(*x, QStringLiteral("b")));
          },
          kXmlNode + Names("mnuNewAttr mnuNewAttrP"), false},
         {"the text tab", x, tab(x, "textview"), kText, true},
@@ -246,7 +231,7 @@ TEST(MenuStates, EachSelectionLeavesExactlyItsItemsDisabledAndTheButtonsAgree)
         {"the list tab, an element's items", x,
          [x] {
              x->SelectTab(QStringLiteral("listview"));
-             ClickNode(x, ByText(x, QStringLiteral("a")));
+             ClickNode(x, Node(*x, QStringLiteral("a")));
          },
          kXmlNode + Names("mnuNewNode mnuNewNodeP"), false},
         {"its element item", x, [x] { ClickListItem(x, QStringLiteral("c")); }, kList, false},
@@ -291,26 +276,26 @@ TEST(MenuStates, TheSchemaDesignMenuOffersWhatTheSelectedConstructMayHold)
     };
     const Case cases[] = {
         {"the root of a schema that has its element", [s] { ClickNode(s, s->tvXML.Root()); }, {}},
-        {"an element", [s] { ClickNode(s, ByText(s, QStringLiteral("xs:element"))); },
+        {"an element", [s] { ClickNode(s, Node(*s, QStringLiteral("xs:element"))); },
          Names("mnuNewSComplexType mnuNewSSimpleType mnuNewSAnnotation mnuNewSKey mnuNewSKeyRef mnuNewSUnique")},
-        {"a restriction", [s] { ClickNode(s, ByText(s, QStringLiteral("xs:restriction"))); },
+        {"a restriction", [s] { ClickNode(s, Node(*s, QStringLiteral("xs:restriction"))); },
          // In the menu's own order; the separator before the content groups stays hidden.
          Names("mnuNewSAttribute mnuNewSAttrG mnuNewSGroup mnuNewSSimpleType mnuNewSAnnotation mnuNewSAnyAttr "
                "mnuNewSEnum mnuNewSLength mnuNewSMInc mnuNewSMExc mnuNewSMLen mnuNewSMiInc mnuNewSMiExc "
                "mnuNewSMiLen mnuNewSFDig mnuNewSTDig mnuNewSWSpace mnuNewSPattern mnuNewSSeq mnuNewSChoice "
                "mnuNewSAll")},
-        {"a sequence", [s] { ClickNode(s, ByText(s, QStringLiteral("xs:sequence"))); },
+        {"a sequence", [s] { ClickNode(s, Node(*s, QStringLiteral("xs:sequence"))); },
          Names("mnuNewSElement mnuNewSGroup mnuNewSAnnotation mnuNewSAny mnuNewSSeq mnuNewSChoice mnuNewSAll")},
         {"the list in use, attributes first: the tree's construct decides",
          [s] {
              s->SelectTab(QStringLiteral("listview"));
-             ClickNode(s, ByText(s, QStringLiteral("xs:simpleType")));
+             ClickNode(s, Node(*s, QStringLiteral("xs:simpleType")));
              ClickListItem(s, QString());
          },
          Names("mnuNewSAnnotation mnuNewSRestriction mnuNewSList mnuNewSUnion")},
         {"the list in use, children only and none selected: the first one decides",
          [s] {
-             ClickNode(s, ByText(s, QStringLiteral("xs:complexType")));
+             ClickNode(s, Node(*s, QStringLiteral("xs:complexType")));
              ClickListItem(s, QString());
          },
          Names("mnuNewSElement mnuNewSGroup mnuNewSAnnotation mnuNewSAny mnuNewSSeq mnuNewSChoice mnuNewSAll")},
@@ -368,7 +353,7 @@ TEST(MenuStates, ACancelledCloseLeavesTheMenusOfTheWindowThatStays)
         DocWindow* window;
         std::function<void()> act;
     } cases[] = {
-        {"an element in the tree", x, [x] { ClickNode(x, ByText(x, QStringLiteral("b"))); }},
+        {"an element in the tree", x, [x] { ClickNode(x, Node(*x, QStringLiteral("b"))); }},
         {"text selected in the pane", x,
          [x] {
              x->SelectTab(QStringLiteral("textview"));
@@ -378,12 +363,12 @@ TEST(MenuStates, ACancelledCloseLeavesTheMenusOfTheWindowThatStays)
         {"a list item", x,
          [x] {
              x->SelectTab(QStringLiteral("listview"));
-             ClickNode(x, ByText(x, QStringLiteral("a")));
+             ClickNode(x, Node(*x, QStringLiteral("a")));
              ClickListItem(x, QStringLiteral("c"));
          }},
         {"a schema construct", s,
          [s] {
-             ClickNode(s, ByText(s, QStringLiteral("xs:restriction")));
+             ClickNode(s, Node(*s, QStringLiteral("xs:restriction")));
              static_cast<frmSXMLEdit*>(s)->Form_Click();
          }},
     };

@@ -107,10 +107,10 @@ QString Marked(const TextPane* pane)
     return text.insert(pane->SelStart(), QLatin1Char('['));
 }
 
-TreeNode Node(DocWindow& w, const QString& text, int nth)
+TreeNode Node(const TreeStore& tree, const QString& text, int nth)
 {
     if (text.isEmpty())
-        return w.tvXML.Root();
+        return tree.Root();
     std::function<TreeNode(TreeNode)> find = [&](TreeNode n) -> TreeNode {
         for (; n; n = n.Next()) {
             if (n.Text() == text && --nth == 0)
@@ -120,8 +120,10 @@ TreeNode Node(DocWindow& w, const QString& text, int nth)
         }
         return {};
     };
-    return find(w.tvXML.Root());
+    return find(tree.Root());
 }
+
+TreeNode Node(DocWindow& w, const QString& text, int nth) { return Node(w.tvXML, text, nth); }
 
 namespace {
 void DumpNode(TreeNode n, int depth, QString& out)

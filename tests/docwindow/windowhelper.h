@@ -43,6 +43,7 @@ QString Marked(const TextPane* pane);
 
 // The nth node whose caption is `text`, in document order; "" is the root.
 TreeNode Node(DocWindow& w, const QString& text, int nth = 1);
+TreeNode Node(const TreeStore& tree, const QString& text, int nth = 1);
 
 // One line per node: indent by depth, key, text, [image/selected image], tag.
 QString DumpTree(const TreeStore& tree);

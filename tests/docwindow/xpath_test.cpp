@@ -24,21 +24,6 @@
 
 namespace {
 
-// The nth node (from 1) whose caption is `text`, in document order.
-TreeNode ByText(const TreeStore& tree, const QString& text, int nth = 1)
-{
-    std::function<TreeNode(TreeNode)> find = [&](TreeNode n) -> TreeNode {
-        for (; n; n = n.Next()) {
-            if (n.Text() == text && --nth == 0)
-                return n;
-            if (TreeNode hit = find(n.Child()))
-                return hit;
-        }
-        return {};
-    };
-    return find(tree.Root());
-}
-
 // Types the path into the box and presses Enter, as the user does.
 void TypePath(DocWindow* w, const QString& path)
 {
@@ -66,21 +51,21 @@ TEST(PathBox, ThePathOfEachKindOfNode)
         TreeNode node;
         const char* path;
     };
-    const TreeNode a = ByText(t, QStringLiteral("a"), 2);  // after the document type
+    const TreeNode a = Node(t, QStringLiteral("a"), 2);  // after the document type
     ASSERT_EQ(GetKeyType(a), NODE_ELEMENT);
     const Case cases[] = {
         {t.Root(), ""},
         {a, "/a[1]"},  // the document type of that name is not counted
-        {ByText(t, QStringLiteral("a")), "/"},
+        {Node(t, QStringLiteral("a")), "/"},
         {a.Child(), "/a[1]/text()[1]"},
-        {ByText(t, QStringLiteral("b"), 2), "/a[1]/b[2]"},
-        {ByText(t, QStringLiteral("two")), "/a[1]/text()[2]"},  // texts count among texts
-        {ByText(t, QStringLiteral("#comment"), 2), "/a[1]/comment()[2]"},
-        {ByText(t, QStringLiteral("pi")), "/a[1]/"},
-        {ByText(t, QStringLiteral("x"), 2), "/a[1]/x[1]"},   // not numbered among the texts "x"
-        {ByText(t, QStringLiteral("x"), 3), "/a[1]/text()[4]"},
-        {ByText(t, QStringLiteral("x"), 4), "/a[1]/x[2]"},
-        {ByText(t, QStringLiteral("#cdata-section")), "/a[1]/"},
+        {Node(t, QStringLiteral("b"), 2), "/a[1]/b[2]"},
+        {Node(t, QStringLiteral("two")), "/a[1]/text()[2]"},  // texts count among texts
+        {Node(t, QStringLiteral("#comment"), 2), "/a[1]/comment()[2]"},
+        {Node(t, QStringLiteral("pi")), "/a[1]/"},
+        {Node(t, QStringLiteral("x"), 2), "/a[1]/x[1]"},   // not numbered among the texts "x"
+        {Node(t, QStringLiteral("x"), 3), "/a[1]/text()[4]"},
+        {Node(t, QStringLiteral("x"), 4), "/a[1]/x[2]"},
+        {Node(t, QStringLiteral("#cdata-section")), "/a[1]/"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -149,14 +134,14 @@ TEST(PathBox, EnterOnAPathSelectsItsNodeAndRewritesTheBox)
         const char* shown;
     };
     const Case cases[] = {
-        {"//b[2]", ByText(t, QStringLiteral("b"), 2), "/p:a[1]/b[2]"},
-        {"/p:a/p:q", ByText(t, QStringLiteral("p:q")), "/p:a[1]/p:q[1]"},  // the document's prefix
-        {"/p:a[1]/text()[2]", ByText(t, QStringLiteral("two")), "/p:a[1]/text()[2]"},
-        {"//b/text()", ByText(t, QStringLiteral("in")), "/p:a[1]/b[2]/text()[1]"},
-        {"//comment()[2]", ByText(t, QStringLiteral("#comment"), 2), "/p:a[1]/comment()[2]"},
-        {"//processing-instruction()", ByText(t, QStringLiteral("pi")), "/p:a[1]/"},
+        {"//b[2]", Node(t, QStringLiteral("b"), 2), "/p:a[1]/b[2]"},
+        {"/p:a/p:q", Node(t, QStringLiteral("p:q")), "/p:a[1]/p:q[1]"},  // the document's prefix
+        {"/p:a[1]/text()[2]", Node(t, QStringLiteral("two")), "/p:a[1]/text()[2]"},
+        {"//b/text()", Node(t, QStringLiteral("in")), "/p:a[1]/b[2]/text()[1]"},
+        {"//comment()[2]", Node(t, QStringLiteral("#comment"), 2), "/p:a[1]/comment()[2]"},
+        {"//processing-instruction()", Node(t, QStringLiteral("pi")), "/p:a[1]/"},
         {"/p:a/@k", a, "/p:a[1]"},  // an attribute's element
-        {"  //b | //p:q  ", ByText(t, QStringLiteral("b")), "/p:a[1]/b[1]"},  // the first in document order
+        {"  //b | //p:q  ", Node(t, QStringLiteral("b")), "/p:a[1]/b[1]"},  // the first in document order
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -228,7 +213,7 @@ TEST(PathBox, TheSchemaWindowsBoxBelongsToTheCompactView)
     s->TreeToTextView();
     ASSERT_EQ(s->msPrefix, QStringLiteral("xs"));
     s->SelectMainTreeNodeByXPath(QStringLiteral("/xs:schema/xs:element[2]"));
-    EXPECT_EQ(s->tvXML.SelectedItem(), ByText(s->tvXML, QStringLiteral("xs:element"), 2));
+    EXPECT_EQ(s->tvXML.SelectedItem(), Node(s->tvXML, QStringLiteral("xs:element"), 2));
 
     // A click in the box makes the compact view the one in command.
     s->miPopupContext = 1;
