@@ -101,9 +101,13 @@ bool DocWindow::SaveDocument(bool i_bIsSaveAs, bool i_bForceSave)
                 return keepOpen();
         }
         const QString text = rtxtXML->Text();
+        // The writer ends the file with a line break of its own. A text that
+        // ends with one already (a file opened as it was written) gives it no
+        // second, or each save would add an empty line to the file.
+        const QString body = text.endsWith(QStringLiteral("\r\n")) ? text.chopped(2) : text;
         // SaveStringToFile has told the user why when it fails; the document
         // then stays unsaved under its old name.
-        if (!SaveStringToFile(text, target, msFileLineBreak))
+        if (!SaveStringToFile(body, target, msFileLineBreak))
             return keepOpen();
         if (rename) {
             if (tvXML.Count() >= 1) {

@@ -625,6 +625,23 @@ TEST(Saving, TheFileKeepsItsLineBreaks)
         holder.main().mnuFileSaveAs_Click();
         EXPECT_EQ(ReadFile(other), c.saved);
     }
+    // A text edited as the file was written keeps the file's one last line
+    // break, save after save.
+    {
+        MainWindowHolder holder;
+        const QString path = TestDir() + QStringLiteral("/typed.xml");
+        WriteFile(path, "<a>\n\t<b>x</b>\n</a>\n\n");
+        DocWindow* w = Open(path);
+        ASSERT_NE(w, nullptr);
+        w->SelectTab(QStringLiteral("textview"));
+        w->miPopupContext = 0;
+        for (const char* typed : {"Z", "Y"}) {
+            w->rtxtXML->SetSelStart(int(w->rtxtXML->Text().indexOf(QLatin1Char('x'))));
+            w->rtxtXML->SetSelText(QString::fromLatin1(typed));
+            ASSERT_TRUE(w->SaveXMLFile(false));
+        }
+        EXPECT_EQ(ReadFile(path), QByteArray("<a>\n\t<b>ZYx</b>\n</a>\n\n"));
+    }
     // A new document is written with CR LF.
     MainWindowHolder holder;
     holder.main().NewXMLFile(QStringLiteral("<a>\n<b>x</b></a>"), QString());
