@@ -313,8 +313,53 @@ void BM_TypeACharacter(benchmark::State& state)
     CloseWindow(w);
 }
 
+// One caret move by a click in the text: the caret's line and column to the
+// status bar, its node selected in the tree and its path shown. With
+// `edited` 1 each click follows a typed character, so the node tables are
+// built again (the first click after an edit); with 0 they are kept.
+void BM_CaretMove(benchmark::State& state)
+{
+    const QString path = DocumentFile(int(state.range(0)));
+    const bool edited = state.range(1) != 0;
+    DocWindow* w = nullptr;
+    OpenFile(path, w);
+    if (w)
+        w->SelectTab(QStringLiteral("textview"));
+    QApplication::processEvents();
+    if (!w) {
+        state.SkipWithError("the document did not open");
+        return;
+    }
+    TextPane* pane = w->rtxtXML;
+    pane->SetFocus();
+    QApplication::processEvents();
+    const int length = pane->TextLength();
+    int at = length / 3;
+    w->textView->rtxtXML_Click();  // the first lookup builds the tables
+    for (auto _ : state) {
+        if (edited) {
+            state.PauseTiming();
+            pane->SetSelStart(200);
+            pane->SetSelText(QStringLiteral("a"));
+            state.ResumeTiming();
+        }
+        // Places spread over the text, far apart.
+        at = (at + 7919 * 131) % length;
+        pane->SetSelStart(at);
+        w->textView->rtxtXML_Click();
+    }
+    w->msOpenText = w->rtxtXML->Text();
+    w->mbTextChange = false;
+    CloseWindow(w);
+}
+
 }  // namespace
 
+BENCHMARK(BM_CaretMove)
+    ->ArgsProduct({{1, 10, 50}, {0, 1}})
+    ->ArgNames({"MB", "edited"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_OpenDocument)
     ->ArgsProduct({{1, 10, 50}, {0, 1}})
     ->ArgNames({"MB", "text"})

@@ -97,8 +97,8 @@ namespace {
 // document type's internal subset opens nothing, so the text's numbers keep
 // matching the tree's. Calls `opening(position)` (0-based) for each opening
 // within the first `end` characters; it returns false to stop the scan.
-template <class F>
-void ScanOpenings(const QString& text, qsizetype end, F opening)
+template <class F, class G>
+void ScanOpenings(const QString& text, qsizetype end, F opening, G closing)
 {
     const QChar* s = text.constData();
     const qsizetype n = text.size();
@@ -117,6 +117,7 @@ void ScanOpenings(const QString& text, qsizetype end, F opening)
         }
         // "</" opens nothing, when its "/" lies inside the counted characters.
         if (i + 1 < end && s[i + 1] == QLatin1Char('/')) {
+            closing(i);
             i += 2;
             continue;
         }
@@ -157,6 +158,12 @@ void ScanOpenings(const QString& text, qsizetype end, F opening)
     }
 }
 
+template <class F>
+void ScanOpenings(const QString& text, qsizetype end, F opening)
+{
+    ScanOpenings(text, end, opening, [](qsizetype) {});
+}
+
 }  // namespace
 
 int32_t GetNodeNumByTextPosition(const QString& text, int32_t position)
@@ -195,4 +202,60 @@ int32_t GetTextPositionByNodeNum(const QString& text, int32_t number)
         ReportCurrentError(QStringLiteral("m_tvXML@GetTextPositionByNodeNum"));
     }
     return result;
+}
+
+void NodeNumberIndex::BuildText(const QString& text)
+{
+    m_openings.clear();
+    m_closings.clear();
+    m_textSize = text.size();
+    m_textValid = true;
+    m_blank = Trim(text).isEmpty() || !text.contains(QLatin1Char('<'));
+    if (m_blank)
+        return;
+    ScanOpenings(
+        text, text.size(),
+        [&](qsizetype at) {
+            m_openings.push_back(int32_t(at));
+            return true;
+        },
+        [&](qsizetype at) { m_closings.push_back(int32_t(at)); });
+}
+
+int32_t NodeNumberIndex::NodeNumAt(const QString& text, int32_t position)
+{
+    if (position < 0)
+        return 0;
+    if (!m_textValid || m_textSize != text.size())
+        BuildText(text);
+    if (position == 0 || m_blank)
+        return 0;
+    // The openings before the position; a "</" whose "/" lies at the position
+    // itself counts its "<" as an opening, as the count over the first
+    // `position` characters does.
+    const int32_t p = int32_t(std::min<qsizetype>(position, text.size()));
+    int32_t count = int32_t(std::lower_bound(m_openings.begin(), m_openings.end(), p) - m_openings.begin());
+    if (std::binary_search(m_closings.begin(), m_closings.end(), p - 1))
+        ++count;
+    return count;
+}
+
+TreeNode NodeNumberIndex::NodeByNumber(int32_t number, TreeNode top)
+{
+    if (!top)
+        return TreeNode();
+    const TreeStore* store = top.Store();
+    if (store != m_store || store->ShapeVersion() != m_shape || top.Id() != m_top) {
+        m_nodes.clear();
+        for (TreeNode n = top.Child(); n; n = NextInOrder(n, top))
+            if (Numbered(n))
+                m_nodes.push_back(n.Id());
+        m_store = store;
+        m_shape = store->ShapeVersion();
+        m_top = top.Id();
+    }
+    if (m_nodes.empty())
+        return TreeNode();
+    const std::size_t at = number < 1 ? 0 : std::size_t(number - 1);
+    return at < m_nodes.size() ? store->NodeById(m_nodes[at]) : TreeNode();
 }

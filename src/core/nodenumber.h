@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 // The number of non-text nodes below `node` at any depth (itself not counted).
 int32_t GetAllChildNodeNumber(TreeNode node);
@@ -27,3 +28,30 @@ int32_t GetTextPositionByNodeNum(const QString& text, int32_t number);
 // Node types that take no number of their own: text nodes, and entity
 // references, which the text writes as "&name;" without a "<".
 bool IsUnnumberedType(int type);
+
+// The caret's node found without counting afresh: GetNodeNumByTextPosition
+// and GetNodeByNumber answered from tables built once per text and once per
+// shape of the tree, then searched by halves (the text's) or indexed (the
+// tree's). The owner tells it when the text changes (InvalidateText); the
+// tree's table follows the store's ShapeVersion by itself.
+class NodeNumberIndex {
+public:
+    // GetNodeNumByTextPosition(text, position), for the text last given since
+    // InvalidateText.
+    int32_t NodeNumAt(const QString& text, int32_t position);
+    // GetNodeByNumber(number, top), without the report of an error.
+    TreeNode NodeByNumber(int32_t number, TreeNode top);
+    void InvalidateText() { m_textValid = false; }
+
+private:
+    void BuildText(const QString& text);
+    bool m_textValid = false;
+    qsizetype m_textSize = -1;
+    bool m_blank = true;
+    std::vector<int32_t> m_openings;  // offsets of the openings, ascending
+    std::vector<int32_t> m_closings;  // offsets of the "<" of each "</" the scan passes
+    const TreeStore* m_store = nullptr;
+    uint64_t m_shape = 0;
+    uint32_t m_top = 0;
+    std::vector<uint32_t> m_nodes;  // the numbered nodes below the top, in order
+};

@@ -471,6 +471,7 @@ void DocWindow::SplitTextViewHalf() { textView->SplitTextViewHalf(); }
 void DocWindow::SetRichText(const QString& i_sText) { textView->SetRichText(i_sText); }
 void DocWindow::NavToNodeRelatedText() { textView->NavToNodeRelatedText(); }
 bool DocWindow::IsAddingNewNode() { return textView->IsAddingNewNode(); }
+void DocWindow::ParsePendingText() { textView->ParsePendingText(); }
 
 void DocWindow::SetUndoRedoMenuToolBar()
 {

@@ -268,6 +268,9 @@ public:
     void SetRichText(const QString& i_sText);
     void NavToNodeRelatedText();
     bool IsAddingNewNode();
+    // Text edited in a pane that keeps the focus is parsed into the tree
+    // before a command or dialog edits the tree (TextView::ParsePendingText).
+    void ParsePendingText();
     // Undo and redo of the text view (textview/textview.h): the Undo and
     // Redo menu items and buttons from this window's stack, and the
     // whole-text step that replaces the text (ChangeText; give no rich text

@@ -858,6 +858,9 @@ void DocWindow::SetMemberVars(int16_t i_iPopupContext, QString& i_sNodeName, QSt
 
 void DocWindow::PopupEditNode(int16_t i_iPopupContext)
 {
+    // The editor shows and edits the tree: a text still being edited goes
+    // into it first.
+    ParsePendingText();
     QString name;
     QString attrs;
     QString text;

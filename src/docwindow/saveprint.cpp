@@ -59,10 +59,8 @@ bool DocWindow::SaveDocument(bool i_bIsSaveAs, bool i_bForceSave)
                             again.SetSelected(true);
                     treeEdited = mbUnloading;
                 }
-            } else if (brtxtXML2Focus()) {
-                textView->rtxtXML2_LostFocus();
             } else {
-                textView->rtxtXML_LostFocus();
+                textView->ParseBeforeSave();
             }
             if (!treeEdited) {
                 const bool changed = rtxtXML->Text() != msOpenText;

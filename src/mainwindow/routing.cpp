@@ -39,8 +39,13 @@ void RunRoute(const Route& route, const QString& qualifiedName)
         if (!w)
             return;
         const int16_t code = w->miPopupContext;
-        if (code >= 1 && code <= 7 && route.byCode[code])
+        if (code >= 1 && code <= 7 && route.byCode[code]) {
+            // A command on another view than the text acts on the tree as it
+            // stands: text still being edited goes into it first.
+            if (code != 4)
+                w->ParsePendingText();
             route.byCode[code](*w);
+        }
     } catch (...) {
         ReportCurrentError(qualifiedName);
     }
@@ -62,8 +67,10 @@ void RunDirect(Call call, const QString& qualifiedName)
 void RunQuietly(Call call)
 {
     try {
-        if (DocWindow* w = ActiveWindow())
+        if (DocWindow* w = ActiveWindow()) {
+            w->ParsePendingText();
             call(*w);
+        }
     } catch (...) {
     }
 }
@@ -271,6 +278,7 @@ void ToggleMode(QAction* item, bool frmSXMLEdit::*flag, void (DocWindow::*enable
         auto* schema = dynamic_cast<frmSXMLEdit*>(w);
         if (!schema)
             throw AppError::FromNumber(ErrNo::NoSuchMember);
+        schema->ParsePendingText();
         const bool on = !(schema->*flag);
         (schema->*(on ? enable : disable))();
         // An unchecked item shows no check box.

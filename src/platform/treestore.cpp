@@ -525,6 +525,7 @@ void TreeStore::setKey(uint32_t id, const QString& key)
 {
     if (keyOf(id) == key)
         return;
+    ++m_shape;
     int16_t type = 0;
     int32_t serial = 0;
     const bool nodeKey = parseNodeKey(key, type, serial);
@@ -600,6 +601,7 @@ TreeNode TreeStore::insert(uint32_t id, TreeNode relative, TreeRelationship rela
 
 void TreeStore::link(uint32_t id, uint32_t parent, uint32_t before)
 {
+    ++m_shape;
     Rec& p = rec(parent);
     Rec& r = rec(id);
     r.parent = parent;
@@ -628,6 +630,7 @@ void TreeStore::link(uint32_t id, uint32_t parent, uint32_t before)
 
 void TreeStore::unlink(uint32_t id)
 {
+    ++m_shape;
     Rec& r = rec(id);
     Rec& p = rec(r.parent);
     if (r.next != kNone)
@@ -743,6 +746,7 @@ void TreeStore::Clear()
     const bool notify = m_observer && m_updateDepth == 0;
     if (notify)
         m_observer->AboutToReset();
+    ++m_shape;
     m_chunks.clear();
     m_chunks.push_back(std::make_unique_for_overwrite<Rec[]>(kFirstChunkSize));
     m_lastChunkSize = kFirstChunkSize;
@@ -805,6 +809,8 @@ void TreeStore::SwapContents(TreeStore& other)
     std::swap(m_recentImages, other.m_recentImages);
     std::swap(m_recentNext, other.m_recentNext);
     std::swap(m_cursor, other.m_cursor);
+    ++m_shape;
+    ++other.m_shape;
 }
 
 void TreeStore::SetSelectedItem(TreeNode n)

@@ -189,6 +189,10 @@ public:
     void SwapContents(TreeStore& other);
 
     int Count() const { return m_count; }
+    // Goes up with every change of the tree's shape or of a key: a node
+    // linked in or out, a key set, the store cleared or swapped. Tables built
+    // from the shape stay right while it stays the same.
+    uint64_t ShapeVersion() const { return m_shape; }
     // The first top-level node (the document root in a document tree).
     TreeNode Root() const { return node(rec(0).first); }
     TreeNode FirstTopLevel() const { return Root(); }
@@ -351,6 +355,7 @@ private:
     std::array<std::pair<QString, uint16_t>, 8> m_recentImages{};
     std::size_t m_recentNext = 0;
     TreeStoreObserver* m_observer = nullptr;
+    uint64_t m_shape = 0;
     int m_updateDepth = 0;
     mutable uint32_t m_cursor = 0;  // last node found by ChildAt
 };

@@ -193,7 +193,10 @@ void GetLineStartPos(TextPane* pane, int32_t& lineStart, int32_t position, const
         const QString text = pane->Text();
         if (position >= text.size())
             position = int32_t(text.size()) - 1;
-        lineStart = position < 0 ? 0 : int32_t(text.left(position + 1).lastIndexOf(delimiter)) + 1;
+        // The last occurrence that ends within the first position + 1
+        // characters, searched backward from there (no copy of the text).
+        const qsizetype from = qsizetype(position) + 1 - delimiter.size();
+        lineStart = position < 0 || from < 0 || delimiter.isEmpty() ? 0 : int32_t(text.lastIndexOf(delimiter, from)) + 1;
     } catch (...) {
         ReportCurrentError(QStringLiteral("mRichText@GetLineStartPos"));
     }

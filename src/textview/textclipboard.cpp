@@ -48,17 +48,6 @@ private:
     bool m_before;
 };
 
-// The caret's line and column, kept by the window and shown in status panel 2
-// as "Ln 3 , Col 7"; a tab counts as one column.
-void ShowCaretPosition(DocWindow& form, TextPane* pane)
-{
-    const int at = pane->SelStart();
-    const int line = pane->GetLineFromChar(at);
-    form.mlCursorLine = line + 1;
-    form.mlCursorColumn = at - pane->LineStart(line) + 1;
-    StatusBar1().SetPanelText(2, QStringLiteral("Ln %1 , Col %2").arg(form.mlCursorLine).arg(form.mlCursorColumn));
-}
-
 void Twips(const QPointF& p, float& x, float& y)
 {
     x = float(PixelsToTwipsX(int(std::lround(p.x()))));
@@ -300,12 +289,6 @@ bool TextView::PaneDragEvent(TextPane* pane, QEvent* event)
     default:
         return false;
     }
-}
-
-void TextView::SetCaretFromPoint(TextPane* pane, float x, float y)
-{
-    pane->SetSelStart(pane->CharFromPos(TwipsToPixelsX(x), TwipsToPixelsY(y)));
-    ShowCaretPosition(m_form, pane);
 }
 
 void TextView::rtxtXML_DragOver(QObject*, float x, float y, int16_t)

@@ -17,6 +17,7 @@
 #include "platform/textpane.h"
 #include "platform/twipgeometry.h"
 #include "platform/units.h"
+#include "textview/caret.h"
 #include "textview/rtfcolor.h"
 
 #include <QEvent>
@@ -85,15 +86,37 @@ public:
                 m_view.rtxtXML2_KeyDown(key, shift);
             else
                 m_view.rtxtXML_KeyDown(key, shift);
-            if (key == pressed && !(e->modifiers() & Qt::ControlModifier))
+            if (key == pressed && !(e->modifiers() & Qt::ControlModifier)) {
+                // A character typed: its key-press handler runs before the
+                // pane takes it, one for each character.
+                for (const QChar c : e->text()) {
+                    if (m_second)
+                        m_view.rtxtXML2_KeyPress(int16_t(c.unicode()));
+                    else
+                        m_view.rtxtXML_KeyPress(int16_t(c.unicode()));
+                }
                 m_relay.Deliver(watched, event);
+            }
             m_view.PaneKeyDone(m_pane);
+            return true;
+        }
+        if (watched == m_pane && event->type() == QEvent::KeyRelease) {
+            // One key-up for a key, at its release (not for each repeat).
+            auto* e = static_cast<QKeyEvent*>(event);
+            if (e->isAutoRepeat())
+                return false;
+            m_relay.Deliver(watched, event);
+            if (m_second)
+                m_view.rtxtXML2_KeyUp(KeyCodeOf(e), ShiftOf(e->modifiers()));
+            else
+                m_view.rtxtXML_KeyUp(KeyCodeOf(e), ShiftOf(e->modifiers()));
             return true;
         }
         if (watched == m_pane->viewport() && event->type() == QEvent::MouseButtonRelease) {
             auto* e = static_cast<QMouseEvent*>(event);
             m_relay.Deliver(watched, event);
-            const int16_t button = ButtonsOf(e->button());
+            // The button released and any still held.
+            const int16_t button = ButtonsOf(e->button() | e->buttons());
             const int16_t shift = ShiftOf(e->modifiers());
             const float x = float(PixelsToTwipsX(int(e->position().x())));
             const float y = float(PixelsToTwipsY(int(e->position().y())));
@@ -101,6 +124,13 @@ public:
                 m_view.rtxtXML2_MouseUp(button, shift, x, y);
             else
                 m_view.rtxtXML_MouseUp(button, shift, x, y);
+            // The click follows the release of the left button.
+            if (e->button() == Qt::LeftButton) {
+                if (m_second)
+                    m_view.rtxtXML2_Click();
+                else
+                    m_view.rtxtXML_Click();
+            }
             return true;
         }
         return false;
@@ -140,8 +170,8 @@ TextView::TextView(DocWindow& form, QWidget* parent) : m_form(form)
     rtxtXML2->SetHoldTextWhileHidden(true);
     pctText->installEventFilter(new ResizeWatcher(*this, pctText));
 
-    QObject::connect(rtxtXML, &TextPane::GotFocus, pctText, [this] { PaneGotFocus(rtxtXML, false); });
-    QObject::connect(rtxtXML2, &TextPane::GotFocus, pctText, [this] { PaneGotFocus(rtxtXML2, true); });
+    QObject::connect(rtxtXML, &TextPane::GotFocus, pctText, [this] { rtxtXML_GotFocus(); });
+    QObject::connect(rtxtXML2, &TextPane::GotFocus, pctText, [this] { rtxtXML2_GotFocus(); });
     QObject::connect(rtxtXML, &TextPane::LostFocus, pctText, [this] { rtxtXML_LostFocus(); });
     QObject::connect(rtxtXML2, &TextPane::LostFocus, pctText, [this] { rtxtXML2_LostFocus(); });
     QObject::connect(rtxtXML, &TextPane::SelChange, pctText, [this] { PaneSelChanged(rtxtXML); });
@@ -174,8 +204,9 @@ void TextView::ResetState()
     mtPrevStatus = TextStatus{};
     mtCurStatus = TextStatus{};
     m_cache.Invalidate();
-    m_firstFocus = false;
-    m_textOnEntry.clear();
+    mbParsedTextSet = false;
+    msParsedText.clear();
+    m_numbers.InvalidateText();
 }
 
 TextPane* TextView::FocusedPane() const { return m_form.brtxtXML2Focus() ? rtxtXML2 : rtxtXML; }
@@ -619,9 +650,7 @@ void TextView::NavToNodeRelatedText()
             pane->SetSelStart(position + 800);
         pane->SetSelStart(target);
         pane->SetSelLength(1);
-        m_form.mlSelStart = pane->SelStart();
-        m_form.mlCursorLine = pane->GetLineFromChar(pane->SelStart()) + 1;
-        m_form.mlCursorColumn = pane->SelStart() - pane->LineStart(pane->GetLineFromChar(pane->SelStart())) + 1;
+        ShowCursorPosition(pane, m_form.mlCursorLine, m_form.mlCursorColumn);
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + QStringLiteral(".NavToNodeRelatedText"));
     }
@@ -650,11 +679,13 @@ void TextView::PaneKeyDone(TextPane* pane)
 {
     PaneInUse(pane, pane == rtxtXML2 ? "rtxtXML2_KeyDown" : "rtxtXML_KeyDown");
 }
-void TextView::rtxtXML_MouseUp(int16_t, int16_t, float, float) { PaneInUse(rtxtXML, "rtxtXML_MouseUp"); }
-void TextView::rtxtXML2_MouseUp(int16_t, int16_t, float, float) { PaneInUse(rtxtXML2, "rtxtXML2_MouseUp"); }
+void TextView::rtxtXML_GotFocus() { PaneGotFocus(rtxtXML, false); }
+void TextView::rtxtXML2_GotFocus() { PaneGotFocus(rtxtXML2, true); }
 
 void TextView::PaneGotFocus(TextPane* pane, bool second)
 {
+    if (second)
+        m_form.SetbrtxtXML2Focus(true);
     // The menus follow the pane's selection; the view code stays.
     try {
         SetMenuState(pane);
@@ -662,11 +693,15 @@ void TextView::PaneGotFocus(TextPane* pane, bool second)
         ReportCurrentError(m_form.ClassName() + (second ? QStringLiteral("@rtxtXML2_GotFocus")
                                                         : QStringLiteral("@rtxtXML_GotFocus")));
     }
-    m_form.SetbrtxtXML2Focus(second);
-    m_form.brtxtXMLFocus = !second;
-    if (!m_firstFocus) {
-        m_textOnEntry = pane->Text();
-        m_firstFocus = true;
+    if (second)
+        m_form.brtxtXMLFocus = false;
+    else {
+        m_form.brtxtXMLFocus = true;
+        m_form.SetbrtxtXML2Focus(false);
+    }
+    if (!mbParsedTextSet) {
+        msParsedText = pane->Text();
+        mbParsedTextSet = true;
     }
 }
 
@@ -701,6 +736,7 @@ void TextView::PaneChanged(TextPane* pane)
             }
         }
     }
+    m_numbers.InvalidateText();
     if (m_form.bLoaded)
         m_form.mbTextChange = true;
 }
@@ -736,40 +772,119 @@ void TextView::RecordTextChangeForUndo(TextPane* pane)
     RInsert(other, record.NewPos, record.NewText);
 }
 
-void TextView::ParseBack(TextPane* pane)
-{
-    if (!m_form.mbTextChange)
-        return;
-    m_form.mbTextChange = false;
-    const QString text = pane->Text();
-    m_form.LoadText(text, GetNodeNumByTextPosition(text, pane->SelStart()));
-    TextParsed(text);
-    // The other pane, the first one among them (it is the one saved), takes
-    // the edited text too.
-    TextPane* other = pane == rtxtXML ? rtxtXML2 : rtxtXML;
-    if (other->Text() != pane->Text()) {
-        const bool before = m_form.bControlChange;
-        m_form.bControlChange = true;
-        other->SetText(pane->Text());
-        m_form.bControlChange = before;
-    }
-}
-
 void TextView::rtxtXML_LostFocus()
 {
     try {
-        ParseBack(rtxtXML);
+        LeavePane(rtxtXML, false);
     } catch (...) {
-        ReportCurrentError(QStringLiteral("rtxtXML_LostFocus"));
+        ReportCurrentError(m_form.ClassName() + QStringLiteral("@rtxtXML_LostFocus"));
     }
 }
 
 void TextView::rtxtXML2_LostFocus()
 {
     try {
-        ParseBack(rtxtXML2);
+        LeavePane(rtxtXML2, true);
     } catch (...) {
-        ReportCurrentError(QStringLiteral("rtxtXML2_LostFocus"));
+        ReportCurrentError(m_form.ClassName() + QStringLiteral("@rtxtXML2_LostFocus"));
+    }
+}
+
+void TextView::LeavePane(TextPane* pane, bool second)
+{
+    if (second)
+        m_form.SetbrtxtXML2Focus(false);
+    else
+        m_form.brtxtXMLFocus = false;
+    // The focus went to the other pane, which goes on with the text.
+    if (second ? m_form.brtxtXMLFocus : m_form.brtxtXML2Focus())
+        return;
+    ParsePaneText(pane);
+}
+
+void TextView::ParseBeforeSave()
+{
+    try {
+        // The pane in use leaves its focus as far as the window is concerned
+        // (its flag comes up again at its next focus); the text it holds is
+        // the one to parse and write, whatever flag the other pane has.
+        TextPane* pane = FocusedPane();
+        if (pane == rtxtXML2)
+            m_form.SetbrtxtXML2Focus(false);
+        else
+            m_form.brtxtXMLFocus = false;
+        ParsePaneText(pane);
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + (FocusedPane() == rtxtXML2 ? QStringLiteral("@rtxtXML2_LostFocus")
+                                                                           : QStringLiteral("@rtxtXML_LostFocus")));
+    }
+}
+
+void TextView::ParsePendingText()
+{
+    try {
+        if (m_parsing || !m_form.mbTextChange || !(m_form.brtxtXMLFocus || m_form.brtxtXML2Focus()))
+            return;
+        TextPane* pane = FocusedPane();
+        if (SameText(pane->Text(), msParsedText))
+            return;
+        ParsePaneText(pane);
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral("@ParsePendingText"));
+    }
+}
+
+void TextView::ParsePaneText(TextPane* pane)
+{
+    // The schema window's parse saves the document, and the save first
+    // parses what the pane changed: the text being parsed is not parsed again.
+    if (m_parsing)
+        return;
+    struct Parsing {
+        bool& flag;
+        explicit Parsing(bool& f) : flag(f) { flag = true; }
+        ~Parsing() { flag = false; }
+    };
+    const TreeNode selected = m_form.tvXML.SelectedItem();
+    const QString key = selected ? selected.Key() : QString();
+    const QString text = pane->Text();
+    if (text.isEmpty()) {
+        // The tree keeps its root alone. The empty text is the baseline, so
+        // that a text typed in again is parsed again.
+        {
+            Parsing parsing(m_parsing);
+            m_form.LoadText(text, 0);
+        }
+        msParsedText = text;
+        m_form.mbTextChange = false;
+        TextParsed(text);
+        return;
+    }
+    const PaneState first{rtxtXML->SelStart(), rtxtXML->SelLength(), {}, false};
+    const PaneState second{rtxtXML2->SelStart(), rtxtXML2->SelLength(), {}, false};
+    const int32_t number = NodeNumAt(text, pane->SelStart());
+    if (!SameText(text, msParsedText) && m_form.mbTextChange) {
+        {
+            Parsing parsing(m_parsing);
+            m_form.LoadText(text, number);
+        }
+        TextParsed(text);
+        // The other pane, the first among them (it is the one saved), takes
+        // the edited text too, should it not hold it.
+        TextPane* other = pane == rtxtXML ? rtxtXML2 : rtxtXML;
+        if (!SameText(other->Text(), pane->Text()))
+            CopyPaneContent(pane);
+        m_form.mbTextChange = false;
+        msParsedText = pane->Text();
+    } else if (!key.isEmpty()) {
+        if (TreeNode again = m_form.tvXML.Find(key))
+            again.SetSelected(true);
+    }
+    if (!goParseError) {
+        Restore(rtxtXML, first, false);
+        Restore(rtxtXML2, second, false);
+    } else {
+        m_form.ClearPos();
     }
 }
 

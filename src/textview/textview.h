@@ -8,6 +8,7 @@
 // The layout is kept in twips, as the program sets and reads it (PaneRect,
 // SplitBarRect); the widgets are placed in pixels from there.
 
+#include "core/nodenumber.h"
 #include "core/treetext.h"
 #include "platform/textpane.h"
 #include "platform/units.h"
@@ -21,6 +22,7 @@ class DocWindow;
 class QEvent;
 class QKeyEvent;
 class QObject;
+class QPoint;
 class QWidget;
 
 class TextView {
@@ -40,7 +42,11 @@ public:
     const std::vector<UndoRecord>& UndoStack() const { return m_undo; }
     // Whether a step is stored at the pointer (one that Redo re-applies).
     bool CanRedo() const;
-    bool FirstFocusDone() const { return m_firstFocus; }
+    // The first baseline of the text has been taken (mbParsedTextSet).
+    bool FirstFocusDone() const { return mbParsedTextSet; }
+    // The baseline: the text as it stood after the last parse of a focus
+    // loss, or when a pane first got the focus (msParsedText).
+    const QString& ParsedText() const { return msParsedText; }
 
     // TreeChangeTextView / TreeChangeTextViewS: the text anew from the tree,
     // written into the focused pane as one whole-text step when it differs
@@ -78,8 +84,57 @@ public:
     // The text the tree was last written to, kept with what it needs to
     // write only the changed part next time; it follows the window's tree.
     TreeTextCache& TextCache() { return m_cache; }
+    // The panes' focus. Getting it raises the pane's focus flag, sets the
+    // menus for its selection and, the first time, takes the baseline.
+    // Losing it lowers the flag and, unless the other pane has the focus,
+    // parses the text back into the tree when it was marked as changed
+    // (mbTextChange) and differs from the baseline, selecting the node at
+    // the caret; both panes keep their selections unless the parse failed
+    // (the caret is then on the error). An empty text leaves the tree with
+    // its root alone and becomes the baseline. The save routine runs the
+    // focus loss of the focused pane before it writes.
+    void rtxtXML_GotFocus();
+    void rtxtXML2_GotFocus();
     void rtxtXML_LostFocus();
     void rtxtXML2_LostFocus();
+    // The save routine's step before it writes: the focus loss of the pane
+    // in use, which parses its text even while the other pane's flag is up.
+    void ParseBeforeSave();
+    // A text edited in a pane that still has the focus and not yet parsed
+    // (a command or a dialog acts on the tree without the pane losing the
+    // focus) is parsed now, as the pane's focus loss would; the focus flags
+    // stay. Runs before anything edits the tree.
+    void ParsePendingText();
+    // Whether a parse of the text back into the tree is under way.
+    bool Parsing() const { return m_parsing; }
+
+    // The caret and the tree (panesync.cpp). SelectTreeNodeAtCaret selects
+    // the node in whose markup the focused pane's caret stands, without the
+    // refresh hub, so the list and table keep their content;
+    // SyncTreeAndPathFromCaret also writes its path into the path box.
+    void SelectTreeNodeAtCaret();
+    void SyncTreeAndPathFromCaret();
+    // A click in a pane (left button released): on the text tab the caret's
+    // line and column go to status panel 2 and its node is selected.
+    void rtxtXML_Click();
+    void rtxtXML2_Click();
+    // A character typed in a pane, before the pane takes it: the typing
+    // colour at the caret of both panes (below text-size level 3) and the
+    // shown column (or, for Enter, line) one step on.
+    void rtxtXML_KeyPress(int16_t KeyAscii);
+    void rtxtXML2_KeyPress(int16_t KeyAscii);
+    // A key released in a pane: the arrow keys move the shown line and column
+    // by one step and select the caret's node when the caret crossed a "<" or
+    // ">" or changed lines; any other key shows the caret's place computed in
+    // full. With Shift held only mlSelStart follows the caret.
+    void rtxtXML_KeyUp(int16_t KeyCode, int16_t Shift);
+    void rtxtXML2_KeyUp(int16_t KeyCode, int16_t Shift);
+    // The Undo and Redo items set from the stack, then the Edit menu shown at
+    // the point (global pixels) as the text's pop-up menu.
+    void UpdateUndoRedoMenus(const QPoint& at);
+    // GetNodeNumByTextPosition for the panes' text, from a table kept until
+    // the text changes.
+    int32_t NodeNumAt(const QString& text, int32_t position) { return m_numbers.NodeNumAt(text, position); }
     // A key pressed in a pane, before the pane sees it (editkeys.cpp): the
     // text view becomes the view in use and the pane the pane in use; Tab and
     // Shift+Tab indent and outdent; with Control held, Insert (XML windows:
@@ -182,7 +237,16 @@ private:
     int32_t AreaHeight() const;
     // The offset that turns a place in pctText into one in the window.
     TwipsRect AreaInWindow() const;
-    void ParseBack(TextPane* pane);
+    // A focus loss: the pane's own flag lowered, then the parse unless the
+    // other pane has the focus.
+    void LeavePane(TextPane* pane, bool second);
+    // Steps of a focus loss after the flags: the parse of a changed text
+    // and the selections given back.
+    void ParsePaneText(TextPane* pane);
+    void PaneKeyPress(TextPane* pane, int16_t KeyAscii);
+    void PaneKeyUp(TextPane* pane, int16_t KeyCode, int16_t Shift, const QString& reportName);
+    void PaneClick(TextPane* pane, bool second);
+    void PaneMouseUp(TextPane* pane, int16_t Button, float x, float y, const char* procedure);
     // Routes the drag events of a pane's viewport (textclipboard.cpp).
     void ConnectPaneDrops(TextPane* pane);
     void DropNodeOnPane(TextPane* pane, TextPane* other, const QString& reportName);
@@ -219,6 +283,8 @@ private:
     TreeTextCache m_cache;
     QString m_parsedText;        // the text the tree was last built from, well-formed
     bool m_copyingStep = false;  // a typing step goes into the other pane
-    bool m_firstFocus = false;
-    QString m_textOnEntry;
+    bool mbParsedTextSet = false;
+    QString msParsedText;
+    bool m_parsing = false;      // a parse of a focus loss runs
+    NodeNumberIndex m_numbers;   // the caret's node number, kept per text
 };

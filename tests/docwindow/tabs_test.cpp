@@ -86,7 +86,11 @@ TEST(ViewTabs, EachTabShowsItsViewSetsItsCodeAndTheMenusForIt)
             }
             EXPECT_EQ(w->rtxtXML->isEnabled(), c.panes.value_or(panesBefore));
             EXPECT_EQ(w->rtxtXML2->isEnabled(), c.panes.value_or(panesBefore));
-            EXPECT_EQ(StatusBar1().PanelText(2), QString());
+            // The text tab puts the caret on the selected node and shows where.
+            if (key == QStringLiteral("textview"))
+                EXPECT_TRUE(StatusBar1().PanelText(2).startsWith(QStringLiteral("Ln "))) << StatusBar1().PanelText(2).toStdString();
+            else
+                EXPECT_EQ(StatusBar1().PanelText(2), QString());
             EXPECT_EQ(Enabled(main, "mnuEditCut"), c.cut);
             EXPECT_EQ(Enabled(main, "mnuCopyAsHTML"), c.html);
             EXPECT_EQ(FindButton(main), c.find);

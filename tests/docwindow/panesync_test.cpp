@@ -1,0 +1,239 @@
+// The text panes and the tree kept in step: a changed text parsed back into
+// the tree when its pane loses the focus, the caret's node selected in the
+// tree, and the caret's line and column in status panel 2.
+
+#include "windowhelper.h"
+
+#include "support/testsupport.h"
+
+#include "core/globals.h"
+#include "core/nodenumber.h"
+#include "core/xmlparse.h"
+#include "platform/statusbar.h"
+#include "platform/textpane.h"
+#include "textview/caret.h"
+#include "textview/textview.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string S(const QString& text) { return text.toStdString(); }
+
+// The pane's text replaced as the user's own edit: the change handlers mark
+// it, as typing does.
+void Type(TextPane* pane, const QString& text, int caret)
+{
+    pane->SetText(text);
+    pane->SetSelStart(caret);
+}
+
+QString Selected(DocWindow& w)
+{
+    const TreeNode n = w.tvXML.SelectedItem();
+    return n ? n.Text() : QString();
+}
+
+}  // namespace
+
+TEST(PaneSync, LineAndColumnCountTheLineBreakAsTwoCharacters)
+{
+    MainWindowHolder holder;
+    DocWindow* w = OpenTestWindow(false, QStringLiteral("lc.xml"), QStringLiteral("<a/>"));
+    const struct {
+        const char* text;
+        int offset;
+        int line;
+        int column;
+    } cases[] = {
+        {"ab\ncd", 0, 1, 1},    {"ab\ncd", 2, 1, 3},  // before the CR
+        {"ab\ncd", 4, 2, 1},    {"ab\ncd", 5, 2, 2},  // between c and d
+        {"ab\ncd\n", 8, 3, 1},                        // after a final line break
+        {"\tx\n\t\ty", 1, 1, 2},                      // a tab is one column
+        {"\tx\n\t\ty", 7, 2, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.offset));
+        w->bControlChange = true;
+        w->rtxtXML->SetText(Crlf(c.text));
+        w->bControlChange = false;
+        w->rtxtXML->SetSelStart(c.offset);
+        ShowCursorPosition(w->rtxtXML, w->mlCursorLine, w->mlCursorColumn);
+        EXPECT_EQ(w->mlCursorLine, c.line);
+        EXPECT_EQ(w->mlCursorColumn, c.column);
+        EXPECT_EQ(S(StatusBar1().PanelText(2)),
+                  "Ln " + std::to_string(c.line) + " , Col " + std::to_string(c.column));
+    }
+    w->mbTextChange = false;
+    CloseQuietly(*w);
+}
+
+// The table the caret's lookups use answers as the count over the text does,
+// before and inside every kind of opening and closing.
+TEST(PaneSync, NodeNumberTableMatchesTheCount)
+{
+    const QString text = QStringLiteral(
+        "<?xml version=\"1.0\"?>\r\n<!DOCTYPE a [<!ENTITY e \"<x>\">]>\r\n<a><!-- <c> --><b x=\"1\"/>"
+        "<![CDATA[<d>]]></a>");
+    NodeNumberIndex index;
+    for (int p = 0; p <= text.size() + 2; ++p)
+        EXPECT_EQ(index.NodeNumAt(text, p), GetNodeNumByTextPosition(text, p)) << p;
+    const QString other = QStringLiteral("<r></r>");
+    index.InvalidateText();
+    for (int p = 0; p <= other.size(); ++p)
+        EXPECT_EQ(index.NodeNumAt(other, p), GetNodeNumByTextPosition(other, p)) << p;
+}
+
+class PaneFocus : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        w = OpenTestWindow(false, QStringLiteral("focus.xml"), QStringLiteral("<a><c/></a>"));
+        w->SelectTab(QStringLiteral("textview"));
+        w->textView->rtxtXML_GotFocus();
+        w->miPopupContext = 4;
+    }
+    void TearDown() override
+    {
+        w->mbTextChange = false;
+        CloseQuietly(*w);
+    }
+    MainWindowHolder holder;
+    DocWindow* w = nullptr;
+};
+
+TEST_F(PaneFocus, AnEditParsedOnLeavingSelectsTheNodeAtTheCaret)
+{
+    const QString text = QStringLiteral("<?xml version=\"1.0\"?><a><b/></a>");
+    const int caret = int(text.indexOf(QStringLiteral("<b")) + 2);
+    Type(w->rtxtXML, text, caret);
+    ASSERT_TRUE(w->mbTextChange);
+    w->textView->rtxtXML_LostFocus();
+    EXPECT_FALSE(w->brtxtXMLFocus);
+    EXPECT_EQ(Selected(*w), QStringLiteral("b"));  // node 3: the declaration, a, b
+    EXPECT_FALSE(w->mbTextChange);
+    EXPECT_EQ(w->textView->ParsedText(), text);
+    EXPECT_EQ(w->rtxtXML->SelStart(), caret);  // the selections given back
+    EXPECT_EQ(w->rtxtXML2->Text(), text);
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+
+    // Leaving again without a change parses nothing: the keys stay.
+    const QString key = w->tvXML.SelectedItem().Key();
+    w->textView->rtxtXML_GotFocus();
+    w->textView->rtxtXML_LostFocus();
+    EXPECT_EQ(w->tvXML.SelectedItem().Key(), key);
+}
+
+TEST_F(PaneFocus, AFailedParseKeepsTheTreeAndShowsItOnce)
+{
+    const QString tree = DumpTree(w->tvXML);
+    const QString bad = QStringLiteral("<a><b></a>");
+    Type(w->rtxtXML, bad, 2);
+    w->mbSplitMoving = true;
+    Responder().prompts.clear();
+    w->textView->rtxtXML_LostFocus();
+    ASSERT_EQ(Responder().Messages().size(), 1);
+    EXPECT_EQ(Responder().Messages()[0].title, QStringLiteral("This is not valid XML"));
+    EXPECT_EQ(DumpTree(w->tvXML), tree);
+    EXPECT_TRUE(goParseError);
+    EXPECT_FALSE(w->mbSplitMoving);  // the drag state cleared
+    EXPECT_NE(w->rtxtXML->SelStart(), 2);  // the caret on the error, not given back
+    EXPECT_EQ(S(StatusBar1().PanelText(2)).substr(0, 4), "1 , ");
+    EXPECT_FALSE(w->mbTextChange);
+    // Leaving again without a change says nothing more.
+    w->textView->rtxtXML_GotFocus();
+    w->textView->rtxtXML_LostFocus();
+    EXPECT_EQ(Responder().Messages().size(), 1);
+    goParseError.reset();
+}
+
+// Deleting the whole text leaves the root alone; the text typed in again is
+// parsed again, so that the tree (and the next save) has it.
+TEST_F(PaneFocus, AnEmptiedTextIsABaselineToo)
+{
+    const QString old = w->rtxtXML->Text();
+    Type(w->rtxtXML, QString(), 0);
+    w->textView->rtxtXML_LostFocus();
+    EXPECT_EQ(w->tvXML.Count(), 1);
+    EXPECT_EQ(w->textView->ParsedText(), QString());
+    w->textView->rtxtXML_GotFocus();
+    Type(w->rtxtXML, old, 0);
+    w->textView->rtxtXML_LostFocus();
+    EXPECT_TRUE(Node(*w, QStringLiteral("c")));
+}
+
+// A tree command while the pane keeps the focus (as after a dialog) first
+// takes the edited text into the tree: the edit is not written over.
+TEST_F(PaneFocus, ATreeCommandTakesTheEditedTextFirst)
+{
+    const QString text = QStringLiteral("<a><b/><c/><d/></a>");
+    Type(w->rtxtXML, text, int(text.indexOf(QStringLiteral("<c")) + 2));
+    Node(*w, QStringLiteral("c")).SetSelected(true);
+    w->miPopupContext = 1;
+    holder.main().mnuDeleteP_Click();
+    const QString now = w->rtxtXML->Text();
+    EXPECT_TRUE(now.contains(QStringLiteral("<b")) && now.contains(QStringLiteral("<d"))) << S(now);
+    EXPECT_FALSE(now.contains(QStringLiteral("<c"))) << S(now);
+}
+
+// Clicks and arrow keys select the caret's node without the refresh hub; with
+// Shift held only mlSelStart follows.
+TEST_F(PaneFocus, ClicksAndArrowsSelectTheNodeAtTheCaret)
+{
+    const QString text = w->rtxtXML->Text();
+    const int atC = int(text.indexOf(QStringLiteral("<c")));
+    w->rtxtXML->SetSelStart(atC + 1);
+    w->textView->rtxtXML_Click();
+    EXPECT_EQ(Selected(*w), QStringLiteral("c"));
+    EXPECT_EQ(StatusBar1().PanelText(2), QStringLiteral("Ln 1 , Col ") + QString::number(atC + 2));
+    EXPECT_EQ(w->miPopupContext, 4);
+
+    // Left across the "<" of c: the node before it.
+    w->mlSelStart = atC + 1;
+    w->rtxtXML->SetSelStart(atC);
+    const int32_t column = w->mlCursorColumn;
+    w->textView->rtxtXML_KeyUp(37, 0);
+    EXPECT_EQ(Selected(*w), QStringLiteral("a"));
+    EXPECT_EQ(w->mlCursorColumn, column - 1);
+    EXPECT_EQ(w->mlSelStart, atC);
+    // With Shift held: no node and no panel change.
+    StatusBar1().SetPanelText(2, QStringLiteral("x"));
+    w->rtxtXML->SetSelStart(atC + 1);
+    w->textView->rtxtXML_KeyUp(39, 1);
+    EXPECT_EQ(Selected(*w), QStringLiteral("a"));
+    EXPECT_EQ(StatusBar1().PanelText(2), QStringLiteral("x"));
+    EXPECT_EQ(w->mlSelStart, atC + 1);
+    // Typing moves the shown column one step; Enter a line.
+    w->textView->rtxtXML_KeyPress('x');
+    EXPECT_EQ(w->mlCursorColumn, column);
+    w->textView->rtxtXML_KeyPress(13);
+    EXPECT_EQ(w->mlCursorColumn, 1);
+}
+
+// The schema window's parse saves, and the save parses a changed text first:
+// the text is parsed once, and the compile error shows once.
+TEST(PaneFocusSchema, ParseAndSaveDoNotGoRound)
+{
+    MainWindowHolder holder;
+    const QString path = TestDir() + QStringLiteral("/loop.xsd");
+    const QString good = QStringLiteral(
+        "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"a\" type=\"xs:string\"/>"
+        "</xs:schema>");
+    WriteFile(path, good.toUtf8());
+    DocWindow* w = OpenTestWindow(true, path, good);
+    w->SelectTab(QStringLiteral("textview"));
+    w->textView->rtxtXML_GotFocus();
+    QString broken = w->rtxtXML->Text();
+    broken.replace(QStringLiteral("xs:string"), QStringLiteral("nothere"));
+    // The caret in a node without children: selecting it expands nothing, so
+    // the view code stays the text's and the save parses a changed text.
+    Type(w->rtxtXML, broken, int(broken.indexOf(QStringLiteral("<xs:element")) + 3));
+    w->miPopupContext = 4;
+    Responder().prompts.clear();
+    w->textView->rtxtXML_LostFocus();
+    EXPECT_EQ(Responder().Messages().size(), 1);
+    EXPECT_TRUE(ReadFile(path).contains("nothere"));
+    EXPECT_FALSE(w->mbTextChange);
+    EXPECT_EQ(w->textView->ParsedText(), w->rtxtXML->Text());
+    CloseQuietly(*w);
+}
