@@ -98,6 +98,20 @@ public:
             node.SetText(caption);
     }
 
+    // However the editor closes (Esc, Enter on the empty editor, the focus
+    // gone elsewhere), a new element must not stay without a name: its text
+    // "<></>" would not parse. It takes the name that an empty name gets.
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override
+    {
+        TreeNode node = m_form.tvXMLModel->NodeOf(index);
+        if (node && !m_form.IsSchemaWindow() && !IsTreeRoot(node) && GetKeyType(node) == NODE_ELEMENT &&
+            node.Text().isEmpty()) {
+            node.SetText(QStringLiteral("Unnamed"));
+            m_form.mbTreeChanged = true;
+        }
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
+
     // The tree's tooltip is the window's, set as the pointer moves.
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem&,
                    const QModelIndex&) override

@@ -240,6 +240,35 @@ TEST(TreeEdit, NewElementsTextsAndComments)
     });
 }
 
+// A new element whose naming ends without a name, by Esc, by Enter on the
+// empty editor or by leaving it, is "Unnamed": an element without a name
+// would make the text "<></>", which no parser reads.
+TEST(TreeEdit, ANewElementLeftWithoutANameIsUnnamed)
+{
+    MainWindowHolder holder;
+    const char* const unnamed = "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t</b>\n\t<Unnamed></Unnamed>\n\t<c></c>\n</a>";
+    for (const int key : {int(Qt::Key_Escape), int(Qt::Key_Return), 0}) {
+        SCOPED_TRACE(key);
+        DocWindow& w = Open(false, kDoc, QStringLiteral("b"));
+        Responder().prompts.clear();
+        holder.main().mnuNewNode_Click();
+        const TreeNode added = w.tvXML.SelectedItem();
+        QWidget* editor = w.tvXMLView->indexWidget(w.tvXMLModel->IndexOf(added));
+        ASSERT_NE(editor, nullptr);
+        if (key != 0)
+            PressKey(editor, key);
+        else
+            w.tvXMLView->setCurrentIndex(w.tvXMLModel->IndexOf(Node(w, QStringLiteral("c"))));
+        RunPending();
+        EXPECT_EQ(added.Text(), QStringLiteral("Unnamed"));
+        EXPECT_TRUE(Responder().Messages().isEmpty());
+        w.tvXML.SetSelectedItem(added);
+        w.DoTree();
+        EXPECT_TEXT(w.rtxtXML->Text(), Crlf(unnamed));
+        CloseQuietly(w);
+    }
+}
+
 TEST(TreeEdit, HaveElementNodeAtXMLRootLevel)
 {
     MainWindowHolder holder;

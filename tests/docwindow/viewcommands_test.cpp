@@ -228,4 +228,6 @@ TEST_F(ViewCommands, Toolbars)
     ASSERT_EQ(Responder().MessageTexts().size(), 1);
     EXPECT_TRUE(Responder().MessageTexts()[0].startsWith(
         QStringLiteral("Module name:frmMDIMain@tbListEdit_ButtonClick\r\nError number:438")));
+    // The new element, left without a name, is "Unnamed": closing asks about it.
+    Responder().Button(vbNo);
 }
