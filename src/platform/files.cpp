@@ -34,6 +34,11 @@ void CheckWritableTarget(const QString& path)
         throw AppError::FromNumber(ErrNo::PathNotFound);
     if (target.isDir())
         throw AppError::FromNumber(ErrNo::PathFileAccess);
+    // A file that no one may write is read-only, also for a user the system
+    // would let write it (whose replaced file would lose the mark).
+    constexpr auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    if (target.exists() && !(target.permissions() & anyWrite))
+        throw AppError::FromNumber(ErrNo::PathFileAccess);
 }
 
 void OpenForReplacing(QSaveFile& file)

@@ -191,6 +191,22 @@ TEST(SaveStringToFile, APlaceThatCannotBeWrittenIsToldAndLeftAsItWas)
     }
 }
 
+// A file marked read-only is not written over, not even by a user the system
+// lets write anywhere: the user is told, and the file keeps its text and its mark.
+TEST(SaveStringToFile, AReadOnlyFileIsToldAndLeftAsItWas)
+{
+    const QString target = TestDir() + QStringLiteral("/readonly.xml");
+    WriteFile(target, "<a/>\n");
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(target, readOnly));
+    EXPECT_FALSE(SaveStringToFile(QStringLiteral("<b/>"), target));
+    EXPECT_EQ(ReadFile(target), QByteArray("<a/>\n"));
+    const auto userBits = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    EXPECT_EQ(QFileInfo(target).permissions() & ~userBits, readOnly);
+    EXPECT_EQ(Responder().MessageTexts(), QStringList{kAccessMessage});
+    EXPECT_EQ(QDir(TestDir()).entryList(QDir::Files), QStringList{QStringLiteral("readonly.xml")});
+}
+
 TEST(SaveStringToFile, AMissingFolderIsToldInEveryMode)
 {
     const QString file = TestDir() + QStringLiteral("/plain");
