@@ -80,14 +80,45 @@ QString PrefixDeclarations(const XmlDocument& doc, QSet<QString> wanted)
     return out.trimmed();
 }
 
+// A path as the path box writes one ("/a[1]/b[2]/text()[1]") with each
+// element step matched by the name as written in the document
+// ("/*[name()='a'][1]/..."), or "" for any other path. In XPath an element
+// name without a prefix means no namespace, so the box's own path to an
+// element in a default namespace selects nothing as written.
+QString ByWrittenNames(const QString& path)
+{
+    static const QRegularExpression step(QStringLiteral("^([^/\\[\\]()'\"\\s]+)(\\[\\d+\\])$"));
+    static const QRegularExpression kindStep(QStringLiteral("^(text|comment)\\(\\)\\[\\d+\\]$"));
+    if (!path.startsWith(QLatin1Char('/')) || path.size() < 2)
+        return {};
+    QStringList steps = path.mid(1).split(QLatin1Char('/'));
+    for (QString& s : steps) {
+        if (kindStep.match(s).hasMatch())
+            continue;
+        const QRegularExpressionMatch m = step.match(s);
+        if (!m.hasMatch())
+            return {};
+        s = QStringLiteral("*[name()='") + m.captured(1) + QStringLiteral("']") + m.captured(2);
+    }
+    return QLatin1Char('/') + steps.join(QLatin1Char('/'));
+}
+
 // The first node in document order that the path selects, with the
 // document's prefixes bound; an expression that does not compile raises.
+// The path box's own paths select by the names as written when they select
+// nothing as XPath reads them.
 XmlNode SelectFirstNode(XmlDocument& doc, const QString& path)
 {
     const QSet<QString> prefixes = PrefixesOfPath(path);
     if (!prefixes.isEmpty())
         doc.SetSelectionNamespaces(PrefixDeclarations(doc, prefixes));
-    return doc.SelectSingleNode(path);
+    XmlNode node = doc.SelectSingleNode(path);
+    if (!node) {
+        const QString written = ByWrittenNames(Trim(path));
+        if (!written.isEmpty())
+            node = doc.SelectSingleNode(written);
+    }
+    return node;
 }
 
 // The name a tree node goes by in a DomNodePath: its caption, but "#text"

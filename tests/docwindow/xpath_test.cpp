@@ -178,6 +178,39 @@ TEST(PathBox, EnterOnAPathSelectsItsNodeAndRewritesTheBox)
     EXPECT_TRUE(Responder().prompts.isEmpty());
 }
 
+// In a document with a default namespace, the box's own paths (names
+// without a prefix) select their nodes again; other paths are read as XPath.
+TEST(PathBox, TheBoxsOwnPathsSelectInADefaultNamespace)
+{
+    MainWindowHolder holder;
+    DocWindow* w = OpenTestWindow(false, QStringLiteral("new1.xml"),
+                                  QStringLiteral("<a xmlns=\"urn:a\" xmlns:p=\"urn:p\"><b/><p:b/><b>in<!--c--></b></a>"));
+    w->TreeToTextView();
+    const TreeStore& t = w->tvXML;
+    const struct {
+        const char* path;
+        TreeNode node;
+    } cases[] = {
+        {"/a[1]/b[2]", Node(t, QStringLiteral("b"), 2)},
+        {"/a[1]/p:b[1]", Node(t, QStringLiteral("p:b"))},
+        {"/a[1]/b[2]/text()[1]", Node(t, QStringLiteral("in"))},
+        {"/a[1]/b[2]/comment()[1]", Node(t, QStringLiteral("#comment"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        ASSERT_TRUE(c.node);
+        t.Root().SetSelected(true);
+        w->DoTree();
+        TypePath(w, QString::fromLatin1(c.path));
+        EXPECT_EQ(t.SelectedItem(), c.node);
+        EXPECT_EQ(w->txtXPath->text(), QString::fromLatin1(c.path));
+    }
+    EXPECT_EQ(Responder().beeps, 0);
+    // A path of another form is XPath's alone: no element without a namespace.
+    TypePath(w, QStringLiteral("//b"));
+    EXPECT_EQ(Responder().beeps, 1);
+}
+
 TEST(PathBox, ADoubleClickSelectsFromTheWordToTheEnd)
 {
     MainWindowHolder holder;
