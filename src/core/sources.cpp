@@ -132,7 +132,7 @@ bool IsChar(const QString& text)
     return false;
 }
 
-bool SaveStringToFile(const QString& text, const QString& fileName, const QString& lineBreak)
+bool SaveStringToFile(const QString& text, const QString& fileName, const QString& lineBreak, bool utf8Mark)
 {
     const QString target = fileName.isEmpty() ? kDefaultSaveFileName : fileName;
     try {
@@ -142,6 +142,8 @@ bool SaveStringToFile(const QString& text, const QString& fileName, const QStrin
             if (lineBreak == QStringLiteral("\n"))
                 written.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
             bytes = EncodeDocumentText(written);
+            if (utf8Mark && EncodesAsUtf8(written))
+                bytes.prepend("\xEF\xBB\xBF");
         } catch (const AppError& e) {
             // Nothing is written rather than a lossy file; the user must learn
             // that the document was not saved, in debug mode or not.

@@ -55,8 +55,9 @@ bool IsChar(const QString& text);
 // encoding cannot hold goes as a character reference where XML allows one;
 // where it does not, nothing is written. The old file is replaced only once
 // the new one is wholly written. A save that fails always tells the user why.
+// With `utf8Mark`, a text written in UTF-8 starts with the byte-order mark.
 bool SaveStringToFile(const QString& text, const QString& fileName = QString(),
-                      const QString& lineBreak = QStringLiteral("\r\n"));
+                      const QString& lineBreak = QStringLiteral("\r\n"), bool utf8Mark = false);
 // Deletes the file when it exists; true only when it was deleted.
 bool DeleteFileIfExists(const QString& path);
 // Copies a file to a file path, or into a folder when `destination` ends with a

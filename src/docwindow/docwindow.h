@@ -89,6 +89,9 @@ public:
     // a file opened with LF breaks only, else (and for new documents) CR LF.
     // The panes hold CR LF whatever the file has.
     QString msFileLineBreak = QStringLiteral("\r\n");
+    // Whether the document's file starts with the UTF-8 byte-order mark; a
+    // save in UTF-8 writes it again.
+    bool mbFileUtf8Mark = false;
     HeldTreeNode moNodeClip;     // the node last copied from this window
     int32_t iLeftPanelWidth = 0;  // 3000 twips
     int32_t iLeftTextWidth = 0;   // 1000000 twips: the text view unsplit

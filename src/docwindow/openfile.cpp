@@ -58,6 +58,7 @@ void OpenFile(const QString& path, DocWindow*& window)
             window->SetCaption(sPath);
             window->Tag = sPath;
             window->msFileLineBreak = DocumentLineBreak(text);
+            window->mbFileUtf8Mark = IsDrivePath(sPath) && FileHasUtf8Mark(sPath);
             window->SetRichText(text);
             if (schema) {
                 // A schema read from its file is that file's text: with it as

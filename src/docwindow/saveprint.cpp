@@ -105,7 +105,7 @@ bool DocWindow::SaveDocument(bool i_bIsSaveAs, bool i_bForceSave)
         const QString body = text.endsWith(QStringLiteral("\r\n")) ? text.chopped(2) : text;
         // SaveStringToFile has told the user why when it fails; the document
         // then stays unsaved under its old name.
-        if (!SaveStringToFile(body, target, msFileLineBreak))
+        if (!SaveStringToFile(body, target, msFileLineBreak, mbFileUtf8Mark))
             return keepOpen();
         if (rename) {
             if (tvXML.Count() >= 1) {

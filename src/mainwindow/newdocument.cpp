@@ -62,9 +62,12 @@ void frmMDIMain::NewXMLFile(const QString& i_sXML, const QString& i_sFileName)
         window->Tag = name;
         window->SetCaption(name);
         if (!i_sXML.isEmpty()) {
-            // A named text was read from its file or URL: saves keep its line breaks.
-            if (!Trim(i_sFileName).isEmpty())
+            // A named text was read from its file or URL: saves keep its line
+            // breaks, and a file's UTF-8 byte-order mark.
+            if (!Trim(i_sFileName).isEmpty()) {
                 window->msFileLineBreak = DocumentLineBreak(i_sXML);
+                window->mbFileUtf8Mark = IsDrivePath(name) && FileHasUtf8Mark(name);
+            }
             window->SetRichText(i_sXML);
             const XmlNode root = XMLToTree(i_sXML, *window, 0);
             window->TextParsed(i_sXML);
@@ -102,8 +105,10 @@ void frmMDIMain::NewSXMLFile(const QString& i_sXML, const QString& i_sFileName)
         AddTreeRootS(*window, true);
         window->SetCaption(name);
         if (!i_sXML.isEmpty()) {
-            if (!Trim(i_sFileName).isEmpty())
+            if (!Trim(i_sFileName).isEmpty()) {
                 window->msFileLineBreak = DocumentLineBreak(i_sXML);
+                window->mbFileUtf8Mark = IsDrivePath(name) && FileHasUtf8Mark(name);
+            }
             window->SetRichText(i_sXML);
             // A schema read from a file is that file's text already: the
             // baseline is set before the tree is built, so the save that

@@ -113,6 +113,14 @@ QByteArray ReadWholeFile(const QString& path)
     return bytes;
 }
 
+bool FileHasUtf8Mark(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return file.read(3) == QByteArrayLiteral("\xEF\xBB\xBF");
+}
+
 void WriteFileReplacing(const QString& path, const QByteArray& bytes)
 {
     CheckWritableTarget(path);

@@ -31,6 +31,10 @@ bool IsSameFile(const QString& a, const QString& b);
 // opened and 57 when reading fails.
 QByteArray ReadWholeFile(const QString& path);
 
+// Whether the file starts with the UTF-8 byte-order mark; false for anything
+// that cannot be read.
+bool FileHasUtf8Mark(const QString& path);
+
 // Replaces (or creates) the file with the bytes, through a temporary file in
 // the same folder. Throws AppError 52 for a name that cannot be a file name,
 // 76 when the folder is missing or is not a folder, 75 when the file or its

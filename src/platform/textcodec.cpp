@@ -596,6 +596,12 @@ QString DecodeDocumentBytes(const QByteArray& bytes, const QString& charset)
     return Decode(bytes, utf8);
 }
 
+bool EncodesAsUtf8(const QString& text)
+{
+    const auto declared = Resolve(DeclaredEncoding(text));
+    return !declared || (declared->qt && *declared->qt == QStringConverter::Utf8);
+}
+
 QByteArray EncodeDocumentText(const QString& text)
 {
     const auto declared = Resolve(DeclaredEncoding(text));

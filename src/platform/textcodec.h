@@ -42,3 +42,6 @@ QString DecodeDocumentBytes(const QByteArray& bytes, const QString& charset = QS
 // thrown naming the character, its line and its column, so nothing is
 // written lossily.
 QByteArray EncodeDocumentText(const QString& text);
+
+// Whether EncodeDocumentText writes the text in UTF-8.
+bool EncodesAsUtf8(const QString& text);

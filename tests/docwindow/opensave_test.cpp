@@ -597,7 +597,7 @@ TEST(Saving, AWriteThatFailsAlwaysSaysWhy)
     EXPECT_TRUE(Closes(w));
 }
 
-TEST(Saving, TheFileKeepsItsLineBreaks)
+TEST(Saving, TheFileKeepsItsLineBreaksAndUtf8Mark)
 {
     const struct {
         const char* what;
@@ -607,6 +607,7 @@ TEST(Saving, TheFileKeepsItsLineBreaks)
         {"LF only", "<a>\n\t<b>x</b>\n</a>\n", "<a>\n\t<b>y</b>\n</a>\n"},
         {"CR LF", "<a>\r\n\t<b>x</b>\r\n</a>", "<a>\r\n\t<b>y</b>\r\n</a>\r\n"},
         {"no line break", "<a><b>x</b></a>", "<a>\r\n\t<b>y</b>\r\n</a>\r\n"},
+        {"UTF-8 byte-order mark", "\xEF\xBB\xBF<a>\n\t<b>x</b>\n</a>\n", "\xEF\xBB\xBF<a>\n\t<b>y</b>\n</a>\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
