@@ -39,14 +39,6 @@
 
 namespace {
 
-frmMDIMain& MainWindow()
-{
-    frmMDIMain* main = frmMDIMain::Instance();
-    if (!main)
-        throw AppError::FromNumber(ErrNo::ObjectNotSet);
-    return *main;
-}
-
 // The node pictures: the tree's image keys with the main window's pictures
 // where it has one for the kind.
 void FillNodePictures(ImageList& images, bool schemaWindow)
@@ -356,7 +348,7 @@ void DocWindow::Form_Unload(int16_t& Cancel)
 {
     try {
         mbUnloading = true;
-        frmMDIMain& main = MainWindow();
+        frmMDIMain& main = frmMDIMain::Current();
         main.DisableAllMenuItem();
         main.EnableMenuNoForm();
         setFocus();
@@ -389,7 +381,7 @@ void DocWindow::Form_Unload(int16_t& Cancel)
 void DocWindow::ApplyMenuState()
 {
     try {
-        frmMDIMain& main = MainWindow();
+        frmMDIMain& main = frmMDIMain::Current();
         main.EnableAllMenuItem();
         if (!IsSchemaWindow()) {
             main.DisableSchemaMenu();
@@ -476,7 +468,7 @@ void DocWindow::ParsePendingText() { textView->ParsePendingText(); }
 void DocWindow::SetUndoRedoMenuToolBar()
 {
     try {
-        frmMDIMain& main = MainWindow();
+        frmMDIMain& main = frmMDIMain::Current();
         const bool canUndo = iUndoPointer >= 1;
         const bool canRedo = textView->CanRedo();
         SetEnabledFlag(main.MenuItem(QStringLiteral("mnuRedo")), canRedo);
@@ -514,7 +506,7 @@ void DocWindow::SetTableViewOutlook() { tableView->SetTableViewOutlook(); }
 
 DocWindow* CreateDocWindow(bool schemaWindow)
 {
-    frmMDIMain& main = MainWindow();
+    frmMDIMain& main = frmMDIMain::Current();
     DocWindow* window = schemaWindow ? static_cast<DocWindow*>(new frmSXMLEdit) : new frmXMLEdit;
     QMdiSubWindow* sub = main.MdiArea()->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);

@@ -19,14 +19,6 @@
 
 namespace {
 
-frmMDIMain& MainWindow()
-{
-    frmMDIMain* main = frmMDIMain::Instance();
-    if (!main)
-        throw AppError::FromNumber(ErrNo::ObjectNotSet);
-    return *main;
-}
-
 // The address box shows a local path and nothing else.
 void ShowAddress(frmMDIMain& main)
 {
@@ -70,7 +62,7 @@ void frmXMLEdit::Form_Activate()
     try {
         goParseError.reset();
         gsCurrentFile = Tag;
-        frmMDIMain& main = MainWindow();
+        frmMDIMain& main = frmMDIMain::Current();
         main.EnableAllMenuItem();
         main.DisableSchemaMenu();
         main.SetXMLFormActivatedMenu();
@@ -104,7 +96,7 @@ void frmSXMLEdit::Form_Activate()
 {
     try {
         gsCurrentFile = Tag;
-        frmMDIMain& main = MainWindow();
+        frmMDIMain& main = frmMDIMain::Current();
         main.EnableAllMenuItem();
         SetVSplitPosition();
         SetTableViewOutlook();
@@ -130,7 +122,7 @@ void frmSXMLEdit::Form_GotFocus()
         if (tvXML.Count() >= 1) {
             gsCurrentFile = tvXML.Root().Text();
             DoMenu();
-            MainWindow().EnableSchemaMenu();
+            frmMDIMain::Current().EnableSchemaMenu();
         }
     } catch (...) {
         ReportFailure("Form_GotFocus");
@@ -140,7 +132,7 @@ void frmSXMLEdit::Form_GotFocus()
 void frmSXMLEdit::Form_Click()
 {
     try {
-        MainWindow().EnableSchemaMenu();
+        frmMDIMain::Current().EnableSchemaMenu();
     } catch (...) {
         ReportFailure("Form_Click");
     }

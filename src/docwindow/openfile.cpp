@@ -14,14 +14,6 @@
 
 namespace {
 
-frmMDIMain& MainWindow()
-{
-    frmMDIMain* main = frmMDIMain::Instance();
-    if (!main)
-        throw AppError::FromNumber(ErrNo::ObjectNotSet);
-    return *main;
-}
-
 DocWindow* ActiveWindow() { return dynamic_cast<DocWindow*>(ActiveForm()); }
 
 // The name of the window's root node, or the path when its tree is empty: a
@@ -42,7 +34,7 @@ void OpenFile(const QString& path, DocWindow*& window)
         // the one its saves write to.
         const QString sPath = NormalDocumentName(path);
         const bool schema = GetExtName(sPath).toLower() == QStringLiteral("xsd");
-        frmMDIMain& main = MainWindow();
+        frmMDIMain& main = frmMDIMain::Current();
         QString text;
         if (GetData(sPath, text)) {
             if (!window) {

@@ -19,18 +19,6 @@
 #include <QPainter>
 #include <QPrinter>
 
-namespace {
-
-frmMDIMain& MainWindow()
-{
-    frmMDIMain* main = frmMDIMain::Instance();
-    if (!main)
-        throw AppError::FromNumber(ErrNo::ObjectNotSet);
-    return *main;
-}
-
-}  // namespace
-
 bool DocWindow::SaveXMLFile(bool i_bIsSaveAs) { return SaveDocument(i_bIsSaveAs, false); }
 
 void DocWindow::SaveAs() { SaveXMLFile(true); }
@@ -86,7 +74,7 @@ bool DocWindow::SaveDocument(bool i_bIsSaveAs, bool i_bForceSave)
             }
         }
 
-        frmMDIMain& main = MainWindow();
+        frmMDIMain& main = frmMDIMain::Current();
         QString target = Tag;
         const bool rename = i_bIsSaveAs || !IsDrivePath(Tag);
         if (rename) {
@@ -132,7 +120,7 @@ bool DocWindow::SaveDocument(bool i_bIsSaveAs, bool i_bForceSave)
 QString DocWindow::GetSaveFileAs(const QString& i_sOldName)
 {
     try {
-        CommonDialog& dialog = MainWindow().dlgCommonDialog;
+        CommonDialog& dialog = frmMDIMain::Current().dlgCommonDialog;
         dialog.DialogTitle = QStringLiteral("Save As");
         dialog.CancelError = true;
         dialog.Filter = IsSchemaWindow()

@@ -27,14 +27,6 @@
 
 namespace {
 
-frmMDIMain& MainWindow()
-{
-    frmMDIMain* main = frmMDIMain::Instance();
-    if (!main)
-        throw AppError::FromNumber(ErrNo::ObjectNotSet);
-    return *main;
-}
-
 const QString kList = QStringLiteral("listview");
 const QString kText = QStringLiteral("textview");
 const QString kTable = QStringLiteral("tableview");
@@ -117,7 +109,7 @@ void frmXMLEdit::tbsXML_Click()
         StatusBar1().SetPanelText(2, QString());
         chtAna->hide();
         pctLHSplit->hide();
-        frmMDIMain& main = MainWindow();
+        frmMDIMain& main = frmMDIMain::Current();
         const QString key = SelectedTabKey();
         if (key == kList) {
             SetLeftPanelPosition();
@@ -171,7 +163,7 @@ void frmSXMLEdit::tbsXML_Click()
 {
     try {
         StatusBar1().SetPanelText(2, QString());
-        frmMDIMain& main = MainWindow();
+        frmMDIMain& main = frmMDIMain::Current();
         const QString key = SelectedTabKey();
         if (key == kList) {
             ShowListTab(main);

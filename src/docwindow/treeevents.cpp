@@ -41,14 +41,6 @@
 
 namespace {
 
-frmMDIMain& MainWindow()
-{
-    frmMDIMain* main = frmMDIMain::Instance();
-    if (!main)
-        throw AppError::FromNumber(ErrNo::ObjectNotSet);
-    return *main;
-}
-
 // The schema window's tooltips show this many characters of a node's content.
 constexpr int32_t kSchemaToolTipLength = 110;
 
@@ -340,7 +332,7 @@ void frmSXMLEdit::DoTree(bool i_bNeedChange)
 void DocWindow::DoMenu()
 {
     try {
-        frmMDIMain& main = MainWindow();
+        frmMDIMain& main = frmMDIMain::Current();
         const bool root = IsTreeRoot(tvXML.SelectedItem());
         if (IsSchemaWindow()) {
             if (miPopupContext != 2 && root)
@@ -371,7 +363,7 @@ void DocWindow::tvXML_Click()
             return;
         }
         miPopupContext = 1;
-        MainWindow().SetToolBar();
+        frmMDIMain::Current().SetToolBar();
         const TreeNode selected = tvXML.SelectedItem();
         if (!selected)
             throw AppError::FromNumber(ErrNo::ObjectNotSet);
@@ -453,7 +445,7 @@ void DocWindow::tvXML_MouseMove(int16_t Button, int16_t, float x, float y)
 void DocWindow::tvXML_MouseUp(int16_t Button, int16_t, float x, float y)
 {
     try {
-        frmMDIMain& main = MainWindow();
+        frmMDIMain& main = frmMDIMain::Current();
         const QPoint at = tvXMLView->viewport()->mapToGlobal(QPoint(TwipsToPixelsX(x), TwipsToPixelsY(y)));
         // A drag begun in the tree ends with the release, dropped or not.
         mbDragging = false;
@@ -494,7 +486,7 @@ void DocWindow::tvXML_KeyUp(int16_t& KeyCode, int16_t Shift)
 {
     try {
         miPopupContext = 1;
-        frmMDIMain& main = MainWindow();
+        frmMDIMain& main = frmMDIMain::Current();
         const bool ctrl = (Shift & kShiftCtrl) != 0;
         if (KeyCode >= vbKeyLeft && KeyCode <= vbKeyDown) {
             DoTree();
@@ -533,7 +525,7 @@ void DocWindow::tvXML_GotFocus()
 {
     try {
         miPopupContext = 1;
-        frmMDIMain& main = MainWindow();
+        frmMDIMain& main = frmMDIMain::Current();
         if (IsSchemaWindow()) {
             DoMenu();
             main.EnableSchemaMenu();
@@ -655,7 +647,7 @@ void DocWindow::ChangeTreeRootText(const QString& i_sNew)
     SetCaption(gsCurrentFile);
     selected.SetKey(gsCurrentFile);
     if (drivePath)
-        MainWindow().cmbAddress->setEditText(gsCurrentFile);
+        frmMDIMain::Current().cmbAddress->setEditText(gsCurrentFile);
 }
 
 QString DocWindow::Truncate(const QString& text, int32_t length)
