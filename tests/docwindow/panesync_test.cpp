@@ -14,6 +14,8 @@
 #include "textview/caret.h"
 #include "textview/textview.h"
 
+#include <QTreeView>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -225,12 +227,17 @@ TEST(PaneFocusSchema, ParseAndSaveDoNotGoRound)
     w->textView->rtxtXML_GotFocus();
     QString broken = w->rtxtXML->Text();
     broken.replace(QStringLiteral("xs:string"), QStringLiteral("nothere"));
-    // The caret in a node without children: selecting it expands nothing, so
-    // the view code stays the text's and the save parses a changed text.
     Type(w->rtxtXML, broken, int(broken.indexOf(QStringLiteral("<xs:element")) + 3));
     w->miPopupContext = 4;
     Responder().prompts.clear();
+    // The rebuilt tree's expand notices would give the view code to the tree,
+    // and the save would then not look at the text at all: without them the
+    // view code stays the text's, and the save asks for the text to be parsed
+    // while it is being parsed.
+    w->tvXMLView->blockSignals(true);
     w->textView->rtxtXML_LostFocus();
+    w->tvXMLView->blockSignals(false);
+    EXPECT_EQ(w->miPopupContext, 4);
     EXPECT_EQ(Responder().Messages().size(), 1);
     EXPECT_TRUE(ReadFile(path).contains("nothere"));
     EXPECT_FALSE(w->mbTextChange);
