@@ -130,7 +130,8 @@ void ScanOpenings(const QString& text, qsizetype end, F opening, G closing)
         else if (startsAt(i, QLatin1String("<?")))
             i = past(i + 2, QLatin1String("?>"));
         else if (startsAt(i, QLatin1String("<!DOCTYPE"))) {
-            // Up to the ">" that is outside quotes and outside the internal subset.
+            // Up to the ">" that is outside quotes and outside the internal
+            // subset, whose comments and instructions are passed over whole.
             qsizetype j = i + 9;
             int depth = 0;
             QChar quote;
@@ -143,6 +144,9 @@ void ScanOpenings(const QString& text, qsizetype end, F opening, G closing)
                     quote = c;
                 } else if (depth > 0 && startsAt(j, QLatin1String("<!--"))) {
                     j = past(j + 4, QLatin1String("-->")) - 1;
+                } else if (depth > 0 && startsAt(j, QLatin1String("<?"))) {
+                    // An apostrophe in an instruction quotes nothing.
+                    j = past(j + 2, QLatin1String("?>")) - 1;
                 } else if (c == QLatin1Char('[')) {
                     ++depth;
                 } else if (c == QLatin1Char(']')) {

@@ -75,7 +75,7 @@ TEST(PaneSync, LineAndColumnCountTheLineBreakAsTwoCharacters)
 TEST(PaneSync, NodeNumberTableMatchesTheCount)
 {
     const QString text = QStringLiteral(
-        "<?xml version=\"1.0\"?>\r\n<!DOCTYPE a [<!ENTITY e \"<x>\">]>\r\n<a><!-- <c> --><b x=\"1\"/>"
+        "<?xml version=\"1.0\"?>\r\n<!DOCTYPE a [<!ENTITY e \"x>y\"><!-- <x> -->]>\r\n<a><!-- <c> --><b x=\"1\"/>"
         "<![CDATA[<d>]]></a>");
     NodeNumberIndex index;
     for (int p = 0; p <= text.size() + 2; ++p)
@@ -243,4 +243,44 @@ TEST(PaneFocusSchema, ParseAndSaveDoNotGoRound)
     EXPECT_FALSE(w->mbTextChange);
     EXPECT_EQ(w->textView->ParsedText(), w->rtxtXML->Text());
     CloseQuietly(*w);
+}
+
+// The caret just inside a start tag selects that element, and the tree's
+// element puts the caret on that "<", whatever markup stands before it.
+TEST(PaneSync, CaretAndTreeMeetInEveryKindOfMarkup)
+{
+    MainWindowHolder holder;
+    const char* docs[] = {
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE d [\n<!ELEMENT a ANY>\n<!ENTITY e \"x>y\"><!-- <x> -->\n]>\n<a><b/>&e;<c/></a>",
+        "<!DOCTYPE d [<!-- ] > ' --><?pi it's?><!ATTLIST a x CDATA \"]>\">]><a><b/><c/></a>",
+        "<a><![CDATA[<x>]]><b/><!-- <y> --><?pi <z> ?><c x=\"1>2\" y=\"-->\"/></a>",
+        "<a>\n\t<b>t</b>\n\t<c/>\n</a>\n<!-- after -->\n",
+        "<a><b>&lt;<![CDATA[]]></b><c/></a>",
+    };
+    for (const char* doc : docs) {
+        SCOPED_TRACE(doc);
+        DocWindow* w = OpenTestWindow(false, QStringLiteral("kinds.xml"), Crlf(doc));
+        w->SelectTab(QStringLiteral("textview"));
+        const QString text = w->rtxtXML->Text();
+        for (const char* letter : {"a", "b", "c"}) {
+            const QString name = QString::fromLatin1(letter);
+            SCOPED_TRACE(S(name));
+            const QString open = QLatin1Char('<') + name;
+            qsizetype at = text.indexOf(open + QLatin1Char('>'));
+            if (at < 0)
+                at = text.indexOf(open + QLatin1Char('/'));
+            if (at < 0)
+                at = text.indexOf(open + QLatin1Char(' '));
+            ASSERT_GE(at, 0);
+            w->rtxtXML->SetSelStart(int(at + 1));
+            w->textView->SelectTreeNodeAtCaret();
+            EXPECT_EQ(Selected(*w), name);
+            Node(*w, QStringLiteral("c")).SetSelected(true);
+            Node(*w, name).SetSelected(true);
+            w->NavToNodeRelatedText();
+            EXPECT_EQ(w->rtxtXML->SelStart(), at);
+        }
+        w->mbTextChange = false;
+        CloseQuietly(*w);
+    }
 }
