@@ -7,16 +7,32 @@
 #include "textview/editkeys.h"
 
 #include <QString>
+#include <algorithm>
 #include <cmath>
+
+int32_t ColumnFromLineStart(TextPane* pane, int32_t at)
+{
+    int32_t k = 0;
+    GetLineStartPos(pane, k, at, QStringLiteral("\r\n"));
+    int32_t column = at - k + (k == 0 ? 1 : 0);
+    // A character outside the basic plane is two units of the text and one
+    // column on the screen.
+    const QString text = pane->Text();
+    const int32_t end = std::min<int32_t>(at, int32_t(text.size()));
+    for (int32_t i = k == 0 ? 0 : k + 1; i + 1 < end; ++i)
+        if (text.at(i).isHighSurrogate() && text.at(i + 1).isLowSurrogate()) {
+            --column;
+            ++i;
+        }
+    return column;
+}
 
 void GetLineColumn(TextPane* pane, int32_t& line, int32_t& column)
 {
     try {
         const int32_t at = pane->SelStart();
         line = pane->GetLineFromChar(at) + 1;
-        int32_t k = 0;
-        GetLineStartPos(pane, k, at, QStringLiteral("\r\n"));
-        column = at - k + (k == 0 ? 1 : 0);
+        column = ColumnFromLineStart(pane, at);
     } catch (...) {
         ReportCurrentError(QStringLiteral("mXMLEdit@GetLineColumn"));
     }

@@ -11,6 +11,9 @@ class TextPane;
 // The full computation for the pane's caret: the line from the pane's line
 // index, the column from the last line break before the caret.
 void GetLineColumn(TextPane* pane, int32_t& line, int32_t& column);
+// The column of an offset, from the last line break before it: one for each
+// character between, as the user counts them, plus 1.
+int32_t ColumnFromLineStart(TextPane* pane, int32_t at);
 // GetLineColumn into `line` and `column`, then panel 2 written from them.
 void ShowCursorPosition(TextPane* pane, int32_t& line, int32_t& column);
 // Panel 2 written from the two values as they stand.

@@ -244,9 +244,7 @@ void TextView::PaneKeyUp(TextPane* pane, int16_t KeyCode, int16_t Shift, const Q
                     }
                 } else if (passed == QLatin1Char('\r')) {
                     --line;
-                    int32_t k = 0;
-                    GetLineStartPos(pane, k, at, QStringLiteral("\r\n"));
-                    column = at - k + (k == 0 ? 1 : 0);
+                    column = ColumnFromLineStart(pane, at);
                     show();
                 } else {
                     --column;

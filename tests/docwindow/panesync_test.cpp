@@ -53,6 +53,8 @@ TEST(PaneSync, LineAndColumnCountTheLineBreakAsTwoCharacters)
         {"ab\ncd\n", 8, 3, 1},                        // after a final line break
         {"\tx\n\t\ty", 1, 1, 2},                      // a tab is one column
         {"\tx\n\t\ty", 7, 2, 4},
+        {"a\xF0\x9F\x98\x80" "b", 4, 1, 4},  // an emoji is one column
+        {"\xF0\x9F\x98\x80\n\xF0\x9F\x98\x80\xF0\x9F\x98\x80x", 9, 2, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.offset));
