@@ -20,6 +20,7 @@
 #include "textview/caret.h"
 #include "textview/rtfcolor.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -172,8 +173,19 @@ TextView::TextView(DocWindow& form, QWidget* parent) : m_form(form)
 
     QObject::connect(rtxtXML, &TextPane::GotFocus, pctText, [this] { rtxtXML_GotFocus(); });
     QObject::connect(rtxtXML2, &TextPane::GotFocus, pctText, [this] { rtxtXML2_GotFocus(); });
-    QObject::connect(rtxtXML, &TextPane::LostFocus, pctText, [this] { rtxtXML_LostFocus(); });
-    QObject::connect(rtxtXML2, &TextPane::LostFocus, pctText, [this] { rtxtXML2_LostFocus(); });
+    // The pane left is told before the pane entered: the focus going to the
+    // other pane raises that pane's flag first, so the text goes on with it
+    // unparsed.
+    QObject::connect(rtxtXML, &TextPane::LostFocus, pctText, [this] {
+        if (QApplication::focusWidget() == rtxtXML2)
+            m_form.SetbrtxtXML2Focus(true);
+        rtxtXML_LostFocus();
+    });
+    QObject::connect(rtxtXML2, &TextPane::LostFocus, pctText, [this] {
+        if (QApplication::focusWidget() == rtxtXML)
+            m_form.brtxtXMLFocus = true;
+        rtxtXML2_LostFocus();
+    });
     QObject::connect(rtxtXML, &TextPane::SelChange, pctText, [this] { PaneSelChanged(rtxtXML); });
     QObject::connect(rtxtXML2, &TextPane::SelChange, pctText, [this] { PaneSelChanged(rtxtXML2); });
     QObject::connect(rtxtXML, &TextPane::Change, pctText, [this] { PaneChanged(rtxtXML); });

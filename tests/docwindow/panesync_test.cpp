@@ -14,6 +14,8 @@
 #include "textview/caret.h"
 #include "textview/textview.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -178,6 +180,34 @@ TEST_F(PaneFocus, ATreeCommandTakesTheEditedTextFirst)
     const QString now = w->rtxtXML->Text();
     EXPECT_TRUE(now.contains(QStringLiteral("<b")) && now.contains(QStringLiteral("<d"))) << S(now);
     EXPECT_FALSE(now.contains(QStringLiteral("<c"))) << S(now);
+}
+
+// The focus going from one pane to the other takes the edit along without a
+// parse; leaving the panes parses it.
+TEST_F(PaneFocus, TheOtherPaneGoesOnWithTheText)
+{
+    holder.main().mnuSplitEditor_Click();
+    w->rtxtXML->SetFocus();
+    RunPending();
+    const QString key = Node(*w, QStringLiteral("c")).Key();
+    w->rtxtXML->SetSelStart(int(w->rtxtXML->Text().indexOf(QStringLiteral("</a>"))));
+    for (const QChar c : QStringLiteral("<d/>")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w->rtxtXML, &press);
+    }
+    ASSERT_TRUE(w->rtxtXML2->Text().contains(QStringLiteral("<d/>")));
+    w->rtxtXML2->SetFocus();
+    RunPending();
+    EXPECT_TRUE(w->brtxtXML2Focus());
+    EXPECT_FALSE(w->brtxtXMLFocus);
+    EXPECT_TRUE(w->mbTextChange);
+    EXPECT_FALSE(Node(*w, QStringLiteral("d")));
+    EXPECT_EQ(Node(*w, QStringLiteral("c")).Key(), key);
+    w->tvXMLView->setFocus();
+    RunPending();
+    EXPECT_FALSE(w->brtxtXML2Focus());
+    EXPECT_TRUE(Node(*w, QStringLiteral("d")));
+    EXPECT_FALSE(w->mbTextChange);
 }
 
 // Clicks and arrow keys select the caret's node without the refresh hub; with
