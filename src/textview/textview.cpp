@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -784,52 +785,56 @@ void TextView::RecordTextChangeForUndo(TextPane* pane)
     RInsert(other, record.NewPos, record.NewText);
 }
 
-void TextView::rtxtXML_LostFocus()
-{
-    try {
-        LeavePane(rtxtXML, false);
-    } catch (...) {
-        ReportCurrentError(m_form.ClassName() + QStringLiteral("@rtxtXML_LostFocus"));
-    }
-}
+void TextView::rtxtXML_LostFocus() { LeavePane(rtxtXML, false); }
 
-void TextView::rtxtXML2_LostFocus()
-{
-    try {
-        LeavePane(rtxtXML2, true);
-    } catch (...) {
-        ReportCurrentError(m_form.ClassName() + QStringLiteral("@rtxtXML2_LostFocus"));
-    }
-}
+void TextView::rtxtXML2_LostFocus() { LeavePane(rtxtXML2, true); }
 
 void TextView::LeavePane(TextPane* pane, bool second)
 {
-    if (second)
-        m_form.SetbrtxtXML2Focus(false);
-    else
-        m_form.brtxtXMLFocus = false;
-    // The focus went to the other pane, which goes on with the text.
-    if (second ? m_form.brtxtXMLFocus : m_form.brtxtXML2Focus())
-        return;
-    ParsePaneText(pane);
+    try {
+        if (second)
+            m_form.SetbrtxtXML2Focus(false);
+        else
+            m_form.brtxtXMLFocus = false;
+        // The focus went to the other pane, which goes on with the text.
+        if (second ? m_form.brtxtXMLFocus : m_form.brtxtXML2Focus())
+            return;
+    } catch (...) {
+        if (!LostFocusError(pane))
+            return;
+    }
+    ParsePaneText(pane, [this, pane] { return LostFocusError(pane); });
+}
+
+bool TextView::LostFocusError(TextPane* pane)
+{
+    // The first pane's handler goes on with its next step after an error,
+    // the second's ends; the XML window's first pane says nothing of an
+    // invalid argument (error 5).
+    const AppError e = CurrentError();
+    const bool first = pane == rtxtXML;
+    if (!(first && !m_form.IsSchemaWindow() && e.Number() == 5))
+        ReportError(e, m_form.ClassName() + (first ? QStringLiteral("@rtxtXML_LostFocus")
+                                                   : QStringLiteral("@rtxtXML2_LostFocus")));
+    return first;
 }
 
 void TextView::ParseBeforeSave()
 {
+    // The pane in use leaves its focus as far as the window is concerned (its
+    // flag comes up again at its next focus); the text it holds is the one to
+    // parse and write, whatever flag the other pane has.
+    TextPane* pane = FocusedPane();
     try {
-        // The pane in use leaves its focus as far as the window is concerned
-        // (its flag comes up again at its next focus); the text it holds is
-        // the one to parse and write, whatever flag the other pane has.
-        TextPane* pane = FocusedPane();
         if (pane == rtxtXML2)
             m_form.SetbrtxtXML2Focus(false);
         else
             m_form.brtxtXMLFocus = false;
-        ParsePaneText(pane);
     } catch (...) {
-        ReportCurrentError(m_form.ClassName() + (FocusedPane() == rtxtXML2 ? QStringLiteral("@rtxtXML2_LostFocus")
-                                                                           : QStringLiteral("@rtxtXML_LostFocus")));
+        if (!LostFocusError(pane))
+            return;
     }
+    ParsePaneText(pane, [this, pane] { return LostFocusError(pane); });
 }
 
 void TextView::ParsePendingText()
@@ -840,13 +845,16 @@ void TextView::ParsePendingText()
         TextPane* pane = FocusedPane();
         if (SameText(pane->Text(), msParsedText))
             return;
-        ParsePaneText(pane);
+        ParsePaneText(pane, [this] {
+            ReportCurrentError(m_form.ClassName() + QStringLiteral("@ParsePendingText"));
+            return false;
+        });
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + QStringLiteral("@ParsePendingText"));
     }
 }
 
-void TextView::ParsePaneText(TextPane* pane)
+void TextView::ParsePaneText(TextPane* pane, const std::function<bool()>& failed)
 {
     // The schema window's parse saves the document, and the save first
     // parses what the pane changed: the text being parsed is not parsed again.
@@ -857,47 +865,91 @@ void TextView::ParsePaneText(TextPane* pane)
         explicit Parsing(bool& f) : flag(f) { flag = true; }
         ~Parsing() { flag = false; }
     };
-    const TreeNode selected = m_form.tvXML.SelectedItem();
-    const QString key = selected ? selected.Key() : QString();
-    const QString text = pane->Text();
+    // Each step in turn; an error is met by `failed`, which tells whether the
+    // next step follows.
+    bool go = true;
+    const auto step = [&](auto&& body) {
+        if (!go)
+            return;
+        try {
+            body();
+        } catch (...) {
+            go = failed();
+        }
+    };
+    QString key;
+    QString text;
+    step([&] {
+        const TreeNode selected = m_form.tvXML.SelectedItem();
+        key = selected ? selected.Key() : QString();
+    });
+    // Nothing is done with a text that could not be read.
+    bool read = false;
+    step([&] {
+        text = pane->Text();
+        read = true;
+    });
+    if (!read)
+        return;
     if (text.isEmpty()) {
         // The tree keeps its root alone. The empty text is the baseline, so
         // that a text typed in again is parsed again.
-        {
+        step([&] {
             Parsing parsing(m_parsing);
             m_form.LoadText(text, 0);
-        }
-        msParsedText = text;
-        m_form.mbTextChange = false;
-        TextParsed(text);
+        });
+        step([&] {
+            msParsedText = text;
+            m_form.mbTextChange = false;
+            TextParsed(text);
+        });
         return;
     }
-    const PaneState first{rtxtXML->SelStart(), rtxtXML->SelLength(), {}, false};
-    const PaneState second{rtxtXML2->SelStart(), rtxtXML2->SelLength(), {}, false};
-    const int32_t number = NodeNumAt(text, pane->SelStart());
+    PaneState first;
+    PaneState second;
+    bool kept = false;
+    int32_t number = 0;
+    step([&] {
+        first = PaneState{rtxtXML->SelStart(), rtxtXML->SelLength(), {}, false};
+        second = PaneState{rtxtXML2->SelStart(), rtxtXML2->SelLength(), {}, false};
+        kept = true;
+    });
+    step([&] { number = NodeNumAt(text, pane->SelStart()); });
+    if (!go)
+        return;
     if (!SameText(text, msParsedText) && m_form.mbTextChange) {
-        {
+        step([&] {
             Parsing parsing(m_parsing);
             m_form.LoadText(text, number);
-        }
-        TextParsed(text);
-        // The other pane, the first among them (it is the one saved), takes
-        // the edited text too, should it not hold it.
-        TextPane* other = pane == rtxtXML ? rtxtXML2 : rtxtXML;
-        if (!SameText(other->Text(), pane->Text()))
-            CopyPaneContent(pane);
-        m_form.mbTextChange = false;
-        msParsedText = pane->Text();
+        });
+        step([&] {
+            TextParsed(text);
+            // The other pane, the first among them (it is the one saved),
+            // takes the edited text too, should it not hold it.
+            TextPane* other = pane == rtxtXML ? rtxtXML2 : rtxtXML;
+            if (!SameText(other->Text(), pane->Text()))
+                CopyPaneContent(pane);
+        });
+        step([&] {
+            m_form.mbTextChange = false;
+            msParsedText = pane->Text();
+        });
     } else if (!key.isEmpty()) {
-        if (TreeNode again = m_form.tvXML.Find(key))
-            again.SetSelected(true);
+        step([&] {
+            if (TreeNode again = m_form.tvXML.Find(key))
+                again.SetSelected(true);
+        });
     }
-    if (!goParseError) {
-        Restore(rtxtXML, first, false);
-        Restore(rtxtXML2, second, false);
-    } else {
-        m_form.ClearPos();
-    }
+    step([&] {
+        if (!goParseError) {
+            if (!kept)
+                return;
+            Restore(rtxtXML, first, false);
+            Restore(rtxtXML2, second, false);
+        } else {
+            m_form.ClearPos();
+        }
+    });
 }
 
 // ---- split panes

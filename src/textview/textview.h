@@ -16,6 +16,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class DocWindow;
@@ -241,8 +242,13 @@ private:
     // other pane has the focus.
     void LeavePane(TextPane* pane, bool second);
     // Steps of a focus loss after the flags: the parse of a changed text
-    // and the selections given back.
-    void ParsePaneText(TextPane* pane);
+    // and the selections given back. An error in a step is handed to
+    // `failed` (the error is current), whose answer says whether the next
+    // step follows.
+    void ParsePaneText(TextPane* pane, const std::function<bool()>& failed);
+    // The error of a focus-loss handler reported as that pane's handler
+    // does; true when the handler goes on with its next step.
+    bool LostFocusError(TextPane* pane);
     void PaneKeyPress(TextPane* pane, int16_t KeyAscii);
     void PaneKeyUp(TextPane* pane, int16_t KeyCode, int16_t Shift, const QString& reportName);
     void PaneClick(TextPane* pane, bool second);
