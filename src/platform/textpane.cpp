@@ -3,6 +3,7 @@
 #include "platform/error.h"
 #include "platform/rtf.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -256,6 +257,14 @@ TextPane::TextPane(QWidget* parent) : QsciScintilla(parent)
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
         if (m_editDepth == 0 && m_eventDepth == 0)
             Flush();
+    });
+    // The focus left for another window and came back to this one on another
+    // widget (set while the window was away): the pane was left all the same.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (m_focusReported && now && now != this && now->window() == window()) {
+            m_focusReported = false;
+            emit LostFocus();
+        }
     });
 }
 

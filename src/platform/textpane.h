@@ -39,9 +39,11 @@
 //   style, all of them in the pane's font. Text inserted by an edit takes the
 //   colour of the character before it, or the typing colour set at the caret.
 // - GotFocus and LostFocus follow the keyboard focus within the program, in
-//   pairs; a pop-up menu opening, or another program being activated and left
-//   again, raises neither (the pane's window being activated for the first
-//   time gives it the focus as any other arrival does).
+//   pairs; a pop-up menu opening, or another program or window being
+//   activated and left again, raises neither (the pane's window being
+//   activated for the first time gives it the focus as any other arrival
+//   does). The focus coming back from there to another widget of the pane's
+//   window raises LostFocus then.
 //
 // - Held text. A pane may be told to hold a new text while it is not visible
 //   (SetHoldTextWhileHidden), or too narrow to show a character: SetText then

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -208,6 +209,40 @@ TEST_F(PaneFocus, TheOtherPaneGoesOnWithTheText)
     EXPECT_FALSE(w->brtxtXML2Focus());
     EXPECT_TRUE(Node(*w, QStringLiteral("d")));
     EXPECT_FALSE(w->mbTextChange);
+}
+
+// A dialog taking the focus leaves the pane's edit alone; the focus coming
+// back to the window on the tree (given it while the dialog was up) is the
+// pane's loss, and the edit is parsed.
+TEST_F(PaneFocus, BackFromADialogOnTheTreeParsesTheEdit)
+{
+    QWidget* top = w->window();
+    top->activateWindow();
+    w->rtxtXML->SetFocus();
+    RunPending();
+    ASSERT_TRUE(w->rtxtXML->hasFocus());
+    w->rtxtXML->SetSelStart(int(w->rtxtXML->Text().indexOf(QStringLiteral("</a>"))));
+    for (const QChar c : QStringLiteral("<d/>")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w->rtxtXML, &press);
+    }
+    {
+        QWidget dialog;
+        auto* edit = new QLineEdit(&dialog);
+        dialog.show();
+        dialog.activateWindow();
+        QApplication::setActiveWindow(&dialog);
+        edit->setFocus();
+        RunPending();
+        EXPECT_FALSE(Node(*w, QStringLiteral("d")));  // not parsed while away
+        w->tvXMLView->setFocus();
+    }
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
+    RunPending();
+    ASSERT_TRUE(w->tvXMLView->hasFocus());
+    EXPECT_TRUE(Node(*w, QStringLiteral("d")));
+    EXPECT_FALSE(w->brtxtXMLFocus);
 }
 
 // Clicks and arrow keys select the caret's node without the refresh hub; with
