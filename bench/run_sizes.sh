@@ -40,7 +40,7 @@ for mb in "${sizes[@]}"; do
       o + 0.5, o / b, p + 0.5, p / f, f }'
   "$bin" --benchmark_format=json \
     --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true \
-    --benchmark_filter="^(BM_OpenDocument/MB:$mb/text:1|BM_ShowTextTab/MB:$mb|BM_TreeEditAndRegenerate/MB:$mb/|BM_FirstTreeEditAfterOpening/MB:$mb/|BM_TreeEditRegenerateAndUndo/MB:$mb/|BM_GetTreeNodesXML/$mb\$)" \
+    --benchmark_filter="^(BM_OpenDocument/MB:$mb/text:1|BM_ShowTextTab/MB:$mb|BM_TreeEditAndRegenerate/MB:$mb/|BM_FirstTreeEditAfterOpening/MB:$mb/|BM_TreeEditRegenerateAndUndo/MB:$mb/|BM_GetTreeNodesXML/$mb\$|BM_SaveWithLfBreaks/MB:$mb/)" \
     2>/dev/null |
   jq -r --arg mb "$mb" --arg open "$o" --arg bare "$b" '
     [.benchmarks[] | select(.aggregate_name == "median" or .run_type == "iteration")
@@ -57,5 +57,6 @@ for mb in "${sizes[@]}"; do
       "  first edit, list       \(t("BM_FirstTreeEditAfterOpening/MB:\($mb)/text:0") | round) ms  \(r(t("BM_FirstTreeEditAfterOpening/MB:\($mb)/text:0"))) x bare",
       "  first edit, text       \(t("BM_FirstTreeEditAfterOpening/MB:\($mb)/text:1") | round) ms  \(r(t("BM_FirstTreeEditAfterOpening/MB:\($mb)/text:1"))) x bare",
       "  edit + undo, text      \(t("BM_TreeEditRegenerateAndUndo/MB:\($mb)") | round) ms  \(r(t("BM_TreeEditRegenerateAndUndo/MB:\($mb)"))) x bare",
-      "  whole text written     \(t("BM_GetTreeNodesXML/\($mb)") | round) ms  \(r(t("BM_GetTreeNodesXML/\($mb)"))) x bare"'
+      "  whole text written     \(t("BM_GetTreeNodesXML/\($mb)") | round) ms  \(r(t("BM_GetTreeNodesXML/\($mb)"))) x bare",
+      "  saved with LF breaks   \(t("BM_SaveWithLfBreaks/MB:\($mb)/") | round) ms  \(r(t("BM_SaveWithLfBreaks/MB:\($mb)/"))) x bare"'
 done

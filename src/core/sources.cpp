@@ -132,15 +132,38 @@ bool IsChar(const QString& text)
     return false;
 }
 
+namespace {
+
+// The text with each CR LF as LF, in one pass: QString::replace moves the rest
+// of the text again for every 1,024 pairs, which on a large document with LF
+// breaks made saving take seconds.
+QString WithLfBreaks(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + 1);
+    const QChar* s = text.constData();
+    const qsizetype n = text.size();
+    qsizetype from = 0;
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        if (s[i] == QLatin1Char('\r') && s[i + 1] == QLatin1Char('\n')) {
+            out.append(s + from, i - from);
+            from = ++i;
+        }
+    }
+    out.append(s + from, n - from);
+    return out;
+}
+
+}  // namespace
+
 bool SaveStringToFile(const QString& text, const QString& fileName, const QString& lineBreak, bool utf8Mark)
 {
     const QString target = fileName.isEmpty() ? kDefaultSaveFileName : fileName;
     try {
         QByteArray bytes;
         try {
-            QString written = text + QStringLiteral("\r\n");
-            if (lineBreak == QStringLiteral("\n"))
-                written.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            const QString written = lineBreak == QStringLiteral("\n") ? WithLfBreaks(text) + QLatin1Char('\n')
+                                                                     : text + QStringLiteral("\r\n");
             bytes = EncodeDocumentText(written);
             if (utf8Mark && EncodesAsUtf8(written))
                 bytes.prepend("\xEF\xBB\xBF");

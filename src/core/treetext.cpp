@@ -88,12 +88,17 @@ public:
 private:
     void Indent(int level)
     {
+        if (m_indent.isEmpty())
+            return;
         for (int i = 1; i < level; ++i)
             m_out += m_indent;
     }
     // The line break after a node of that type, when a node of markup follows.
     void After(TreeNode node, int type, bool preserve);
     void Note(TreeNode node, qsizetype length, bool isInline);
+    struct Open;
+    Open Start(TreeNode node, int level, bool preserve);
+    void Finish(const Open& o, bool hadChildren);
 
     QString& m_out;
     const QString& m_indent;
@@ -152,14 +157,61 @@ void Writer::Note(TreeNode node, qsizetype length, bool isInline)
     (*m_inlines)[id] = isInline ? 1 : 0;
 }
 
+// A node being written: where its text starts and, for an element with
+// children (or the top node), how its children are written and the next one.
+struct Writer::Open {
+    TreeNode node;
+    qsizetype start = 0;
+    int type = 0;
+    int level = 0;
+    bool preserve = false;
+    QString name;
+    TreeNode child;
+    int childLevel = 0;
+    bool inside = false;
+};
+
+// Walked with a stack of the elements open, not by recursion: a tree made by
+// edits can be nested far deeper than the call stack would hold.
 void Writer::Node(TreeNode node, int level, bool preserve)
 {
-    const qsizetype start = m_out.size();
-    int type = 0;
-    bool footDone = false;
+    std::vector<Open> open;
+    TreeNode next = node;
+    while (true) {
+        if (next) {
+            Open o = Start(next, level, preserve);
+            if (o.child)
+                open.push_back(std::move(o));
+            else
+                Finish(o, false);
+        }
+        if (open.empty())
+            return;
+        Open& top = open.back();
+        if (top.child) {
+            next = top.child;
+            level = top.childLevel;
+            preserve = top.inside;
+            top.child = top.child.Next();
+            continue;
+        }
+        Finish(top, true);
+        open.pop_back();
+        next = TreeNode();
+    }
+}
+
+// A node's text up to its children: all of it for a node without any.
+Writer::Open Writer::Start(TreeNode node, int level, bool preserve)
+{
+    Open o;
+    o.node = node;
+    o.start = m_out.size();
+    o.level = level;
+    o.preserve = preserve;
     try {
-        type = GetKeyType(node);
-        switch (type) {
+        o.type = GetKeyType(node);
+        switch (o.type) {
         case NODE_COMMENT:
             m_out += QLatin1String("<!--");
             m_out += node.Tag();
@@ -193,37 +245,49 @@ void Writer::Node(TreeNode node, int level, bool preserve)
             break;
         }
         case NODE_ELEMENT: {
-            const QString name = node.Text();
+            o.name = node.Text();
             const TreeNode first = node.Child();
             if (!first) {
                 if (!preserve && !IsInlineNode(node.Previous()))
                     Indent(level);
-                OpenTag(m_out, name, node.Tag());
+                OpenTag(m_out, o.name, node.Tag());
                 m_out += QLatin1String("></");
-                m_out += name;
+                m_out += o.name;
                 m_out += QLatin1Char('>');
                 break;
             }
-            const bool inside = Head(node, name, node.Tag(), level, preserve);
-            for (TreeNode c = first; c; c = c.Next())
-                Node(c, level + 1, inside);
-            footDone = true;
-            Foot(node, name, level, preserve, inside);
+            o.inside = Head(node, o.name, node.Tag(), level, preserve);
+            o.childLevel = level + 1;
+            o.child = first;
             break;
         }
         case 0:  // the top node: its children only, nothing between them
-            for (TreeNode c = node.Child(); c; c = c.Next())
-                Node(c, level, false);
+            o.childLevel = level;
+            o.child = node.Child();
             break;
         default:
             break;
         }
     } catch (...) {
         ReportCurrentError(QStringLiteral("m_tvXML@GetTreeNodesXML"));
+        o.child = TreeNode();
     }
-    if (!footDone)
-        After(node, type, preserve);
-    Note(node, m_out.size() - start, IsInline(type));
+    return o;
+}
+
+// A node's text after its children, and its length noted.
+void Writer::Finish(const Open& o, bool hadChildren)
+{
+    if (hadChildren && o.type == NODE_ELEMENT) {
+        try {
+            Foot(o.node, o.name, o.level, o.preserve, o.inside);
+        } catch (...) {
+            ReportCurrentError(QStringLiteral("m_tvXML@GetTreeNodesXML"));
+        }
+    } else {
+        After(o.node, o.type, o.preserve);
+    }
+    Note(o.node, m_out.size() - o.start, IsInline(o.type));
 }
 
 // The level and the white space rule a node is written with, from the top node.

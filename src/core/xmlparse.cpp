@@ -178,11 +178,22 @@ QString convertStringToXML(const QString& text)
         };
         if (std::none_of(text.cbegin(), text.cend(), needsEscape))
             return result;
-        result.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
-        result.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
-        result.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
-        result.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
-        result.replace(QLatin1Char('\''), QStringLiteral("&apos;"));
+        // One pass: QString::replace moves the rest of the text again for
+        // every 1,024 characters it replaces, most of a second on a large text
+        // node with much to escape.
+        QString out;
+        out.reserve(text.size() + text.size() / 4);
+        for (const QChar c : text) {
+            switch (c.unicode()) {
+            case u'&': out += QLatin1String("&amp;"); break;
+            case u'<': out += QLatin1String("&lt;"); break;
+            case u'>': out += QLatin1String("&gt;"); break;
+            case u'"': out += QLatin1String("&quot;"); break;
+            case u'\'': out += QLatin1String("&apos;"); break;
+            default: out += c; break;
+            }
+        }
+        result = out;
     } catch (...) {
         ReportCurrentError(QStringLiteral("mXMLEdit@convertStringToXML"));
     }

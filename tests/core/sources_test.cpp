@@ -160,6 +160,9 @@ TEST(SaveStringToFile, WritesTheTextAndOneLineBreakWithoutConvertingBreaks)
     // A file with LF breaks gets LF for each CR LF and at the end.
     ASSERT_TRUE(SaveStringToFile(QStringLiteral("a\r\nb\r\n\r\nc"), target, QStringLiteral("\n")));
     EXPECT_EQ(ReadFile(target), QByteArray("a\nb\n\nc\n"));
+    // Only a CR followed by LF is a break: a lone CR stays, also at the end.
+    ASSERT_TRUE(SaveStringToFile(QStringLiteral("\r\na\rb\r\r\nc\r"), target, QStringLiteral("\n")));
+    EXPECT_EQ(ReadFile(target), QByteArray("\na\rb\r\nc\r\n"));
 }
 
 TEST(SaveStringToFile, AnEmptyNameWritesTheDefaultFileInTheCurrentFolder)

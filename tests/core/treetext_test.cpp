@@ -475,3 +475,24 @@ TEST(TreeText, LargeTreeIsLinear)
 }
 
 }  // namespace
+
+namespace {
+
+// A tree far deeper than any parser hands over (pasting a deep fragment into
+// its own innermost element again and again makes one) is written whole.
+TEST(TreeText, AVeryDeepTreeIsWrittenWhole)
+{
+    for (const int depth : {5000, 100000}) {
+        DocTree d;
+        TreeNode n = d.root;
+        for (int i = 0; i < depth; ++i)
+            n = d.El(n, QStringLiteral("e"));
+        d.Txt(n, QStringLiteral("x"));
+        const QString text = GetTreeNodesXML(d.root, QString());
+        EXPECT_EQ(text.count(QLatin1String("<e>")), depth) << depth;
+        EXPECT_EQ(text.count(QLatin1String("</e>")), depth) << depth;
+        EXPECT_TRUE(text.contains(QLatin1String("<e>x</e>"))) << depth;
+    }
+}
+
+}  // namespace

@@ -166,6 +166,9 @@ TEST(Parsing, ConvertStringToXml)
 {
     EXPECT_EQ(convertStringToXML(QStringLiteral("a&b<c>\"d'")), QStringLiteral("a&amp;b&lt;c&gt;&quot;d&apos;"));
     EXPECT_EQ(convertStringToXML(QStringLiteral("&amp;")), QStringLiteral("&amp;amp;"));
+    // Many to escape in one text, as in a large text node of escaped markup.
+    EXPECT_EQ(convertStringToXML(QStringLiteral("<b>'&'</b>").repeated(3000)),
+              QStringLiteral("&lt;b&gt;&apos;&amp;&apos;&lt;/b&gt;").repeated(3000));
     EXPECT_EQ(convertStringToXML(QString()), QString());
 }
 
