@@ -308,6 +308,8 @@ void TextPane::OnModified(int position, int type, int length)
             m_typingAnchor = m_typingCaret = m_typingPos;
         const int start = OffsetOf(position);
         const int units = OffsetOf(Pos(position) + length) - start;
+        if (m_keepJournal)
+            JournalEdit(start, m_textValid ? m_text.mid(start, units) : QString(), 0);
         if (m_textValid)
             m_text.remove(start, units);
         m_length -= units;
@@ -331,6 +333,8 @@ void TextPane::ResolveInsertion() const
         Sc::SCI_GETRANGEPOINTER, static_cast<unsigned long>(m_insertPos), static_cast<long>(m_insertLength)));
     const QString inserted = QString::fromUtf8(p, m_insertLength);
     const int at = OffsetOf(m_insertPos);
+    if (m_keepJournal)
+        JournalEdit(at, QString(), int(inserted.size()));
     if (m_textValid)
         m_text.insert(at, inserted);
     m_length += int(inserted.size());
@@ -340,6 +344,58 @@ void TextPane::ResolveInsertion() const
         m_styled = true;
     }
     CheckKeptText();
+}
+
+void TextPane::SetKeepEditJournal(bool keep)
+{
+    m_keepJournal = keep;
+    m_journal = EditJournal{};
+    // The journal reads the text before each edit from the kept text.
+    if (keep)
+        Text();
+}
+
+TextPane::EditJournal TextPane::TakeEditJournal()
+{
+    ResolveInsertion();
+    EditJournal taken = std::move(m_journal);
+    m_journal = EditJournal{};
+    return taken;
+}
+
+// The journal's stretch grows to hold the edit's: the characters of the kept
+// text between the two stretches were there before the edits as they are
+// now, so the text before the edits over the whole stretch is they with the
+// journal's removed text in its place.
+void TextPane::JournalEdit(int offset, const QString& removed, int inserted) const
+{
+    EditJournal& j = m_journal;
+    if (j.lost)
+        return;
+    if (!m_textValid) {
+        j.lost = true;
+        j.removed.clear();
+        return;
+    }
+    const int units = int(removed.size());
+    if (!j.changed) {
+        j.changed = true;
+        j.offset = offset;
+        j.removed = removed;
+        j.inserted = inserted;
+        return;
+    }
+    const int end = j.offset + j.inserted;
+    const int from = std::min(j.offset, offset);
+    const int to = std::max(end, offset + units);
+    QString before;
+    before.reserve((j.offset - from) + j.removed.size() + (to - end));
+    before.append(QStringView(m_text).mid(from, j.offset - from));
+    before.append(j.removed);
+    before.append(QStringView(m_text).mid(end, to - end));
+    j.offset = from;
+    j.removed = std::move(before);
+    j.inserted = (to - from) - units + inserted;
 }
 
 // The kept text goes when it does not add up.
@@ -708,6 +764,8 @@ void TextPane::SetText(const QString& text)
     PaneEdit edit(this);
     const QString t = Normalised(text);
     m_typingStyle = -1;
+    if (m_keepJournal)
+        JournalEdit(0, Text(), int(t.size()));
     if (m_holdWhileHidden && !Showing()) {
         m_text = t;
         m_textValid = true;
@@ -938,6 +996,8 @@ void TextPane::SetTextColoured(const QString& given, const std::vector<ColourRun
     PaneEdit edit(this);
     const QString text = Normalised(given);
     m_typingStyle = -1;
+    if (m_keepJournal)
+        JournalEdit(0, Text(), int(text.size()));
     m_held = false;
     // The bytes and the style of each, stretch by stretch. A line break made
     // of the rich text's CR LF stays two characters; the stretches of a text
@@ -999,6 +1059,8 @@ void TextPane::ReplaceStretch(int offset, int length, const QString& given)
         length = std::min(length, m_length - offset);
         if (length == 0 && text.isEmpty())
             return;
+        if (m_keepJournal)
+            JournalEdit(offset, m_text.mid(offset, length), int(text.size()));
         m_text.replace(offset, length, text);
         m_length = int(m_text.size());
         m_pendingChange = true;

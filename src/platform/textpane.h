@@ -113,6 +113,23 @@ public:
     void SetTextColoured(const QString& text, const std::vector<ColourRun>& runs);
     // Whether the pane holds a text back from its widget (see above).
     bool HoldsText() const { return m_held; }
+
+    // What the edits since the journal was last taken did to Text(), as one
+    // stretch: the text now holds `inserted` characters at `offset` where it
+    // held `removed`. A caller that keeps the journal knows the text before
+    // the edits without keeping a copy of it, which the pane's next edit
+    // would have to copy whole (the text being shared). Kept only while
+    // SetKeepEditJournal is on; TakeEditJournal hands it over and starts
+    // anew. `lost` tells that the pane could not follow an edit.
+    struct EditJournal {
+        bool changed = false;
+        bool lost = false;
+        int offset = 0;
+        QString removed;
+        int inserted = 0;
+    };
+    void SetKeepEditJournal(bool keep);
+    EditJournal TakeEditJournal();
     // Replaces `length` characters at `offset` with `text`. A held text is
     // changed where it is kept and stays held, with the caret at its start;
     // otherwise the caret ends behind the new text with nothing selected.
@@ -230,6 +247,9 @@ private:
     void OnModified(int position, int type, int length);
     void ResolveInsertion() const;
     void CheckKeptText() const;
+    // Adds an edit of the kept text to the journal: at `offset` of the text
+    // as it is before the edit, `removed` goes and `inserted` characters come.
+    void JournalEdit(int offset, const QString& removed, int inserted) const;
     void Flush();
     void FlushLater();
     int ClampOffset(int offset) const;
@@ -276,6 +296,8 @@ private:
     mutable Pos m_insertPos = 0;
     mutable Pos m_insertLength = 0;
     mutable int m_insertStyle = 0;
+    bool m_keepJournal = false;
+    mutable EditJournal m_journal;
     // The last offset worked out on a line, so that the next one nearby on a
     // long line is counted from there.
     mutable Pos m_hintLineStart = -1;

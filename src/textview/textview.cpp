@@ -170,6 +170,9 @@ TextView::TextView(DocWindow& form, QWidget* parent) : m_form(form)
     // or asked for more than the text.
     rtxtXML->SetHoldTextWhileHidden(true);
     rtxtXML2->SetHoldTextWhileHidden(true);
+    // Typing steps are worked out from the panes' journals of their edits.
+    rtxtXML->SetKeepEditJournal(true);
+    rtxtXML2->SetKeepEditJournal(true);
     pctText->installEventFilter(new ResizeWatcher(*this, pctText));
 
     QObject::connect(rtxtXML, &TextPane::GotFocus, pctText, [this] { rtxtXML_GotFocus(); });
@@ -732,17 +735,17 @@ void TextView::PaneSelChanged(TextPane* pane)
 
 void TextView::PaneChanged(TextPane* pane)
 {
+    // What this change did to the pane's text; the next one starts from the
+    // text it left, whoever made it.
+    const TextPane::EditJournal journal = pane->TakeEditJournal();
     // The copy that a step of the focused pane makes into the other pane is
     // not recorded again; the level follows the text of the pane in use.
     const bool otherFocused = pane == rtxtXML ? m_form.brtxtXML2Focus() : m_form.brtxtXMLFocus;
     if (!otherFocused && !m_copyingStep) {
         GetTextSizeLevel(pane->TextLength(), m_form.miTextSizeLevel);
-        if (m_form.bControlChange) {
-            // The text before the next typing is the one the program left.
-            mtCurStatus.Text = pane->Text();
-        } else {
+        if (!m_form.bControlChange) {
             try {
-                RecordTextChangeForUndo(pane);
+                RecordTextChangeForUndo(pane, journal);
             } catch (...) {
                 ReportCurrentError(m_form.ClassName() + (pane == rtxtXML ? QStringLiteral("@rtxtXML_Change")
                                                                          : QStringLiteral("@rtxtXML2_Change")));
@@ -756,16 +759,31 @@ void TextView::PaneChanged(TextPane* pane)
 
 // The text before the edit is the one the pane had at its last change, not
 // the one its selection notice comes with: that notice arrives with the edit
-// made already.
-void TextView::RecordTextChangeForUndo(TextPane* pane)
+// made already. It comes from the pane's text and the journal of what the
+// edit changed, so no copy of the text is kept between edits (the pane would
+// have to copy its whole text at the next key, the copy sharing it).
+void TextView::RecordTextChangeForUndo(TextPane* pane, const TextPane::EditJournal& journal)
 {
     int32_t& pointer = m_form.iUndoPointer;
-    mtPrevStatus.Text = mtCurStatus.Text;
-    mtCurStatus.Text = pane->Text();
-    m_undo.resize(std::size_t(std::max(0, pointer)));
+    if (journal.lost) {
+        // The pane could not tell what the edit changed: the steps before it
+        // no longer fit the text, so none is kept.
+        m_undo.clear();
+        pointer = 0;
+        m_form.SetUndoRedoMenuToolBar();
+        return;
+    }
     UndoRecord record;
-    RichTextChange(record, mtCurStatus.Text, mtCurStatus.SelStart, mtCurStatus.SelText, mtPrevStatus.Text,
-                   mtPrevStatus.SelStart, mtPrevStatus.SelText);
+    {
+        // Not kept beyond the comparison: the pane's next edit would copy it.
+        const QString after = pane->Text();
+        const TextBefore before = journal.changed
+                                      ? TextBefore(after, journal.offset, journal.removed, journal.inserted)
+                                      : TextBefore(after);
+        RichTextChange(record, after, mtCurStatus.SelStart, mtCurStatus.SelText, before, mtPrevStatus.SelStart,
+                       mtPrevStatus.SelText);
+    }
+    m_undo.resize(std::size_t(std::max(0, pointer)));
     if (record.IsEmpty()) {
         m_form.SetUndoRedoMenuToolBar();
         return;

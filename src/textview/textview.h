@@ -77,7 +77,7 @@ public:
     void rUndo();
     void rRedo();
     // A typing step from the pane's change (the pane's change handler).
-    void RecordTextChangeForUndo(TextPane* pane);
+    void RecordTextChangeForUndo(TextPane* pane, const TextPane::EditJournal& journal);
     // The tree was just built from this text by a parse that succeeded: the
     // text is well-formed, so the first text written from the tree after it
     // needs only the part that differs checked.

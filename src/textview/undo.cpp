@@ -151,11 +151,47 @@ void RInsert(TextPane* pane, int32_t position, const QString& text)
 // lengths of the two texts tell of more characters removed than the rule's
 // own (a word deleted at once, a character typed over), the step takes them
 // all, so that undoing it gives the old text back.
+TextBefore::TextBefore(const QString& after, qsizetype offset, const QString& removed, qsizetype inserted)
+    : m_after(after), m_offset(std::clamp<qsizetype>(offset, 0, after.size())), m_removed(removed),
+      m_inserted(std::clamp<qsizetype>(inserted, 0, after.size() - m_offset))
+{
+}
+
+QString TextBefore::Part(qsizetype from, qsizetype to) const
+{
+    from = std::clamp<qsizetype>(from, 0, size());
+    to = std::clamp<qsizetype>(to, from, size());
+    QString out;
+    out.reserve(to - from);
+    // Before the stretch, in it, and after it (where the text after the edit
+    // stands moved by the difference of the two stretches).
+    const qsizetype stretchEnd = m_offset + m_removed.size();
+    if (from < m_offset)
+        out.append(QStringView(m_after).mid(from, std::min(to, m_offset) - from));
+    if (to > m_offset && from < stretchEnd) {
+        const qsizetype a = std::max(from, m_offset);
+        const qsizetype b = std::min(to, stretchEnd);
+        out.append(QStringView(m_removed).mid(a - m_offset, b - a));
+    }
+    if (to > stretchEnd) {
+        const qsizetype a = std::max(from, stretchEnd);
+        const qsizetype shift = m_inserted - m_removed.size();
+        out.append(QStringView(m_after).mid(a + shift, to - a));
+    }
+    return out;
+}
+
 void RichTextChange(UndoRecord& record, const QString& newText, int32_t newSelStart, const QString& newSelText,
                     const QString& oldText, int32_t oldSelStart, const QString& oldSelText)
 {
+    RichTextChange(record, newText, newSelStart, newSelText, TextBefore(oldText), oldSelStart, oldSelText);
+}
+
+void RichTextChange(UndoRecord& record, const QString& newText, int32_t newSelStart, const QString& newSelText,
+                    const TextBefore& oldText, int32_t oldSelStart, const QString& oldSelText)
+{
     const QString& T1 = newText;
-    const QString& T0 = oldText;
+    const TextBefore& T0 = oldText;
     const qsizetype S1 = newSelStart;
     const qsizetype S0 = oldSelStart;
     const bool X0 = !oldSelText.isEmpty();
@@ -169,16 +205,16 @@ void RichTextChange(UndoRecord& record, const QString& newText, int32_t newSelSt
     if (!X0 && S1 > S0) {
         // Inserted; in overtype the characters typed over went.
         const qsizetype removed = T0.size() - T1.size() + (S1 - S0);
-        fill(S0, removed > 0 ? Part(T0, S0, S0 + removed) : QString(), S0, Part(T1, S0, S1));
+        fill(S0, removed > 0 ? T0.Part(S0, S0 + removed) : QString(), S0, Part(T1, S0, S1));
     } else if (X0 && !X1 && S1 > S0) {
         fill(S0, oldSelText, S0, Part(T1, S0, S1));
     } else if (X0 && !X1 && S1 == S0) {
         fill(S0, oldSelText, S0, QString());
     } else if (!X0 && !X1 && S1 == S0 && !T0.isEmpty()) {
         const qsizetype removed = std::max<qsizetype>(1, T0.size() - T1.size());
-        fill(S0, Part(T0, S0, S0 + removed), S0, QString());
+        fill(S0, T0.Part(S0, S0 + removed), S0, QString());
     } else if (!X0 && !X1 && S1 < S0) {
-        fill(S1, Part(T0, S1, S0), S0, QString());
+        fill(S1, T0.Part(S1, S0), S0, QString());
     } else if (X0 && X1 && S1 != S0) {
         fill(S0, oldSelText, S1, newSelText);
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The undo primitives of the text panes: one step of a window's undo stack,
-// the snapshot of a pane that typing steps are worked out from, the
-// comparison of two snapshots, and the edits that apply a step to a pane.
+// the snapshot of a pane's selection and the text before an edit that typing
+// steps are worked out from, their comparison, and the edits that apply a
+// step to a pane.
 //
 // A typing step holds only the characters that one edit removed and inserted.
 // A whole-text step (a text regenerated from the tree, a replacement) holds
@@ -86,11 +87,34 @@ void RDelete(TextPane* pane, int32_t position, const QString& text);
 // back from its widget takes the edit where it keeps the text: its caret stays
 // at the start and nothing is selected or coloured there.
 void RInsert(TextPane* pane, int32_t position, const QString& text);
+// The text of a pane before an edit, told by the text after it and the one
+// stretch in which they differ: the text after holds `inserted` characters at
+// `offset` where the text before held `removed`. So the text before need not
+// be kept whole beside the pane's.
+class TextBefore {
+public:
+    TextBefore(const QString& after, qsizetype offset, const QString& removed, qsizetype inserted);
+    // A whole text.
+    explicit TextBefore(const QString& whole) : TextBefore(whole, 0, whole, whole.size()) {}
+    qsizetype size() const { return m_after.size() - m_inserted + m_removed.size(); }
+    bool isEmpty() const { return size() == 0; }
+    // The characters from `from` (0-based) up to `to`, within the text.
+    QString Part(qsizetype from, qsizetype to) const;
+
+private:
+    const QString& m_after;
+    qsizetype m_offset;
+    const QString& m_removed;
+    qsizetype m_inserted;
+};
+
 // Fills the four edit fields of `record` from two snapshots of a pane, the
 // new one after an edit and the old one before it (by the rules of the
 // comparison: text inserted, a selection replaced or deleted, characters
 // deleted forwards or backwards, one selection replaced by another); leaves
 // the record empty when no rule holds.
+void RichTextChange(UndoRecord& record, const QString& newText, int32_t newSelStart, const QString& newSelText,
+                    const TextBefore& oldText, int32_t oldSelStart, const QString& oldSelText);
 void RichTextChange(UndoRecord& record, const QString& newText, int32_t newSelStart, const QString& newSelText,
                     const QString& oldText, int32_t oldSelStart, const QString& oldSelText);
 // Drops the oldest step; the others move one place down in their order.

@@ -123,6 +123,36 @@ TEST(RichTextChange, MakesTheStepOfEachKindOfEdit)
         EXPECT_EQ(r.NewPos, c.newPos) << c.name;
         EXPECT_EQ(S(r.NewText), c.newPart) << c.name;
         EXPECT_FALSE(r.WholeText) << c.name;
+
+        // The same step from the text after the edit and the one stretch the
+        // edit replaced, as a pane's journal tells it; any part of the text
+        // before comes out as it was.
+        const QString before = QString::fromUtf8(c.oldText);
+        const QString after = QString::fromUtf8(c.newText);
+        const qsizetype shorter = std::min(before.size(), after.size());
+        qsizetype head = 0;
+        while (head < shorter && before[head] == after[head])
+            ++head;
+        qsizetype tail = 0;
+        while (tail < shorter - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+            ++tail;
+        const QString removed = before.mid(head, before.size() - head - tail);
+        const TextBefore told(after, head, removed, after.size() - head - tail);
+        ASSERT_EQ(told.size(), before.size()) << c.name;
+        for (qsizetype a = -1; a <= before.size() + 1; ++a) {
+            for (qsizetype b = a; b <= before.size() + 2; ++b) {
+                const qsizetype from = std::clamp<qsizetype>(a, 0, before.size());
+                const qsizetype to = std::clamp<qsizetype>(b, from, before.size());
+                ASSERT_EQ(told.Part(a, b), before.mid(from, to - from)) << c.name << " " << a << ".." << b;
+            }
+        }
+        UndoRecord j;
+        RichTextChange(j, after, c.newSel, QString::fromUtf8(c.newSelText), told, c.oldSel,
+                       QString::fromUtf8(c.oldSelText));
+        EXPECT_EQ(j.OldPos, r.OldPos) << c.name;
+        EXPECT_EQ(j.OldText, r.OldText) << c.name;
+        EXPECT_EQ(j.NewPos, r.NewPos) << c.name;
+        EXPECT_EQ(j.NewText, r.NewText) << c.name;
     }
     std::vector<UndoRecord> stack(3);
     stack[0].NewText = QStringLiteral("a");

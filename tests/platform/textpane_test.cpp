@@ -833,12 +833,16 @@ TEST(TextPane, RandomEditsKeepTextWidgetAndModelTogether)
     QWidget window;
     auto* pane = new TextPane(&window);
     pane->SetHoldTextWhileHidden(true);
+    // The journal of the edits, taken now and then, gives back the text as
+    // it was when it was last taken.
+    pane->SetKeepEditJournal(true);
     QStringList events;
     QObject::connect(pane, &TextPane::SelChange, [&] { events << QStringLiteral("SelChange"); });
     QObject::connect(pane, &TextPane::Change, [&] { events << QStringLiteral("Change"); });
     window.show();
 
     QString model;
+    QString journalled = model;
     int selStart = 0;
     int selLength = 0;
     const QStringList edited{QStringLiteral("SelChange"), QStringLiteral("Change")};
@@ -1027,6 +1031,14 @@ TEST(TextPane, RandomEditsKeepTextWidgetAndModelTogether)
         ASSERT_EQ(Shown(*pane), model) << where;
         ASSERT_EQ(pane->SelText(), model.mid(selStart, selLength)) << where;
         ASSERT_TRUE(events.isEmpty()) << where;
+        if (pick(3) == 0) {
+            const TextPane::EditJournal j = pane->TakeEditJournal();
+            ASSERT_FALSE(j.lost) << where;
+            const QString before =
+                j.changed ? model.left(j.offset) + j.removed + model.mid(j.offset + j.inserted) : model;
+            ASSERT_EQ(before, journalled) << where;
+            journalled = model;
+        }
     }
 }
 
