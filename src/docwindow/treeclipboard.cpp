@@ -42,6 +42,7 @@ QString ClipboardText() { return QGuiApplication::clipboard()->text(); }
 // One node of a subtree as it was before a copy of it was added anywhere.
 struct NodeCopy {
     int parent = -1;  // index of the parent's record; -1 for the top node
+    bool leaf = true;  // no records below it
     int16_t type = 0;
     QString text;
     QString image;
@@ -49,34 +50,36 @@ struct NodeCopy {
     QString tag;
 };
 
-// The node and everything below it, in document order.
+// The node and everything below it, each node before its children and the
+// children in their order (the order in which the copies are added).
 std::vector<NodeCopy> Snapshot(TreeNode top)
 {
     std::vector<NodeCopy> records;
-    const auto add = [&records](TreeNode n, int parent) {
-        records.push_back({parent, GetKeyType(n), n.Text(), n.Image(), n.SelectedImage(), n.Tag()});
-    };
-    add(top, -1);
     // Iterative walk: deep documents must not exhaust the stack.
     std::vector<std::pair<TreeNode, int>> pending;
-    pending.emplace_back(top, 0);
+    pending.emplace_back(top, -1);
     while (!pending.empty()) {
-        const auto [node, index] = pending.back();
+        const auto [node, parent] = pending.back();
         pending.pop_back();
-        std::vector<std::pair<TreeNode, int>> children;
-        for (TreeNode c = node.Child(); c; c = c.Next()) {
-            add(c, index);
-            children.emplace_back(c, int(records.size()) - 1);
-        }
+        records.push_back({parent, true, GetKeyType(node), node.Text(), node.Image(), node.SelectedImage(), node.Tag()});
+        const int index = int(records.size()) - 1;
+        std::vector<TreeNode> children;
+        for (TreeNode c = node.Child(); c; c = c.Next())
+            children.push_back(c);
+        if (!children.empty())
+            records.back().leaf = false;
         for (auto it = children.rbegin(); it != children.rend(); ++it)
-            pending.push_back(*it);
+            pending.emplace_back(*it, index);
     }
     return records;
 }
 
 // Adds copies of the snapshot's nodes below its top node, whose copy is
-// `topCopy`; every copy gets a new key of its node's type.
-void AddSnapshotChildren(const std::vector<NodeCopy>& records, TreeNode topCopy, TreeStore& tree)
+// `topCopy`; every copy gets a new key of its node's type. `leafAdded` runs
+// after the copy of each node that has no children of its own.
+template <typename LeafAdded>
+void AddSnapshotChildren(const std::vector<NodeCopy>& records, TreeNode topCopy, TreeStore& tree,
+                         LeafAdded&& leafAdded)
 {
     std::vector<TreeNode> copies(records.size());
     copies[0] = topCopy;
@@ -86,18 +89,21 @@ void AddSnapshotChildren(const std::vector<NodeCopy>& records, TreeNode topCopy,
                                   r.selectedImage);
         added.SetTag(r.tag);
         copies[i] = added;
+        if (r.leaf)
+            leafAdded();
     }
 }
 
 // Adds the copy of the snapshot's top node, with the key given, at the place
 // given, and then the copies of its subtree.
+template <typename LeafAdded>
 TreeNode AddSnapshot(const std::vector<NodeCopy>& records, TreeStore& tree, TreeNode relative,
-                     TreeRelationship relationship, const QString& key)
+                     TreeRelationship relationship, const QString& key, LeafAdded&& leafAdded)
 {
     const NodeCopy& top = records[0];
     TreeNode copy = tree.Add(relative, relationship, key, top.text, top.image, top.selectedImage);
     copy.SetTag(top.tag);
-    AddSnapshotChildren(records, copy, tree);
+    AddSnapshotChildren(records, copy, tree, leafAdded);
     return copy;
 }
 
@@ -257,10 +263,13 @@ QString DocWindow::PasteNodetoNode(TreeNode source, TreeNode target, TreeStore& 
         const std::vector<NodeCopy> records = Snapshot(source);
         const QString newKey = NewNodeKey(GetKeyType(source));
         mbTreeChanged = true;
-        AddSnapshot(records, tree, target, tvwChild, newKey);
+        // The text follows the copy leaf by leaf: it is regenerated after the
+        // copy of every node that has no children, the copied top node
+        // included when it has none.
+        AddSnapshot(records, tree, target, tvwChild, newKey, [this] { RegenerateText(); });
         key = newKey;
-        // One regeneration for the whole copy.
-        RegenerateText();
+        if (records.size() == 1)
+            RegenerateText();
     } catch (...) {
         ReportFailure("PasteNodetoNode");
     }
@@ -278,7 +287,10 @@ TreeNode DocWindow::PasteNodetoNodeBeforeOrAfter(TreeNode node, TreeStore& tree,
         if (before && GetKeyType(neighbour) == NODE_PROCESSING_INSTRUCTION)
             return {};
         mbTreeChanged = true;
-        copy = AddSnapshot(Snapshot(node), tree, neighbour, before ? tvwPrevious : tvwNext, key);
+        // The copy's subtree regenerates the text at each leaf, as a copy
+        // under a node does, and the whole copy once more at the end.
+        copy = AddSnapshot(Snapshot(node), tree, neighbour, before ? tvwPrevious : tvwNext, key,
+                           [this] { RegenerateText(); });
         RegenerateText();
     } catch (...) {
         ReportFailure("PasteNodetoNodeBeforeOrAfter");

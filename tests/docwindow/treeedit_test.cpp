@@ -620,3 +620,28 @@ TEST(TreeEdit, DropTextOnTheTree)
     EXPECT_TEXT(QGuiApplication::clipboard()->text(), QStringLiteral("<p></p>"));
     EXPECT_TRUE(w.tvXMLModel->DropHighlight().IsNull());
 }
+
+// A deep copy brings the text up to date at every leaf it adds, each change
+// an undo step of its own; a move adds the step of its deletion.
+TEST(TreeEdit, ADeepCopyRegeneratesTheTextAtEveryLeaf)
+{
+    MainWindowHolder holder;
+    const char* const doc = "<r>\n\t<x>\n\t\t<p></p>\n\t\t<q></q>\n\t\t<s>t</s>\n\t</x>\n\t<y></y>\n</r>";
+    DocWindow& w = Open(false, doc, "x");
+    const int32_t before = w.iUndoPointer;
+    EXPECT_FALSE(w.PasteNodetoNode(Node(w, QStringLiteral("x")), Node(w, QStringLiteral("y")), w.tvXML).isEmpty());
+    EXPECT_EQ(w.iUndoPointer - before, 3);
+    EXPECT_TEXT(w.rtxtXML->Text(),
+              Crlf("<r>\n\t<x>\n\t\t<p></p>\n\t\t<q></q>\n\t\t<s>t</s>\n\t</x>\n\t<y>\n\t\t<x>\n\t\t\t<p></p>\n"
+                   "\t\t\t<q></q>\n\t\t\t<s>t</s>\n\t\t</x>\n\t</y>\n</r>"));
+    CloseQuietly(w);
+
+    DocWindow& moved = Open(false, doc, "x");
+    const int32_t start = moved.iUndoPointer;
+    moved.MoveDown();
+    EXPECT_EQ(moved.iUndoPointer - start, 4);
+    EXPECT_TEXT(moved.rtxtXML->Text(),
+              Crlf("<r>\n\t<y></y>\n\t<x>\n\t\t<p></p>\n\t\t<q></q>\n\t\t<s>t</s>\n\t</x>\n</r>"));
+    EXPECT_EQ(moved.tvXML.SelectedItem().Text(), QStringLiteral("x"));
+    CloseQuietly(moved);
+}
