@@ -187,7 +187,10 @@ void DocWindow::PasteTreeNode()
 void DocWindow::PasteXMLStringToTree(TreeNode i_oNode, bool i_bIsChild)
 {
     try {
-        const QString wrapped = TempWrapper(ClipboardText());
+        // The pasted text is parsed first, on its own, with the parser's safe
+        // settings (a text that does not parse says so, wherever it was to go);
+        // its nodes become new nodes of this tree.
+        const XmlNode wrapper = tableView->ConvertStringToXMLNode(TempWrapper(ClipboardText()));
         if (!i_oNode)
             throw AppError::FromNumber(ErrNo::ObjectNotSet);
         TreeNode parent;
@@ -202,16 +205,11 @@ void DocWindow::PasteXMLStringToTree(TreeNode i_oNode, bool i_bIsChild)
         } else if (!IsTreeRoot(i_oNode)) {
             parent = i_oNode.Parent();
         }
-        if (parent) {
-            // The pasted text is parsed on its own, with the parser's safe
-            // settings; its nodes are new nodes of this tree.
-            const XmlNode wrapper = tableView->ConvertStringToXMLNode(wrapped);
-            if (wrapper) {
-                if (IsSchemaWindow())
-                    SXMLChildNodesToTree(wrapper, parent.Key(), tvXML);
-                else
-                    XMLChildNodesToTree(wrapper, parent.Key(), tvXML);
-            }
+        if (parent && wrapper) {
+            if (IsSchemaWindow())
+                SXMLChildNodesToTree(wrapper, parent.Key(), tvXML);
+            else
+                XMLChildNodesToTree(wrapper, parent.Key(), tvXML);
         }
         // The tree counts as changed in both kinds, so that a caller that
         // does not regenerate the text cannot leave the paste out of a save.

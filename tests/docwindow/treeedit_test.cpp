@@ -400,6 +400,26 @@ TEST(TreeEdit, CopyCutAndPaste)
          "<?xml version=\"1.0\"?>\n<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n"
          "\t<xs:element name=\"e\"></xs:element>\n\t<xs:element name=\"x\"></xs:element>\n</xs:schema>",
          "xs:schema", {}, {}},
+        // Beside a node: at the end of its parent's children; beside the root
+        // nothing, though the text is still read and a fault in it shown.
+        {"paste beside a top-level element", false, kDoc, "a",
+         [](M&, DocWindow& w) {
+             QGuiApplication::clipboard()->setText(QStringLiteral("<!--x-->"));
+             w.PasteXMLStringToTree(Node(w, QStringLiteral("a")), false);
+         },
+         0, "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t</b>\n\t<c></c>\n</a>\n<!--x-->", "a", {}, {}},
+        {"paste beside the root", false, kDoc, "",
+         [](M&, DocWindow& w) {
+             QGuiApplication::clipboard()->setText(QStringLiteral("<!--x-->"));
+             w.PasteXMLStringToTree(w.tvXML.Root(), false);
+         },
+         0, kDoc, "", {}, {}},
+        {"paste a text that is not XML beside the root", false, kDoc, "",
+         [](M&, DocWindow& w) {
+             QGuiApplication::clipboard()->setText(QStringLiteral("not <xml"));
+             w.PasteXMLStringToTree(w.tvXML.Root(), false);
+         },
+         0, kDoc, "", {}, "This is not valid XML"},
         // The deep copy into the source's own subtree copies the subtree as
         // it was, once.
         {"deep copy into its own descendant", false, kDoc, "b",
