@@ -510,6 +510,8 @@ void frmEditNodes::StepAmongSiblings(bool forward)
             list.ClearListViewSelected();
             SelectRow(list, target - 1);
             Reload();
+            // Set either way: a step by Ctrl+arrow while the button was
+            // disabled (after a path jump) leaves it true to the new place.
             ahead->setEnabled(forward ? target < count : target > 1);
             back->setEnabled(true);
             return;

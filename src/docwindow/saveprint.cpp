@@ -42,6 +42,13 @@ bool DocWindow::SaveDocument(bool i_bIsSaveAs, bool i_bForceSave)
                 const QString key = selected ? selected.Key() : QString();
                 if (mbTreeChanged) {
                     RegenerateText();
+                    // A regeneration held back by a child without a caption
+                    // (an emptied text) would leave the tree's edit out of
+                    // the file: the text takes the tree's all the same.
+                    if (mbTreeChanged) {
+                        TreeToTextView();
+                        mbTreeChanged = false;
+                    }
                     if (!key.isEmpty())
                         if (TreeNode again = tvXML.Find(key))
                             again.SetSelected(true);

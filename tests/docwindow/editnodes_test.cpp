@@ -10,6 +10,7 @@
 #include "core/nodekeys.h"
 #include "core/xmlparse.h"
 #include "docwindow/frmeditnodes.h"
+#include "docwindow/openfile.h"
 #include "listview/listview.h"
 #include "platform/statusbar.h"
 #include "platform/textpane.h"
@@ -611,4 +612,30 @@ TEST(EditNodes, SchemaWindowHasNoPathRowAndRegeneratesItsOwnText)
     });
     EXPECT_TEXT(w.rtxtXML->Text(), QString(textBefore).replace(QStringLiteral(">t<"), QStringLiteral(">t2<")));
     CloseQuietly(w);
+}
+
+// An emptied text leaves an empty text child, which holds the text view's
+// regeneration back while its element is selected; saving then still writes
+// the tree's text, and the window closes without asking again.
+TEST(EditNodes, AnEmptiedTextReachesTheSavedFile)
+{
+    MainWindowHolder holder;
+    const QString path = TestDir() + QStringLiteral("/emptied.xml");
+    WriteFile(path, "<a>\r\n\t<b>x</b>\r\n</a>");
+    DocWindow* w = nullptr;
+    OpenFile(path, w);
+    RunPending();
+    ASSERT_NE(w, nullptr);
+    w->tvXML.SetSelectedItem(Node(*w, QStringLiteral("b")));
+    w->miPopupContext = 1;
+    Edit(holder.main(), [](frmEditNodes& f) {
+        frmEditNodes::SetBoxText(f.txtNodeText, QString());
+        f.cmdOk->click();
+    });
+    Responder().prompts.clear();
+    holder.main().mnuFileSave_Click();
+    EXPECT_EQ(ReadFile(path), QByteArray("<a>\r\n\t<b></b>\r\n</a>\r\n"));
+    EXPECT_TRUE(w->SubWindow()->close());
+    RunPending();
+    EXPECT_TRUE(Responder().prompts.isEmpty());
 }
