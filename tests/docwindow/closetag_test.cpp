@@ -252,3 +252,68 @@ TEST(CloseTagSchema, ValidateSavesAndCompiles)
     EXPECT_EQ(Responder().MessageTexts(), QStringList{QStringLiteral("It is valid XML!")});
     EXPECT_TRUE(ReadFile(path).contains("type=\"xs:string\""));
 }
+
+// Yes to the question takes the tag back out of both panes, and one Undo
+// takes back an entity put in; the text is then as it was loaded.
+TEST(CloseTagUndo, TagAndEntityTakenBack)
+{
+    MainWindowHolder holder;
+    DocWindow* w = OpenTestWindow(false, QStringLiteral("undo.xml"), QStringLiteral("<root><a>x y</a></root>"));
+    w->SelectTab(QStringLiteral("textview"));
+    w->rtxtXML->setFocus();
+    RunPending();
+    w->brtxtXMLFocus = true;
+    Responder().prompts.clear();
+    const QString loaded = w->rtxtXML->Text();
+    ASSERT_EQ(w->rtxtXML2->Text(), loaded);
+
+    // "</root>" right after "<root>" leaves the text with two roots.
+    w->rtxtXML->SetSelStart(int(loaded.indexOf(QStringLiteral("<root>"))) + 6);
+    Responder().Button(vbYes);
+    w->CloseTag();
+    EXPECT_EQ(Responder().MessageTexts(), QStringList{kInvalid});
+    EXPECT_EQ(w->rtxtXML->Text(), loaded);
+    EXPECT_EQ(w->rtxtXML2->Text(), loaded);
+    Responder().prompts.clear();
+
+    w->rtxtXML->SetSelStart(int(loaded.indexOf(QLatin1Char('y'))));
+    w->rtxtXML->SetSelLength(1);
+    w->InsertString(QStringLiteral("&amp;"));
+    EXPECT_TRUE(w->rtxtXML2->Text().contains(QStringLiteral("x &amp;y")));
+    w->rUndo();
+    EXPECT_EQ(w->rtxtXML->Text(), loaded);
+    EXPECT_EQ(w->rtxtXML2->Text(), loaded);
+    w->mbTextChange = false;
+}
+
+// In a schema window the closing tag is saved and compiled before the tree is
+// built again from the text.
+TEST(CloseTagSchema, TagSavedCompiledAndParsed)
+{
+    MainWindowHolder holder;
+    const QString path = TestDir() + QStringLiteral("/c.xsd");
+    const QString text = QStringLiteral(
+        "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"a\" type=\"xs:string\"/>"
+        "</xs:schema>");
+    WriteFile(path, text.toUtf8());
+    DocWindow* w = OpenTestWindow(true, path, text);
+    w->SelectTab(QStringLiteral("textview"));
+    w->rtxtXML->setFocus();
+    RunPending();
+    w->brtxtXMLFocus = true;
+    Responder().prompts.clear();
+    // An annotation typed in after the element, its end tag still to come.
+    const QString loaded = w->rtxtXML->Text();
+    const int at = int(loaded.lastIndexOf(QStringLiteral("</xs:schema>")));
+    w->rtxtXML->SetSelStart(at);
+    w->rtxtXML->SetSelText(QStringLiteral("<xs:annotation>"));
+    w->rtxtXML->SetSelStart(at + 15);
+    w->CloseTag();
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+    EXPECT_TRUE(w->rtxtXML->Text().contains(QStringLiteral("<xs:annotation></xs:annotation>")));
+    EXPECT_EQ(w->rtxtXML2->Text(), w->rtxtXML->Text());
+    EXPECT_TRUE(ReadFile(path).contains("<xs:annotation></xs:annotation>"));
+    EXPECT_TRUE(Node(*w, QStringLiteral("xs:annotation")));
+    EXPECT_EQ(w->rtxtXML->SelStart(), at + 15);
+    w->mbTextChange = false;
+}
