@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QTabBar>
 
+#include <limits>
+
 namespace {
 
 const char* const kSizes[] = {"8", "9", "10", "11", "12", "14", "16", "18", "24"};
@@ -320,7 +322,14 @@ bool frmOptions::cmdApply_Click()
                                    {txtUndoSteps, "Undo Steps"}};
         int16_t numbers[3] = {0, 0, 0};
         for (int i = 0; i < 3; ++i) {
-            const double value = RoundHalfEven(Val(Trim(boxes[i].box->text())));
+            // A number too large even to be read counts as out of range too.
+            double value = std::numeric_limits<double>::infinity();
+            try {
+                value = RoundHalfEven(Val(Trim(boxes[i].box->text())));
+            } catch (const AppError& e) {
+                if (e.Number() != ErrNo::Overflow)
+                    throw;
+            }
             if (!(value >= -32768 && value <= 32767)) {
                 MsgBox(QStringLiteral("%1 must be a whole number from -32768 to 32767.")
                            .arg(QLatin1String(boxes[i].caption)),

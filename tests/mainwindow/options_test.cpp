@@ -151,6 +151,8 @@ TEST_F(Options, ANumberOutOfRangeStoresNothingAndKeepsTheDialogOpen)
         {&frmOptions::txtTTLen, "32767.5", "Tree Tool Tip Length must be a whole number from -32768 to 32767."},
         {&frmOptions::txtTNTLen, "-32769", "Tree Node Text Length must be a whole number from -32768 to 32767."},
         {&frmOptions::txtTNTLen, "1e9", "Tree Node Text Length must be a whole number from -32768 to 32767."},
+        // Too large even for the number reading itself.
+        {&frmOptions::txtTTLen, "1e999", "Tree Tool Tip Length must be a whole number from -32768 to 32767."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
