@@ -254,9 +254,16 @@ void SetOneXMLCharColor(TextPane* pane, int32_t position, int16_t level)
         const QString text = pane->Text();
         if (position < 1 || position > text.size())
             return;
+        // The LF of a line break and the second half of a surrogate pair go
+        // with the unit before them, which the pane selects as one: a place
+        // of their own there is the next character's.
+        const QChar c = text.at(position - 1);
+        if (position > 1 && ((c == QLatin1Char('\n') && text.at(position - 2) == QLatin1Char('\r')) ||
+                             (c.isLowSurrogate() && text.at(position - 2).isHighSurrogate())))
+            return;
         int32_t colour = 0;
         bool other = false;
-        if (!CharColour(text.at(position - 1), level, colour, other))
+        if (!CharColour(c, level, colour, other))
             return;
         if (other && pane->SelColor() == kCommentGrey)
             return;

@@ -278,6 +278,35 @@ TEST_F(Colouring, SelectionUpTo512Characters)
     EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
 }
 
+// A line break and a surrogate pair are two characters of the text but one
+// place in the pane: a selection that ends with one leaves the character
+// after it as it was.
+TEST_F(Colouring, SelectionEndingInALineBreakOrAPair)
+{
+    MainWindowHolder holder;
+    DocWindow* w = OpenTestWindow(false, QStringLiteral("sel.xml"), QStringLiteral("<r/>"));
+    w->miTextSizeLevel = 0;
+    TextPane pane;
+    for (const QString& inserted : {QStringLiteral("<a/>\r\n"), QString::fromUtf16(u"<a>\U0001F600")}) {
+        const int n = int(inserted.size());
+        pane.SetText(inserted + QStringLiteral("<b/>"));
+        pane.SetSelStart(n);
+        pane.SetSelLength(1);
+        pane.SetSelColor(kAngleColour);
+        pane.SetSelStart(0);
+        pane.SetSelLength(n);
+        SetSeltextColor(&pane);
+        EXPECT_EQ(pane.SelStart(), 0);
+        EXPECT_EQ(pane.SelLength(), n);
+        pane.SetSelStart(0);
+        pane.SetSelLength(1);
+        EXPECT_EQ(pane.SelColor(), kAngleColour);
+        pane.SetSelStart(n);
+        pane.SetSelLength(1);
+        EXPECT_EQ(pane.SelColor(), kAngleColour) << n;
+    }
+}
+
 // A window's text is coloured in the focused pane, and the other pane takes
 // its rich text; above level 2 the panes show the plain text. New colour
 // settings reach the active window's panes, with the font settings.
