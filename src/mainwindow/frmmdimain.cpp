@@ -240,11 +240,20 @@ bool frmMDIMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == pctAddress && event->type() == QEvent::Resize)
         pctAddress_Resize();
-    if (event->type() == QEvent::KeyRelease && cmbAddress &&
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && cmbAddress &&
         (watched == cmbAddress || watched == cmbAddress->lineEdit())) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            cmbAddress_KeyUp(13, int(key->modifiers()));
+        // Only an Enter pressed in the box counts when it is let go: the
+        // release of an Enter that closed a message box lands here too, and
+        // must not open the text again. A held key opens it once.
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat()) {
+            if (event->type() == QEvent::KeyPress) {
+                m_addressEnterDown = true;
+            } else if (m_addressEnterDown) {
+                m_addressEnterDown = false;
+                cmbAddress_KeyUp(13, int(key->modifiers()));
+            }
+        }
     }
     if (event->type() == QEvent::ToolTip) {
         // Toolbar tooltips are plain text, entity names included.

@@ -355,5 +355,6 @@ private:
     QList<QAction*> m_windowListActions;
     ActivationTracker m_activation;
     bool m_firstShowDone = false;
+    bool m_addressEnterDown = false;  // Enter was pressed in the address box and not yet let go
     QPointer<QMdiSubWindow> m_lastActivated;  // the child last activated (cleared when it goes)
 };

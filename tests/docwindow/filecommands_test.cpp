@@ -403,6 +403,35 @@ TEST(AddressBox, AMissingFileTypedAsAListedNameIsAskedAboutOnce)
     EXPECT_EQ(Active()->Tag, a);
 }
 
+TEST(AddressBox, OnlyAnEnterPressedInTheBoxOpensItsText)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    const QString a = Doc(QStringLiteral("a.xml"));
+    QLineEdit* edit = main.cmbAddress->lineEdit();
+    edit->setFocus();
+    edit->setText(a);
+    const auto release = [&](bool autoRepeat) {
+        QKeyEvent e(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), autoRepeat);
+        QApplication::sendEvent(edit, &e);
+        RunPending();
+    };
+    // The Enter that answered a message box is let go in the box once the
+    // message has closed: that opens nothing (else answering "No" to
+    // creating a missing file by the keyboard would ask again and again).
+    release(false);
+    EXPECT_TRUE(OpenTags(main).isEmpty());
+    EXPECT_TRUE(ListItems(main.cmbAddress).isEmpty());
+    // Held down, the key repeats; the text is opened once, when it is let go.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(edit, &press);
+    release(true);
+    EXPECT_TRUE(OpenTags(main).isEmpty());
+    release(false);
+    EXPECT_EQ(OpenTags(main), QStringList{a});
+    EXPECT_EQ(ListItems(main.cmbAddress), QStringList{a});
+}
+
 TEST(AddressBox, AFailedDownloadIsReportedWithoutTheUserNameAndPassword)
 {
     MainWindowHolder holder;

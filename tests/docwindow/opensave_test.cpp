@@ -312,7 +312,9 @@ TEST(AddressBox, GoAndEnterOpenTheTypedPath)
     EXPECT_EQ(main.cmbAddress->count(), listed);
 
     main.cmbAddress->setEditText(b);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(main.cmbAddress, &press);
     QApplication::sendEvent(main.cmbAddress, &release);
     RunPending();
     EXPECT_EQ(Active()->Tag, b);
