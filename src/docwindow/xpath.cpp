@@ -294,13 +294,18 @@ int16_t DocWindow::GetSameNodeOrder(TreeNode node)
 {
     try {
         // Siblings of another kind are not counted: a document type named
-        // like the root element, or an element named like a text.
-        const int16_t kind = GetKeyType(node);
+        // like the root element, or an element named like a text. A CDATA
+        // section counts with the texts, as XPath's text() takes both.
+        const auto kindOf = [](TreeNode n) {
+            const int16_t k = GetKeyType(n);
+            return k == NODE_CDATA_SECTION ? int16_t(NODE_TEXT) : k;
+        };
+        const int16_t kind = kindOf(node);
         const bool byName = kind == NODE_ELEMENT;
         const QString text = node.Text();
         int32_t count = 0;
         for (TreeNode s = node.FirstSibling(); s; s = s.Next()) {
-            if (GetKeyType(s) == kind && (!byName || s.Text() == text))
+            if (kindOf(s) == kind && (!byName || s.Text() == text))
                 ++count;
             if (s == node)
                 break;

@@ -211,6 +211,39 @@ TEST(PathBox, TheBoxsOwnPathsSelectInADefaultNamespace)
     EXPECT_EQ(Responder().beeps, 1);
 }
 
+// XPath's text() takes CDATA sections too: a text after one is numbered
+// with it, so the box's path of each text selects that text again.
+TEST(PathBox, TextsAfterACdataSectionAreNumberedWithIt)
+{
+    MainWindowHolder holder;
+    DocWindow* w = OpenTestWindow(false, QStringLiteral("new1.xml"),
+                                  QStringLiteral("<a>one<![CDATA[x]]>two<b/>three<b><![CDATA[y]]>in</b></a>"));
+    const TreeStore& t = w->tvXML;
+    const struct {
+        const char* text;
+        const char* path;
+    } cases[] = {
+        {"one", "/a[1]/text()[1]"},
+        {"two", "/a[1]/text()[3]"},
+        {"three", "/a[1]/text()[4]"},
+        {"in", "/a[1]/b[2]/text()[2]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TreeNode node = Node(t, QString::fromLatin1(c.text));
+        ASSERT_TRUE(node);
+        t.Root().SetSelected(true);
+        w->DoTree();
+        node.SetSelected(true);
+        w->ShowNodePath();
+        EXPECT_EQ(w->txtXPath->text(), QString::fromLatin1(c.path));
+        t.Root().SetSelected(true);
+        TypePath(w, QString::fromLatin1(c.path));
+        EXPECT_EQ(t.SelectedItem(), node);
+    }
+    EXPECT_EQ(Responder().beeps, 0);
+}
+
 TEST(PathBox, ADoubleClickSelectsFromTheWordToTheEnd)
 {
     MainWindowHolder holder;
