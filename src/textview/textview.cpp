@@ -715,6 +715,11 @@ void TextView::PaneGotFocus(TextPane* pane, bool second)
         m_form.brtxtXMLFocus = true;
         m_form.SetbrtxtXML2Focus(false);
     }
+    // The snapshots start from this pane's selection: a focus that comes
+    // without moving the caret raises no selection notice, and the next edit
+    // would be measured against the other pane's caret.
+    mtCurStatus.SelStart = pane->SelStart();
+    mtCurStatus.SelText = pane->SelText();
     if (!mbParsedTextSet) {
         msParsedText = pane->Text();
         mbParsedTextSet = true;

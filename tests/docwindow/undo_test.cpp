@@ -556,3 +556,28 @@ TEST_F(Undo, SchemaWindowUndoesPastTheTextWrittenAtItsParse)
         EXPECT_EQ(S(QString::fromUtf8(ReadFile(path))), S(step.text + QStringLiteral("\r\n")));  // the save ends the last line
     }
 }
+
+// The focus going to the other pane without moving its caret (a click where
+// its caret stands) and typing there: the step is the one typed in that pane,
+// so the first pane takes the same edit and undo takes it back.
+TEST_F(Undo, TypingAfterTheFocusGoesToTheOtherPane)
+{
+    const QString doc = QStringLiteral("<a>one two three four</a>");
+    DocWindow* w = OpenOnText(false, doc);
+    holder.main().mnuSplitEditor_Click();
+    TextPane* first = w->rtxtXML;
+    TextPane* second = w->rtxtXML2;
+    first->SetFocus();
+    RunPending();
+    second->SetSelStart(3);
+    first->SetSelStart(20);
+    second->SetFocus();
+    RunPending();
+    ASSERT_TRUE(w->brtxtXML2Focus());
+    Type(second, QStringLiteral("x"));
+    EXPECT_EQ(S(second->Text()), "<a>xone two three four</a>");
+    EXPECT_EQ(S(first->Text()), S(second->Text()));
+    w->rUndo();
+    EXPECT_EQ(S(first->Text()), S(doc));
+    EXPECT_EQ(S(second->Text()), S(doc));
+}
