@@ -581,3 +581,97 @@ TEST_F(Undo, TypingAfterTheFocusGoesToTheOtherPane)
     EXPECT_EQ(S(first->Text()), S(doc));
     EXPECT_EQ(S(second->Text()), S(doc));
 }
+
+// Random edits in both panes of a split view (characters, Backspace, Delete,
+// Enter, characters beyond ASCII, selections typed over), whole-text
+// steps, undos and redos, against a model of the texts each step leaves:
+// every undo and redo gives back exactly the text of its step, in both panes.
+TEST_F(Undo, RandomEditsUndoAndRedoExactly)
+{
+    for (const uint32_t start : {1u, 7u, 19u}) {
+        SCOPED_TRACE(start);
+        DocWindow* w = OpenOnText(false, QStringLiteral("<a>one two\r\nthree four</a>"));
+        holder.main().mnuSplitEditor_Click();
+        TextPane* p = w->rtxtXML;
+        p->SetFocus();
+        RunPending();
+        uint32_t seed = start;
+        auto rnd = [&](int n) {
+            seed = seed * 1103515245u + 12345u;
+            return int((seed >> 8) % uint32_t(n));
+        };
+        std::vector<QString> texts{p->Text()};  // the text after each step
+        int at = 0;
+        auto both = [&](const QString& text) {
+            return S(w->rtxtXML->Text()) == S(text) && S(w->rtxtXML2->Text()) == S(text);
+        };
+        for (int i = 0; i < 400; ++i) {
+            const int length = p->TextLength();
+            const int kind = rnd(14);
+            bool whole = false;
+            if (kind <= 2) {
+                Type(p, QString(QChar(u'a' + rnd(26))));
+            } else if (kind == 3) {
+                Press(p, Qt::Key_Backspace);
+            } else if (kind == 4) {
+                Press(p, Qt::Key_Delete);
+            } else if (kind == 5) {
+                Press(p, Qt::Key_Return);
+            } else if (kind == 6) {
+                const int from = rnd(length + 1);
+                p->SetSelStart(from);
+                p->SetSelLength(rnd(length - from + 1) % 6);
+            } else if (kind == 7) {
+                Press(p, rnd(2) ? Qt::Key_Left : Qt::Key_Right);
+            } else if (kind == 8) {
+                QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier,
+                            rnd(2) ? QStringLiteral("\u00e9xy") : QStringLiteral("\u20ac"));
+                QApplication::sendEvent(p, &e);
+            } else if (kind == 9) {
+                p = p == w->rtxtXML ? w->rtxtXML2 : w->rtxtXML;
+                p->SetFocus();
+                RunPending();
+            } else if (kind == 10 || kind == 11) {
+                if (kind == 10) {
+                    w->rUndo();
+                    at = std::max(0, at - 1);
+                } else {
+                    w->rRedo();
+                    at = std::min(at + 1, int(texts.size()) - 1);
+                }
+                ASSERT_EQ(w->iUndoPointer, at) << i;
+                ASSERT_TRUE(both(texts[std::size_t(at)])) << i;
+                p->SetFocus();
+                RunPending();
+                continue;
+            } else {
+                whole = true;
+                QString t = p->Text();
+                t.insert(rnd(int(t.size()) + 1), QStringLiteral("<w/>"));
+                w->ChangeText(t);
+            }
+            ASSERT_EQ(S(w->rtxtXML2->Text()), S(w->rtxtXML->Text())) << i;
+            if (whole || w->iUndoPointer != at) {
+                if (whole && at >= giUndoSteps) {
+                    const int drop = at - (giUndoSteps - 1);
+                    texts.erase(texts.begin(), texts.begin() + drop);
+                    at -= drop;
+                }
+                texts.resize(std::size_t(at + 1));
+                texts.push_back(w->rtxtXML->Text());
+                ++at;
+            }
+            ASSERT_EQ(w->iUndoPointer, at) << i;
+            ASSERT_TRUE(both(texts[std::size_t(at)])) << i;
+        }
+        while (at > 0) {
+            w->rUndo();
+            ASSERT_TRUE(both(texts[std::size_t(--at)])) << at;
+        }
+        while (at + 1 < int(texts.size())) {
+            w->rRedo();
+            ASSERT_TRUE(both(texts[std::size_t(++at)])) << at;
+        }
+    }
+}
+
