@@ -17,6 +17,8 @@
 #include "textview/undo.h"
 
 #include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTreeView>
@@ -111,7 +113,7 @@ TEST(RichTextChange, MakesTheStepOfEachKindOfEdit)
         {"a word deleted backwards", "one ", 4, "", "one two", 7, "", 4, "two", 7, ""},
         {"a word deleted forwards", "one ", 4, "", "one two", 4, "", 4, "two", 4, ""},
         {"typed over", "axc", 2, "", "abc", 1, "", 1, "b", 1, "x"},
-        {"one selection for another", "cdxab", 0, "cd", "abxcd", 3, "cd", 3, "cd", 0, "cd"},
+        {"one selection for another (a drag)", "cdabx", 0, "cd", "abxcd", 3, "cd", 3, "cd", 0, "cd"},
         {"no rule: a selection made by the edit", "abc", 1, "b", "abc", 1, "", 0, "", 0, ""},
     };
     for (const auto& c : cases) {
@@ -153,6 +155,7 @@ TEST(RichTextChange, MakesTheStepOfEachKindOfEdit)
         EXPECT_EQ(j.OldText, r.OldText) << c.name;
         EXPECT_EQ(j.NewPos, r.NewPos) << c.name;
         EXPECT_EQ(j.NewText, r.NewText) << c.name;
+        EXPECT_TRUE(told.Gives(j)) << c.name;
     }
     std::vector<UndoRecord> stack(3);
     stack[0].NewText = QStringLiteral("a");
@@ -675,3 +678,45 @@ TEST_F(Undo, RandomEditsUndoAndRedoExactly)
     }
 }
 
+
+// Text dropped from elsewhere away from the caret, over a selection and
+// beside it: the other pane takes the same text and undo takes the drop back
+// exactly.
+TEST_F(Undo, TextDroppedAwayFromTheCaret)
+{
+    const QString doc = QStringLiteral("<a>one two three</a>");
+    const struct {
+        int selStart;
+        int selLength;
+        int dropAt;
+    } cases[] = {{1, 0, 10}, {14, 0, 4}, {3, 3, 12}, {8, 5, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dropAt);
+        DocWindow* w = OpenOnText(false, doc);
+        TextPane* p = w->rtxtXML;
+        p->SetFocus();
+        RunPending();
+        p->SetSelStart(c.selStart);
+        p->SetSelLength(c.selLength);
+        QMimeData dropped;
+        dropped.setText(QStringLiteral("<b/>"));
+        const QPoint at(int(p->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, long(c.dropAt))) + 1,
+                        int(p->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, long(c.dropAt))) + 3);
+        QDragEnterEvent enter(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(p->viewport(), &enter);
+        QDropEvent drop(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(p->viewport(), &drop);
+        RunPending();
+        QString expected = doc;
+        expected.insert(c.dropAt, QStringLiteral("<b/>"));
+        ASSERT_EQ(S(p->Text()), S(expected));
+        EXPECT_EQ(S(w->rtxtXML2->Text()), S(expected));
+        ASSERT_EQ(w->iUndoPointer, 1);
+        w->rUndo();
+        EXPECT_EQ(S(p->Text()), S(doc));
+        EXPECT_EQ(S(w->rtxtXML2->Text()), S(doc));
+        w->rRedo();
+        EXPECT_EQ(S(p->Text()), S(expected));
+        EXPECT_EQ(S(w->rtxtXML2->Text()), S(expected));
+    }
+}
