@@ -482,6 +482,22 @@ bool TextPane::event(QEvent* e)
         e->accept();
         return true;
     }
+    if (e->type() == QEvent::KeyPress) {
+        // Scintilla takes a key's text as one character (and throws on more
+        // than one beyond ASCII): several characters of one key press (keys
+        // compressed, a compose sequence) go in one at a time, as one edit.
+        auto* k = static_cast<QKeyEvent*>(e);
+        const QList<uint> chars = k->text().toUcs4();
+        if (chars.size() > 1) {
+            for (const uint c : chars) {
+                const char32_t one = c;
+                QKeyEvent part(QEvent::KeyPress, Qt::Key_unknown, k->modifiers(), QString::fromUcs4(&one, 1));
+                QsciScintilla::event(&part);
+            }
+            e->accept();
+            return true;
+        }
+    }
     return QsciScintilla::event(e);
 }
 

@@ -715,6 +715,11 @@ void TextView::PaneGotFocus(TextPane* pane, bool second)
         m_form.brtxtXMLFocus = true;
         m_form.SetbrtxtXML2Focus(false);
     }
+    // The snapshots start from this pane's selection: a focus that comes
+    // without moving the caret raises no selection notice, and the next edit
+    // would be measured against the other pane's caret.
+    mtCurStatus.SelStart = pane->SelStart();
+    mtCurStatus.SelText = pane->SelText();
     if (!mbParsedTextSet) {
         msParsedText = pane->Text();
         mbParsedTextSet = true;
@@ -782,6 +787,11 @@ void TextView::RecordTextChangeForUndo(TextPane* pane, const TextPane::EditJourn
                                       : TextBefore(after);
         RichTextChange(record, after, mtCurStatus.SelStart, mtCurStatus.SelText, before, mtPrevStatus.SelStart,
                        mtPrevStatus.SelText);
+        // The selections tell of an edit at the caret; one made elsewhere (a
+        // text dropped away from the caret) is taken as the pane tells it, so
+        // the other pane and undo get the edit that was made.
+        if (!before.Gives(record))
+            record = journal.changed ? before.Stretch() : UndoRecord{};
     }
     m_undo.resize(std::size_t(std::max(0, pointer)));
     if (record.IsEmpty()) {

@@ -181,6 +181,39 @@ QString TextBefore::Part(qsizetype from, qsizetype to) const
     return out;
 }
 
+// Only the stretch around the step and the edit is compared: outside it the
+// two texts are the text before.
+bool TextBefore::Gives(const UndoRecord& step) const
+{
+    const qsizetype before = size();
+    const qsizetype p = step.OldPos;
+    const qsizetype r = step.OldText.size();
+    // Where the new text goes, in the text once the old text went, and in the
+    // text before.
+    const qsizetype q = step.NewText.isEmpty() ? p : step.NewPos;
+    if (p < 0 || p + r > before || q < 0 || q > before - r || m_after.size() != before - r + step.NewText.size())
+        return false;
+    if (Part(p, p + r) != step.OldText)
+        return false;
+    const qsizetype qBefore = q <= p ? q : q + r;
+    const qsizetype lo = std::min({p, qBefore, m_offset});
+    const qsizetype hi = std::max({p + r, qBefore, m_offset + m_removed.size()});
+    QString done = Part(lo, hi);
+    done.remove(p - lo, r);
+    done.insert(q - lo, step.NewText);
+    const qsizetype shift = m_inserted - m_removed.size();
+    return QStringView(m_after).mid(lo, hi - lo + shift) == done;
+}
+
+UndoRecord TextBefore::Stretch() const
+{
+    UndoRecord step;
+    step.OldPos = step.NewPos = int32_t(m_offset);
+    step.OldText = m_removed;
+    step.NewText = m_after.mid(m_offset, m_inserted);
+    return step;
+}
+
 void RichTextChange(UndoRecord& record, const QString& newText, int32_t newSelStart, const QString& newSelText,
                     const QString& oldText, int32_t oldSelStart, const QString& oldSelText)
 {

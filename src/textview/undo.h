@@ -100,6 +100,10 @@ public:
     bool isEmpty() const { return size() == 0; }
     // The characters from `from` (0-based) up to `to`, within the text.
     QString Part(qsizetype from, qsizetype to) const;
+    // Whether the step, done on this text, gives the text after.
+    bool Gives(const UndoRecord& step) const;
+    // The step that replaces the one stretch (empty when it holds nothing).
+    UndoRecord Stretch() const;
 
 private:
     const QString& m_after;

@@ -17,6 +17,8 @@
 #include "textview/undo.h"
 
 #include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTreeView>
@@ -111,7 +113,7 @@ TEST(RichTextChange, MakesTheStepOfEachKindOfEdit)
         {"a word deleted backwards", "one ", 4, "", "one two", 7, "", 4, "two", 7, ""},
         {"a word deleted forwards", "one ", 4, "", "one two", 4, "", 4, "two", 4, ""},
         {"typed over", "axc", 2, "", "abc", 1, "", 1, "b", 1, "x"},
-        {"one selection for another", "cdxab", 0, "cd", "abxcd", 3, "cd", 3, "cd", 0, "cd"},
+        {"one selection for another (a drag)", "cdabx", 0, "cd", "abxcd", 3, "cd", 3, "cd", 0, "cd"},
         {"no rule: a selection made by the edit", "abc", 1, "b", "abc", 1, "", 0, "", 0, ""},
     };
     for (const auto& c : cases) {
@@ -153,6 +155,7 @@ TEST(RichTextChange, MakesTheStepOfEachKindOfEdit)
         EXPECT_EQ(j.OldText, r.OldText) << c.name;
         EXPECT_EQ(j.NewPos, r.NewPos) << c.name;
         EXPECT_EQ(j.NewText, r.NewText) << c.name;
+        EXPECT_TRUE(told.Gives(j)) << c.name;
     }
     std::vector<UndoRecord> stack(3);
     stack[0].NewText = QStringLiteral("a");
@@ -554,5 +557,166 @@ TEST_F(Undo, SchemaWindowUndoesPastTheTextWrittenAtItsParse)
         EXPECT_EQ(Enabled(holder.main(), "mnuRedo"), step.canRedo);
         EXPECT_EQ(ButtonEnabled(holder.main(), "redo"), step.canRedo);
         EXPECT_EQ(S(QString::fromUtf8(ReadFile(path))), S(step.text + QStringLiteral("\r\n")));  // the save ends the last line
+    }
+}
+
+// The focus going to the other pane without moving its caret (a click where
+// its caret stands) and typing there: the step is the one typed in that pane,
+// so the first pane takes the same edit and undo takes it back.
+TEST_F(Undo, TypingAfterTheFocusGoesToTheOtherPane)
+{
+    const QString doc = QStringLiteral("<a>one two three four</a>");
+    DocWindow* w = OpenOnText(false, doc);
+    holder.main().mnuSplitEditor_Click();
+    TextPane* first = w->rtxtXML;
+    TextPane* second = w->rtxtXML2;
+    first->SetFocus();
+    RunPending();
+    second->SetSelStart(3);
+    first->SetSelStart(20);
+    second->SetFocus();
+    RunPending();
+    ASSERT_TRUE(w->brtxtXML2Focus());
+    Type(second, QStringLiteral("x"));
+    EXPECT_EQ(S(second->Text()), "<a>xone two three four</a>");
+    EXPECT_EQ(S(first->Text()), S(second->Text()));
+    w->rUndo();
+    EXPECT_EQ(S(first->Text()), S(doc));
+    EXPECT_EQ(S(second->Text()), S(doc));
+}
+
+// Random edits in both panes of a split view (characters, Backspace, Delete,
+// Enter, characters beyond ASCII, selections typed over), whole-text
+// steps, undos and redos, against a model of the texts each step leaves:
+// every undo and redo gives back exactly the text of its step, in both panes.
+TEST_F(Undo, RandomEditsUndoAndRedoExactly)
+{
+    for (const uint32_t start : {1u, 7u, 19u}) {
+        SCOPED_TRACE(start);
+        DocWindow* w = OpenOnText(false, QStringLiteral("<a>one two\r\nthree four</a>"));
+        holder.main().mnuSplitEditor_Click();
+        TextPane* p = w->rtxtXML;
+        p->SetFocus();
+        RunPending();
+        uint32_t seed = start;
+        auto rnd = [&](int n) {
+            seed = seed * 1103515245u + 12345u;
+            return int((seed >> 8) % uint32_t(n));
+        };
+        std::vector<QString> texts{p->Text()};  // the text after each step
+        int at = 0;
+        auto both = [&](const QString& text) {
+            return S(w->rtxtXML->Text()) == S(text) && S(w->rtxtXML2->Text()) == S(text);
+        };
+        for (int i = 0; i < 400; ++i) {
+            const int length = p->TextLength();
+            const int kind = rnd(14);
+            bool whole = false;
+            if (kind <= 2) {
+                Type(p, QString(QChar(u'a' + rnd(26))));
+            } else if (kind == 3) {
+                Press(p, Qt::Key_Backspace);
+            } else if (kind == 4) {
+                Press(p, Qt::Key_Delete);
+            } else if (kind == 5) {
+                Press(p, Qt::Key_Return);
+            } else if (kind == 6) {
+                const int from = rnd(length + 1);
+                p->SetSelStart(from);
+                p->SetSelLength(rnd(length - from + 1) % 6);
+            } else if (kind == 7) {
+                Press(p, rnd(2) ? Qt::Key_Left : Qt::Key_Right);
+            } else if (kind == 8) {
+                QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier,
+                            rnd(2) ? QStringLiteral("\u00e9xy") : QStringLiteral("\u20ac"));
+                QApplication::sendEvent(p, &e);
+            } else if (kind == 9) {
+                p = p == w->rtxtXML ? w->rtxtXML2 : w->rtxtXML;
+                p->SetFocus();
+                RunPending();
+            } else if (kind == 10 || kind == 11) {
+                if (kind == 10) {
+                    w->rUndo();
+                    at = std::max(0, at - 1);
+                } else {
+                    w->rRedo();
+                    at = std::min(at + 1, int(texts.size()) - 1);
+                }
+                ASSERT_EQ(w->iUndoPointer, at) << i;
+                ASSERT_TRUE(both(texts[std::size_t(at)])) << i;
+                p->SetFocus();
+                RunPending();
+                continue;
+            } else {
+                whole = true;
+                QString t = p->Text();
+                t.insert(rnd(int(t.size()) + 1), QStringLiteral("<w/>"));
+                w->ChangeText(t);
+            }
+            ASSERT_EQ(S(w->rtxtXML2->Text()), S(w->rtxtXML->Text())) << i;
+            if (whole || w->iUndoPointer != at) {
+                if (whole && at >= giUndoSteps) {
+                    const int drop = at - (giUndoSteps - 1);
+                    texts.erase(texts.begin(), texts.begin() + drop);
+                    at -= drop;
+                }
+                texts.resize(std::size_t(at + 1));
+                texts.push_back(w->rtxtXML->Text());
+                ++at;
+            }
+            ASSERT_EQ(w->iUndoPointer, at) << i;
+            ASSERT_TRUE(both(texts[std::size_t(at)])) << i;
+        }
+        while (at > 0) {
+            w->rUndo();
+            ASSERT_TRUE(both(texts[std::size_t(--at)])) << at;
+        }
+        while (at + 1 < int(texts.size())) {
+            w->rRedo();
+            ASSERT_TRUE(both(texts[std::size_t(++at)])) << at;
+        }
+    }
+}
+
+
+// Text dropped from elsewhere away from the caret, over a selection and
+// beside it: the other pane takes the same text and undo takes the drop back
+// exactly.
+TEST_F(Undo, TextDroppedAwayFromTheCaret)
+{
+    const QString doc = QStringLiteral("<a>one two three</a>");
+    const struct {
+        int selStart;
+        int selLength;
+        int dropAt;
+    } cases[] = {{1, 0, 10}, {14, 0, 4}, {3, 3, 12}, {8, 5, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dropAt);
+        DocWindow* w = OpenOnText(false, doc);
+        TextPane* p = w->rtxtXML;
+        p->SetFocus();
+        RunPending();
+        p->SetSelStart(c.selStart);
+        p->SetSelLength(c.selLength);
+        QMimeData dropped;
+        dropped.setText(QStringLiteral("<b/>"));
+        const QPoint at(int(p->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, long(c.dropAt))) + 1,
+                        int(p->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, long(c.dropAt))) + 3);
+        QDragEnterEvent enter(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(p->viewport(), &enter);
+        QDropEvent drop(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(p->viewport(), &drop);
+        RunPending();
+        QString expected = doc;
+        expected.insert(c.dropAt, QStringLiteral("<b/>"));
+        ASSERT_EQ(S(p->Text()), S(expected));
+        EXPECT_EQ(S(w->rtxtXML2->Text()), S(expected));
+        ASSERT_EQ(w->iUndoPointer, 1);
+        w->rUndo();
+        EXPECT_EQ(S(p->Text()), S(doc));
+        EXPECT_EQ(S(w->rtxtXML2->Text()), S(doc));
+        w->rRedo();
+        EXPECT_EQ(S(p->Text()), S(expected));
+        EXPECT_EQ(S(w->rtxtXML2->Text()), S(expected));
     }
 }

@@ -1085,3 +1085,23 @@ TEST(TextPane, InputMethodCompositionIsNoChange)
         log.Connect();
     }
 }
+
+// A key press that carries several characters (keys typed faster than they
+// are read, a compose sequence) puts them all in at the caret as one edit,
+// characters beyond ASCII as well.
+TEST(TextPane, AKeyWithSeveralCharacters)
+{
+    TextPane pane;
+    pane.show();
+    EventLog log(pane);
+    for (const QString& typed : {QStringLiteral("\u00e9\u00e9"), QStringLiteral("x\u00e9y"), QStringLiteral("\u00e0\u20ac")}) {
+        pane.SetText(QStringLiteral("ab\r\ncd"));
+        pane.SetSelStart(4);
+        log.Take();
+        Type(pane, Qt::Key_unknown, typed);
+        const QString text = QStringLiteral("ab\r\n") + typed + QStringLiteral("cd");
+        EXPECT_EQ(log.Take(), (QStringList{QStringLiteral("SelChange %1/0 %2").arg(4 + typed.size()).arg(text),
+                                           QStringLiteral("Change ") + text}))
+            << typed.toStdString();
+    }
+}
