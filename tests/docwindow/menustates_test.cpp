@@ -250,6 +250,12 @@ TEST(MenuStates, EachSelectionLeavesExactlyItsItemsDisabledAndTheButtonsAgree)
          kSchemaTree + Names("mnuEditName mnuEditP mnuNewCNode mnuNewNode mnuNewAttr mnuNewNodeText mnuNewCNodeP "
                              "mnuNewNodeP mnuNewAttrP mnuNewNodeTextP"),
          false},
+        {"a schema window's text tab: Compact View off, Schema View on, until the schema menus come back", s,
+         tab(s, "textview"),
+         Names("mnuEditUndo mnuRedo mnuTCDBSOnSchema mnuTHtmlToXml2 mnuViewCompact mnuSortAZ mnuSortZA mnuEditName "
+               "mnuEditValue mnuNewCNode mnuNewNode mnuNewAttr mnuNewNodeText mnuNewComment mnuCopyAsHTML "
+               "mnuGotoSchema mnuGenSchema mnuApplySchema"),
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
