@@ -349,10 +349,12 @@ void DocWindow::Form_Unload(int16_t& Cancel)
     try {
         mbUnloading = true;
         frmMDIMain& main = frmMDIMain::Current();
-        main.DisableAllMenuItem();
-        main.EnableMenuNoForm();
         setFocus();
         txtListView_LostFocus();
+        // After the focus has come in, whose handlers set the menus for the
+        // window, and before the save question.
+        main.DisableAllMenuItem();
+        main.EnableMenuNoForm();
         SaveXMLFile(false);
         if (mbCancelUnload) {
             mbCancelUnload = false;

@@ -250,6 +250,12 @@ TEST(MenuStates, EachSelectionLeavesExactlyItsItemsDisabledAndTheButtonsAgree)
          kSchemaTree + Names("mnuEditName mnuEditP mnuNewCNode mnuNewNode mnuNewAttr mnuNewNodeText mnuNewCNodeP "
                              "mnuNewNodeP mnuNewAttrP mnuNewNodeTextP"),
          false},
+        {"a schema window's text tab: Compact View off, Schema View on, until the schema menus come back", s,
+         tab(s, "textview"),
+         Names("mnuEditUndo mnuRedo mnuTCDBSOnSchema mnuTHtmlToXml2 mnuViewCompact mnuSortAZ mnuSortZA mnuEditName "
+               "mnuEditValue mnuNewCNode mnuNewNode mnuNewAttr mnuNewNodeText mnuNewComment mnuCopyAsHTML "
+               "mnuGotoSchema mnuGenSchema mnuApplySchema"),
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -338,6 +344,10 @@ std::string Snapshot(const frmMDIMain& main)
     return Line(out) + " | " + Line(VisibleSchemaItems(main));
 }
 
+// The Enabled flags of a snapshot.
+std::string Flags(const std::string& snapshot) { return snapshot.substr(0, snapshot.find(" | ")); }
+std::string Flags(const frmMDIMain& main) { return Flags(Snapshot(main)); }
+
 }  // namespace
 
 TEST(MenuStates, ACancelledCloseLeavesTheMenusOfTheWindowThatStays)
@@ -397,17 +407,33 @@ TEST(MenuStates, TheNoDocumentStateComesBackWithTheLastWindowAndGoFollowsTheAddr
     EXPECT_FALSE(EnabledFlag(go));  // nothing in the box at start
     const std::string atStart = Snapshot(main);
 
-    const QString path = TestDir() + QStringLiteral("/a.xml");
-    DocWindow* x = OpenTestWindow(false, path, kXml);
-    EXPECT_EQ(main.cmbAddress->currentText(), path);
-    ASSERT_TRUE(x->SubWindow()->close());
-    RunPending();
-    EXPECT_EQ(ActiveForm(), nullptr);
-    // The closed document's path stays in the box, and "go" opens it again.
-    EXPECT_EQ(main.cmbAddress->currentText(), path);
-    EXPECT_TRUE(EnabledFlag(go));
-    SetEnabledFlag(go, false);
-    EXPECT_EQ(Snapshot(main), atStart);
+    // Each kind of window, used and then closed by File > Close.
+    const struct {
+        bool schema;
+        const char* file;
+        QString text;
+    } windows[] = {{false, "/a.xml", kXml}, {true, "/s.xsd", kSchema}};
+    for (const auto& c : windows) {
+        SCOPED_TRACE(c.file);
+        const QString path = TestDir() + QString::fromLatin1(c.file);
+        DocWindow* w = OpenTestWindow(c.schema, path, c.text);
+        EXPECT_EQ(main.cmbAddress->currentText(), path);
+        ClickNode(w, Node(*w, c.schema ? QStringLiteral("xs:element") : QStringLiteral("b")));
+        // The focus outside the window, as a menu opened and left leaves it:
+        // the close gives the window the focus to end its edits.
+        main.cmbAddress->setFocus();
+        RunPending();
+        main.mnuFileClose_Click();
+        RunPending();
+        EXPECT_EQ(ActiveForm(), nullptr);
+        // The closed document's path stays in the box, and "go" opens it again.
+        EXPECT_EQ(main.cmbAddress->currentText(), path);
+        EXPECT_TRUE(EnabledFlag(go));
+        SetEnabledFlag(go, false);
+        // Which Schema Design items are in sight stays as the last schema
+        // construct left it; they are all disabled.
+        EXPECT_EQ(Flags(main), Flags(atStart));
+    }
 
     // Typing follows as before; with the box emptied the reset leaves "go" off.
     main.cmbAddress->setEditText(QStringLiteral("  "));
