@@ -97,7 +97,7 @@ bool GetHttpData(const QString& url, QString& text)
         switch (response.failure) {
         case HttpResponse::Failure::None: break;
         case HttpResponse::Failure::TooLarge:
-            MsgBox(url + QStringLiteral(" is larger than the download limit of ") + QString::number(DownloadLimitMB()) +
+            MsgBox(RemoveUrlCredentials(url) + QStringLiteral(" is larger than the download limit of ") + QString::number(DownloadLimitMB()) +
                        QStringLiteral(" MB and was not read."),
                    vbExclamation);
             return false;

@@ -482,7 +482,15 @@ TEST_F(HttpSource, ADocumentLargerThanTheDownloadLimitIsNotRead)
         EXPECT_EQ(Responder().Messages().last().style, vbExclamation);
     }
     EXPECT_EQ(Responder().Messages().size(), 2);
+    // A password in the address is not shown.
+    const QString bigUrl = server.Url(QStringLiteral("/big.xml"));
+    QString withLogin = bigUrl;
+    withLogin.replace(QStringLiteral("http://"), QStringLiteral("http://user:secret@"));
     QString text;
+    EXPECT_FALSE(GetData(withLogin, text));
+    EXPECT_EQ(Responder().MessageTexts().last(),
+              bigUrl + QStringLiteral(" is larger than the download limit of 1 MB and was not read."));
+    EXPECT_EQ(Responder().Messages().size(), 3);
     EXPECT_TRUE(GetData(server.Url(QStringLiteral("/small.xml")), text));
     EXPECT_EQ(text, QStringLiteral("<a/>"));
     // Under a larger limit the same document is read whole.
