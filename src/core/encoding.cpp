@@ -101,7 +101,6 @@ void InitialColorDialog(CommonDialog& dialog, double colour)
 {
     try {
         dialog.Color = CLng(colour);
-        dialog.Flags |= cdlCCRGBInit;
     } catch (...) {
         ReportCurrentError(QStringLiteral("mXMLEdit@InitialColorDialog"));
     }

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QStringConverter>
 #include <QSysInfo>
+#include <array>
 #include <cerrno>
 #include <iconv.h>
 #include <optional>
@@ -22,14 +23,19 @@ struct Codec {
 };
 
 // The encoding list's short names and a few common spellings, to iconv's names.
+// Shift_JIS is read and written as Windows does (code page 932), where the
+// bytes 0x5C and 0x7E are the backslash and the tilde; iconv's own Shift_JIS
+// reads them as the yen sign and the overline.
 QByteArray IconvAlias(const QString& upper)
 {
     static const QHash<QString, QByteArray> aliases = {
         {QStringLiteral("8859-2"), "ISO-8859-2"},  {QStringLiteral("850"), "CP850"},
         {QStringLiteral("1252"), "CP1252"},        {QStringLiteral("1255"), "CP1255"},
-        {QStringLiteral("ISO-646"), "ISO646-US"},  {QStringLiteral("MS-KANJI"), "MS_KANJI"},
+        {QStringLiteral("ISO-646"), "ISO646-US"},  {QStringLiteral("MS-KANJI"), "CP932"},
+        {QStringLiteral("SHIFT-JIS"), "CP932"},    {QStringLiteral("SJIS"), "CP932"},
+        {QStringLiteral("X-SJIS"), "CP932"},       {QStringLiteral("CSSHIFTJIS"), "CP932"},
     };
-    const auto it = aliases.constFind(upper);
+    const auto it = aliases.constFind(QString(upper).replace(QLatin1Char('_'), QLatin1Char('-')));
     return it != aliases.constEnd() ? it.value() : upper.toLatin1();
 }
 
@@ -297,6 +303,57 @@ AppError Unwritable(const QString& text, qsizetype index, char32_t code, const Q
     return AppError(ErrNo::InvalidProcedureCall, message);
 }
 
+// Whether iconv gives a character back as itself after writing it in an
+// encoding. Some characters it writes as the bytes of another one (EUC-JP
+// writes the yen sign as the backslash's byte), which would change the text
+// without a word; those count as characters the encoding cannot hold. A
+// character iconv refuses outright counts as reading back: the refusal
+// itself is handled where it happens.
+class ReadBackCheck {
+public:
+    ReadBackCheck() = default;
+    explicit ReadBackCheck(const QByteArray& iconvName) : m_name(iconvName) {}
+
+    bool Holds(char32_t code)
+    {
+        if (code < 0x80) {
+            if (m_ascii[code] == 0)
+                m_ascii[code] = Test(code) ? 1 : 2;
+            return m_ascii[code] == 1;
+        }
+        const auto it = m_other.constFind(code);
+        if (it != m_other.constEnd())
+            return it.value();
+        const bool holds = Test(code);
+        m_other.insert(code, holds);
+        return holds;
+    }
+
+private:
+    bool Test(char32_t code) const
+    {
+        const QString one = QString::fromUcs4(&code, 1);
+        iconv_t cd = iconv_open(m_name.constData(), kHostUtf16);
+        if (cd == iconv_t(-1))
+            return true;
+        char buffer[64];
+        char* in = reinterpret_cast<char*>(const_cast<QChar*>(one.constData()));
+        size_t inLeft = size_t(one.size()) * sizeof(QChar);
+        char* outp = buffer;
+        size_t outLeft = sizeof buffer;
+        const bool written = iconv(cd, &in, &inLeft, &outp, &outLeft) != size_t(-1) &&
+                             iconv(cd, nullptr, nullptr, &outp, &outLeft) != size_t(-1);
+        iconv_close(cd);
+        if (!written)
+            return true;
+        return IconvDecode(QByteArray(buffer, outp - buffer), m_name) == one;
+    }
+
+    QByteArray m_name;
+    std::array<char, 128> m_ascii{};
+    QHash<char32_t, bool> m_other;
+};
+
 // The text in an encoding iconv converts. A character the encoding cannot
 // hold is written as a character reference ("&#1030;") where XML allows one,
 // in text and attribute values; anywhere else nothing is written and the
@@ -331,17 +388,9 @@ QByteArray IconvEncode(const QString& text, const Codec& codec)
         }
     };
     std::optional<PlaceScanner> places;
-    while (!convert(&in, &inLeft)) {
-        const qsizetype index = (in - base) / qsizetype(sizeof(QChar));
-        if ((errno != EILSEQ && errno != EINVAL) || index >= text.size())
-            throw AppError(ErrNo::InvalidProcedureCall,
-                           QStringLiteral("The text cannot be written in the encoding %1").arg(codec.name));
-        char32_t code = text[index].unicode();
-        qsizetype units = 1;
-        if (text[index].isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate()) {
-            code = QChar::surrogateToUcs4(text[index], text[index + 1]);
-            units = 2;
-        }
+    // The character at `index`, which the encoding cannot hold: its
+    // reference goes out in its place, or nothing is written.
+    auto writeReference = [&](qsizetype index, char32_t code, qsizetype units) {
         if (!places)
             places.emplace(text);
         const Place place = places->At(index);
@@ -355,6 +404,47 @@ QByteArray IconvEncode(const QString& text, const Codec& codec)
             throw Unwritable(text, index, code, codec.name, place, referable);
         in += units * qsizetype(sizeof(QChar));
         inLeft -= size_t(units) * sizeof(QChar);
+    };
+    auto characterAt = [&](qsizetype index, char32_t& code, qsizetype& units) {
+        code = text[index].unicode();
+        units = 1;
+        if (text[index].isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(text[index], text[index + 1]);
+            units = 2;
+        }
+    };
+    thread_local QHash<QByteArray, ReadBackCheck> checks;
+    auto check = checks.find(codec.iconvName);
+    if (check == checks.end())
+        check = checks.insert(codec.iconvName, ReadBackCheck(codec.iconvName));
+    ReadBackCheck& readsBack = check.value();
+    qsizetype next = 0;
+    while (next < text.size()) {
+        // Up to the next character that would not read back as itself.
+        qsizetype stop = next;
+        char32_t code = 0;
+        qsizetype units = 1;
+        for (; stop < text.size(); stop += units) {
+            characterAt(stop, code, units);
+            if (!readsBack.Holds(code))
+                break;
+        }
+        inLeft = size_t(stop - next) * sizeof(QChar);
+        while (!convert(&in, &inLeft)) {
+            const qsizetype index = (in - base) / qsizetype(sizeof(QChar));
+            if ((errno != EILSEQ && errno != EINVAL) || index >= stop)
+                throw AppError(ErrNo::InvalidProcedureCall,
+                               QStringLiteral("The text cannot be written in the encoding %1").arg(codec.name));
+            char32_t bad = 0;
+            qsizetype badUnits = 1;
+            characterAt(index, bad, badUnits);
+            writeReference(index, bad, badUnits);
+        }
+        if (stop < text.size()) {
+            inLeft = size_t(units) * sizeof(QChar);
+            writeReference(stop, code, units);
+        }
+        next = stop + (stop < text.size() ? units : 0);
     }
     if (!convert(nullptr, nullptr))
         throw AppError(ErrNo::InvalidProcedureCall,

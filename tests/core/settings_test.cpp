@@ -151,9 +151,14 @@ TEST(Encodings, ListFindAndFill)
     EXPECT_TRUE(FillComboOrList(&list, {}));
     EXPECT_EQ(list.count(), 0);
 
+    // Only the colour: the shared dialog's flags are its callers' to set.
     CommonDialog dlg;
+    dlg.Flags = cdlOFNFileMustExist;
     InitialColorDialog(dlg, 3328050.4);
     EXPECT_EQ(dlg.Color, 3328050);
+    EXPECT_EQ(dlg.Flags, cdlOFNFileMustExist);
+    InitialColorDialog(dlg, 2.5);
+    EXPECT_EQ(dlg.Color, 2);
 }
 
 }  // namespace

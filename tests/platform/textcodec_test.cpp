@@ -177,3 +177,46 @@ TEST(TextCodec, WhereNoReferenceCanStandTheCharacterAndItsPlaceAreNamed)
 }
 
 }  // namespace
+
+namespace {
+
+// What a save writes reads back as the very same characters: a character
+// the encoding would write as the bytes of another one is a reference in text
+// and attribute values, and refused elsewhere.
+TEST(TextCodec, WhatIsWrittenReadsBackUnchanged)
+{
+    const struct {
+        const char* encoding;
+        QString body;
+        QByteArray written;
+    } cases[] = {
+        // Shift_JIS as Windows writes it: the backslash and the tilde are ASCII.
+        {"SHIFT-JIS", QStringLiteral("<a p='C:\\x'>C:\\x ~ \u65e5</a>"), "<a p='C:\\x'>C:\\x ~ \x93\xFA</a>"},
+        {"MS-KANJI", QStringLiteral("<a>\\~</a>"), "<a>\\~</a>"},
+        {"Shift_JIS", QStringLiteral("<!-- C:\\x -->\r\n<a/>"), "<!-- C:\\x -->\r\n<a/>"},
+        // The yen sign and the dash would come back as the backslash and the bar.
+        {"SHIFT-JIS", QStringLiteral("<a y='\u00a5'>\u00a5 \u2014</a>"), "<a y='&#165;'>&#165; &#8212;</a>"},
+        {"EUC-JP", QStringLiteral("<a>\u00a5\\</a>"), "<a>&#165;\\</a>"},
+    };
+    for (const auto& c : cases) {
+        const QString declaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>").arg(c.encoding);
+        const QByteArray bytes = EncodeDocumentText(declaration + c.body);
+        EXPECT_EQ(bytes, declaration.toLatin1() + c.written) << c.encoding << " " << qPrintable(c.body);
+        QString back = DecodeDocumentBytes(bytes);
+        EXPECT_EQ(back.replace(QStringLiteral("&#165;"), QStringLiteral("\u00a5"))
+                      .replace(QStringLiteral("&#8212;"), QStringLiteral("\u2014")),
+                  declaration + c.body)
+            << c.encoding;
+    }
+
+    try {
+        EncodeDocumentText(QStringLiteral("<?xml version=\"1.0\" encoding=\"SHIFT-JIS\"?>\r\n<a><!--\u00a5--></a>"));
+        ADD_FAILURE() << "a yen sign in a comment was written as a backslash";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.Description(), QStringLiteral("The text holds the character U+00A5 (\u00a5) at line 2, column 8, "
+                                                  "which the encoding SHIFT-JIS cannot represent. It stands in a "
+                                                  "comment, where no character reference can take its place."));
+    }
+}
+
+}  // namespace
