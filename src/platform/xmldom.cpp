@@ -456,20 +456,27 @@ long Utf16Offset(const QString& text, const QByteArray& utf8, long byteOffset)
     return Utf8Text(QByteArrayView(utf8.constData(), byteOffset)).size();
 }
 
+// Lines end at CR LF, LF or a CR alone, as XML reads them (and as the text
+// panes show them).
 void FillErrorPosition(XmlParseError& e, const QString& text, long offset)
 {
     offset = qBound(0L, offset, long(text.size()));
-    const long lineStart = offset == 0 ? 0 : long(text.lastIndexOf(QLatin1Char('\n'), int(offset) - 1)) + 1;
-    e.line = long(text.left(int(offset)).count(QLatin1Char('\n'))) + 1;
+    const QChar* c = text.constData();
+    long line = 1;
+    long lineStart = 0;
+    for (long i = 0; i < offset; ++i) {
+        if (c[i] == u'\r' || (c[i] == u'\n' && (i == 0 || c[i - 1] != u'\r')))
+            ++line;
+        if (c[i] == u'\r' || c[i] == u'\n')
+            lineStart = i + 1;
+    }
+    e.line = line;
     e.linePos = offset - lineStart + 1;
     e.filePos = offset + 1;
-    long lineEnd = long(text.indexOf(QLatin1Char('\n'), int(lineStart)));
-    if (lineEnd < 0)
-        lineEnd = text.size();
-    QString src = text.mid(int(lineStart), int(lineEnd - lineStart));
-    if (src.endsWith(QLatin1Char('\r')))
-        src.chop(1);
-    e.srcText = src;
+    long lineEnd = lineStart;
+    while (lineEnd < text.size() && c[lineEnd] != u'\r' && c[lineEnd] != u'\n')
+        ++lineEnd;
+    e.srcText = text.mid(int(lineStart), int(lineEnd - lineStart));
 }
 
 // The XML declaration as written at the start of the text (its text after

@@ -80,6 +80,9 @@ TEST(XmlDom, ParseErrorsCarryTheirPositionsAndTheLine)
         {" ", 1, 2, 2, " "},
         {"a < b", 1, 1, 1, "a < b"},
         {"<a>\r\n<b></c>\r\n</a>", 2, 8, 13, "<b></c>"},  // after the wrong end tag
+        // Lines broken by CR alone or by LF CR count as XML reads them.
+        {"<a>\r<b></c>\r</a>", 2, 8, 12, "<b></c>"},
+        {"<a>\n\r<b></c>\r</a>", 3, 8, 13, "<b></c>"},
         {"<a>\r\n  <p:b/>\r\n</a>", 2, 7, 12, "  <p:b/>"},  // a prefix that is not declared
         {"<\u00e9t\u00e9 x='1' y>", 1, 13, 13, "<\u00e9t\u00e9 x='1' y>"},
         // Bytes that could not be read in the document's encoding.
