@@ -164,8 +164,8 @@ public:
     // Adds one child; returns its node when its children are to follow.
     TreeNode Add(Level& level, const LoadedNode& c) { return m_schema ? AddToSchema(level, c) : AddToXml(level, c); }
 
-    // Gives the global element declarations that no "ref" names (by their
-    // local part) the root element images.
+    // Gives the global element declarations that no "ref" names (by its
+    // whole value or its local part) the root element images.
     bool HasCandidates() const { return !m_candidates.empty(); }
     void MarkRootElements(const QSet<QString>& referenced)
     {
@@ -353,15 +353,21 @@ void AddChildrenOf(const XmlNode& node, TreeLoader& loader, TreeLoader::Level& l
     }
 }
 
-// The local parts of every "ref" attribute's value in the document.
+// A "ref" names a declaration by its whole value or by its local part.
+void NoteReference(QSet<QString>& names, const QString& ref)
+{
+    QString prefix;
+    names.insert(ref);
+    names.insert(GetPureName(ref, prefix));
+}
+
+// What every "ref" attribute of the document names.
 QSet<QString> ReferencedNames(const XmlNode& anyNode)
 {
     QSet<QString> names;
     const XmlDocument doc = anyNode.OwnerDocument();
-    for (const XmlNode& n : doc.SelectNodes(QStringLiteral("//*[@ref]"))) {
-        QString prefix;
-        names.insert(GetPureName(n.GetAttribute(QStringLiteral("ref")), prefix));
-    }
+    for (const XmlNode& n : doc.SelectNodes(QStringLiteral("//*[@ref]")))
+        NoteReference(names, n.GetAttribute(QStringLiteral("ref")));
     return names;
 }
 
@@ -505,8 +511,7 @@ public:
             // Every "ref" of the document counts, added or not.
             for (const XmlStreamAttribute& a : attributes)
                 if (a.name == QLatin1String("ref")) {
-                    QString prefix;
-                    m_referenced.insert(GetPureName(XmlValueText(a.parts), prefix));
+                    NoteReference(m_referenced, XmlValueText(a.parts));
                     break;
                 }
         }

@@ -376,3 +376,54 @@ TEST(WindowLife, OpeningReportsNoErrorInDebugMode)
     }
     EXPECT_TRUE(Responder().prompts.isEmpty()) << Responder().MessageTexts().join(QLatin1Char('\n')).toStdString();
 }
+
+// A schema window without a baseline (its save dialog was cancelled while it
+// was built) takes its text as the baseline at its next activation and then
+// closes without a question; an XML window's activation takes none.
+TEST(WindowLife, ASchemaWindowWithoutABaselineTakesItsTextAtTheNextActivation)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    DocWindow* x = OpenTestWindow(false, QStringLiteral("new1.xml"), QStringLiteral("<a/>"));
+    DocWindow* s = OpenTestWindow(true, QStringLiteral("new1.xsd"),
+                                  QStringLiteral("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"/>"));
+    for (DocWindow* w : {x, s}) {
+        Activate(main, w == x ? s : x);
+        w->msOpenText.clear();
+        Activate(main, w);
+        EXPECT_EQ(w->msOpenText, w->IsSchemaWindow() ? w->rtxtXML->Text() : QString());
+    }
+    EXPECT_TRUE(s->SubWindow()->close());
+    EXPECT_TRUE(Responder().prompts.isEmpty()) << Responder().MessageTexts().join(QLatin1Char('\n')).toStdString();
+}
+
+namespace {
+
+// A window whose browser tab has shown the document in a temporary file.
+class BrowsedWindow : public frmXMLEdit {
+public:
+    void SetTempFile(const QString& path) { msTempFile = path; }
+};
+
+}  // namespace
+
+TEST(WindowLife, ClosingDeletesTheBrowsersTemporaryFileOnly)
+{
+    MainWindowHolder holder;
+    const QString temp = TestDir() + QStringLiteral("/shown.xml");
+    const QString other = TestDir() + QStringLiteral("/other.xml");
+    WriteFile(temp, "<a/>");
+    WriteFile(other, "<a/>");
+    for (const bool browsed : {false, true}) {
+        BrowsedWindow w;
+        w.Form_Load();
+        if (browsed)
+            w.SetTempFile(temp);
+        int16_t cancel = 0;
+        w.Form_Unload(cancel);
+        EXPECT_EQ(cancel, 0);
+        EXPECT_EQ(QFile::exists(temp), !browsed);
+        EXPECT_TRUE(QFile::exists(other));
+    }
+    EXPECT_TRUE(Responder().prompts.isEmpty()) << Responder().MessageTexts().join(QLatin1Char('\n')).toStdString();
+}

@@ -325,6 +325,18 @@ TEST(TreeBuild, AllNodeTextAndElementRootTest)
     EXPECT_FALSE(IsElementRootNode(elements[0]));  // named by a ref
     EXPECT_TRUE(IsElementRootNode(elements[1]));
     EXPECT_FALSE(IsElementRootNode(elements[2]));  // no name
+
+    // A ref names a declaration by its whole value as well as by its local
+    // part, also where the name holds a colon.
+    const QString colons = QStringLiteral("<s:schema xmlns:s=\"http://www.w3.org/2001/XMLSchema\">"
+                                          "<s:element name=\"p:q\"/><s:element name=\"r:s\"/>"
+                                          "<s:element name=\"t\"/><s:element ref=\"p:q\"/><s:element ref=\"u:t\"/>"
+                                          "</s:schema>");
+    ASSERT_TRUE(doc.LoadXml(colons));
+    const QList<XmlNode> declared = doc.DocumentElement().ChildNodes();
+    EXPECT_FALSE(IsElementRootNode(declared[0]));  // ref="p:q"
+    EXPECT_TRUE(IsElementRootNode(declared[1]));   // ref="p:q" is not r:s, nor is its local part
+    EXPECT_FALSE(IsElementRootNode(declared[2]));  // ref="u:t" by its local part
 }
 
 TEST(TreeBuild, TenMegabyteDocument)
@@ -609,4 +621,22 @@ TEST(TreeBuild, TheRoadThroughADocumentTreeWhereAsParsedCannotKeepEveryRule)
         EXPECT_EQ(DocumentRoadFor(*s, true), DocumentRoad::ThroughDocumentTree);
     }
     EXPECT_EQ(DocumentRoadFor(*s, true), DocumentRoad::AsParsed);
+}
+
+TEST(TreeBuild, ARefNamesADeclarationByItsWholeValueOnBothRoads)
+{
+    MainWindowHolder holder;
+    const QString colons = QStringLiteral("<s:schema xmlns:s=\"http://www.w3.org/2001/XMLSchema\">"
+                                          "<s:element name=\"p:q\"/><s:element name=\"r:s\"/>"
+                                          "<s:element name=\"t\"/><s:element ref=\"p:q\"/><s:element ref=\"u:t\"/>"
+                                          "</s:schema>");
+    for (const DocumentRoad road : {DocumentRoad::AsParsed, DocumentRoad::ThroughDocumentTree}) {
+        RoadForTest forTest(road);
+        DocWindow* w = OpenTestWindow(true, QStringLiteral("/d/c.xsd"), colons);
+        QStringList images;
+        for (TreeNode c = w->tvXML.Root().Child().Child(); c; c = c.Next())
+            images << c.Image();
+        EXPECT_EQ(images, QStringList({"element", "xmlrootelement", "element", "element", "element"}));
+        CloseQuietly(*w);
+    }
 }
