@@ -159,6 +159,7 @@ void frmMDIMain::BuildAddressBar()
 
 void frmMDIMain::BuildCoolBar()
 {
+    constexpr int kCoolBarHeight = 1140;  // twips, with its two rows
     Picture1 = new QWidget(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->hide();
@@ -190,7 +191,10 @@ void frmMDIMain::BuildCoolBar()
         band.bar->setFloatable(false);
         // Bands move within the cool bar, which stays across the top.
         band.bar->setAllowedAreas(Qt::TopToolBarArea);
-        band.bar->setMinimumSize(TwipsToPixelsX(band.minWidth), TwipsToPixelsY(band.minHeight));
+        // Each row takes half of the cool bar's 1,140 twips, which is more
+        // than a band's minimum height.
+        band.bar->setMinimumSize(TwipsToPixelsX(band.minWidth),
+                                 std::max(TwipsToPixelsY(band.minHeight), TwipsToPixelsY(kCoolBarHeight / 2)));
         band.bar->setStyleSheet(QStringLiteral("QToolBar#%1 { border: none; }").arg(band.bar->objectName()));
         if (band.newRow)
             addToolBarBreak(Qt::TopToolBarArea);

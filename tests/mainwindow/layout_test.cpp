@@ -152,6 +152,23 @@ TEST(CoolBar, FiveBandsInTwoRows)
     EXPECT_GE(w.CoolBar1.Band(2).bar->minimumWidth(), TwipsToPixelsX(3525));
 }
 
+// With its two rows the cool bar is 1,140 twips high, and no band is lower
+// than its 360 twips.
+TEST(CoolBar, TwoRowsMakeItsHeight)
+{
+    frmMDIMain w;
+    w.MDIForm_Load();
+    w.show();
+    QApplication::processEvents();
+    const int top = w.CoolBar1.Band(1).bar->geometry().top();
+    const int bottom = w.CoolBar1.Band(5).bar->geometry().bottom() + 1;
+    EXPECT_EQ(bottom - top, TwipsToPixelsY(1140));
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_GE(w.CoolBar1.Band(i).bar->height(), TwipsToPixelsY(360)) << i;
+        EXPECT_EQ(w.CoolBar1.Band(i).bar->y(), i < 5 ? top : top + TwipsToPixelsY(570)) << i;
+    }
+}
+
 TEST(ImageList, ThirtyFiveKeysEachWithAPicture)
 {
     const ToolbarImageList list;
