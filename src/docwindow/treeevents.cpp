@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/nodekeys.h"
 #include "core/sources.h"
+#include "core/treetext.h"
 #include "core/xmlparse.h"
 #include "docwindow/frmxmledit.h"
 #include "listview/listview.h"
@@ -357,9 +358,13 @@ void DocWindow::tvXML_Click()
     try {
         StatusBar1().SetPanelText(1, QString());
         if (IsSchemaWindow()) {
-            // The list's construct-name box and the compact view's fragment
-            // pane come with the schema editing views.
+            // The list's construct-name box comes with the schema editing
+            // views. The compact view's fragment pane shows the node's XML.
             miPopupContext = 1;
+            const TreeNode selected = tvXML.SelectedItem();
+            if (!selected)
+                throw AppError::FromNumber(ErrNo::ObjectNotSet);
+            schemaView->rtxtSeg->SetText(GetTreeNodesXML(selected, QStringLiteral(" ")));
             return;
         }
         miPopupContext = 1;
@@ -641,6 +646,12 @@ void DocWindow::ChangeTreeRootText(const QString& i_sNew)
                vbExclamation | vbOKOnly);
         return;
     }
+    // With no file to copy (an unnamed document, one from the web), the next
+    // save would write over a file of the new name: the user says so first.
+    if (drivePath && !IsDrivePath(oldName) && FileExist(i_sNew) &&
+        MsgBox(i_sNew + QStringLiteral(" already exists. Do you want to replace it?"), vbYesNo | vbInformation,
+               QStringLiteral("Copy file ...")) != vbYes)
+        return;
     selected.SetText(i_sNew);
     gsCurrentFile = i_sNew;
     Tag = gsCurrentFile;

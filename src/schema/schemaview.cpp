@@ -33,7 +33,8 @@ SchemaView::SchemaView(DocWindow& form, QWidget* parent) : m_form(form)
         lvRes->setModel(lvResItems);
         rtxtSeg = new TextPane(pctCompactView);
         rtxtSeg->setObjectName(QStringLiteral("rtxtSeg"));
-        rtxtSeg->setReadOnly(true);
+        // Locked to the user; the program's own writes still reach it.
+        rtxtSeg->SetLocked(true);
         // The bars: light grey, 30 twips thick.
         pctCvSv = new SplitBar(true, pctCompactView);
         pctCvSv->setObjectName(QStringLiteral("pctCvSv"));
@@ -49,7 +50,7 @@ SchemaView::SchemaView(DocWindow& form, QWidget* parent) : m_form(form)
     } else {
         txtSchema = new TextPane(parent);
         txtSchema->setObjectName(QStringLiteral("txtSchema"));
-        txtSchema->setReadOnly(true);
+        txtSchema->SetLocked(true);
     }
 }
 

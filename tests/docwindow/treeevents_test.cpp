@@ -129,6 +129,21 @@ TEST(TreeEvents, ClicksAndArrowKeysMoveThePanelsThePathAndTheCaretOfEachWindow)
     EXPECT_TRUE(Responder().prompts.isEmpty());
 }
 
+TEST(TreeEvents, AClickInTheSchemaTreeShowsTheNodesXmlInTheFragmentPane)
+{
+    MainWindowHolder holder;
+    DocWindow* w = OpenTestWindow(true, QStringLiteral("new1.xsd"), QStringLiteral("<a><b x=\"1\"><c/>t</b></a>"));
+    w->tvXMLView->expandAll();
+    StatusBar1().SetPanelText(1, QStringLiteral("old message"));
+    ClickNode(w, Node(*w, QStringLiteral("b")));
+    EXPECT_EQ(w->miPopupContext, 1);
+    EXPECT_EQ(StatusBar1().PanelText(1), QString());
+    // One blank a level below the document's top element.
+    EXPECT_EQ(w->schemaView->rtxtSeg->Text(), QStringLiteral(" <b x=\"1\">\r\n  <c></c>t</b>"));
+    // What the read-only pane shows, not only what it keeps.
+    EXPECT_EQ(w->schemaView->rtxtSeg->QsciScintilla::text(), w->schemaView->rtxtSeg->Text());
+}
+
 TEST(TreeEvents, TheListIsRebuiltForANewSelectionOrAfterAChangeOnly)
 {
     MainWindowHolder holder;
@@ -462,6 +477,49 @@ TEST(TreeEvents, ARootRenameWhoseCopyFailsChangesNothing)
         w->SubWindow()->close();
         RunPending();
     }
+}
+
+TEST(TreeEvents, ARootRenameOntoAnExistingFileAsksFirstEvenWithNothingToCopy)
+{
+    // A document without a file of its own (unnamed, or from the web) renamed
+    // to a local file that exists: the next save would write over that file,
+    // so the user is asked first, as for a copy.
+    MainWindowHolder holder;
+    const QString b = TestDir() + QStringLiteral("/b.xml");
+    WriteFile(b, "<b>keep me</b>\r\n");
+    struct Case {
+        QString from;
+        int answer;
+        bool renamed;
+    };
+    const QString url = QStringLiteral("http://127.0.0.1:1/a.xml");
+    for (const Case& c : {Case{QStringLiteral("new1.xml"), vbNo, false}, Case{url, vbNo, false},
+                          Case{QStringLiteral("new1.xml"), vbYes, true}}) {
+        DocWindow* w = OpenTestWindow(false, c.from, QStringLiteral("<a/>"));
+        w->tvXML.SetSelectedItem(w->tvXML.Root());
+        const int before = Responder().Messages().size();
+        Responder().Button(c.answer);
+        int16_t cancel = 0;
+        QString name = b;
+        w->tvXML_AfterLabelEdit(cancel, name);
+        const QList<Prompt> shown = Responder().Messages().mid(before);
+        ASSERT_EQ(shown.size(), 1) << c.from.toStdString();
+        EXPECT_EQ(shown[0].text, b + QStringLiteral(" already exists. Do you want to replace it?"));
+        const QString now = c.renamed ? b : c.from;
+        EXPECT_EQ(cancel, c.renamed ? 0 : 1);
+        EXPECT_EQ(w->tvXML.Root().Text(), now);
+        EXPECT_EQ(w->Tag, now);
+        EXPECT_EQ(ReadFile(b), QByteArray("<b>keep me</b>\r\n"));
+        CloseQuietly(*w);
+        RunPending();
+    }
+    // A name that no file has yet is taken without a question.
+    DocWindow* w = OpenTestWindow(false, QStringLiteral("new2.xml"), QStringLiteral("<a/>"));
+    w->tvXML.SetSelectedItem(w->tvXML.Root());
+    const QString c = TestDir() + QStringLiteral("/c.xml");
+    w->ChangeTreeRootText(c);
+    EXPECT_EQ(w->Tag, c);
+    EXPECT_FALSE(QFile::exists(c));
 }
 
 TEST(TreeEvents, TreeEditsReachTheTextByEnterOrTheHubAsEachKindSays)
