@@ -32,6 +32,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabBar>
+#include <QStyle>
 #include <QTreeView>
 
 #include <algorithm>
@@ -520,6 +521,13 @@ DocWindow* CreateDocWindow(bool schemaWindow)
     const int height = TwipsToPixelsY(7000);
     sub->resize(area.width() > 0 ? std::min(width, area.width()) : width,
                 area.height() > 0 ? std::min(height, area.height()) : height);
+    // Each new window stands a title bar's height lower and further right
+    // than the one made before it, as new windows cascade, and starts again
+    // at the top left where it would reach beyond the area.
+    const int step = std::max(1, sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub));
+    const int fitting = 1 + std::max(0, std::min(area.width() - sub->width(), area.height() - sub->height()) / step);
+    const int place = (int(main.MdiArea()->subWindowList().size()) - 1) % fitting;
+    sub->move(place * step, place * step);
     window->Form_Load();
     // The active form before it is shown: showing gives the tree the focus,
     // whose handlers work on the active form.

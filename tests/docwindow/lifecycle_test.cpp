@@ -94,6 +94,25 @@ TEST(WindowLife, ANewWindowFitsTheMainWindowsClientArea)
     RunPending();
     DocWindow* big = OpenTestWindow(false, QStringLiteral("new2.xml"), QStringLiteral("<a/>"));
     EXPECT_EQ(big->SubWindow()->size(), QSize(TwipsToPixelsX(12000), TwipsToPixelsY(7000)));
+    // New windows cascade from the top left, each a title bar lower than the
+    // one before, and start again at the top left before leaving the area.
+    holder.main().resize(1100, 760);
+    RunPending();
+    const QRect wide = holder.main().MdiArea()->viewport()->rect();
+    QPoint last = big->SubWindow()->pos();
+    bool wrapped = false;
+    for (int i = 3; i <= 40 && !wrapped; ++i) {
+        DocWindow* next = OpenTestWindow(false, QStringLiteral("new%1.xml").arg(i), QStringLiteral("<a/>"));
+        const QPoint at = next->SubWindow()->pos();
+        EXPECT_TRUE(wide.contains(next->SubWindow()->geometry())) << i;
+        wrapped = at == QPoint(0, 0);
+        if (!wrapped) {
+            EXPECT_GT(at.x(), last.x()) << i;
+            EXPECT_EQ(at.x(), at.y()) << i;
+        }
+        last = at;
+    }
+    EXPECT_TRUE(wrapped);
 }
 
 TEST(WindowLife, ActivationWithTwoWindowsOfEachKind)
