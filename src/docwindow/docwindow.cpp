@@ -493,6 +493,16 @@ void DocWindow::ChangeText(const QString& i_sNewText, const QString& i_sOldText,
     }
 }
 
+void DocWindow::ChangeText(const QString& i_sNewText, const PaneContent& before)
+{
+    try {
+        textView->ChangeText(i_sNewText, before);
+    } catch (...) {
+        bControlChange = false;
+        ReportFailure("ChangeText");
+    }
+}
+
 void DocWindow::ShowListView() { listView->ShowListView(); }
 void DocWindow::txtListView_LostFocus() { listView->txtListView_LostFocus(); }
 QString DocWindow::GetFirstNodeText(TreeNode i_oNode, QString& i_sKey)

@@ -34,6 +34,7 @@ class SchemaView;
 class BrowserView;
 class frmMDIMain;
 class StatusBarModel;
+struct PaneContent;
 class XmlDocument;
 class XmlNode;
 
@@ -303,6 +304,9 @@ public:
     QString GetCloseTag(TextPane* i_oText);
     void ChangeText(const QString& i_sNewText, const QString& i_sOldText = QString(),
                     const QString& i_sOldTextRTF = QString());
+    // The same with the focused pane's content before given as its text and
+    // colours, so that no rich text of it is written and read again.
+    void ChangeText(const QString& i_sNewText, const PaneContent& before);
     // List view.
     void ShowListView();
     void txtListView_LostFocus();

@@ -506,12 +506,10 @@ int32_t frmFind::GeneralFindReplace(QComboBox* combo, bool isReplace, const QStr
     try {
         TextPane& target = Target();
         const QString findText = cmbFind->currentText();
-        QString oldText;
-        QString oldRichText;
+        PaneContent before;
         std::unique_ptr<ControlChange> control;
         if (isReplace) {
-            oldText = target.Text();
-            oldRichText = target.TextRTF();
+            before = PaneContent{target.Text(), target.ColourRuns()};
             control = std::make_unique<ControlChange>(m_window);
         }
         const int16_t ww = Checked(chkWW);
@@ -571,8 +569,8 @@ int32_t frmFind::GeneralFindReplace(QComboBox* combo, bool isReplace, const QStr
         if (isReplace) {
             control.reset();
             // A pass that replaced nothing makes no step.
-            if (target.Text() != oldText)
-                CommitReplacement(target.Text(), oldText, oldRichText);
+            if (target.Text() != before.text)
+                CommitReplacement(target.Text(), before);
         }
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmFind@GeneralFindReplace"));
@@ -580,12 +578,12 @@ int32_t frmFind::GeneralFindReplace(QComboBox* combo, bool isReplace, const QStr
     return result;
 }
 
-void frmFind::CommitReplacement(const QString& newText, const QString& oldText, const QString& oldRichText)
+void frmFind::CommitReplacement(const QString& newText, const PaneContent& before)
 {
     if (!m_window)
         throw AppError::FromNumber(ErrNo::ObjectNotSet);
     m_window->bControlChange = false;
-    m_window->ChangeText(newText, oldText, oldRichText);
+    m_window->ChangeText(newText, before);
     // The tree takes the new text when the pane is left.
     m_window->mbTextChange = true;
 }
@@ -704,7 +702,7 @@ void frmFind::ReplaceAllForward(const QString& findText, const QString& replaceT
     if (found)
         FileTexts(cmbReplace, true);
     if (out != text)
-        CommitReplacement(out, text, target.TextRTF());
+        CommitReplacement(out, PaneContent{text, target.ColourRuns()});
     // As the pass that finds nothing more leaves it.
     target.SetSelStart(0);
     mvLastPos = 0;
@@ -771,7 +769,7 @@ void frmFind::ReplaceAllBackward(const QString& findText, const QString& replace
     if (found)
         FileTexts(cmbReplace, true);
     if (kept < n && out != text)
-        CommitReplacement(out, text, target.TextRTF());
+        CommitReplacement(out, PaneContent{text, target.ColourRuns()});
     target.SetSelStart(0);
     mvLastPos = target.TextLength();
 }

@@ -26,6 +26,7 @@
 #include <cstdint>
 
 class DocWindow;
+struct PaneContent;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -135,8 +136,9 @@ private:
     // Replace All's one pass over the text, forward or backward.
     void ReplaceAllForward(const QString& findText, const QString& replaceText);
     void ReplaceAllBackward(const QString& findText, const QString& replaceText);
-    // Puts a text made by replacements into the panes as one whole-text step.
-    void CommitReplacement(const QString& newText, const QString& oldText, const QString& oldRichText);
+    // Puts a text made by replacements into the panes as one whole-text step
+    // from the pane's content before (its text and colours).
+    void CommitReplacement(const QString& newText, const PaneContent& before);
 
     QPointer<DocWindow> m_window;
     bool m_unloaded = false;

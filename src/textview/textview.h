@@ -74,6 +74,8 @@ public:
     // (giUndoSteps, below 1 taken as 1) holds after it.
     void ChangeText(const QString& i_sNewText, const QString& i_sOldText = QString(),
                     const QString& i_sOldTextRTF = QString());
+    // The same with the content before given as text and colours.
+    void ChangeText(const QString& i_sNewText, const PaneContent& before) { ChangeText(i_sNewText, &before, nullptr); }
     void rUndo();
     void rRedo();
     // A typing step from the pane's change (the pane's change handler).
