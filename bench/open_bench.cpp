@@ -282,22 +282,32 @@ void BM_TreeEditRegenerateAndUndo(benchmark::State& state)
     }
 }
 
-// One character typed into the text of a document with the text showing:
-// the pane's edit, its typing step and the step's copy into the other pane.
-void BM_TypeACharacter(benchmark::State& state)
+// The document of the benchmark's size opened with the text showing and the
+// first pane focused; null (the benchmark skipped) when it does not open.
+DocWindow* OpenOnTheText(benchmark::State& state)
 {
-    const QString path = DocumentFile(int(state.range(0)));
     DocWindow* w = nullptr;
-    OpenFile(path, w);
+    OpenFile(DocumentFile(int(state.range(0))), w);
     if (w)
         w->SelectTab(QStringLiteral("textview"));
     QApplication::processEvents();
     if (!w) {
         state.SkipWithError("the document did not open");
-        return;
+        return nullptr;
     }
+    w->rtxtXML->SetFocus();
+    QApplication::processEvents();
+    return w;
+}
+
+// One character typed into the text of a document with the text showing:
+// the pane's edit, its typing step and the step's copy into the other pane.
+void BM_TypeACharacter(benchmark::State& state)
+{
+    DocWindow* w = OpenOnTheText(state);
+    if (!w)
+        return;
     TextPane* pane = w->rtxtXML;
-    pane->SetFocus();
     pane->SetSelStart(200);
     QApplication::processEvents();
     for (auto _ : state) {
@@ -319,20 +329,11 @@ void BM_TypeACharacter(benchmark::State& state)
 // built again (the first click after an edit); with 0 they are kept.
 void BM_CaretMove(benchmark::State& state)
 {
-    const QString path = DocumentFile(int(state.range(0)));
     const bool edited = state.range(1) != 0;
-    DocWindow* w = nullptr;
-    OpenFile(path, w);
-    if (w)
-        w->SelectTab(QStringLiteral("textview"));
-    QApplication::processEvents();
-    if (!w) {
-        state.SkipWithError("the document did not open");
+    DocWindow* w = OpenOnTheText(state);
+    if (!w)
         return;
-    }
     TextPane* pane = w->rtxtXML;
-    pane->SetFocus();
-    QApplication::processEvents();
     const int length = pane->TextLength();
     int at = length / 3;
     w->textView->rtxtXML_Click();  // the first lookup builds the tables
