@@ -4,8 +4,10 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QN_BUILD_DIR:-$root/build}"
 # Paths under the checkout reach ccache relative to it, so every checkout (a
-# second work tree, a clean clone) shares one cache.
+# second work tree, a clean clone) shares one cache; the debug information
+# then names paths relative to the build folder.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 fi
