@@ -11,6 +11,7 @@
 // (growth_MiB): closed windows are freed before the next run, which fails
 // when one is not.
 
+#include "benchenv.h"
 #include "documents.h"
 
 #include "core/globals.h"
@@ -35,39 +36,9 @@
 
 namespace {
 
-struct Setting {
-    QTemporaryDir dir;
-    std::unique_ptr<frmMDIMain> main;
-    Setting()
-    {
-        // Settings and documents in a folder of this run only.
-        SetSettingsFolder(dir.path() + QStringLiteral("/settings"));
-        main = std::make_unique<frmMDIMain>();
-        main->MDIForm_Load();
-        main->resize(1200, 800);
-        main->show();
-        QApplication::processEvents();
-    }
-};
-
-Setting* g_env = nullptr;
-
-// Made on first use, gone with the application (its windows need it).
-Setting& Env()
-{
-    if (!g_env) {
-        g_env = new Setting;
-        qAddPostRoutine([] {
-            delete g_env;
-            g_env = nullptr;
-        });
-    }
-    return *g_env;
-}
-
 QString DocumentFile(int megabytes)
 {
-    const QString path = Env().dir.path() + QStringLiteral("/doc%1.xml").arg(megabytes);
+    const QString path = BenchEnv().dir.path() + QStringLiteral("/doc%1.xml").arg(megabytes);
     if (!QFile::exists(path)) {
         QFile f(path);
         if (f.open(QIODevice::WriteOnly))
@@ -77,38 +48,6 @@ QString DocumentFile(int megabytes)
 }
 
 qint64 FileSize(const QString& path) { return QFile(path).size(); }
-
-// Closes the window and frees it; false when it is still there.
-bool CloseWindow(DocWindow* w)
-{
-    const QPointer<DocWindow> window = w;
-    if (w && w->SubWindow())
-        w->SubWindow()->close();
-    QApplication::processEvents();
-    // processEvents leaves objects waiting for deletion alone: without this
-    // every closed window stays in memory and each run is slower than the last.
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return window.isNull();
-}
-
-// The process's resident memory now and at its highest, in MiB.
-double ResidentMiB()
-{
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-double PeakResidentMiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
 
 // Range 1: 0 leaves the window on the view it opens with (the list), 1 then
 // chooses the text tab, so that the text goes into the pane's widget.
@@ -128,7 +67,7 @@ void BM_OpenDocument(benchmark::State& state)
         state.PauseTiming();
         if (!w || w->tvXML.Count() < 2)
             state.SkipWithError("the document did not open");
-        if (!CloseWindow(w))
+        if (!CloseBenchWindow(w))
             state.SkipWithError("a closed window was not freed");
         lastClosed = ResidentMiB();
         if (firstClosed < 0)
@@ -158,7 +97,7 @@ void BM_ShowTextTab(benchmark::State& state)
             w->SelectTab(QStringLiteral("textview"));
         QApplication::processEvents();
         state.PauseTiming();
-        if (!CloseWindow(w))
+        if (!CloseBenchWindow(w))
             state.SkipWithError("a closed window was not freed");
         state.ResumeTiming();
     }
@@ -221,7 +160,7 @@ void BM_TreeEditAndRegenerate(benchmark::State& state)
                                                        (step.Whole->afterWhole ? 0 : step.Whole->after.text.size())) +
                                                   sizeof(WholeTextChange));
         w->msOpenText = w->rtxtXML->Text();  // closes without the save question
-        if (!CloseWindow(w))
+        if (!CloseBenchWindow(w))
             state.SkipWithError("a closed window was not freed");
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * FileSize(path));
@@ -248,7 +187,7 @@ void BM_FirstTreeEditAfterOpening(benchmark::State& state)
         QApplication::processEvents();
         state.PauseTiming();
         w->msOpenText = w->rtxtXML->Text();
-        CloseWindow(w);
+        CloseBenchWindow(w);
         state.ResumeTiming();
     }
 }
@@ -278,7 +217,7 @@ void BM_TreeEditRegenerateAndUndo(benchmark::State& state)
     }
     if (w) {
         w->msOpenText = w->rtxtXML->Text();
-        CloseWindow(w);
+        CloseBenchWindow(w);
     }
 }
 
@@ -320,7 +259,7 @@ void BM_TypeACharacter(benchmark::State& state)
     state.counters["steps"] = double(w->iUndoPointer);
     w->msOpenText = w->rtxtXML->Text();
     w->mbTextChange = false;
-    CloseWindow(w);
+    CloseBenchWindow(w);
 }
 
 // One caret move by a click in the text: the caret's line and column to the
@@ -351,7 +290,7 @@ void BM_CaretMove(benchmark::State& state)
     }
     w->msOpenText = w->rtxtXML->Text();
     w->mbTextChange = false;
-    CloseWindow(w);
+    CloseBenchWindow(w);
 }
 
 }  // namespace
