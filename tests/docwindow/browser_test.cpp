@@ -2,7 +2,7 @@
 // script and references to a server on 127.0.0.1 shown in the real web
 // engine: the script does not run and the server hears nothing.
 
-#include "windowhelper.h"
+#include "support/windowhelper.h"
 
 #include "support/httpserver.h"
 #include "support/testsupport.h"

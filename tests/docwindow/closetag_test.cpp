@@ -1,6 +1,6 @@
 // Close tag, entity insertion and validation in both window kinds.
 
-#include "windowhelper.h"
+#include "support/windowhelper.h"
 
 #include "support/testsupport.h"
 

@@ -1,7 +1,7 @@
 // Syntax colouring: the text-size levels, the rich text recoloured level by
 // level, single characters, selections, and a window's two panes.
 
-#include "windowhelper.h"
+#include "support/windowhelper.h"
 
 #include "support/testsupport.h"
 

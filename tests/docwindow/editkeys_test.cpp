@@ -2,7 +2,7 @@
 // Control keys that reach the window's commands or stop at the pane, and the
 // keys a pane takes ahead of the menus' shortcuts.
 
-#include "windowhelper.h"
+#include "support/windowhelper.h"
 
 #include "support/testsupport.h"
 

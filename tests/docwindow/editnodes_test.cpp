@@ -3,7 +3,7 @@
 // the checks while editing, and what a save writes into the tree, the list
 // and the regenerated text.
 
-#include "windowhelper.h"
+#include "support/windowhelper.h"
 
 #include "support/testsupport.h"
 

@@ -2,7 +2,7 @@
 // windows and reopened from the File menu, and the address box, on real
 // document windows.
 
-#include "windowhelper.h"
+#include "support/windowhelper.h"
 
 #include "support/httpserver.h"
 #include "support/testsupport.h"

@@ -2,7 +2,7 @@
 // backward with their options, the region of Find Next, Replace and Replace
 // All, the two histories, and its opening from the window.
 
-#include "windowhelper.h"
+#include "support/windowhelper.h"
 
 #include "support/testsupport.h"
 

@@ -2,7 +2,7 @@
 // widths, what each panel holds, and the drags of the two bars with the
 // ghost that follows the pointer. Figures are twips (15 to the pixel here).
 
-#include "windowhelper.h"
+#include "support/windowhelper.h"
 
 #include "support/testsupport.h"
 

@@ -1,7 +1,7 @@
 // A document window's life: its state after loading, activation, focus and
 // closing, with two windows of each kind; a schema opened from a file.
 
-#include "windowhelper.h"
+#include "support/windowhelper.h"
 
 #include "support/testsupport.h"
 

@@ -3,7 +3,7 @@
 // and keys; the Schema Design menu for the selected construct; the buttons
 // agreeing with the menus; the state after a cancelled close.
 
-#include "windowhelper.h"
+#include "support/windowhelper.h"
 
 #include "support/testsupport.h"
 

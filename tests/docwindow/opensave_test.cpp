@@ -1,7 +1,7 @@
 // Opening documents into windows, the unnamed-document names, saving, Save
 // As, the close question and printing.
 
-#include "windowhelper.h"
+#include "support/windowhelper.h"
 
 #include "support/httpserver.h"
 #include "support/testsupport.h"

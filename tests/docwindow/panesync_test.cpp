@@ -2,7 +2,7 @@
 // the tree when its pane loses the focus, the caret's node selected in the
 // tree, and the caret's line and column in status panel 2.
 
-#include "windowhelper.h"
+#include "support/windowhelper.h"
 
 #include "support/testsupport.h"
 

@@ -2,7 +2,7 @@
 // view code names; the direct and schema commands reach theirs; a member
 // that the window's kind lacks fails as the command's error.
 
-#include "windowhelper.h"
+#include "support/windowhelper.h"
 
 #include "support/testsupport.h"
 

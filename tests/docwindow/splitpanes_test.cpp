@@ -2,7 +2,7 @@
 // drag of the split bar with its ghost, and the halving of "Split Editor".
 // All lengths in twips.
 
-#include "windowhelper.h"
+#include "support/windowhelper.h"
 
 #include "support/testsupport.h"
 

@@ -2,7 +2,7 @@
 // main window's menus for the view, the text panes, the chart, the table's
 // rule for the root and the browser's document.
 
-#include "windowhelper.h"
+#include "support/windowhelper.h"
 
 #include "support/testsupport.h"
 

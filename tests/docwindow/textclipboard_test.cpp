@@ -2,7 +2,7 @@
 // pane used last, copied list items pasted as text) and a tree node dragged
 // and dropped into a pane.
 
-#include "windowhelper.h"
+#include "support/windowhelper.h"
 
 #include "support/testsupport.h"
 

@@ -2,7 +2,7 @@
 // the text written back from them, parse failures, the schema window's extras
 // and a large document.
 
-#include "windowhelper.h"
+#include "support/windowhelper.h"
 
 #include "support/testsupport.h"
 #include "support/treeroads.h"

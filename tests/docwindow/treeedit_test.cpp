@@ -2,7 +2,7 @@
 // moves, copy, cut and paste, and drops onto the tree. Each case starts from
 // a small document, runs one command and compares the whole regenerated text.
 
-#include "windowhelper.h"
+#include "support/windowhelper.h"
 
 #include "support/testsupport.h"
 

@@ -3,7 +3,7 @@
 // menu state for the selection; renaming captions in place and renaming the
 // document through its root.
 
-#include "windowhelper.h"
+#include "support/windowhelper.h"
 
 #include "support/testsupport.h"
 

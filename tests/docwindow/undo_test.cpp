@@ -3,7 +3,7 @@
 // limit on steps, the menu states, and where the text stands after a tree
 // edit.
 
-#include "windowhelper.h"
+#include "support/windowhelper.h"
 
 #include "support/testsupport.h"
 

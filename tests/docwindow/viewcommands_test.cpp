@@ -1,7 +1,7 @@
 // The View menu, the chart types, the Window menu's arrangements and the
 // toolbars' commands on the active window.
 
-#include "windowhelper.h"
+#include "support/windowhelper.h"
 
 #include "support/testsupport.h"
 

@@ -2,7 +2,7 @@
 // node that a typed path selects, with the messages of a path that finds
 // nothing.
 
-#include "windowhelper.h"
+#include "support/windowhelper.h"
 
 #include "support/testsupport.h"
 

@@ -1,4 +1,4 @@
-#include "windowhelper.h"
+#include "support/windowhelper.h"
 
 #include "core/globals.h"
 #include "core/treebuild.h"
