@@ -11,4 +11,5 @@ export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 fi
-cmake --build "$build" --parallel "$(nproc)"
+# QN_JOBS caps the compile jobs (every core unless set).
+cmake --build "$build" --parallel "${QN_JOBS:-$(nproc)}"
