@@ -318,97 +318,105 @@ bool ListItem::Exists() const
     return stamp != 0 && stamp == m_stamp;
 }
 
-int ListItem::Index() const
+ListControl& ListItem::list() const
 {
-    m_list->rec(*this);
-    return m_list->RowOf(m_slot) + 1;
+    // A handle to nothing: the platform's "object not set".
+    if (!m_list)
+        throw AppError::FromNumber(ErrNo::ObjectNotSet);
+    return *m_list;
 }
 
-QString ListItem::Key() const { return m_list->rec(*this).key; }
+int ListItem::Index() const
+{
+    list().rec(*this);
+    return list().RowOf(m_slot) + 1;
+}
+
+QString ListItem::Key() const { return list().rec(*this).key; }
 
 void ListItem::SetKey(const QString& key)
 {
-    ListControl::Record& r = m_list->rec(*this);
+    ListControl::Record& r = list().rec(*this);
     if (key == r.key)
         return;
-    if (!key.isEmpty() && m_list->m_keys.contains(key))
+    if (!key.isEmpty() && list().m_keys.contains(key))
         throw AppError::FromNumber(ErrNo::KeyNotUnique);
     if (r.key.isEmpty())
-        --m_list->m_keyless;
+        --list().m_keyless;
     else
-        m_list->m_keys.remove(r.key);
+        list().m_keys.remove(r.key);
     r.key = key;
     if (key.isEmpty())
-        ++m_list->m_keyless;
+        ++list().m_keyless;
     else
-        m_list->m_keys.insert(key, m_slot);
+        list().m_keys.insert(key, m_slot);
 }
 
-QString ListItem::Text() const { return m_list->rec(*this).text; }
+QString ListItem::Text() const { return list().rec(*this).text; }
 
 void ListItem::SetText(const QString& text)
 {
-    m_list->rec(*this).text = text;
-    m_list->RowChanged(m_slot, 0);
+    list().rec(*this).text = text;
+    list().RowChanged(m_slot, 0);
 }
 
 QString ListItem::SubItem(int i) const
 {
     if (i < 1 || i > 2)
         throw AppError::FromNumber(ErrNo::InvalidPropertyValue);
-    return m_list->rec(*this).sub[i - 1];
+    return list().rec(*this).sub[i - 1];
 }
 
 void ListItem::SetSubItem(int i, const QString& text)
 {
     if (i < 1 || i > 2)
         throw AppError::FromNumber(ErrNo::InvalidPropertyValue);
-    m_list->rec(*this).sub[i - 1] = text;
-    m_list->RowChanged(m_slot, i);
+    list().rec(*this).sub[i - 1] = text;
+    list().RowChanged(m_slot, i);
 }
 
-int16_t ListItem::Icon() const { return m_list->rec(*this).icon; }
+int16_t ListItem::Icon() const { return list().rec(*this).icon; }
 
 void ListItem::SetIcon(int16_t icon)
 {
-    m_list->rec(*this).icon = icon;
-    m_list->RowChanged(m_slot, 0);
+    list().rec(*this).icon = icon;
+    list().RowChanged(m_slot, 0);
 }
 
-int16_t ListItem::SmallIcon() const { return m_list->rec(*this).smallIcon; }
+int16_t ListItem::SmallIcon() const { return list().rec(*this).smallIcon; }
 
 void ListItem::SetSmallIcon(int16_t icon)
 {
-    m_list->rec(*this).smallIcon = icon;
-    m_list->RowChanged(m_slot, 0);
+    list().rec(*this).smallIcon = icon;
+    list().RowChanged(m_slot, 0);
 }
 
-QString ListItem::Tag() const { return m_list->rec(*this).tag; }
-void ListItem::SetTag(const QString& tag) { m_list->rec(*this).tag = tag; }
+QString ListItem::Tag() const { return list().rec(*this).tag; }
+void ListItem::SetTag(const QString& tag) { list().rec(*this).tag = tag; }
 
 bool ListItem::Selected() const
 {
-    m_list->rec(*this);
-    return m_list->m_selection->isSelected(m_list->IndexOf(*this));
+    list().rec(*this);
+    return list().m_selection->isSelected(list().IndexOf(*this));
 }
 
 void ListItem::SetSelected(bool selected)
 {
-    m_list->rec(*this);
-    m_list->m_selection->select(m_list->IndexOf(*this), (selected ? QItemSelectionModel::Select
+    list().rec(*this);
+    list().m_selection->select(list().IndexOf(*this), (selected ? QItemSelectionModel::Select
                                                                    : QItemSelectionModel::Deselect) |
                                                           QItemSelectionModel::Rows);
 }
 
-double ListItem::Left() const { return m_list->ItemGeometry(*this, 0); }
-double ListItem::Top() const { return m_list->ItemGeometry(*this, 1); }
-double ListItem::Width() const { return m_list->ItemGeometry(*this, 2); }
-double ListItem::Height() const { return m_list->ItemGeometry(*this, 3); }
+double ListItem::Left() const { return list().ItemGeometry(*this, 0); }
+double ListItem::Top() const { return list().ItemGeometry(*this, 1); }
+double ListItem::Width() const { return list().ItemGeometry(*this, 2); }
+double ListItem::Height() const { return list().ItemGeometry(*this, 3); }
 
 void ListItem::EnsureVisible() const
 {
-    m_list->rec(*this);
-    m_list->CurrentView()->scrollTo(m_list->IndexOf(*this));
+    list().rec(*this);
+    list().CurrentView()->scrollTo(list().IndexOf(*this));
 }
 
 // ------------------------------------------------------------ the control
@@ -417,7 +425,8 @@ ListControl::ListControl(QWidget* parent) : QWidget(parent)
 {
     m_model = new ListControlModel(*this);
     m_selection = new QItemSelectionModel(m_model, this);
-    m_delegate = new ListControlDelegate(*this);
+    m_reportDelegate = new ListControlDelegate(*this);
+    m_iconDelegate = new ListControlDelegate(*this);
 
     auto* report = new ListReportView(this);
     m_report = report;
@@ -443,7 +452,7 @@ ListControl::ListControl(QWidget* parent) : QWidget(parent)
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        view->setItemDelegate(m_delegate);
+        view->setItemDelegate(view == m_report ? m_reportDelegate : m_iconDelegate);
         view->setTextElideMode(Qt::ElideRight);
     }
     auto* filter = new ListControlEventFilter(*this);
@@ -889,7 +898,7 @@ ListRect ListControl::ItemRect(int index0, int16_t kind) const
         InitOption(view, &option);
         const QModelIndex index = m_model->index(index0, 0);
         option.rect = r.translated(-offset);
-        m_delegate->initStyleOption(&option, index);
+        (m_view == lvwReport ? m_reportDelegate : m_iconDelegate)->initStyleOption(&option, index);
         const QStyle* style = view->style();
         const QRect part = style->subElementRect(
             kind == lvirIcon ? QStyle::SE_ItemViewItemDecoration : QStyle::SE_ItemViewItemText, &option, view);
@@ -964,4 +973,4 @@ void ListControl::StartLabelEdit()
     view->edit(index);
 }
 
-bool ListControl::LabelEditing() const { return m_delegate->Editing(); }
+bool ListControl::LabelEditing() const { return m_reportDelegate->Editing() || m_iconDelegate->Editing(); }

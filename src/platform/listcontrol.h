@@ -31,6 +31,7 @@
 
 class ImageList;
 class ListControl;
+class ListControlDelegate;
 class ListControlModel;
 class QAbstractItemModel;
 class QAbstractItemView;
@@ -95,6 +96,7 @@ public:
 private:
     friend class ListControl;
     ListItem(ListControl* list, uint32_t slot, uint32_t stamp) : m_list(list), m_slot(slot), m_stamp(stamp) {}
+    ListControl& list() const;
     ListControl* m_list = nullptr;
     uint32_t m_slot = 0;
     uint32_t m_stamp = 0;
@@ -263,5 +265,6 @@ private:
     QTreeView* m_report = nullptr;
     QListView* m_icons = nullptr;
     QObject* m_filter = nullptr;
-    class ListControlDelegate* m_delegate = nullptr;
+    ListControlDelegate* m_reportDelegate = nullptr;  // a view's editors are its delegate's
+    ListControlDelegate* m_iconDelegate = nullptr;
 };
