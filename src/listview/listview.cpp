@@ -225,13 +225,32 @@ void NodeListView::AddAllSubNodesToListView(ListControl* i_oList, TreeStore* i_o
     const bool batch = list.Count() == 0;
     if (batch)
         list.BeginUpdate();
+    list.Reserve(list.Count() + node.Children());
     const QString nodeText = QStringLiteral("Node Text");
     for (TreeNode child = node.Child(); child; child = child.Next()) {
         try {
             const int16_t type = GetKeyType(child);
-            QString textKey;
-            const QString text = GetFirstNodeText(child, textKey);
-            AddOneItemToListView(child.Key(), type == kText ? nodeText : child.Text(), type, child.Tag(), text, &list);
+            // The Tag of the first text child, as GetFirstNodeText gives it.
+            QString text;
+            for (TreeNode c = child.Child(); c; c = c.Next()) {
+                if (GetKeyType(c) == kText) {
+                    text = c.Tag();
+                    break;
+                }
+            }
+            const QString caption = type == kText ? nodeText : child.Text();
+            if (!child.HasNodeKey()) {
+                AddOneItemToListView(child.Key(), caption, type, child.Tag(), text, &list);
+                continue;
+            }
+            // As AddOneItemToListView, the key given as its numbers.
+            try {
+                ListItem item = list.AddKeyed(0, child.KeyNodeType(), int32_t(child.KeySerial()), caption, type, type);
+                item.SetSubItem(1, child.Tag());
+                item.SetSubItem(2, text);
+            } catch (...) {
+                ReportCurrentError(m_form.ClassName() + QStringLiteral(".AddOneItemToListView"));
+            }
         } catch (...) {
             ReportCurrentError(where);
         }

@@ -332,24 +332,21 @@ int ListItem::Index() const
     return list().RowOf(m_slot) + 1;
 }
 
-QString ListItem::Key() const { return list().rec(*this).key; }
+QString ListItem::Key() const { return ListControl::KeyText(list().rec(*this).key); }
 
 void ListItem::SetKey(const QString& key)
 {
-    ListControl::Record& r = list().rec(*this);
-    if (key == r.key)
+    ListControl& l = list();
+    ListControl::Record& r = l.rec(*this);
+    ListControl::Key k = ListControl::ReadKey(key);
+    const uint32_t holder = k.IsEmpty() ? 0 : l.SlotOfKey(k);
+    if (holder == m_slot)
         return;
-    if (!key.isEmpty() && list().m_keys.contains(key))
+    if (holder != 0)
         throw AppError::FromNumber(ErrNo::KeyNotUnique);
-    if (r.key.isEmpty())
-        --list().m_keyless;
-    else
-        list().m_keys.remove(r.key);
-    r.key = key;
-    if (key.isEmpty())
-        ++list().m_keyless;
-    else
-        list().m_keys.insert(key, m_slot);
+    l.UnindexKey(r.key);
+    l.IndexKey(k, m_slot);
+    r.key = std::move(k);
 }
 
 QString ListItem::Text() const { return list().rec(*this).text; }
@@ -582,24 +579,127 @@ void ListControl::RowChanged(uint32_t slot, int column)
         m_model->RowChanged(row, column, column);
 }
 
+// ------------------------------------------------------------ keys
+
+namespace {
+
+// Reads the decimal digits of `text`, without a leading zero, up to `max`.
+bool ReadNumber(QStringView text, int64_t max, int64_t& value)
+{
+    if (text.isEmpty() || text.size() > 10 || (text.size() > 1 && text.front() == u'0'))
+        return false;
+    value = 0;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value <= max;
+}
+
+}  // namespace
+
+ListControl::Key ListControl::ReadKey(const QString& key)
+{
+    Key k;
+    const qsizetype close = key.indexOf(QLatin1Char('>'));
+    int64_t type = 0;
+    int64_t serial = 0;
+    if (key.startsWith(QLatin1Char('<')) && close > 1 && ReadNumber(QStringView(key).mid(1, close - 1), 32767, type) &&
+        ReadNumber(QStringView(key).mid(close + 1), 2147483647, serial)) {
+        k.type = int16_t(type);
+        k.serial = int32_t(serial);
+    } else {
+        k.text = key;
+    }
+    return k;
+}
+
+QString ListControl::KeyText(const Key& key)
+{
+    if (key.serial < 0)
+        return key.text;
+    char16_t text[24];
+    int n = 0;
+    const auto digits = [&](uint32_t v) {
+        char16_t reversed[10];
+        int k = 0;
+        do {
+            reversed[k++] = char16_t(u'0' + v % 10);
+            v /= 10;
+        } while (v != 0);
+        while (k > 0)
+            text[n++] = reversed[--k];
+    };
+    text[n++] = u'<';
+    digits(uint32_t(key.type));
+    text[n++] = u'>';
+    digits(uint32_t(key.serial));
+    return QString(reinterpret_cast<const QChar*>(text), n);
+}
+
+uint32_t ListControl::SlotOfKey(const Key& key) const
+{
+    if (key.serial >= 0)
+        return m_nodeKeys.value(key.Packed(), 0);
+    return key.text.isEmpty() ? 0 : m_keys.value(key.text, 0);
+}
+
+void ListControl::IndexKey(const Key& key, uint32_t slot)
+{
+    if (key.IsEmpty()) {
+        ++m_keyless;
+        return;
+    }
+    // One look-up: slot 0 is no item's, so a found 0 is a new key.
+    uint32_t& indexed = key.serial >= 0 ? m_nodeKeys[key.Packed()] : m_keys[key.text];
+    if (indexed != 0)
+        throw AppError::FromNumber(ErrNo::KeyNotUnique);
+    indexed = slot;
+}
+
+void ListControl::UnindexKey(const Key& key)
+{
+    if (key.IsEmpty())
+        --m_keyless;
+    else if (key.serial >= 0)
+        m_nodeKeys.remove(key.Packed());
+    else
+        m_keys.remove(key.text);
+}
+
+// ------------------------------------------------------------ items
+
 ListItem ListControl::Add(int index, const QString& key, const QString& text, int16_t icon, int16_t smallIcon)
+{
+    return Insert(index, ReadKey(key), text, icon, smallIcon);
+}
+
+ListItem ListControl::AddKeyed(int index, int16_t type, int32_t serial, const QString& text, int16_t icon,
+                               int16_t smallIcon)
+{
+    if (type < 0 || serial < 0)
+        throw AppError::FromNumber(ErrNo::InvalidPropertyValue);
+    Key key;
+    key.type = type;
+    key.serial = serial;
+    return Insert(index, std::move(key), text, icon, smallIcon);
+}
+
+ListItem ListControl::Insert(int index, Key key, const QString& text, int16_t icon, int16_t smallIcon)
 {
     const int n = Count();
     if (index < 0 || index > n + 1)
         throw AppError::FromNumber(ErrNo::IndexOutOfBounds);
-    if (!key.isEmpty() && m_keys.contains(key))
-        throw AppError::FromNumber(ErrNo::KeyNotUnique);
+    const uint32_t slot = m_free.empty() ? uint32_t(m_slots.size()) : m_free.back();
+    IndexKey(key, slot);
     const int row = index == 0 ? n : index - 1;
-    uint32_t slot = 0;
-    if (!m_free.empty()) {
-        slot = m_free.back();
-        m_free.pop_back();
-    } else {
-        slot = uint32_t(m_slots.size());
+    if (m_free.empty())
         m_slots.emplace_back();
-    }
+    else
+        m_free.pop_back();
     Record& r = m_slots[slot];
-    r.key = key;
+    r.key = std::move(key);
     r.text = text;
     r.icon = icon;
     r.smallIcon = smallIcon;
@@ -615,10 +715,6 @@ ListItem ListControl::Add(int index, const QString& key, const QString& text, in
     } else {
         m_posValid = std::min(m_posValid, row);
     }
-    if (key.isEmpty())
-        ++m_keyless;
-    else
-        m_keys.insert(key, slot);
     if (m_batch == 0)
         m_model->EndInsert();
     return handle(slot);
@@ -643,11 +739,23 @@ ListItem ListControl::Find(const QString& key) const
 {
     if (key.isEmpty())
         return {};
-    const auto it = m_keys.constFind(key);
-    return it == m_keys.constEnd() ? ListItem() : handle(it.value());
+    const uint32_t slot = SlotOfKey(ReadKey(key));
+    return slot == 0 ? ListItem() : handle(slot);
 }
 
-bool ListControl::HasKey(const QString& key) const { return key.isEmpty() ? m_keyless > 0 : m_keys.contains(key); }
+void ListControl::Reserve(int items)
+{
+    if (items <= Count())
+        return;
+    m_slots.reserve(size_t(items) + 1);
+    m_order.reserve(size_t(items));
+    m_nodeKeys.reserve(items);
+}
+
+bool ListControl::HasKey(const QString& key) const
+{
+    return key.isEmpty() ? m_keyless > 0 : SlotOfKey(ReadKey(key)) != 0;
+}
 
 void ListControl::Remove(int index)
 {
@@ -658,10 +766,7 @@ void ListControl::Remove(int index)
     if (m_batch == 0)
         m_model->BeginRemove(row);
     Record& r = m_slots[slot];
-    if (r.key.isEmpty())
-        --m_keyless;
-    else
-        m_keys.remove(r.key);
+    UnindexKey(r.key);
     if (m_dropSlot == slot)
         m_dropSlot = m_dropStamp = 0;
     m_order.erase(m_order.begin() + row);
@@ -684,6 +789,7 @@ void ListControl::Clear()
     m_order.clear();
     m_posValid = 0;
     m_keys.clear();
+    m_nodeKeys.clear();
     m_keyless = 0;
     m_dropSlot = m_dropStamp = 0;
     if (m_batch == 0)

@@ -18,6 +18,9 @@
 // view's header included), item rectangles in pixels (Right and Bottom
 // exclusive), as the system's LVM_GETITEMRECT gives them.
 //
+// A key of a tree node's form, "<type>serial", is kept as two numbers (no
+// string per row), as the tree store keeps it.
+//
 // Texts are held whole; the views draw the first characters that fit, with
 // line breaks drawn as blanks, so a value of megabytes costs no more to draw
 // than a short one.
@@ -158,6 +161,9 @@ public:
     // Adds an item at the 1-based index (0: last); raises 35600 for an index
     // beyond Count() + 1, 35602 for a key already in the list.
     ListItem Add(int index, const QString& key, const QString& text, int16_t icon = 0, int16_t smallIcon = 0);
+    // The same with the key "<type>serial" given as its numbers.
+    ListItem AddKeyed(int index, int16_t type, int32_t serial, const QString& text, int16_t icon = 0,
+                      int16_t smallIcon = 0);
     ListItem Item(int index) const;
     ListItem Item(const QString& key) const;
     ListItem Find(const QString& key) const;  // nothing for a missing key
@@ -165,6 +171,8 @@ public:
     bool HasKey(const QString& key) const;
     void Remove(int index);
     void Remove(const QString& key);
+    // Room for that many items, made before a large fill.
+    void Reserve(int items);
     void Clear();
     // A batch of changes reaches the views as one reset at its end (the
     // selection and the drop highlight are then cleared).
@@ -223,8 +231,24 @@ private:
     friend class ListControlEventFilter;
     friend class ListControlDelegate;
 
+    // An item's key: "<type>serial" as numbers, or any other as a string.
+    struct Key {
+        QString text;          // the key when it is not of the node form
+        int32_t serial = -1;   // >= 0: the node form
+        int16_t type = 0;
+        bool IsEmpty() const { return serial < 0 && text.isEmpty(); }
+        uint64_t Packed() const { return (uint64_t(uint16_t(type)) << 32) | uint32_t(serial); }
+    };
+    static Key ReadKey(const QString& key);
+    static QString KeyText(const Key& key);
+    uint32_t SlotOfKey(const Key& key) const;  // 0: no item has it
+    // Indexes the key for the slot; raises 35602 when another item has it.
+    void IndexKey(const Key& key, uint32_t slot);
+    void UnindexKey(const Key& key);
+    ListItem Insert(int index, Key key, const QString& text, int16_t icon, int16_t smallIcon);
+
     struct Record {
-        QString key;
+        Key key;
         QString text;
         QString sub[2];
         QString tag;
@@ -248,7 +272,8 @@ private:
     std::vector<uint32_t> m_free;
     std::vector<uint32_t> m_order;   // slots in list order
     mutable int m_posValid = 0;      // m_order[0 .. m_posValid) know their pos
-    QHash<QString, uint32_t> m_keys;
+    QHash<QString, uint32_t> m_keys;      // keys of no node form
+    QHash<uint64_t, uint32_t> m_nodeKeys; // "<type>serial" keys
     int m_keyless = 0;               // items without a key
     uint32_t m_nextStamp = 1;
     int m_batch = 0;

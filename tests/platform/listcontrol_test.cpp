@@ -136,6 +136,24 @@ TEST(ListControl, KeysAreUniqueItemsCountFromOneAndHandlesOutliveNoItem)
     EXPECT_NE(reused, between);
     EXPECT_EQ(ErrorOf([&] { between.Index(); }), ErrNo::ElementNotFound);
 
+    // Keys of the tree's node form are kept as numbers; the same text
+    // found either way, a near miss being another key.
+    ListItem node = list.AddKeyed(0, 1, 57, QStringLiteral("node"));
+    EXPECT_EQ(node.Key(), QStringLiteral("<1>57"));
+    EXPECT_EQ(list.Find(QStringLiteral("<1>57")), node);
+    EXPECT_EQ(ErrorOf([&] { list.Add(0, QStringLiteral("<1>57"), QString()); }), ErrNo::KeyNotUnique);
+    ListItem near = list.Add(0, QStringLiteral("<01>57"), QStringLiteral("leading zero"));
+    ListItem attribute = list.Add(0, QStringLiteral("<1>57/id"), QStringLiteral("id"));
+    EXPECT_EQ(list.Find(QStringLiteral("<01>57")), near);
+    EXPECT_EQ(list.Find(QStringLiteral("<1>57/id")), attribute);
+    attribute.SetKey(QStringLiteral("<1>58"));
+    EXPECT_EQ(list.Find(QStringLiteral("<1>58")), attribute);
+    EXPECT_FALSE(list.HasKey(QStringLiteral("<1>57/id")));
+    EXPECT_EQ(ErrorOf([&] { near.SetKey(QStringLiteral("<1>58")); }), ErrNo::KeyNotUnique);
+    node.SetKey(QStringLiteral("<1>57/lang"));
+    EXPECT_FALSE(list.HasKey(QStringLiteral("<1>57")));
+    EXPECT_EQ(list.Item(QStringLiteral("<1>57/lang")), node);
+
     list.Clear();
     EXPECT_EQ(list.Count(), 0);
     EXPECT_FALSE(list.HasKey(QString()));
