@@ -111,6 +111,12 @@ public:
             const QIcon icon = m_list.m_images->PictureOrNone(m_list.m_view == lvwIcon ? r.icon : r.smallIcon);
             return icon.isNull() ? QVariant() : QVariant(icon);
         }
+        case Qt::SizeHintRole:
+            // Outside the report view every item fills its cell of the grid,
+            // so no name is measured.
+            if (m_list.m_view != lvwReport && column == 0)
+                return m_list.m_cellSize;
+            return {};
         case Qt::BackgroundRole:
             if (slot == m_list.m_dropSlot)
                 return QGuiApplication::palette().brush(QPalette::Highlight);
@@ -918,11 +924,13 @@ void ListControl::ApplyView()
             m_icons->setIconSize(QSize(32, 32));
             m_icons->setWordWrap(true);
             m_icons->setGridSize(QSize(std::max(96, fontMetrics().averageCharWidth() * 14), 32 + 2 * line + 4));
+            m_cellSize = m_icons->gridSize() - QSize(6, 2);
         } else {
             m_icons->setFlow(m_view == lvwList ? QListView::TopToBottom : QListView::LeftToRight);
             m_icons->setIconSize(QSize(16, 16));
             m_icons->setWordWrap(false);
             m_icons->setGridSize(QSize(nameWidth, line));
+            m_cellSize = m_icons->gridSize() - QSize(4, 0);
         }
         m_report->hide();
         m_icons->show();
@@ -930,8 +938,9 @@ void ListControl::ApplyView()
     setFocusProxy(CurrentView());
     if (hadFocus)
         CurrentView()->setFocus();
-    // The large icons and the small ones are pictures of different numbers.
-    m_model->AllChanged({Qt::DecorationRole});
+    // The large icons and the small ones are pictures of different numbers;
+    // the cells have their mode's size.
+    m_model->AllChanged({Qt::DecorationRole, Qt::SizeHintRole});
 }
 
 // ------------------------------------------------------------ geometry

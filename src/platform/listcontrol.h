@@ -281,6 +281,7 @@ private:
     uint32_t m_dropStamp = 0;
 
     int16_t m_view = lvwReport;
+    QSize m_cellSize;  // an item's size outside the report view
     bool m_labelEditAutomatic = false;
     QStringList m_columns;
     const ImageList* m_images = nullptr;
