@@ -3,6 +3,7 @@
 #include "platform/listcontrol.h"
 #include "platform/units.h"
 #include "support/testsupport.h"
+#include "support/windowhelper.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -182,6 +183,14 @@ TEST(ListControl, OneSelectionServesEveryViewAndTheSelectedItemIsTheCurrentOne)
         EXPECT_EQ(list.SelectedItem(), list.Item(4)) << mode;
         EXPECT_TRUE(list.CurrentView()->isVisible()) << mode;
     }
+    // A click in the icon view, which shows the names only, selects the row.
+    list.SetView(lvwList);
+    Pump();
+    QWidget* viewport = list.IconView()->viewport();
+    SendClick(viewport, list.IconView()->visualRect(list.IndexOf(list.Item(3))).center());
+    EXPECT_EQ(list.SelectedItems(), QList<ListItem>{list.Item(3)});
+    EXPECT_TRUE(list.Selection()->isSelected(list.IndexOf(list.Item(3), 2)));
+    list.SetView(lvwReport);
     list.ClearSelection();
     EXPECT_TRUE(list.SelectedItem().IsNull());
     EXPECT_TRUE(list.SelectedItems().isEmpty());
