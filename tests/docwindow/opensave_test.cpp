@@ -197,8 +197,20 @@ TEST(OpenFile, DocumentsFromTheWeb)
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->Tag, url);
     EXPECT_EQ(d->msOpenText, QString::fromLatin1(kDoc));
-    // The address box shows local paths only.
-    EXPECT_EQ(holder.main().cmbAddress->currentText(), QString());
+    // The address box shows where the document came from.
+    EXPECT_EQ(holder.main().cmbAddress->currentText(), url);
+
+    // An address the server answers with an error status opens no window
+    // (so none can put it into the recent files): the user reads the status
+    // and is offered no new document in its place.
+    for (const QString& path : {QStringLiteral("/missing.xml"), QStringLiteral("/missing.xsd")}) {
+        Responder().prompts.clear();
+        EXPECT_EQ(Open(server.Url(path)), nullptr);
+        EXPECT_EQ(WindowCount(holder.main()), 1);
+        EXPECT_EQ(Responder().MessageTexts(),
+                  QStringList{server.Url(path) + QStringLiteral(" answered 404 Not Found: the document was not opened.")});
+    }
+    Responder().prompts.clear();
 
     // Saving a document from the web asks where to, proposing its address.
     Responder().Cancel();
