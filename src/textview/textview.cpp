@@ -614,8 +614,17 @@ QString UnparsedTextSaid(const XmlParseError& error)
 
 bool TextView::RefuseTreeEdit(bool parsePending)
 {
-    if (parsePending)
+    if (parsePending) {
         ParsePendingText();
+        // Text changed since its parse failed, with no pane left since (a
+        // replacement made in the find dialog), is tried again first.
+        TextPane* pane = FocusedPane();
+        if (m_unparsed && !SameText(pane->Text(), m_unparsed->text))
+            ParsePaneText(pane, [this] {
+                ReportCurrentError(m_form.ClassName() + QStringLiteral("@RefuseTreeEdit"));
+                return false;
+            });
+    }
     if (!m_unparsed)
         return false;
     MsgBox(UnparsedTextSaid(m_unparsed->error) +

@@ -155,6 +155,16 @@ TEST(UnparsedText, AFileThatDoesNotParseIsKeptAsRead)
     EXPECT_EQ(w->rtxtXML->Text(), QStringLiteral("<a><b></a>"));
     ASSERT_EQ(Responder().Messages().size(), 1);
     EXPECT_TRUE(Responder().MessageTexts()[0].startsWith(QStringLiteral("The text has an error at line 1, column ")));
+
+    // Mended by a replacement (the find dialog's road), no pane left since:
+    // the next tree command takes the mended text first and goes on.
+    Responder().prompts.clear();
+    w->ChangeText(QStringLiteral("<a><b></b></a>"));
+    w->tvXML.SetSelectedItem(w->tvXML.Root().Child());
+    holder.main().mnuNewComment_Click();
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+    EXPECT_TRUE(w->rtxtXML->Text().contains(QStringLiteral("<b></b>")));
+    EXPECT_TRUE(w->rtxtXML->Text().contains(QStringLiteral("<!---->"))) << S(w->rtxtXML->Text());
 }
 
 // Text that does not parse is written only after a question that says where
