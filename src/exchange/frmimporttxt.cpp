@@ -35,7 +35,7 @@ frmImportTxt::frmImportTxt(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmImportTxt"));
     setWindowTitle(QStringLiteral("Import Text"));
-    resize(TwipsToPixelsX(9600), TwipsToPixelsY(7200));
+    resize(TwipsToPixelsX(12000), TwipsToPixelsY(8400));
 
     cmdOpenFile = new QPushButton(QStringLiteral("Choose File"), this);
     cmdOpenFile->setObjectName(QStringLiteral("cmdOpenFile"));
@@ -78,6 +78,7 @@ frmImportTxt::frmImportTxt(QWidget* parent) : QDialog(parent)
     grdSample->setObjectName(QStringLiteral("grdSample"));
     grdSample->setModel(grdSampleModel);
     grdSample->verticalHeader()->setVisible(false);
+    grdSample->verticalHeader()->setDefaultSectionSize(grdSample->fontMetrics().height() + 6);
     grdSample->horizontalHeader()->setVisible(false);
     grdSample->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdSample->setWordWrap(false);
