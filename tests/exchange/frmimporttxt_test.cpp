@@ -254,6 +254,22 @@ TEST_F(ImportText, OkWritesThePreviewAndOpensItAsANewDocument)
     EXPECT_EQ(again.GetResXML(QStringLiteral("\t")), QStringLiteral("<data>\r\n</data>"));
 }
 
+TEST_F(ImportText, ANameThatIsNoXmlNameIsReportedByTheNewWindow)
+{
+    Choose(Write(QStringLiteral("bad.csv"), "a&b,c d\r\n1,2\r\n"));
+    Delimiter(2);
+    form.chkFirst->click();
+    form.OKButton->click();
+    const QString written = QStringLiteral(
+        "<data>\r\n\t<row>\r\n\t\t<a&amp;b>1</a&amp;b>\r\n\t\t<c_d>2</c_d>\r\n\t</row>\r\n</data>");
+    auto* w = dynamic_cast<DocWindow*>(ActiveForm());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->rtxtXML->Text(), written);
+    EXPECT_TRUE(goParseError);
+    ASSERT_FALSE(Responder().Messages().isEmpty());
+    EXPECT_EQ(Responder().Messages().last().title, QStringLiteral("This is not valid XML"));
+}
+
 TEST_F(ImportText, RefusedAndUnreadableFilesReadNothing)
 {
     Choose(Write(QStringLiteral("good.csv"), "a\r\nb\r\n"));
