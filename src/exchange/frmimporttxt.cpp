@@ -151,14 +151,20 @@ bool frmImportTxt::ReadTextFile(const QString& path)
 {
     msFileText.clear();
     QByteArray bytes;
-    if (!GetFileBytes(path, bytes))
-        return false;
     QString problem;
-    if (!DecodeDelimitedBytes(bytes, msFileText, problem)) {
-        MsgBox(problem, vbExclamation);
+    const bool read = GetFileBytes(path, bytes);
+    if (!read || !DecodeDelimitedBytes(bytes, msFileText, problem)) {
+        // The caption names the refused file now: the preview of the one
+        // before goes too, so that OK cannot write it under the new name.
+        grdSampleModel->Clear();
+        lblQuoteNote->clear();
+        if (read)
+            MsgBox(problem, vbExclamation);
         return false;
     }
     bytes = QByteArray();
+    grdSampleModel->Clear();
+    lblQuoteNote->clear();
     LoadTextToThisForm();
     return true;
 }

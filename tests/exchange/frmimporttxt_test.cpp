@@ -283,16 +283,17 @@ TEST_F(ImportText, RefusedAndUnreadableFilesReadNothing)
               QStringLiteral("The file is not UTF-8 text: the byte at line 2, column 4 is not UTF-8. Nothing was "
                              "imported; save the file as UTF-8 and choose it again."));
     EXPECT_TRUE(form.msFileText.isEmpty());
-    EXPECT_EQ(Preview(), shown);
-    // Later reloads change nothing until a file is read.
+    // The preview of the file before goes with it: OK cannot write that
+    // file's records under the refused file's name.
+    EXPECT_TRUE(Preview().isEmpty());
     Delimiter(2);
-    EXPECT_EQ(Preview(), shown);
+    EXPECT_TRUE(Preview().isEmpty());
 
     Choose(Write(QStringLiteral("ctl.csv"), "a,b\r\nc,d\x02\r\n"));
     EXPECT_EQ(Responder().MessageTexts().last(),
               QStringLiteral("Line 2, column 4 of the file holds the character U+0002, which an XML document cannot "
                              "hold. Nothing was imported."));
-    EXPECT_EQ(Preview(), shown);
+    EXPECT_TRUE(Preview().isEmpty());
 
     const QString missing = TestDir() + QStringLiteral("/missing.csv");
     Choose(missing);
@@ -302,7 +303,7 @@ TEST_F(ImportText, RefusedAndUnreadableFilesReadNothing)
     Choose(Write(QStringLiteral("empty.csv"), ""));
     Choose(Write(QStringLiteral("blank.csv"), "  \r\n   \r\n"));
     EXPECT_EQ(Responder().MessageTexts().size(), messages);
-    EXPECT_EQ(Preview(), shown);
+    EXPECT_TRUE(Preview().isEmpty());
 }
 
 TEST_F(ImportText, AQuotedFieldNeverClosedIsShownWithItsLine)
