@@ -8,6 +8,10 @@
 #include "schema/declarations.h"
 
 #include <QString>
+#include <ostream>
+
+// Failures show texts as text.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // The body inside <xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" ...>,
 // with `attributes` (e.g. a target namespace) added to the schema element.
