@@ -26,7 +26,7 @@
 
 class SchemaLookup;
 
-// The sample of "http://www.w3.org/2001/XMLSchema" type "anyURI".
+// The sample of the built-in type "anyURI": a fixed absolute URL.
 inline const QString kAnyUriSample = QStringLiteral("http://www.example.com/");
 
 // The sample of a type given by its local name: a built-in type's, else that

@@ -37,7 +37,7 @@ const QString kSchema = Xsd(QStringLiteral(
 TEST(SchemaLookup, GlobalDeclarationsByConstructAndLocalName)
 {
     MainWindowHolder holder;
-    DocWindow* w = OpenSchema(QStringLiteral("/tmp/lookup.xsd"), kSchema);
+    DocWindow* w = OpenSchema(QStringLiteral("lookup.xsd"), kSchema);
     const TreeNode schema = w->tvXML.Root().Child();
     for (const bool indexed : {false, true}) {
         SCOPED_TRACE(indexed ? "indexed" : "walked");
@@ -69,7 +69,7 @@ TEST(SchemaLookup, GlobalDeclarationsByConstructAndLocalName)
 TEST(SchemaLookup, AnyDeclarationByAttributeValueIsTheFirstInDocumentOrderAtAnyDepth)
 {
     MainWindowHolder holder;
-    DocWindow* w = OpenSchema(QStringLiteral("/tmp/lookup.xsd"), kSchema);
+    DocWindow* w = OpenSchema(QStringLiteral("lookup.xsd"), kSchema);
     const SchemaLookup look = Lookup(*w);
     const TreeNode local = look.GetAnyNodeByNNameAttrNameAttrValue({}, QStringLiteral("b:item"), QStringLiteral("element"),
                                                                    QStringLiteral("name"));
@@ -92,18 +92,18 @@ TEST(SchemaLookup, AnyDeclarationByAttributeValueIsTheFirstInDocumentOrderAtAnyD
 TEST(SchemaLookup, SchemaElementWithAndWithoutPrefixAndMissing)
 {
     MainWindowHolder holder;
-    DocWindow* plain = OpenSchema(QStringLiteral("/tmp/plain.xsd"),
+    DocWindow* plain = OpenSchema(QStringLiteral("plain.xsd"),
                                   QStringLiteral("<schema xmlns=\"http://www.w3.org/2001/XMLSchema\">"
                                                  "<complexType name=\"T\"/></schema>"));
     EXPECT_EQ(DeclName(Lookup(*plain).GetRefTypeNode(QStringLiteral("T"))), QStringLiteral("complexType:T"));
     // A document that is no schema: nothing, and nothing is said.
-    DocWindow* other = OpenSchema(QStringLiteral("/tmp/other.xsd"), QStringLiteral("<a><complexType name=\"T\"/></a>"));
+    DocWindow* other = OpenSchema(QStringLiteral("other.xsd"), QStringLiteral("<a><complexType name=\"T\"/></a>"));
     EXPECT_FALSE(Lookup(*other).GetSchemaNode());
     EXPECT_FALSE(Lookup(*other).GetRefTypeNode(QStringLiteral("T")));
     EXPECT_FALSE(Lookup(*other).GetAnyNodeByNNameAttrNameAttrValue({}, QStringLiteral("T"), QStringLiteral("complexType"),
                                                                    QStringLiteral("name")));
     // A root key that the tree does not hold finds nothing either.
-    EXPECT_FALSE(SchemaLookup(plain->tvXML, QStringLiteral("/tmp/elsewhere.xsd")).GetSchemaNode());
+    EXPECT_FALSE(SchemaLookup(plain->tvXML, QStringLiteral("elsewhere.xsd")).GetSchemaNode());
     EXPECT_TRUE(Responder().prompts.isEmpty());
 }
 
@@ -141,7 +141,7 @@ TEST(SchemaLookup, RootElementIsTheFirstMarkedGlobal)
 {
     MainWindowHolder holder;
     // b is referred to, so a is the first root element; c is one too.
-    auto* w = OpenSchema(QStringLiteral("/tmp/root.xsd"),
+    auto* w = OpenSchema(QStringLiteral("root.xsd"),
                          Xsd(QStringLiteral("<xs:element name=\"b\"/><xs:element name=\"a\"><xs:complexType>"
                                             "<xs:sequence><xs:element ref=\"b\"/></xs:sequence></xs:complexType>"
                                             "</xs:element><xs:element name=\"c\"/>")));
@@ -168,7 +168,7 @@ TEST(SchemaLookup, WithoutAMarkedRootTheSavedDocumentIsNotWrittenAgainAndTheMess
     EXPECT_EQ(ReadFile(path), text);
     EXPECT_EQ(w->tvXML.Root(), rootBefore);  // not read again
     // A schema element without children: nothing, and nothing said.
-    DocWindow* empty = OpenSchema(QStringLiteral("/tmp/empty.xsd"), Xsd(QString()));
+    DocWindow* empty = OpenSchema(QStringLiteral("empty.xsd"), Xsd(QString()));
     EXPECT_FALSE(empty->schemaView->GetRootElementNode());
     EXPECT_EQ(Responder().MessageTexts().size(), 1);
 }

@@ -67,15 +67,16 @@ TEST(SampleTree, TheRootCarriesTheLocationAttributes)
     MainWindowHolder holder;
     const QString body = QStringLiteral("<xs:element name=\"r\"><xs:complexType><xs:attribute name=\"v\" "
                                         "type=\"xs:int\"/></xs:complexType></xs:element>");
-    const QString path = QStringLiteral("/tmp/a&b.xsd");
+    const QString path = TestDir() + QStringLiteral("/a&b.xsd");
+    const QString stored = TestDir() + QStringLiteral("/a&amp;b.xsd");
     const struct {
         QString path;
         QString ns;
         QString tag;
     } cases[] = {
         {path, QStringLiteral("targetNamespace=\"urn:x\""),
-         QStringLiteral("v=\"2\"  ") + kLocation + "xsi:schemaLocation=\"urn:x /tmp/a&amp;b.xsd\""},
-        {path, QString(), QStringLiteral("v=\"2\" ") + kLocation + "xsi:noNamespaceSchemaLocation=\"/tmp/a&amp;b.xsd\""},
+         QStringLiteral("v=\"2\"  ") + kLocation + "xsi:schemaLocation=\"urn:x " + stored + "\""},
+        {path, QString(), QStringLiteral("v=\"2\" ") + kLocation + "xsi:noNamespaceSchemaLocation=\"" + stored + "\""},
         {QStringLiteral("http://h/s.xsd"), QString(),
          QStringLiteral("v=\"2\" ") + kLocation + "xsi:noNamespaceSchemaLocation=\"http://h/s.xsd\""},
         {QStringLiteral("new3.xsd"), QStringLiteral("targetNamespace=\"urn:x\""), QStringLiteral("v=\"2\"  ")},

@@ -82,7 +82,7 @@ struct FacetCase {
 TEST(SampleValues, BuiltInTypesAndTheSchemasSimpleTypes)
 {
     MainWindowHolder holder;
-    DocWindow* w = OpenSchema(QStringLiteral("/tmp/types.xsd"),
+    DocWindow* w = OpenSchema(QStringLiteral("types.xsd"),
                               Xsd(QStringLiteral("<xs:simpleType name=\"NMTOKEN2\"><xs:restriction base=\"xs:NMTOKEN\">"
                                                  "<xs:enumeration value=\"k\"/></xs:restriction></xs:simpleType>"
                                                  "<xs:simpleType name=\"string\"><xs:restriction base=\"xs:string\">"
@@ -144,7 +144,7 @@ TEST(SampleValues, TheFirstFacetThatAppliesGivesTheValueAndTheLink)
         {"<xs:restriction base=\"U\"/>", "u", ""},  // through another simple type, unlinked
     };
     for (const FacetCase& c : cases) {
-        DocWindow* w = OpenSchema(QStringLiteral("/tmp/facets.xsd"),
+        DocWindow* w = OpenSchema(QStringLiteral("facets.xsd"),
                                   Xsd(QStringLiteral("<xs:simpleType name=\"T\">") + QString::fromLatin1(c.restriction) +
                                       QStringLiteral("</xs:simpleType><xs:simpleType name=\"U\"><xs:restriction "
                                                      "base=\"xs:string\"><xs:enumeration value=\"u\"/>"
@@ -160,7 +160,7 @@ TEST(SampleValues, ARestrictionThatLeadsBackToItselfEndsEmpty)
 {
     MainWindowHolder holder;
     DocWindow* w = OpenSchema(
-        QStringLiteral("/tmp/cycle.xsd"),
+        QStringLiteral("cycle.xsd"),
         Xsd(QStringLiteral("<xs:simpleType name=\"A\"><xs:restriction base=\"B\"/></xs:simpleType>"
                            "<xs:simpleType name=\"B\"><xs:restriction base=\"A\"/></xs:simpleType>"
                            "<xs:simpleType name=\"S\"><xs:restriction base=\"S\"><xs:minInclusive value=\"\"/>"
@@ -221,7 +221,7 @@ TEST(SampleValues, AttributeStringsThroughTypesBasesGroupsAndReferences)
          "a=\"\" b=\"\" y=\"\" x=\"\" z=\"\" "},
     };
     for (const auto& [body, attributes] : cases) {
-        DocWindow* w = OpenSchema(QStringLiteral("/tmp/attributes.xsd"), Xsd(QString::fromLatin1(body)));
+        DocWindow* w = OpenSchema(QStringLiteral("attributes.xsd"), Xsd(QString::fromLatin1(body)));
         EXPECT_EQ(GetRealXMLNodeAttributesString(Lookup(*w), Decl(*w, QStringLiteral("element"), QStringLiteral("e"))),
                   QString::fromLatin1(attributes))
             << body;
