@@ -67,20 +67,36 @@ bool GetData(const QString& name, QString& text)
     return false;
 }
 
-bool GetFileData(const QString& path, QString& text)
+bool GetFileBytes(const QString& path, QByteArray& bytes)
 {
-    text.clear();
+    bytes.clear();
     try {
-        text = DecodeDocumentBytes(ReadWholeFile(path));
+        bytes = ReadWholeFile(path);
         return true;
     } catch (const AppError& e) {
-        text.clear();
+        bytes.clear();
         if (e.Number() == ErrNo::BadFileName)
             MsgBox(path + QStringLiteral("is a bad file name."));
         else if (e.Number() == ErrNo::FileNotFound)
             MsgBox(QStringLiteral("Can not find ") + path);
         else
             ReportError(e, QStringLiteral("mXMLEdit@GetFileData"));
+    } catch (...) {
+        bytes.clear();
+        ReportCurrentError(QStringLiteral("mXMLEdit@GetFileData"));
+    }
+    return false;
+}
+
+bool GetFileData(const QString& path, QString& text)
+{
+    text.clear();
+    QByteArray bytes;
+    if (!GetFileBytes(path, bytes))
+        return false;
+    try {
+        text = DecodeDocumentBytes(bytes);
+        return true;
     } catch (...) {
         text.clear();
         ReportCurrentError(QStringLiteral("mXMLEdit@GetFileData"));

@@ -6,6 +6,7 @@
 // Failures are shown to the user as these procedures' messages or go to the
 // error reporter; none of them throws.
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -39,6 +40,9 @@ bool GetData(const QString& name, QString& text);
 // Reads a whole text file, decoded by its byte-order mark, else the encoding its
 // XML declaration names, else as UTF-8. `text` is empty unless it succeeds.
 bool GetFileData(const QString& path, QString& text);
+// Reads a whole file's bytes, with GetFileData's messages when it cannot.
+// `bytes` is empty unless it succeeds.
+bool GetFileBytes(const QString& path, QByteArray& bytes);
 // Fetches a document by HTTP GET. Whatever the server answers (an error page
 // too) is the document; an empty or blank answer is refused with a message.
 // A failed connection or an unknown host is told in status panel 1; a body
