@@ -70,20 +70,36 @@ bool GetData(const QString& name, QString& text, ReadInfo* info)
     return false;
 }
 
-bool GetFileData(const QString& path, QString& text, FileStamp* stamp)
+bool GetFileBytes(const QString& path, QByteArray& bytes, FileStamp* stamp)
 {
-    text.clear();
+    bytes.clear();
     try {
-        text = DecodeDocumentBytes(ReadWholeFile(path, stamp));
+        bytes = ReadWholeFile(path, stamp);
         return true;
     } catch (const AppError& e) {
-        text.clear();
+        bytes.clear();
         if (e.Number() == ErrNo::BadFileName)
             MsgBox(path + QStringLiteral("is a bad file name."));
         else if (e.Number() == ErrNo::FileNotFound)
             MsgBox(QStringLiteral("Can not find ") + path);
         else
             ReportError(e, QStringLiteral("mXMLEdit@GetFileData"));
+    } catch (...) {
+        bytes.clear();
+        ReportCurrentError(QStringLiteral("mXMLEdit@GetFileData"));
+    }
+    return false;
+}
+
+bool GetFileData(const QString& path, QString& text, FileStamp* stamp)
+{
+    text.clear();
+    QByteArray bytes;
+    if (!GetFileBytes(path, bytes, stamp))
+        return false;
+    try {
+        text = DecodeDocumentBytes(bytes);
+        return true;
     } catch (...) {
         text.clear();
         ReportCurrentError(QStringLiteral("mXMLEdit@GetFileData"));

@@ -8,6 +8,7 @@
 
 #include "platform/files.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -49,6 +50,9 @@ bool GetData(const QString& name, QString& text, ReadInfo* info = nullptr);
 // Reads a whole text file, decoded by its byte-order mark, else the encoding its
 // XML declaration names, else as UTF-8. `text` is empty unless it succeeds.
 bool GetFileData(const QString& path, QString& text, FileStamp* stamp = nullptr);
+// Reads a whole file's bytes, with GetFileData's messages when it cannot.
+// `bytes` is empty unless it succeeds. With `stamp`, also what was read.
+bool GetFileBytes(const QString& path, QByteArray& bytes, FileStamp* stamp = nullptr);
 // Fetches a document by HTTP GET. A server that answers with an error status
 // (4xx, 5xx) has given no document: the user is told its status ("... answered
 // 404 Not Found"), `refused` is set and nothing is read. An empty or blank
