@@ -513,6 +513,7 @@ QString DocWindow::GetFirstNodeText(TreeNode i_oNode, QString& i_sKey)
 QString DocWindow::GetAttrsFromListViewAllItems() { return listView->GetAttrsFromListViewAllItems(); }
 void DocWindow::SetListViewStyle(int16_t i_iStyle) { listView->SetListViewStyle(i_iStyle); }
 void DocWindow::GoBackToTreeUpLevel() { listView->GoBackToTreeUpLevel(); }
+bool frmSXMLEdit::IsSpecialAttribute() { return listView->IsSpecialAttribute(); }
 void DocWindow::ShowTableView() { tableView->ShowTableView(); }
 void DocWindow::SetTableViewOutlook() { tableView->SetTableViewOutlook(); }
 

@@ -277,7 +277,7 @@ void DocWindow::RefreshSelectedTabView(const QString& tab, bool entry)
             if (entry)
                 mbTreeChanged = true;
             const TreeNode selected = tvXML.SelectedItem();
-            if (!selected || selected.Key() != listView->Tag || mbTreeChanged)
+            if (!selected || selected.Key() != listView->ListView1->Tag || mbTreeChanged)
                 ShowListView();
         }
     });
