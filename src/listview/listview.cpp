@@ -4,6 +4,8 @@
 #include "core/globals.h"
 #include "core/nodekeys.h"
 #include "docwindow/docwindow.h"
+#include "listview/listeditors.h"
+#include "listview/listplacement.h"
 #include "listview/xsdattributes.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/error.h"
@@ -11,7 +13,6 @@
 #include "platform/text.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QTimer>
 
 #include <cmath>
@@ -53,17 +54,12 @@ NodeListView::NodeListView(DocWindow& form, QWidget* parent) : m_form(form)
                                  QStringLiteral("Node Text")});
     ListView1->SetImageList(&form.ImageList1);
     ListView1->SetEvents(this);
-    txtListView = new QLineEdit(parent);
-    txtListView->setObjectName(QStringLiteral("txtListView"));
-    txtListView->hide();
-    tmList = new QTimer(ListView1);
-    tmList->setObjectName(QStringLiteral("tmList"));
+    CreateEditors(parent);
 }
 
 // The list's widget goes with its parent, which may outlive this.
 NodeListView::~NodeListView() { ListView1->SetEvents(nullptr); }
 
-bool NodeListView::EditorOpen() const { return tmList->isActive(); }
 
 void NodeListView::SetColumnWidth(int column, double twips) { ListView1->SetColumnWidth(column, twips); }
 double NodeListView::ColumnWidth(int column) const { return ListView1->ColumnWidth(column); }
@@ -112,6 +108,10 @@ void NodeListView::ListInUse(const char* procedure)
 
 void NodeListView::ListView1_Click()
 {
+    m_form.miPopupContext = 2;
+    // A compositor combo left open over a row's name is committed first.
+    if (m_form.IsSchemaWindow())
+        cmbLVSAC_LostFocus();
     ListInUse("ListView1_Click");
     // The events already queued run before the click returns.
     QApplication::processEvents();
@@ -129,7 +129,7 @@ void NodeListView::ListView1_KeyDown(int16_t&, int16_t)
     }
 }
 
-void NodeListView::ListView1_MouseUp(int16_t, int16_t, float x, float y)
+void NodeListView::ListView1_MouseUp(int16_t Button, int16_t Shift, float x, float y)
 {
     try {
         mlListMouseX = int32_t(std::lround(x));
@@ -137,6 +137,14 @@ void NodeListView::ListView1_MouseUp(int16_t, int16_t, float x, float y)
         m_form.miPopupContext = 2;
         if (m_form.IsSchemaWindow())
             m_form.DoMenu();
+        // A release of a button other than the right one, with neither Shift
+        // nor Ctrl held (a selection click) and no drag under way, opens the
+        // editor at the pointer.
+        const bool selecting = (Shift & 3) != 0;
+        if (Button != 2 && !selecting && !m_form.mbDragging && ListView1->isEnabled()) {
+            ShowListViewTextBox(x, y);
+            m_form.miPopupContext = 2;
+        }
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + QStringLiteral("@ListView1_MouseUp"));
     }
@@ -454,8 +462,6 @@ QString NodeListView::GetCurrentListViewKey(bool i_bListOnly, ListControl* i_oLi
 
 // ------------------------------------------------------------ views and navigation
 
-void NodeListView::txtListView_LostFocus() {}
-
 void NodeListView::SetListViewStyle(int16_t i_iStyle) { ListView1->SetView(i_iStyle); }
 
 void NodeListView::GoBackToTreeUpLevel()
@@ -492,14 +498,7 @@ QString NodeListView::GetAttrsFromListViewAllItems(ListControl* i_oList)
     return result;
 }
 
-void NodeListView::ClearListViewSelected(ListControl* i_oList)
-{
-    try {
-        (i_oList ? *i_oList : *ListView1).ClearSelection();
-    } catch (...) {
-        ReportCurrentError(QStringLiteral("m_ListView.ClearListViewSelected"));
-    }
-}
+void NodeListView::ClearListViewSelected(ListControl* i_oList) { ::ClearListViewSelected(i_oList ? *i_oList : *ListView1); }
 
 bool NodeListView::IsSpecialAttribute()
 {
