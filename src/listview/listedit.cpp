@@ -140,11 +140,16 @@ void NodeListView::ShowListViewTextBox(float x, float y)
         }
         int16_t offset = kLeftInset;
         bool hideButton = false;
+        // The item under edit by its key: the focus that the editor takes
+        // may have the refresh hub fill the list anew meanwhile.
+        const QString key = hit.Key();
+        const auto underEdit = [&] {
+            m_editKey = key;
+            moEditItem = list.Find(key);
+        };
         if (!schema) {
-            if (SetLisviewText(list, *txtListView, x, y, *cmdPop, offset, hideButton)) {
-                moEditItem = list.SelectedItem();
-                m_editKey = moEditItem ? moEditItem.Key() : QString();
-            }
+            if (SetLisviewText(list, *txtListView, x, y, *cmdPop, offset, hideButton))
+                underEdit();
             return;
         }
         ::ClearListViewSelected(list);
@@ -154,8 +159,7 @@ void NodeListView::ShowListViewTextBox(float x, float y)
         else
             SetLisviewText(list, *txtListView, x, y, *cmdPop, offset, hideButton);
         // The combo's deselection keeps the row as the list's item in hand.
-        moEditItem = hit;
-        m_editKey = hit.Key();
+        underEdit();
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + QStringLiteral(".ShowListViewTextBox"));
     }

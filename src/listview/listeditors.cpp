@@ -93,7 +93,9 @@ bool ListTextBox::event(QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const int16_t code = EditorKeyCode(key);
-        const bool used = KeyDown && KeyDown(code, ShiftOf(key->modifiers()));
+        // The Ctrl key's own press comes with Ctrl held.
+        const int16_t shift = int16_t(ShiftOf(key->modifiers()) | (code == 17 ? 2 : 0));
+        const bool used = KeyDown && KeyDown(code, shift);
         // Tab never reaches the box: it neither puts a tab in nor moves on.
         if (used || code == 9) {
             event->accept();
