@@ -2,6 +2,7 @@
 
 #include "platform/inputcodes.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QTextBlock>
@@ -44,6 +45,18 @@ bool FocusMovedInWindow(Qt::FocusReason reason)
 {
     return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
 }
+
+namespace {
+
+// The focus left the editor for another control of its window (not for a
+// pop-up, such as the combo's own list, a dialog or another program).
+bool LeftWithinWindow(const QWidget& editor, const QFocusEvent& event)
+{
+    const QWidget* now = QApplication::focusWidget();
+    return FocusMovedInWindow(event.reason()) && (!now || now->window() == editor.window());
+}
+
+}  // namespace
 
 // ------------------------------------------------------------ the text box
 
@@ -90,11 +103,27 @@ void ListTextBox::SetSelText(const QString& text) { textCursor().insertText(ForB
 
 bool ListTextBox::event(QEvent* event)
 {
+    // The Ctrl key pressed alone counts when it is let go with no other key
+    // pressed meanwhile, so that Ctrl+A, Ctrl+C, Ctrl+V and the like stay
+    // the box's own; it comes with Ctrl held.
+    if (event->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Control && !key->isAutoRepeat() && m_ctrlAlone) {
+            m_ctrlAlone = false;
+            if (KeyDown)
+                KeyDown(17, int16_t(ShiftOf(key->modifiers()) | 2));
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const int16_t code = EditorKeyCode(key);
-        // The Ctrl key's own press comes with Ctrl held.
-        const int16_t shift = int16_t(ShiftOf(key->modifiers()) | (code == 17 ? 2 : 0));
+        if (code == 17) {
+            m_ctrlAlone = !key->isAutoRepeat() || m_ctrlAlone;
+            return QPlainTextEdit::event(event);
+        }
+        m_ctrlAlone = false;
+        const int16_t shift = ShiftOf(key->modifiers());
         const bool used = KeyDown && KeyDown(code, shift);
         // Tab never reaches the box: it neither puts a tab in nor moves on.
         if (used || code == 9) {
@@ -114,8 +143,9 @@ void ListTextBox::focusInEvent(QFocusEvent* event)
 
 void ListTextBox::focusOutEvent(QFocusEvent* event)
 {
+    m_ctrlAlone = false;
     QPlainTextEdit::focusOutEvent(event);
-    if (LostFocus && FocusMovedInWindow(event->reason()))
+    if (LostFocus && LeftWithinWindow(*this, *event))
         LostFocus();
 }
 
@@ -141,6 +171,6 @@ void ListComboBox::focusInEvent(QFocusEvent* event)
 void ListComboBox::focusOutEvent(QFocusEvent* event)
 {
     QComboBox::focusOutEvent(event);
-    if (LostFocus && FocusMovedInWindow(event->reason()))
+    if (LostFocus && LeftWithinWindow(*this, *event))
         LostFocus();
 }

@@ -35,7 +35,8 @@ public:
 
     // The owner's handlers. KeyDown sees every key before the box does, Tab
     // included (the box never takes a Tab); it returns true when it used the
-    // key, which then does nothing more.
+    // key, which then does nothing more. The Ctrl key itself (17) is told
+    // when it is let go without another key pressed meanwhile.
     std::function<void()> GotFocus;
     std::function<void()> LostFocus;
     std::function<bool(int16_t KeyCode, int16_t Shift)> KeyDown;
@@ -46,6 +47,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    bool m_ctrlAlone = false;  // Ctrl is down and no other key came since
     QString m_given;  // the text as SetText was given it
     QString m_shown;  // and as the box shows it
 };

@@ -12,6 +12,7 @@
 #include "platform/twipgeometry.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -88,6 +89,16 @@ TEST(ListEditor, KeysMoveTheEditorFromCellToCell)
             EXPECT_EQ(w->miPopupContext, 2);
             lv.txtListView_LostFocus();
         }
+        // Ctrl held for a shortcut is no Ctrl alone: the editor stays.
+        OpenCell(w, QStringLiteral("c"), 1);
+        QKeyEvent ctrlDown(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier);
+        QApplication::sendEvent(lv.txtListView, &ctrlDown);
+        SendKey(lv.txtListView, Qt::Key_A, Qt::ControlModifier);
+        QKeyEvent ctrlUp(QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier);
+        QApplication::sendEvent(lv.txtListView, &ctrlUp);
+        EXPECT_EQ(Where(w), "c/1");
+        EXPECT_EQ(lv.txtListView->textCursor().selectedText(), QStringLiteral("k=\"value2\""));
+        lv.txtListView_LostFocus();
         EXPECT_TRUE(Responder().prompts.isEmpty());
         CloseQuietly(*w);
     }

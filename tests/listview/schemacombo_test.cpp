@@ -69,7 +69,14 @@ TEST(SchemaCombos, ASpecialAttributeIsChosenFromItsValues)
     combo.setFocus();
     RunPending();
     ASSERT_TRUE(lv.EditorOpen());
+    // Its own list opening takes nothing from it.
+    combo.showPopup();
+    RunPending();
+    EXPECT_FALSE(combo.isHidden());
     combo.setCurrentIndex(Items(combo).indexOf(QStringLiteral("unbounded")));
+    combo.hidePopup();
+    RunPending();
+    EXPECT_FALSE(combo.isHidden());
     s->tvXMLView->setFocus(Qt::MouseFocusReason);  // the focus leaves: the commit
     RunPending();
     EXPECT_TRUE(combo.isHidden());
