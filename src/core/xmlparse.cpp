@@ -200,14 +200,14 @@ QString convertStringToXML(const QString& text)
     return result;
 }
 
-int16_t GetSelTextType(const QString& text)
+int16_t GetSelTextType(const QString& text, const QString& documentType)
 {
     int16_t result = 0;
     try {
         if (text.contains(QLatin1Char('<'))) {
             if (ValidateXML(text, true))
                 result = 1;
-            else if (ValidateXML(QStringLiteral("<temp> ") + text + QStringLiteral(" </temp>"), true))
+            else if (ValidateXML(documentType + QStringLiteral("<temp> ") + text + QStringLiteral(" </temp>"), true))
                 result = 100;
             else
                 result = -1;

@@ -43,8 +43,10 @@ void PointToErrorPos(const XmlParseError& error);
 QString convertStringToXML(const QString& text);
 
 // What a text dropped on the tree is: 1 a document, 100 a sequence of nodes,
-// 2 an attribute list, -1 none of these.
-int16_t GetSelTextType(const QString& text);
+// 2 an attribute list, -1 none of these. `documentType` (a document type
+// declaration, or "") goes before the trial parses, so that the entities the
+// document declares read as declared.
+int16_t GetSelTextType(const QString& text, const QString& documentType = {});
 
 // Trial parses (quiet); each tells the user of a failure as its message says.
 bool ValidateNodeName(const QString& name);

@@ -461,6 +461,28 @@ void DocWindow::OnTreeClicked(const QModelIndex&) { tvXML_Click(); }
 // ------------------------------------------------------------ views
 
 void DocWindow::TreeToTextView() { textView->TreeToTextView(); }
+
+bool DocWindow::RegenerateTextAfterEdit() { return textView->TreeChangeTextView(true); }
+
+OneRegeneration::OneRegeneration(DocWindow& window) : m_window(window) { m_window.textView->HoldRegeneration(); }
+
+OneRegeneration::~OneRegeneration()
+{
+    try {
+        Finish();
+    } catch (...) {
+        ReportCurrentError(m_window.ClassName() + QStringLiteral("@RegenerateText"));
+    }
+}
+
+void OneRegeneration::Finish()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    if (m_window.textView->ReleaseRegeneration())
+        m_window.RegenerateText();
+}
 void DocWindow::TextParsed(const QString& text) { textView->TextParsed(text); }
 void DocWindow::SplitTextViewHalf() { textView->SplitTextViewHalf(); }
 void DocWindow::SetRichText(const QString& i_sText) { textView->SetRichText(i_sText); }

@@ -69,10 +69,11 @@ void frmEditNodes::SaveCurrentNode()
             w->ShowListView();
     });
     SaveStep([&] {
-        // A regeneration held back (the selected node has a child without a
-        // caption, such as a text just emptied) leaves the change pending, so
-        // the next regeneration writes it.
-        if (w->mbTreeChanged && w->RegenerateText())
+        // A text emptied here is the user's edit, not a node waiting for its
+        // value: it is written at once, as its own undo step. A regeneration
+        // held back (an element still without a name) leaves the change
+        // pending, so the next regeneration writes it.
+        if (w->mbTreeChanged && w->RegenerateTextAfterEdit())
             w->mbTreeChanged = false;
     });
 }

@@ -89,6 +89,10 @@ struct XmlValuePart {
     bool operator==(const XmlValuePart& o) const = default;
 };
 
+// The most elements nested in one another that a parse reads (the parser's
+// limit without its "huge" option); one more level fails the parse.
+constexpr int kXmlDepthLimit = 257;
+
 // The type name of a DOM node type number, as NodeTypeString gives it.
 QString XmlNodeTypeName(int nodeType);
 // A value's pieces joined, each entity reference as "&name;" (an

@@ -491,7 +491,6 @@ TEST(EditNodes, ASaveWritesTheBoxesIntoTheTreeAndTheList)
         const char* from;  // the document's text changes from this
         const char* to;    // to this (nullptr: nothing changes)
         std::function<void(DocWindow&)> check;
-        bool pending = false;  // the tree's change waits for the next regeneration
     };
     const auto noCheck = [](DocWindow&) {};
     const std::vector<Case> cases = {
@@ -503,21 +502,20 @@ TEST(EditNodes, ASaveWritesTheBoxesIntoTheTreeAndTheList)
              EXPECT_EQ(n.Tag(), QStringLiteral("t &amp; s"));
              EXPECT_EQ(n.Text(), QStringLiteral("t &amp; s"));
          }},
-        // A child without a caption holds the regeneration back while its
-        // parent is selected; the change stays pending until then.
+        // An emptied text is the user's edit: it leaves an empty text child
+        // and reaches the text at once, as its own undo step.
         {"an emptied text leaves an empty text child", "b", nullptr,
-         [](frmEditNodes& f) { frmEditNodes::SetBoxText(f.txtNodeText, QString()); }, "", nullptr,
+         [](frmEditNodes& f) { frmEditNodes::SetBoxText(f.txtNodeText, QString()); }, ">t<i>", "><i>",
          [](DocWindow& w) {
              const TreeNode first = Node(w, QStringLiteral("b")).Child();
              EXPECT_EQ(GetKeyType(first), 3);
              EXPECT_EQ(first.Tag(), QString());
-             EXPECT_TRUE(w.mbTreeChanged);
-             const QString before = w.rtxtXML->Text();
-             w.tvXML.SetSelectedItem(Node(w, QStringLiteral("c")));
-             w.DoTree();
-             EXPECT_TEXT(w.rtxtXML->Text(), QString(before).replace(QStringLiteral(">t<i>"), QStringLiteral("><i>")));
-         },
-         true},
+             const QString emptied = w.rtxtXML->Text();
+             w.rUndo();
+             EXPECT_TEXT(w.rtxtXML->Text(), QString(emptied).replace(QStringLiteral("><i>"), QStringLiteral(">t<i>")));
+             w.rRedo();
+             EXPECT_TEXT(w.rtxtXML->Text(), emptied);
+         }},
         {"text typed into an element without one goes in as its last child", "c", nullptr,
          [](frmEditNodes& f) { frmEditNodes::SetBoxText(f.txtNodeText, QStringLiteral("n")); }, "<c></c>",
          "<c>n</c>", noCheck},
@@ -585,7 +583,7 @@ TEST(EditNodes, ASaveWritesTheBoxesIntoTheTreeAndTheList)
         EXPECT_TRUE(Responder().Messages().isEmpty());
         const QString expected = c.to ? QString(textBefore).replace(Crlf(c.from), Crlf(c.to)) : textBefore;
         EXPECT_TEXT(w.rtxtXML->Text(), expected);
-        EXPECT_EQ(w.mbTreeChanged, c.pending);
+        EXPECT_FALSE(w.mbTreeChanged);
         c.check(w);
         CloseQuietly(w);
     }
@@ -614,9 +612,8 @@ TEST(EditNodes, SchemaWindowHasNoPathRowAndRegeneratesItsOwnText)
     CloseQuietly(w);
 }
 
-// An emptied text leaves an empty text child, which holds the text view's
-// regeneration back while its element is selected; saving then still writes
-// the tree's text, and the window closes without asking again.
+// An emptied text reaches the saved file, and the window then closes without
+// asking again.
 TEST(EditNodes, AnEmptiedTextReachesTheSavedFile)
 {
     MainWindowHolder holder;

@@ -486,6 +486,7 @@ TEST(TreeEdit, DragANodeOntoAnother)
     main.MdiArea()->setActiveSubWindow(w.SubWindow());
     RunPending();
     w.tvXMLView->expandAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     QWidget* viewport = w.tvXMLView->viewport();
     const auto centre = [&](const QString& text) {
         return w.tvXMLView->visualRect(w.tvXMLModel->IndexOf(Node(w, text))).center();
@@ -515,8 +516,9 @@ TEST(TreeEdit, DragANodeOntoAnother)
               Crlf("<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t<c></c>\n\t</b>\n\t<c></c>\n</a>"));
     EXPECT_FALSE(w.mbDragging);
     EXPECT_TRUE(w.tvXMLModel->DropHighlight().IsNull());
-    EXPECT_EQ(goClipSource.data(), &w);
-    EXPECT_TEXT(QGuiApplication::clipboard()->text(), QStringLiteral("\t<c></c>"));
+    // A drop is no copy: the clipboard and the program's copy stay as they were.
+    EXPECT_EQ(goClipSource.data(), nullptr);
+    EXPECT_TEXT(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
 
     // Onto itself, a text, a comment or empty space nothing is added; a
     // drag that is never dropped ends when the button is up.
@@ -580,6 +582,8 @@ TEST(TreeEdit, DropTextOnTheTree)
     DocWindow& w = Open(false, kDoc, "c");
     w.SelectTab(QStringLiteral("textview"));
     w.tvXMLView->expandAll();
+    // A drop leaves the clipboard as it was.
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     const auto drop = [&w](const QString& on, const QString& text, QObject* source) {
         StatusBar1().Clear();
         const QPoint p = w.tvXMLView->visualRect(w.tvXMLModel->IndexOf(Node(w, on))).center();
@@ -637,31 +641,57 @@ TEST(TreeEdit, DropTextOnTheTree)
     EXPECT_TEXT(w.rtxtXML->Text(),
               Crlf("<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b  x=\"1\" y='2'>t<p></p>\n\t</b>\n\t<c>\n\t\t<p></p>\n"
                    "\t\t<q></q>\n\t</c>\n</a>"));
-    EXPECT_TEXT(QGuiApplication::clipboard()->text(), QStringLiteral("<p></p>"));
+    EXPECT_TEXT(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
     EXPECT_TRUE(w.tvXMLModel->DropHighlight().IsNull());
 }
 
-// A deep copy brings the text up to date at every leaf it adds, each change
-// an undo step of its own; a move adds the step of its deletion.
-TEST(TreeEdit, ADeepCopyRegeneratesTheTextAtEveryLeaf)
+// One command is one undo step and one regeneration, whatever steps it is
+// made of (a move is a deep copy and a deletion): one Undo gives the text as
+// it was, one Redo the text after the command.
+TEST(TreeEdit, EachCommandIsOneUndoStep)
 {
     MainWindowHolder holder;
-    const char* const doc = "<r>\n\t<x>\n\t\t<p></p>\n\t\t<q></q>\n\t\t<s>t</s>\n\t</x>\n\t<y></y>\n</r>";
-    DocWindow& w = Open(false, doc, "x");
-    const int32_t before = w.iUndoPointer;
-    EXPECT_FALSE(w.PasteNodetoNode(Node(w, QStringLiteral("x")), Node(w, QStringLiteral("y")), w.tvXML).isEmpty());
-    EXPECT_EQ(w.iUndoPointer - before, 3);
-    EXPECT_TEXT(w.rtxtXML->Text(),
-              Crlf("<r>\n\t<x>\n\t\t<p></p>\n\t\t<q></q>\n\t\t<s>t</s>\n\t</x>\n\t<y>\n\t\t<x>\n\t\t\t<p></p>\n"
-                   "\t\t\t<q></q>\n\t\t\t<s>t</s>\n\t\t</x>\n\t</y>\n</r>"));
-    CloseQuietly(w);
-
-    DocWindow& moved = Open(false, doc, "x");
-    const int32_t start = moved.iUndoPointer;
-    moved.MoveDown();
-    EXPECT_EQ(moved.iUndoPointer - start, 4);
-    EXPECT_TEXT(moved.rtxtXML->Text(),
-              Crlf("<r>\n\t<y></y>\n\t<x>\n\t\t<p></p>\n\t\t<q></q>\n\t\t<s>t</s>\n\t</x>\n</r>"));
-    EXPECT_EQ(moved.tvXML.SelectedItem().Text(), QStringLiteral("x"));
-    CloseQuietly(moved);
+    const char* const doc = "<r>\n\t<y></y>\n\t<x>\n\t\t<p>1</p>\n\t\t<q>2</q>\n\t\t<s>\n\t\t\t<u>3</u>\n\t\t</s>\n"
+                            "\t</x>\n</r>";
+    const char* const xFirst = "<r>\n\t<x>\n\t\t<p>1</p>\n\t\t<q>2</q>\n\t\t<s>\n\t\t\t<u>3</u>\n\t\t</s>\n\t</x>\n"
+                               "\t<y></y>\n</r>";
+    const char* const xInY = "<r>\n\t<y>\n\t\t<x>\n\t\t\t<p>1</p>\n\t\t\t<q>2</q>\n\t\t\t<s>\n\t\t\t\t<u>3</u>\n\t\t\t</s>\n"
+                             "\t\t</x>\n\t</y>\n\t<x>\n\t\t<p>1</p>\n\t\t<q>2</q>\n\t\t<s>\n\t\t\t<u>3</u>\n\t\t</s>\n"
+                             "\t</x>\n</r>";
+    struct Case {
+        const char* name;
+        const char* select;
+        std::function<void(DocWindow&)> command;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"move up", "x", [](DocWindow& w) { w.MoveUp(); }, xFirst},
+        {"move down", "y", [](DocWindow& w) { w.MoveDown(); }, xFirst},
+        {"deep copy", "x",
+         [](DocWindow& w) {
+             EXPECT_FALSE(w.PasteNodetoNode(Node(w, QStringLiteral("x")), Node(w, QStringLiteral("y")), w.tvXML)
+                              .isEmpty());
+         },
+         xInY},
+        {"drop", "x",
+         [](DocWindow& w) {
+             w.tvXMLModel->SetDropHighlight(Node(w, QStringLiteral("y")));
+             w.tvXML_DragDrop(w.tvXMLView, 0, 0);
+         },
+         xInY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocWindow& w = Open(false, doc, QString::fromUtf8(c.select));
+        const QString before = w.rtxtXML->Text();
+        const int32_t start = w.iUndoPointer;
+        c.command(w);
+        EXPECT_EQ(w.iUndoPointer - start, 1);
+        EXPECT_TEXT(w.rtxtXML->Text(), Crlf(c.after));
+        w.rUndo();
+        EXPECT_TEXT(w.rtxtXML->Text(), before);
+        w.rRedo();
+        EXPECT_TEXT(w.rtxtXML->Text(), Crlf(c.after));
+        CloseQuietly(w);
+    }
 }
