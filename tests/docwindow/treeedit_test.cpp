@@ -43,6 +43,13 @@ const char* const kDoc = "<?xml version=\"1.0\"?>\n"
                          "\t<c></c>\n"
                          "</a>";
 
+// A document with a document type (named apart from its element).
+const char* const kTyped = "<!--c-->\n"
+                           "<!DOCTYPE d>\n"
+                           "<a>\n"
+                           "\t<b>t</b>\n"
+                           "</a>";
+
 const char* const kSchema = "<?xml version=\"1.0\"?>\n"
                             "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n"
                             "\t<xs:element name=\"e\"></xs:element>\n"
@@ -307,6 +314,9 @@ TEST(TreeEdit, DeleteAndMove)
         {"move a comment down", false, kDoc, "#comment", Menu(&M::mnuMoveDown_Click), 0, commentLast, "#comment",
          {}, ""},
         {"move the document element up", false, kDoc, "a", Menu(&M::mnuMoveUP_Click), 0, commentLast, "a", {}, {}},
+        // The document type keeps its place as an instruction does.
+        {"move up next to the document type", false, kTyped, "a", Menu(&M::mnuMoveUP_Click), 0, kTyped, "a", {}, {}},
+        {"move the document type down", false, kTyped, "d", Menu(&M::mnuMoveDown_Click), 0, kTyped, "d", {}, {}},
         {"move the root", false, kDoc, "",
          [](M& main, DocWindow&) {
              main.mnuMoveUP_Click();
@@ -435,6 +445,66 @@ TEST(TreeEdit, CopyCutAndPaste)
          },
          0, kDoc, "b", {}, {}},
     });
+}
+
+// A paste reads the document's own entities; a paste that adds nothing (a
+// text that does not parse, or elements nested deeper than a parse reads)
+// leaves the text as it was, in its own layout, and makes no undo step.
+TEST(TreeEdit, APasteReadsTheDocumentsEntitiesAndARefusedOneChangesNothing)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    const QString opened = QStringLiteral("<!DOCTYPE a [<!ENTITY pub \"P\">]><a><b>&pub;</b><c/></a>");
+    DocWindow* w = OpenTestWindow(false, QStringLiteral("t.xml"), opened);
+    w->tvXMLView->expandAll();
+    w->miPopupContext = 1;
+    w->tvXML.SetSelectedItem(Node(*w, QStringLiteral("c")));
+    const int32_t pointer = w->iUndoPointer;
+    const QString nested = [](int depth) {
+        return QStringLiteral("<d>").repeated(depth) + QStringLiteral("</d>").repeated(depth);
+    }(kXmlDepthLimit - 2 + 1);
+    struct Refused {
+        QString clip;
+        QString message;  // the title of the one message box ("" none)
+        QString status;   // the start of status panel 1
+    };
+    for (const Refused& r : {Refused{QStringLiteral("not <xml"), QStringLiteral("This is not valid XML"), {}},
+                             Refused{QStringLiteral("&nope;"), QStringLiteral("This is not valid XML"), {}},
+                             Refused{nested, {}, QStringLiteral("Nothing was pasted: its elements would be nested")}}) {
+        SCOPED_TRACE(r.clip.left(20).toStdString());
+        Responder().prompts.clear();
+        StatusBar1().Clear();
+        QGuiApplication::clipboard()->setText(r.clip);
+        main.mnuPasteP_Click();
+        EXPECT_TEXT(w->rtxtXML->Text(), opened);
+        EXPECT_EQ(w->iUndoPointer, pointer);
+        EXPECT_FALSE(w->mbTreeChanged);
+        const QList<Prompt> messages = Responder().Messages();
+        ASSERT_EQ(messages.size(), r.message.isEmpty() ? 0 : 1);
+        if (!r.message.isEmpty()) {
+            EXPECT_EQ(messages[0].title, r.message);
+        }
+        EXPECT_TRUE(StatusBar1().PanelText(1).startsWith(r.status)) << S(StatusBar1().PanelText(1));
+    }
+
+    // One level less nests as deep as a parse reads: it goes in.
+    QGuiApplication::clipboard()->setText(QStringLiteral("<d>").repeated(kXmlDepthLimit - 2) +
+                                          QStringLiteral("</d>").repeated(kXmlDepthLimit - 2));
+    main.mnuPasteP_Click();
+    EXPECT_EQ(w->iUndoPointer, pointer + 1);
+    EXPECT_TRUE(ValidateXML(w->rtxtXML->Text(), true));
+    w->rUndo();
+
+    // The copied element's reference to the document's entity goes in as it stands.
+    Responder().prompts.clear();
+    w->tvXML.SetSelectedItem(Node(*w, QStringLiteral("b")));
+    main.mnuCopyP_Click();
+    w->tvXML.SetSelectedItem(Node(*w, QStringLiteral("c")));
+    main.mnuPasteP_Click();
+    EXPECT_TRUE(Responder().Messages().isEmpty());
+    EXPECT_TEXT(w->rtxtXML->Text(), Crlf("<!DOCTYPE a [<!ENTITY pub \"P\">]>\n<a>\n\t<b>&pub;</b>\n\t<c>\n\t\t<b>&pub;</b>\n"
+                                        "\t</c>\n</a>"));
+    CloseQuietly(*w);
 }
 
 TEST(TreeEdit, TheClipboardProtocol)

@@ -199,6 +199,13 @@ TEST(XmlDom, OnlyWellFormednessErrorsFailAParse)
         XmlDocument doc;
         EXPECT_EQ(doc.LoadXml(QString::fromUtf8(c.text)), c.accepted) << c.text << ": " << doc.ParseError().reason.toStdString();
     }
+    // Elements nest as deep as the limit the program checks its edits by, and
+    // no deeper.
+    for (const int depth : {kXmlDepthLimit, kXmlDepthLimit + 1}) {
+        XmlDocument doc;
+        EXPECT_EQ(doc.LoadXml(QStringLiteral("<a>").repeated(depth) + QStringLiteral("</a>").repeated(depth)),
+                  depth <= kXmlDepthLimit);
+    }
     XmlDocument xhtml;
     ASSERT_TRUE(xhtml.LoadXml(QStringLiteral("<!DOCTYPE html SYSTEM \"x.dtd\"><html a=\"&nbsp;\">&nbsp;</html>")));
     const XmlNode html = xhtml.DocumentElement();
