@@ -55,3 +55,43 @@ bool ValidateNodeAttributes(const QString& attributes, const QString& elementNam
 bool ValidateNodeText(const QString& text, const QString& elementName);
 bool ValidateNodeAttributeValue(const QString& value, const QString& elementName, const QString& attributeName);
 bool ValidateXML(const QString& text, bool quiet);
+
+// Checks of a value or a name before it goes into the tree, as XML and the
+// program's own parser require, without a message box, a beep or the status
+// bar (the caller shows the verdict). Each parses a small text; the
+// document's type declaration (`documentType`, "" for none) goes first where
+// a value may hold entity references, so that they read as declared.
+struct CheckVerdict {
+    QString title;  // the message's title; empty when the check passed
+    QString text;   // the message
+    bool Passed() const { return title.isEmpty(); }
+    bool operator==(const CheckVerdict&) const = default;
+};
+// The elements around a place of the document: the document type line, the
+// start tags of the elements from the document element in, and their end
+// tags; a name's prefix is checked where it would stand.
+struct DocumentPlace {
+    QString documentType;
+    QString openTags;
+    QString closeTags;
+};
+// An element's name by the name rule (ValidateNodeName's message).
+CheckVerdict CheckNodeName(const QString& name);
+// An element with this name and attribute string, where it stands: prefixes
+// declared, attributes not repeated, references declared. `title` names the
+// message of a failure.
+CheckVerdict CheckElementInPlace(const QString& name, const QString& attributes, const DocumentPlace& place,
+                                 const QString& title);
+// An attribute list, an attribute's name and value by their rules, as the
+// Validate functions above check them.
+CheckVerdict CheckNodeAttributes(const QString& attributes, const QString& elementName, const QString& documentType);
+CheckVerdict CheckNodeAttributeName(const QString& attributeName, const QString& elementName);
+CheckVerdict CheckNodeAttributeValue(const QString& value, const QString& elementName, const QString& attributeName,
+                                     const QString& documentType);
+// A text as a text node holds it (escaped): character data and references
+// to declared entities, no markup.
+CheckVerdict CheckNodeText(const QString& text, const QString& documentType);
+// The value of a CDATA section (4), a processing instruction (7, `name` its
+// target; "xml" the XML declaration), a comment (8) or the document type
+// (10, its declaration after "<!DOCTYPE "); any other type passes.
+CheckVerdict CheckNodeValue(int type, const QString& name, const QString& value);

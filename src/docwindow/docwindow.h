@@ -37,6 +37,7 @@ class StatusBarModel;
 struct PaneContent;
 class XmlDocument;
 class XmlNode;
+struct DocumentPlace;
 
 class DocWindow : public QWidget, public DocForm {
     Q_OBJECT
@@ -242,6 +243,10 @@ public:
     // put before a trial parse of a part of the document, so that the
     // part's entity references read as they do in the document.
     QString DocumentTypeLine();
+    // The document type line and the elements from the document element
+    // down to `parent` (nothing for the root), for a check of a node that
+    // would stand under it (nodechecks.cpp).
+    DocumentPlace PlaceUnder(TreeNode parent);
 
     // Drops onto the tree (treedragdrop.cpp). Source is the dragged control
     // ("tvXML" for a node dragged in this window's tree); X and Y are twips in

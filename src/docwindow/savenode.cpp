@@ -150,10 +150,30 @@ bool frmEditNodes::SaveListItem(DocWindow& w, const QString& name, const QString
             return;
         SetItemText(lv, row, 0, newName);
         SetItemText(lv, row, 1, newValue);
-        // The element whose content the list shows takes its attributes
-        // from the list's attribute items.
-        w.tvXML.SelectedItem().SetTag(w.GetAttrsFromListViewAllItems());
-        if (miDisplayType != 2) {
+        if (miDisplayType == 2) {
+            // The element whose content the list shows: this attribute takes
+            // its new name and value where it stands, every other attribute
+            // stays as written (either quote, an empty value included).
+            TreeNode element = w.tvXML.SelectedItem();
+            QList<AttributePair> pairs = ReadAttributePairs(element.Tag());
+            bool found = false;
+            for (AttributePair& p : pairs) {
+                if (p.name != oldName)
+                    continue;
+                p.name = newName;
+                if (p.value != newValue) {
+                    p.value = newValue;
+                    p.quote = QLatin1Char('"');  // the value was checked between double quotes
+                }
+                found = true;
+                break;
+            }
+            // A schema window's list also shows attributes the element does
+            // not have, with no value: one given a value is added.
+            if (!found && !newValue.isEmpty())
+                pairs << AttributePair{newName, QLatin1Char('"'), newValue};
+            element.SetTag(WriteAttributePairs(pairs));
+        } else {
             TreeNode n = w.tvXML.Item(lv.ItemKey(row));
             n.SetTag(newValue);
             if (miDisplayType == 3)

@@ -180,24 +180,6 @@ QString frmSXMLEdit::TempWrapper(const QString& text) const
            msPrefix + QStringLiteral(":temp>");
 }
 
-QString DocWindow::DocumentTypeLine()
-{
-    const TreeNode root = tvXML.Root();
-    if (!root)
-        return {};
-    for (TreeNode c = root.Child(); c; c = c.Next()) {
-        if (GetKeyType(c) != NODE_DOCUMENT_TYPE)
-            continue;
-        QString declaration = c.Tag().isEmpty() ? c.Text() : c.Tag();
-        // On one line, so that a trial parse reports the lines of its own text.
-        for (QChar& ch : declaration)
-            if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n'))
-                ch = QLatin1Char(' ');
-        return QStringLiteral("<!DOCTYPE ") + declaration + QLatin1Char('>');
-    }
-    return {};
-}
-
 // ------------------------------------------------------------ copy, cut, paste
 
 void DocWindow::CopyNodeToClipboard(TreeNode node)

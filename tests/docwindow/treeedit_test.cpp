@@ -239,6 +239,25 @@ TEST(TreeEdit, NewElementsTextsAndComments)
          "<?xml version=\"1.0\"?>\n<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n"
          "\t<xs:element name=\"e\"></xs:element>\n\t<xs:element name=\"n\"></xs:element>\n</xs:schema>",
          "xs:element", {}, {}},
+        // The main window's New Node names its element in place, in a schema
+        // window too: no element without a name.
+        {"schema: New Node on the top element, OK", true, kSchema, "xs:schema", Menu(&M::mnuNewNode_Click), vbOK,
+         "<?xml version=\"1.0\"?>\n<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n"
+         "\t<xs:element name=\"e\"></xs:element>\n\t<n></n>\n</xs:schema>",
+         "n", {}, kRootQuestion},
+        // A name's prefix must be declared where the element stands; a rename
+        // to one that is not leaves the element as it was.
+        {"rename to a prefix declared nowhere", false, kDoc, "b",
+         [](M&, DocWindow& w) {
+             w.EditTreeNode();
+             auto* editor =
+                 qobject_cast<QLineEdit*>(w.tvXMLView->indexWidget(w.tvXMLModel->IndexOf(w.tvXML.SelectedItem())));
+             ASSERT_NE(editor, nullptr);
+             editor->setText(QStringLiteral("q:b"));
+             PressKey(editor, Qt::Key_Return);
+             RunPending();
+         },
+         0, kDoc, "b", {}, "This is not a valid node name"},
         {"schema: new node, root selected, OK", true, kSchema, "",
          [](M&, DocWindow& w) { w.AddNewTreeNode(true, false, QStringLiteral("xs:element")); }, vbOK,
          "<?xml version=\"1.0\"?>\n<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n"
