@@ -89,6 +89,9 @@ bool LoadWith(const QString& text, XmlDocument& doc, bool quiet, Parse&& parse)
         goParseError.reset();
         return true;
     }
+    // A stream that stopped for the document's tree: no error of the text.
+    if (doc.StreamNeedsTree())
+        return false;
     QString message;
     Step([&] {
         goParseError = std::make_shared<const XmlParseError>(doc.ParseError());

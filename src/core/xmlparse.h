@@ -23,7 +23,9 @@ extern ParseErrorRef goParseError;
 bool LoadXMLDocFromString(const QString& text, XmlDocument& doc, bool quiet);
 // The same, the document's nodes handed to `sink` as they are parsed
 // (XmlDocument::StreamXml); a failed parse has called the sink's Failed()
-// before the error is shown.
+// before the error is shown. A stream that stopped because only the
+// document's tree can give the text (doc.StreamNeedsTree()) returns false
+// and shows nothing.
 bool LoadXMLDocStreamed(const QString& text, XmlDocument& doc, XmlStreamSink& sink, bool quiet);
 
 // The seven lines "ErrorCode:", "FilePos:", "Line:", "LinePos:", "Reason:",

@@ -9,7 +9,9 @@
 //   instruction with the target "xml" whose value is the declaration's text
 //   after the target (‘version="1.0" encoding="UTF-8"’).
 // - Text nodes that hold only white space (blank, tab, CR, LF) are not nodes,
-//   except inside xml:space="preserve".
+//   except inside xml:space="preserve" and in mixed content: in an element
+//   that also holds other text, a CDATA section or an entity reference, the
+//   white space between its nodes is content and stays.
 // - An element's attributes, namespace declarations (xmlns, xmlns:p)
 //   included, come in the order they were written.
 // - CDATA sections, comments, processing instructions, entity references and
@@ -205,7 +207,12 @@ public:
     // and the document element with its attributes and namespace
     // declarations, without its content; Namespaces() gives those of the
     // whole document.
+    // A stream stops, as a failed parse without an error, when white space
+    // that it did not hand over turns out to be content (an element's blank
+    // text before its first character data): only the document's tree can
+    // give that document (StreamNeedsTree()).
     bool StreamXml(const QString& text, XmlStreamSink& sink);
+    bool StreamNeedsTree() const;
     bool IsLoaded() const;
 
     const XmlParseError& ParseError() const;

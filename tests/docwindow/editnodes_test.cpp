@@ -36,13 +36,11 @@ std::string S(const QString& text) { return text.toStdString(); }
 #define EXPECT_TEXT(actual, expected) EXPECT_EQ(S(actual), S(expected))
 
 // As the tree writes it: a has an attribute, an element with mixed content,
-// an empty element, a CDATA section and an instruction.
+// an empty element, a CDATA section and an instruction (its CDATA section
+// makes its own content mixed: nothing is added between its nodes).
 const char* const kDoc = "<?xml version=\"1.0\"?>\n"
                          "<!--c-->\n"
-                         "<a x=\"1\">\n"
-                         "\t<b y=\"2\">t<i>u</i>v</b>\n"
-                         "\t<c></c><![CDATA[d]]><?p q?>\n"
-                         "</a>";
+                         "<a x=\"1\"><b y=\"2\">t<i>u</i>v</b><c></c><![CDATA[d]]><?p q?></a>";
 
 // A window with the document and the tree node `select` selected ("" the
 // root). With `item` set the window is in list mode: the list shows that
@@ -412,10 +410,7 @@ TEST(EditNodes, StepsThroughTheTreeAndTheListAndStopAtTheEdges)
 const char* const kChecked = "<?xml version=\"1.0\"?>\n"
                              "<!DOCTYPE d [<!ENTITY pub \"P\">]>\n"
                              "<!--c-->\n"
-                             "<a x=\"1\" xmlns:p=\"urn:p\">\n"
-                             "\t<b y=\"2\">t<i>u</i>v</b>\n"
-                             "\t<c></c><![CDATA[d]]><?p q?>\n"
-                             "</a>";
+                             "<a x=\"1\" xmlns:p=\"urn:p\"><b y=\"2\">t<i>u</i>v</b><c></c><![CDATA[d]]><?p q?></a>";
 
 // Each box's value is checked as XML and the parser require where it would
 // stand. A value that fails shows its check's message in the dialog (no

@@ -183,7 +183,7 @@ TEST(TreeEdit, NewElementsTextsAndComments)
         {"new child, root with an element", false, kDoc, "", Menu(&M::mnuNewCNode_Click), 0, kDoc, "", {},
          "You already have one root node!"},
         {"new child of an element", false, kDoc, "b", Menu(&M::mnuNewCNode_Click), 0,
-         "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t<n></n>\n\t</b>\n\t<c></c>\n</a>", "n", {}, {}},
+         "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t<n></n></b>\n\t<c></c>\n</a>", "n", {}, {}},
         {"new child of a text", false, kDoc, "t", Menu(&M::mnuNewCNode_Click), 0, kDoc, "t", kNoChildren, {}},
         {"new child from the pop-up", false, kDoc, "c", Menu(&M::mnuNewCNodeP_Click), 0,
          "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t</b>\n\t<c>\n\t\t<n></n>\n\t</c>\n</a>", "n", {}, {}},
@@ -191,10 +191,10 @@ TEST(TreeEdit, NewElementsTextsAndComments)
          "xml", {}, {}},
         {"new text on a top-level element", false, kDoc, "a",
          [](M&, DocWindow& w) { w.AddNewTreeNodeText(true, false, QStringLiteral("v")); }, 0,
-         "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t</b>\n\t<c></c>v</a>", "a", {}, {}},
+         "<?xml version=\"1.0\"?>\n<!--c-->\n<a><b>t</b><c></c>v</a>", "a", {}, {}},
         {"new text after a node selects its parent", false, kDoc, "b",
          [](M&, DocWindow& w) { w.AddNewTreeNodeText(true, false, QStringLiteral("x &amp; <y>")); }, 0,
-         "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t</b>x &amp; <y><c></c>\n</a>", "a", kNotWellFormed, {}},
+         "<?xml version=\"1.0\"?>\n<!--c-->\n<a><b>t</b>x &amp; <y><c></c></a>", "a", kNotWellFormed, {}},
         // An empty text waits for its value: the text is not regenerated.
         {"new text from the menu", false, kDoc, "c", Menu(&M::mnuNewNodeText_Click), 0, kDoc, "a", {}, {}},
         {"new text as a child of a text", false, kDoc, "t",
@@ -381,7 +381,7 @@ TEST(TreeEdit, CopyCutAndPaste)
     using M = frmMDIMain;
     const char* const bInC = "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t</b>\n\t<c>\n\t\t<b>t</b>\n\t</c>\n</a>";
     const char* const aInB = "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t<a>\n\t\t\t<b>t</b>\n\t\t\t<c></c>\n"
-                             "\t\t</a>\n\t</b>\n\t<c></c>\n</a>";
+                             "\t\t</a></b>\n\t<c></c>\n</a>";
     const auto copyThenPasteOn = [](const char* from, const char* to) {
         return [from, to](M& main, DocWindow& w) {
             w.tvXML.SetSelectedItem(Node(w, QString::fromUtf8(from)));
@@ -602,7 +602,7 @@ TEST(TreeEdit, DragANodeOntoAnother)
     EXPECT_EQ(w.tvXMLModel->DropHighlight(), Node(w, QStringLiteral("b")));
     w.tvXML_DragDrop(w.tvXMLView, twipsX(to), twipsY(to));
     EXPECT_TEXT(w.rtxtXML->Text(),
-              Crlf("<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t<c></c>\n\t</b>\n\t<c></c>\n</a>"));
+              Crlf("<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t<c></c></b>\n\t<c></c>\n</a>"));
     EXPECT_FALSE(w.mbDragging);
     EXPECT_TRUE(w.tvXMLModel->DropHighlight().IsNull());
     // A drop is no copy: the clipboard and the program's copy stay as they were.
@@ -660,8 +660,8 @@ TEST(TreeEdit, DragANodeOntoAnother)
     w.tvXML_DragOver(w.tvXMLView, twipsX(c3), twipsY(c3), 2);
     w.tvXML_DragDrop(w.tvXMLView, twipsX(c3), twipsY(c3));
     EXPECT_TEXT(w.rtxtXML->Text(), Crlf("<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t<c>\n\t\t\t<a>\n"
-                                      "\t\t\t\t<b>t<c></c>\n\t\t\t\t</b>\n\t\t\t\t<c></c>\n\t\t\t</a>\n\t\t</c>\n"
-                                      "\t</b>\n\t<c></c>\n</a>"));
+                                      "\t\t\t\t<b>t<c></c></b>\n\t\t\t\t<c></c>\n\t\t\t</a>\n\t\t</c></b>\n"
+                                      "\t<c></c>\n</a>"));
     RunPending();
 }
 
@@ -728,7 +728,7 @@ TEST(TreeEdit, DropTextOnTheTree)
     w.rtxtXML->SetSelLength(7);
     drop(QStringLiteral("b"), QStringLiteral("ignored"), w.rtxtXML);
     EXPECT_TEXT(w.rtxtXML->Text(),
-              Crlf("<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b  x=\"1\" y='2'>t<p></p>\n\t</b>\n\t<c>\n\t\t<p></p>\n"
+              Crlf("<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b  x=\"1\" y='2'>t<p></p></b>\n\t<c>\n\t\t<p></p>\n"
                    "\t\t<q></q>\n\t</c>\n</a>"));
     EXPECT_TEXT(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
     EXPECT_TRUE(w.tvXMLModel->DropHighlight().IsNull());
