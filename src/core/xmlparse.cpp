@@ -147,7 +147,7 @@ QString GetXMLParseErrorString(const XmlParseError& error)
 void PointToErrorPos(const XmlParseError& error)
 {
     try {
-        StatusBar1().SetPanelText(2, QString::number(error.line) + QStringLiteral(" , ") +
+        StatusBar1().SetPanelText(2, QStringLiteral("Ln ") + QString::number(error.line) + QStringLiteral(" , Col ") +
                                          QString::number(error.linePos));
         DocForm* form = ActiveForm();
         if (!form)

@@ -36,7 +36,7 @@ QString ParseErrorText(const XmlParseError& error);
 // ParseErrorText; with the active window's text tab shown, also points to
 // the error (PointToErrorPos).
 QString GetXMLParseErrorString(const XmlParseError& error);
-// Status panel 2 := "line , linepos"; selects the character at the error's
+// Status panel 2 := "Ln line , Col linepos", as the caret's place reads; selects the character at the error's
 // line and column in the active window's focused text pane (by the file
 // position when the window has no panes).
 void PointToErrorPos(const XmlParseError& error);

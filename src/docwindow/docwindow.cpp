@@ -20,6 +20,7 @@
 #include "platform/units.h"
 #include "schema/schemaview.h"
 #include "tableview/tableview.h"
+#include "textview/caret.h"
 #include "textview/textview.h"
 
 #include <QApplication>
@@ -461,6 +462,18 @@ void DocWindow::OnTreeClicked(const QModelIndex&) { tvXML_Click(); }
 // ------------------------------------------------------------ views
 
 void DocWindow::TreeToTextView() { textView->TreeToTextView(); }
+
+void DocWindow::ShowCaretPlace()
+{
+    try {
+        if (SelectedTabKey() == QStringLiteral("textview"))
+            ShowCursorPosition(textView->FocusedPane(), mlCursorLine, mlCursorColumn);
+        else
+            StatusBar1().SetPanelText(2, QString());
+    } catch (...) {
+        ReportFailure("ShowCaretPlace");
+    }
+}
 
 bool DocWindow::RegenerateTextAfterEdit() { return textView->TreeChangeTextView(true); }
 

@@ -134,6 +134,9 @@ public:
     // then the view in use (the view code) and its selection would: what a
     // window that stays open after its close was cancelled shows again.
     void ApplyMenuState();
+    // Status panel 2 shows this window's caret place (its pane in use on the
+    // text tab; nothing on any other tab), not the window's before it.
+    void ShowCaretPlace();
     // The view tab strip's handler (tabs.cpp): the view of the selected tab
     // to the front, the view code, the main window's menus for that view
     // and the view refreshed for the selected node.

@@ -965,6 +965,10 @@ void DocWindow::PopupEditNode(int16_t i_iPopupContext)
     // The editor shows and edits the tree: a text still being edited goes
     // into it first.
     ParsePendingText();
+    // With no node selected (an empty tree) there is nothing to edit, in the
+    // tree or in the list, which shows the selected node's content.
+    if (!tvXML.SelectedItem())
+        return;
     QString name;
     QString attrs;
     QString text;

@@ -6,6 +6,7 @@
 
 #include "support/testsupport.h"
 
+#include "core/globals.h"
 #include "core/nodekeys.h"
 #include "core/treetext.h"
 #include "core/xmlparse.h"
@@ -524,6 +525,27 @@ TEST(TreeEdit, APasteReadsTheDocumentsEntitiesAndARefusedOneChangesNothing)
     EXPECT_TEXT(w->rtxtXML->Text(), Crlf("<!DOCTYPE a [<!ENTITY pub \"P\">]>\n<a>\n\t<b>&pub;</b>\n\t<c>\n\t\t<b>&pub;</b>\n"
                                         "\t</c>\n</a>"));
     CloseQuietly(*w);
+}
+
+// With no node selected there is nothing to copy, paste into or edit: the
+// commands do nothing and, in debug mode too, say nothing.
+TEST(TreeEdit, WithNothingSelectedTheTreesCommandsDoNothing)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    DocWindow& w = Open(false, kDoc, "-");
+    const QString text = w.rtxtXML->Text();
+    gbDebug = true;
+    QGuiApplication::clipboard()->setText(QStringLiteral("<p/>"));
+    Responder().prompts.clear();
+    main.mnuEditCopy_Click();
+    main.mnuEditPaste_Click();
+    main.mnuEditPopupEditNode_Click();
+    EXPECT_TRUE(Responder().prompts.isEmpty()) << S(Responder().prompts.value(0).text);
+    EXPECT_TEXT(QGuiApplication::clipboard()->text(), "<p/>");
+    EXPECT_TEXT(w.rtxtXML->Text(), text);
+    gbDebug = false;
+    CloseQuietly(w);
 }
 
 TEST(TreeEdit, TheClipboardProtocol)
