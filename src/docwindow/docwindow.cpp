@@ -502,6 +502,7 @@ void DocWindow::SetRichText(const QString& i_sText) { textView->SetRichText(i_sT
 void DocWindow::NavToNodeRelatedText() { textView->NavToNodeRelatedText(); }
 bool DocWindow::IsAddingNewNode() { return textView->IsAddingNewNode(); }
 void DocWindow::ParsePendingText() { textView->ParsePendingText(); }
+bool DocWindow::RefuseTreeEdit(bool parsePending) { return textView->RefuseTreeEdit(parsePending); }
 
 void DocWindow::SetUndoRedoMenuToolBar()
 {

@@ -963,8 +963,10 @@ void DocWindow::SetMemberVars(int16_t i_iPopupContext, QString& i_sNodeName, QSt
 void DocWindow::PopupEditNode(int16_t i_iPopupContext)
 {
     // The editor shows and edits the tree: a text still being edited goes
-    // into it first.
+    // into it first, and one that does not parse keeps the editor shut.
     ParsePendingText();
+    if (RefuseTreeEdit())
+        return;
     // With no node selected (an empty tree) there is nothing to edit, in the
     // tree or in the list, which shows the selected node's content.
     if (!tvXML.SelectedItem())

@@ -285,7 +285,10 @@ void DocWindow::RefreshSelectedTabView(const QString& tab, bool entry)
 void DocWindow::FollowTreeSelection(const QString& tab, bool entry, bool showPath)
 {
     TextPane* pane = brtxtXML2Focus() ? rtxtXML2 : rtxtXML;
-    mbTreeChanged = false;
+    // A regeneration held back while a new node waits for its name (or its
+    // text) is still owed: the next refresh, save or close writes it.
+    if (!(mbTreeChanged && IsAddingNewNode()))
+        mbTreeChanged = false;
     const TreeNode selected = tvXML.SelectedItem();
     if (!selected)
         return;
@@ -584,6 +587,10 @@ void DocWindow::tvXML_BeforeLabelEdit(int16_t& Cancel)
         const TreeNode selected = tvXML.SelectedItem();
         if (!selected)
             throw AppError::FromNumber(ErrNo::ObjectNotSet);
+        if (RefuseTreeEdit()) {
+            Cancel = 1;
+            return;
+        }
         const int16_t type = GetKeyType(selected);
         if (IsSchemaWindow()) {
             // The root, and a new element that is still without a name.
@@ -620,6 +627,12 @@ void DocWindow::tvXML_AfterLabelEdit(int16_t& Cancel, QString& NewString)
             return;
         }
         if (!ValidateNodeName(NewString)) {
+            // The document type's text is its declaration as written, which
+            // a caption of "Unnamed" would not change: its old caption stays.
+            if (GetKeyType(selected) == NODE_DOCUMENT_TYPE) {
+                Cancel = 1;
+                return;
+            }
             NewString = QStringLiteral("Unnamed");
         } else if (element) {
             // A prefix must be declared where the element stands (by it or

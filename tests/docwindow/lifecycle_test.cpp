@@ -137,7 +137,7 @@ TEST(WindowLife, ActivationWithTwoWindowsOfEachKind)
     const Step steps[] = {{x1, localXml, localXml},
                           {s1, localXsd, localXsd},
                           {x2, QStringLiteral("new1.xml"), QString()},
-                          {s2, QStringLiteral("https://example.org/s.xsd"), QString()},
+                          {s2, QStringLiteral("https://example.org/s.xsd"), QStringLiteral("https://example.org/s.xsd")},
                           {x1, localXml, localXml}};
     for (const Step& step : steps) {
         DocWindow* w = step.window;

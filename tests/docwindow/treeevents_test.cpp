@@ -8,6 +8,7 @@
 #include "support/testsupport.h"
 
 #include "core/globals.h"
+#include "core/nodekeys.h"
 #include "listview/listview.h"
 #include "mainwindow/menuflags.h"
 #include "platform/statusbar.h"
@@ -554,4 +555,27 @@ TEST(TreeEvents, TreeEditsReachTheTextByEnterOrTheHubAsEachKindSays)
     s->DoTree();
     EXPECT_FALSE(s->mbTreeChanged);
     EXPECT_EQ(s->rtxtXML->Text(), QStringLiteral("<a>\r\n\t<z></z>\r\n</a>"));
+}
+
+// A rename of the document type that its name rule refuses leaves the old
+// caption: the text, its declaration as written, does not change either.
+TEST(TreeEvents, ARefusedRenameOfTheDocumentTypeKeepsItsCaption)
+{
+    MainWindowHolder holder;
+    DocWindow* w = OpenTestWindow(false, QStringLiteral("dt.xml"), Crlf("<!DOCTYPE a>\n<a/>"));
+    const QString text = w->rtxtXML->Text();
+    w->tvXMLView->expandAll();
+    const TreeNode doctype = Node(*w, QStringLiteral("a"));
+    ASSERT_EQ(GetKeyType(doctype), NODE_DOCUMENT_TYPE);
+    w->tvXML.SetSelectedItem(doctype);
+    w->tvXMLView->edit(w->tvXMLModel->IndexOf(doctype));
+    auto* editor = qobject_cast<QLineEdit*>(w->tvXMLView->indexWidget(w->tvXMLModel->IndexOf(doctype)));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("a\"b"));
+    PressKey(editor, Qt::Key_Return);
+    RunPending();
+    EXPECT_EQ(doctype.Text(), QStringLiteral("a"));
+    EXPECT_EQ(Responder().Messages().size(), 1);  // the name rule
+    w->DoTree();
+    EXPECT_EQ(w->rtxtXML->Text(), text);
 }
