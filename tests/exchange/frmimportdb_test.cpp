@@ -102,6 +102,10 @@ TEST_P(ImportDatabase, TablesAndTheDefaultQuery)
     form->cmdPre->click();
     EXPECT_EQ(form->txtSample->Text(), Lines("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<data>\n</data>"));
     EXPECT_EQ(Responder().MessageTexts(), QStringList());
+    // No encoding chosen (a setting the list lacks): a declaration that
+    // names none, in place of an empty name that would not parse.
+    form->cmbEnc->setCurrentIndex(-1);
+    EXPECT_EQ(form->GetResXML(), Lines("<?xml version=\"1.0\"?>\n<data>\n</data>"));
 
     form->txtSQL->clear();
     EXPECT_FALSE(form->cmdPre->isEnabled());

@@ -152,7 +152,18 @@ int FreePort()
     return port;
 }
 
-bool ProcessAlive(qint64 pid) { return pid > 0 && (kill(pid_t(pid), 0) == 0 || errno == EPERM); }
+// A process that has ended but is not yet waited for counts as gone.
+bool ProcessAlive(qint64 pid)
+{
+    if (pid <= 0 || (kill(pid_t(pid), 0) != 0 && errno != EPERM))
+        return false;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close < 0 || line.mid(close + 2, 1) != "Z";
+}
 
 // Stops and removes the servers of processes that are gone.
 void RemoveLeftovers(const QString& bin, const ServerUser& user)
