@@ -46,24 +46,16 @@ frmNewDSN::frmNewDSN(QWidget* parent) : QDialog(parent)
     txtName->setObjectName(QStringLiteral("txtName"));
     txtName->setMaxLength(32);
 
-    fraFile = new QWidget(this);
-    fraFile->setObjectName(QStringLiteral("fraFile"));
-    txtFile = new QLineEdit(fraFile);
+    txtFile = new QLineEdit(this);
     txtFile->setObjectName(QStringLiteral("txtFile"));
-    cmdBrowse = new QPushButton(QStringLiteral("Browse..."), fraFile);
+    cmdBrowse = new QPushButton(QStringLiteral("Browse..."), this);
     cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
     cmdBrowse->setAutoDefault(false);
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(txtFile, 1);
     fileRow->addWidget(cmdBrowse);
-    auto* fileForm = new QFormLayout(fraFile);
-    fileForm->setContentsMargins(0, 0, 0, 0);
-    fileForm->addRow(QStringLiteral("Database file:"), fileRow);
-
-    fraServer = new QWidget(this);
-    fraServer->setObjectName(QStringLiteral("fraServer"));
     auto edit = [this](const char* name) {
-        auto* e = new QLineEdit(fraServer);
+        auto* e = new QLineEdit(this);
         e->setObjectName(QLatin1String(name));
         return e;
     };
@@ -71,12 +63,6 @@ frmNewDSN::frmNewDSN(QWidget* parent) : QDialog(parent)
     txtPort = edit("txtPort");
     txtDatabase = edit("txtDatabase");
     txtUser = edit("txtUser");
-    auto* serverForm = new QFormLayout(fraServer);
-    serverForm->setContentsMargins(0, 0, 0, 0);
-    serverForm->addRow(QStringLiteral("Server:"), txtServer);
-    serverForm->addRow(QStringLiteral("Port:"), txtPort);
-    serverForm->addRow(QStringLiteral("Database:"), txtDatabase);
-    serverForm->addRow(QStringLiteral("User name:"), txtUser);
 
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
@@ -85,17 +71,20 @@ frmNewDSN::frmNewDSN(QWidget* parent) : QDialog(parent)
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
     CancelButton->setAutoDefault(false);
 
-    auto* top = new QFormLayout;
-    top->addRow(QStringLiteral("Driver:"), cmbDriver);
-    top->addRow(QStringLiteral("Name:"), txtName);
+    m_form = new QFormLayout;
+    m_form->addRow(QStringLiteral("Driver:"), cmbDriver);
+    m_form->addRow(QStringLiteral("Name:"), txtName);
+    m_form->addRow(QStringLiteral("Database file:"), fileRow);
+    m_form->addRow(QStringLiteral("Server:"), txtServer);
+    m_form->addRow(QStringLiteral("Port:"), txtPort);
+    m_form->addRow(QStringLiteral("Database:"), txtDatabase);
+    m_form->addRow(QStringLiteral("User name:"), txtUser);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(OKButton);
     buttons->addWidget(CancelButton);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(fraFile);
-    layout->addWidget(fraServer);
+    layout->addLayout(m_form);
     layout->addStretch(1);
     layout->addLayout(buttons);
 
@@ -131,8 +120,9 @@ void frmNewDSN::cmbDriver_Click()
 {
     const OdbcDriver* d = Driver();
     const bool file = !d || d->fileBased;
-    fraFile->setVisible(file);
-    fraServer->setVisible(!file);
+    m_form->setRowVisible(2, file);
+    for (int row = 3; row <= 6; ++row)
+        m_form->setRowVisible(row, !file);
 }
 
 void frmNewDSN::cmdBrowse_Click()

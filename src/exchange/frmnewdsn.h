@@ -20,7 +20,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QWidget;
 
 class frmNewDSN : public QDialog {
     Q_OBJECT
@@ -29,10 +28,10 @@ public:
 
     QComboBox* cmbDriver = nullptr;
     QLineEdit* txtName = nullptr;
-    QWidget* fraFile = nullptr;
+    // The file row (a file-based driver's) or the server rows (any other's)
+    // are shown.
     QLineEdit* txtFile = nullptr;
     QPushButton* cmdBrowse = nullptr;
-    QWidget* fraServer = nullptr;
     QLineEdit* txtServer = nullptr;
     QLineEdit* txtPort = nullptr;
     QLineEdit* txtDatabase = nullptr;
@@ -54,4 +53,5 @@ public:
 
 private:
     std::vector<OdbcDriver> m_drivers;
+    class QFormLayout* m_form = nullptr;
 };

@@ -257,8 +257,8 @@ TEST_F(DataSourceFrame, NewDataSource)
         EXPECT_EQ(drivers.value(0), QStringLiteral("SQLite3"));
         EXPECT_TRUE(drivers.contains(QStringLiteral("PostgreSQL Unicode")));
         EXPECT_TRUE(drivers.contains(QStringLiteral("MDBTools")));
-        EXPECT_FALSE(f->fraFile->isHidden());
-        EXPECT_TRUE(f->fraServer->isHidden());
+        EXPECT_FALSE(f->txtFile->isHidden());
+        EXPECT_TRUE(f->txtServer->isHidden());
         f->txtName->setText(made);
         f->txtFile->setText(file);
         f->OKButton->click();
@@ -337,8 +337,8 @@ TEST_F(DataSourceFrame, NewServerSource)
     Responder().Form([&](QDialog& d) {
         auto& f = dynamic_cast<frmNewDSN&>(d);
         f.cmbDriver->setCurrentIndex(f.cmbDriver->findText(QStringLiteral("PostgreSQL Unicode")));
-        EXPECT_TRUE(f.fraFile->isHidden());
-        EXPECT_FALSE(f.fraServer->isHidden());
+        EXPECT_TRUE(f.txtFile->isHidden());
+        EXPECT_FALSE(f.txtServer->isHidden());
         f.txtName->setText(made);
         f.txtServer->setText(QStringLiteral("127.0.0.1"));
         f.txtPort->setText(QString::number(server.Port()));
