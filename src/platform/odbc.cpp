@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <utility>
 
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "unixODBC's wide characters are UTF-16 units");
@@ -501,7 +502,9 @@ void OdbcResult::ReadValue(int column)
         }
         const qsizetype left = indicator == SQL_NO_TOTAL ? -1 : qsizetype(indicator) / qsizetype(sizeof(SQLWCHAR));
         if (r == SQL_SUCCESS || (left >= 0 && left <= room)) {
-            cell.length += left < 0 ? room : std::min(left, room);
+            // A last part of no told length ends at the driver's null.
+            cell.length += left < 0 ? qsizetype(std::char_traits<char16_t>::length(cell.text.data() + cell.length))
+                                    : std::min(left, room);
             return;
         }
         // Cut: this part filled the room; the next call gives what follows.
