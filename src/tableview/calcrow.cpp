@@ -63,7 +63,10 @@ protected:
     {
         QComboBox::focusOutEvent(event);
         // Its own list, or another program, does not take the focus from it.
-        if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason && m_alive)
+        const QWidget* now = QApplication::focusWidget();
+        const bool ownList = now && view() && (now == view() || view()->window()->isAncestorOf(now));
+        if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason && !ownList &&
+            m_alive)
             m_table.cmbSum_LostFocus();
     }
 
