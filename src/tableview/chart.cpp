@@ -89,17 +89,22 @@ namespace {
 
 // The rows along the bottom, named by their labels; lines drawn over them
 // stand at the middle of each row's place.
+// The chart draws its labels as rich text: a cell's or header's text is
+// shown as it stands ("<item>" is no tag).
+QString Shown(const QString& text) { return text.toHtmlEscaped(); }
+
 QBarCategoryAxis* CategoryAxis(const ChartData& data)
 {
     auto* axis = new QBarCategoryAxis;
-    axis->append(data.categories);
+    for (const QString& category : data.categories)
+        axis->append(Shown(category));
     return axis;
 }
 
 QLineSeries* LineOf(const ChartData& data, std::size_t s, bool stepped)
 {
     auto* line = new QLineSeries;
-    line->setName(data.series[qsizetype(s)]);
+    line->setName(Shown(data.series[qsizetype(s)]));
     const std::vector<double>& values = data.values[s];
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (stepped) {
@@ -114,7 +119,7 @@ QLineSeries* LineOf(const ChartData& data, std::size_t s, bool stepped)
 
 QBarSet* BarsOf(const ChartData& data, std::size_t s)
 {
-    auto* set = new QBarSet(data.series[qsizetype(s)]);
+    auto* set = new QBarSet(Shown(data.series[qsizetype(s)]));
     for (double v : data.values[s])
         set->append(v);
     return set;
@@ -154,19 +159,22 @@ void ChartControl::Draw()
     const std::size_t count = std::min(std::size_t(data.series.size()), data.values.size());
     if (data.rows > int(data.categories.size()))
         chart->setTitle(QStringLiteral("The first %1 of %2 rows").arg(data.categories.size()).arg(data.rows));
+    bool legend = count > 0;
     if (count > 0 && !data.categories.isEmpty()) {
         const ChartKind kind = Kind();
         if (kind == ChartKind::Pie) {
             // One pie per column, side by side; a slice per row (none below 0).
             for (std::size_t s = 0; s < count; ++s) {
                 auto* pie = new QPieSeries;
-                pie->setName(data.series[qsizetype(s)]);
+                pie->setName(Shown(data.series[qsizetype(s)]));
                 for (std::size_t i = 0; i < data.values[s].size(); ++i)
-                    pie->append(data.categories[qsizetype(i)], std::max(0.0, data.values[s][i]));
+                    pie->append(Shown(data.categories[qsizetype(i)]), std::max(0.0, data.values[s][i]));
                 pie->setHorizontalPosition((double(s) + 0.5) / double(count));
-                pie->setPieSize(std::min(0.9, 0.9 / double(count) * 1.6));
+                pie->setPieSize(0.9 / double(count));
                 chart->addSeries(pie);
             }
+            // A legend of every slice only while it stays short.
+            legend = data.categories.size() * qsizetype(count) <= 12;
         } else if (kind == ChartKind::XY) {
             // The first column across and each other one up; one column alone
             // is drawn against the row's place.
@@ -186,7 +194,7 @@ void ChartControl::Draw()
             };
             for (std::size_t s = count == 1 ? 0 : 1; s < count; ++s) {
                 auto* dots = new QScatterSeries;
-                dots->setName(data.series[qsizetype(s)]);
+                dots->setName(Shown(data.series[qsizetype(s)]));
                 dots->setMarkerSize(8);
                 for (std::size_t i = 0; i < data.values[s].size(); ++i)
                     add(dots, count == 1 ? double(i + 1) : data.values[0][i], data.values[s][i]);
@@ -217,7 +225,7 @@ void ChartControl::Draw()
             case ChartKind::Area:
                 for (std::size_t s = 0; s < count; ++s) {
                     auto* area = new QAreaSeries(LineOf(data, s, false));
-                    area->setName(data.series[qsizetype(s)]);
+                    area->setName(Shown(data.series[qsizetype(s)]));
                     area->setOpacity(0.6);
                     Attach(chart, area, x, y);
                 }
@@ -237,7 +245,7 @@ void ChartControl::Draw()
             }
         }
     }
-    chart->legend()->setVisible(count > 0);
+    chart->legend()->setVisible(legend);
     QChart* old = m_view->chart();
     m_view->setChart(chart);
     delete old;

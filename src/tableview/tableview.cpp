@@ -142,6 +142,7 @@ TableView::TableView(DocWindow& form, QWidget* parent) : m_form(form), m_alive(s
     pctTV->setObjectName(QStringLiteral("pctTV"));
     vsTableView = new QScrollBar(Qt::Vertical, pctTableView);
     vsTableView->setObjectName(QStringLiteral("vsTableView"));
+    vsTableView->resize(vsTableView->sizeHint().width(), vsTableView->height());  // as wide as a bar is drawn
     vsTableView->setRange(1, kBarMax);
     vsTableView->setPageStep(kBarLargeChange);
     vsTableView->hide();
@@ -625,10 +626,13 @@ void TableView::ScrollRowIntoView(int index, int row)
     try {
         FlexGridView* view = GridView(index);
         const double viewport = TwHeight(pctTableView);
-        const double height = PixelsToTwipsY(view->rowHeight(row));
+        // The first rows after the headers bring the headers along.
+        const int from = row <= view->Grid().FixedRows() ? 0 : row;
+        const double height = PixelsToTwipsY(view->rowViewportPosition(row) + view->rowHeight(row) -
+                                             view->rowViewportPosition(from));
         const auto rowTop = [&] {
             return TwTop(pctTV) + TwTop(view) +
-                   PixelsToTwipsY(view->viewport()->y() + view->rowViewportPosition(row));
+                   PixelsToTwipsY(view->viewport()->y() + view->rowViewportPosition(from));
         };
         const auto inSight = [&] {
             const double top = rowTop();
