@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QAreaSeries>
 #include <QBarSeries>
+#include <QBarSet>
 #include <QChart>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -226,11 +227,19 @@ TEST(TableChart, TheSelectedCellsInEachChartType)
     EXPECT_EQ(chart.Data().rows, 601);
     EXPECT_EQ(chart.Data().values.front(), std::vector<double>(std::size_t(ChartControl::kMaxCategories), 0.0));
     EXPECT_EQ(chart.Chart()->title(), QStringLiteral("The first 500 of 601 rows"));
+    // Labels are shown as they stand: a header "<a>" is no tag.
+    g.SetRow(1);
+    g.SetCol(1);
+    g.SetColSel(2);
+    w->tableView->hfgrdTableView_MouseUp(0, 1, 0, 0, 0);
+    EXPECT_EQ(chart.Data().series.front(), QStringLiteral("<a>"));
+    const auto* bars = static_cast<QBarSeries*>(chart.Chart()->series().front());
+    EXPECT_EQ(bars->barSets().front()->label(), QStringLiteral("&lt;a&gt;"));
     // A selection of headers alone is no cell selection: the chart stays.
     g.SetRow(0);
     g.SetCol(2);
     g.SetColSel(3);
     w->tableView->hfgrdTableView_MouseUp(0, 1, 0, 0, 0);
-    EXPECT_EQ(chart.Data().rows, 601);
+    EXPECT_EQ(chart.Data().rows, 1);
     CloseQuietly(*w);
 }
