@@ -11,6 +11,7 @@
 #include "docwindow/docwindow.h"
 #include "docwindow/frmxmledit.h"
 #include "platform/error.h"
+#include "schema/schemaview.h"
 #include "tableview/tableview.h"
 #include "textview/textview.h"
 
@@ -81,7 +82,7 @@ void frmSXMLEdit::AddNewAttrAtCV() {}
 // A comment or a text has no place in the compact view: these two stay empty.
 void frmSXMLEdit::AddNewCommentAtCV() {}
 void frmSXMLEdit::AddNewNodeTextAtCV() {}
-void frmSXMLEdit::GenXMLBySchema() {}
+void frmSXMLEdit::GenXMLBySchema() { schemaView->GenXMLBySchema(); }
 void frmSXMLEdit::EnableMSSQL() {}
 void frmSXMLEdit::DisableMSSQL() {}
 void frmSXMLEdit::EnableOracle() {}

@@ -11,6 +11,7 @@
 #include "core/errorreporter.h"
 #include "core/globals.h"
 #include "core/sources.h"
+#include "exchange/frmimporttxt.h"
 #include "platform/interaction.h"
 #include "platform/settingsstore.h"
 
@@ -81,9 +82,19 @@ void frmMDIMain::mnuToolOptions_Click()
     }
 }
 
-// The data-exchange tools open their dialogs here once those are built; until
-// then their items do nothing.
-void frmMDIMain::mnuTImpText_Click() {}
+void frmMDIMain::mnuTImpText_Click()
+{
+    try {
+        frmImportTxt form(this);
+        form.Form_Load();
+        ShowModalForm(form);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@mnuTImpText_Click"));
+    }
+}
+
+// The other data-exchange tools open their dialogs here once those are built;
+// until then their items do nothing.
 void frmMDIMain::mnuTImpDbData_Click() {}
 void frmMDIMain::mnuSCds_Click() {}
 void frmMDIMain::mnuTExpToText_Click() {}

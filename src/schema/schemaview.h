@@ -1,7 +1,8 @@
 #pragma once
 // The schema side of a document window: the XML window's schema view
 // txtSchema, the schema window's compact view (pctCompactView with its tree
-// tvRes) and the compile check of a saved schema.
+// tvRes), the sample instance in tvRes and the sample document made from it
+// (sampletree.cpp), and the compile check of a saved schema.
 
 #include "platform/treestore.h"
 
@@ -45,6 +46,25 @@ public:
     void ShowCompactView();
     // Brings the main tree to the declaration behind a compact node (to come).
     void NavToRelatedMainTreeNode(TreeNode node);
+
+    // Schema windows: the sample instance (sampletree.cpp).
+    // The first global element declaration that the loader marked as a root
+    // element ("xmlrootelement"). Without one, the document is saved and, when
+    // that wrote it, read again into the window (which renews the marks) and
+    // looked at once more; then "This schema does not have root element." is
+    // shown and nothing found. Nothing, without a message, for a schema
+    // element that is missing or empty.
+    TreeNode GetRootElementNode();
+    // Builds tvRes anew from the main tree: the sample instance of the schema,
+    // rooted at the root element declaration, whose start tag also carries the
+    // location attributes that name this schema (none for an unnamed one).
+    void TreeToCompactTree();
+    // Generate XML by Schema: saves the schema (reading it again when that
+    // wrote it), builds the sample tree unless the compact view is the view
+    // shown, and opens its XML text, unnamed, in a new XML window.
+    void GenXMLBySchema();
+    // The expansion calls of the last build (it stops after 1,024).
+    int32_t miLoopCount = 0;
 
 private:
     DocWindow& m_form;

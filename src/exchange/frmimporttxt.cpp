@@ -1,0 +1,299 @@
+#include "exchange/frmimporttxt.h"
+
+#include "core/errorreporter.h"
+#include "core/sources.h"
+#include "mainwindow/frmmdimain.h"
+#include "platform/interaction.h"
+#include "platform/units.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTextFilter =
+    QStringLiteral("Text Files (*.txt;*.csv;*.tab;*.asc)|*.txt;*.csv;*.tab;*.asc");
+
+bool EmptyOrSpaces(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c == QLatin1Char(' '); });
+}
+
+}  // namespace
+
+frmImportTxt::frmImportTxt(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmImportTxt"));
+    setWindowTitle(QStringLiteral("Import Text"));
+    resize(TwipsToPixelsX(12000), TwipsToPixelsY(8400));
+
+    cmdOpenFile = new QPushButton(QStringLiteral("Choose File"), this);
+    cmdOpenFile->setObjectName(QStringLiteral("cmdOpenFile"));
+    cmdOpenFile->setAutoDefault(false);
+
+    Frame1 = new QGroupBox(QStringLiteral("Choose the delimiter that seperates your fields:"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    auto* delimiters = new QHBoxLayout(Frame1);
+    auto* group = new QButtonGroup(this);
+    const char* captions[5] = {"Tab", "Semicolon", "Comma", "Space", "Other:"};
+    for (int i = 0; i < 5; ++i) {
+        optChoose[i] = new QRadioButton(QLatin1String(captions[i]), Frame1);
+        optChoose[i]->setObjectName(QStringLiteral("optChoose(%1)").arg(i));
+        group->addButton(optChoose[i], i);
+        delimiters->addWidget(optChoose[i]);
+    }
+    optChoose[0]->setChecked(true);
+    txtOther = new QLineEdit(Frame1);
+    txtOther->setObjectName(QStringLiteral("txtOther"));
+    txtOther->setMaxLength(1);
+    txtOther->setFixedWidth(TwipsToPixelsX(400));
+    delimiters->addWidget(txtOther);
+    delimiters->addStretch(1);
+
+    Label1 = new QLabel(QStringLiteral("Text Qualifier:"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    cmbQualifier = new QComboBox(this);
+    cmbQualifier->setObjectName(QStringLiteral("cmbQualifier"));
+    cmbQualifier->setEditable(true);
+    cmbQualifier->setInsertPolicy(QComboBox::NoInsert);
+    cmbQualifier->setMinimumWidth(TwipsToPixelsX(900));
+    Label1->setBuddy(cmbQualifier);
+    chkFirst = new QCheckBox(QStringLiteral("First &Row As Field Names"), this);
+    chkFirst->setObjectName(QStringLiteral("chkFirst"));
+    chkUseAttr = new QCheckBox(QStringLiteral("Fill Data As Attribute Value"), this);
+    chkUseAttr->setObjectName(QStringLiteral("chkUseAttr"));
+
+    grdSampleModel = new DelimitedTextModel(this);
+    grdSample = new QTableView(this);
+    grdSample->setObjectName(QStringLiteral("grdSample"));
+    grdSample->setModel(grdSampleModel);
+    grdSample->verticalHeader()->setVisible(false);
+    grdSample->verticalHeader()->setDefaultSectionSize(grdSample->fontMetrics().height() + 6);
+    grdSample->horizontalHeader()->setVisible(false);
+    grdSample->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdSample->setWordWrap(false);
+
+    lblQuoteNote = new QLabel(this);
+    lblQuoteNote->setObjectName(QStringLiteral("lblQuoteNote"));
+    lblQuoteNote->setWordWrap(true);
+
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setDefault(true);
+    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    CancelButton->setAutoDefault(false);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(cmdOpenFile);
+    top->addStretch(1);
+    auto* options = new QHBoxLayout;
+    options->addWidget(Label1);
+    options->addWidget(cmbQualifier);
+    options->addSpacing(TwipsToPixelsX(300));
+    options->addWidget(chkFirst);
+    options->addSpacing(TwipsToPixelsX(300));
+    options->addWidget(chkUseAttr);
+    options->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(OKButton);
+    buttons->addWidget(CancelButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(Frame1);
+    layout->addLayout(options);
+    layout->addWidget(grdSample, 1);
+    layout->addWidget(lblQuoteNote);
+    layout->addLayout(buttons);
+
+    connect(cmdOpenFile, &QPushButton::clicked, this, &frmImportTxt::cmdOpenFile_Click);
+    connect(group, &QButtonGroup::idClicked, this, &frmImportTxt::optChoose_Click);
+    connect(txtOther, &QLineEdit::textChanged, this, &frmImportTxt::txtOther_Change);
+    connect(chkFirst, &QCheckBox::clicked, this, &frmImportTxt::chkFirst_Click);
+    connect(OKButton, &QPushButton::clicked, this, &frmImportTxt::OKButton_Click);
+    connect(CancelButton, &QPushButton::clicked, this, &frmImportTxt::CancelButton_Click);
+}
+
+void frmImportTxt::Form_Load()
+{
+    cmbQualifier->clear();
+    cmbQualifier->addItem(QStringLiteral("\""));
+    cmbQualifier->addItem(QStringLiteral("'"));
+    cmbQualifier->addItem(QStringLiteral(" "));
+    cmbQualifier->setCurrentText(QStringLiteral("\""));
+}
+
+void frmImportTxt::cmdOpenFile_Click()
+{
+    try {
+        const QString path = frmMDIMain::Current().GetFileNameByFilter(kTextFilter);
+        if (path.isEmpty())
+            return;
+        setWindowTitle(path);
+        ReadTextFile(path);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmImportTxt@cmdOpenFile_Click"));
+    }
+}
+
+bool frmImportTxt::ReadTextFile(const QString& path)
+{
+    msFileText.clear();
+    QByteArray bytes;
+    QString problem;
+    const bool read = GetFileBytes(path, bytes);
+    if (!read || !DecodeDelimitedBytes(bytes, msFileText, problem)) {
+        // The caption names the refused file now: the preview of the one
+        // before goes too, so that OK cannot write it under the new name.
+        grdSampleModel->Clear();
+        lblQuoteNote->clear();
+        if (read)
+            MsgBox(problem, vbExclamation);
+        return false;
+    }
+    bytes = QByteArray();
+    grdSampleModel->Clear();
+    lblQuoteNote->clear();
+    LoadTextToThisForm();
+    return true;
+}
+
+void frmImportTxt::LoadTextToThisForm()
+{
+    try {
+        if (EmptyOrSpaces(msFileText))
+            return;
+        DelimitedSyntax syntax;
+        const QString delimiter = GetDelimiter();
+        if (!delimiter.isEmpty())
+            syntax.delimiter = delimiter.at(0);
+        const QString qualifier = GetQualifier();
+        if (!EmptyOrSpaces(qualifier))
+            syntax.qualifier = qualifier.at(0);
+        DelimitedTable table = SplitDelimitedText(msFileText, syntax);
+        // A text of blank lines only: the preview keeps what it showed.
+        if (table.RecordCount() < 1)
+            return;
+        const qsizetype unclosed = table.UnclosedQuote();
+        lblQuoteNote->setText(unclosed < 0 ? QString()
+                                           : QStringLiteral("The quoted field that opens at line %1 is never closed: "
+                                                            "it holds the rest of the file.")
+                                                 .arg(PlaceInText(msFileText, unclosed).line));
+        grdSampleModel->SetTable(std::move(table), chkFirst->isChecked());
+        grdSample->horizontalHeader()->setVisible(chkFirst->isChecked());
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmImportTxt@LoadTextToThisForm"));
+    }
+}
+
+QString frmImportTxt::GetQualifier() const { return cmbQualifier->currentText(); }
+
+QString frmImportTxt::GetDelimiter() const
+{
+    static const QString kDelimiters[4] = {QStringLiteral("\t"), QStringLiteral(";"), QStringLiteral(","),
+                                           QStringLiteral(" ")};
+    for (int i = 0; i < 5; ++i) {
+        if (!optChoose[i]->isChecked())
+            continue;
+        return i < 4 ? kDelimiters[i] : txtOther->text().left(1);
+    }
+    return QString();
+}
+
+QStringList frmImportTxt::GetFieldName() const
+{
+    try {
+        return grdSampleModel->FieldNames();
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmImportTxt@GetFieldName"));
+    }
+    return {};
+}
+
+QString frmImportTxt::GetResXML(const QString& indent) const
+{
+    try {
+        DataRowFormat format;
+        format.form = chkUseAttr->isChecked() ? DataRowForm::Attributes : DataRowForm::Elements;
+        format.indent = indent;
+        DataRowWriter writer(GetFieldName(), format);
+        const DelimitedTable& table = grdSampleModel->Table();
+        writer.Expect(grdSampleModel->DataRowCount(), table.Text().size());
+        DelimitedTextModel::Rows rows(*grdSampleModel);
+        const int columns = table.ColumnCount();
+        while (rows.NextRow()) {
+            writer.BeginRow();
+            for (int i = 0; i < columns; ++i)
+                writer.Field(rows.Value(i));
+            writer.EndRow();
+        }
+        return writer.Finish();
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmImportTxt@GetResXML"));
+    }
+    return QString();
+}
+
+void frmImportTxt::OKButton_Click()
+{
+    try {
+        const QString xml = GetResXML(QStringLiteral("\t"));
+        // The dialog is done with before the new window opens: its copy of
+        // the file and the places of its fields go first.
+        grdSampleModel->Clear();
+        msFileText = QString();
+        accept();
+        frmMDIMain::Current().NewXMLFile(xml, QString());
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmImportTxt@OKButton_Click"));
+    }
+}
+
+void frmImportTxt::CancelButton_Click()
+{
+    try {
+        reject();
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmImportTxt@CancelButton_Click"));
+    }
+}
+
+void frmImportTxt::chkFirst_Click()
+{
+    try {
+        LoadTextToThisForm();
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmImportTxt@chkFirst_Click"));
+    }
+}
+
+void frmImportTxt::optChoose_Click(int index)
+{
+    try {
+        if (index == 4)
+            txtOther->setFocus();
+        LoadTextToThisForm();
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmImportTxt@optChoose_Click"));
+    }
+}
+
+void frmImportTxt::txtOther_Change()
+{
+    try {
+        LoadTextToThisForm();
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmImportTxt@txtOther_Change"));
+    }
+}

@@ -1,0 +1,67 @@
+#pragma once
+// "Import Text": a delimited text file becomes a new XML document of data
+// rows. The user chooses the file, the delimiter, the text qualifier, whether
+// the first record names the fields and whether values go into attributes;
+// the preview shows the fields as they will be written, and OK writes them
+// from the preview's own model and opens the text as a new unnamed document.
+//
+// The file is read as UTF-8 (or Unicode by its byte-order mark); a file that
+// is not, or that holds a character no XML document can hold, is refused with
+// its line and column and nothing of it is read.
+
+#include "exchange/delimitedmodel.h"
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+
+class frmImportTxt : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmImportTxt(QWidget* parent = nullptr);
+
+    // The whole text of the file read last; empty until a file was read.
+    QString msFileText;
+
+    QPushButton* cmdOpenFile = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QRadioButton* optChoose[5] = {};  // Tab, Semicolon, Comma, Space, Other:
+    QLineEdit* txtOther = nullptr;
+    QLabel* Label1 = nullptr;
+    QComboBox* cmbQualifier = nullptr;
+    QCheckBox* chkFirst = nullptr;
+    QCheckBox* chkUseAttr = nullptr;
+    QTableView* grdSample = nullptr;
+    DelimitedTextModel* grdSampleModel = nullptr;
+    // Says where a quoted field opens that is never closed; empty otherwise.
+    QLabel* lblQuoteNote = nullptr;
+    QPushButton* OKButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+
+    void Form_Load();
+    void cmdOpenFile_Click();
+    // Reads the file into msFileText and the preview; false, with a message,
+    // when it cannot be read or is refused (msFileText is then empty and the
+    // preview keeps what it showed).
+    bool ReadTextFile(const QString& path);
+    // Splits msFileText again into the preview.
+    void LoadTextToThisForm();
+    QString GetQualifier() const;
+    QString GetDelimiter() const;
+    QStringList GetFieldName() const;
+    QString GetResXML(const QString& indent) const;
+    void OKButton_Click();
+    void CancelButton_Click();
+    void chkFirst_Click();
+    void optChoose_Click(int index);
+    void txtOther_Change();
+};

@@ -1,0 +1,394 @@
+// The sample instance of a schema: the compact view's tree tvRes, built from
+// the declarations in the schema window's main tree, and the sample XML
+// document generated from it.
+//
+// The build starts at the root element declaration and follows element and
+// group references, named complex types and extension bases, takes one
+// alternative of every choice, and ends at reference cycles and after 1,024
+// expansions. Occurrence counts, use, default, fixed and nillable are not
+// read: every element reached is built once, every attribute declared once.
+//
+// Keys of the sample nodes: the first node for a declaration carries the
+// declaration's main-tree key; a later one that key, "=" and a new element
+// key; a sample text the key of the facet that gave its value (or, under a
+// later node, of the declaration), "=" and a new text key, else a new text
+// key alone. GetRealKey gives back the main-tree key.
+//
+// The key path holds the main-tree keys of the referenced declarations, named
+// types and extension bases on the chain being expanded; an expansion stops
+// where a key would be there twice. It is one path for the whole build: what
+// an expansion that stopped leaves in it stays until an outer expansion
+// that began before it ends.
+
+#include "schema/schemaview.h"
+
+#include "core/errorreporter.h"
+#include "core/nodekeys.h"
+#include "core/treetext.h"
+#include "docwindow/docwindow.h"
+#include "docwindow/openfile.h"
+#include "mainwindow/frmmdimain.h"
+#include "platform/interaction.h"
+#include "schema/declarations.h"
+#include "schema/samplevalues.h"
+#include "schema/schemalocation.h"
+
+#include <QHash>
+#include <vector>
+
+namespace {
+
+const QString kName = QStringLiteral("name");
+const QString kRef = QStringLiteral("ref");
+const QString kType = QStringLiteral("type");
+const QString kText = QStringLiteral("#text");
+const QString kTextImage = QStringLiteral("text");
+const QString kOpenTextImage = QStringLiteral("opentext");
+const QString kRootImage = QStringLiteral("xmlrootelement");
+const QString kOpenRootImage = QStringLiteral("openxmlrootelement");
+
+// Expansion calls in one build; the calls beyond return at once.
+constexpr int kLoopLimit = 1024;
+
+QString LocalName(TreeNode node)
+{
+    QString prefix;
+    return GetPureName(node.Text(), prefix);
+}
+
+QString LocalPart(const QString& name)
+{
+    QString prefix;
+    return GetPureName(name, prefix);
+}
+
+// The key path. Its text form is the keys each followed by ";", which
+// HaveTwoAppears reads; as every key in it is a main-tree node key, and a
+// node key cannot hold another's "key;" inside it, counting the nodes in it
+// gives the same answers without reading the text.
+class KeyPath {
+public:
+    std::size_t Size() const { return m_nodes.size(); }
+    int Occurrences(TreeNode node) const { return m_count.value(node.Id()); }
+    void Push(TreeNode node)
+    {
+        m_nodes.push_back(node.Id());
+        ++m_count[node.Id()];
+    }
+    void TruncateTo(std::size_t size)
+    {
+        while (m_nodes.size() > size) {
+            if (--m_count[m_nodes.back()] == 0)
+                m_count.remove(m_nodes.back());
+            m_nodes.pop_back();
+        }
+    }
+
+private:
+    std::vector<uint32_t> m_nodes;
+    QHash<uint32_t, int> m_count;
+};
+
+class Builder {
+public:
+    Builder(const SchemaLookup& lookup, TreeStore& tvRes, int32_t& loopCount)
+        : m_lookup(lookup), m_tvRes(tvRes), m_loopCount(loopCount)
+    {
+    }
+
+    // Expands `node` and its following siblings under the sample node keyed
+    // `parentKey`, stopping at a node already twice in the key path.
+    void TreeNodesToTree(TreeNode node, const QString& parentKey, KeyPath& path)
+    {
+        try {
+            for (; node; node = node.Next()) {
+                if (path.Occurrences(node) >= 2)
+                    return;
+                TreeNodeToTree(node, parentKey, path);
+            }
+        } catch (...) {
+            ReportCurrentError(QStringLiteral("frmSXMLEdit@TreeNodesToTree"));
+        }
+    }
+
+    void TreeNodeToTree(TreeNode node, const QString& parentKey, KeyPath& path)
+    {
+        if (++m_loopCount > kLoopLimit)
+            return;
+        try {
+            if (!node || path.Occurrences(node) >= 2)
+                return;
+            const QString local = LocalName(node);
+            if (local == QStringLiteral("element") || local == QStringLiteral("group"))
+                Declaration(node, local, parentKey, path);
+            else if (local == QStringLiteral("complexType") || local == QStringLiteral("sequence") ||
+                     local == QStringLiteral("all") || local == QStringLiteral("complexContent") ||
+                     local == QStringLiteral("simpleContent") || local == QStringLiteral("restriction"))
+                TreeNodesToTree(node.Child(), parentKey, path);
+            else if (local == QStringLiteral("choice"))
+                Choice(node, parentKey, path);
+            else if (local == QStringLiteral("extension"))
+                Extension(node, parentKey, path);
+        } catch (...) {
+            ReportCurrentError(QStringLiteral("frmSXMLEdit@TreeNodeToTree"));
+        }
+    }
+
+    // Expands a type's (or base's) children under `parentKey` with the type
+    // on the key path; when the type is on it already, the path keeps it
+    // once more and nothing is expanded. False in that case.
+    bool ExpandType(TreeNode type, const QString& parentKey, KeyPath& path)
+    {
+        if (path.Occurrences(type) >= 1) {
+            path.Push(type);
+            return false;
+        }
+        const std::size_t kept = path.Size();
+        path.Push(type);
+        TreeNodesToTree(type.Child(), parentKey, path);
+        path.TruncateTo(kept);
+        return true;
+    }
+
+private:
+    void Declaration(TreeNode node, const QString& local, const QString& parentKey, KeyPath& path)
+    {
+        const QString tag = node.Tag();
+        const QString name = GetAttributeValue(tag, kName);
+        if (name.isEmpty()) {
+            const QString ref = GetAttributeValue(tag, kRef);
+            if (!ref.isEmpty())
+                Reference(node, local, ref, parentKey, path);
+            else
+                Nameless(node, GetAttributeValue(tag, kType), parentKey, path);
+            return;
+        }
+        if (local == QStringLiteral("group")) {
+            // A group definition reached through a reference: its content in place.
+            TreeNodesToTree(node.Child(), parentKey, path);
+            return;
+        }
+
+        // An element: its first node carries its key, a later one a key of its own.
+        QString ownKey = node.Key();
+        const TreeNode first = m_tvRes.Find(ownKey);
+        if (first)
+            ownKey += QLatin1Char('=') + NewNodeKey(1);
+        TreeNode added;
+        if (const TreeNode parent = m_tvRes.Find(parentKey)) {
+            const QString image = node.Image();
+            added = m_tvRes.Add(parent, tvwChild, ownKey, name, image, QStringLiteral("open") + image);
+            added.SetTag(GetRealXMLNodeAttributesString(m_lookup, node));
+        }
+
+        const QString type = GetAttributeValue(tag, kType);
+        if (!type.isEmpty()) {
+            if (const TreeNode complexType = m_lookup.GetRefTypeNode(type)) {
+                ExpandType(complexType, ownKey, path);
+                return;
+            }
+            TreeNode link = first;
+            AddSampleText(added, GetSampleData(m_lookup, LocalPart(type), link), link);
+            return;
+        }
+        TreeNode link = first;
+        AddSampleText(added, GetSimpleTypeSample(m_lookup, node, link), link);
+        if (node.Children() > 0)
+            TreeNodesToTree(node.Child(), ownKey, path);
+    }
+
+    // A sample text under the element's node, keyed after the link (the
+    // facet that gave the value, or the declaration's first node).
+    void AddSampleText(TreeNode element, const QString& sample, TreeNode link)
+    {
+        if (sample.isEmpty() || !element)
+            return;
+        const QString key = link ? link.Key() + QLatin1Char('=') + NewNodeKey(3) : NewNodeKey(3);
+        TreeNode text = m_tvRes.Add(element, tvwChild, key, kText, kTextImage, kOpenTextImage);
+        text.SetTag(sample);
+    }
+
+    void Reference(TreeNode node, const QString& local, const QString& ref, const QString& parentKey,
+                   KeyPath& path)
+    {
+        const TreeNode target =
+            m_lookup.GetRefNode(ref, local == QStringLiteral("group") ? QStringLiteral("group") : QStringLiteral("element"));
+        if (!target) {
+            // Walked under its own key, which names no sample node: the calls
+            // count, nothing is added.
+            TreeNodesToTree(node.Child(), node.Key(), path);
+            return;
+        }
+        if (path.Occurrences(target) >= 1) {
+            path.Push(target);
+            return;
+        }
+        const std::size_t kept = path.Size();
+        path.Push(target);
+        TreeNodeToTree(target, parentKey, path);
+        path.TruncateTo(kept);
+    }
+
+    // An element or group with neither name nor ref.
+    void Nameless(TreeNode node, const QString& type, const QString& parentKey, KeyPath& path)
+    {
+        const QString ownKey = node.Key();
+        if (!type.isEmpty()) {
+            // The type's content goes under the construct's own key, which
+            // names no sample node.
+            if (const TreeNode complexType = m_lookup.GetRefTypeNode(type))
+                ExpandType(complexType, ownKey, path);
+            return;
+        }
+        if (const TreeNode parent = m_tvRes.Find(parentKey)) {
+            try {
+                const QString image = node.Image();
+                TreeNode added = m_tvRes.Add(parent, tvwChild, ownKey, node.Text(), image, QStringLiteral("open") + image);
+                added.SetTag(GetRealXMLNodeAttributesString(m_lookup, node));
+            } catch (...) {
+                ReportCurrentError(QStringLiteral("frmSXMLEdit@TreeNodeToTree"));
+            }
+        }
+        TreeNodesToTree(node.Child(), ownKey, path);
+    }
+
+    // One alternative: the first element, else the first group, else the
+    // first sequence, else the first choice; with none of them every child.
+    void Choice(TreeNode node, const QString& parentKey, KeyPath& path)
+    {
+        if (node.Children() == 0)
+            return;
+        for (const char* kind : {"element", "group", "sequence", "choice"}) {
+            for (TreeNode c = node.Child(); c; c = c.Next()) {
+                if (LocalName(c) == QLatin1String(kind)) {
+                    TreeNodeToTree(c, parentKey, path);
+                    return;
+                }
+            }
+        }
+        TreeNodesToTree(node.Child(), parentKey, path);
+    }
+
+    void Extension(TreeNode node, const QString& parentKey, KeyPath& path)
+    {
+        const QString base = GetAttributeValue(node.Tag(), QStringLiteral("base"));
+        if (const TreeNode baseType = base.isEmpty() ? TreeNode() : m_lookup.GetRefTypeNode(base))
+            if (!ExpandType(baseType, parentKey, path))
+                return;
+        if (node.Children() > 0)
+            TreeNodesToTree(node.Child(), parentKey, path);
+    }
+
+    const SchemaLookup& m_lookup;
+    TreeStore& m_tvRes;
+    int32_t& m_loopCount;
+};
+
+// The view takes the rebuilt tree as one reset.
+class UpdateBatch {
+public:
+    explicit UpdateBatch(TreeStore& tree) : m_tree(tree) { m_tree.BeginUpdate(); }
+    ~UpdateBatch() { m_tree.EndUpdate(); }
+
+private:
+    TreeStore& m_tree;
+};
+
+}  // namespace
+
+TreeNode SchemaView::GetRootElementNode()
+{
+    try {
+        for (int retry = 0;; retry = 1) {
+            const TreeNode schema = SchemaLookup(m_form.tvXML, m_form.Tag).GetSchemaNode();
+            if (!schema || schema.Children() == 0)
+                return {};
+            for (TreeNode c = schema.Child(); c; c = c.Next()) {
+                const QString image = c.Image();
+                if (image == kRootImage || image == kOpenRootImage)
+                    return c;
+            }
+            if (retry != 0)
+                break;
+            // The marks are made by the loader: a saved document is read
+            // again to renew them.
+            if (m_form.SaveXMLFile(false)) {
+                DocWindow* window = &m_form;
+                OpenFile(m_form.Tag, window);
+            }
+        }
+        MsgBox(QStringLiteral("This schema does not have root element."));
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmSXMLEdit@GetRootElementNode"));
+    }
+    return {};
+}
+
+void SchemaView::TreeToCompactTree()
+{
+    try {
+        if (m_form.tvXML.Count() == 0)
+            return;
+        tvRes.Clear();
+        const TreeNode root = GetRootElementNode();
+        if (!root)
+            return;
+        const SchemaLookup lookup(m_form.tvXML, m_form.Tag, true);
+        const QString rootTag = root.Tag();
+        const QString name = GetAttributeValue(rootTag, kName);
+        const QString path = m_form.Tag;
+        const TreeNode schema = lookup.GetSchemaNode();
+        const QString targetNamespace = schema ? GetAttributeValue(schema.Tag(), QStringLiteral("targetNamespace")) : QString();
+        if (name.isEmpty()) {
+            // No sample root: nothing below it could be added either.
+            MsgBox(QStringLiteral("System error! frmSXMLEdit.TreeToCompactView!"));
+            return;
+        }
+
+        UpdateBatch batch(tvRes);
+        const QString rootKey = root.Key();
+        TreeNode sampleRoot = tvRes.Add(TreeNode(), tvwLast, rootKey, name, kRootImage, kOpenRootImage);
+        QString tag = GetRealXMLNodeAttributesString(lookup, root);
+        // The location attributes: after one blank when there is a target
+        // namespace, each pair already ending in a blank.
+        const bool located = IsLocationName(path);
+        if (!targetNamespace.isEmpty())
+            tag += QLatin1Char(' ');
+        if (located)
+            tag += QLatin1Char(' ') + SchemaLocationAttributes(targetNamespace, path);
+        sampleRoot.SetTag(tag);
+
+        KeyPath keyPath;
+        miLoopCount = 0;
+        Builder builder(lookup, tvRes, miLoopCount);
+        const QString type = GetAttributeValue(rootTag, kType);
+        if (const TreeNode complexType = type.isEmpty() ? TreeNode() : lookup.GetRefTypeNode(type))
+            builder.TreeNodesToTree(complexType.Child(), rootKey, keyPath);
+        builder.TreeNodesToTree(root.Child(), rootKey, keyPath);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmSXMLEdit@TreeToCompactTree"));
+    }
+}
+
+void SchemaView::GenXMLBySchema()
+{
+    try {
+        if (m_form.SaveXMLFile(false)) {
+            DocWindow* window = &m_form;
+            OpenFile(m_form.Tag, window);
+        }
+        // The compact view on screen shows its tree as it is.
+        if (m_form.SelectedTabKey() != QStringLiteral("compactview"))
+            TreeToCompactTree();
+        if (tvRes.Count() == 0)
+            return;
+        const QString text = GetTreeNodesXML(tvRes.Root(), QStringLiteral("\t"));
+        if (text.isEmpty()) {
+            MsgBox(QStringLiteral("XML is empty!"));
+            return;
+        }
+        frmMDIMain::Current().NewXMLFile(text, QString());
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmSXMLEdit@GenXMLBySchema"));
+    }
+}

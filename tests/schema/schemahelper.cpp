@@ -1,0 +1,67 @@
+#include "schemahelper.h"
+
+#include "core/nodekeys.h"
+#include "schema/schemaview.h"
+
+#include <functional>
+
+QString Xsd(const QString& body, const QString& attributes)
+{
+    return QStringLiteral("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"") +
+           (attributes.isEmpty() ? QString() : QLatin1Char(' ') + attributes) + QLatin1Char('>') + body +
+           QStringLiteral("</xs:schema>");
+}
+
+frmSXMLEdit* OpenSchema(const QString& path, const QString& text)
+{
+    return static_cast<frmSXMLEdit*>(OpenTestWindow(true, path, text));
+}
+
+SchemaLookup Lookup(DocWindow& w) { return SchemaLookup(w.tvXML, w.Tag); }
+
+TreeNode Decl(DocWindow& w, const QString& construct, const QString& value, const QString& attr)
+{
+    return Lookup(w).GetAnyNodeByNNameAttrNameAttrValue(TreeNode(), value, construct, attr);
+}
+
+QString DeclName(TreeNode node)
+{
+    QString prefix;
+    const QString local = GetPureName(node.Text(), prefix);
+    for (const char* attr : {"name", "ref", "value"}) {
+        const QString v = GetAttributeValue(node.Tag(), QString::fromLatin1(attr));
+        if (!v.isEmpty())
+            return local + QLatin1Char(':') + v;
+    }
+    return local;
+}
+
+namespace {
+
+QString KeyPart(DocWindow& w, const QString& part)
+{
+    if (TreeNode decl = w.tvXML.Find(part))
+        return DeclName(decl);
+    return QStringLiteral("new") + QString::number(GetKeyType(part));
+}
+
+}  // namespace
+
+QString SampleDump(DocWindow& w)
+{
+    QString out;
+    std::function<void(TreeNode, int)> dump = [&](TreeNode n, int depth) {
+        QStringList parts;
+        for (const QString& part : n.Key().split(QLatin1Char('=')))
+            parts << KeyPart(w, part);
+        out += QString(depth, QLatin1Char(' ')) + parts.join(QLatin1Char('=')) + QLatin1Char(' ') + n.Text();
+        if (!n.Tag().isEmpty())
+            out += QStringLiteral(" [") + n.Tag() + QLatin1Char(']');
+        out += QLatin1Char('\n');
+        for (TreeNode c = n.Child(); c; c = c.Next())
+            dump(c, depth + 1);
+    };
+    for (TreeNode n = w.schemaView->tvRes.Root(); n; n = n.Next())
+        dump(n, 0);
+    return out;
+}
