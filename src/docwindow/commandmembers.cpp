@@ -12,6 +12,7 @@
 #include "docwindow/frmxmledit.h"
 #include "platform/error.h"
 #include "schema/schemaview.h"
+#include "tableview/tableview.h"
 #include "textview/textview.h"
 
 namespace {
@@ -31,17 +32,24 @@ void DocWindow::AddNewListViewNodeText() {}
 void DocWindow::AddNewListViewCommentNode() {}
 void DocWindow::SelectAllAtListView() {}
 
-// The table's commands (both kinds).
+// The table's commands (both kinds): the clipboard's and the deletes to come.
 void DocWindow::CopyAtTableView() {}
 void DocWindow::CutAtTableView() {}
 void DocWindow::PasteAtTableView() {}
 void DocWindow::DeleteAtTableView() {}
 void DocWindow::SelectAllAtTableView() {}
-void DocWindow::GridEditHeader(int16_t, int16_t) {}
-void DocWindow::hfgrdTableView_DblClick(int16_t) {}
 QString DocWindow::CopyTableAsHTML() { return QString(); }
-void DocWindow::Ascending() {}
-void DocWindow::Descending() {}
+void DocWindow::GridEdit(int16_t i_iGrid, int16_t KeyAscii)
+{
+    tableView->GridEdit(tableView->hfgrdTableView(i_iGrid), tableView->txtTView, KeyAscii);
+}
+void DocWindow::GridEditHeader(int16_t i_iGrid, int16_t KeyAscii)
+{
+    tableView->GridEditHeader(tableView->hfgrdTableView(i_iGrid), tableView->txtTViewHeader, KeyAscii);
+}
+void DocWindow::hfgrdTableView_DblClick(int16_t Index) { tableView->hfgrdTableView_DblClick(Index); }
+void DocWindow::Ascending() { tableView->Ascending(); }
+void DocWindow::Descending() { tableView->Descending(); }
 
 // Undo and redo (both kinds). The text panes' clipboard is in
 // textview/textclipboard.cpp, find and replace in textview/frmfind.cpp.

@@ -391,13 +391,15 @@ public:
     // when no list copy is held or this window's selected node is a
     // comment, processing instruction or text.
     QString GetCopiedListViewItemsXML();
-    // The table: the grids hfgrdTableView(index), their header editor
-    // txtTViewHeader and the value editor the double click opens.
+    // The table: the grids hfgrdTableView(index), the editors over a cell
+    // (txtTView) and over a header (txtTViewHeader) of grid i_iGrid, and the
+    // grid's double click (tableview/tableview.h).
     virtual void CopyAtTableView();
     virtual void CutAtTableView();
     virtual void PasteAtTableView();
     virtual void DeleteAtTableView();
     virtual void SelectAllAtTableView();
+    virtual void GridEdit(int16_t i_iGrid, int16_t KeyAscii);
     virtual void GridEditHeader(int16_t i_iGrid, int16_t KeyAscii);
     virtual void hfgrdTableView_DblClick(int16_t Index);
     virtual QString CopyTableAsHTML();

@@ -110,7 +110,7 @@ TEST(ViewTabs, EachTabShowsItsViewSetsItsCodeAndTheMenusForIt)
     EXPECT_TRUE(Responder().prompts.isEmpty());
 }
 
-TEST(ViewTabs, TheTableShowsTheRootsFirstChildInsteadOfTheRoot)
+TEST(ViewTabs, TheTableShowsTheRootsFirstChildsLevelInsteadOfTheRoot)
 {
     MainWindowHolder holder;
     for (bool schema : {false, true}) {
@@ -119,8 +119,10 @@ TEST(ViewTabs, TheTableShowsTheRootsFirstChildInsteadOfTheRoot)
                                          QStringLiteral("<!--c--><a/>"));
         ASSERT_EQ(full->tvXML.SelectedItem(), full->tvXML.Root());
         full->SelectTab(QStringLiteral("tableview"));
-        EXPECT_EQ(full->tvXML.SelectedItem(), full->tvXML.Root().Child());
-        EXPECT_EQ(full->tvXMLView->currentIndex(), full->tvXMLModel->IndexOf(full->tvXML.Root().Child()));
+        // The first child is a comment: the level's first element stands for it.
+        const TreeNode element = full->tvXML.Root().Child().Next();
+        EXPECT_EQ(full->tvXML.SelectedItem(), element);
+        EXPECT_EQ(full->tvXMLView->currentIndex(), full->tvXMLModel->IndexOf(element));
         DocWindow* empty = OpenTestWindow(schema, schema ? QStringLiteral("b.xsd") : QStringLiteral("b.xml"), QString());
         ASSERT_EQ(empty->tvXML.Count(), 1);
         empty->SelectTab(QStringLiteral("tableview"));
