@@ -12,6 +12,7 @@
 #include "core/globals.h"
 #include "core/sources.h"
 #include "exchange/frmcreatedbschema.h"
+#include "exchange/frmexporttxt.h"
 #include "exchange/frmimportdb.h"
 #include "exchange/frmimporttxt.h"
 #include "platform/interaction.h"
@@ -117,9 +118,15 @@ void frmMDIMain::mnuSCds_Click()
     }
 }
 
-// The text export opens its dialog here once it is built; until then its
-// item does nothing.
-void frmMDIMain::mnuTExpToText_Click() {}
+void frmMDIMain::mnuTExpToText_Click()
+{
+    try {
+        frmExportTxt form(this);
+        ShowModalForm(form);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@mnuTExpToText_Click"));
+    }
+}
 
 void frmMDIMain::mnuTPtoWS_Click()
 {
