@@ -316,6 +316,8 @@ void TableView::LoadCurrentNodeAllItemsAtTableView()
 int TableView::BuildLevelGrids(TreeNode node, std::vector<std::unique_ptr<FlexGrid>>& grids)
 {
     int count = 0;
+    // The grids shown keep the row they hold for the selected node.
+    const int focus = miFocusGridIndex;
     try {
         if (!node)
             return 0;
@@ -330,6 +332,7 @@ int TableView::BuildLevelGrids(TreeNode node, std::vector<std::unique_ptr<FlexGr
     } catch (...) {
         Report("BuildLevelGrids");
     }
+    miFocusGridIndex = focus;
     return count;
 }
 
