@@ -84,30 +84,52 @@ void ReplaceInTag(TreeNode node, const QString& attr, const QString& oldName, co
         node.SetTag(changed);
 }
 
-// Every declaration of the construct below `top` whose ref names the old
-// name (its local part, as the declaration search compares it) is made to
-// name the new one. One walk in document order: what a search from the top
-// after each rewrite would find, without searching again, and it ends also
-// when a rewrite cannot change a reference (an old name with a prefix, the
-// reference without one).
-void RenameReferences(TreeNode top, const QString& construct, const QString& oldName, const QString& newName)
+// Below the schema element, in one walk in document order: the first
+// declaration of the construct whose name is the old name, and every one
+// whose ref names it (the local part of the old name, as the declaration
+// search compares it). What a search from the top for the declaration, and
+// again after each rewrite of a reference, would find, without searching the
+// schema again and again; and it ends also when a rewrite cannot change a
+// reference (an old name with a prefix, the reference without one).
+struct NameAndReferences {
+    TreeNode declaration;
+    std::vector<TreeNode> references;
+};
+
+NameAndReferences FindNameAndReferences(TreeNode schema, const QString& construct, const QString& oldName)
 {
-    if (!top)
-        return;
+    NameAndReferences found;
+    if (!schema)
+        return found;
     const QString sought = LocalPart(oldName);
-    TreeNode node = top.Child();
+    TreeNode node = schema.Child();
     while (node) {
-        if (LocalName(node) == construct && GetAttributeValue(node.Tag(), kRef) == sought)
-            ReplaceInTag(node, kRef, oldName, newName);
-        // Pre-order: down, else along, else up to the next sibling of an ancestor below `top`.
+        // A value the string does not hold cannot be read from it.
+        if (HasLocalName(node, construct) && node.TagView().contains(sought)) {
+            const QString tag = node.Tag();
+            if (!found.declaration && GetAttributeValue(tag, kName) == sought)
+                found.declaration = node;
+            if (GetAttributeValue(tag, kRef) == sought)
+                found.references.push_back(node);
+        }
+        // Pre-order: down, else along, else up to the next sibling of an ancestor.
         if (TreeNode child = node.Child()) {
             node = child;
             continue;
         }
-        while (node && node != top && !node.Next())
+        while (node && node != schema && !node.Next())
             node = node.Parent();
-        node = node && node != top ? node.Next() : TreeNode();
+        node = node && node != schema ? node.Next() : TreeNode();
     }
+    return found;
+}
+
+// The declaration takes the new name and the references name it.
+void Rename(const NameAndReferences& found, const QString& oldName, const QString& newName)
+{
+    ReplaceInTag(found.declaration, kName, oldName, newName);
+    for (const TreeNode& reference : found.references)
+        ReplaceInTag(reference, kRef, oldName, newName);
 }
 
 // Holds the text back while a string of attribute edits runs.
@@ -268,14 +290,13 @@ void SchemaView::ChangeMainTreeElementByName(const QString&, const QString& newN
         if (RefuseDeclarationEdit())
             return;
         frmSXMLEdit& form = SchemaForm();
-        const SchemaLookup look(form.tvXML, form.Tag);
-        const TreeNode declaration = look.GetAnyNodeByNNameAttrNameAttrValue({}, oldName, kElement, kName);
-        if (!declaration) {
+        const NameAndReferences found =
+            FindNameAndReferences(SchemaLookup(form.tvXML, form.Tag).GetSchemaNode(), kElement, oldName);
+        if (!found.declaration) {
             InternalError("ChangeMainTreeElementByName");
             return;
         }
-        ReplaceInTag(declaration, kName, oldName, newName);
-        RenameReferences(look.GetSchemaNode(), kElement, oldName, newName);
+        Rename(found, oldName, newName);
         form.mbTreeChanged = true;
         WriteSchemaText();
     } catch (...) {
@@ -294,14 +315,13 @@ void SchemaView::ChangeMainTreeAttributeByAttrName(const QString& key, const QSt
         qsizetype start = 0, end = 0;
         if (FindAttribute(tag, oldName, start, end))
             sample.SetTag(tag.left(start) + newName + QStringLiteral("=\"\"") + tag.mid(end));
-        const SchemaLookup look(form.tvXML, form.Tag);
-        const TreeNode declaration = look.GetAnyNodeByNNameAttrNameAttrValue({}, oldName, kAttribute, kName);
-        if (!declaration) {
+        const NameAndReferences found =
+            FindNameAndReferences(SchemaLookup(form.tvXML, form.Tag).GetSchemaNode(), kAttribute, oldName);
+        if (!found.declaration) {
             InternalError("ChangeMainTreeAttributeByAttrName");
             return;
         }
-        ReplaceInTag(declaration, kName, oldName, newName);
-        RenameReferences(look.GetSchemaNode(), kAttribute, oldName, newName);
+        Rename(found, oldName, newName);
         // The caller writes the text.
         form.mbTreeChanged = true;
     } catch (...) {
