@@ -1085,41 +1085,62 @@ void XmlDocument::SetSelectionNamespaces(const QString& declarations)
 
 QString XmlDocument::SelectionNamespaces() const { return m_d ? m_d->selectionNamespaces : QString(); }
 
+namespace {
+
+// The serialiser's output, decoded as libxml2 hands it over, every line feed
+// written CR LF: one string, with no copy of the whole text in between.
+struct CrLfText {
+    QString out;
+    QStringDecoder decoder{QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom};
+
+    void Add(QStringView text)
+    {
+        qsizetype from = 0;
+        for (qsizetype at = text.indexOf(u'\n'); at >= 0; at = text.indexOf(u'\n', from)) {
+            out += text.mid(from, at - from);
+            out += QStringLiteral("\r\n");
+            from = at + 1;
+        }
+        out += text.mid(from);
+    }
+
+    static int Write(void* context, const char* buffer, int length)
+    {
+        auto* self = static_cast<CrLfText*>(context);
+        const QString part = self->decoder.decode(QByteArrayView(buffer, length));
+        self->Add(part);
+        return length;
+    }
+};
+
+}  // namespace
+
 QString XmlDocument::Xml() const
 {
     if (!IsLoaded() || m_d->streamed)
         return QString();
-    QString out;
+    CrLfText text;
     if (m_d->hasDeclaration)
-        out += QStringLiteral("<?xml ") + m_d->declaration + QStringLiteral("?>\n");
-    xmlBufferPtr buffer = xmlBufferCreate();
-    if (!buffer)
+        text.Add(QString(QStringLiteral("<?xml ") + m_d->declaration + QStringLiteral("?>\n")));
+    xmlSaveCtxtPtr save = xmlSaveToIO(&CrLfText::Write, nullptr, &text, "UTF-8", XML_SAVE_FORMAT | XML_SAVE_NO_DECL);
+    if (!save)
         throw AppError::FromNumber(7);
-    xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_FORMAT | XML_SAVE_NO_DECL);
-    if (!save) {
-        xmlBufferFree(buffer);
-        throw AppError::FromNumber(7);
-    }
     for (xmlNodePtr n = m_d->doc->children; n; n = n->next) {
         if (n->type == XML_DTD_NODE) {
+            xmlSaveFlush(save);
             QString doctype = m_d->doctype.isNull() ? FromXml(n->name) : m_d->doctype;
             doctype.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-            out += QStringLiteral("<!DOCTYPE ") + doctype + QStringLiteral(">\n");
+            text.Add(QString(QStringLiteral("<!DOCTYPE ") + doctype + QStringLiteral(">\n")));
             continue;
         }
         if (!Shown(n))
             continue;
         xmlSaveTree(save, n);
         xmlSaveFlush(save);
-        out += Utf8Text(QByteArrayView(reinterpret_cast<const char*>(xmlBufferContent(buffer)),
-                                       qsizetype(xmlBufferLength(buffer))));
-        out += QLatin1Char('\n');
-        xmlBufferEmpty(buffer);
+        text.Add(u"\n");
     }
     xmlSaveClose(save);
-    xmlBufferFree(buffer);
-    out.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return out;
+    return text.out;
 }
 
 QStringList XmlDocument::Namespaces() const

@@ -29,7 +29,7 @@ bool HaveSameNameNodeBefore(TreeNode node);
 // declaration when the body holds a copy of it (either quote), else
 // after a declaration with version 1.0 and the Encoding setting, and the
 // comment that names the program and its maker's web address.
-QString WrapInferredSchema(const QString& body);
+QString WrapInferredSchema(QString body);
 // The text that Generate Schema opens: the declarations of the tree from its
 // root, wrapped, parsed and written as the parser writes it (the wrapped text
 // unchanged, after a quiet report of its parse error, when it does not
