@@ -172,7 +172,7 @@ QString GetAttributeValue(const QString& attributeString, const QString& name)
     return result;
 }
 
-int16_t GetAllAttributesNameAndValue(const QString& attributeString, QStringList& names, QStringList& values)
+int GetAllAttributesNameAndValue(const QString& attributeString, QStringList& names, QStringList& values)
 {
     const QString qualified = QStringLiteral("m_RichText.GetAllAttributesNameAndValue");
     if (Trim(attributeString).isEmpty())
@@ -194,7 +194,7 @@ int16_t GetAllAttributesNameAndValue(const QString& attributeString, QStringList
             ReportCurrentError(qualified);
         }
     }
-    return int16_t(std::min(i, int(std::numeric_limits<int16_t>::max())));
+    return i;
 }
 
 QString GetPureName(const QString& name, QString& prefix)

@@ -50,7 +50,7 @@ QString GenerateAttributeString(const QList<XmlStreamAttribute>& attributes);
 QString GetAttributeValue(const QString& attributeString, const QString& name);
 // Fills `names` and `values` with the pairs (index 0 up) and returns twice the
 // number of pairs; 0 for a blank string (the lists are then left untouched).
-int16_t GetAllAttributesNameAndValue(const QString& attributeString, QStringList& names, QStringList& values);
+int GetAllAttributesNameAndValue(const QString& attributeString, QStringList& names, QStringList& values);
 
 // The local part of a qualified name; the part before the first ":" goes to
 // `prefix` (left as it was when the name has no ":" or is blank).

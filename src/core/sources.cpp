@@ -40,8 +40,11 @@ int16_t GetAddressType(const QString& name)
 
 QString NormalDocumentName(const QString& name)
 {
-    const int16_t type = GetAddressType(name);
-    return type == kAddressDrivePath || type == kAddressUrl ? Trim(name) : name;
+    switch (GetAddressType(name)) {
+    case kAddressDrivePath: return CanonicalPath(Trim(name));
+    case kAddressUrl: return Trim(name);
+    default: return name;
+    }
 }
 
 QString DocumentLineBreak(const QString& text)
@@ -52,13 +55,13 @@ QString DocumentLineBreak(const QString& text)
     return QStringLiteral("\n");
 }
 
-bool GetData(const QString& name, QString& text)
+bool GetData(const QString& name, QString& text, ReadInfo* info)
 {
     try {
         switch (GetAddressType(name)) {
         // Blanks before an absolute path cannot belong to it; a URL holds none.
-        case kAddressDrivePath: return GetFileData(LTrim(name), text);
-        case kAddressUrl: return GetHttpData(Trim(name), text);
+        case kAddressDrivePath: return GetFileData(LTrim(name), text, info ? &info->stamp : nullptr);
+        case kAddressUrl: return GetHttpData(Trim(name), text, info ? &info->refused : nullptr);
         default: return false;
         }
     } catch (...) {
@@ -67,11 +70,11 @@ bool GetData(const QString& name, QString& text)
     return false;
 }
 
-bool GetFileBytes(const QString& path, QByteArray& bytes)
+bool GetFileBytes(const QString& path, QByteArray& bytes, FileStamp* stamp)
 {
     bytes.clear();
     try {
-        bytes = ReadWholeFile(path);
+        bytes = ReadWholeFile(path, stamp);
         return true;
     } catch (const AppError& e) {
         bytes.clear();
@@ -88,11 +91,11 @@ bool GetFileBytes(const QString& path, QByteArray& bytes)
     return false;
 }
 
-bool GetFileData(const QString& path, QString& text)
+bool GetFileData(const QString& path, QString& text, FileStamp* stamp)
 {
     text.clear();
     QByteArray bytes;
-    if (!GetFileBytes(path, bytes))
+    if (!GetFileBytes(path, bytes, stamp))
         return false;
     try {
         text = DecodeDocumentBytes(bytes);
@@ -104,7 +107,7 @@ bool GetFileData(const QString& path, QString& text)
     return false;
 }
 
-bool GetHttpData(const QString& url, QString& text)
+bool GetHttpData(const QString& url, QString& text, bool* refused)
 {
     try {
         HttpLimits limits;
@@ -124,6 +127,16 @@ bool GetHttpData(const QString& url, QString& text)
             StatusBar1().SetPanelText(1, RemoveUrlCredentials(url) + QStringLiteral("The system cannot locate the resource specified!"));
             return false;
         case HttpResponse::Failure::Other: throw AppError(ErrNo::Automation, response.error);
+        }
+        // An error status comes with a page that tells of the error, not the
+        // document asked for.
+        if (response.status >= 400) {
+            if (refused)
+                *refused = true;
+            MsgBox(RemoveUrlCredentials(url) + QStringLiteral(" answered ") + HttpStatusText(response) +
+                       QStringLiteral(": the document was not opened."),
+                   vbExclamation);
+            return false;
         }
         text = DecodeDocumentBytes(response.body, response.charset);
         if (!Trim(text).isEmpty())
@@ -172,7 +185,8 @@ QString WithLfBreaks(const QString& text)
 
 }  // namespace
 
-bool SaveStringToFile(const QString& text, const QString& fileName, const QString& lineBreak, bool utf8Mark)
+bool SaveStringToFile(const QString& text, const QString& fileName, const QString& lineBreak, bool utf8Mark,
+                      FileStamp* stamp)
 {
     const QString target = fileName.isEmpty() ? kDefaultSaveFileName : fileName;
     try {
@@ -189,7 +203,7 @@ bool SaveStringToFile(const QString& text, const QString& fileName, const QStrin
             MsgBox(e.Description(), vbExclamation);
             return false;
         }
-        WriteFileReplacing(target, bytes);
+        WriteFileReplacing(target, bytes, stamp);
         return true;
     } catch (...) {
         // The user learns that the file was not written and why, debug mode

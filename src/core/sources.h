@@ -6,6 +6,8 @@
 // Failures are shown to the user as these procedures' messages or go to the
 // error reporter; none of them throws.
 
+#include "platform/files.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -27,27 +29,37 @@ inline const QString kEmptyBrowserPage = QStringLiteral("<html><body></body></ht
 int16_t GetAddressType(const QString& name);
 
 // The one form of a document name that opening, the window and saving share:
-// a local path or a URL without blanks at either end; any other name as it is.
+// a URL without blanks at either end; a local path that too, and canonical
+// (CanonicalPath: links, "." and ".." resolved), so that one file has one
+// name; any other name as it is.
 QString NormalDocumentName(const QString& name);
 
 // The line break a document's text uses: LF when it breaks lines with LF
 // alone, else CR LF (also for a text without any line break).
 QString DocumentLineBreak(const QString& text);
 
+// What reading a document gave besides its text.
+struct ReadInfo {
+    FileStamp stamp;     // a local file: what was read, to find later changes by others
+    bool refused = false;  // a URL whose server answered with an error status
+};
+
 // Reads a document by its name: a local path from disk, a URL over HTTP. Any
 // other name is not read: false, and `text` is left as it was.
-bool GetData(const QString& name, QString& text);
+bool GetData(const QString& name, QString& text, ReadInfo* info = nullptr);
 // Reads a whole text file, decoded by its byte-order mark, else the encoding its
 // XML declaration names, else as UTF-8. `text` is empty unless it succeeds.
-bool GetFileData(const QString& path, QString& text);
+bool GetFileData(const QString& path, QString& text, FileStamp* stamp = nullptr);
 // Reads a whole file's bytes, with GetFileData's messages when it cannot.
-// `bytes` is empty unless it succeeds.
-bool GetFileBytes(const QString& path, QByteArray& bytes);
-// Fetches a document by HTTP GET. Whatever the server answers (an error page
-// too) is the document; an empty or blank answer is refused with a message.
-// A failed connection or an unknown host is told in status panel 1; a body
-// larger than the download limit (DownloadLimitMB) is not read and is told.
-bool GetHttpData(const QString& url, QString& text);
+// `bytes` is empty unless it succeeds. With `stamp`, also what was read.
+bool GetFileBytes(const QString& path, QByteArray& bytes, FileStamp* stamp = nullptr);
+// Fetches a document by HTTP GET. A server that answers with an error status
+// (4xx, 5xx) has given no document: the user is told its status ("... answered
+// 404 Not Found"), `refused` is set and nothing is read. An empty or blank
+// answer is refused with a message. A failed connection or an unknown host is
+// told in status panel 1; a body larger than the download limit
+// (DownloadLimitMB) is not read and is told.
+bool GetHttpData(const QString& url, QString& text, bool* refused = nullptr);
 
 // Whether the first character is an ASCII letter (false for an empty or blank text).
 bool IsChar(const QString& text);
@@ -60,8 +72,10 @@ bool IsChar(const QString& text);
 // where it does not, nothing is written. The old file is replaced only once
 // the new one is wholly written. A save that fails always tells the user why.
 // With `utf8Mark`, a text written in UTF-8 starts with the byte-order mark.
+// With `stamp`, what was written (a save's new reference for later changes).
 bool SaveStringToFile(const QString& text, const QString& fileName = QString(),
-                      const QString& lineBreak = QStringLiteral("\r\n"), bool utf8Mark = false);
+                      const QString& lineBreak = QStringLiteral("\r\n"), bool utf8Mark = false,
+                      FileStamp* stamp = nullptr);
 // Deletes the file when it exists; true only when it was deleted.
 bool DeleteFileIfExists(const QString& path);
 // Copies a file to a file path, or into a folder when `destination` ends with a

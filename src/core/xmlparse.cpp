@@ -125,6 +125,12 @@ QString ParseErrorText(const XmlParseError& e)
            QStringLiteral("Url:") + e.url;
 }
 
+QString ParseErrorPlace(const XmlParseError& e)
+{
+    return QStringLiteral("line ") + QString::number(e.line) + QStringLiteral(", column ") +
+           QString::number(e.linePos) + QStringLiteral(": ") + ForMessage(e.reason, 0).trimmed();
+}
+
 QString GetXMLParseErrorString(const XmlParseError& error)
 {
     QString result;

@@ -31,6 +31,9 @@ bool LoadXMLDocStreamed(const QString& text, XmlDocument& doc, XmlStreamSink& si
 // control characters (blanks instead), and of a long source line only about
 // a line's worth around the error, cut with "...".
 QString ParseErrorText(const XmlParseError& error);
+// Where and why a parse failed, for a sentence of a message: "line 3, column
+// 7: <reason>" (the reason cut as ParseErrorText cuts it).
+QString ParseErrorPlace(const XmlParseError& error);
 // ParseErrorText; with the active window's text tab shown, also points to
 // the error (PointToErrorPos).
 QString GetXMLParseErrorString(const XmlParseError& error);

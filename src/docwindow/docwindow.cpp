@@ -467,6 +467,7 @@ void DocWindow::SetRichText(const QString& i_sText) { textView->SetRichText(i_sT
 void DocWindow::NavToNodeRelatedText() { textView->NavToNodeRelatedText(); }
 bool DocWindow::IsAddingNewNode() { return textView->IsAddingNewNode(); }
 void DocWindow::ParsePendingText() { textView->ParsePendingText(); }
+bool DocWindow::RefuseTreeEdit(bool parsePending) { return textView->RefuseTreeEdit(parsePending); }
 
 void DocWindow::SetUndoRedoMenuToolBar()
 {
@@ -512,6 +513,7 @@ QString DocWindow::GetFirstNodeText(TreeNode i_oNode, QString& i_sKey)
 QString DocWindow::GetAttrsFromListViewAllItems() { return listView->GetAttrsFromListViewAllItems(); }
 void DocWindow::SetListViewStyle(int16_t i_iStyle) { listView->SetListViewStyle(i_iStyle); }
 void DocWindow::GoBackToTreeUpLevel() { listView->GoBackToTreeUpLevel(); }
+bool frmSXMLEdit::IsSpecialAttribute() { return listView->IsSpecialAttribute(); }
 void DocWindow::ShowTableView() { tableView->ShowTableView(); }
 void DocWindow::SetTableViewOutlook() { tableView->SetTableViewOutlook(); }
 

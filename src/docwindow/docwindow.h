@@ -10,6 +10,7 @@
 // through the window's members.
 
 #include "core/docform.h"
+#include "platform/files.h"
 #include "platform/imagelist.h"
 #include "platform/units.h"
 
@@ -94,6 +95,9 @@ public:
     // save in UTF-8 writes it again.
     bool mbFileUtf8Mark = false;
     HeldTreeNode moNodeClip;     // the node last copied from this window
+    // What the document's file held when this window last read or wrote it;
+    // a save asks before it writes over a file that another program changed.
+    FileStamp mtFileStamp;
     int32_t iLeftPanelWidth = 0;  // 3000 twips
     int32_t iLeftTextWidth = 0;   // 1000000 twips: the text view unsplit
     bool brtxtXMLFocus = false;
@@ -275,6 +279,10 @@ public:
     // Text edited in a pane that keeps the focus is parsed into the tree
     // before a command or dialog edits the tree (TextView::ParsePendingText).
     void ParsePendingText();
+    // Before a command changes the tree: true (having told the user why) while
+    // the panes hold an edit that does not parse, which writing the text anew
+    // from the tree would throw away (TextView::RefuseTreeEdit).
+    bool RefuseTreeEdit(bool parsePending = true);
     // Undo and redo of the text view (textview/textview.h): the Undo and
     // Redo menu items and buttons from this window's stack, and the
     // whole-text step that replaces the text (ChangeText; give no rich text

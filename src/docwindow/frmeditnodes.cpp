@@ -346,34 +346,24 @@ void frmEditNodes::Reload()
 
 // ------------------------------------------------------------ the list's selected item
 
-int frmEditNodes::SelectedRow(const NodeListView& list)
-{
-    const QModelIndex current = list.ListView1->selectionModel()->currentIndex();
-    if (current.isValid() && list.ItemSelected(current.row()))
-        return current.row();
-    for (int r = 0; r < list.ItemCount(); ++r) {
-        if (list.ItemSelected(r))
-            return r;
-    }
-    return -1;
-}
+int frmEditNodes::SelectedRow(const NodeListView& list) { return list.SelectedRow(); }
 
 void frmEditNodes::SelectRow(NodeListView& list, int row)
 {
-    const QModelIndex index = list.Items->index(row, 0);
-    if (!index.isValid())
-        throw AppError::FromNumber(ErrNo::ElementNotFound);
-    list.ListView1->selectionModel()->setCurrentIndex(
-        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    list.ListView1->scrollTo(index);
+    ListControl& control = *list.ListView1;
+    const ListItem item = control.Item(row + 1);
+    control.ClearSelection();
+    control.SetSelectedItem(item);
+    item.EnsureVisible();
 }
 
 void frmEditNodes::SetItemText(NodeListView& list, int row, int column, const QString& text)
 {
-    QStandardItem* item = list.Items->item(row, column);
-    if (!item)
-        throw AppError::FromNumber(ErrNo::ElementNotFound);
-    item->setText(text);
+    ListItem item = list.ListView1->Item(row + 1);
+    if (column == 0)
+        item.SetText(text);
+    else
+        item.SetSubItem(column, text);
 }
 
 // ------------------------------------------------------------ checks while editing
@@ -861,8 +851,10 @@ void DocWindow::SetMemberVars(int16_t i_iPopupContext, QString& i_sNodeName, QSt
 void DocWindow::PopupEditNode(int16_t i_iPopupContext)
 {
     // The editor shows and edits the tree: a text still being edited goes
-    // into it first.
+    // into it first, and one that does not parse keeps the editor shut.
     ParsePendingText();
+    if (RefuseTreeEdit())
+        return;
     QString name;
     QString attrs;
     QString text;

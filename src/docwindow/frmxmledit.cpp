@@ -1,6 +1,7 @@
 #include "docwindow/frmxmledit.h"
 
 #include "core/globals.h"
+#include "core/sources.h"
 #include "core/treebuild.h"
 #include "core/xmlparse.h"
 #include "mainwindow/frmmdimain.h"
@@ -8,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/splitbar.h"
 #include "platform/twipgeometry.h"
+#include "platform/urltext.h"
 #include "platform/text.h"
 #include "platform/textpane.h"
 #include "schema/schemaview.h"
@@ -19,11 +21,18 @@
 
 namespace {
 
-// The address box shows a local path and nothing else.
+// The address box shows where the document came from: its local path or
+// its web address (without a user name or password); nothing for an
+// unnamed document.
 void ShowAddress(frmMDIMain& main)
 {
-    if (Trim(gsCurrentFile).size() > 1)
-        main.cmbAddress->setEditText(IsDrivePath(gsCurrentFile) ? gsCurrentFile : QString());
+    if (Trim(gsCurrentFile).size() <= 1)
+        return;
+    switch (GetAddressType(gsCurrentFile)) {
+    case kAddressDrivePath: main.cmbAddress->setEditText(gsCurrentFile); break;
+    case kAddressUrl: main.cmbAddress->setEditText(RemoveUrlCredentials(Trim(gsCurrentFile))); break;
+    default: main.cmbAddress->setEditText(QString()); break;
+    }
 }
 
 }  // namespace

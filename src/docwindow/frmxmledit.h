@@ -61,6 +61,9 @@ public:
     QString msPrefix;              // the prefix of the schema's element names
     bool mbEnabledMsSQL = false;
     bool mbEnabledOracle = false;
+    // Whether the list's selected item is an attribute whose value is chosen
+    // from a list of fixed values.
+    bool IsSpecialAttribute();
 
     void Form_Activate() override;
     void Form_GotFocus() override;

@@ -36,19 +36,27 @@ void OpenFile(const QString& path, DocWindow*& window)
         const bool schema = GetExtName(sPath).toLower() == QStringLiteral("xsd");
         frmMDIMain& main = frmMDIMain::Current();
         QString text;
-        if (GetData(sPath, text)) {
+        ReadInfo read;
+        if (GetData(sPath, text, &read)) {
             if (!window) {
+                // A window that shows the file already keeps its own text,
+                // and with it the stamp of what it read.
+                const bool known = main.HaveSameNameForm(sPath, false, true);
                 if (schema)
                     main.NewSXMLFile(text, sPath);
                 else
                     main.NewXMLFile(text, sPath);
                 window = ActiveWindow();
+                if (window && !known && read.stamp.known)
+                    window->mtFileStamp = read.stamp;
                 return;
             }
             window->bLoaded = false;
             gsCurrentFile = sPath;
             window->SetCaption(sPath);
             window->Tag = sPath;
+            if (read.stamp.known)
+                window->mtFileStamp = read.stamp;
             window->msFileLineBreak = DocumentLineBreak(text);
             window->mbFileUtf8Mark = IsDrivePath(sPath) && FileHasUtf8Mark(sPath);
             window->SetRichText(text);
@@ -79,6 +87,10 @@ void OpenFile(const QString& path, DocWindow*& window)
             window->SetCaption(gsCurrentFile);
             return;
         }
+        // A server that answered with an error status has said so: there is
+        // nothing to create in place of its document.
+        if (read.refused)
+            return;
         QString name = sPath;
         if (!schema && GetExtName(sPath).toLower() != QStringLiteral("xml"))
             name += QStringLiteral(".xml");

@@ -16,12 +16,32 @@
 #include "textview/textview.h"
 
 #include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPrinter>
+#include <optional>
 
 bool DocWindow::SaveXMLFile(bool i_bIsSaveAs) { return SaveDocument(i_bIsSaveAs, false); }
 
 void DocWindow::SaveAs() { SaveXMLFile(true); }
+
+namespace {
+
+const QString kChangedQuestion = QStringLiteral("This XML file has been changed. Do you want to save it?");
+
+// The window other than `self` whose document is the file `path`, if any.
+DocWindow* OtherWindowOfFile(frmMDIMain& main, const DocWindow* self, const QString& path)
+{
+    for (QMdiSubWindow* sub : main.MdiArea()->subWindowList()) {
+        auto* w = qobject_cast<DocWindow*>(sub->widget());
+        if (w && w != self && (w->Tag == path || IsSameFile(w->Tag, path)))
+            return w;
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 bool DocWindow::SaveDocument(bool i_bIsSaveAs, bool i_bForceSave)
 {
@@ -70,15 +90,31 @@ bool DocWindow::SaveDocument(bool i_bIsSaveAs, bool i_bForceSave)
                 }
             }
         }
+        const QString text = rtxtXML->Text();
+        // A text that does not parse is written only when the user says so,
+        // knowing where it fails.
+        const std::optional<XmlParseError> error = textView->ErrorOfText(text);
+        const QString notWellFormed =
+            error ? QStringLiteral("The text is not well-formed XML: ") + ParseErrorPlace(*error) : QString();
         if (ask) {
-            const int answer = MsgBox(QStringLiteral("This XML file has been changed. Do you want to save it?"),
-                                      vbYesNoCancel);
+            const QString question =
+                error ? QStringLiteral("This XML file has been changed, and its text is not well-formed XML: ") +
+                            ParseErrorPlace(*error) +
+                            QStringLiteral("\r\n\r\nYes saves it as it is, not well-formed; No closes the window "
+                                           "without saving; Cancel keeps the window open.")
+                      : kChangedQuestion;
+            const int answer = MsgBox(question, error ? vbYesNoCancel | vbExclamation : vbYesNoCancel);
             if (answer == vbNo)
                 return false;
             if (answer != vbYes) {
                 mbCancelUnload = true;
                 return false;
             }
+        } else if (error) {
+            if (MsgBox(notWellFormed + QStringLiteral("\r\n\r\nYes saves it as it is, not well-formed; No leaves "
+                                                      "the file as it was and the document unsaved."),
+                       vbYesNo | vbExclamation) != vbYes)
+                return false;
         }
 
         frmMDIMain& main = frmMDIMain::Current();
@@ -88,20 +124,38 @@ bool DocWindow::SaveDocument(bool i_bIsSaveAs, bool i_bForceSave)
             target = GetSaveFileAs(Tag);
             if (target.isEmpty())
                 return keepOpen();
+            // One file, one name, one window.
+            target = NormalDocumentName(target);
+            if (OtherWindowOfFile(main, this, target)) {
+                MsgBox(target + QStringLiteral(" is open in another window. Saving this document over it would "
+                                               "leave two windows on one file, each saving over the other's "
+                                               "changes. Close that window first, or choose another name. "
+                                               "Nothing was saved."),
+                       vbExclamation | vbOKOnly, QStringLiteral("Save file ..."));
+                return keepOpen();
+            }
             if (FileExist(target) &&
                 MsgBox(target + QStringLiteral(" already exists. Do you want to replace it?"), vbYesNo | vbInformation,
                        QStringLiteral("Save file ...")) != vbYes)
                 return keepOpen();
+        } else if (FileChangedSince(target, mtFileStamp) &&
+                   MsgBox(target + QStringLiteral(" has been changed by another program since it was opened or "
+                                                  "last saved here.\r\n\r\nYes writes this document over it, and "
+                                                  "those changes are lost; No leaves the file as it is and this "
+                                                  "document unsaved."),
+                          vbYesNo | vbExclamation, QStringLiteral("Save file ...")) != vbYes) {
+            return keepOpen();
         }
-        const QString text = rtxtXML->Text();
         // The writer ends the file with a line break of its own. A text that
         // ends with one already (a file opened as it was written) gives it no
         // second, or each save would add an empty line to the file.
         const QString body = text.endsWith(QStringLiteral("\r\n")) ? text.chopped(2) : text;
         // SaveStringToFile has told the user why when it fails; the document
         // then stays unsaved under its old name.
-        if (!SaveStringToFile(body, target, msFileLineBreak, mbFileUtf8Mark))
+        FileStamp written;
+        if (!SaveStringToFile(body, target, msFileLineBreak, mbFileUtf8Mark, &written))
             return keepOpen();
+        mtFileStamp = written;
         if (rename) {
             if (tvXML.Count() >= 1) {
                 TreeNode top = tvXML.Find(Tag);

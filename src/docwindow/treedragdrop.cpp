@@ -202,6 +202,12 @@ void DocWindow::tvXML_DragOver(QObject*, float X, float Y, int16_t State)
 void DocWindow::tvXML_DragDrop(QObject* Source, float, float)
 {
     try {
+        // A parse now would rebuild the tree under the drop's target.
+        if (RefuseTreeEdit(false)) {
+            mbDragging = false;
+            tvXMLModel->SetDropHighlight({});
+            return;
+        }
         TreeNode target = tvXMLModel->DropHighlight();
         if (target && GetKeyType(target) == NODE_ELEMENT) {
             // A node of this window's own tree: the node the drag holds, or
@@ -232,6 +238,12 @@ void DocWindow::tvXML_OLEDragOver(float X, float Y, int16_t State)
 void DocWindow::tvXML_OLEDragDrop(const QMimeData* Data, QObject* Source, float, float)
 {
     try {
+        // A parse now would rebuild the tree under the drop's target.
+        if (RefuseTreeEdit(false)) {
+            mbDragging = false;
+            tvXMLModel->SetDropHighlight({});
+            return;
+        }
         TreeNode target = tvXMLModel->DropHighlight();
         if (!target || GetKeyType(target) != NODE_ELEMENT) {
             if (target)

@@ -277,7 +277,7 @@ void DocWindow::RefreshSelectedTabView(const QString& tab, bool entry)
             if (entry)
                 mbTreeChanged = true;
             const TreeNode selected = tvXML.SelectedItem();
-            if (!selected || selected.Key() != listView->Tag || mbTreeChanged)
+            if (!selected || selected.Key() != listView->ListView1->Tag || mbTreeChanged)
                 ShowListView();
         }
     });
@@ -286,7 +286,10 @@ void DocWindow::RefreshSelectedTabView(const QString& tab, bool entry)
 void DocWindow::FollowTreeSelection(const QString& tab, bool entry, bool showPath)
 {
     TextPane* pane = brtxtXML2Focus() ? rtxtXML2 : rtxtXML;
-    mbTreeChanged = false;
+    // A regeneration held back while a new node waits for its name (or its
+    // text) is still owed: the next refresh, save or close writes it.
+    if (!(mbTreeChanged && IsAddingNewNode()))
+        mbTreeChanged = false;
     const TreeNode selected = tvXML.SelectedItem();
     if (!selected)
         return;
@@ -585,6 +588,10 @@ void DocWindow::tvXML_BeforeLabelEdit(int16_t& Cancel)
         const TreeNode selected = tvXML.SelectedItem();
         if (!selected)
             throw AppError::FromNumber(ErrNo::ObjectNotSet);
+        if (RefuseTreeEdit()) {
+            Cancel = 1;
+            return;
+        }
         if (IsSchemaWindow()) {
             if (!IsTreeRoot(selected))
                 Cancel = 1;
@@ -618,8 +625,15 @@ void DocWindow::tvXML_AfterLabelEdit(int16_t& Cancel, QString& NewString)
             Cancel = 1;
             return;
         }
-        if (!ValidateNodeName(NewString))
+        if (!ValidateNodeName(NewString)) {
+            // The document type's text is its declaration as written, which
+            // a caption of "Unnamed" would not change: its old caption stays.
+            if (GetKeyType(selected) == NODE_DOCUMENT_TYPE) {
+                Cancel = 1;
+                return;
+            }
             NewString = QStringLiteral("Unnamed");
+        }
         mbTreeChanged = true;
         Cancel = 0;
     } catch (...) {

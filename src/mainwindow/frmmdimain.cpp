@@ -16,6 +16,7 @@
 #include "textview/rtfcolor.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -301,9 +302,13 @@ void frmMDIMain::MDIForm_Load()
 void frmMDIMain::MDIForm_Activate()
 {
     try {
-        if (CommandLine.isEmpty())
+        // The command line's document is opened once, at start-up: a later
+        // activation (a dialog of the program closing) would bring it to the
+        // front again, or open it anew after the user closed it.
+        if (CommandLine.isEmpty() || m_commandLineOpened)
             return;
-        const QString s = CommandLineDocument(CommandLine);
+        m_commandLineOpened = true;
+        const QString s = CommandLineDocumentPath(CommandLineDocument(CommandLine), QDir::currentPath());
         gsCurrentFile = s;
         OpenCommandLineDocument(s);
     } catch (...) {

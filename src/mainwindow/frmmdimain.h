@@ -347,6 +347,7 @@ private:
     // work, and this is where their opening will be called.
     void OpenCommandLineDocument(const QString& path);
 
+    bool m_commandLineOpened = false;  // the command line's document was opened at start-up
     QMdiArea* m_mdiArea = nullptr;
     QStatusBar* m_statusBar = nullptr;
     QLabel* m_panels[2] = {nullptr, nullptr};

@@ -31,8 +31,9 @@ struct Route {
 };
 
 // Runs a routed command on the active window; an error ends it and is
-// reported under the handler's name.
-void RunRoute(const Route& route, const QString& qualifiedName)
+// reported under the handler's name. A command that changes the tree is
+// turned away while the text holds an edit that does not parse.
+void RunRoute(const Route& route, const QString& qualifiedName, bool changesTree = true)
 {
     try {
         DocWindow* w = ActiveWindow();
@@ -42,8 +43,11 @@ void RunRoute(const Route& route, const QString& qualifiedName)
         if (code >= 1 && code <= 7 && route.byCode[code]) {
             // A command on another view than the text acts on the tree as it
             // stands: text still being edited goes into it first.
-            if (code != 4)
+            if (code != 4) {
                 w->ParsePendingText();
+                if (changesTree && w->RefuseTreeEdit())
+                    return;
+            }
             route.byCode[code](*w);
         }
     } catch (...) {
@@ -63,12 +67,15 @@ void RunDirect(Call call, const QString& qualifiedName)
 }
 
 // A schema command: a window of the kind that lacks the member, and any
-// other error, end it without a word.
-void RunQuietly(Call call)
+// other error, end it without a word. One that writes into the document or
+// works from its tree waits for text that does not parse to be mended.
+void RunQuietly(Call call, bool readsTree = true)
 {
     try {
         if (DocWindow* w = ActiveWindow()) {
             w->ParsePendingText();
+            if (readsTree && w->RefuseTreeEdit())
+                return;
             call(*w);
         }
     } catch (...) {
@@ -279,6 +286,8 @@ void ToggleMode(QAction* item, bool frmSXMLEdit::*flag, void (DocWindow::*enable
         if (!schema)
             throw AppError::FromNumber(ErrNo::NoSuchMember);
         schema->ParsePendingText();
+        if (schema->RefuseTreeEdit())
+            return;
         const bool on = !(schema->*flag);
         (schema->*(on ? enable : disable))();
         // An unchecked item shows no check box.
@@ -292,7 +301,7 @@ void ToggleMode(QAction* item, bool frmSXMLEdit::*flag, void (DocWindow::*enable
 }  // namespace
 
 // The pop-up menu and its twins in the Edit and XML menus.
-void frmMDIMain::mnuCopyP_Click() { RunRoute(kCopy, QStringLiteral("frmMDIMain@mnuCopyP_Click")); }
+void frmMDIMain::mnuCopyP_Click() { RunRoute(kCopy, QStringLiteral("frmMDIMain@mnuCopyP_Click"), false); }
 void frmMDIMain::mnuCutP_Click() { RunRoute(kCut, QStringLiteral("frmMDIMain@mnuCutP_Click")); }
 void frmMDIMain::mnuPasteP_Click() { RunRoute(kPaste, QStringLiteral("frmMDIMain@mnuPasteP_Click")); }
 void frmMDIMain::mnuDeleteP_Click() { RunRoute(kDelete, QStringLiteral("frmMDIMain@mnuDeleteP_Click")); }
@@ -358,7 +367,10 @@ void frmMDIMain::mnuNewComment_Click()
 // The Edit menu's own routed commands.
 void frmMDIMain::mnuMoveUP_Click() { RunRoute(kMoveUp, QStringLiteral("frmMDIMain@mnuMoveUP_Click")); }
 void frmMDIMain::mnuMoveDown_Click() { RunRoute(kMoveDown, QStringLiteral("frmMDIMain@mnuMoveDown_Click")); }
-void frmMDIMain::mnuSelectAll_Click() { RunRoute(kSelectAll, QStringLiteral("frmMDIMain@mnuSelectAll_Click")); }
+void frmMDIMain::mnuSelectAll_Click()
+{
+    RunRoute(kSelectAll, QStringLiteral("frmMDIMain@mnuSelectAll_Click"), false);
+}
 
 // Commands on the active window whatever its view.
 void frmMDIMain::mnuEditUndo_Click()
@@ -376,7 +388,7 @@ void frmMDIMain::mnuFindReplace_Click()
 
 void frmMDIMain::mnuGotoSchema_Click()
 {
-    RunQuietly([](DocWindow& w) { w.ShowSchema(); });
+    RunQuietly([](DocWindow& w) { w.ShowSchema(); }, false);
 }
 void frmMDIMain::mnuApplySchema_Click()
 {

@@ -2,7 +2,10 @@
 
 #include "mainwindow/frmabout.h"
 #include "mainwindow/tools.h"
+#include "platform/files.h"
 
+#include <QDir>
+#include <QRegularExpression>
 #include <QTextDocument>
 #include <QWidget>
 
@@ -43,6 +46,15 @@ QString CommandLineDocument(const QString& commandLine)
     if (s.endsWith(QLatin1Char('"')))
         s.chop(1);
     return s;
+}
+
+QString CommandLineDocumentPath(const QString& document, const QString& workingFolder)
+{
+    // "scheme:" at the start: an address, not a file name.
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
+    if (document.trimmed().isEmpty() || IsDrivePath(document) || scheme.match(document).hasMatch())
+        return document;
+    return QDir(workingFolder).filePath(document);
 }
 
 AddressBarGeometry LayOutAddressBar(double paneWidth, double labelWidth)

@@ -29,6 +29,11 @@ QString JoinCommandLine(const QStringList& arguments);
 // The document path of a command line: one double quote at the start and one
 // at the end are removed, nothing else is trimmed or unquoted.
 QString CommandLineDocument(const QString& commandLine);
+// The command line's document as the program opens it: a relative path is
+// taken from `workingFolder` (the folder the program was started in); an
+// absolute path, a web address, another scheme's address and the empty name
+// stay as they are.
+QString CommandLineDocumentPath(const QString& document, const QString& workingFolder);
 
 // Where the address bar puts its three controls, in twips. W is the pane's
 // width, L the label's, N the navigation toolbar's.

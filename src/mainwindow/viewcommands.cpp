@@ -242,6 +242,10 @@ void frmMDIMain::tbListEdit_ButtonClick(const QString& key)
         const bool onList = w->SelectedTabKey() == kListTab;
         if (onList && w->listView->EditorOpen())
             w->txtListView_LostFocus();
+        // The buttons that add or move nodes wait for text that does not
+        // parse to be mended.
+        if (key != QStringLiteral("uponelevel") && key != QStringLiteral("popedit") && w->RefuseTreeEdit())
+            return;
         const int16_t code = w->miPopupContext;
         if (key == QStringLiteral("uponelevel")) {
             w->GoBackToTreeUpLevel();

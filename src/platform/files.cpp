@@ -3,9 +3,11 @@
 #include "platform/error.h"
 #include "platform/text.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <memory>
@@ -48,11 +50,46 @@ void OpenForReplacing(QSaveFile& file)
         throw AppError::FromNumber(ErrNo::PathFileAccess);
 }
 
+[[noreturn]] void WriteFailed(QSaveFile& file)
+{
+    const QString reason = file.errorString();
+    file.cancelWriting();
+    throw AppError(ErrNo::DeviceIO, AppError::StandardDescription(ErrNo::DeviceIO) + QStringLiteral(": ") + reason);
+}
+
 void Commit(QSaveFile& file)
 {
+    // The last bytes wait in the device's buffer until flushed; a failure
+    // there (a full disk) is not seen by commit(), which would then put the
+    // short file in place of the old one.
+    if (!file.flush() || file.error() != QFileDevice::NoError)
+        WriteFailed(file);
     if (!file.commit())
         throw AppError(ErrNo::DeviceIO,
                        AppError::StandardDescription(ErrNo::DeviceIO) + QStringLiteral(": ") + file.errorString());
+}
+
+// Stamps older than this before they were taken are trusted by size and
+// time; a newer one may share its time with a later write (the clock that
+// dates files moves in steps of milliseconds or more).
+constexpr qint64 kTrustedStampAgeMs = 2000;
+
+quint64 HashOf(const QByteArray& bytes) { return quint64(qHashBits(bytes.constData(), size_t(bytes.size()), 0)); }
+
+qint64 ModifiedMs(const QFileInfo& info)
+{
+    return info.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch();
+}
+
+FileStamp StampOf(const QFileInfo& info, const QByteArray& bytes)
+{
+    FileStamp stamp;
+    stamp.known = true;
+    stamp.size = bytes.size();
+    stamp.modifiedMs = ModifiedMs(info);
+    stamp.takenMs = QDateTime::currentMSecsSinceEpoch();
+    stamp.hash = HashOf(bytes);
+    return stamp;
 }
 
 }  // namespace
@@ -84,6 +121,42 @@ QString PathExtension(const QString& path)
     return dot < 0 ? QString() : name.mid(dot + 1);
 }
 
+QString CanonicalPath(const QString& path)
+{
+    if (IsBadFileName(path))
+        return path;
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    if (!canonical.isEmpty())
+        return canonical;
+    const QString absolute = QDir::cleanPath(info.absoluteFilePath());
+    const QFileInfo cleaned(absolute);
+    const QString folder = QFileInfo(cleaned.absolutePath()).canonicalFilePath();
+    if (folder.isEmpty())
+        return absolute;
+    return folder == QStringLiteral("/") ? folder + cleaned.fileName() : folder + kPathSeparator + cleaned.fileName();
+}
+
+bool FileChangedSince(const QString& path, const FileStamp& stamp)
+{
+    if (!stamp.known || IsBadFileName(path))
+        return false;
+    QFileInfo info(path);
+    if (!info.isFile())
+        return false;
+    if (info.size() != stamp.size)
+        return true;
+    if (ModifiedMs(info) == stamp.modifiedMs && stamp.takenMs - stamp.modifiedMs > kTrustedStampAgeMs)
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    return bytes.size() != stamp.size || HashOf(bytes) != stamp.hash;
+}
+
 bool IsExistingFile(const QString& path) { return !IsBadFileName(path) && QFileInfo(path).isFile(); }
 
 bool IsSameFile(const QString& a, const QString& b)
@@ -94,7 +167,7 @@ bool IsSameFile(const QString& a, const QString& b)
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
-QByteArray ReadWholeFile(const QString& path)
+QByteArray ReadWholeFile(const QString& path, FileStamp* stamp)
 {
     if (IsBadFileName(path))
         throw AppError::FromNumber(ErrNo::BadFileName);
@@ -110,6 +183,10 @@ QByteArray ReadWholeFile(const QString& path)
     if (file.error() != QFileDevice::NoError)
         throw AppError(ErrNo::DeviceIO,
                        AppError::StandardDescription(ErrNo::DeviceIO) + QStringLiteral(": ") + file.errorString());
+    // The time was read before the bytes: a change made meanwhile leaves a
+    // later time on the file, and the next comparison reads it again.
+    if (stamp)
+        *stamp = StampOf(info, bytes);
     return bytes;
 }
 
@@ -121,17 +198,16 @@ bool FileHasUtf8Mark(const QString& path)
     return file.read(3) == QByteArrayLiteral("\xEF\xBB\xBF");
 }
 
-void WriteFileReplacing(const QString& path, const QByteArray& bytes)
+void WriteFileReplacing(const QString& path, const QByteArray& bytes, FileStamp* stamp)
 {
     CheckWritableTarget(path);
     QSaveFile file(path);
     OpenForReplacing(file);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        throw AppError(ErrNo::DeviceIO,
-                       AppError::StandardDescription(ErrNo::DeviceIO) + QStringLiteral(": ") + file.errorString());
-    }
+    if (file.write(bytes) != bytes.size())
+        WriteFailed(file);
     Commit(file);
+    if (stamp)
+        *stamp = StampOf(QFileInfo(path), bytes);
 }
 
 void CopyFileReplacing(const QString& source, const QString& target)
@@ -150,11 +226,13 @@ void CopyFileReplacing(const QString& source, const QString& target)
     QByteArray buffer(1 << 16, Qt::Uninitialized);
     for (;;) {
         const qint64 n = in.read(buffer.data(), buffer.size());
-        if (n < 0 || (n > 0 && out.write(buffer.constData(), n) != n)) {
+        if (n < 0) {
             out.cancelWriting();
-            throw AppError(ErrNo::DeviceIO, AppError::StandardDescription(ErrNo::DeviceIO) + QStringLiteral(": ") +
-                                                (n < 0 ? in.errorString() : out.errorString()));
+            throw AppError(ErrNo::DeviceIO,
+                           AppError::StandardDescription(ErrNo::DeviceIO) + QStringLiteral(": ") + in.errorString());
         }
+        if (n > 0 && out.write(buffer.constData(), n) != n)
+            WriteFailed(out);
         if (n == 0)
             break;
     }

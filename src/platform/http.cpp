@@ -48,6 +48,22 @@ HttpResponse::Failure FailureOf(CURLcode code)
     }
 }
 
+// Keeps the reason phrase of each status line as the headers come; the last
+// one is the final response's (after redirects and interim answers).
+size_t TakeStatusLine(char* data, size_t size, size_t count, void* user)
+{
+    const QByteArray line = QByteArray(data, qsizetype(size * count)).trimmed();
+    if (line.startsWith("HTTP/")) {
+        // "HTTP/1.1 404 Not Found": the reason is what follows the code.
+        const QList<QByteArray> parts = line.split(' ');
+        QByteArray reason;
+        for (qsizetype i = 2; i < parts.size(); ++i)
+            reason += (i > 2 ? " " : "") + parts[i];
+        *static_cast<QString*>(user) = QString::fromLatin1(reason);
+    }
+    return size * count;
+}
+
 QString CharsetOf(const char* contentType)
 {
     if (!contentType)
@@ -93,12 +109,15 @@ HttpResponse HttpGet(const QString& url, const HttpLimits& limits)
     curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.maxBodyBytes));
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &AppendBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &TakeStatusLine);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &response.reason);
 
     const CURLcode code = curl_easy_perform(h);
     response.failure = FailureOf(code);
     if (code == CURLE_FILESIZE_EXCEEDED || (code == CURLE_WRITE_ERROR && sink.tooLarge))
         response.failure = HttpResponse::Failure::TooLarge;
     if (code != CURLE_OK) {
+        response.reason.clear();
         response.error = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
         response.body.clear();
         return response;
@@ -108,4 +127,30 @@ HttpResponse HttpGet(const QString& url, const HttpLimits& limits)
     curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &contentType);
     response.charset = CharsetOf(contentType);
     return response;
+}
+
+QString HttpStatusText(const HttpResponse& response)
+{
+    QString reason = response.reason.trimmed();
+    if (reason.isEmpty()) {
+        switch (response.status) {
+        case 400: reason = QStringLiteral("Bad Request"); break;
+        case 401: reason = QStringLiteral("Unauthorized"); break;
+        case 403: reason = QStringLiteral("Forbidden"); break;
+        case 404: reason = QStringLiteral("Not Found"); break;
+        case 405: reason = QStringLiteral("Method Not Allowed"); break;
+        case 406: reason = QStringLiteral("Not Acceptable"); break;
+        case 408: reason = QStringLiteral("Request Timeout"); break;
+        case 410: reason = QStringLiteral("Gone"); break;
+        case 429: reason = QStringLiteral("Too Many Requests"); break;
+        case 500: reason = QStringLiteral("Internal Server Error"); break;
+        case 501: reason = QStringLiteral("Not Implemented"); break;
+        case 502: reason = QStringLiteral("Bad Gateway"); break;
+        case 503: reason = QStringLiteral("Service Unavailable"); break;
+        case 504: reason = QStringLiteral("Gateway Timeout"); break;
+        default: break;
+        }
+    }
+    const QString code = QString::number(response.status);
+    return reason.isEmpty() ? code : code + QLatin1Char(' ') + reason;
 }

@@ -25,9 +25,14 @@ struct HttpResponse {
     Failure failure = Failure::None;
     QString error;          // libcurl's description of the failure
     long status = 0;        // the final response's status code
+    QString reason;         // the final status line's reason phrase ("Not Found"); none in HTTP/2
     QString charset;        // the charset the final Content-Type names, if any
     QByteArray body;
 };
 
 // One GET of the URL, following redirects. Blocks until it ends.
 HttpResponse HttpGet(const QString& url, const HttpLimits& limits = HttpLimits());
+
+// The final status as the user reads it: "404 Not Found", with the server's
+// reason phrase, else the standard one for the code, else the code alone.
+QString HttpStatusText(const HttpResponse& response);

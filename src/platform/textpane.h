@@ -210,6 +210,9 @@ public:
 
     void SetFocus();
     bool HasFocus() const { return hasFocus(); }
+    // The focus is here as the program counts it: GotFocus was raised and
+    // LostFocus not yet (a dialog open over the window leaves it here).
+    bool InFocus() const { return m_focusReported; }
 
     // A free text the program keeps with the pane (the windows keep the key of
     // the tree node the caret was put on).

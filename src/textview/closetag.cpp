@@ -160,16 +160,24 @@ void TextView::CloseTag()
             MsgBox(QStringLiteral("Please move cursor to end of current node's start tag."), vbOKOnly);
             return;
         }
+        const int32_t stepsBefore = m_form.iUndoPointer;
         InsertString(tag);
+        // Only a tag that went in as a step of its own is taken back by Undo;
+        // otherwise Undo would take back the user's own typing.
+        const bool inserted = m_form.iUndoPointer == stepsBefore + 1;
         if (m_form.Validate(true)) {
-            m_form.LoadText(pane->Text(), 0);
+            const QString text = pane->Text();
+            m_unparsed.reset();
+            m_form.LoadText(text, 0);
+            TextParsed(text);
             if (TextPane* used = FlaggedPane(m_form, rtxtXML, rtxtXML2))
                 CopyPaneContent(used);
             pane->SetSelStart(start);
             pane->SetSelLength(length);
         } else if (MsgBox(QStringLiteral("The XML is invalid. Please move cursor to end of start tag. Do you want to "
                                          "ignor it?"),
-                          vbYesNo) == vbYes) {
+                          vbYesNo) == vbYes &&
+                   inserted) {
             // The newest undo step is the tag just put in.
             m_form.rUndo();
         }

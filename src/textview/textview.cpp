@@ -222,6 +222,7 @@ void TextView::ResetState()
     m_cache.Invalidate();
     mbParsedTextSet = false;
     msParsedText.clear();
+    m_unparsed.reset();
     m_numbers.InvalidateText();
 }
 
@@ -263,6 +264,10 @@ bool TextView::TreeChangeTextView()
 {
     if (IsAddingNewNode())
         return false;
+    if (m_unparsed) {
+        RefuseRegeneration();
+        return false;
+    }
     m_form.mbTreeChanged = false;
     TextPane* pane = FocusedPane();
     if (m_form.tvXML.Count() < 2) {
@@ -562,6 +567,7 @@ void TextView::UndoOrRedo(bool redo)
     TextPane* focused = FocusedPane();
     const int16_t inUse = m_form.miPopupContext;
     const QString parsed = focused->Text();
+    m_unparsed.reset();
     if (!step([&] { m_form.LoadText(parsed, 0); }))
         return;
     TextParsed(parsed);
@@ -589,6 +595,69 @@ void TextView::UndoOrRedo(bool redo)
 void TextView::TextParsed(const QString& text)
 {
     m_parsedText = !goParseError && !Blank(text) && m_form.tvXML.Count() > 1 ? text : QString();
+    // A text that failed is held, unless the tree wrote it itself: then the
+    // tree holds all of it, and writing it again loses nothing.
+    if (goParseError && !Blank(text) && !SameText(text, m_cache.KeptText()))
+        m_unparsed = UnparsedText{text, *goParseError};
+    else
+        m_unparsed.reset();
+}
+
+namespace {
+
+QString UnparsedTextSaid(const XmlParseError& error)
+{
+    return QStringLiteral("The text has an error at ") + ParseErrorPlace(error) + QStringLiteral("\r\n\r\n");
+}
+
+}  // namespace
+
+bool TextView::RefuseTreeEdit(bool parsePending)
+{
+    if (parsePending) {
+        ParsePendingText();
+        // Text changed since its parse failed, with no pane left since (a
+        // replacement made in the find dialog), is tried again first.
+        TextPane* pane = FocusedPane();
+        if (m_unparsed && !SameText(pane->Text(), m_unparsed->text))
+            ParsePaneText(pane, [this] {
+                ReportCurrentError(m_form.ClassName() + QStringLiteral("@RefuseTreeEdit"));
+                return false;
+            });
+    }
+    if (!m_unparsed)
+        return false;
+    MsgBox(UnparsedTextSaid(m_unparsed->error) +
+               QStringLiteral("The tree does not hold the text as it stands, so this command would write the text "
+                              "anew from the tree and lose what was typed. Correct the text, or undo the edit, and "
+                              "try again. Nothing was changed."),
+           vbExclamation | vbOKOnly);
+    return true;
+}
+
+void TextView::RefuseRegeneration()
+{
+    // Said once for this change: the flag goes down, so the refresh hub does
+    // not come back to it at every selection.
+    m_form.mbTreeChanged = false;
+    MsgBox(UnparsedTextSaid(m_unparsed->error) +
+               QStringLiteral("The change made in the tree was not written into the text, which keeps what was "
+                              "typed. Correct the text, or undo the edit, first."),
+           vbExclamation | vbOKOnly);
+}
+
+std::optional<XmlParseError> TextView::ErrorOfText(const QString& text)
+{
+    if (m_unparsed && SameText(text, m_unparsed->text))
+        return m_unparsed->error;
+    if (!m_parsedText.isNull() && SameText(text, m_parsedText))
+        return std::nullopt;
+    if (m_cache.TextForm() == TreeTextCache::Form::WellFormed && SameText(text, m_cache.KeptText()))
+        return std::nullopt;
+    XmlDocument doc;
+    if (doc.LoadXml(text))
+        return std::nullopt;
+    return doc.ParseError();
 }
 
 void TextView::rUndo() { UndoOrRedo(false); }
@@ -597,7 +666,8 @@ void TextView::rRedo() { UndoOrRedo(true); }
 void TextView::TreeToTextView()
 {
     try {
-        if (m_form.tvXML.Count() < 2 || Trim(m_form.Tag).isEmpty())
+        // Text that does not parse stays: it is not in the tree.
+        if (m_form.tvXML.Count() < 2 || Trim(m_form.Tag).isEmpty() || m_unparsed)
             return;
         const TreeNode top = m_form.tvXML.Item(m_form.Tag);
         SetRichText(m_cache.Text(top, QStringLiteral("\t"), FocusedPane()->Text()));
@@ -702,8 +772,11 @@ void TextView::PaneGotFocus(TextPane* pane, bool second)
 {
     if (second)
         m_form.SetbrtxtXML2Focus(true);
-    // The menus follow the pane's selection; the view code stays.
+    // The pane the focus moved into is the view in use: the edit commands
+    // act on its text from now on, however the focus came (a click, the Tab
+    // key), and the menus follow its selection.
     try {
+        m_form.miPopupContext = 4;
         SetMenuState(pane);
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + (second ? QStringLiteral("@rtxtXML2_GotFocus")
@@ -849,9 +922,9 @@ bool TextView::LostFocusError(TextPane* pane)
 
 void TextView::ParseBeforeSave()
 {
-    // The pane in use leaves its focus as far as the window is concerned (its
-    // flag comes up again at its next focus); the text it holds is the one to
-    // parse and write, whatever flag the other pane has.
+    // The pane in use leaves its focus as far as the window is concerned
+    // while its text is parsed; the text it holds is the one to parse and
+    // write, whatever flag the other pane has.
     TextPane* pane = FocusedPane();
     try {
         if (pane == rtxtXML2)
@@ -863,6 +936,15 @@ void TextView::ParseBeforeSave()
             return;
     }
     ParsePaneText(pane, [this, pane] { return LostFocusError(pane); });
+    // A pane that still has the focus raises its flag again (no focus event
+    // will): the commands that go by the flags (close tag, the entity
+    // buttons) go on working on it.
+    if (pane->InFocus()) {
+        if (pane == rtxtXML2)
+            m_form.SetbrtxtXML2Focus(true);
+        else
+            m_form.brtxtXMLFocus = true;
+    }
 }
 
 void TextView::ParsePendingText()
@@ -948,6 +1030,8 @@ void TextView::ParsePaneText(TextPane* pane, const std::function<bool()>& failed
     if (!SameText(text, msParsedText) && m_form.mbTextChange) {
         step([&] {
             Parsing parsing(m_parsing);
+            // The text parsed is the one in question now; a failure holds it again.
+            m_unparsed.reset();
             m_form.LoadText(text, number);
         });
         step([&] {

@@ -12,11 +12,13 @@
 #include "core/treetext.h"
 #include "platform/textpane.h"
 #include "platform/units.h"
+#include "platform/xmldom.h"
 #include "textview/undo.h"
 
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class DocWindow;
@@ -84,6 +86,21 @@ public:
     // text is well-formed, so the first text written from the tree after it
     // needs only the part that differs checked.
     void TextParsed(const QString& text);
+    // Text that does not parse, held in the panes: the tree was not built
+    // from it (a failed parse of an edit, or a document that opened so).
+    // While it is held, nothing writes the text anew from the tree, which
+    // would throw it away: RefuseTreeEdit turns a tree command away, and a
+    // regeneration that comes all the same leaves the panes as they are.
+    bool HoldsUnparsedText() const { return m_unparsed.has_value(); }
+    // A command about to change the tree: while unparsed text is held (an
+    // edit still in the pane is parsed first, unless `parsePending` is
+    // false), the user is told why, with the error's line and column, and
+    // the result is true: do nothing.
+    bool RefuseTreeEdit(bool parsePending = true);
+    // The parse error of a text about to be saved, or none when it parses:
+    // known without parsing for the text the tree was built from, the text
+    // last written from the tree and checked, and the unparsed text held.
+    std::optional<XmlParseError> ErrorOfText(const QString& text);
     // The text the tree was last written to, kept with what it needs to
     // write only the changed part next time; it follows the window's tree.
     TreeTextCache& TextCache() { return m_cache; }
@@ -294,5 +311,13 @@ private:
     bool mbParsedTextSet = false;
     QString msParsedText;
     bool m_parsing = false;      // a parse of a focus loss runs
+    struct UnparsedText {
+        QString text;
+        XmlParseError error;
+    };
+    std::optional<UnparsedText> m_unparsed;  // see HoldsUnparsedText
+    // A regeneration met while unparsed text is held: the panes keep it and
+    // the user learns that the tree's change did not reach the text.
+    void RefuseRegeneration();
     NodeNumberIndex m_numbers;   // the caret's node number, kept per text
 };

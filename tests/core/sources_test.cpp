@@ -503,13 +503,49 @@ TEST_F(HttpSource, ADocumentLargerThanTheDownloadLimitIsNotRead)
     }
 }
 
-TEST_F(HttpSource, AnErrorPageIsTheDocumentAndAnEmptyAnswerIsRefused)
+// A server's error status is no document, whatever page comes with it: the
+// user reads the status, with the server's reason or the standard one, and
+// no user name or password of the address.
+TEST_F(HttpSource, AnErrorStatusIsRefusedByNameAndSoIsAnEmptyAnswer)
 {
-    QString text;
-    EXPECT_TRUE(GetHttpData(server.Url(QStringLiteral("/missing.xml")), text));
-    EXPECT_EQ(text, QStringLiteral("<html><body>Not Found</body></html>"));
-    EXPECT_TRUE(Responder().prompts.isEmpty());
+    TestHttpServer::Reply gone;
+    gone.status = 410;
+    gone.reason = "";  // a status line without its reason
+    gone.body = "<gone/>";
+    TestHttpServer::Reply broken;
+    broken.status = 500;
+    broken.reason = "Server Broke";
+    broken.body = "<error/>";
+    server.Serve("/gone.xml", gone);
+    server.Serve("/broken.xml", broken);
+    server.Serve("/to-missing", TestHttpServer::Redirect("/missing.xml"));
+    const struct {
+        const char* path;
+        const char* status;
+    } cases[] = {
+        {"/missing.xml", "404 Not Found"},
+        {"/to-missing", "404 Not Found"},
+        {"/gone.xml", "410 Gone"},
+        {"/broken.xml", "500 Server Broke"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        Responder().prompts.clear();
+        const QString url = server.Url(QString::fromLatin1(c.path));
+        QString text = QStringLiteral("kept");
+        ReadInfo info;
+        EXPECT_FALSE(GetData(QString(url).replace(QStringLiteral("http://"), QStringLiteral("http://u:pw@")), text,
+                             &info));
+        EXPECT_TRUE(info.refused);
+        ASSERT_EQ(Responder().Messages().size(), 1);
+        EXPECT_EQ(Responder().MessageTexts()[0],
+                  url + QStringLiteral(" answered ") + QLatin1String(c.status) +
+                      QStringLiteral(": the document was not opened."));
+        EXPECT_EQ(Responder().Messages()[0].style, vbExclamation);
+    }
 
+    Responder().prompts.clear();
+    QString text;
     server.Serve("/empty", TestHttpServer::Ok(QByteArray()));
     server.Serve("/blank", TestHttpServer::Ok("   "));
     EXPECT_FALSE(GetHttpData(server.Url(QStringLiteral("/empty")), text));

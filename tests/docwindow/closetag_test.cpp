@@ -6,6 +6,7 @@
 
 #include "core/globals.h"
 #include "core/xmlparse.h"
+#include "docwindow/openfile.h"
 #include "listview/listview.h"
 #include "platform/statusbar.h"
 #include "platform/textpane.h"
@@ -316,4 +317,46 @@ TEST(CloseTagSchema, TagSavedCompiledAndParsed)
     EXPECT_TRUE(Node(*w, QStringLiteral("xs:annotation")));
     EXPECT_EQ(w->rtxtXML->SelStart(), at + 15);
     w->mbTextChange = false;
+}
+
+// A save from the pane whose text does not parse leaves the pane in use: the
+// entity buttons still put their text in, and Yes to the close tag's question
+// takes back only the tag, never the user's typing.
+TEST(CloseTagUndo, AfterASaveFromThePaneOnlyTheTagIsTakenBack)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    const QString path = TestDir() + QStringLiteral("/t.xml");
+    WriteFile(path, "<root></root>");
+    DocWindow* w = nullptr;
+    OpenFile(path, w);
+    RunPending();
+    ASSERT_NE(w, nullptr);
+    w->SelectTab(QStringLiteral("textview"));
+    w->rtxtXML->setFocus();
+    RunPending();
+    w->rtxtXML->SetSelStart(6);
+    w->rtxtXML->SetSelText(QStringLiteral("<a>typed"));
+    const QString typed = w->rtxtXML->Text();
+    w->miPopupContext = 4;
+    Responder().Button(vbOK).Button(vbNo);  // the parse error; not saved
+    main.mnuFileSave_Click();
+    ASSERT_EQ(Responder().prompts.size(), 2);
+    EXPECT_EQ(ReadFile(path), QByteArray("<root></root>"));
+
+    Responder().prompts.clear();
+    w->rtxtXML->SetSelStart(int(typed.indexOf(QStringLiteral("typed"))));
+    main.tbTextEdit_ButtonClick(QStringLiteral("amp"));
+    EXPECT_TRUE(w->rtxtXML->Text().contains(QStringLiteral("<a>&amp;typed")));
+    w->rUndo();
+    ASSERT_EQ(w->rtxtXML->Text(), typed);
+
+    // Right after "<root>": "</root>" leaves "<a>typed" outside it.
+    w->rtxtXML->SetSelStart(6);
+    Responder().Button(vbYes);
+    main.tbTextEdit_ButtonClick(QStringLiteral("closetag"));
+    EXPECT_EQ(Responder().MessageTexts(), QStringList{kInvalid});
+    EXPECT_EQ(w->rtxtXML->Text(), typed);
+    w->mbTextChange = false;
+    w->msOpenText = w->rtxtXML->Text();
 }

@@ -200,8 +200,8 @@ TEST(EditNodes, EachKindOfNodeHasItsLayoutAndOkWithoutChangesWritesNothing)
         {"root", "", nullptr, "File Name:", "t.xml", true, "Value:", "", false, 5795, false, ""},
         {"list: attribute item", "a", "x", "Attribute Name:", "x", true, "Value:", "1", true, 5795, false, ""},
         {"list: element item", "a", "b", "Node Name:", "b", true, "Attributes:", "y=\"2\"", true, 2775, true, "t"},
-        {"list: none selected, the first item", "a", "", "Attribute Name:", "x", true, "Value:", "1", true, 5795,
-         false, ""},
+        {"list: none selected, the first item (children come first)", "a", "", "Node Name:", "b", true,
+         "Attributes:", "y=\"2\"", true, 2775, true, "t"},
         {"list: text item", "b", "Node Text", "Node Name:", "Node Text", false, "Value:", "t", true, 5795, false,
          ""},
         {"list: empty, the root's layout with empty boxes", "c", "", "File Name:", "", true, "Value:", "", false,
@@ -306,7 +306,7 @@ TEST(EditNodes, OkAndEscSaveCancelAndTheCloseBoxDoNot)
                 EXPECT_EQ(list.ItemText(row, 2), c.saved ? QStringLiteral("t2") : QStringLiteral("t"));
             } else {
                 // The list shows b's content: its attributes and children.
-                ASSERT_EQ(list.Tag, key);
+                ASSERT_EQ(list.ListView1->Tag, key);
                 EXPECT_EQ(list.ItemText(Row(list, QStringLiteral("y")), 1), c.saved ? "3" : "2");
                 EXPECT_EQ(Row(list, QStringLiteral("z")) >= 0, c.saved);
                 EXPECT_EQ(list.ItemText(Row(list, QStringLiteral("Node Text")), 1), c.saved ? "t2" : "t");
@@ -347,12 +347,13 @@ TEST(EditNodes, StepsThroughTheTreeAndTheListAndStopAtTheEdges)
         {"first child of an empty element", "c", nullptr, "R", "c", "c", "1110"},
         {"up to the top element, then the root", "b", nullptr, "LL", "t.xml", "", "1101"},
         {"root: next, previous and parent stay; first child moves", "", nullptr, "DULR", "xml", "xml", "1111"},
-        {"list: previous on the first item", "a", "x", "U", "x", "a", "0111"},
-        {"list: next to the last item", "a", "#cdata-section", "D", "p", "a", "1011"},
-        {"list: next on the last item", "a", "p", "D", "p", "a", "1011"},
-        {"list: Ctrl+Down", "a", "x", "d", "b", "a", "1111"},
-        {"list: into an element, its first item", "a", "b", "R", "y", "b", "1111"},
-        {"list: up from an element's content", "b", "i", "L", "x", "a", "1111"},
+        // a's list: b, c, the CDATA section, p, then the attribute x.
+        {"list: previous on the first item", "a", "b", "U", "b", "a", "0111"},
+        {"list: next to the last item", "a", "p", "D", "x", "a", "1011"},
+        {"list: next on the last item", "a", "x", "D", "x", "a", "1011"},
+        {"list: Ctrl+Down", "a", "b", "d", "c", "a", "1111"},
+        {"list: into an element, its first item", "a", "b", "R", "Node Text", "b", "1111"},
+        {"list: up from an element's content", "b", "i", "L", "b", "a", "1111"},
         {"list: first child on an attribute moves nothing", "a", "x", "R", "x", "a", "1111"},
         {"list: one item", "i", "Node Text", "D", "Node Text", "i", "0011"},
         {"list: into an empty element", "a", "c", "R", "c", "c", "1111"},
@@ -534,7 +535,8 @@ TEST(EditNodes, ASaveWritesTheBoxesIntoTheTreeAndTheList)
          [](frmEditNodes& f) {
              f.txtNodeName->setText(QStringLiteral("bb"));
              f.optList->click();
-             EXPECT_EQ(f.txtNodeName->text(), QStringLiteral("y"));
+             // b's first item, its first text.
+             EXPECT_EQ(f.txtNodeName->text(), QStringLiteral("Node Text"));
          },
          "<b y=\"2\">t<i>u</i>v</b>", "<bb y=\"2\">t<i>u</i>v</bb>",
          [](DocWindow& w) {

@@ -284,7 +284,9 @@ TEST(FileSave, SaveAllWritesEveryChangedDocumentAndLeavesTheActiveOnesName)
     MarkChanged(unnamed);
     QFile::remove(a);
     QFile::remove(b);
-    Responder().File(named);
+    // The new document, a declaration and a comment, has no element yet: it
+    // is saved as it is after a Yes.
+    Responder().Button(vbYes).File(named);
     main.mnuFileSaveAll_Click();
     RunPending();
     // A save ends the file with a line break.

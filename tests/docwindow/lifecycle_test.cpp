@@ -66,14 +66,14 @@ TEST(WindowLife, StateAfterLoading)
         EXPECT_EQ(w->msOpenText, w->rtxtXML->Text());
         EXPECT_EQ(w->SelectedTabKey(), QStringLiteral("listview"));
         EXPECT_EQ(w->FrontView(), w->listView->ListView1);
-        const QHeaderView* header = w->listView->ListView1->header();
+        const QHeaderView* header = w->listView->ListView1->ReportView()->header();
         EXPECT_EQ(header->sectionSize(0), TwipsToPixelsX(2000));
         EXPECT_EQ(header->sectionSize(1), TwipsToPixelsX(6000));
         EXPECT_EQ(header->sectionSize(2), TwipsToPixelsX(4000));
         EXPECT_EQ(w->textView->UndoStack().size(), 1u);
         EXPECT_FALSE(w->textView->FirstFocusDone());
         // The list shows the root's content after the activation.
-        EXPECT_EQ(w->listView->Tag, w->tvXML.Root().Key());
+        EXPECT_EQ(w->listView->ListView1->Tag, w->tvXML.Root().Key());
         EXPECT_EQ(w->listView->ItemCount(), 1);
     }
 }
@@ -137,7 +137,7 @@ TEST(WindowLife, ActivationWithTwoWindowsOfEachKind)
     const Step steps[] = {{x1, localXml, localXml},
                           {s1, localXsd, localXsd},
                           {x2, QStringLiteral("new1.xml"), QString()},
-                          {s2, QStringLiteral("https://example.org/s.xsd"), QString()},
+                          {s2, QStringLiteral("https://example.org/s.xsd"), QStringLiteral("https://example.org/s.xsd")},
                           {x1, localXml, localXml}};
     for (const Step& step : steps) {
         DocWindow* w = step.window;

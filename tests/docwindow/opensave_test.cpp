@@ -13,9 +13,11 @@
 #include "platform/interaction.h"
 #include "platform/statusbar.h"
 #include "platform/textpane.h"
+#include "platform/treemodel.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +26,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrinter>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -197,8 +200,20 @@ TEST(OpenFile, DocumentsFromTheWeb)
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->Tag, url);
     EXPECT_EQ(d->msOpenText, QString::fromLatin1(kDoc));
-    // The address box shows local paths only.
-    EXPECT_EQ(holder.main().cmbAddress->currentText(), QString());
+    // The address box shows where the document came from.
+    EXPECT_EQ(holder.main().cmbAddress->currentText(), url);
+
+    // An address the server answers with an error status opens no window
+    // (so none can put it into the recent files): the user reads the status
+    // and is offered no new document in its place.
+    for (const QString& path : {QStringLiteral("/missing.xml"), QStringLiteral("/missing.xsd")}) {
+        Responder().prompts.clear();
+        EXPECT_EQ(Open(server.Url(path)), nullptr);
+        EXPECT_EQ(WindowCount(holder.main()), 1);
+        EXPECT_EQ(Responder().MessageTexts(),
+                  QStringList{server.Url(path) + QStringLiteral(" answered 404 Not Found: the document was not opened.")});
+    }
+    Responder().prompts.clear();
 
     // Saving a document from the web asks where to, proposing its address.
     Responder().Cancel();
@@ -700,5 +715,173 @@ TEST(OpenFile, AParseErrorPutsTheCaretAtItsLineAndColumnInTheFocusedPane)
         EXPECT_EQ(caret - w->rtxtXML->LineStart(41), 10);
         EXPECT_EQ(w->rtxtXML->SelText(), QStringLiteral(" "));  // after the "&"
         EXPECT_TRUE(w->rtxtXML->HasFocus());
+    }
+}
+
+// However a file's path is spelt ("." in it, a folder reached through a link),
+// it is opened under one name, in one window.
+TEST(OpenFile, EverySpellingOfAFileIsOneWindow)
+{
+    MainWindowHolder holder;
+    ASSERT_TRUE(QDir(TestDir()).mkpath(QStringLiteral("work")));
+    ASSERT_TRUE(QFile::link(TestDir() + QStringLiteral("/work"), TestDir() + QStringLiteral("/linked")));
+    const QString path = TestDir() + QStringLiteral("/work/f2.xml");
+    WriteFile(path, kDoc);
+    DocWindow* w = Open(TestDir() + QStringLiteral("/linked/./f2.xml"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Tag, path);
+    EXPECT_EQ(w->tvXML.Root().Key(), path);
+    EXPECT_EQ(Open(TestDir() + QStringLiteral("/work/./f2.xml")), w);
+    EXPECT_EQ(Open(path), w);
+    EXPECT_EQ(WindowCount(holder.main()), 1);
+    EXPECT_EQ(holder.main().cmbAddress->currentText(), path);
+}
+
+// A save writes over its file only while the file holds what this window
+// read or last wrote; a change by another program is asked about first, and
+// No leaves the file and keeps the document unsaved (its window open).
+TEST(Saving, AFileAnotherProgramChangedIsOnlyOverwrittenAfterAYes)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    const QString path = TestDir() + QStringLiteral("/f.xml");
+    const QString changed = path + QStringLiteral(" has been changed by another program since it was opened or last "
+                                                  "saved here.\r\n\r\nYes writes this document over it, and those "
+                                                  "changes are lost; No leaves the file as it is and this document "
+                                                  "unsaved.");
+    WriteFile(path, kDoc);
+    DocWindow* w = Open(path);
+    ASSERT_NE(w, nullptr);
+    const QByteArray theirs = "<a>\r\n\t<b>o</b>\r\n</a>";  // the same size, at once
+    WriteFile(path, theirs);
+    EditTree(w);
+    Responder().Button(vbNo);
+    main.mnuFileSave_Click();
+    EXPECT_EQ(Responder().MessageTexts(), QStringList{changed});
+    EXPECT_EQ(ReadFile(path), theirs);
+    EXPECT_NE(w->msOpenText, w->rtxtXML->Text());
+    // Closing: Yes to saving, No to writing over their change: kept open.
+    Responder().Button(vbYes).Button(vbNo);
+    EXPECT_FALSE(Closes(w));
+    EXPECT_EQ(ReadFile(path), theirs);
+    Responder().Button(vbYes);
+    main.mnuFileSave_Click();
+    EXPECT_TRUE(ReadFile(path).contains("<b>y</b>"));
+
+    // Once written, the file is this window's again: the next save asks
+    // nothing, nor does one after the file was only touched.
+    Responder().prompts.clear();
+    w->miPopupContext = 1;
+    w->SetRichText(QStringLiteral("<a><b>z</b></a>"));
+    QFile touched(path);
+    ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(touched.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    touched.close();
+    main.mnuFileSave_Click();
+    EXPECT_EQ(ReadFile(path), QByteArray("<a><b>z</b></a>\r\n"));
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+}
+
+// Save As onto a file that another window shows would make two windows of one
+// file, each saving over the other's work: it is refused, and said so.
+TEST(Saving, SaveAsOntoAFileOpenInAnotherWindowIsRefused)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    const QString a = TestDir() + QStringLiteral("/A.xml");
+    const QString b = TestDir() + QStringLiteral("/B.xml");
+    WriteFile(a, kDoc);
+    WriteFile(b, "<b/>");
+    ASSERT_TRUE(QFile::link(a, TestDir() + QStringLiteral("/alias.xml")));
+    DocWindow* wa = Open(a);
+    DocWindow* wb = Open(b);
+    ASSERT_TRUE(wa && wb);
+    for (const QString& chosen : {a, TestDir() + QStringLiteral("/alias.xml")}) {
+        Responder().prompts.clear();
+        Responder().File(chosen);
+        main.mnuFileSaveAs_Click();
+        EXPECT_EQ(Responder().MessageTexts(),
+                  QStringList{a + QStringLiteral(" is open in another window. Saving this document over it would leave "
+                                                 "two windows on one file, each saving over the other's changes. "
+                                                 "Close that window first, or choose another name. Nothing was "
+                                                 "saved.")});
+        EXPECT_EQ(ReadFile(a), kDoc);
+        EXPECT_EQ(wb->Tag, b);
+    }
+    // With that window closed, the file may be replaced.
+    CloseQuietly(*wa);
+    Responder().prompts.clear();
+    Responder().File(a).Button(vbYes);
+    main.mnuFileSaveAs_Click();
+    EXPECT_EQ(ReadFile(a), QByteArray("<b/>\r\n"));
+    EXPECT_EQ(wb->Tag, a);
+}
+
+// A disk that fills up while a document is saved: the file keeps what it
+// held, the user is told why, and the document stays changed, so closing
+// still asks and a Yes that cannot write keeps the window open.
+TEST(Saving, ADiskThatFillsUpKeepsTheFileAndTheEdits)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    const QString path = TestDir() + QStringLiteral("/full.xml");
+    WriteFile(path, kDoc);
+    DocWindow* w = Open(path);
+    ASSERT_NE(w, nullptr);
+    EditTree(w);
+    w->miPopupContext = 1;
+    {
+        FileSizeLimit full(8);
+        main.mnuFileSave_Click();
+    }
+    ASSERT_EQ(Responder().Messages().size(), 1);
+    EXPECT_TRUE(Responder().MessageTexts()[0].startsWith(path + QStringLiteral(" could not be written.\r\n")));
+    EXPECT_EQ(ReadFile(path), kDoc);
+    EXPECT_NE(w->msOpenText, w->rtxtXML->Text());
+    Responder().Button(vbYes);
+    {
+        FileSizeLimit full(8);
+        EXPECT_FALSE(Closes(w));
+    }
+    EXPECT_EQ(ReadFile(path), kDoc);
+    Responder().Button(vbYes);
+    EXPECT_TRUE(Closes(w));
+    EXPECT_TRUE(ReadFile(path).contains("<b>y</b>"));
+}
+
+// A new element named with Enter, then a new text left empty: the element is
+// in the tree only until the text is named, and still it is what Save writes
+// and what Close asks about.
+TEST(Saving, ANewElementWhoseTextWasLeftEmptyIsSavedAndAskedAbout)
+{
+    for (const bool close : {false, true}) {
+        SCOPED_TRACE(close ? "Close" : "Save");
+        MainWindowHolder holder;
+        frmMDIMain& main = holder.main();
+        const QString path = TestDir() + QStringLiteral("/n.xml");
+        WriteFile(path, kDoc);
+        DocWindow* w = Open(path);
+        ASSERT_NE(w, nullptr);
+        w->tvXMLView->expandAll();
+        w->tvXML.SetSelectedItem(Node(*w, QStringLiteral("b")));
+        w->miPopupContext = 1;
+        main.mnuNewNode_Click();
+        RunPending();
+        auto* editor = qobject_cast<QLineEdit*>(w->tvXMLView->indexWidget(w->tvXMLModel->IndexOf(w->tvXML.SelectedItem())));
+        ASSERT_NE(editor, nullptr);
+        editor->setText(QStringLiteral("n"));
+        SendKey(editor, Qt::Key_Return);
+        RunPending();
+        main.mnuNewNodeText_Click();
+        RunPending();
+        if (close) {
+            Responder().Button(vbYes);
+            EXPECT_TRUE(Closes(w));
+            EXPECT_EQ(Responder().MessageTexts(),
+                      QStringList{QStringLiteral("This XML file has been changed. Do you want to save it?")});
+        } else {
+            main.mnuFileSave_Click();
+        }
+        EXPECT_TRUE(ReadFile(path).contains("<n></n>")) << ReadFile(path).toStdString();
     }
 }

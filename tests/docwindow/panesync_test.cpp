@@ -11,6 +11,7 @@
 #include "core/xmlparse.h"
 #include "platform/statusbar.h"
 #include "platform/textpane.h"
+#include "platform/treemodel.h"
 #include "textview/caret.h"
 #include "textview/textview.h"
 
@@ -350,4 +351,31 @@ TEST(PaneSync, CaretAndTreeMeetInEveryKindOfMarkup)
         w->mbTextChange = false;
         CloseQuietly(*w);
     }
+}
+
+// The focus moving into a pane, by the keyboard or the mouse, makes the text
+// the view in use: Edit > Delete then deletes the selected text, not the
+// tree's node clicked before.
+TEST(PaneFocusView, FocusMovingIntoAPaneMakesTheTextTheViewInUse)
+{
+    MainWindowHolder holder;
+    DocWindow* w = OpenTestWindow(false, QStringLiteral("v.xml"), Crlf("<a>\n\t<b>keep</b>\n</a>"));
+    w->SelectTab(QStringLiteral("textview"));
+    w->tvXMLView->expandAll();
+    const TreeNode b = Node(*w, QStringLiteral("b"));
+    // The press of a click gives the tree the focus.
+    w->tvXMLView->setFocus(Qt::MouseFocusReason);
+    SendClick(w->tvXMLView->viewport(), w->tvXMLView->visualRect(w->tvXMLModel->IndexOf(b)).center());
+    RunPending();
+    ASSERT_EQ(w->miPopupContext, 1);
+    ASSERT_EQ(w->tvXML.SelectedItem(), b);
+    w->rtxtXML->setFocus(Qt::TabFocusReason);
+    RunPending();
+    EXPECT_EQ(w->miPopupContext, 4);
+    const int at = int(w->rtxtXML->Text().indexOf(QStringLiteral("keep")));
+    w->rtxtXML->SetSelStart(at);
+    w->rtxtXML->SetSelLength(4);
+    holder.main().mnuDelete_Click();
+    EXPECT_EQ(S(w->rtxtXML->Text()), S(Crlf("<a>\n\t<b></b>\n</a>")));
+    EXPECT_TRUE(Node(*w, QStringLiteral("b")));
 }

@@ -216,7 +216,7 @@ QString Routed(frmMDIMain& main, W* w, Handler handler, int16_t code)
     w->calls.clear();
     w->miPopupContext = code;
     w->mbIsEditValue = false;
-    const auto listHasFocus = [w] { return QApplication::focusWidget() == w->listView->ListView1; };
+    const auto listHasFocus = [w] { return w->listView->ListView1->hasFocus(); };
     const bool listHadFocus = listHasFocus();
     (main.*handler)();
     // Read, never written by the command; a list that takes the focus makes
@@ -278,7 +278,7 @@ TEST(CommandRouting, EditValueAndNewAttributeInTheTreeActInTheListOrTableBesideI
     // A new attribute from the tree is added through the list, which takes the focus first.
     x->tvXMLView->setFocus();
     EXPECT_EQ(Routed(main, x, &frmMDIMain::mnuNewAttr_Click, 1), QStringLiteral("AddNewListViewAttribute"));
-    EXPECT_EQ(QApplication::focusWidget(), x->listView->ListView1);
+    EXPECT_TRUE(x->listView->ListView1->hasFocus());
 }
 
 TEST(CommandRouting, AFailedStepEndsTheCommandAndIsReportedUnderTheHandlersName)

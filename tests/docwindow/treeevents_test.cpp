@@ -8,6 +8,7 @@
 #include "support/testsupport.h"
 
 #include "core/globals.h"
+#include "core/nodekeys.h"
 #include "listview/listview.h"
 #include "mainwindow/menuflags.h"
 #include "platform/statusbar.h"
@@ -125,7 +126,7 @@ TEST(TreeEvents, ClicksAndArrowKeysMoveThePanelsThePathAndTheCaretOfEachWindow)
     EXPECT_EQ(first->txtXPath->text(), QString());
     // On the list tab an arrow key refills the list for the new node.
     PressKey(second->tvXMLView, Qt::Key_Up);
-    EXPECT_EQ(second->listView->Tag, Node(*second, QStringLiteral("q"), 1).Key());
+    EXPECT_EQ(second->listView->ListView1->Tag, Node(*second, QStringLiteral("q"), 1).Key());
     EXPECT_TRUE(Responder().prompts.isEmpty());
 }
 
@@ -151,10 +152,10 @@ TEST(TreeEvents, TheListIsRebuiltForANewSelectionOrAfterAChangeOnly)
     w->tvXMLView->expandAll();
     TreeNode b = Node(*w, QStringLiteral("b"), 2);
     ClickNode(w, b);
-    ASSERT_EQ(w->listView->Tag, b.Key());
+    ASSERT_EQ(w->listView->ListView1->Tag, b.Key());
     ASSERT_GT(w->listView->ItemCount(), 0);
     // A mark in the list survives a click on the same node.
-    w->listView->Items->item(0, 0)->setText(QStringLiteral("marked"));
+    w->listView->ListView1->Item(1).SetText(QStringLiteral("marked"));
     ClickNode(w, b);
     EXPECT_EQ(w->listView->ItemText(0), QStringLiteral("marked"));
     // After a change the same click rebuilds it, and the text follows.
@@ -191,7 +192,7 @@ TEST(TreeEvents, EveryKeyThatMovesTheSelectionRefreshesTheViews)
         const TreeNode selected = w->tvXML.SelectedItem();
         EXPECT_EQ(w->txtXPath->text(), QString::fromUtf8(m.path)) << m.key;
         EXPECT_EQ(w->txtXPathTag, selected.Key()) << m.key;
-        EXPECT_EQ(w->listView->Tag, selected.Key()) << m.key;
+        EXPECT_EQ(w->listView->ListView1->Tag, selected.Key()) << m.key;
     }
 }
 
@@ -554,4 +555,27 @@ TEST(TreeEvents, TreeEditsReachTheTextByEnterOrTheHubAsEachKindSays)
     s->DoTree();
     EXPECT_FALSE(s->mbTreeChanged);
     EXPECT_EQ(s->rtxtXML->Text(), QStringLiteral("<a>\r\n\t<z></z>\r\n</a>"));
+}
+
+// A rename of the document type that its name rule refuses leaves the old
+// caption: the text, its declaration as written, does not change either.
+TEST(TreeEvents, ARefusedRenameOfTheDocumentTypeKeepsItsCaption)
+{
+    MainWindowHolder holder;
+    DocWindow* w = OpenTestWindow(false, QStringLiteral("dt.xml"), Crlf("<!DOCTYPE a>\n<a/>"));
+    const QString text = w->rtxtXML->Text();
+    w->tvXMLView->expandAll();
+    const TreeNode doctype = Node(*w, QStringLiteral("a"));
+    ASSERT_EQ(GetKeyType(doctype), NODE_DOCUMENT_TYPE);
+    w->tvXML.SetSelectedItem(doctype);
+    w->tvXMLView->edit(w->tvXMLModel->IndexOf(doctype));
+    auto* editor = qobject_cast<QLineEdit*>(w->tvXMLView->indexWidget(w->tvXMLModel->IndexOf(doctype)));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("a\"b"));
+    PressKey(editor, Qt::Key_Return);
+    RunPending();
+    EXPECT_EQ(doctype.Text(), QStringLiteral("a"));
+    EXPECT_EQ(Responder().Messages().size(), 1);  // the name rule
+    w->DoTree();
+    EXPECT_EQ(w->rtxtXML->Text(), text);
 }

@@ -1,13 +1,17 @@
 // The command line, and when the main window counts as activated.
 
 #include "support/testsupport.h"
+#include "support/windowhelper.h"
 
 #include "core/globals.h"
+#include "docwindow/openfile.h"
 #include "mainwindow/frmmdimain.h"
 #include "mainwindow/startup.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMessageBox>
 #include <QFileDialog>
@@ -47,23 +51,48 @@ TEST(CommandLine, ArgumentsJoinedAsTheShellHandsThemOver)
               QStringLiteral("/data/a b.xml"));
 }
 
-TEST(CommandLine, EachActivationTakesTheDocumentAgain)
+// The command line's document is opened at start-up and never again: later
+// activations neither bring its window to the front nor open it anew. A
+// relative path is the working folder's file.
+TEST(CommandLine, TheDocumentIsOpenedOnceAndARelativePathIsTheWorkingFoldersFile)
 {
-    frmMDIMain w;
-    // The documents do not exist: each opening tells so and asks to start a
-    // new one (the empty path is no name at all and is only asked about).
-    Responder().Button(vbOK).Button(vbNo).Button(vbOK).Button(vbNo).Button(vbNo);
-    w.CommandLine = QStringLiteral("\"/data/a b.xml\"");
-    w.MDIForm_Activate();
-    EXPECT_EQ(gsCurrentFile, QStringLiteral("/data/a b.xml"));
-    gsCurrentFile = QStringLiteral("/elsewhere.xml");
-    w.MDIForm_Activate();
-    EXPECT_EQ(gsCurrentFile, QStringLiteral("/data/a b.xml"));
-
-    // One double quote: still handed on, as an empty path.
-    w.CommandLine = QStringLiteral("\"");
-    w.MDIForm_Activate();
-    EXPECT_EQ(gsCurrentFile, QString());
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir(TestDir()).mkpath(QStringLiteral("work")));
+    const QString file = TestDir() + QStringLiteral("/work/rel.xml");
+    WriteFile(file, "<rel/>");
+    ASSERT_TRUE(QDir::setCurrent(TestDir()));
+    {
+        MainWindowHolder holder;
+        frmMDIMain& main = holder.main();
+        main.CommandLine = QStringLiteral("\"work/./rel.xml\"");
+        main.MDIForm_Activate();
+        RunPending();
+        auto* w = dynamic_cast<DocWindow*>(ActiveForm());
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->Tag, file);
+        EXPECT_EQ(gsCurrentFile, file);
+        CloseQuietly(*w);
+        main.MDIForm_Activate();
+        RunPending();
+        EXPECT_TRUE(main.MdiArea()->subWindowList().isEmpty());
+        EXPECT_TRUE(Responder().prompts.isEmpty());
+    }
+    QDir::setCurrent(before);
+    const struct {
+        const char* given;
+        const char* opened;
+    } cases[] = {
+        {"a.xml", "/work/a.xml"},
+        {"sub/../a.xml", "/work/sub/../a.xml"},  // made canonical when opened
+        {"/abs/a.xml", "/abs/a.xml"},
+        {"http://host/a.xml", "http://host/a.xml"},
+        {"ftp://host/a.xml", "ftp://host/a.xml"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CommandLineDocumentPath(QString::fromUtf8(c.given), QStringLiteral("/work")),
+                  QString::fromUtf8(c.opened))
+            << c.given;
 }
 
 TEST(CommandLine, NoCommandLineOpensNothing)
@@ -121,32 +150,49 @@ TEST(Activation, WindowKinds)
 }
 
 // On the real window system: focus moving to a form and back activates the
-// main window; focus coming back from a message box does not.
+// main window, which no longer brings the command line's document back: the
+// window in front stays, and a closed one stays closed.
 TEST(Activation, MainWindowFollowsTheFocus)
 {
+    const QString a = TestDir() + QStringLiteral("/a.xml");
+    const QString b = TestDir() + QStringLiteral("/b.xml");
+    WriteFile(a, "<a/>");
+    WriteFile(b, "<b/>");
     frmMDIMain w;
-    // The missing document, at each activation: told, then not created.
-    Responder().Button(vbOK).Button(vbNo).Button(vbOK).Button(vbNo);
-    w.CommandLine = QStringLiteral("/data/a.xml");
+    w.MDIForm_Load();
+    w.CommandLine = a;
     w.show();
     w.activateWindow();
     QApplication::processEvents();
-    // The first showing activates once.
-    EXPECT_EQ(gsCurrentFile, QStringLiteral("/data/a.xml"));
-    gsCurrentFile.clear();
+    // The first showing opens it.
+    RunPending();
+    ASSERT_EQ(w.MdiArea()->subWindowList().size(), 1);
+    DocWindow* first = dynamic_cast<DocWindow*>(ActiveForm());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Tag, a);
+    DocWindow* other = nullptr;
+    OpenFile(b, other);
+    RunPending();
+    ASSERT_NE(other, nullptr);
 
     auto focusOn = [](QWidget* window) {
         window->show();
         window->activateWindow();
         QApplication::processEvents();
+        RunPending();
     };
-    QMessageBox box;
-    focusOn(&box);
-    focusOn(&w);
-    EXPECT_TRUE(gsCurrentFile.isEmpty());
-
     QDialog form;
     focusOn(&form);
+    form.hide();
     focusOn(&w);
-    EXPECT_EQ(gsCurrentFile, QStringLiteral("/data/a.xml"));
+    EXPECT_EQ(ActiveForm(), other);
+    EXPECT_EQ(w.MdiArea()->subWindowList().size(), 2);
+
+    CloseQuietly(*first);
+    focusOn(&form);
+    form.hide();
+    focusOn(&w);
+    EXPECT_EQ(w.MdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(ActiveForm(), other);
+    CloseQuietly(*other);
 }

@@ -54,3 +54,18 @@ QString FixturePath(const QString& name);
 // file ("" when it cannot be read).
 void WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
+
+// While it lives, no file this process writes can grow past `bytes`: a write
+// beyond that fails as on a disk that is full (the system's file size limit;
+// its signal is ignored meanwhile). Keep it around the one write under test.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(long long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    unsigned long long m_old = 0;
+    void (*m_oldHandler)(int) = nullptr;
+};
