@@ -1,9 +1,10 @@
 // Generate Schema up to the text it hands to the new schema window (the walk
 // over the tree, the wrapping, the parse and the parser's writing of the
-// schema), beside libxml2's bare parse of the same document. The documents:
-// the 50 MB bench document (argument 0) and a root with N children of
-// distinct names (argument N), which gives N declarations.
-// bench/run_inference.sh prints the ratios.
+// schema), beside libxml2's bare parse of the same document: the 50 MB bench
+// document (argument 0). And its growth: a root with 100,000 and one with
+// 200,000 children of distinct names (as many declarations), timed in turn in
+// each iteration so that the machine's load weighs on both alike; the counter
+// "ratio" is the median of their ratios. bench/run_inference.sh prints both.
 
 #include "benchenv.h"
 #include "documents.h"
@@ -11,8 +12,11 @@
 #include "core/treebuild.h"
 #include "schema/inference.h"
 
+#include <QElapsedTimer>
 #include <QMap>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <vector>
 #include <libxml/parser.h>
 
 namespace {
@@ -46,13 +50,19 @@ void BM_InferenceBareParse(benchmark::State& state)
 
 // The document's tree in an XML window (its text is not shown: only the
 // tree is walked).
-void BM_GenerateSchema(benchmark::State& state)
+DocWindow* TreeWindow(int which)
 {
     BenchEnv();
     DocWindow* w = CreateDocWindow(false);
-    w->Tag = QStringLiteral("bench.xml");
-    XMLToTree(InferenceDocument(int(state.range(0))), *w, 0);
+    w->Tag = QStringLiteral("bench%1.xml").arg(which);
+    XMLToTree(InferenceDocument(which), *w, 0);
     QApplication::processEvents();
+    return w;
+}
+
+void BM_GenerateSchema(benchmark::State& state)
+{
+    DocWindow* w = TreeWindow(int(state.range(0)));
     qsizetype length = 0;
     for (auto _ : state) {
         const QString text = InferredSchemaText(w->tvXML.Root());
@@ -65,7 +75,29 @@ void BM_GenerateSchema(benchmark::State& state)
         state.SkipWithError("a closed window was not freed");
 }
 
+// 100,000 and 200,000 declarations, one after the other in each iteration.
+void BM_GenerateSchemaGrowth(benchmark::State& state)
+{
+    DocWindow* small = TreeWindow(100000);
+    DocWindow* large = TreeWindow(200000);
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        benchmark::DoNotOptimize(InferredSchemaText(small->tvXML.Root()).size());
+        const double once = double(timer.nsecsElapsed());
+        timer.restart();
+        benchmark::DoNotOptimize(InferredSchemaText(large->tvXML.Root()).size());
+        ratios.push_back(double(timer.nsecsElapsed()) / once);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["ratio"] = ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
+    if (!CloseBenchWindow(small) || !CloseBenchWindow(large))
+        state.SkipWithError("a closed window was not freed");
+}
+
 }  // namespace
 
-BENCHMARK(BM_InferenceBareParse)->Arg(0)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_GenerateSchema)->Arg(0)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InferenceBareParse)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GenerateSchema)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GenerateSchemaGrowth)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();

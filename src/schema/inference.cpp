@@ -222,11 +222,14 @@ QString InferredSchemaText(TreeNode root)
     QString body = GetTreeNodesXMLAndConvertToSchemaLocal(root, QStringLiteral("\t"));
     if (body.isEmpty())
         return QString();
-    const QString text = WrapInferredSchema(std::move(body));
+    QString text = WrapInferredSchema(std::move(body));
     XmlDocument doc;
     if (!LoadXMLDocFromString(text, doc, true))
         return text;
+    // The parsed tree is what is written: the text goes first.
+    text = QString();
     QString written = doc.Xml();
+    doc.Release();
     qsizetype start = 0;
     while (start < written.size() && written[start].isSpace())
         ++start;

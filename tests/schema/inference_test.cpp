@@ -82,6 +82,13 @@ TEST(SchemaInference, TheDeclarationsOfSmallTrees)
         EXPECT_EQ(Body(w), c.body);
         CloseQuietly(*w);
     }
+    // Walked from a repeat itself: nothing.
+    DocWindow* w = OpenXml(QStringLiteral("<r><a/><b/><a><c/></a></r>"));
+    const TreeNode second = Node(*w, QStringLiteral("a"), 2);
+    EXPECT_FALSE(HaveSameNameNodeBefore(Node(*w, QStringLiteral("a"))));
+    EXPECT_FALSE(HaveSameNameNodeBefore(Node(*w, QStringLiteral("b"))));
+    EXPECT_TRUE(HaveSameNameNodeBefore(second));
+    EXPECT_EQ(GetTreeNodesXMLAndConvertToSchemaLocal(second, QStringLiteral("\t")), QString());
     EXPECT_TRUE(Responder().prompts.isEmpty());
 }
 
