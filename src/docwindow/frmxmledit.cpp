@@ -81,6 +81,7 @@ void frmXMLEdit::Form_Activate()
         ExpandRoot();
         TakeDocumentName();
         ShowAddress(main);
+        ShowCaretPlace();
         // The tree's focus may have come before this activation, and the
         // root is selected only now: the menus follow the view in use.
         ApplyMenuState();
@@ -119,6 +120,7 @@ void frmSXMLEdit::Form_Activate()
         if (rtxtXML->Text() != msOpenText && msOpenText.isEmpty())
             msOpenText = rtxtXML->Text();
         ShowAddress(main);
+        ShowCaretPlace();
         // The root is selected only now: the menus follow the view in use.
         ApplyMenuState();
     } catch (...) {

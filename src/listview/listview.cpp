@@ -27,19 +27,13 @@ constexpr int16_t kInstruction = 7;
 constexpr int16_t kComment = 8;
 constexpr int16_t kNotation = 12;
 
-// An element's Tag split at its double quotes: the pieces at even places
-// name the attributes (up to their last character, the equals sign), the
-// pieces after them are the values as stored.
+// An element's Tag read as its attribute pairs, in either quote: the names,
+// and the values as stored.
 void SplitAttributes(const QString& tag, QStringList& names, QStringList& values)
 {
-    const QStringList pieces = tag.split(QLatin1Char('"'));
-    const qsizetype last = pieces.size() - 1;
-    for (qsizetype i = 0; i + 1 <= last; i += 2) {
-        const QString piece = Trim(pieces[i]);
-        if (piece.isEmpty())
-            continue;
-        names.append(piece.left(piece.size() - 1));
-        values.append(pieces[i + 1]);
+    for (const AttributePair& pair : ReadAttributePairs(tag)) {
+        names.append(pair.name);
+        values.append(pair.value);
     }
 }
 

@@ -46,6 +46,7 @@ struct DocData {
     // A streamed parse: the namespace names of the whole document, which
     // the tree kept (the document element alone) cannot tell.
     bool streamed = false;
+    bool streamNeedsTree = false;  // a stream that stopped: see StreamNeedsTree
     QStringList streamedNamespaces;
     // Qualified names of elements and attributes by their prefix and local
     // name pointers (libxml2 keeps one copy of each name per document), so
@@ -424,14 +425,36 @@ bool InPreserve(xmlNodePtr element, bool inherited)
     return inherited;
 }
 
-// Takes out the text nodes that hold only white space (the depth of a parsed
-// tree is bounded by the parser, so recursion is safe here).
+bool BlankContent(const xmlChar* c)
+{
+    while (c && *c && IsXmlBlank(*c))
+        ++c;
+    return !c || !*c;
+}
+
+// Mixed content: an element that holds text other than white space, a CDATA
+// section or an entity reference.
+bool HoldsCharacterData(xmlNodePtr element)
+{
+    for (xmlNodePtr c = element->children; c; c = c->next) {
+        if (c->type == XML_CDATA_SECTION_NODE || c->type == XML_ENTITY_REF_NODE)
+            return true;
+        if (c->type == XML_TEXT_NODE && !BlankContent(c->content))
+            return true;
+    }
+    return false;
+}
+
+// Takes out the text nodes that hold only white space, except where it is
+// content: under xml:space="preserve" and in mixed content (the depth of a
+// parsed tree is bounded by the parser, so recursion is safe here).
 void StripBlankText(xmlNodePtr parent, bool preserve)
 {
+    const bool keep = preserve || (parent->type == XML_ELEMENT_NODE && HoldsCharacterData(parent));
     xmlNodePtr n = parent->children;
     while (n) {
         xmlNodePtr next = n->next;
-        if (n->type == XML_TEXT_NODE && !preserve) {
+        if (n->type == XML_TEXT_NODE && !keep) {
             const xmlChar* c = n->content;
             while (c && *c && IsXmlBlank(*c))
                 ++c;
@@ -599,6 +622,10 @@ struct StreamState {
     QString text;                   // characters read and not yet handed over (its room kept)
     QStringDecoder decoder{QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom};
     std::vector<bool> preserve{false};  // xml:space="preserve" in force, per open element
+    // Per open element: what its content has shown so far.
+    enum Content : uint8_t { Nothing, BlankHeld, CharacterData };
+    std::vector<Content> content{Nothing};
+    bool needsTree = false;  // blank text not handed over turned out to be content
     QSet<QString> namespaceNames;
     std::exception_ptr error;       // what the sink raised
 };
@@ -608,7 +635,22 @@ struct StreamState {
 XmlStreamSink* Sink()
 {
     StreamState* st = g_parse->stream;
-    return g_parse->failed || st->error ? nullptr : st->sink;
+    return g_parse->failed || st->error || st->needsTree ? nullptr : st->sink;
+}
+
+// Character data (text other than white space, a CDATA section, an entity
+// reference) in the open element: its white space is content from here on.
+// White space dropped before it would have been content too: the stream
+// cannot give this document, and stops.
+void CharacterDataFollows()
+{
+    StreamState* st = g_parse->stream;
+    StreamState::Content& c = st->content.back();
+    if (c == StreamState::BlankHeld && !st->needsTree) {
+        st->needsTree = true;
+        xmlStopParser(g_parse->ctxt);
+    }
+    c = StreamState::CharacterData;
 }
 
 template <typename F>
@@ -631,8 +673,9 @@ bool OfTheDocument(void* ctx)
 }
 
 // Hands over the text read since the last node: a text node as the tree
-// would keep it (joined, and white space alone dropped where xml:space does
-// not say "preserve").
+// would keep it (joined, and white space alone dropped where it is no
+// content: xml:space does not say "preserve" and no character data came
+// before it in its element).
 void FlushText()
 {
     StreamState* st = g_parse->stream;
@@ -644,8 +687,12 @@ void FlushText()
             blank = false;
             break;
         }
-    if (!blank || st->preserve.back())
+    if (!blank)
+        CharacterDataFollows();
+    if (!blank || st->preserve.back() || st->content.back() == StreamState::CharacterData)
         ToSink([&](XmlStreamSink& s) { s.Leaf(NODE_TEXT, QStringLiteral("#text"), st->text); });
+    else
+        st->content.back() = StreamState::BlankHeld;
     st->text.resize(0);
 }
 
@@ -769,6 +816,7 @@ void OnStreamStartElementNs(void* ctx, const xmlChar* localname, const xmlChar* 
         list << a;
     }
     st->preserve.push_back(preserve);
+    st->content.push_back(StreamState::Nothing);
     if (root) {
         // The document element is kept, with its attributes, for the caller.
         OnStartElementNs(ctx, localname, prefix, uri, nbNamespaces, namespaces, nbAttributes, nbDefaulted,
@@ -800,6 +848,8 @@ void OnStreamEndElementNs(void* ctx, const xmlChar* localname, const xmlChar* pr
     --st->depth;
     if (st->preserve.size() > 1)
         st->preserve.pop_back();
+    if (st->content.size() > 1)
+        st->content.pop_back();
     if (st->depth == 0)
         xmlSAX2EndElementNs(ctx, localname, prefix, uri);
 }
@@ -813,6 +863,7 @@ void OnStreamReference(void* ctx, const xmlChar* name)
     if (g_parse->stream->depth == 0)
         return;
     FlushText();
+    CharacterDataFollows();
     ToSink([&](XmlStreamSink& s) { s.Leaf(NODE_ENTITY_REFERENCE, FromXml(name), QString()); });
 }
 
@@ -845,6 +896,7 @@ void OnStreamCdataBlock(void* ctx, const xmlChar* value, int len)
     if (g_parse->stream->depth == 0)
         return;
     FlushText();
+    CharacterDataFollows();
     // As a section's node holds it: up to a NUL, as a C string.
     const QByteArray text(reinterpret_cast<const char*>(value), len);
     ToSink([&](XmlStreamSink& s) {
@@ -1048,10 +1100,18 @@ bool XmlDocument::StreamXml(const QString& text, XmlStreamSink& sink)
         sink.Failed();
         std::rethrow_exception(stream.error);
     }
+    if (stream.needsTree) {
+        // Not the document's failure: no error.
+        m_d = std::make_shared<DocData>();
+        m_d->streamNeedsTree = true;
+        ok = false;
+    }
     if (!ok)
         sink.Failed();
     return ok;
 }
+
+bool XmlDocument::StreamNeedsTree() const { return m_d && m_d->streamNeedsTree; }
 
 bool XmlDocument::IsLoaded() const { return m_d && m_d->doc; }
 

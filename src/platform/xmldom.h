@@ -9,7 +9,9 @@
 //   instruction with the target "xml" whose value is the declaration's text
 //   after the target (‘version="1.0" encoding="UTF-8"’).
 // - Text nodes that hold only white space (blank, tab, CR, LF) are not nodes,
-//   except inside xml:space="preserve".
+//   except inside xml:space="preserve" and in mixed content: in an element
+//   that also holds other text, a CDATA section or an entity reference, the
+//   white space between its nodes is content and stays.
 // - An element's attributes, namespace declarations (xmlns, xmlns:p)
 //   included, come in the order they were written.
 // - CDATA sections, comments, processing instructions, entity references and
@@ -88,6 +90,10 @@ struct XmlValuePart {
     QString text;  // the text, or the entity's name
     bool operator==(const XmlValuePart& o) const = default;
 };
+
+// The most elements nested in one another that a parse reads (the parser's
+// limit without its "huge" option); one more level fails the parse.
+constexpr int kXmlDepthLimit = 257;
 
 // The type name of a DOM node type number, as NodeTypeString gives it.
 QString XmlNodeTypeName(int nodeType);
@@ -201,7 +207,12 @@ public:
     // and the document element with its attributes and namespace
     // declarations, without its content; Namespaces() gives those of the
     // whole document.
+    // A stream stops, as a failed parse without an error, when white space
+    // that it did not hand over turns out to be content (an element's blank
+    // text before its first character data): only the document's tree can
+    // give that document (StreamNeedsTree()).
     bool StreamXml(const QString& text, XmlStreamSink& sink);
+    bool StreamNeedsTree() const;
     bool IsLoaded() const;
 
     const XmlParseError& ParseError() const;

@@ -168,3 +168,34 @@ TEST(ViewTabs, TheBrowserShowsTheDocumentFileAndSaysWhenItsEngineCannotStart)
     EXPECT_EQ(x->FrontView(), x->listView->ListView1);
     EXPECT_TRUE(Responder().prompts.isEmpty());
 }
+
+// Status panel 2 shows the caret's place of the window in front: its own on
+// its text tab, nothing on another tab, never the window's before it.
+TEST(ViewTabs, TheCaretPlaceShownIsTheActiveWindowsOwn)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    DocWindow* first = OpenTestWindow(false, QStringLiteral("first.xml"), QStringLiteral("<a>\r\n\t<b></b>\r\n\t<c></c>\r\n</a>"));
+    DocWindow* second = OpenTestWindow(false, QStringLiteral("second.xml"), QStringLiteral("<p></p>"));
+    const auto activate = [&main](DocWindow* w) {
+        main.MdiArea()->setActiveSubWindow(w->SubWindow());
+        RunPending();
+    };
+    activate(first);
+    first->SelectTab(QStringLiteral("textview"));
+    first->rtxtXML->SetSelStart(int(first->rtxtXML->Text().indexOf(QStringLiteral("<c>"))) + 1);
+    first->textView->rtxtXML_Click();
+    ASSERT_EQ(StatusBar1().PanelText(2), QStringLiteral("Ln 3 , Col 3"));
+    activate(second);
+    second->SelectTab(QStringLiteral("listview"));
+    activate(first);
+    activate(second);
+    EXPECT_EQ(StatusBar1().PanelText(2), QString());
+    second->SelectTab(QStringLiteral("textview"));
+    second->rtxtXML->SetSelStart(0);
+    second->textView->rtxtXML_Click();
+    ASSERT_EQ(StatusBar1().PanelText(2), QStringLiteral("Ln 1 , Col 1"));
+    activate(first);
+    EXPECT_EQ(StatusBar1().PanelText(2), QStringLiteral("Ln 3 , Col 3"));
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+}
