@@ -20,6 +20,29 @@ bool IsInline(int type) { return type == NODE_TEXT || type == NODE_CDATA_SECTION
 
 bool IsInlineNode(TreeNode node) { return node && IsInline(GetKeyType(node)); }
 
+bool BlankTag(const QString& tag)
+{
+    for (const QChar c : tag)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            return false;
+    return true;
+}
+
+// Mixed content: an element that holds text other than white space, a CDATA
+// section or an entity reference. White space between its nodes is content,
+// so nothing is added there.
+bool HoldsCharacterData(TreeNode element)
+{
+    for (TreeNode c = element.Child(); c; c = c.Next()) {
+        const int type = GetKeyType(c);
+        if (type == NODE_CDATA_SECTION || type == NODE_ENTITY_REFERENCE)
+            return true;
+        if (type == NODE_TEXT && !BlankTag(c.Tag()))
+            return true;
+    }
+    return false;
+}
+
 // Whether white space is content inside an element with this attribute
 // string, given what its parent says: xml:space="preserve" keeps it for the
 // element and its descendants, "default" lets it go again. (Values are
@@ -71,20 +94,26 @@ bool PreservedAbove(TreeNode node)
 class Writer {
 public:
     Writer(QString& out, const QString& indent, std::vector<int32_t>* lengths = nullptr,
-           std::vector<uint8_t>* inlines = nullptr)
-        : m_out(out), m_indent(indent), m_lengths(lengths), m_inlines(inlines)
+           std::vector<uint8_t>* inlines = nullptr, std::vector<uint8_t>* flats = nullptr)
+        : m_out(out), m_indent(indent), m_lengths(lengths), m_inlines(inlines), m_flats(flats)
     {
     }
 
     // The text of `node` (at `level`) and its subtree, with the line break
-    // that follows it. Where white space is content (`preserve`, from the
-    // parent), no line break or indent is added around the node, nor inside it.
-    void Node(TreeNode node, int level, bool preserve);
-    // An element's part before its first child (it has one); returns whether
-    // white space is content inside it.
-    bool Head(TreeNode node, const QString& name, const QString& attributes, int level, bool preserve);
+    // that follows it. Where white space is content (`flat`, from the
+    // parent: xml:space="preserve" or mixed content), no line break or indent
+    // is added around the node; `space` is the xml:space rule in force.
+    void Node(TreeNode node, int level, bool flat, bool space);
+    // What holds inside an element for its children.
+    struct Inside {
+        bool flat = false;   // nothing added around them
+        bool space = false;  // xml:space="preserve" in force
+    };
+    static Inside InsideOf(TreeNode node, const QString& attributes, bool space);
+    // An element's part before its first child (it has one).
+    Inside Head(TreeNode node, const QString& name, const QString& attributes, int level, bool flat, bool space);
     // An element's part after its last child, with the line break that follows.
-    void Foot(TreeNode node, const QString& name, int level, bool preserve, bool inside);
+    void Foot(TreeNode node, const QString& name, int level, bool flat, bool flatInside);
 
 private:
     void Indent(int level)
@@ -95,46 +124,56 @@ private:
             m_out += m_indent;
     }
     // The line break after a node of that type, when a node of markup follows.
-    void After(TreeNode node, int type, bool preserve);
-    void Note(TreeNode node, qsizetype length, bool isInline);
+    void After(TreeNode node, int type, bool flat);
+    void Note(TreeNode node, qsizetype length, bool isInline, bool flatInside);
     struct Open;
-    Open Start(TreeNode node, int level, bool preserve);
+    Open Start(TreeNode node, int level, bool flat, bool space);
     void Finish(const Open& o, bool hadChildren);
 
     QString& m_out;
     const QString& m_indent;
     std::vector<int32_t>* m_lengths;
     std::vector<uint8_t>* m_inlines;
+    std::vector<uint8_t>* m_flats;
 };
 
-bool Writer::Head(TreeNode node, const QString& name, const QString& attributes, int level, bool preserve)
+Writer::Inside Writer::InsideOf(TreeNode node, const QString& attributes, bool space)
 {
-    if (!preserve && !IsInlineNode(node.Previous()))
-        Indent(level);
-    OpenTag(m_out, name, attributes);
-    const bool inside = PreservesSpace(attributes, preserve);
-    m_out += QLatin1Char('>');
-    if (!inside && !IsInlineNode(node.Child()))
-        m_out += kCrLf;
-    return inside;
+    Inside in;
+    in.space = PreservesSpace(attributes, space);
+    in.flat = in.space || HoldsCharacterData(node);
+    return in;
 }
 
-void Writer::Foot(TreeNode node, const QString& name, int level, bool preserve, bool inside)
+Writer::Inside Writer::Head(TreeNode node, const QString& name, const QString& attributes, int level, bool flat,
+                            bool space)
 {
-    if (!inside && !IsInlineNode(node.LastChild())) {
+    if (!flat && !IsInlineNode(node.Previous()))
+        Indent(level);
+    OpenTag(m_out, name, attributes);
+    const Inside in = InsideOf(node, attributes, space);
+    m_out += QLatin1Char('>');
+    if (!in.flat && !IsInlineNode(node.Child()))
+        m_out += kCrLf;
+    return in;
+}
+
+void Writer::Foot(TreeNode node, const QString& name, int level, bool flat, bool flatInside)
+{
+    if (!flatInside && !IsInlineNode(node.LastChild())) {
         m_out += kCrLf;
         Indent(level);
     }
     m_out += QLatin1String("</");
     m_out += name;
     m_out += QLatin1Char('>');
-    After(node, NODE_ELEMENT, preserve);
+    After(node, NODE_ELEMENT, flat);
 }
 
-void Writer::After(TreeNode node, int type, bool preserve)
+void Writer::After(TreeNode node, int type, bool flat)
 {
     try {
-        if (!preserve && !IsInline(type)) {
+        if (!flat && !IsInline(type)) {
             const TreeNode next = node.Next();
             if (next && !IsInlineNode(next))
                 m_out += kCrLf;
@@ -144,7 +183,7 @@ void Writer::After(TreeNode node, int type, bool preserve)
     }
 }
 
-void Writer::Note(TreeNode node, qsizetype length, bool isInline)
+void Writer::Note(TreeNode node, qsizetype length, bool isInline, bool flatInside)
 {
     if (!m_lengths)
         return;
@@ -153,9 +192,11 @@ void Writer::Note(TreeNode node, qsizetype length, bool isInline)
         const std::size_t size = id + id / 2 + 64;
         m_lengths->resize(size, 0);
         m_inlines->resize(size, 0);
+        m_flats->resize(size, 0);
     }
     (*m_lengths)[id] = int32_t(length);
     (*m_inlines)[id] = isInline ? 1 : 0;
+    (*m_flats)[id] = flatInside ? 1 : 0;
 }
 
 // A node being written: where its text starts and, for an element with
@@ -165,22 +206,22 @@ struct Writer::Open {
     qsizetype start = 0;
     int type = 0;
     int level = 0;
-    bool preserve = false;
+    bool flat = false;
     QString name;
     TreeNode child;
     int childLevel = 0;
-    bool inside = false;
+    Inside inside;
 };
 
 // Walked with a stack of the elements open, not by recursion: a tree made by
 // edits can be nested far deeper than the call stack would hold.
-void Writer::Node(TreeNode node, int level, bool preserve)
+void Writer::Node(TreeNode node, int level, bool flat, bool space)
 {
     std::vector<Open> open;
     TreeNode next = node;
     while (true) {
         if (next) {
-            Open o = Start(next, level, preserve);
+            Open o = Start(next, level, flat, space);
             if (o.child)
                 open.push_back(std::move(o));
             else
@@ -192,7 +233,8 @@ void Writer::Node(TreeNode node, int level, bool preserve)
         if (top.child) {
             next = top.child;
             level = top.childLevel;
-            preserve = top.inside;
+            flat = top.inside.flat;
+            space = top.inside.space;
             top.child = top.child.Next();
             continue;
         }
@@ -203,13 +245,13 @@ void Writer::Node(TreeNode node, int level, bool preserve)
 }
 
 // A node's text up to its children: all of it for a node without any.
-Writer::Open Writer::Start(TreeNode node, int level, bool preserve)
+Writer::Open Writer::Start(TreeNode node, int level, bool flat, bool space)
 {
     Open o;
     o.node = node;
     o.start = m_out.size();
     o.level = level;
-    o.preserve = preserve;
+    o.flat = flat;
     try {
         o.type = GetKeyType(node);
         switch (o.type) {
@@ -249,7 +291,7 @@ Writer::Open Writer::Start(TreeNode node, int level, bool preserve)
             o.name = node.Text();
             const TreeNode first = node.Child();
             if (!first) {
-                if (!preserve && !IsInlineNode(node.Previous()))
+                if (!flat && !IsInlineNode(node.Previous()))
                     Indent(level);
                 OpenTag(m_out, o.name, node.Tag());
                 m_out += QLatin1String("></");
@@ -257,13 +299,14 @@ Writer::Open Writer::Start(TreeNode node, int level, bool preserve)
                 m_out += QLatin1Char('>');
                 break;
             }
-            o.inside = Head(node, o.name, node.Tag(), level, preserve);
+            o.inside = Head(node, o.name, node.Tag(), level, flat, space);
             o.childLevel = level + 1;
             o.child = first;
             break;
         }
         case 0:  // the top node: its children only, nothing between them
             o.childLevel = level;
+            o.inside = Inside{flat, space};
             o.child = node.Child();
             break;
         default:
@@ -281,25 +324,34 @@ void Writer::Finish(const Open& o, bool hadChildren)
 {
     if (hadChildren && o.type == NODE_ELEMENT) {
         try {
-            Foot(o.node, o.name, o.level, o.preserve, o.inside);
+            Foot(o.node, o.name, o.level, o.flat, o.inside.flat);
         } catch (...) {
             ReportCurrentError(QStringLiteral("m_tvXML@GetTreeNodesXML"));
         }
     } else {
-        After(o.node, o.type, o.preserve);
+        After(o.node, o.type, o.flat);
     }
-    Note(o.node, m_out.size() - o.start, IsInline(o.type));
+    Note(o.node, m_out.size() - o.start, IsInline(o.type), o.inside.flat);
 }
 
-// The level and the white space rule a node is written with, from the top node.
+// The level and the white space rules a node is written with, from the top
+// node: xml:space in force, and whether nothing is added around it.
 struct Context {
     int level = 0;
-    bool preserve = false;
+    bool space = false;
+    bool flat = false;
 };
 
 Context ContextOf(TreeNode node)
 {
-    return Context{GetNodeLevel(node), GetKeyType(node) != 0 && PreservedAbove(node)};
+    Context c;
+    c.level = GetNodeLevel(node);
+    if (GetKeyType(node) == 0)
+        return c;
+    c.space = PreservedAbove(node);
+    const TreeNode parent = node.Parent();
+    c.flat = c.space || (parent && GetKeyType(parent) == NODE_ELEMENT && HoldsCharacterData(parent));
+    return c;
 }
 
 bool SameText(const QString& a, const QString& b)
@@ -362,7 +414,7 @@ QString GetTreeNodesXML(TreeNode node, const QString& indent)
     if (!node)
         return out;
     const Context c = ContextOf(node);
-    Writer(out, indent).Node(node, c.level, c.preserve);
+    Writer(out, indent).Node(node, c.level, c.flat, c.space);
     return out;
 }
 
@@ -389,7 +441,7 @@ QString TreeTextCache::WriteWhole(TreeNode top, const QString& indent, qsizetype
     QString out;
     out.reserve(sizeHint + sizeHint / 16 + 256);
     const Context c = ContextOf(top);
-    Writer(out, indent, &m_length, &m_inline).Node(top, c.level, c.preserve);
+    Writer(out, indent, &m_length, &m_inline, &m_flat).Node(top, c.level, c.flat, c.space);
     // Only the document's top node keeps its text: a part below another node
     // would be written at other levels than its own.
     if (top.Parent().IsNull() && GetKeyType(top) == 0) {
@@ -454,13 +506,14 @@ bool TreeTextCache::RetagInPlace(TreeNode top, Stretch* changed)
     std::stable_sort(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
     // By slot, for the nodes met: where the part starts in the text kept, the
-    // level and white space rule it is written with, and an element's part
-    // before its first child (-1 where not yet known).
+    // level it is written at and whether nothing is added around it (its
+    // parent's children laid out flat, as last written), and an element's
+    // part before its first child (-1 where not yet known).
     const std::size_t slotCount = m_length.size();
     std::vector<qsizetype> startAt(slotCount, -1);
     std::vector<qsizetype> headAt(slotCount, -1);
     std::vector<int> levelAt(slotCount, 0);
-    std::vector<uint8_t> preserveAt(slotCount, 0);
+    std::vector<uint8_t> flatAt(slotCount, 0);
     // Parents of many children: the lengths of their children before each, and in all.
     QHash<uint32_t, std::vector<qsizetype>> sums;
     constexpr int kWalked = 16;
@@ -496,17 +549,12 @@ bool TreeTextCache::RetagInPlace(TreeNode top, Stretch* changed)
             sum += Length(c);
         return sum;
     };
-    // Whether white space is content inside the element, given its own rule.
-    const auto inside = [](TreeNode element, bool preserve) {
-        return element.TagView().contains(QLatin1String("xml:space")) ? PreservesSpace(element.Tag(), preserve)
-                                                                      : preserve;
-    };
-    // The element's part after its last child, as the writer's Foot writes it.
-    const auto footLength = [&](TreeNode element, int level, bool preserve) {
+    // The element's part after its last child, as the writer's Foot wrote it.
+    const auto footLength = [&](TreeNode element, int level, bool flat) {
         qsizetype foot = element.Text().size() + 3;
-        if (!inside(element, preserve) && !IsInlineNode(element.LastChild()))
+        if (m_flat[element.Id()] == 0 && !IsInlineNode(element.LastChild()))
             foot += kCrLf.size() + qsizetype(std::max(0, level - 1)) * m_indent.size();
-        if (!preserve) {
+        if (!flat) {
             const TreeNode next = element.Next();
             if (next && !IsInlineNode(next))
                 foot += kCrLf.size();
@@ -516,7 +564,7 @@ bool TreeTextCache::RetagInPlace(TreeNode top, Stretch* changed)
     const auto headOf = [&](TreeNode element) {
         const uint32_t id = element.Id();
         if (headAt[id] < 0)
-            headAt[id] = Length(element) - childrenLength(element) - footLength(element, levelAt[id], preserveAt[id] != 0);
+            headAt[id] = Length(element) - childrenLength(element) - footLength(element, levelAt[id], flatAt[id] != 0);
         return headAt[id];
     };
     // Places the node and the elements above it; false for a node beyond the
@@ -524,7 +572,7 @@ bool TreeTextCache::RetagInPlace(TreeNode top, Stretch* changed)
     const auto place = [&](TreeNode node) {
         std::vector<TreeNode> chain;
         for (TreeNode n = node; n && n != top; n = n.Parent()) {
-            if (n.Id() >= slotCount)
+            if (n.Id() >= slotCount || n.Id() >= m_flat.size())
                 return false;
             if (startAt[n.Id()] >= 0)
                 break;
@@ -536,12 +584,12 @@ bool TreeTextCache::RetagInPlace(TreeNode top, Stretch* changed)
             if (parent == top) {
                 startAt[id] = lengthBefore(*c);
                 levelAt[id] = 1;
-                preserveAt[id] = 0;
+                flatAt[id] = 0;
             } else {
                 const uint32_t pid = parent.Id();
                 startAt[id] = startAt[pid] + headOf(parent) + lengthBefore(*c);
                 levelAt[id] = levelAt[pid] + 1;
-                preserveAt[id] = inside(parent, preserveAt[pid] != 0) ? 1 : 0;
+                flatAt[id] = m_flat[pid];
             }
         }
         return true;
@@ -642,7 +690,7 @@ bool TreeTextCache::RetagInPlace(TreeNode top, Stretch* changed)
         const int type = GetKeyType(c);
         if ((type == NODE_PROCESSING_INSTRUCTION && c == top.Child() && c.Text() == QLatin1String("xml"))
             || type == NODE_DOCUMENT_TYPE)
-            w.Node(c, 1, true);
+            w.Node(c, 1, true, false);
     }
     std::vector<TreeNode> opened;
     const auto close = [&] {
@@ -737,6 +785,13 @@ QString TreeTextCache::Text(TreeNode top, const QString& indent, const QString& 
             }
         }
     }
+    // An element that came to hold character data, or ceased to, lays its
+    // children out otherwise: it is written again as a whole.
+    if (parent != top && parent.Id() < m_flat.size() &&
+        (m_flat[parent.Id()] != 0) != Writer::InsideOf(parent, parent.Tag(), ContextOf(parent).space).flat) {
+        r = Region{parent.Parent(), parent, parent};
+        parent = r.parent;
+    }
     const TreeNode first = r.first ? r.first : parent.Child();
     const TreeNode last = r.last ? r.last : parent.LastChild();
     if (!first || !last || first.Row() > last.Row())
@@ -751,10 +806,9 @@ QString TreeTextCache::Text(TreeNode top, const QString& indent, const QString& 
     for (TreeNode c = last.Next(); c; c = c.Next())
         outside += Length(c);
     qsizetype inner = m_text.size();
-    bool inside = false;
+    Writer::Inside inside;
     if (parent != top) {
-        const Context pc = ContextOf(parent);
-        inside = PreservesSpace(parent.Tag(), pc.preserve);
+        inside = Writer::InsideOf(parent, parent.Tag(), ContextOf(parent).space);
         inner = Length(parent) - HeadLength(parent) - FootLength(parent);
     }
     const qsizetype oldLength = inner - outside;
@@ -764,11 +818,11 @@ QString TreeTextCache::Text(TreeNode top, const QString& indent, const QString& 
     QString part;
     const int level = GetNodeLevel(first);
     {
-        Writer w(part, indent, &m_length, &m_inline);
+        Writer w(part, indent, &m_length, &m_inline, &m_flat);
         for (TreeNode n = first;; n = n.Next()) {
             if (!n)
                 return whole();
-            w.Node(n, level, inside);
+            w.Node(n, level, inside.flat, inside.space);
             if (n == last)
                 break;
         }
@@ -810,7 +864,7 @@ qsizetype TreeTextCache::HeadLength(TreeNode element) const
 {
     const Context c = ContextOf(element);
     QString head;
-    Writer(head, m_indent).Head(element, element.Text(), element.Tag(), c.level, c.preserve);
+    Writer(head, m_indent).Head(element, element.Text(), element.Tag(), c.level, c.flat, c.space);
     return head.size();
 }
 
@@ -818,7 +872,8 @@ qsizetype TreeTextCache::FootLength(TreeNode element) const
 {
     const Context c = ContextOf(element);
     QString foot;
-    Writer(foot, m_indent).Foot(element, element.Text(), c.level, c.preserve, PreservesSpace(element.Tag(), c.preserve));
+    Writer(foot, m_indent)
+        .Foot(element, element.Text(), c.level, c.flat, Writer::InsideOf(element, element.Tag(), c.space).flat);
     return foot.size();
 }
 
@@ -914,7 +969,7 @@ QString TreeTextCache::CheckText() const
         const int type = GetKeyType(c);
         if ((type == NODE_PROCESSING_INSTRUCTION && c == m_top.Child() && c.Text() == QLatin1String("xml"))
             || type == NODE_DOCUMENT_TYPE)
-            w.Node(c, 1, true);
+            w.Node(c, 1, true, false);
     }
     for (const TreeNode& a : chain) {
         OpenTag(out, a.Text(), a.Tag());
@@ -938,7 +993,7 @@ int32_t TreeTextCache::OpeningPosition(TreeNode node, const QString& shown) cons
     if (IsUnnumberedType(type))
         return 0;
     qsizetype pos = StartOf(node);
-    if (type == NODE_ELEMENT && !PreservedAbove(node) && !IsInlineNode(node.Previous()))
+    if (type == NODE_ELEMENT && !ContextOf(node).flat && !IsInlineNode(node.Previous()))
         pos += qsizetype(GetNodeLevel(node) - 1) * m_indent.size();
     if (pos < 0 || pos >= m_text.size() || m_text.at(pos) != QLatin1Char('<'))
         return 0;

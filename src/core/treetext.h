@@ -8,8 +8,10 @@
 // text already); no line break at the end of the whole document.
 //
 // Inside an element with xml:space="preserve" (and its descendants, until an
-// xml:space="default"), white space is content: nothing is added there, no
-// line break and no indent, so that the text parses back to the same nodes.
+// xml:space="default"), and between the nodes of an element with mixed
+// content (one that holds text other than white space, a CDATA section or an
+// entity reference), white space is content: nothing is added there, no line
+// break and no indent, so that the text parses back to the same nodes.
 //
 // CDATA sections, entity references and the document type declaration are
 // written out as well ("<![CDATA[...]]>", "&name;", "<!DOCTYPE ...>"), so that
@@ -150,6 +152,9 @@ private:
     // was character data, as last written.
     std::vector<int32_t> m_length;
     std::vector<uint8_t> m_inline;
+    // By element slot: whether nothing was added around its children
+    // (xml:space="preserve" or mixed content), as last written.
+    std::vector<uint8_t> m_flat;
     // Elements whose Tag changed since the text was written, while the
     // tree's shape has not changed since: their attributes alone may have
     // changed, and then only their start tags are written again, however many

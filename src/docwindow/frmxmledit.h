@@ -37,8 +37,12 @@ public:
     bool TreeChangeTextView() override;
     bool SaveXMLFile(bool i_bIsSaveAs) override { return SaveXMLFile(i_bIsSaveAs, false); }
     virtual bool SaveXMLFile(bool i_bIsSaveAs, bool i_bForceSave);
-    // Shows the schema or DTD that the root element names (to come).
-    void ShowSchemaOrDTD(const XmlNode& i_oRoot, bool i_bIsTree = false);
+    // Loads the schema view with the schema that the root element names: a
+    // parsed root element, or the root element's tree node.
+    void ShowSchemaOrDTD(const XmlNode& i_oRoot);
+    void ShowSchemaOrDTD(TreeNode i_oRoot);
+    // The first element among the tree root's children, or nothing.
+    TreeNode GetXMLRootNode();
     void ShowSchema() override;
     void ApplySchema(const QString& i_sFile = QString()) override;
     void GenerateSchema() override;
@@ -57,6 +61,9 @@ public:
     QString msPrefix;              // the prefix of the schema's element names
     bool mbEnabledMsSQL = false;
     bool mbEnabledOracle = false;
+    // Whether the list's selected item is an attribute whose value is chosen
+    // from a list of fixed values.
+    bool IsSpecialAttribute();
 
     void Form_Activate() override;
     void Form_GotFocus() override;
@@ -81,6 +88,7 @@ public:
     bool ValidateSchema(const QString& location, const QStringList& namespaces) override;
     void SetmsPrefix(const QString& prefix) override { msPrefix = prefix; }
     QString GetmsPrefix() const override { return msPrefix; }
+    // Nothing: a schema names no schema of its own.
     void ShowSchemaOrDTD(const XmlNode& i_oRoot);
     void ShowCompactView();
     // Insertion by construct name (schema/schemainsert.cpp). The construct, a

@@ -234,7 +234,7 @@ void DocWindow::ShowNodePath(StatusBarModel*, bool i_bIsListview)
         txtXPathTag = node.Key();
         QString path = GetXPath(node);
         if (SelectedTabKey() == QStringLiteral("listview") && i_bIsListview) {
-            const int row = SelectedRow(listView->ListView1);
+            const int row = listView->SelectedRow();
             if (row >= 0) {
                 const int icon = listView->ItemSmallIcon(row);
                 if (icon == 1)

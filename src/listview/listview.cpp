@@ -1,151 +1,94 @@
 #include "listview/listview.h"
 
 #include "core/errorreporter.h"
+#include "core/globals.h"
 #include "core/nodekeys.h"
 #include "docwindow/docwindow.h"
+#include "listview/xsdattributes.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/error.h"
-#include "platform/inputcodes.h"
+#include "platform/interaction.h"
 #include "platform/text.h"
-#include "platform/units.h"
 
-#include <QFocusEvent>
-#include <QHeaderView>
-#include <QItemSelectionModel>
-#include <QKeyEvent>
+#include <QApplication>
 #include <QLineEdit>
-#include <QMouseEvent>
-#include <QSet>
-#include <QStandardItemModel>
 #include <QTimer>
-#include <QTreeView>
+
+#include <cmath>
+#include <vector>
 
 namespace {
 
-// Routes the list's focus, key presses and mouse releases to its handlers,
-// the last two once the list has handled them.
-class ListEventFilter : public QObject {
-public:
-    ListEventFilter(NodeListView& list, QObject* parent) : QObject(parent), m_list(list) {}
+constexpr int16_t kElement = 1;
+constexpr int16_t kAttribute = 2;
+constexpr int16_t kText = 3;
+constexpr int16_t kCData = 4;
+constexpr int16_t kInstruction = 7;
+constexpr int16_t kComment = 8;
+constexpr int16_t kNotation = 12;
 
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (m_relay.Passing(event))
-            return false;
-        QTreeView* view = m_list.ListView1;
-        if (watched == view && event->type() == QEvent::FocusIn) {
-            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-                m_list.ListView1_GotFocus();
-            return false;
-        }
-        if (watched == view && event->type() == QEvent::KeyPress) {
-            auto* e = static_cast<QKeyEvent*>(event);
-            m_relay.Deliver(watched, event);
-            m_list.ListView1_KeyDown(KeyCodeOf(e), ShiftOf(e->modifiers()));
-            return true;
-        }
-        if (watched == view->viewport() && event->type() == QEvent::MouseButtonRelease) {
-            auto* e = static_cast<QMouseEvent*>(event);
-            m_relay.Deliver(watched, event);
-            // A click of the left button, then the release.
-            if (e->button() == Qt::LeftButton)
-                m_list.ListView1_Click();
-            const QPointF p = e->position();
-            m_list.ListView1_MouseUp(ButtonsOf(e->button()), ShiftOf(e->modifiers()),
-                                     float(PixelsToTwipsX(int(p.x()))), float(PixelsToTwipsY(int(p.y()))));
-            return true;
-        }
-        return false;
+// An element's Tag read as its attribute pairs, in either quote: the names,
+// and the values as stored.
+void SplitAttributes(const QString& tag, QStringList& names, QStringList& values)
+{
+    for (const AttributePair& pair : ReadAttributePairs(tag)) {
+        names.append(pair.name);
+        values.append(pair.value);
     }
-
-private:
-    NodeListView& m_list;
-    EventRelay m_relay;
-};
+}
 
 }  // namespace
 
 NodeListView::NodeListView(DocWindow& form, QWidget* parent) : m_form(form)
 {
-    ListView1 = new QTreeView(parent);
+    ListView1 = new ListControl(parent);
     ListView1->setObjectName(QStringLiteral("ListView1"));
-    ListView1->setRootIsDecorated(false);
-    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Items = new QStandardItemModel(0, 3, ListView1);
-    Items->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Node Attributes / Attribute Value"),
-                                      QStringLiteral("Node Text")});
-    ListView1->setModel(Items);
+    ListView1->SetColumnHeaders({QStringLiteral("Name"), QStringLiteral("Node Attributes / Attribute Value"),
+                                 QStringLiteral("Node Text")});
+    ListView1->SetImageList(&form.ImageList1);
+    ListView1->SetEvents(this);
     txtListView = new QLineEdit(parent);
     txtListView->setObjectName(QStringLiteral("txtListView"));
     txtListView->hide();
     tmList = new QTimer(ListView1);
     tmList->setObjectName(QStringLiteral("tmList"));
-    ConnectEvents();
 }
+
+// The list's widget goes with its parent, which may outlive this.
+NodeListView::~NodeListView() { ListView1->SetEvents(nullptr); }
 
 bool NodeListView::EditorOpen() const { return tmList->isActive(); }
 
-NodeListView::~NodeListView() { delete m_eventFilter; }
+void NodeListView::SetColumnWidth(int column, double twips) { ListView1->SetColumnWidth(column, twips); }
+double NodeListView::ColumnWidth(int column) const { return ListView1->ColumnWidth(column); }
 
-void NodeListView::ConnectEvents()
+int NodeListView::ItemCount() const { return ListView1->Count(); }
+QString NodeListView::ItemKey(int row) const { return ListView1->Item(row + 1).Key(); }
+
+QString NodeListView::ItemText(int row, int column) const
 {
-    m_eventFilter = new ListEventFilter(*this, ListView1);
-    ListView1->installEventFilter(m_eventFilter);
-    ListView1->viewport()->installEventFilter(m_eventFilter);
+    const ListItem item = ListView1->Item(row + 1);
+    return column == 0 ? item.Text() : item.SubItem(column);
 }
 
-void NodeListView::SetColumnWidth(int column, double twips)
-{
-    ListView1->header()->resizeSection(column, TwipsToPixelsX(twips));
-}
-
-double NodeListView::ColumnWidth(int column) const
-{
-    return PixelsToTwipsX(ListView1->header()->sectionSize(column));
-}
-
-int NodeListView::ItemCount() const { return Items->rowCount(); }
-QString NodeListView::ItemKey(int row) const { return Items->item(row, 0)->data(KeyRole).toString(); }
-QString NodeListView::ItemText(int row, int column) const { return Items->item(row, column)->text(); }
-int NodeListView::ItemSmallIcon(int row) const { return Items->item(row, 0)->data(SmallIconRole).toInt(); }
-
-bool NodeListView::ItemSelected(int row) const
-{
-    return ListView1->selectionModel()->isRowSelected(row, QModelIndex());
-}
-
-void NodeListView::SetItemSelected(int row, bool selected)
-{
-    ListView1->selectionModel()->select(Items->index(row, 0), (selected ? QItemSelectionModel::Select
-                                                                           : QItemSelectionModel::Deselect) |
-                                                                  QItemSelectionModel::Rows);
-}
+int NodeListView::ItemSmallIcon(int row) const { return ListView1->Item(row + 1).SmallIcon(); }
+bool NodeListView::ItemSelected(int row) const { return ListView1->Item(row + 1).Selected(); }
+void NodeListView::SetItemSelected(int row, bool selected) { ListView1->Item(row + 1).SetSelected(selected); }
 
 int NodeListView::SelectedRow() const
 {
-    const QModelIndex current = ListView1->currentIndex();
-    if (current.isValid() && ItemSelected(current.row()))
-        return current.row();
-    for (int row = 0; row < ItemCount(); ++row)
-        if (ItemSelected(row))
-            return row;
-    return -1;
+    const ListItem item = ListView1->SelectedItem();
+    return item ? item.Index() - 1 : -1;
 }
 
-void NodeListView::SelectRow(int row)
-{
-    ListView1->selectionModel()->setCurrentIndex(Items->index(row, 0),
-                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
-}
+void NodeListView::SelectRow(int row) { ListView1->SetSelectedItem(ListView1->Item(row + 1)); }
 
 // ------------------------------------------------------------ events
 
 void NodeListView::SetMenuState()
 {
     frmMDIMain& main = frmMDIMain::Current();
-    if (SelectedRow() < 0)
+    if (!ListView1->SelectedItem())
         main.DisableMenuListViewUnselected();
     else
         main.EnableMenuListviewSelected();
@@ -161,11 +104,16 @@ void NodeListView::ListInUse(const char* procedure)
     }
 }
 
-void NodeListView::ListView1_Click() { ListInUse("ListView1_Click"); }
+void NodeListView::ListView1_Click()
+{
+    ListInUse("ListView1_Click");
+    // The events already queued run before the click returns.
+    QApplication::processEvents();
+}
 
 void NodeListView::ListView1_GotFocus() { ListInUse("ListView1_GotFocus"); }
 
-void NodeListView::ListView1_KeyDown(int16_t, int16_t)
+void NodeListView::ListView1_KeyDown(int16_t&, int16_t)
 {
     try {
         if (m_form.IsSchemaWindow())
@@ -175,9 +123,11 @@ void NodeListView::ListView1_KeyDown(int16_t, int16_t)
     }
 }
 
-void NodeListView::ListView1_MouseUp(int16_t, int16_t, float, float)
+void NodeListView::ListView1_MouseUp(int16_t, int16_t, float x, float y)
 {
     try {
+        mlListMouseX = int32_t(std::lround(x));
+        mlListMouseY = int32_t(std::lround(y));
         m_form.miPopupContext = 2;
         if (m_form.IsSchemaWindow())
             m_form.DoMenu();
@@ -186,73 +136,321 @@ void NodeListView::ListView1_MouseUp(int16_t, int16_t, float, float)
     }
 }
 
-void NodeListView::AddItem(const QString& key, const QString& text, const QString& sub1, const QString& sub2,
-                           int icon)
-{
-    auto* first = new QStandardItem(text);
-    first->setData(key, KeyRole);
-    first->setData(icon, SmallIconRole);
-    const QString picture = icon == 1 ? QStringLiteral("element") : icon == 2 ? QStringLiteral("attribute")
-                          : icon == 3 ? QStringLiteral("text") : icon == 8 ? QStringLiteral("comment") : QString();
-    if (!picture.isEmpty())
-        first->setIcon(m_form.ImageList1.PictureOrNone(picture));
-    Items->appendRow({first, new QStandardItem(sub1), new QStandardItem(sub2)});
-}
-
-void NodeListView::ShowListView()
+void NodeListView::ListView1_DblClick()
 {
     try {
-        QSet<QString> selectedKeys;
-        for (int r = 0; r < ItemCount(); ++r)
-            if (ItemSelected(r))
-                selectedKeys.insert(ItemKey(r));
-        Items->removeRows(0, Items->rowCount());
-        const TreeNode node = m_form.tvXML.SelectedItem();
-        if (!node) {
-            Tag.clear();
-            return;
-        }
-        Tag = node.Key();
-        if (GetKeyType(node) == 1) {
-            QStringList names, values;
-            const int n = GetAllAttributesNameAndValue(node.Tag(), names, values) / 2;
-            for (int i = 0; i < n; ++i)
-                AddItem(Tag + QLatin1Char('/') + names[i], names[i], values[i], QString(), 2);
-        }
-        for (TreeNode c = node.Child(); c; c = c.Next()) {
-            const int type = GetKeyType(c);
-            if (type == 1) {
-                QString textKey;
-                AddItem(c.Key(), c.Text(), c.Tag(), GetFirstNodeText(c, textKey), 1);
-            } else if (type == 3) {
-                AddItem(c.Key(), QStringLiteral("Node Text"), c.Tag(), QString(), 3);
-            } else {
-                AddItem(c.Key(), c.Text(), c.Tag(), QString(), type);
+        m_form.miPopupContext = 2;
+        const ListItem selected = ListView1->SelectedItem();
+        if (selected) {
+            // The item where the button was last released: a double click on
+            // an empty part of the list opens nothing.
+            const ListItem hit = ListView1->HitTest(float(mlListMouseX), float(mlListMouseY));
+            if (hit && hit.Key() == selected.Key() && selected.SmallIcon() == kElement) {
+                m_form.tvXML.SetSelectedItem(m_form.tvXML.Item(hit.Key()));
+                m_form.DoTree();  // the schema window's with i_bNeedChange set
             }
         }
-        for (int r = 0; r < ItemCount(); ++r)
-            if (selectedKeys.contains(ItemKey(r)))
-                SetItemSelected(r, true);
+        m_form.miPopupContext = 2;
     } catch (...) {
-        ReportCurrentError(QStringLiteral("ShowListView"));
+        ReportCurrentError(m_form.ClassName() + QStringLiteral(".ListView1_DblClick"));
     }
 }
 
+// ------------------------------------------------------------ the fill
+
+void NodeListView::ShowListView()
+{
+    ListControl& list = *ListView1;
+    // A step that cannot find an element goes on with the next step; any
+    // other error ends the rebuild where it happened.
+    bool ended = false;
+    const auto step = [&](auto&& body) {
+        if (ended)
+            return;
+        try {
+            body();
+        } catch (const AppError& e) {
+            if (e.Number() == ErrNo::ElementNotFound)
+                return;
+            ended = true;
+            ReportCurrentError(m_form.ClassName() + QStringLiteral(".ShowListView"));
+        } catch (...) {
+            ended = true;
+            ReportCurrentError(m_form.ClassName() + QStringLiteral(".ShowListView"));
+        }
+    };
+    QString keptKey;
+    bool kept = false;
+    // The whole fill reaches the views as one change.
+    list.BeginUpdate();
+    step([&] {
+        if (const ListItem selected = list.SelectedItem()) {
+            keptKey = selected.Key();
+            kept = true;
+        }
+    });
+    step([&] { list.Clear(); });
+    step([&] { list.Tag = m_form.tvXML.SelectedItem().Key(); });
+    step([&] { AddAllSubNodesToListView(); });
+    step([&] { AddAllPropertiesToListView(); });
+    list.EndUpdate();
+    step([&] { ClearListViewSelected(); });
+    step([&] {
+        if (kept && HaveItemByKey(keptKey))
+            list.SetSelectedItem(list.Item(keptKey));
+    });
+}
+
+void NodeListView::AddAllSubNodesToListView(ListControl* i_oList, TreeStore* i_oTree)
+{
+    ListControl& list = i_oList ? *i_oList : *ListView1;
+    TreeStore& tree = i_oTree ? *i_oTree : m_form.tvXML;
+    const QString where = m_form.ClassName() + QStringLiteral(".AddAllSubNodesToListView");
+    TreeNode node;
+    try {
+        node = tree.SelectedItem();
+        if (!node || (GetKeyType(node) != kElement && !IsTreeRoot(node)) || node.Children() == 0)
+            return;
+    } catch (...) {
+        ReportCurrentError(where);
+        return;
+    }
+    // A list filled from empty reaches its views as one change.
+    const bool batch = list.Count() == 0;
+    if (batch)
+        list.BeginUpdate();
+    list.Reserve(list.Count() + node.Children());
+    const QString nodeText = QStringLiteral("Node Text");
+    for (TreeNode child = node.Child(); child; child = child.Next()) {
+        try {
+            const int16_t type = GetKeyType(child);
+            // The Tag of the first text child, as GetFirstNodeText gives it.
+            QString text;
+            for (TreeNode c = child.Child(); c; c = c.Next()) {
+                if (GetKeyType(c) == kText) {
+                    text = c.Tag();
+                    break;
+                }
+            }
+            const QString caption = type == kText ? nodeText : child.Text();
+            if (!child.HasNodeKey()) {
+                AddOneItemToListView(child.Key(), caption, type, child.Tag(), text, &list);
+                continue;
+            }
+            // As AddOneItemToListView, the key given as its numbers.
+            try {
+                ListItem item = list.AddKeyed(0, child.KeyNodeType(), int32_t(child.KeySerial()), caption, type, type);
+                item.SetSubItem(1, child.Tag());
+                item.SetSubItem(2, text);
+            } catch (...) {
+                ReportCurrentError(m_form.ClassName() + QStringLiteral(".AddOneItemToListView"));
+            }
+        } catch (...) {
+            ReportCurrentError(where);
+        }
+    }
+    if (batch)
+        list.EndUpdate();
+    if (!m_form.IsSchemaWindow())
+        ClearListViewSelected(&list);
+}
+
+void NodeListView::AddAllPropertiesToListView(ListControl* i_oList, TreeStore* i_oTree)
+{
+    ListControl& list = i_oList ? *i_oList : *ListView1;
+    TreeStore& tree = i_oTree ? *i_oTree : m_form.tvXML;
+    try {
+        const TreeNode node = tree.SelectedItem();
+        if (!node)
+            return;
+        const int16_t type = GetKeyType(node);
+        const auto single = [&](const char* caption) {
+            AddOneItemToListView(node.Key(), QString::fromLatin1(caption), type, node.Tag(), QString(), &list);
+        };
+        switch (type) {
+        case 0:
+            return;  // the root: its children only
+        case kComment:
+            single("comment");
+            return;
+        case kInstruction:
+            single("xml version");
+            return;
+        case kText:
+            single("Node Text");
+            return;
+        case kCData:
+            single("CDATA");
+            return;
+        case kElement:
+            AddAttributeRows(list, node);
+            return;
+        case kNotation:
+            if (m_form.IsSchemaWindow()) {
+                single("Notation");
+                return;
+            }
+            break;
+        default:
+            break;
+        }
+        MsgBox(QStringLiteral("This version can not support this xml node type"), vbOKOnly);
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral(".AddAllPropertiesToListView"));
+    }
+}
+
+void NodeListView::AddAttributeRows(ListControl& list, TreeNode element)
+{
+    const QString key = element.Key();
+    const QString tag = element.Tag();
+    const QString slash = key + QLatin1Char('/');
+    const auto add = [&](const QString& name, const QString& value) {
+        if (ListItem item = AddOneItemToListView(slash + name, name, kAttribute, value, QString(), &list))
+            item.SetTag(key);
+    };
+    // A schema window lists every attribute the XSD construct allows, in
+    // its order, empty where the element has none, and after them the
+    // element's other attributes.
+    QString allowed;
+    if (m_form.IsSchemaWindow()) {
+        QString prefix;
+        GetSystemAttributes(GetPureName(element.Text(), prefix), allowed, &m_form);
+    }
+    if (allowed.isEmpty() && Trim(tag).isEmpty())
+        return;
+    QStringList names;
+    QStringList values;
+    SplitAttributes(tag, names, values);
+    if (allowed.isEmpty()) {
+        for (qsizetype i = 0; i < names.size(); ++i)
+            add(names[i], values[i]);
+        return;
+    }
+    QHash<QString, qsizetype> present;
+    present.reserve(names.size());
+    for (qsizetype i = names.size() - 1; i >= 0; --i)
+        present.insert(names[i], i);  // the first of a repeated name
+    std::vector<bool> used(size_t(names.size()), false);
+    for (const QString& name : allowed.split(QLatin1Char(','))) {
+        const auto it = present.constFind(name);
+        if (it == present.constEnd()) {
+            add(name, QString());
+        } else {
+            used[size_t(it.value())] = true;
+            add(name, values[it.value()]);
+        }
+    }
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (!used[size_t(i)])
+            add(names[i], values[i]);
+}
+
+ListItem NodeListView::AddOneItemToListView(const QString& i_sKey, const QString& i_sText, int16_t i_iIcon,
+                                            const QString& i_sValue, const QString& i_sNodeText,
+                                            ListControl* i_oList)
+{
+    try {
+        ListControl& list = i_oList ? *i_oList : *ListView1;
+        ListItem item = list.Add(list.Count() + 1, i_sKey, i_sText, i_iIcon, i_iIcon);
+        item.SetSubItem(1, i_sValue);
+        item.SetSubItem(2, i_sNodeText);
+        return item;
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral(".AddOneItemToListView"));
+    }
+    return {};
+}
+
+bool NodeListView::HaveItemByKey(const QString& i_sKey, ListControl* i_oList)
+{
+    try {
+        if (m_form.IsSchemaWindow() && i_sKey.isEmpty())
+            return false;
+        return (i_oList ? *i_oList : *ListView1).HasKey(i_sKey);
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral(".HaveItemByKey"));
+    }
+    return false;
+}
+
+QString NodeListView::GetFirstNodeText(TreeNode i_oNode, QString& i_sKey)
+{
+    try {
+        for (TreeNode c = i_oNode.Child(); c; c = c.Next()) {
+            if (GetKeyType(c) == kText) {
+                i_sKey = c.Key();
+                return c.Tag();
+            }
+        }
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral("@GetFirstNodeText"));
+    }
+    return QString();
+}
+
+QString NodeListView::GetAttributeNameAndValue(const QString& i_sPair, QString& io_sValue)
+{
+    try {
+        const QString trimmed = Trim(i_sPair);
+        const int at = InStr(i_sPair, QStringLiteral("=\""));
+        if (trimmed.isEmpty() || at < 2 || !trimmed.endsWith(QLatin1Char('"')))
+            return QString();
+        const int equals = InStr(i_sPair, QStringLiteral("="));
+        const QString after = Mid(i_sPair, equals + 1);
+        io_sValue = after.mid(1, after.size() - 2);
+        return Left(i_sPair, equals - 1);
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral(".GetAttributeNameAndValue"));
+    }
+    return QString();
+}
+
+QString NodeListView::GetCurrentListViewKey(bool i_bListOnly, ListControl* i_oList, TreeStore* i_oTree)
+{
+    ListControl& list = i_oList ? *i_oList : *ListView1;
+    TreeStore& tree = i_oTree ? *i_oTree : m_form.tvXML;
+    try {
+        const TreeNode selected = tree.SelectedItem();
+        if (!i_bListOnly && selected && !selected.Key().isEmpty())
+            return selected.Key();
+        if (list.Count() == 0) {
+            if (!list.Tag.isEmpty())
+                return list.Tag;
+            const TreeNode root = tree.Root();
+            return root ? root.Key() : QString();
+        }
+        const ListItem last = list.Item(list.Count());
+        switch (last.SmallIcon()) {
+        case kComment:
+        case kInstruction:
+            return selected && last.Key() == selected.Key() ? last.Key() : list.Tag;
+        case kElement: {
+            const TreeNode parent = tree.Item(last.Key()).Parent();
+            return parent ? parent.Key() : QString();
+        }
+        case kText:
+            return last.Key();
+        case kAttribute:
+            return last.Tag();
+        default:
+            if (gbDebug)
+                MsgBox(m_form.ClassName() +
+                           QStringLiteral(".GetCurrentListViewKey. This version not support this type of xml node!"),
+                       vbOKOnly);
+            return QString();
+        }
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral(".GetCurrentListViewKey"));
+    }
+    return QString();
+}
+
+// ------------------------------------------------------------ views and navigation
+
 void NodeListView::txtListView_LostFocus() {}
 
-void NodeListView::SetListViewStyle(int16_t i_iStyle)
-{
-    if (i_iStyle < 0 || i_iStyle > 3)
-        throw AppError::FromNumber(ErrNo::InvalidPropertyValue);
-    m_style = i_iStyle;
-    // The report view shows every column under its header; the other modes
-    // show the names alone, the large icons at twice the size.
-    const bool details = i_iStyle == 3;
-    ListView1->setHeaderHidden(!details);
-    for (int column = 1; column < Items->columnCount(); ++column)
-        ListView1->setColumnHidden(column, !details);
-    ListView1->setIconSize(i_iStyle == 0 ? QSize(32, 32) : QSize(16, 16));
-}
+void NodeListView::SetListViewStyle(int16_t i_iStyle) { ListView1->SetView(i_iStyle); }
 
 void NodeListView::GoBackToTreeUpLevel()
 {
@@ -267,32 +465,19 @@ void NodeListView::GoBackToTreeUpLevel()
     }
 }
 
-QString NodeListView::GetFirstNodeText(TreeNode i_oNode, QString& i_sKey)
-{
-    try {
-        for (TreeNode c = i_oNode.Child(); c; c = c.Next()) {
-            if (GetKeyType(c) == 3) {
-                i_sKey = c.Key();
-                return c.Tag();
-            }
-        }
-    } catch (...) {
-        ReportCurrentError(m_form.ClassName() + QStringLiteral("@GetFirstNodeText"));
-    }
-    return QString();
-}
-
-QString NodeListView::GetAttrsFromListViewAllItems()
+QString NodeListView::GetAttrsFromListViewAllItems(ListControl* i_oList)
 {
     QString result;
     try {
-        for (int r = 0; r < ItemCount(); ++r) {
-            if (ItemSmallIcon(r) != 2)
+        ListControl& list = i_oList ? *i_oList : *ListView1;
+        for (int i = 1; i <= list.Count(); ++i) {
+            const ListItem item = list.Item(i);
+            if (item.SmallIcon() != kAttribute)
                 continue;
-            const QString value = ItemText(r, 1);
+            const QString value = item.SubItem(1);
             if (m_form.IsSchemaWindow() && value.isEmpty())
                 continue;
-            result += QLatin1Char(' ') + Trim(ItemText(r)) + QStringLiteral("=\"") + value + QLatin1Char('"');
+            result += QLatin1Char(' ') + Trim(item.Text()) + QStringLiteral("=\"") + value + QLatin1Char('"');
         }
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + QStringLiteral("@GetAttrsFromListViewAllItems"));
@@ -301,11 +486,24 @@ QString NodeListView::GetAttrsFromListViewAllItems()
     return result;
 }
 
-void NodeListView::ClearListViewSelected()
+void NodeListView::ClearListViewSelected(ListControl* i_oList)
 {
     try {
-        ListView1->selectionModel()->clearSelection();
+        (i_oList ? *i_oList : *ListView1).ClearSelection();
     } catch (...) {
-        ReportCurrentError(m_form.ClassName() + QStringLiteral("@ClearListViewSelected"));
+        ReportCurrentError(QStringLiteral("m_ListView.ClearListViewSelected"));
     }
+}
+
+bool NodeListView::IsSpecialAttribute()
+{
+    try {
+        const ListItem item = ListView1->SelectedItem();
+        if (!item || item.SmallIcon() != kAttribute)
+            return false;
+        return IsSpecialAttributeName(item.Text());
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral(".IsSpecialAttribute"));
+    }
+    return false;
 }

@@ -1,10 +1,18 @@
 #pragma once
-// The node list of a document window: ListView1 in its report view with the
+// The node list of a document window: ListView1, a ListControl with the
 // columns "Name", "Node Attributes / Attribute Value" and "Node Text". It
-// shows the content of one tree node (its key in Tag): the node's attributes,
-// then its children. Items carry their key (an attribute item: the element's
-// key, "/" and the attribute's name) and their small icon, the node type.
+// shows the content of one tree node (its key in ListView1->Tag): the node's
+// children in tree order, then its own rows (an element's attributes, or the
+// single row of a text, comment, instruction, CDATA section or, in schema
+// windows, notation). Items carry their key (a child: its tree node's key;
+// an attribute: the element's key, "/" and the name, with the element's key
+// in the item's Tag) and their icon, the node type (2 for attributes).
+//
+// The fill procedures take the list and the tree they work on, ListView1
+// and tvXML when none is given, so that the schema window's compact view
+// fills its own list from its own tree with the same code.
 
+#include "platform/listcontrol.h"
 #include "platform/treestore.h"
 
 #include <QString>
@@ -12,65 +20,84 @@
 
 class DocWindow;
 class QLineEdit;
-class QStandardItemModel;
-class QObject;
 class QTimer;
-class QTreeView;
 class QWidget;
 
-class NodeListView {
+class NodeListView : private ListControlEvents {
 public:
     NodeListView(DocWindow& form, QWidget* parent);
-    ~NodeListView();
+    ~NodeListView() override;
 
-    QTreeView* ListView1 = nullptr;
-    QStandardItemModel* Items = nullptr;  // rows: items; columns: text, subitem 1, subitem 2
-    QString Tag;                          // the key of the tree node shown
+    ListControl* ListView1 = nullptr;
     // The in-place editor over an item and its timer, which runs exactly
     // while the editor is open (the editing itself comes with the list's
     // edits; until then the editor stays hidden and the timer stopped).
     QLineEdit* txtListView = nullptr;
     QTimer* tmList = nullptr;
     bool EditorOpen() const;
+    // The last mouse release over the list, whole twips in its coordinates.
+    int32_t mlListMouseX = 0;
+    int32_t mlListMouseY = 0;
 
-    // Item data roles.
+    // The roles in which the compact view's list (a plain item model until
+    // it becomes a ListControl) keeps an item's key and small icon.
     static constexpr int KeyRole = Qt::UserRole + 1;
     static constexpr int SmallIconRole = Qt::UserRole + 2;
 
     // Column widths in twips.
     void SetColumnWidth(int column, double twips);
     double ColumnWidth(int column) const;
+    // The items by 0-based row, for the node editor and the menus.
     int ItemCount() const;
     QString ItemKey(int row) const;
     QString ItemText(int row, int column = 0) const;
     int ItemSmallIcon(int row) const;
     bool ItemSelected(int row) const;
     void SetItemSelected(int row, bool selected);
-    // The list's selected item: the current item when it is selected, else
-    // the first selected one; -1 when none is. SelectRow selects the item
+    // The list's selected item (-1 when none is). SelectRow selects the item
     // and makes it the current one.
     int SelectedRow() const;
     void SelectRow(int row);
 
-    // The list's events that set the main window's menus: a click and the
-    // focus make the list the view in use and pick the state for its
-    // selection; in the schema window a key press and a mouse release run
-    // the window's menu refresh. Key presses and clicks reach them after the
-    // list has moved its selection.
+    // The list's events. A click, a double click and the focus make the list
+    // the view in use; a click and the focus pick the menu state for the
+    // selection (the click then lets pending events run); in the schema
+    // window a key press and a mouse release run the window's menu refresh.
+    // A double click on the selected child element opens it in the tree.
     void ListView1_Click();
+    void ListView1_DblClick();
     void ListView1_GotFocus();
-    void ListView1_KeyDown(int16_t KeyCode, int16_t Shift);
+    void ListView1_KeyDown(int16_t& KeyCode, int16_t Shift);
     void ListView1_MouseUp(int16_t Button, int16_t Shift, float x, float y);
     // The main window's state for the list's selection.
     void SetMenuState();
 
-    // The list anew from the tree's selected node, keeping the selection by key.
+    // The list anew from the tree's selected node, keeping the selected item
+    // by key.
     void ShowListView();
-    // The view mode: 0 large icons, 1 small icons, 2 list (the names alone),
-    // 3 details (the report view with its column headers, the start). A
-    // number beyond these raises 380.
+    // One row per child of the tree's selected node (the root or an element).
+    void AddAllSubNodesToListView(ListControl* i_oList = nullptr, TreeStore* i_oTree = nullptr);
+    // The selected node's own rows; for a DOCTYPE, an entity reference or
+    // (XML windows) a notation, the message that the list cannot show it.
+    void AddAllPropertiesToListView(ListControl* i_oList = nullptr, TreeStore* i_oTree = nullptr);
+    // Appends an item (icon and small icon `i_iIcon`, the two sub-items);
+    // nothing when the list refuses it (a key already there).
+    ListItem AddOneItemToListView(const QString& i_sKey, const QString& i_sText, int16_t i_iIcon,
+                                  const QString& i_sValue, const QString& i_sNodeText,
+                                  ListControl* i_oList = nullptr);
+    // Whether an item has exactly this key (the schema window: never for "").
+    bool HaveItemByKey(const QString& i_sKey, ListControl* i_oList = nullptr);
+    // The key of the tree node whose content the list shows: the tree's
+    // selection unless `i_bListOnly`, else read from the list's last item.
+    QString GetCurrentListViewKey(bool i_bListOnly = false, ListControl* i_oList = nullptr,
+                                  TreeStore* i_oTree = nullptr);
+    // Splits one pair name="value": the name, the value into `io_sValue`
+    // ("" and the value untouched when it is no such pair).
+    QString GetAttributeNameAndValue(const QString& i_sPair, QString& io_sValue);
+    // The view mode: 0 large icons, 1 small icons, 2 list, 3 details (the
+    // start). A number beyond these raises 380.
     void SetListViewStyle(int16_t i_iStyle);
-    int16_t ListViewStyle() const { return m_style; }
+    int16_t ListViewStyle() const { return ListView1->View(); }
     // When a tree node other than the root is selected: its parent is
     // selected and the window refreshed (DoTree).
     void GoBackToTreeUpLevel();
@@ -80,14 +107,21 @@ public:
     QString GetFirstNodeText(TreeNode i_oNode, QString& i_sKey);
     // The attribute items as ' name="value"' pairs; the schema window's leaves
     // out those with an empty value.
-    QString GetAttrsFromListViewAllItems();
-    void ClearListViewSelected();
+    QString GetAttrsFromListViewAllItems(ListControl* i_oList = nullptr);
+    void ClearListViewSelected(ListControl* i_oList = nullptr);
+    // Schema windows: whether the selected item is an attribute whose value
+    // is chosen from a list.
+    bool IsSpecialAttribute();
 
 private:
-    void ConnectEvents();
     void ListInUse(const char* procedure);
-    void AddItem(const QString& key, const QString& text, const QString& sub1, const QString& sub2, int icon);
+    void AddAttributeRows(ListControl& list, TreeNode element);
+    // ListControlEvents.
+    void GotFocus() override { ListView1_GotFocus(); }
+    void KeyDown(int16_t& KeyCode, int16_t Shift) override { ListView1_KeyDown(KeyCode, Shift); }
+    void MouseUp(int16_t Button, int16_t Shift, float x, float y) override { ListView1_MouseUp(Button, Shift, x, y); }
+    void Click() override { ListView1_Click(); }
+    void DblClick() override { ListView1_DblClick(); }
+
     DocWindow& m_form;
-    int16_t m_style = 3;
-    QObject* m_eventFilter = nullptr;  // goes before the list, which may outlive this
 };

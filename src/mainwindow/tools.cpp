@@ -11,6 +11,8 @@
 #include "core/errorreporter.h"
 #include "core/globals.h"
 #include "core/sources.h"
+#include "exchange/frmcreatedbschema.h"
+#include "exchange/frmimportdb.h"
 #include "exchange/frmimporttxt.h"
 #include "platform/interaction.h"
 #include "platform/settingsstore.h"
@@ -93,10 +95,30 @@ void frmMDIMain::mnuTImpText_Click()
     }
 }
 
-// The other data-exchange tools open their dialogs here once those are built;
-// until then their items do nothing.
-void frmMDIMain::mnuTImpDbData_Click() {}
-void frmMDIMain::mnuSCds_Click() {}
+void frmMDIMain::mnuTImpDbData_Click()
+{
+    try {
+        frmImportDB form(this);
+        form.Form_Load();
+        ShowModalForm(form);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@mnuTImpDbData_Click"));
+    }
+}
+
+void frmMDIMain::mnuSCds_Click()
+{
+    try {
+        frmCreateDBSchema form(this);
+        form.Form_Load();
+        ShowModalForm(form);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@mnuSCds_Click"));
+    }
+}
+
+// The text export opens its dialog here once it is built; until then its
+// item does nothing.
 void frmMDIMain::mnuTExpToText_Click() {}
 
 void frmMDIMain::mnuTPtoWS_Click()

@@ -24,6 +24,7 @@ QString AppError::StandardDescription(int number)
     case ErrNo::NoSuchMember: return QStringLiteral("Object doesn't support this property or method");
     case ErrNo::Automation: return QStringLiteral("Automation error");
     case ErrNo::Cancel: return QStringLiteral("Cancel was selected.");
+    case ErrNo::IndexOutOfBounds: return QStringLiteral("Index out of bounds");
     case ErrNo::ElementNotFound: return QStringLiteral("Element not found");
     case ErrNo::KeyNotUnique: return QStringLiteral("Key is not unique in collection");
     default: return QStringLiteral("Application-defined or object-defined error");

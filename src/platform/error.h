@@ -25,6 +25,7 @@ constexpr int InvalidPropertyValue = 380;
 constexpr int ObjectRequired = 424;
 constexpr int NoSuchMember = 438;      // the object has no member of that name
 constexpr int Cancel = 32755;          // common dialog: the user chose Cancel
+constexpr int IndexOutOfBounds = 35600; // list control: an item index out of range
 constexpr int ElementNotFound = 35601; // tree/list control: key or index not found
 constexpr int KeyNotUnique = 35602;    // tree/list control: key already in the collection
 constexpr int Automation = 440;        // a failure inside a library call

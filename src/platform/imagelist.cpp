@@ -59,3 +59,8 @@ QIcon ImageList::PictureOrNone(const QString& key) const
     const int i = IndexOf(key);
     return i == 0 ? QIcon() : m_pictures[i - 1];
 }
+
+QIcon ImageList::PictureOrNone(int position) const
+{
+    return position < 1 || position > Count() ? QIcon() : m_pictures[position - 1];
+}

@@ -25,6 +25,7 @@ public:
     QIcon Picture(int position) const;
     // The same, giving an empty icon instead of raising (for views).
     QIcon PictureOrNone(const QString& key) const;
+    QIcon PictureOrNone(int position) const;
 
 private:
     QVector<QString> m_keys;

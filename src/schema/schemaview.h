@@ -1,8 +1,10 @@
 #pragma once
 // The schema side of a document window: the XML window's schema view
-// txtSchema, the schema window's compact view (pctCompactView with its tree
-// tvRes), the sample instance in tvRes and the sample document made from it
-// (sampletree.cpp), and the compile check of a saved schema.
+// txtSchema with the schema link and the schema inferred from the document
+// (schemalink.cpp), the schema window's compact view (pctCompactView with its
+// tree tvRes), the sample instance in tvRes and the sample document made from
+// it (sampletree.cpp), the compile check of a saved schema (schemacompile.cpp)
+// and the annotation modes.
 
 #include "platform/treestore.h"
 
@@ -11,6 +13,8 @@
 
 class DocWindow;
 class frmSXMLEdit;
+class XmlNode;
+struct AnnotationMode;
 class QStandardItemModel;
 class QTreeView;
 class QWidget;
@@ -38,11 +42,43 @@ public:
     SplitBar* pctCvSv = nullptr;
     SplitBar* pctCvSh = nullptr;
 
-    // Compiles the schema file at `location` (a local file; anything else is
-    // not compiled). A compile error is shown in the message box "Schema
-    // error!", except one that says the namespace provided differs from the
-    // schema's. Nothing with an empty collection of namespaces.
+    // Schema windows: compiles the schema file at `location` (a saved local
+    // file) and says true when it compiles, or when the document uses no
+    // namespace at all (nothing is compiled then). Otherwise, false after the
+    // message box "Schema error!": a location that is no saved file is
+    // named; a compile error brings the text view to the front, shows its
+    // description with the path of its declaration (in the document's own
+    // prefix), selects that declaration in the tree and puts the caret of
+    // the text at it, the first pane taking the focus.
     bool ValidateSchema(const QString& location, const QStringList& namespaces);
+
+    // XML windows: the schema link (schemalink.cpp).
+    // Loads txtSchema with the schema that the root element names: from a
+    // parsed element (nothing: the view stays as it is) or a tree node's
+    // attribute string (SchemaLocationOfElement, SchemaLocationOfTag).
+    void ShowSchemaOrDTD(const XmlNode& root);
+    void ShowSchemaOrDTD(TreeNode root);
+    // The first element among the tree root's children; nothing for an
+    // empty tree or one without an element at the top.
+    TreeNode GetXMLRootNode();
+    // Writes `file` (when empty, the one the user picks) as the schema's
+    // location on the root element (TagWithSchemaLocation, asking before it
+    // replaces a location), regenerates the text as one undo step and loads
+    // the schema view again.
+    void ApplySchema(const QString& file);
+    // The schema view's tab to the front.
+    void ShowSchema();
+    // Generate Schema: the schema inferred from the tree opened, unnamed, in
+    // a new schema window, and the question whether to write its name into
+    // the document as its schema location.
+    void GenerateSchema();
+
+    // Schema windows: switches an annotation mode's declaration on the
+    // schema element on or off and regenerates the text. Switched off, a
+    // declaration whose prefix the schema still uses stays (status panel 1
+    // says so), so the text stays well-formed. No schema element: an error.
+    void SwitchAnnotationMode(const AnnotationMode& mode, bool on);
+
     // The compact tree anew from the document tree (to come).
     void ShowCompactView();
     // Brings the main tree to the declaration behind a compact node (to come).
@@ -114,6 +150,8 @@ private:
     bool RefuseDeclarationEdit();
     int m_textWriteHeld = 0;
     bool m_textWriteOwed = false;
-
+    // txtSchema := the text read from the location, coloured; kept as it was
+    // when nothing is read.
+    void LoadSchemaView(const QString& location);
     DocWindow& m_form;
 };

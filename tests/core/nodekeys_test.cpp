@@ -112,6 +112,17 @@ TEST(NodeKeys, AttributeStringReadersTakeBothForms)
     EXPECT_EQ(GetAllAttributesNameAndValue(QStringLiteral("id=\"&quot;x&quot;\""), names, values), 2);
     EXPECT_EQ(names, QStringList{"id"});
     EXPECT_EQ(values, QStringList{"&quot;x&quot;"});
+
+    // Twice the pairs, however many: 20,000 attributes are all read.
+    QString many;
+    for (int i = 0; i < 20000; ++i)
+        many += QStringLiteral(" a%1=\"v%1\"").arg(i);
+    names.clear();
+    values.clear();
+    EXPECT_EQ(GetAllAttributesNameAndValue(many, names, values), 40000);
+    ASSERT_EQ(names.size(), 20000);
+    EXPECT_EQ(names.last(), QStringLiteral("a19999"));
+    EXPECT_EQ(values.last(), QStringLiteral("v19999"));
 }
 
 TEST(NodeKeys, NamesAndCaptions)

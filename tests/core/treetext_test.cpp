@@ -142,6 +142,9 @@ TEST(TreeText, LayoutRules)
              d.El(a, QStringLiteral("e"));
          },
          Lines({"<!--c-->", "<a>", "\t<b>t</b>", "\t<e></e>", "</a>"})},
+        // Between the nodes of mixed content white space is content: nothing
+        // is added there; an element inside it without character data of its
+        // own is laid out as any other.
         {"mixed content",
          [](DocTree& d) {
              TreeNode a = d.El(d.root, QStringLiteral("a"), QStringLiteral("k=\"v\""));
@@ -150,7 +153,17 @@ TEST(TreeText, LayoutRules)
              d.El(b, QStringLiteral("i"));
              d.El(a, QStringLiteral("c"));
          },
-         Lines({"<a k=\"v\">x<b>", "\t\t<i></i>", "\t</b>", "\t<c></c>", "</a>"})},
+         Lines({"<a k=\"v\">x<b>", "\t\t<i></i>", "\t</b><c></c></a>"})},
+        {"mixed content made by references and white space alone",
+         [](DocTree& d) {
+             TreeNode a = d.El(d.root, QStringLiteral("a"));
+             d.Add(a, 5, QStringLiteral("first"));
+             d.Txt(a, QStringLiteral(" "));
+             d.Add(a, 8, QStringLiteral("#comment"), QStringLiteral("c"));
+             d.El(a, QStringLiteral("e"));
+             d.Add(a, 5, QStringLiteral("last"));
+         },
+         QStringLiteral("<a>&first; <!--c--><e></e>&last;</a>")},
         {"comments and instructions start their line at any depth",
          [](DocTree& d) {
              TreeNode a = d.El(d.root, QStringLiteral("a"));
@@ -177,7 +190,7 @@ TEST(TreeText, LayoutRules)
              d.Txt(b, QStringLiteral(" b"));
          },
          Lines({"<?xml version=\"1.0\"?>", "<!DOCTYPE note SYSTEM \"note.dtd\" [<!ENTITY w \"x\">]>",
-                "<note><![CDATA[<raw> & ]]]><b>a &w; b</b>", "</note>"})},
+                "<note><![CDATA[<raw> & ]]]><b>a &w; b</b></note>"})},
         {"empty document", [](DocTree&) {}, QString()},
         // White space is content under xml:space="preserve": nothing added
         // there, until an xml:space="default".

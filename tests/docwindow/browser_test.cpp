@@ -84,8 +84,7 @@ QString PageText(QWebEngineView* view)
 
 TEST(BrowserView, ADocumentRunsNoScriptAndReachesNothingElse)
 {
-    if (!WebEngineStartProblem().isEmpty())
-        GTEST_SKIP() << WebEngineStartProblem().toStdString();
+    ASSERT_TRUE(WebEngineStartProblem().isEmpty()) << WebEngineStartProblem().toStdString();
     TestHttpServer server;
     for (const char* path : {"/s.css", "/x.js", "/img.png", "/frame.html", "/s.xsl", "/dtd", "/link"})
         server.Serve(path, TestHttpServer::Ok("x"));

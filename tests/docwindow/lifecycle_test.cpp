@@ -66,14 +66,14 @@ TEST(WindowLife, StateAfterLoading)
         EXPECT_EQ(w->msOpenText, w->rtxtXML->Text());
         EXPECT_EQ(w->SelectedTabKey(), QStringLiteral("listview"));
         EXPECT_EQ(w->FrontView(), w->listView->ListView1);
-        const QHeaderView* header = w->listView->ListView1->header();
+        const QHeaderView* header = w->listView->ListView1->ReportView()->header();
         EXPECT_EQ(header->sectionSize(0), TwipsToPixelsX(2000));
         EXPECT_EQ(header->sectionSize(1), TwipsToPixelsX(6000));
         EXPECT_EQ(header->sectionSize(2), TwipsToPixelsX(4000));
         EXPECT_EQ(w->textView->UndoStack().size(), 1u);
         EXPECT_FALSE(w->textView->FirstFocusDone());
         // The list shows the root's content after the activation.
-        EXPECT_EQ(w->listView->Tag, w->tvXML.Root().Key());
+        EXPECT_EQ(w->listView->ListView1->Tag, w->tvXML.Root().Key());
         EXPECT_EQ(w->listView->ItemCount(), 1);
     }
 }

@@ -120,15 +120,17 @@ void ClickNode(DocWindow* w, TreeNode node)
 // A click on the list's item with that caption, or below its items.
 void ClickListItem(DocWindow* w, const QString& caption)
 {
-    QTreeView* list = w->listView->ListView1;
+    ListControl* list = w->listView->ListView1;
     for (int row = 0; row < w->listView->ItemCount(); ++row) {
         if (w->listView->ItemText(row) == caption) {
-            SendClick(list->viewport(), list->visualRect(w->listView->Items->index(row, 0)).center());
+            QTreeView* view = list->ReportView();
+            SendClick(view->viewport(), view->visualRect(list->IndexOf(list->Item(row + 1))).center());
             return;
         }
     }
     ASSERT_TRUE(caption.isEmpty()) << caption.toStdString();
-    SendClick(list->viewport(), QPoint(5, list->viewport()->height() - 5));
+    QWidget* viewport = list->ReportView()->viewport();
+    SendClick(viewport, QPoint(5, viewport->height() - 5));
 }
 
 void ClickPane(DocWindow* w) { SendClick(w->rtxtXML->viewport(), QPoint(5, 5)); }
@@ -292,13 +294,25 @@ TEST(MenuStates, TheSchemaDesignMenuOffersWhatTheSelectedConstructMayHold)
                "mnuNewSAll")},
         {"a sequence", [s] { ClickNode(s, Node(*s, QStringLiteral("xs:sequence"))); },
          Names("mnuNewSElement mnuNewSGroup mnuNewSAnnotation mnuNewSAny mnuNewSSeq mnuNewSChoice mnuNewSAll")},
-        {"the list in use, attributes first: the tree's construct decides",
+        {"the list in use, attributes only: the tree's construct decides",
          [s] {
              s->SelectTab(QStringLiteral("listview"));
+             ClickNode(s, Node(*s, QStringLiteral("xs:restriction")));
+             ClickListItem(s, QString());
+         },
+         Names("mnuNewSAttribute mnuNewSAttrG mnuNewSGroup mnuNewSSimpleType mnuNewSAnnotation mnuNewSAnyAttr "
+               "mnuNewSEnum mnuNewSLength mnuNewSMInc mnuNewSMExc mnuNewSMLen mnuNewSMiInc mnuNewSMiExc "
+               "mnuNewSMiLen mnuNewSFDig mnuNewSTDig mnuNewSWSpace mnuNewSPattern mnuNewSSeq mnuNewSChoice "
+               "mnuNewSAll")},
+        {"the list in use, children before the attributes and none selected: the first child decides",
+         [s] {
              ClickNode(s, Node(*s, QStringLiteral("xs:simpleType")));
              ClickListItem(s, QString());
          },
-         Names("mnuNewSAnnotation mnuNewSRestriction mnuNewSList mnuNewSUnion")},
+         Names("mnuNewSAttribute mnuNewSAttrG mnuNewSGroup mnuNewSSimpleType mnuNewSAnnotation mnuNewSAnyAttr "
+               "mnuNewSEnum mnuNewSLength mnuNewSMInc mnuNewSMExc mnuNewSMLen mnuNewSMiInc mnuNewSMiExc "
+               "mnuNewSMiLen mnuNewSFDig mnuNewSTDig mnuNewSWSpace mnuNewSPattern mnuNewSSeq mnuNewSChoice "
+               "mnuNewSAll")},
         {"the list in use, children only and none selected: the first one decides",
          [s] {
              ClickNode(s, Node(*s, QStringLiteral("xs:complexType")));

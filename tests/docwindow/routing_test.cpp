@@ -216,7 +216,7 @@ QString Routed(frmMDIMain& main, W* w, Handler handler, int16_t code)
     w->calls.clear();
     w->miPopupContext = code;
     w->mbIsEditValue = false;
-    const auto listHasFocus = [w] { return QApplication::focusWidget() == w->listView->ListView1; };
+    const auto listHasFocus = [w] { return w->listView->ListView1->hasFocus(); };
     const bool listHadFocus = listHasFocus();
     (main.*handler)();
     // Read, never written by the command; a list that takes the focus makes
@@ -278,7 +278,7 @@ TEST(CommandRouting, EditValueAndNewAttributeInTheTreeActInTheListOrTableBesideI
     // A new attribute from the tree is added through the list, which takes the focus first.
     x->tvXMLView->setFocus();
     EXPECT_EQ(Routed(main, x, &frmMDIMain::mnuNewAttr_Click, 1), QStringLiteral("AddNewListViewAttribute"));
-    EXPECT_EQ(QApplication::focusWidget(), x->listView->ListView1);
+    EXPECT_TRUE(x->listView->ListView1->hasFocus());
 }
 
 TEST(CommandRouting, AFailedStepEndsTheCommandAndIsReportedUnderTheHandlersName)
@@ -312,6 +312,9 @@ TEST(CommandRouting, DirectAndSchemaCommandsActOnTheActiveWindowOfTheirKind)
     frmMDIMain& main = holder.main();
     auto* x = AddWindow<XmlRecorder>(main, QStringLiteral("/d/a.xml"));
     auto* s = AddWindow<SchemaRecorder>(main, QStringLiteral("/d/a.xsd"));
+    // The node editor edits a selected node: each window has its root.
+    for (DocWindow* w : {static_cast<DocWindow*>(x), static_cast<DocWindow*>(s)})
+        w->tvXML.Add({}, tvwLast, w->Tag, w->Tag).SetSelected(true);
     gbDebug = true;  // the schema commands stay silent all the same
     const struct {
         Handler handler;

@@ -126,7 +126,7 @@ TEST(TreeEvents, ClicksAndArrowKeysMoveThePanelsThePathAndTheCaretOfEachWindow)
     EXPECT_EQ(first->txtXPath->text(), QString());
     // On the list tab an arrow key refills the list for the new node.
     PressKey(second->tvXMLView, Qt::Key_Up);
-    EXPECT_EQ(second->listView->Tag, Node(*second, QStringLiteral("q"), 1).Key());
+    EXPECT_EQ(second->listView->ListView1->Tag, Node(*second, QStringLiteral("q"), 1).Key());
     EXPECT_TRUE(Responder().prompts.isEmpty());
 }
 
@@ -140,7 +140,7 @@ TEST(TreeEvents, AClickInTheSchemaTreeShowsTheNodesXmlInTheFragmentPane)
     EXPECT_EQ(w->miPopupContext, 1);
     EXPECT_EQ(StatusBar1().PanelText(1), QString());
     // One blank a level below the document's top element.
-    EXPECT_EQ(w->schemaView->rtxtSeg->Text(), QStringLiteral(" <b x=\"1\">\r\n  <c></c>t</b>"));
+    EXPECT_EQ(w->schemaView->rtxtSeg->Text(), QStringLiteral(" <b x=\"1\"><c></c>t</b>"));
     // What the read-only pane shows, not only what it keeps.
     EXPECT_EQ(w->schemaView->rtxtSeg->QsciScintilla::text(), w->schemaView->rtxtSeg->Text());
 }
@@ -152,10 +152,10 @@ TEST(TreeEvents, TheListIsRebuiltForANewSelectionOrAfterAChangeOnly)
     w->tvXMLView->expandAll();
     TreeNode b = Node(*w, QStringLiteral("b"), 2);
     ClickNode(w, b);
-    ASSERT_EQ(w->listView->Tag, b.Key());
+    ASSERT_EQ(w->listView->ListView1->Tag, b.Key());
     ASSERT_GT(w->listView->ItemCount(), 0);
     // A mark in the list survives a click on the same node.
-    w->listView->Items->item(0, 0)->setText(QStringLiteral("marked"));
+    w->listView->ListView1->Item(1).SetText(QStringLiteral("marked"));
     ClickNode(w, b);
     EXPECT_EQ(w->listView->ItemText(0), QStringLiteral("marked"));
     // After a change the same click rebuilds it, and the text follows.
@@ -192,7 +192,7 @@ TEST(TreeEvents, EveryKeyThatMovesTheSelectionRefreshesTheViews)
         const TreeNode selected = w->tvXML.SelectedItem();
         EXPECT_EQ(w->txtXPath->text(), QString::fromUtf8(m.path)) << m.key;
         EXPECT_EQ(w->txtXPathTag, selected.Key()) << m.key;
-        EXPECT_EQ(w->listView->Tag, selected.Key()) << m.key;
+        EXPECT_EQ(w->listView->ListView1->Tag, selected.Key()) << m.key;
     }
 }
 

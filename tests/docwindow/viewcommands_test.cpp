@@ -201,7 +201,7 @@ TEST_F(ViewCommands, Toolbars)
     for (const auto& s : styles) {
         main().tbFileEdit_ButtonMenuClick(QString::fromLatin1(s.key));
         EXPECT_EQ(w->listView->ListViewStyle(), s.style) << s.key;
-        EXPECT_EQ(w->listView->ListView1->isHeaderHidden(), s.style != 3) << s.key;
+        EXPECT_EQ(w->listView->ListView1->ReportView()->isHidden(), s.style != 3) << s.key;
     }
 
     // Up one level: the parent of the selected node, never beyond the root.

@@ -90,9 +90,9 @@ TEST(PathBox, TheListsSelectedItemFollowsOnTheListTabOnly)
     TreeNode a = w->tvXML.Root().Child();
     a.SetSelected(true);
     w->SelectTab(QStringLiteral("listview"));
-    ASSERT_EQ(w->listView->Tag, a.Key());
+    ASSERT_EQ(w->listView->ListView1->Tag, a.Key());
     const auto selectRow = [&](const QString& text, int nth) {
-        w->listView->ListView1->clearSelection();
+        w->listView->ListView1->ClearSelection();
         for (int row = 0; row < w->listView->ItemCount(); ++row)
             if (w->listView->ItemText(row) == text && --nth == 0)
                 w->listView->SetItemSelected(row, true);

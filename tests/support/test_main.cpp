@@ -17,6 +17,7 @@
 #include <QFile>
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -226,6 +227,10 @@ int main(int argc, char** argv)
     QFile::setPermissions(runtimeDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (runtimeDir.path() + QStringLiteral("/config")).toLocal8Bit());
+    // Run as root, the browser view's engine starts only without its sandbox,
+    // as scripts/test.sh runs it; never for another user.
+    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);  // as the program: the browser view's engine
     QApplication app(argc, argv);

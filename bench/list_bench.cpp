@@ -1,0 +1,122 @@
+// The node list: its fill for an element with many children or many
+// attributes, and what a move of the selection costs, beside the bare parse
+// of the 100,000-children document (see viewdocs.h).
+
+#include "benchenv.h"
+#include "viewdocs.h"
+
+#include "docwindow/openfile.h"
+#include "listview/listview.h"
+#include "platform/listcontrol.h"
+#include "platform/units.h"
+
+#include <QApplication>
+
+namespace {
+
+const QString kYardstick = QStringLiteral("children100000");
+
+// The document opened in a window of its own, the list tab showing the
+// content of the document element's first child named `caption`... or of
+// the document element itself when `caption` is empty.
+DocWindow* OpenShowing(benchmark::State& state, const QString& path, const QString& caption = {})
+{
+    DocWindow* w = nullptr;
+    OpenFile(path, w);
+    QApplication::processEvents();
+    if (!w) {
+        state.SkipWithError("the document did not open");
+        return nullptr;
+    }
+    TreeNode node = w->tvXML.Root().Child();
+    while (node && node.Text() != QStringLiteral("catalog"))
+        node = node.Next();
+    if (node && !caption.isEmpty())
+        node = node.Child();
+    if (!node) {
+        state.SkipWithError("no such node");
+        return nullptr;
+    }
+    w->tvXML.SetSelectedItem(node);
+    return w;
+}
+
+// The list filled anew for the selected node and drawn.
+void Fill(benchmark::State& state, const QString& path, const QString& caption, int rows)
+{
+    DocWindow* w = OpenShowing(state, path, caption);
+    if (!w)
+        return;
+    for (auto _ : state) {
+        w->ShowListView();
+        QApplication::processEvents();
+    }
+    if (w->listView->ItemCount() != rows)
+        state.SkipWithError("the list does not hold every row");
+    if (!CloseBenchWindow(w))
+        state.SkipWithError("a closed window was not freed");
+}
+
+const auto children = ViewCase(kYardstick, QStringLiteral("list 100000 children"),
+                               [](benchmark::State& state, const QString& path) { Fill(state, path, {}, 100000); });
+
+const auto attributes =
+    ViewCase(kYardstick, QStringLiteral("list 20000 attributes"), [](benchmark::State& state, const QString&) {
+        Fill(state, ViewDocumentFile(QStringLiteral("attributes20000")), QStringLiteral("item"), 20001);
+    });
+
+// One move of the selection as a key or a click makes it: the selection
+// cleared and the next row selected, the row under a point found, a key
+// looked up and the selected item read; then one item's list filled anew
+// after an edit. None of it depends on how many rows the list holds.
+void Move(benchmark::State& state, const QString& path, int rows)
+{
+    DocWindow* w = OpenShowing(state, path);
+    if (!w)
+        return;
+    w->ShowListView();
+    QApplication::processEvents();
+    NodeListView& lv = *w->listView;
+    ListControl& list = *lv.ListView1;
+    if (list.Count() != rows) {
+        state.SkipWithError("the list does not hold every row");
+        return;
+    }
+    const QString key = list.Item(rows / 2).Key();
+    const float x = float(list.ColumnLeft(1) + 100);
+    const float y = float(list.Item(3).Top() + 10);
+    int next = 1;
+    for (auto _ : state) {
+        lv.ClearListViewSelected();
+        list.SetSelectedItem(list.Item(next));
+        next = next % 50 + 1;
+        benchmark::DoNotOptimize(list.HitTest(x, y));
+        benchmark::DoNotOptimize(lv.HaveItemByKey(key));
+        benchmark::DoNotOptimize(list.SelectedItem());
+    }
+    CloseBenchWindow(w);
+}
+
+const auto move = ViewCase(kYardstick, QStringLiteral("list selection move"),
+                           [](benchmark::State& state, const QString& path) { Move(state, path, 100000); });
+
+const auto move100 =
+    ViewCase(kYardstick, QStringLiteral("list selection move 100 rows"), [](benchmark::State& state, const QString&) {
+        Move(state, ViewDocumentFile(QStringLiteral("children100")), 100);
+    });
+
+// One child's list (its three attributes and its text) filled anew in a
+// document of 100,000 children.
+const auto refill =
+    ViewCase(kYardstick, QStringLiteral("list refill of one child"), [](benchmark::State& state, const QString& path) {
+        DocWindow* w = OpenShowing(state, path, QStringLiteral("item"));
+        if (!w)
+            return;
+        for (auto _ : state) {
+            w->ShowListView();
+            QApplication::processEvents();
+        }
+        CloseBenchWindow(w);
+    });
+
+}  // namespace
