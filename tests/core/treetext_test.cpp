@@ -510,9 +510,10 @@ TEST(TreeText, StartTagsAloneAreWrittenAgainInTheirPlaces)
              items[1].SetTag(QStringLiteral("a=\"1\""));
          },
          true},
-        {"attributes taken away, and one set as it was", [&] {
+        {"attributes taken away, one set as it was, and the top element's", [&] {
              items[1].SetTag(QString());
              items[3].SetTag(QString());
+             r.SetTag(QStringLiteral("xmlns:p=\"urn:p\" v=\"2\""));
          },
          true},
         {"an attribute string that does not parse", [&] { items[4].SetTag(QStringLiteral("k=v")); }, true},
