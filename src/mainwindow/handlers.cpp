@@ -110,7 +110,7 @@ void frmMDIMain::NewSchemaStuff(const QString& i_sName)
             return;
         const NodeListView& list = *schema->listView;
         if (code == 2 && list.ItemCount() >= 1 && list.ItemSmallIcon(0) == 1) {
-            // Below the list's selected element item: comes with the list's editing.
+            schema->AddNewListViewElementByXSDName(i_sName);
         } else if (!schema->AddNewTreeElementByXSDName(i_sName).isEmpty()) {
             // The insertion leaves the text as it was; written now, it is one
             // step for Undo and the next save holds the new construct.

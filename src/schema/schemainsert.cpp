@@ -1,12 +1,14 @@
 // Insertion of schema constructs by name into a schema window's main tree:
 // what the Schema Design menu and the declaration edits of the compact view
 // use. A construct is an element node named with the schema's prefix, without
-// attributes, appended as the last child of the selected node.
+// attributes, appended as the last child of the selected node (the tree's, or
+// the list's selected element item's).
 
 #include "docwindow/frmxmledit.h"
 
-#include "core/nodekeys.h"
 #include "core/errorreporter.h"
+#include "core/nodekeys.h"
+#include "listview/listview.h"
 
 QString frmSXMLEdit::SchemaConstructName(const QString& i_sLocal) const
 {
@@ -42,4 +44,21 @@ QString frmSXMLEdit::AddNewTreeElementByXSDName(const QString& i_sName)
         ReportFailure("AddNewTreeElementByXSDName");
     }
     return key;
+}
+
+void frmSXMLEdit::AddNewListViewElementByXSDName(const QString& i_sName)
+{
+    try {
+        // The list's new child node: below the selected element item's tree
+        // node, silently, the text written (the name is not empty).
+        const NodeListView& list = *listView;
+        const int row = list.SelectedRow();
+        if (row >= 0 && list.ItemSmallIcon(row) == NODE_ELEMENT) {
+            tvXML.Item(list.ItemKey(row)).SetSelected(true);
+            AddNewTreeSubNode(true, SchemaConstructName(i_sName), QString());
+        }
+        DoTree(true);
+    } catch (...) {
+        ReportFailure("AddNewListViewElementByXSDName");
+    }
 }

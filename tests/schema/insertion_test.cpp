@@ -182,6 +182,42 @@ TEST(SchemaInsertion, OnlyTheTreeAndTheListTakeAnInsertionAndTextThatDoesNotPars
     CloseQuietly(*w);
 }
 
+TEST(SchemaInsertion, TheListTakesItBelowItsSelectedElementItemOnly)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    auto* w = OpenSchema(QStringLiteral("new1.xsd"),
+                         Xsd(QStringLiteral("<xs:complexType name=\"T\"><xs:sequence/><xs:attribute name=\"a\"/>"
+                                            "</xs:complexType>")));
+    w->SelectTab(QStringLiteral("listview"));
+    const struct {
+        const char* item;
+        const char* outline;  // of the complex type afterwards
+    } cases[] = {
+        {"xs:sequence", "xs:complexType{name=\"T\"}(xs:sequence(xs:element) xs:attribute{name=\"a\"})"},
+        // An attribute item while the list shows element items first: nothing.
+        {"name", "xs:complexType{name=\"T\"}(xs:sequence(xs:element) xs:attribute{name=\"a\"})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        const TreeNode type = Node(*w, QStringLiteral("xs:complexType"));
+        w->tvXML.SetSelectedItem(type);
+        w->DoTree();
+        ASSERT_EQ(w->listView->ItemSmallIcon(0), 1);
+        int row = -1;
+        for (int i = 0; i < w->listView->ItemCount(); ++i)
+            if (w->listView->ItemText(i) == QLatin1String(c.item))
+                row = i;
+        ASSERT_GE(row, 0);
+        w->listView->SelectRow(row);
+        w->miPopupContext = 2;
+        main.NewSchemaStuff(QStringLiteral("element"));
+        EXPECT_EQ(Outline(type), QString::fromLatin1(c.outline));
+        EXPECT_TRUE(w->rtxtXML->Text().contains(QStringLiteral("<xs:sequence>\r\n\t\t\t<xs:element></xs:element>")));
+    }
+    CloseQuietly(*w);
+}
+
 TEST(SchemaInsertion, TheRootTakesTheSchemaElementAtTheTopLevel)
 {
     MainWindowHolder holder;
