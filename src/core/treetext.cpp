@@ -505,15 +505,20 @@ bool TreeTextCache::RetagInPlace(TreeNode top, Stretch* changed)
     }
     std::stable_sort(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
-    // By slot, for the nodes met: where the part starts in the text kept, the
+    // For the nodes met, by slot: where the part starts in the text kept, the
     // level it is written at and whether nothing is added around it (its
     // parent's children laid out flat, as last written), and an element's
-    // part before its first child (-1 where not yet known).
-    const std::size_t slotCount = m_length.size();
-    std::vector<qsizetype> startAt(slotCount, -1);
-    std::vector<qsizetype> headAt(slotCount, -1);
-    std::vector<int> levelAt(slotCount, 0);
-    std::vector<uint8_t> flatAt(slotCount, 0);
+    // part before its first child (-1 until known). Only the nodes on the way
+    // down to those changed are met, however large the tree.
+    struct Place {
+        qsizetype start = 0;
+        qsizetype head = -1;
+        int level = 1;
+        bool flat = false;
+    };
+    const std::size_t slotCount = std::min(m_length.size(), m_flat.size());
+    QHash<uint32_t, Place> places;
+    places.reserve(qsizetype(nodes.size()) * 4);
     // Parents of many children: the lengths of their children before each, and in all.
     QHash<uint32_t, std::vector<qsizetype>> sums;
     constexpr int kWalked = 16;
@@ -562,35 +567,37 @@ bool TreeTextCache::RetagInPlace(TreeNode top, Stretch* changed)
         return foot;
     };
     const auto headOf = [&](TreeNode element) {
-        const uint32_t id = element.Id();
-        if (headAt[id] < 0)
-            headAt[id] = Length(element) - childrenLength(element) - footLength(element, levelAt[id], flatAt[id] != 0);
-        return headAt[id];
+        Place& p = places[element.Id()];
+        if (p.head < 0)
+            p.head = Length(element) - childrenLength(element) - footLength(element, p.level, p.flat);
+        return p.head;
     };
     // Places the node and the elements above it; false for a node beyond the
     // lengths kept.
     const auto place = [&](TreeNode node) {
         std::vector<TreeNode> chain;
         for (TreeNode n = node; n && n != top; n = n.Parent()) {
-            if (n.Id() >= slotCount || n.Id() >= m_flat.size())
+            if (n.Id() >= slotCount)
                 return false;
-            if (startAt[n.Id()] >= 0)
+            if (places.contains(n.Id()))
                 break;
             chain.push_back(n);
         }
         for (auto c = chain.rbegin(); c != chain.rend(); ++c) {
             const TreeNode parent = c->Parent();
             const uint32_t id = c->Id();
+            Place p;
             if (parent == top) {
-                startAt[id] = lengthBefore(*c);
-                levelAt[id] = 1;
-                flatAt[id] = 0;
+                p.start = lengthBefore(*c);
             } else {
                 const uint32_t pid = parent.Id();
-                startAt[id] = startAt[pid] + headOf(parent) + lengthBefore(*c);
-                levelAt[id] = levelAt[pid] + 1;
-                flatAt[id] = m_flat[pid];
+                const qsizetype head = headOf(parent);
+                const Place& above = places[pid];
+                p.start = above.start + head + lengthBefore(*c);
+                p.level = above.level + 1;
+                p.flat = m_flat[pid] != 0;
             }
+            places.insert(id, p);
         }
         return true;
     };
@@ -609,7 +616,7 @@ bool TreeTextCache::RetagInPlace(TreeNode top, Stretch* changed)
         const QString name = node.Text();
         if (!place(node))
             return false;
-        const qsizetype start = startAt[node.Id()];
+        const qsizetype start = places.value(node.Id()).start;
         const qsizetype length = Length(node);
         if (start < 0 || length <= 0 || start + length > m_text.size())
             return false;
