@@ -12,6 +12,7 @@
 #include <QStringList>
 
 class DocWindow;
+class frmSXMLEdit;
 class XmlNode;
 struct AnnotationMode;
 class QStandardItemModel;
@@ -102,7 +103,53 @@ public:
     // The expansion calls of the last build (it stops after 1,024).
     int32_t miLoopCount = 0;
 
+    // Declaration edits made on the sample (declarationedits.cpp): each turns
+    // a change of a sample node into a change of the declarations in the main
+    // tree. Keys are sample keys (a main-tree key, for a later occurrence
+    // followed by "=" and a key of its own). Declarations are found by name
+    // in the whole schema, the first in document order; one missing is told
+    // only in debug mode. While the text holds an edit that does not parse,
+    // they change nothing and say why.
+    // The first child whose Text has that local part; nothing when none has.
+    TreeNode GetChildNodeByName(TreeNode node, const QString& name);
+    // The only node of a sample that was empty, just named: a global element
+    // declaration of that name (the text is not written anew); a node named
+    // below another: AddNewElementAtMainTree for its parent.
+    void AddNewNodeToMainTreeFromCVTree(const QString& name);
+    // A child element declaration in the content of the parent's element
+    // declaration: in its complex type's sequence, all or choice, or in a new
+    // all (and a new complex type for a declaration without content). Writes
+    // the text and builds the compact view anew.
+    void AddNewElementAtMainTree(const QString& parentKey, const QString& name);
+    // The attribute, with an empty value, on the sample node and declared in
+    // its element declaration's complex type (made when the declaration has
+    // no content). Writes the text.
+    void AddNewAttrAtMainTree(const QString& key, const QString& name);
+    // The element declaration of the old name, and every element reference
+    // to it, take the new name. Writes the text.
+    void ChangeMainTreeElementByName(const QString& key, const QString& newName, const QString& oldName);
+    // The attribute on the sample node (its value emptied), its declaration
+    // and every attribute reference to it take the new name.
+    void ChangeMainTreeAttributeByAttrName(const QString& key, const QString& newName, const QString& oldName);
+    // The attribute off the sample node, and its declaration out of the
+    // schema. Writes the text.
+    void DeletePropNameValueByKeyAtCV(const QString& key, const QString& name);
+    // The difference of the sample node's attribute names, old string to
+    // new, as renames, additions and deletions of their declarations; the
+    // text written once at the end when one of them changed it.
+    void ChangeMainTreeAttributesByAttrString(const QString& key, const QString& newString,
+                                              const QString& oldString);
+
 private:
+    // The schema window this view belongs to (error 438 in an XML window).
+    frmSXMLEdit& SchemaForm() const;
+    // Writes the text from the main tree, or, while a string of attribute
+    // edits runs, once at its end.
+    void WriteSchemaText();
+    // The refusal of an edit while the text holds what does not parse.
+    bool RefuseDeclarationEdit();
+    int m_textWriteHeld = 0;
+    bool m_textWriteOwed = false;
     // txtSchema := the text read from the location, coloured; kept as it was
     // when nothing is read.
     void LoadSchemaView(const QString& location);
