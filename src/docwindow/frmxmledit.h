@@ -41,8 +41,12 @@ public:
     bool TreeChangeTextView() override;
     bool SaveXMLFile(bool i_bIsSaveAs) override { return SaveXMLFile(i_bIsSaveAs, false); }
     virtual bool SaveXMLFile(bool i_bIsSaveAs, bool i_bForceSave);
-    // Shows the schema or DTD that the root element names (to come).
-    void ShowSchemaOrDTD(const XmlNode& i_oRoot, bool i_bIsTree = false);
+    // Loads the schema view with the schema that the root element names: a
+    // parsed root element, or the root element's tree node.
+    void ShowSchemaOrDTD(const XmlNode& i_oRoot);
+    void ShowSchemaOrDTD(TreeNode i_oRoot);
+    // The first element among the tree root's children, or nothing.
+    TreeNode GetXMLRootNode();
     void ShowSchema() override;
     void ApplySchema(const QString& i_sFile = QString()) override;
     void GenerateSchema() override;
@@ -112,8 +116,22 @@ public:
     bool ValidateSchema(const QString& location, const QStringList& namespaces) override;
     void SetmsPrefix(const QString& prefix) override { msPrefix = prefix; }
     QString GetmsPrefix() const override { return msPrefix; }
+    // Nothing: a schema names no schema of its own.
     void ShowSchemaOrDTD(const XmlNode& i_oRoot);
     void ShowCompactView();
+    // Insertion by construct name (schema/schemainsert.cpp). The construct, a
+    // local name such as "sequence", qualified with msPrefix, goes in as the
+    // last child of the main tree's selected node and becomes the selection;
+    // its key, or "" when nothing is selected. The text is not written anew.
+    QString AddNewTreeElementByXSDName(const QString& i_sName);
+    // The same below the list's selected item when it is an element (its
+    // tree node), the text written; nothing below another item.
+    void AddNewListViewElementByXSDName(const QString& i_sName);
+    // Whether the new construct goes in as a child of the selected one: always.
+    bool DecideIsChild(const QString& i_sSelected, const QString& i_sNew);
+    // A construct's name as this schema writes it: msPrefix, ":" and the
+    // local name, or the local name alone without a prefix.
+    QString SchemaConstructName(const QString& i_sLocal) const;
     QString TempWrapper(const QString& text) const override;
     void CopyAtCompactView() override;
     void PasteAtCompactView() override;
