@@ -5,6 +5,10 @@
 #include "platform/xmldom.h"
 #include "tableview/chart.h"
 
+#include <memory>
+#include <vector>
+
+class FlexGrid;
 class QWidget;
 class SplitBar;
 
@@ -47,6 +51,30 @@ public:
     void ApplySchema(const QString& i_sFile = QString()) override;
     void GenerateSchema() override;
     void ValidXMLParsed(const XmlDocument& doc, bool i_bIsSilent) override;
+
+    // The text export (exchange/textexport.cpp): the start node's grid, then
+    // its children's grids level by level, as delimited text with CR LF line
+    // ends. The start is the selected node (the root stands for its first
+    // child) or the root's first child; the table tab shows the start's
+    // level, the levels below are built as grid models alone, and at the end
+    // the start is selected and DoTree runs once. Depth type 0 takes every
+    // level, 1 `i_iDepth` levels counting the start's own.
+    QString GetTreeNodeResText(const QString& i_sDelimiter, bool i_bIsSelectedNode, bool i_bIsAttr,
+                               bool i_bIncludeNameFirst, int16_t i_iDepthType, int16_t i_iDepth);
+
+private:
+    // The grids of the node's child elements and, while `io_iLevel` (which
+    // drops by one) allows, of their children; in element mode `o_sHeader`
+    // receives this level's names line.
+    QString GetAllChildResText(TreeNode i_oNode, const QString& i_sDelimiter, bool i_bIsAttr,
+                               bool i_bIncludeNameFirst, int16_t& io_iLevel, QString& o_sHeader);
+    // A grid's block (attribute mode: its name line, the names line when
+    // asked, a line per element) or its element value (element mode: the
+    // text of its only element, nothing when it holds more).
+    QString GetOneTableResText(FlexGrid& i_oGrid, const QString& i_sDelimiter, bool i_bIsAttr,
+                               bool i_bIncludeNameFirst);
+    // The models the levels below the start are built into while an export runs.
+    std::vector<std::unique_ptr<FlexGrid>>* m_exportGrids = nullptr;
 };
 
 // The schema window.
