@@ -104,7 +104,7 @@ TEST(DeclarationEdits, ANewChildElementIsDeclaredInTheParentsContent)
         // Only an annotation: nothing is declared.
         {"noted", "~element{name=\"noted\"}(~annotation(~documentation(d{d})))"},
     };
-    for (const QString prefix : {QStringLiteral("xs"), QString()}) {
+    for (const QString& prefix : {QStringLiteral("xs"), QString()}) {
         for (const auto& c : shapes) {
             SCOPED_TRACE(prefix.toStdString() + " " + c.sample);
             auto* w = OpenWithSample(PrefixedSchema(prefix, kShapes));
@@ -137,7 +137,7 @@ TEST(DeclarationEdits, ANewChildElementIsDeclaredInTheParentsContent)
 TEST(DeclarationEdits, NamingASampleNodeDeclaresItsElement)
 {
     MainWindowHolder holder;
-    for (const QString prefix : {QStringLiteral("xs"), QString()}) {
+    for (const QString& prefix : {QStringLiteral("xs"), QString()}) {
         SCOPED_TRACE(prefix.toStdString());
         // The only node of an empty sample: a global element, the root element.
         auto* w = OpenSchema(TestDir() + QStringLiteral("/s.xsd"), PrefixedSchema(prefix, "<~complexType name=\"T\"/>"));
