@@ -7,7 +7,7 @@ PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-svg-dev qt6-charts-dev qt6-webengine-dev libgl-dev libqscintilla2-qt6-dev
   libxml2-dev libcurl4-openssl-dev
-  unixodbc-dev libqt6sql6-odbc libsqliteodbc odbc-mdbtools odbc-postgresql
+  unixodbc-dev libqt6sql6-odbc libsqliteodbc odbc-mdbtools odbc-postgresql postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core jq
 )

@@ -7,6 +7,7 @@
 #include "platform/imagelist.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <limits>
 
 int32_t lNodeKeySerial = 0;
@@ -174,27 +175,65 @@ QString GetAttributeValue(const QString& attributeString, const QString& name)
 
 int GetAllAttributesNameAndValue(const QString& attributeString, QStringList& names, QStringList& values)
 {
-    const QString qualified = QStringLiteral("m_RichText.GetAllAttributesNameAndValue");
-    if (Trim(attributeString).isEmpty())
-        return 0;
-    const QStringList pieces = attributeString.split(QLatin1Char('"'));
-    const int u = int(pieces.size()) - 1;
-    int i = 0;
-    for (; i <= u - 1; i += 2) {
-        try {
-            const QString piece = Trim(pieces[i]);
-            if (piece.isEmpty())
-                continue;
-            const int at = i / 2;
-            names.resize(at + 1);
-            values.resize(at + 1);
-            names[at] = Left(piece, int(piece.size()) - 1);
-            values[at] = pieces[i + 1];
-        } catch (...) {
-            ReportCurrentError(qualified);
+    try {
+        const QList<AttributePair> pairs = ReadAttributePairs(attributeString);
+        if (pairs.isEmpty())
+            return 0;
+        names.resize(pairs.size());
+        values.resize(pairs.size());
+        for (qsizetype i = 0; i < pairs.size(); ++i) {
+            names[i] = pairs[i].name;
+            values[i] = pairs[i].value;
         }
+        return int(2 * pairs.size());
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("m_RichText.GetAllAttributesNameAndValue"));
     }
-    return i;
+    return 0;
+}
+
+QList<AttributePair> ReadAttributePairs(const QString& s)
+{
+    QList<AttributePair> pairs;
+    const auto blank = [](QChar c) {
+        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+    };
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    while (true) {
+        while (i < n && blank(s[i]))
+            ++i;
+        if (i >= n)
+            break;
+        const qsizetype nameStart = i;
+        while (i < n && !blank(s[i]) && s[i] != QLatin1Char('='))
+            ++i;
+        const QString name = s.mid(nameStart, i - nameStart);
+        while (i < n && blank(s[i]))
+            ++i;
+        if (name.isEmpty() || i >= n || s[i] != QLatin1Char('='))
+            break;
+        ++i;
+        while (i < n && blank(s[i]))
+            ++i;
+        if (i >= n || (s[i] != QLatin1Char('"') && s[i] != QLatin1Char('\'')))
+            break;
+        const QChar quote = s[i];
+        const qsizetype end = s.indexOf(quote, i + 1);
+        if (end < 0)
+            break;
+        pairs << AttributePair{name, quote, s.mid(i + 1, end - i - 1)};
+        i = end + 1;
+    }
+    return pairs;
+}
+
+QString WriteAttributePairs(const QList<AttributePair>& pairs)
+{
+    QString out;
+    for (const AttributePair& p : pairs)
+        out += QLatin1Char(' ') + p.name + QLatin1Char('=') + p.quote + p.value + p.quote;
+    return out;
 }
 
 QString GetPureName(const QString& name, QString& prefix)

@@ -48,9 +48,24 @@ QString GenerateAttributeString(const QList<XmlStreamAttribute>& attributes);
 // The value stored for `name` (still escaped), or "". A plain text search:
 // "ame" finds the value of "name".
 QString GetAttributeValue(const QString& attributeString, const QString& name);
-// Fills `names` and `values` with the pairs (index 0 up) and returns twice the
-// number of pairs; 0 for a blank string (the lists are then left untouched).
+// Fills `names` and `values` with the pairs (index 0 up, values in either
+// quote) and returns twice the number of pairs; 0 when there is none (the
+// lists are then left untouched).
 int GetAllAttributesNameAndValue(const QString& attributeString, QStringList& names, QStringList& values);
+
+// One attribute of an attribute string as written: its name, its quote (" or
+// ') and its value as it stands between them (still escaped).
+struct AttributePair {
+    QString name;
+    QChar quote;
+    QString value;
+    bool operator==(const AttributePair&) const = default;
+};
+// The pairs of an attribute string in order, each in either quote; reading
+// stops at what is no name="value" or name='value' pair.
+QList<AttributePair> ReadAttributePairs(const QString& attributeString);
+// The list form of pairs: a blank before each, each in its own quote.
+QString WriteAttributePairs(const QList<AttributePair>& pairs);
 
 // The local part of a qualified name; the part before the first ":" goes to
 // `prefix` (left as it was when the name has no ":" or is blank).

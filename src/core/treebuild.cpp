@@ -589,10 +589,14 @@ bool ParseIntoTree(const QString& text, DocForm& form, bool schema, XmlDocument&
 {
     if (LoadsAsParsed(form, schema)) {
         StreamedTreeLoad load(form, schema, text.size());
-        if (!LoadXMLDocStreamed(text, doc, load, form.mbUndoRedo))
+        if (LoadXMLDocStreamed(text, doc, load, form.mbUndoRedo)) {
+            load.Commit();
+            return true;
+        }
+        // White space that the stream dropped turned out to be content: the
+        // document's tree gives the document (the old tree is back).
+        if (!doc.StreamNeedsTree())
             return false;
-        load.Commit();
-        return true;
     }
     if (!LoadXMLDocFromString(text, doc, form.mbUndoRedo))
         return false;

@@ -6,6 +6,7 @@
 #include "platform/xmldom.h"
 
 #include <QList>
+#include <QSet>
 #include <algorithm>
 
 namespace {
@@ -18,6 +19,29 @@ const QString kBlankSpacePair = QStringLiteral(" xml:space=\"");
 bool IsInline(int type) { return type == NODE_TEXT || type == NODE_CDATA_SECTION || type == NODE_ENTITY_REFERENCE; }
 
 bool IsInlineNode(TreeNode node) { return node && IsInline(GetKeyType(node)); }
+
+bool BlankTag(const QString& tag)
+{
+    for (const QChar c : tag)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            return false;
+    return true;
+}
+
+// Mixed content: an element that holds text other than white space, a CDATA
+// section or an entity reference. White space between its nodes is content,
+// so nothing is added there.
+bool HoldsCharacterData(TreeNode element)
+{
+    for (TreeNode c = element.Child(); c; c = c.Next()) {
+        const int type = GetKeyType(c);
+        if (type == NODE_CDATA_SECTION || type == NODE_ENTITY_REFERENCE)
+            return true;
+        if (type == NODE_TEXT && !BlankTag(c.Tag()))
+            return true;
+    }
+    return false;
+}
 
 // Whether white space is content inside an element with this attribute
 // string, given what its parent says: xml:space="preserve" keeps it for the
@@ -70,20 +94,26 @@ bool PreservedAbove(TreeNode node)
 class Writer {
 public:
     Writer(QString& out, const QString& indent, std::vector<int32_t>* lengths = nullptr,
-           std::vector<uint8_t>* inlines = nullptr)
-        : m_out(out), m_indent(indent), m_lengths(lengths), m_inlines(inlines)
+           std::vector<uint8_t>* inlines = nullptr, std::vector<uint8_t>* flats = nullptr)
+        : m_out(out), m_indent(indent), m_lengths(lengths), m_inlines(inlines), m_flats(flats)
     {
     }
 
     // The text of `node` (at `level`) and its subtree, with the line break
-    // that follows it. Where white space is content (`preserve`, from the
-    // parent), no line break or indent is added around the node, nor inside it.
-    void Node(TreeNode node, int level, bool preserve);
-    // An element's part before its first child (it has one); returns whether
-    // white space is content inside it.
-    bool Head(TreeNode node, const QString& name, const QString& attributes, int level, bool preserve);
+    // that follows it. Where white space is content (`flat`, from the
+    // parent: xml:space="preserve" or mixed content), no line break or indent
+    // is added around the node; `space` is the xml:space rule in force.
+    void Node(TreeNode node, int level, bool flat, bool space);
+    // What holds inside an element for its children.
+    struct Inside {
+        bool flat = false;   // nothing added around them
+        bool space = false;  // xml:space="preserve" in force
+    };
+    static Inside InsideOf(TreeNode node, const QString& attributes, bool space);
+    // An element's part before its first child (it has one).
+    Inside Head(TreeNode node, const QString& name, const QString& attributes, int level, bool flat, bool space);
     // An element's part after its last child, with the line break that follows.
-    void Foot(TreeNode node, const QString& name, int level, bool preserve, bool inside);
+    void Foot(TreeNode node, const QString& name, int level, bool flat, bool flatInside);
 
 private:
     void Indent(int level)
@@ -94,46 +124,56 @@ private:
             m_out += m_indent;
     }
     // The line break after a node of that type, when a node of markup follows.
-    void After(TreeNode node, int type, bool preserve);
-    void Note(TreeNode node, qsizetype length, bool isInline);
+    void After(TreeNode node, int type, bool flat);
+    void Note(TreeNode node, qsizetype length, bool isInline, bool flatInside);
     struct Open;
-    Open Start(TreeNode node, int level, bool preserve);
+    Open Start(TreeNode node, int level, bool flat, bool space);
     void Finish(const Open& o, bool hadChildren);
 
     QString& m_out;
     const QString& m_indent;
     std::vector<int32_t>* m_lengths;
     std::vector<uint8_t>* m_inlines;
+    std::vector<uint8_t>* m_flats;
 };
 
-bool Writer::Head(TreeNode node, const QString& name, const QString& attributes, int level, bool preserve)
+Writer::Inside Writer::InsideOf(TreeNode node, const QString& attributes, bool space)
 {
-    if (!preserve && !IsInlineNode(node.Previous()))
-        Indent(level);
-    OpenTag(m_out, name, attributes);
-    const bool inside = PreservesSpace(attributes, preserve);
-    m_out += QLatin1Char('>');
-    if (!inside && !IsInlineNode(node.Child()))
-        m_out += kCrLf;
-    return inside;
+    Inside in;
+    in.space = PreservesSpace(attributes, space);
+    in.flat = in.space || HoldsCharacterData(node);
+    return in;
 }
 
-void Writer::Foot(TreeNode node, const QString& name, int level, bool preserve, bool inside)
+Writer::Inside Writer::Head(TreeNode node, const QString& name, const QString& attributes, int level, bool flat,
+                            bool space)
 {
-    if (!inside && !IsInlineNode(node.LastChild())) {
+    if (!flat && !IsInlineNode(node.Previous()))
+        Indent(level);
+    OpenTag(m_out, name, attributes);
+    const Inside in = InsideOf(node, attributes, space);
+    m_out += QLatin1Char('>');
+    if (!in.flat && !IsInlineNode(node.Child()))
+        m_out += kCrLf;
+    return in;
+}
+
+void Writer::Foot(TreeNode node, const QString& name, int level, bool flat, bool flatInside)
+{
+    if (!flatInside && !IsInlineNode(node.LastChild())) {
         m_out += kCrLf;
         Indent(level);
     }
     m_out += QLatin1String("</");
     m_out += name;
     m_out += QLatin1Char('>');
-    After(node, NODE_ELEMENT, preserve);
+    After(node, NODE_ELEMENT, flat);
 }
 
-void Writer::After(TreeNode node, int type, bool preserve)
+void Writer::After(TreeNode node, int type, bool flat)
 {
     try {
-        if (!preserve && !IsInline(type)) {
+        if (!flat && !IsInline(type)) {
             const TreeNode next = node.Next();
             if (next && !IsInlineNode(next))
                 m_out += kCrLf;
@@ -143,7 +183,7 @@ void Writer::After(TreeNode node, int type, bool preserve)
     }
 }
 
-void Writer::Note(TreeNode node, qsizetype length, bool isInline)
+void Writer::Note(TreeNode node, qsizetype length, bool isInline, bool flatInside)
 {
     if (!m_lengths)
         return;
@@ -152,9 +192,11 @@ void Writer::Note(TreeNode node, qsizetype length, bool isInline)
         const std::size_t size = id + id / 2 + 64;
         m_lengths->resize(size, 0);
         m_inlines->resize(size, 0);
+        m_flats->resize(size, 0);
     }
     (*m_lengths)[id] = int32_t(length);
     (*m_inlines)[id] = isInline ? 1 : 0;
+    (*m_flats)[id] = flatInside ? 1 : 0;
 }
 
 // A node being written: where its text starts and, for an element with
@@ -164,22 +206,22 @@ struct Writer::Open {
     qsizetype start = 0;
     int type = 0;
     int level = 0;
-    bool preserve = false;
+    bool flat = false;
     QString name;
     TreeNode child;
     int childLevel = 0;
-    bool inside = false;
+    Inside inside;
 };
 
 // Walked with a stack of the elements open, not by recursion: a tree made by
 // edits can be nested far deeper than the call stack would hold.
-void Writer::Node(TreeNode node, int level, bool preserve)
+void Writer::Node(TreeNode node, int level, bool flat, bool space)
 {
     std::vector<Open> open;
     TreeNode next = node;
     while (true) {
         if (next) {
-            Open o = Start(next, level, preserve);
+            Open o = Start(next, level, flat, space);
             if (o.child)
                 open.push_back(std::move(o));
             else
@@ -191,7 +233,8 @@ void Writer::Node(TreeNode node, int level, bool preserve)
         if (top.child) {
             next = top.child;
             level = top.childLevel;
-            preserve = top.inside;
+            flat = top.inside.flat;
+            space = top.inside.space;
             top.child = top.child.Next();
             continue;
         }
@@ -202,13 +245,13 @@ void Writer::Node(TreeNode node, int level, bool preserve)
 }
 
 // A node's text up to its children: all of it for a node without any.
-Writer::Open Writer::Start(TreeNode node, int level, bool preserve)
+Writer::Open Writer::Start(TreeNode node, int level, bool flat, bool space)
 {
     Open o;
     o.node = node;
     o.start = m_out.size();
     o.level = level;
-    o.preserve = preserve;
+    o.flat = flat;
     try {
         o.type = GetKeyType(node);
         switch (o.type) {
@@ -248,7 +291,7 @@ Writer::Open Writer::Start(TreeNode node, int level, bool preserve)
             o.name = node.Text();
             const TreeNode first = node.Child();
             if (!first) {
-                if (!preserve && !IsInlineNode(node.Previous()))
+                if (!flat && !IsInlineNode(node.Previous()))
                     Indent(level);
                 OpenTag(m_out, o.name, node.Tag());
                 m_out += QLatin1String("></");
@@ -256,13 +299,14 @@ Writer::Open Writer::Start(TreeNode node, int level, bool preserve)
                 m_out += QLatin1Char('>');
                 break;
             }
-            o.inside = Head(node, o.name, node.Tag(), level, preserve);
+            o.inside = Head(node, o.name, node.Tag(), level, flat, space);
             o.childLevel = level + 1;
             o.child = first;
             break;
         }
         case 0:  // the top node: its children only, nothing between them
             o.childLevel = level;
+            o.inside = Inside{flat, space};
             o.child = node.Child();
             break;
         default:
@@ -280,25 +324,34 @@ void Writer::Finish(const Open& o, bool hadChildren)
 {
     if (hadChildren && o.type == NODE_ELEMENT) {
         try {
-            Foot(o.node, o.name, o.level, o.preserve, o.inside);
+            Foot(o.node, o.name, o.level, o.flat, o.inside.flat);
         } catch (...) {
             ReportCurrentError(QStringLiteral("m_tvXML@GetTreeNodesXML"));
         }
     } else {
-        After(o.node, o.type, o.preserve);
+        After(o.node, o.type, o.flat);
     }
-    Note(o.node, m_out.size() - o.start, IsInline(o.type));
+    Note(o.node, m_out.size() - o.start, IsInline(o.type), o.inside.flat);
 }
 
-// The level and the white space rule a node is written with, from the top node.
+// The level and the white space rules a node is written with, from the top
+// node: xml:space in force, and whether nothing is added around it.
 struct Context {
     int level = 0;
-    bool preserve = false;
+    bool space = false;
+    bool flat = false;
 };
 
 Context ContextOf(TreeNode node)
 {
-    return Context{GetNodeLevel(node), GetKeyType(node) != 0 && PreservedAbove(node)};
+    Context c;
+    c.level = GetNodeLevel(node);
+    if (GetKeyType(node) == 0)
+        return c;
+    c.space = PreservedAbove(node);
+    const TreeNode parent = node.Parent();
+    c.flat = c.space || (parent && GetKeyType(parent) == NODE_ELEMENT && HoldsCharacterData(parent));
+    return c;
 }
 
 bool SameText(const QString& a, const QString& b)
@@ -361,7 +414,7 @@ QString GetTreeNodesXML(TreeNode node, const QString& indent)
     if (!node)
         return out;
     const Context c = ContextOf(node);
-    Writer(out, indent).Node(node, c.level, c.preserve);
+    Writer(out, indent).Node(node, c.level, c.flat, c.space);
     return out;
 }
 
@@ -377,6 +430,8 @@ void TreeTextCache::Invalidate()
     m_childrenBefore.clear();
     m_checkParent = TreeNode();
     m_checkPart.clear();
+    m_checkTags.clear();
+    m_retagged.clear();
     m_form = Form::Unknown;
     m_previousForm = Form::Unknown;
 }
@@ -386,7 +441,7 @@ QString TreeTextCache::WriteWhole(TreeNode top, const QString& indent, qsizetype
     QString out;
     out.reserve(sizeHint + sizeHint / 16 + 256);
     const Context c = ContextOf(top);
-    Writer(out, indent, &m_length, &m_inline).Node(top, c.level, c.preserve);
+    Writer(out, indent, &m_length, &m_inline, &m_flat).Node(top, c.level, c.flat, c.space);
     // Only the document's top node keeps its text: a part below another node
     // would be written at other levels than its own.
     if (top.Parent().IsNull() && GetKeyType(top) == 0) {
@@ -400,6 +455,7 @@ QString TreeTextCache::WriteWhole(TreeNode top, const QString& indent, qsizetype
     }
     m_region = Region();
     m_childrenBefore.clear();
+    m_retagged.clear();
     m_form = Form::Unknown;
     m_previousForm = Form::Unknown;
     return out;
@@ -432,11 +488,263 @@ qsizetype TreeTextCache::StartOf(TreeNode node) const
     return pos;
 }
 
+bool TreeTextCache::RetagInPlace(TreeNode top, Stretch* changed)
+{
+    // Each element once, the shallower first: where an element starts rests
+    // on the heads of the elements above it as the text kept has them, which
+    // holds once those are known to have changed no more than attributes.
+    std::vector<std::pair<int, TreeNode>> nodes;
+    {
+        QSet<uint32_t> seen;
+        seen.reserve(qsizetype(m_retagged.size()));
+        for (const TreeNode& n : m_retagged)
+            if (!seen.contains(n.Id())) {
+                seen.insert(n.Id());
+                nodes.emplace_back(Depth(n), n);
+            }
+    }
+    std::stable_sort(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    // For the nodes met, by slot: where the part starts in the text kept, the
+    // level it is written at and whether nothing is added around it (its
+    // parent's children laid out flat, as last written), and an element's
+    // part before its first child (-1 until known). Only the nodes on the way
+    // down to those changed are met, however large the tree.
+    struct Place {
+        qsizetype start = 0;
+        qsizetype head = -1;
+        int level = 1;
+        bool flat = false;
+    };
+    const std::size_t slotCount = std::min(m_length.size(), m_flat.size());
+    QHash<uint32_t, Place> places;
+    places.reserve(qsizetype(nodes.size()) * 4);
+    // Parents of many children: the lengths of their children before each, and in all.
+    QHash<uint32_t, std::vector<qsizetype>> sums;
+    constexpr int kWalked = 16;
+    const auto sumsOf = [&](TreeNode parent) -> const std::vector<qsizetype>& {
+        auto it = sums.find(parent.Id());
+        if (it == sums.end()) {
+            std::vector<qsizetype> v;
+            v.reserve(std::size_t(parent.Children()) + 1);
+            qsizetype sum = 0;
+            for (TreeNode c = parent.Child(); c; c = c.Next()) {
+                v.push_back(sum);
+                sum += Length(c);
+            }
+            v.push_back(sum);
+            it = sums.insert(parent.Id(), std::move(v));
+        }
+        return *it;
+    };
+    const auto lengthBefore = [&](TreeNode node) {
+        const TreeNode parent = node.Parent();
+        if (parent.Children() > kWalked)
+            return sumsOf(parent)[std::size_t(node.Row())];
+        qsizetype sum = 0;
+        for (TreeNode p = node.Previous(); p; p = p.Previous())
+            sum += Length(p);
+        return sum;
+    };
+    const auto childrenLength = [&](TreeNode element) {
+        if (element.Children() > kWalked)
+            return sumsOf(element).back();
+        qsizetype sum = 0;
+        for (TreeNode c = element.Child(); c; c = c.Next())
+            sum += Length(c);
+        return sum;
+    };
+    // The element's part after its last child, as the writer's Foot wrote it.
+    const auto footLength = [&](TreeNode element, int level, bool flat) {
+        qsizetype foot = element.Text().size() + 3;
+        if (m_flat[element.Id()] == 0 && !IsInlineNode(element.LastChild()))
+            foot += kCrLf.size() + qsizetype(std::max(0, level - 1)) * m_indent.size();
+        if (!flat) {
+            const TreeNode next = element.Next();
+            if (next && !IsInlineNode(next))
+                foot += kCrLf.size();
+        }
+        return foot;
+    };
+    const auto headOf = [&](TreeNode element) {
+        Place& p = places[element.Id()];
+        if (p.head < 0)
+            p.head = Length(element) - childrenLength(element) - footLength(element, p.level, p.flat);
+        return p.head;
+    };
+    // Places the node and the elements above it; false for a node beyond the
+    // lengths kept.
+    const auto place = [&](TreeNode node) {
+        std::vector<TreeNode> chain;
+        for (TreeNode n = node; n && n != top; n = n.Parent()) {
+            if (n.Id() >= slotCount)
+                return false;
+            if (places.contains(n.Id()))
+                break;
+            chain.push_back(n);
+        }
+        for (auto c = chain.rbegin(); c != chain.rend(); ++c) {
+            const TreeNode parent = c->Parent();
+            const uint32_t id = c->Id();
+            Place p;
+            if (parent == top) {
+                p.start = lengthBefore(*c);
+            } else {
+                const uint32_t pid = parent.Id();
+                const qsizetype head = headOf(parent);
+                const Place& above = places[pid];
+                p.start = above.start + head + lengthBefore(*c);
+                p.level = above.level + 1;
+                p.flat = m_flat[pid] != 0;
+            }
+            places.insert(id, p);
+        }
+        return true;
+    };
+
+    struct Edit {
+        qsizetype at = 0;
+        qsizetype oldLength = 0;
+        QString tag;
+        TreeNode node;
+    };
+    std::vector<Edit> edits;
+    const QString crlf = kCrLf;
+    for (const auto& [depth, node] : nodes) {
+        if (GetKeyType(node) != NODE_ELEMENT || !InsideTop(node))
+            return false;
+        const QString name = node.Text();
+        if (!place(node))
+            return false;
+        const qsizetype start = places.value(node.Id()).start;
+        const qsizetype length = Length(node);
+        if (start < 0 || length <= 0 || start + length > m_text.size())
+            return false;
+        const QStringView text(m_text);
+        // Where its start tag ends: before its first child (and the line
+        // break there), or before its end tag.
+        qsizetype tagEnd = 0;
+        if (node.Child()) {
+            tagEnd = start + headOf(node);
+            if (tagEnd - start >= 2 && text.mid(tagEnd - 2, 2) == crlf)
+                tagEnd -= 2;
+        } else {
+            qsizetype end = start + length;
+            if (end - start >= 2 && text.mid(end - 2, 2) == crlf)
+                end -= 2;
+            const QString closing = QLatin1String("</") + name + QLatin1Char('>');
+            if (end - start < closing.size() || text.mid(end - closing.size(), closing.size()) != closing)
+                return false;
+            tagEnd = end - closing.size();
+        }
+        if (tagEnd <= start || tagEnd > start + length || text.at(tagEnd - 1) != QLatin1Char('>'))
+            return false;
+        qsizetype open = start;
+        if (!m_indent.isEmpty())
+            while (text.mid(open, m_indent.size()) == m_indent && open < tagEnd)
+                open += m_indent.size();
+        const QStringView old = text.mid(open, tagEnd - open);
+        // Its name as it was: "<", the name, then a blank or the end.
+        if (old.size() < name.size() + 2 || old.at(0) != QLatin1Char('<') || old.mid(1, name.size()) != name
+            || (old.at(name.size() + 1) != QLatin1Char(' ') && old.at(name.size() + 1) != QLatin1Char('>')))
+            return false;
+        QString now;
+        OpenTag(now, name, node.Tag());
+        now += QLatin1Char('>');
+        if (now == old)
+            continue;
+        // The white space rule decides the text around: not in place.
+        if (old.contains(QLatin1String("xml:space")) || now.contains(QLatin1String("xml:space")))
+            return false;
+        edits.push_back(Edit{open, old.size(), now, node});
+    }
+    m_retagged.clear();
+    if (edits.empty()) {
+        if (changed)
+            *changed = Stretch{0, 0, 0};
+        return true;
+    }
+    std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at < b.at; });
+
+    qsizetype growth = 0;
+    for (const Edit& e : edits)
+        growth += e.tag.size() - e.oldLength;
+    QString text;
+    text.reserve(m_text.size() + std::max<qsizetype>(0, growth));
+    qsizetype from = 0;
+    for (const Edit& e : edits) {
+        text.append(QStringView(m_text).mid(from, e.at - from));
+        text.append(e.tag);
+        from = e.at + e.oldLength;
+    }
+    text.append(QStringView(m_text).mid(from));
+    for (const Edit& e : edits) {
+        const qsizetype delta = e.tag.size() - e.oldLength;
+        if (delta != 0)
+            for (TreeNode a = e.node; a && a != top; a = a.Parent())
+                m_length[a.Id()] += int32_t(delta);
+    }
+    if (top.Id() < m_length.size())
+        m_length[top.Id()] = int32_t(text.size());
+
+    // The check: the declaration and document type, then the elements down
+    // to each one written again (those whose namespaces it may use), each
+    // opened once, in document order.
+    QString check;
+    check.reserve(qsizetype(edits.size()) * 128 + 256);
+    Writer w(check, m_indent);
+    for (TreeNode c = top.Child(); c; c = c.Next()) {
+        const int type = GetKeyType(c);
+        if ((type == NODE_PROCESSING_INSTRUCTION && c == top.Child() && c.Text() == QLatin1String("xml"))
+            || type == NODE_DOCUMENT_TYPE)
+            w.Node(c, 1, true, false);
+    }
+    std::vector<TreeNode> opened;
+    const auto close = [&] {
+        check += QLatin1String("</");
+        check += opened.back().Text();
+        check += QLatin1Char('>');
+        opened.pop_back();
+    };
+    for (const Edit& e : edits) {
+        // What the elements above give a start tag is their namespaces: the
+        // top one and those that declare some are written, the others not.
+        std::vector<TreeNode> chain{e.node};
+        for (TreeNode n = e.node.Parent(); n && n != top; n = n.Parent())
+            if (n.Parent() == top || n.TagView().contains(QLatin1String("xmlns")))
+                chain.push_back(n);
+        std::reverse(chain.begin(), chain.end());
+        std::size_t same = 0;
+        while (same < opened.size() && same < chain.size() && opened[same] == chain[same])
+            ++same;
+        while (opened.size() > same)
+            close();
+        for (std::size_t i = same; i < chain.size(); ++i) {
+            OpenTag(check, chain[i].Text(), chain[i].Tag());
+            check += QLatin1Char('>');
+            opened.push_back(chain[i]);
+        }
+    }
+    while (!opened.empty())
+        close();
+
+    const Edit& first = edits.front();
+    const Edit& last = edits.back();
+    if (changed)
+        *changed = Stretch{first.at, last.at + last.oldLength - first.at, last.at + last.oldLength - first.at + growth};
+    m_text = text;
+    m_checkTags = check;
+    m_previousForm = m_form;
+    m_form = Form::Unknown;
+    return true;
+}
+
 QString TreeTextCache::Text(TreeNode top, const QString& indent, const QString& shown, Stretch* changed,
                            bool shownWellFormed)
 {
     m_checkParent = TreeNode();
     m_checkPart.clear();
+    m_checkTags.clear();
     m_wroteWhole = false;
     auto whole = [&] {
         const QString out = WriteWhole(top, indent, shown.size());
@@ -449,6 +757,13 @@ QString TreeTextCache::Text(TreeNode top, const QString& indent, const QString& 
     };
     if (!m_valid || m_all || top != m_top || indent != m_indent || !SameText(shown, m_text))
         return whole();
+    if (!m_retagged.empty()) {
+        if (m_region.parent.IsNull() && RetagInPlace(top, changed))
+            return m_text;
+        TouchRetagged();
+        if (m_all)
+            return whole();
+    }
     if (m_region.parent.IsNull()) {
         if (changed)
             *changed = Stretch{0, 0, 0};
@@ -477,6 +792,13 @@ QString TreeTextCache::Text(TreeNode top, const QString& indent, const QString& 
             }
         }
     }
+    // An element that came to hold character data, or ceased to, lays its
+    // children out otherwise: it is written again as a whole.
+    if (parent != top && parent.Id() < m_flat.size() &&
+        (m_flat[parent.Id()] != 0) != Writer::InsideOf(parent, parent.Tag(), ContextOf(parent).space).flat) {
+        r = Region{parent.Parent(), parent, parent};
+        parent = r.parent;
+    }
     const TreeNode first = r.first ? r.first : parent.Child();
     const TreeNode last = r.last ? r.last : parent.LastChild();
     if (!first || !last || first.Row() > last.Row())
@@ -491,10 +813,9 @@ QString TreeTextCache::Text(TreeNode top, const QString& indent, const QString& 
     for (TreeNode c = last.Next(); c; c = c.Next())
         outside += Length(c);
     qsizetype inner = m_text.size();
-    bool inside = false;
+    Writer::Inside inside;
     if (parent != top) {
-        const Context pc = ContextOf(parent);
-        inside = PreservesSpace(parent.Tag(), pc.preserve);
+        inside = Writer::InsideOf(parent, parent.Tag(), ContextOf(parent).space);
         inner = Length(parent) - HeadLength(parent) - FootLength(parent);
     }
     const qsizetype oldLength = inner - outside;
@@ -504,11 +825,11 @@ QString TreeTextCache::Text(TreeNode top, const QString& indent, const QString& 
     QString part;
     const int level = GetNodeLevel(first);
     {
-        Writer w(part, indent, &m_length, &m_inline);
+        Writer w(part, indent, &m_length, &m_inline, &m_flat);
         for (TreeNode n = first;; n = n.Next()) {
             if (!n)
                 return whole();
-            w.Node(n, level, inside);
+            w.Node(n, level, inside.flat, inside.space);
             if (n == last)
                 break;
         }
@@ -550,7 +871,7 @@ qsizetype TreeTextCache::HeadLength(TreeNode element) const
 {
     const Context c = ContextOf(element);
     QString head;
-    Writer(head, m_indent).Head(element, element.Text(), element.Tag(), c.level, c.preserve);
+    Writer(head, m_indent).Head(element, element.Text(), element.Tag(), c.level, c.flat, c.space);
     return head.size();
 }
 
@@ -558,7 +879,8 @@ qsizetype TreeTextCache::FootLength(TreeNode element) const
 {
     const Context c = ContextOf(element);
     QString foot;
-    Writer(foot, m_indent).Foot(element, element.Text(), c.level, c.preserve, PreservesSpace(element.Tag(), c.preserve));
+    Writer(foot, m_indent)
+        .Foot(element, element.Text(), c.level, c.flat, Writer::InsideOf(element, element.Tag(), c.space).flat);
     return foot.size();
 }
 
@@ -638,6 +960,8 @@ void TreeTextCache::FindPartToCheck(const QString& shown)
 
 QString TreeTextCache::CheckText() const
 {
+    if (!m_checkTags.isEmpty())
+        return m_checkTags;
     if (m_checkParent.IsNull())
         return QString();
     QList<TreeNode> chain;
@@ -652,7 +976,7 @@ QString TreeTextCache::CheckText() const
         const int type = GetKeyType(c);
         if ((type == NODE_PROCESSING_INSTRUCTION && c == m_top.Child() && c.Text() == QLatin1String("xml"))
             || type == NODE_DOCUMENT_TYPE)
-            w.Node(c, 1, true);
+            w.Node(c, 1, true, false);
     }
     for (const TreeNode& a : chain) {
         OpenTag(out, a.Text(), a.Tag());
@@ -669,14 +993,14 @@ QString TreeTextCache::CheckText() const
 
 int32_t TreeTextCache::OpeningPosition(TreeNode node, const QString& shown) const
 {
-    if (!m_valid || m_all || !m_region.parent.IsNull() || !node || node == m_top || !InsideTop(node)
-        || !SameText(shown, m_text))
+    if (!m_valid || m_all || !m_region.parent.IsNull() || !m_retagged.empty() || !node || node == m_top
+        || !InsideTop(node) || !SameText(shown, m_text))
         return 0;
     const int type = GetKeyType(node);
     if (IsUnnumberedType(type))
         return 0;
     qsizetype pos = StartOf(node);
-    if (type == NODE_ELEMENT && !PreservedAbove(node) && !IsInlineNode(node.Previous()))
+    if (type == NODE_ELEMENT && !ContextOf(node).flat && !IsInlineNode(node.Previous()))
         pos += qsizetype(GetNodeLevel(node) - 1) * m_indent.size();
     if (pos < 0 || pos >= m_text.size() || m_text.at(pos) != QLatin1Char('<'))
         return 0;
@@ -734,10 +1058,19 @@ bool TreeTextCache::Follows(TreeNode parent)
     return InsideTop(parent);
 }
 
+void TreeTextCache::TouchRetagged()
+{
+    std::vector<TreeNode> retagged;
+    retagged.swap(m_retagged);
+    for (const TreeNode& node : retagged)
+        Touch(node.Parent(), node, node);
+}
+
 void TreeTextCache::AboutToInsert(TreeNode parent, int row)
 {
     if (!Follows(parent))
         return;
+    TouchRetagged();
     KeepChildrenState(parent);
     TreeStore* store = parent.Store();
     const TreeNode before = row > 0 ? store->ChildAt(parent, row - 1) : TreeNode();
@@ -749,6 +1082,8 @@ void TreeTextCache::AboutToRemove(TreeNode parent, int row)
 {
     if (!Follows(parent))
         return;
+    // While every node changed is still there to be found.
+    TouchRetagged();
     const TreeNode gone = parent.Store()->ChildAt(parent, row);
     if (!gone) {
         m_all = true;
@@ -767,7 +1102,11 @@ void TreeTextCache::Changed(TreeNode node)
     const std::size_t id = node.Id();
     const bool wasInline = id < m_inline.size() && m_inline[id] != 0;
     if (nowInline == wasInline) {
-        Touch(parent, node, node);
+        // An element's change may be one of its attributes alone.
+        if (GetKeyType(node) == NODE_ELEMENT)
+            m_retagged.push_back(node);
+        else
+            Touch(parent, node, node);
         return;
     }
     // A change of kind: the neighbours' line breaks and indents change with it.

@@ -38,6 +38,9 @@ void Step(F&& f)
 
 QString LastErrorText() { return goParseError ? ParseErrorText(*goParseError) : QString(); }
 
+// Why a value with a raw double quote is refused.
+const QString kRawQuoteReason = QStringLiteral("Unescaped '\"' not allowed in attributes values: type it as &quot;");
+
 // How much of a document's text a message shows: about a line's worth.
 constexpr qsizetype kMessageTextLength = 100;
 
@@ -108,6 +111,9 @@ bool LoadWith(const QString& text, XmlDocument& doc, bool quiet, Parse&& parse)
         goParseError.reset();
         return true;
     }
+    // A stream that stopped for the document's tree: no error of the text.
+    if (doc.StreamNeedsTree())
+        return false;
     FailParse(doc.ParseError(), quiet);
     return false;
 }
@@ -159,7 +165,7 @@ QString GetXMLParseErrorString(const XmlParseError& error)
 void PointToErrorPos(const XmlParseError& error)
 {
     try {
-        StatusBar1().SetPanelText(2, QString::number(error.line) + QStringLiteral(" , ") +
+        StatusBar1().SetPanelText(2, QStringLiteral("Ln ") + QString::number(error.line) + QStringLiteral(" , Col ") +
                                          QString::number(error.linePos));
         DocForm* form = ActiveForm();
         if (!form)
@@ -216,14 +222,14 @@ QString convertStringToXML(const QString& text)
     return result;
 }
 
-int16_t GetSelTextType(const QString& text)
+int16_t GetSelTextType(const QString& text, const QString& documentType)
 {
     int16_t result = 0;
     try {
         if (text.contains(QLatin1Char('<'))) {
             if (ValidateXML(text, true))
                 result = 1;
-            else if (ValidateXML(QStringLiteral("<temp> ") + text + QStringLiteral(" </temp>"), true))
+            else if (ValidateXML(documentType + QStringLiteral("<temp> ") + text + QStringLiteral(" </temp>"), true))
                 result = 100;
             else
                 result = -1;
@@ -334,7 +340,7 @@ bool ValidateNodeAttributeValue(const QString& value, const QString& elementName
             error.line = 1;
             error.linePos = long(opening.size() + quote + 1);
             error.filePos = error.linePos;
-            error.reason = QStringLiteral("Unescaped '\"' not allowed in attributes values: type it as &quot;");
+            error.reason = kRawQuoteReason;
             error.srcText = fragment;
             FailParse(error, true);
         } else if (ValidateXML(fragment, true)) {
@@ -384,4 +390,179 @@ QString NamespaceDeclarationsInScope(TreeNode node, const QString& except)
         ReportCurrentError(QStringLiteral("mXMLEdit@NamespaceDeclarationsInScope"));
     }
     return result;
+}
+
+// ------------------------------------------------------------ checks before an edit
+
+namespace {
+
+const QString kNameRuleTitle = QStringLiteral("XML node name fomula");
+const QString kNameRuleText =
+    QStringLiteral("Sample:Abc") + kCrLf +
+    QStringLiteral("XML node name ::= (Letter | '_' | ':') (Letter | Digit | '.' | '-' | '_' | ':' | CombiningChar | "
+                   "Extender)");
+
+CheckVerdict Failed(const QString& title, const QString& text) { return CheckVerdict{title, text}; }
+
+// The parser's reason and place, as a check's message shows them.
+QString ReasonOf(const XmlDocument& doc)
+{
+    const XmlParseError& e = doc.ParseError();
+    return ForMessage(e.reason, 0);
+}
+
+// A half of a surrogate pair without its other half: no character at all,
+// which no encoding can write.
+bool LoneSurrogate(const QString& text, QString& what)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate()) {
+            what = QStringLiteral("A half of a surrogate pair (U+%1) stands alone at character %2: it is no character.")
+                       .arg(QString::number(c.unicode(), 16).toUpper())
+                       .arg(i + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Parses `text`; a failure gives the verdict with `title` and the parser's reason.
+CheckVerdict ParseCheck(const QString& text, const QString& title, XmlDocument& doc)
+{
+    if (doc.LoadXml(text))
+        return {};
+    return Failed(title, ReasonOf(doc));
+}
+
+CheckVerdict ParseCheck(const QString& text, const QString& title)
+{
+    XmlDocument doc;
+    return ParseCheck(text, title, doc);
+}
+
+// The surrogate check first, then the parse.
+CheckVerdict CharactersAndParse(const QString& value, const QString& text, const QString& title)
+{
+    QString what;
+    if (LoneSurrogate(value, what))
+        return Failed(title, what);
+    return ParseCheck(text, title);
+}
+
+}  // namespace
+
+CheckVerdict CheckNodeName(const QString& name)
+{
+    QString what;
+    if (name.isEmpty() || LoneSurrogate(name, what))
+        return Failed(kNameRuleTitle, kNameRuleText);
+    XmlDocument doc;
+    if (!doc.LoadXml(QStringLiteral("<") + Local(name) + QStringLiteral("/>")))
+        return Failed(kNameRuleTitle, kNameRuleText);
+    return {};
+}
+
+CheckVerdict CheckElementInPlace(const QString& name, const QString& attributes, const DocumentPlace& place,
+                                 const QString& title)
+{
+    return CharactersAndParse(name + attributes,
+                              place.documentType + place.openTags + QLatin1Char('<') + name + QLatin1Char(' ') +
+                                  attributes + QStringLiteral(" />") + place.closeTags,
+                              title);
+}
+
+CheckVerdict CheckNodeAttributes(const QString& attributes, const QString& elementName, const QString& documentType)
+{
+    return CharactersAndParse(attributes,
+                              documentType + QLatin1Char('<') + Local(elementName) + QLatin1Char(' ') + attributes +
+                                  QStringLiteral(" />"),
+                              QStringLiteral("This is not valid attributes"));
+}
+
+CheckVerdict CheckNodeAttributeName(const QString& attributeName, const QString& elementName)
+{
+    return CharactersAndParse(attributeName,
+                              QLatin1Char('<') + Local(elementName) + QLatin1Char(' ') + Local(attributeName) +
+                                  QStringLiteral("=\"\"/>"),
+                              QStringLiteral("This is not a validate attribute name"));
+}
+
+CheckVerdict CheckNodeAttributeValue(const QString& value, const QString& elementName, const QString& attributeName,
+                                     const QString& documentType)
+{
+    // A double quote would end the value early (as ValidateNodeAttributeValue says).
+    if (value.contains(QLatin1Char('"')))
+        return Failed(QStringLiteral("This is not a validate attribute value"), kRawQuoteReason);
+    return CharactersAndParse(value,
+                              documentType + QLatin1Char('<') + Local(elementName) + QLatin1Char(' ') +
+                                  Local(attributeName) + QStringLiteral("=\"") + value + QStringLiteral("\"/>"),
+                              QStringLiteral("This is not a validate attribute value"));
+}
+
+CheckVerdict CheckNodeText(const QString& text, const QString& documentType)
+{
+    const QString title = QStringLiteral("This is not a validate node text");
+    QString what;
+    if (LoneSurrogate(text, what))
+        return Failed(title, what);
+    XmlDocument doc;
+    const CheckVerdict parsed =
+        ParseCheck(documentType + QStringLiteral("<r>") + text + QStringLiteral("</r>"), title, doc);
+    if (!parsed.Passed())
+        return parsed;
+    // A text holds character data only: markup in it would become nodes of
+    // their own when the text is read again.
+    for (XmlNode c = doc.DocumentElement().FirstChild(); c; c = c.NextSibling()) {
+        const int type = c.NodeType();
+        if (type != NODE_TEXT && type != NODE_ENTITY_REFERENCE)
+            return Failed(title, QStringLiteral("A text holds no markup: write \"<\" as \"&lt;\" and \"&\" as \"&amp;\"."));
+    }
+    return {};
+}
+
+CheckVerdict CheckNodeValue(int type, const QString& name, const QString& value)
+{
+    switch (type) {
+    case NODE_CDATA_SECTION:
+        if (value.contains(QStringLiteral("]]>")))
+            return Failed(QStringLiteral("This is not a valid CDATA section"),
+                          QStringLiteral("A CDATA section cannot hold \"]]>\", which ends it."));
+        return CharactersAndParse(value, QStringLiteral("<r><![CDATA[") + value + QStringLiteral("]]></r>"),
+                                  QStringLiteral("This is not a valid CDATA section"));
+    case NODE_COMMENT:
+        if (value.contains(QStringLiteral("--")) || value.endsWith(QLatin1Char('-')))
+            return Failed(QStringLiteral("This is not a valid comment"),
+                          QStringLiteral("A comment cannot hold \"--\" or end with \"-\"."));
+        return CharactersAndParse(value, QStringLiteral("<r><!--") + value + QStringLiteral("--></r>"),
+                                  QStringLiteral("This is not a valid comment"));
+    case NODE_PROCESSING_INSTRUCTION:
+        if (name.compare(QLatin1String("xml"), Qt::CaseInsensitive) == 0) {
+            if (value.contains(QStringLiteral("?>")))
+                return Failed(QStringLiteral("This is not a valid XML declaration"),
+                              QStringLiteral("The declaration cannot hold \"?>\", which ends it."));
+            return CharactersAndParse(value, QStringLiteral("<?xml ") + value + QStringLiteral("?><r/>"),
+                                      QStringLiteral("This is not a valid XML declaration"));
+        }
+        if (value.contains(QStringLiteral("?>")))
+            return Failed(QStringLiteral("This is not a valid processing instruction"),
+                          QStringLiteral("An instruction cannot hold \"?>\", which ends it."));
+        return CharactersAndParse(value, QStringLiteral("<r><?") + name + QLatin1Char(' ') + value + QStringLiteral("?></r>"),
+                                  QStringLiteral("This is not a valid processing instruction"));
+    case NODE_DOCUMENT_TYPE: {
+        // Its declaration with an element of its name.
+        const QString declared = value.section(QRegularExpression(QStringLiteral("[\\s\\[]")), 0, 0,
+                                               QString::SectionSkipEmpty);
+        return CharactersAndParse(value,
+                                  QStringLiteral("<!DOCTYPE ") + value + QStringLiteral("><") +
+                                      (declared.isEmpty() ? QStringLiteral("r") : declared) + QStringLiteral("/>"),
+                                  QStringLiteral("This is not a valid document type"));
+    }
+    default:
+        return {};
+    }
 }

@@ -24,7 +24,9 @@ extern ParseErrorRef goParseError;
 bool LoadXMLDocFromString(const QString& text, XmlDocument& doc, bool quiet);
 // The same, the document's nodes handed to `sink` as they are parsed
 // (XmlDocument::StreamXml); a failed parse has called the sink's Failed()
-// before the error is shown.
+// before the error is shown. A stream that stopped because only the
+// document's tree can give the text (doc.StreamNeedsTree()) returns false
+// and shows nothing.
 bool LoadXMLDocStreamed(const QString& text, XmlDocument& doc, XmlStreamSink& sink, bool quiet);
 
 // The seven lines "ErrorCode:", "FilePos:", "Line:", "LinePos:", "Reason:",
@@ -38,7 +40,7 @@ QString ParseErrorPlace(const XmlParseError& error);
 // ParseErrorText; with the active window's text tab shown, also points to
 // the error (PointToErrorPos).
 QString GetXMLParseErrorString(const XmlParseError& error);
-// Status panel 2 := "line , linepos"; selects the character at the error's
+// Status panel 2 := "Ln line , Col linepos", as the caret's place reads; selects the character at the error's
 // line and column in the active window's focused text pane (by the file
 // position when the window has no panes).
 void PointToErrorPos(const XmlParseError& error);
@@ -47,8 +49,10 @@ void PointToErrorPos(const XmlParseError& error);
 QString convertStringToXML(const QString& text);
 
 // What a text dropped on the tree is: 1 a document, 100 a sequence of nodes,
-// 2 an attribute list, -1 none of these.
-int16_t GetSelTextType(const QString& text);
+// 2 an attribute list, -1 none of these. `documentType` (a document type
+// declaration, or "") goes before the trial parses, so that the entities the
+// document declares read as declared.
+int16_t GetSelTextType(const QString& text, const QString& documentType = {});
 
 // Trial parses (quiet); each tells the user of a failure as its message says.
 // The element's name is used without its prefix. An attribute list or a text
@@ -68,3 +72,43 @@ bool ValidateNodeAttributeValue(const QString& value, const QString& elementName
 // "" for no node.
 QString NamespaceDeclarationsInScope(TreeNode node, const QString& except = {});
 bool ValidateXML(const QString& text, bool quiet);
+
+// Checks of a value or a name before it goes into the tree, as XML and the
+// program's own parser require, without a message box, a beep or the status
+// bar (the caller shows the verdict). Each parses a small text; the
+// document's type declaration (`documentType`, "" for none) goes first where
+// a value may hold entity references, so that they read as declared.
+struct CheckVerdict {
+    QString title;  // the message's title; empty when the check passed
+    QString text;   // the message
+    bool Passed() const { return title.isEmpty(); }
+    bool operator==(const CheckVerdict&) const = default;
+};
+// The elements around a place of the document: the document type line, the
+// start tags of the elements from the document element in, and their end
+// tags; a name's prefix is checked where it would stand.
+struct DocumentPlace {
+    QString documentType;
+    QString openTags;
+    QString closeTags;
+};
+// An element's name by the name rule (ValidateNodeName's message).
+CheckVerdict CheckNodeName(const QString& name);
+// An element with this name and attribute string, where it stands: prefixes
+// declared, attributes not repeated, references declared. `title` names the
+// message of a failure.
+CheckVerdict CheckElementInPlace(const QString& name, const QString& attributes, const DocumentPlace& place,
+                                 const QString& title);
+// An attribute list, an attribute's name and value by their rules, as the
+// Validate functions above check them.
+CheckVerdict CheckNodeAttributes(const QString& attributes, const QString& elementName, const QString& documentType);
+CheckVerdict CheckNodeAttributeName(const QString& attributeName, const QString& elementName);
+CheckVerdict CheckNodeAttributeValue(const QString& value, const QString& elementName, const QString& attributeName,
+                                     const QString& documentType);
+// A text as a text node holds it (escaped): character data and references
+// to declared entities, no markup.
+CheckVerdict CheckNodeText(const QString& text, const QString& documentType);
+// The value of a CDATA section (4), a processing instruction (7, `name` its
+// target; "xml" the XML declaration), a comment (8) or the document type
+// (10, its declaration after "<!DOCTYPE "); any other type passes.
+CheckVerdict CheckNodeValue(int type, const QString& name, const QString& value);

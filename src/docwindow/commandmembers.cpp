@@ -10,8 +10,11 @@
 
 #include "docwindow/docwindow.h"
 #include "docwindow/frmxmledit.h"
+#include "core/errorreporter.h"
 #include "platform/error.h"
+#include "schema/annotationmodes.h"
 #include "schema/schemaview.h"
+#include "tableview/tableview.h"
 #include "textview/textview.h"
 
 namespace {
@@ -31,17 +34,24 @@ void DocWindow::AddNewListViewNodeText() {}
 void DocWindow::AddNewListViewCommentNode() {}
 void DocWindow::SelectAllAtListView() {}
 
-// The table's commands (both kinds).
+// The table's commands (both kinds): the clipboard's and the deletes to come.
 void DocWindow::CopyAtTableView() {}
 void DocWindow::CutAtTableView() {}
 void DocWindow::PasteAtTableView() {}
 void DocWindow::DeleteAtTableView() {}
 void DocWindow::SelectAllAtTableView() {}
-void DocWindow::GridEditHeader(int16_t, int16_t) {}
-void DocWindow::hfgrdTableView_DblClick(int16_t) {}
 QString DocWindow::CopyTableAsHTML() { return QString(); }
-void DocWindow::Ascending() {}
-void DocWindow::Descending() {}
+void DocWindow::GridEdit(int16_t i_iGrid, int16_t KeyAscii)
+{
+    tableView->GridEdit(tableView->hfgrdTableView(i_iGrid), tableView->txtTView, KeyAscii);
+}
+void DocWindow::GridEditHeader(int16_t i_iGrid, int16_t KeyAscii)
+{
+    tableView->GridEditHeader(tableView->hfgrdTableView(i_iGrid), tableView->txtTViewHeader, KeyAscii);
+}
+void DocWindow::hfgrdTableView_DblClick(int16_t Index) { tableView->hfgrdTableView_DblClick(Index); }
+void DocWindow::Ascending() { tableView->Ascending(); }
+void DocWindow::Descending() { tableView->Descending(); }
 
 // Undo and redo (both kinds). The text panes' clipboard is in
 // textview/textclipboard.cpp, find and replace in textview/frmfind.cpp.
@@ -75,16 +85,30 @@ void frmSXMLEdit::AddNewAttrAtCV() {}
 void frmSXMLEdit::AddNewCommentAtCV() {}
 void frmSXMLEdit::AddNewNodeTextAtCV() {}
 void frmSXMLEdit::GenXMLBySchema() { schemaView->GenXMLBySchema(); }
-void frmSXMLEdit::EnableMSSQL() {}
-void frmSXMLEdit::DisableMSSQL() {}
-void frmSXMLEdit::EnableOracle() {}
-void frmSXMLEdit::DisableOracle() {}
+
+// The annotation modes: the flag changes first, whatever follows.
+namespace {
+void SwitchMode(frmSXMLEdit& w, bool& flag, const AnnotationMode& mode, bool on, const char* name)
+{
+    flag = on;
+    try {
+        w.schemaView->SwitchAnnotationMode(mode, on);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmSXMLEdit.") + QLatin1String(name));
+    }
+}
+}  // namespace
+
+void frmSXMLEdit::EnableMSSQL() { SwitchMode(*this, mbEnabledMsSQL, MsSqlAnnotations(), true, "EnableMSSQL"); }
+void frmSXMLEdit::DisableMSSQL() { SwitchMode(*this, mbEnabledMsSQL, MsSqlAnnotations(), false, "DisableMSSQL"); }
+void frmSXMLEdit::EnableOracle() { SwitchMode(*this, mbEnabledOracle, OracleAnnotations(), true, "EnableOracle"); }
+void frmSXMLEdit::DisableOracle() { SwitchMode(*this, mbEnabledOracle, OracleAnnotations(), false, "DisableOracle"); }
 
 // XML windows only.
 void DocWindow::ShowSchema() { NoSuchMember(); }
 void DocWindow::ApplySchema(const QString&) { NoSuchMember(); }
 void DocWindow::GenerateSchema() { NoSuchMember(); }
 
-void frmXMLEdit::ShowSchema() {}
-void frmXMLEdit::ApplySchema(const QString&) {}
-void frmXMLEdit::GenerateSchema() {}
+void frmXMLEdit::ShowSchema() { schemaView->ShowSchema(); }
+void frmXMLEdit::ApplySchema(const QString& i_sFile) { schemaView->ApplySchema(i_sFile); }
+void frmXMLEdit::GenerateSchema() { schemaView->GenerateSchema(); }

@@ -20,6 +20,7 @@
 #include "platform/units.h"
 #include "schema/schemaview.h"
 #include "tableview/tableview.h"
+#include "textview/caret.h"
 #include "textview/textview.h"
 
 #include <QApplication>
@@ -461,6 +462,40 @@ void DocWindow::OnTreeClicked(const QModelIndex&) { tvXML_Click(); }
 // ------------------------------------------------------------ views
 
 void DocWindow::TreeToTextView() { textView->TreeToTextView(); }
+
+void DocWindow::ShowCaretPlace()
+{
+    try {
+        if (SelectedTabKey() == QStringLiteral("textview"))
+            ShowCursorPosition(textView->FocusedPane(), mlCursorLine, mlCursorColumn);
+        else
+            StatusBar1().SetPanelText(2, QString());
+    } catch (...) {
+        ReportFailure("ShowCaretPlace");
+    }
+}
+
+bool DocWindow::RegenerateTextAfterEdit() { return textView->TreeChangeTextView(true); }
+
+OneRegeneration::OneRegeneration(DocWindow& window) : m_window(window) { m_window.textView->HoldRegeneration(); }
+
+OneRegeneration::~OneRegeneration()
+{
+    try {
+        Finish();
+    } catch (...) {
+        ReportCurrentError(m_window.ClassName() + QStringLiteral("@RegenerateText"));
+    }
+}
+
+void OneRegeneration::Finish()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    if (m_window.textView->ReleaseRegeneration())
+        m_window.RegenerateText();
+}
 void DocWindow::TextParsed(const QString& text) { textView->TextParsed(text); }
 void DocWindow::SplitTextViewHalf() { textView->SplitTextViewHalf(); }
 void DocWindow::SetRichText(const QString& i_sText) { textView->SetRichText(i_sText); }

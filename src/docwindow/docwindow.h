@@ -38,6 +38,7 @@ class StatusBarModel;
 struct PaneContent;
 class XmlDocument;
 class XmlNode;
+struct DocumentPlace;
 
 class DocWindow : public QWidget, public DocForm {
     Q_OBJECT
@@ -137,6 +138,9 @@ public:
     // then the view in use (the view code) and its selection would: what a
     // window that stays open after its close was cancelled shows again.
     void ApplyMenuState();
+    // Status panel 2 shows this window's caret place (its pane in use on the
+    // text tab; nothing on any other tab), not the window's before it.
+    void ShowCaretPlace();
     // The view tab strip's handler (tabs.cpp): the view of the selected tab
     // to the front, the view code, the main window's menus for that view
     // and the view refreshed for the selected node.
@@ -194,6 +198,9 @@ public:
     void TextParsed(const QString& text);
     // Regenerates the text: this kind's TreeChangeTextView(S).
     virtual bool RegenerateText() = 0;
+    // The same after an edit that may have left a text empty (the node
+    // editor's): that text does not hold the regeneration back.
+    bool RegenerateTextAfterEdit();
 
     // New nodes (treeedit.cpp). Each returns the new node's key, or "" when
     // nothing was added. Nothing is ever added under a node that cannot hold
@@ -236,6 +243,17 @@ public:
     virtual QString TempWrapper(const QString& text) const;
     // Whether nodes may go under this node: the root and elements only.
     static bool CanHoldChildren(TreeNode node);
+    // An instruction or the document type keeps its place at the head of its
+    // siblings: nothing moves up past it, and it never moves down.
+    static bool KeepsItsPlace(TreeNode node);
+    // The document's type declaration on one line ("" when it has none),
+    // put before a trial parse of a part of the document, so that the
+    // part's entity references read as they do in the document.
+    QString DocumentTypeLine();
+    // The document type line and the elements from the document element
+    // down to `parent` (nothing for the root), for a check of a node that
+    // would stand under it (nodechecks.cpp).
+    DocumentPlace PlaceUnder(TreeNode parent);
 
     // Drops onto the tree (treedragdrop.cpp). Source is the dragged control
     // ("tvXML" for a node dragged in this window's tree); X and Y are twips in
@@ -373,13 +391,15 @@ public:
     // when no list copy is held or this window's selected node is a
     // comment, processing instruction or text.
     QString GetCopiedListViewItemsXML();
-    // The table: the grids hfgrdTableView(index), their header editor
-    // txtTViewHeader and the value editor the double click opens.
+    // The table: the grids hfgrdTableView(index), the editors over a cell
+    // (txtTView) and over a header (txtTViewHeader) of grid i_iGrid, and the
+    // grid's double click (tableview/tableview.h).
     virtual void CopyAtTableView();
     virtual void CutAtTableView();
     virtual void PasteAtTableView();
     virtual void DeleteAtTableView();
     virtual void SelectAllAtTableView();
+    virtual void GridEdit(int16_t i_iGrid, int16_t KeyAscii);
     virtual void GridEditHeader(int16_t i_iGrid, int16_t KeyAscii);
     virtual void hfgrdTableView_DblClick(int16_t Index);
     virtual QString CopyTableAsHTML();
@@ -479,8 +499,16 @@ private:
     void MoveUpDownOneNodeAtTree(bool up);
     void StartLabelEdit(TreeNode node);
     // Puts the node's text on the system clipboard and makes it this
-    // window's copy (CopyTreeNode's work, for the selected or the dragged node).
+    // window's copy (CopyTreeNode's work); nothing without a node.
     void CopyNodeToClipboard(TreeNode node);
+    // The nodes of an XML text added under `node` (as its last children, or
+    // with `asChild` false as its parent's): the text parsed inside the
+    // paste wrapper, a failure shown; nothing is added under a node that
+    // cannot hold children or where elements would nest deeper than a parse
+    // reads (the status bar says so, `what` naming the command's deed:
+    // "pasted", "dropped"). True when nodes were added; the refresh is the
+    // caller's.
+    bool AddXMLText(const QString& text, TreeNode node, bool asChild, const char* what);
     // The tree's drag: begun by the mouse move, run by the platform's drag
     // from the event loop; the drop events reach the handlers above.
     void BeginTreeDrag(TreeNode node);
@@ -490,6 +518,23 @@ private:
     TreeNode NodeAtTwips(float x, float y) const;
     HeldTreeNode m_dragNode;
     bool m_dragPending = false;
+};
+
+// One command, one regeneration: while it lives, every regeneration of the
+// window's text that the command's steps ask for waits; Finish (or the end of
+// its scope) makes it once, so the command is one undo step. Nested ones
+// leave it to the outermost.
+class OneRegeneration {
+public:
+    explicit OneRegeneration(DocWindow& window);
+    ~OneRegeneration();
+    OneRegeneration(const OneRegeneration&) = delete;
+    OneRegeneration& operator=(const OneRegeneration&) = delete;
+    void Finish();
+
+private:
+    DocWindow& m_window;
+    bool m_finished = false;
 };
 
 // Makes a document window of either kind in a new sub-window of the main

@@ -17,6 +17,9 @@
 #include "platform/units.h"
 
 #include <QAbstractButton>
+#include <QColor>
+#include <QPalette>
+#include <QSignalBlocker>
 #include <QFocusEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -53,6 +56,9 @@ constexpr int kAttrsTop = 960;
 constexpr int kAttrsWidth = 7815;
 constexpr int kAttrsHeightWithText = 2775;
 constexpr int kAttrsHeightAlone = 5795;
+// The row of a check's message, below the path row: two lines.
+constexpr int kCheckTop = 7260;
+constexpr int kCheckHeight = 450;
 
 void PlaceTwips(QWidget* w, int left, int top, int width, int height)
 {
@@ -138,7 +144,7 @@ frmEditNodes::frmEditNodes(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmEditNodes"));
     setWindowTitle(QStringLiteral("Edit Nodes"));
-    setFixedSize(TwipsToPixelsX(kClientWidth), TwipsToPixelsY(kClientHeight));
+    setFixedSize(TwipsToPixelsX(kClientWidth), TwipsToPixelsY(kClientHeight + kCheckHeight));
 
     lNodeName = Label(this, "lNodeName", QStringLiteral("Node Name:"));
     txtNodeName = new QLineEdit(this);
@@ -172,6 +178,15 @@ frmEditNodes::frmEditNodes(QWidget* parent)
     txtXPath = new QLineEdit(this);
     txtXPath->setObjectName(QStringLiteral("txtXPath"));
     txtXPath->setMaxLength(std::numeric_limits<int>::max());
+    lCheck = Label(this, "lCheck", QString());
+    lCheck->setTextFormat(Qt::PlainText);
+    lCheck->setWordWrap(true);
+    lCheck->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    {
+        QPalette palette = lCheck->palette();
+        palette.setColor(QPalette::WindowText, QColor(160, 0, 0));
+        lCheck->setPalette(palette);
+    }
 
     PlaceTwips(lNodeName, 120, 240, 1095, 255);
     PlaceTwips(txtNodeName, 1320, 240, 2175, 375);
@@ -189,6 +204,7 @@ frmEditNodes::frmEditNodes(QWidget* parent)
     PlaceTwips(txtNodeText, 120, 4080, 7815, 2775);
     PlaceTwips(lXPath, 120, 6960, 495, 255);
     PlaceTwips(txtXPath, 720, 6930, 7215, 285);
+    PlaceTwips(lCheck, 120, kCheckTop, 7815, kCheckHeight);
     FitLabel(lNodeName,
              {QStringLiteral("Node Name:"), QStringLiteral("Attribute Name:"), QStringLiteral("File Name:")},
              txtNodeName);
@@ -274,7 +290,8 @@ void frmEditNodes::Form_Load()
         if (w.ClassName() != QStringLiteral("frmXMLEdit")) {
             lXPath->hide();
             txtXPath->hide();
-            setFixedSize(TwipsToPixelsX(kClientWidth), TwipsToPixelsY(kClientHeight - kXPathHeight));
+            setFixedSize(TwipsToPixelsX(kClientWidth), TwipsToPixelsY(kClientHeight + kCheckHeight - kXPathHeight));
+            PlaceTwips(lCheck, 120, kCheckTop - kXPathHeight, 7815, kCheckHeight);
         }
         ShowCurrentNode();
     } catch (...) {
@@ -292,12 +309,15 @@ void frmEditNodes::ShowCurrentNode()
     }
     QWidget* hadFocus = focusWidget();
     try {
-        // The boxes take the node's own values; each box's check runs again
-        // on what it now holds.
-        m_nameRefused = m_attrsRefused = m_textRefused = false;
+        // The boxes take the node's own values, which pass their checks.
+        m_filling = true;
         txtNodeName->setText(msNodeName);
         SetBoxText(txtNodeAttrs, msNodeAttrs);
         SetBoxText(txtNodeText, msNodeText);
+        m_filling = false;
+        m_nameRefused = m_attrsRefused = m_textRefused = false;
+        m_nameVerdict = m_attrsVerdict = m_textVerdict = CheckVerdict();
+        ShowVerdicts();
 
         QString nameCaption = QStringLiteral("Node Name:");
         bool nameEnabled = true;
@@ -378,87 +398,147 @@ QString frmEditNodes::ElementName(DocWindow& w)
     return w.listView->ItemText(row);
 }
 
-void frmEditNodes::txtNodeName_Change()
+void frmEditNodes::txtNodeName_Change() { CheckBoxes(txtNodeName); }
+
+void frmEditNodes::txtNodeAttrs_Change() { CheckBoxes(txtNodeAttrs); }
+
+void frmEditNodes::txtNodeAttrs_LostFocus() { CheckBoxes(txtNodeAttrs); }
+
+void frmEditNodes::txtNodeText_Change() { CheckBoxes(txtNodeText); }
+
+TreeNode frmEditNodes::EditedNode(DocWindow& w)
 {
-    m_nameRefused = false;
+    if (w.miPopupContext != kList)
+        return w.tvXML.SelectedItem();
+    const int row = SelectedRow(*w.listView);
+    if (row < 0)
+        return {};
+    if (w.listView->ItemSmallIcon(row) == NODE_ATTRIBUTE)
+        return w.tvXML.SelectedItem();
+    return w.tvXML.Find(w.listView->ItemKey(row));
+}
+
+void frmEditNodes::CheckBoxes(QWidget* changed)
+{
+    if (m_filling)
+        return;
+    const QString procedure = changed == txtNodeName    ? QStringLiteral("frmEditNodes.txtNodeName_Change")
+                              : changed == txtNodeText ? QStringLiteral("frmEditNodes.txtNodeText_Change")
+                                                       : QStringLiteral("frmEditNodes.txtNodeAttrs_Change");
     try {
+        DocWindow& w = Window();
         const QString name = txtNodeName->text();
-        bool ok = true;
-        if (miDisplayType == 1)
-            ok = ValidateNodeName(name);
-        else if (miDisplayType == 2)
-            ok = ValidateNodeAttributeName(name, Window().tvXML.SelectedItem().Text());
-        if (!ok) {
-            m_nameRefused = true;
-            txtNodeName->setFocus();
-        }
-    } catch (...) {
-        ReportCurrentError(QStringLiteral("frmEditNodes.txtNodeName_Change"));
-    }
-}
-
-void frmEditNodes::txtNodeAttrs_Change()
-{
-    m_attrsRefused = false;
-    try {
-        if (miDisplayType != 1 && miDisplayType != 2)
-            return;
-        DocWindow& w = Window();
         const QString attrs = BoxText(txtNodeAttrs);
-        const bool list = w.miPopupContext == kList;
-        bool ok = true;
-        if (miDisplayType == 1) {
-            if (list) {
-                NodeListView& lv = *w.listView;
-                if (SelectedRow(lv) < 0 && lv.ItemCount() > 0)
-                    SelectRow(lv, 0);
-                if (SelectedRow(lv) < 0)
-                    return;
+        const QString text = BoxText(txtNodeText);
+        // What the node holds passes: only the user's changes are checked.
+        const bool nameChanged = name != msNodeName;
+        const bool attrsChanged = attrs != msNodeAttrs;
+        const bool textChanged = text != msNodeText;
+        CheckVerdict nameVerdict;
+        CheckVerdict attrsVerdict;
+        CheckVerdict textVerdict;
+        const TreeNode node = EditedNode(w);
+        switch (miDisplayType) {
+        case NODE_ELEMENT: {
+            const QString documentType = w.DocumentTypeLine();
+            if (nameChanged)
+                nameVerdict = CheckNodeName(name);
+            if (attrsChanged)
+                attrsVerdict = CheckNodeAttributes(attrs, nameVerdict.Passed() ? name : msNodeName, documentType);
+            if ((nameChanged && nameVerdict.Passed()) || (attrsChanged && attrsVerdict.Passed())) {
+                // Together where the element stands: its prefixes declared,
+                // no attribute twice, its references declared.
+                const CheckVerdict placed =
+                    CheckElementInPlace(nameVerdict.Passed() ? name : msNodeName,
+                                        attrsVerdict.Passed() ? attrs : msNodeAttrs,
+                                        w.PlaceUnder(node ? node.Parent() : TreeNode()),
+                                        QStringLiteral("This is not a valid node name"));
+                if (!placed.Passed()) {
+                    const bool nameTakesIt = nameChanged && nameVerdict.Passed() &&
+                                             (!attrsChanged || !attrsVerdict.Passed() || changed != txtNodeAttrs);
+                    if (nameTakesIt)
+                        nameVerdict = placed;
+                    else
+                        attrsVerdict = CheckVerdict{QStringLiteral("This is not valid attributes"), placed.text};
+                }
             }
-            ok = ValidateNodeAttributes(attrs, ElementName(w), false);
-        } else if (list) {
-            ok = ValidateNodeAttributeValue(attrs, w.tvXML.SelectedItem().Text(), QStringLiteral("attr"));
+            if (textChanged)
+                textVerdict = CheckNodeText(text, documentType);
+            break;
         }
-        if (!ok) {
-            m_attrsRefused = true;
-            txtNodeAttrs->setFocus();
+        case NODE_ATTRIBUTE: {
+            // An attribute item of the list: its element is the tree's selection.
+            const QString element = node ? node.Text() : QString();
+            if (nameChanged)
+                nameVerdict = CheckNodeAttributeName(name, element);
+            const QString attributeName = nameVerdict.Passed() ? name : msNodeName;
+            if (attrsChanged)
+                attrsVerdict = CheckNodeAttributeValue(attrs, element, attributeName, w.DocumentTypeLine());
+            if (nameChanged && nameVerdict.Passed() && node) {
+                // Beside the element's other attributes, where it stands: no
+                // second of that name, its prefix declared.
+                QList<AttributePair> others = ReadAttributePairs(node.Tag());
+                others.removeIf([this](const AttributePair& p) { return p.name == msNodeName; });
+                others << AttributePair{name, QLatin1Char('"'), attrsVerdict.Passed() ? attrs : msNodeAttrs};
+                const CheckVerdict placed =
+                    CheckElementInPlace(element, WriteAttributePairs(others), w.PlaceUnder(node.Parent()),
+                                        QStringLiteral("This is not a validate attribute name"));
+                if (!placed.Passed())
+                    nameVerdict = placed;
+            }
+            break;
         }
+        case NODE_TEXT:
+            if (attrsChanged)
+                attrsVerdict = CheckNodeText(attrs, w.DocumentTypeLine());
+            break;
+        default:
+            if (attrsChanged)
+                attrsVerdict = CheckNodeValue(miDisplayType, msNodeName, attrs);
+            break;
+        }
+        m_nameVerdict = nameVerdict;
+        m_attrsVerdict = attrsVerdict;
+        m_textVerdict = textVerdict;
+        m_nameRefused = !nameVerdict.Passed();
+        m_attrsRefused = !attrsVerdict.Passed();
+        m_textRefused = !textVerdict.Passed();
+        ShowVerdicts();
+        // The box just tested keeps the focus while it fails.
+        if (changed && ((changed == txtNodeName && m_nameRefused) || (changed == txtNodeAttrs && m_attrsRefused) ||
+                        (changed == txtNodeText && m_textRefused)))
+            changed->setFocus();
     } catch (...) {
-        ReportCurrentError(QStringLiteral("frmEditNodes.txtNodeAttrs_Change"));
+        ReportCurrentError(procedure);
     }
 }
 
-void frmEditNodes::txtNodeAttrs_LostFocus()
+void frmEditNodes::ShowVerdicts()
 {
-    try {
-        if (miDisplayType != 1)
-            return;
-        DocWindow& w = Window();
-        const QString element = ElementName(w);
-        const bool ok = ValidateNodeAttributes(BoxText(txtNodeAttrs), element, true);
-        m_attrsRefused = !ok;
-        if (!ok)
-            txtNodeAttrs->setFocus();
-    } catch (...) {
-        ReportCurrentError(QStringLiteral("frmEditNodes.txtNodeAttrs_LostFocus"));
+    // The first box that fails speaks; the label changes only when its
+    // verdict does.
+    QString message;
+    for (const CheckVerdict* v : {&m_nameVerdict, &m_attrsVerdict, &m_textVerdict}) {
+        if (!v->Passed()) {
+            message = v->title + QStringLiteral(": ") + QString(v->text).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+            break;
+        }
     }
+    if (lCheck->text() != message)
+        lCheck->setText(message);
 }
 
-void frmEditNodes::txtNodeText_Change()
+bool frmEditNodes::RefusedWhileFailing()
 {
-    m_textRefused = false;
-    try {
-        if (miDisplayType != 1)
-            return;
-        DocWindow& w = Window();
-        const QString element = ElementName(w);
-        if (!ValidateNodeText(BoxText(txtNodeText), element)) {
-            m_textRefused = true;
-            txtNodeText->setFocus();
-        }
-    } catch (...) {
-        ReportCurrentError(QStringLiteral("frmEditNodes.txtNodeText_Change"));
-    }
+    QWidget* box = m_nameRefused ? static_cast<QWidget*>(txtNodeName)
+                   : m_attrsRefused ? static_cast<QWidget*>(txtNodeAttrs)
+                   : m_textRefused  ? static_cast<QWidget*>(txtNodeText)
+                                    : nullptr;
+    if (!box)
+        return false;
+    Beep();
+    box->setFocus();
+    return true;
 }
 
 // ------------------------------------------------------------ navigation
@@ -496,6 +576,8 @@ void frmEditNodes::StepAmongSiblings(bool forward)
                 ahead->setEnabled(false);
                 return;
             }
+            if (RefusedWhileFailing())
+                return;
             SaveCurrentNode();
             list.ClearListViewSelected();
             SelectRow(list, target - 1);
@@ -515,6 +597,8 @@ void frmEditNodes::StepAmongSiblings(bool forward)
             ahead->setEnabled(false);
             return;
         }
+        if (RefusedWhileFailing())
+            return;
         SaveCurrentNode();
         sibling.SetSelected(true);
         w.DoTree();
@@ -531,6 +615,8 @@ void frmEditNodes::StepAmongSiblings(bool forward)
 void frmEditNodes::cmdLeft_Click()
 {
     try {
+        if (RefusedWhileFailing())
+            return;
         SaveCurrentNode();
         if (miDisplayType == 0)
             return;
@@ -574,6 +660,8 @@ void frmEditNodes::cmdRight_Click()
             ReportCurrentError(QStringLiteral("frmEditNode.cmdRight_Click"));
         }
     };
+    if (RefusedWhileFailing())
+        return;
     DocWindow* w = dynamic_cast<DocWindow*>(ActiveForm());
     step([&] { SaveCurrentNode(); });
     step([&] {
@@ -658,6 +746,14 @@ void frmEditNodes::SwitchMode(bool toList)
         DocWindow& w = Window();
         if ((w.miPopupContext == kList) == toList)
             return;
+        if (RefusedWhileFailing()) {
+            // The mode stays, and so does its option.
+            QRadioButton* stays = toList ? optTree : optList;
+            const QSignalBlocker blockTree(optTree);
+            const QSignalBlocker blockList(optList);
+            stays->setChecked(true);
+            return;
+        }
         SaveCurrentNode();
         // The list mode shows the list; the tree mode leaves the tab as it is.
         if (toList && w.SelectedTabKey() != QStringLiteral("listview"))
@@ -677,6 +773,8 @@ void frmEditNodes::txtXPath_KeyUp(int16_t KeyCode, int16_t)
     if (KeyCode != vbKeyReturn)
         return;
     try {
+        if (RefusedWhileFailing())
+            return;
         SaveCurrentNode();
         DocWindow& w = Window();
         try {
@@ -706,6 +804,10 @@ void frmEditNodes::txtXPath_DblClick()
 
 void frmEditNodes::cmdOk_Click()
 {
+    // A value that fails its check keeps the dialog open: nothing typed is
+    // dropped without the user seeing why.
+    if (RefusedWhileFailing())
+        return;
     try {
         SaveCurrentNode();
     } catch (...) {
@@ -854,6 +956,10 @@ void DocWindow::PopupEditNode(int16_t i_iPopupContext)
     // into it first, and one that does not parse keeps the editor shut.
     ParsePendingText();
     if (RefuseTreeEdit())
+        return;
+    // With no node selected (an empty tree) there is nothing to edit, in the
+    // tree or in the list, which shows the selected node's content.
+    if (!tvXML.SelectedItem())
         return;
     QString name;
     QString attrs;

@@ -16,6 +16,9 @@
 // Geometry is kept in twips, as the program's forms have it, and converted
 // to pixels when the controls are placed.
 
+#include "core/xmlparse.h"
+#include "platform/treestore.h"
+
 #include <QDialog>
 #include <QRect>
 #include <QString>
@@ -62,6 +65,9 @@ public:
     QPlainTextEdit* txtNodeText = nullptr;
     QLabel* lXPath = nullptr;
     QLineEdit* txtXPath = nullptr;
+    // The message of a box whose value fails its check, in a row along the
+    // dialog's bottom; empty while every value passes.
+    QLabel* lCheck = nullptr;
 
     // Runs Form_Load and shows the dialog modally (through the interaction
     // service); returns the dialog's result.
@@ -85,7 +91,11 @@ public:
     void optTree_Click();
     void cmdOk_Click();
     void cmdCancel_Click();
-    // The checks while editing.
+    // The checks while editing. Each check shows its message in the dialog
+    // (lCheck), never in a box that would take the keys typed meanwhile; a box
+    // that holds what the node holds passes. OK, the steps to another node,
+    // the mode switch and the path box's Enter are refused while a value
+    // fails: the focus goes to its box.
     void txtNodeName_Change();
     void txtNodeAttrs_Change();
     void txtNodeAttrs_LostFocus();
@@ -123,11 +133,25 @@ private:
     void StepAmongSiblings(bool forward);
     // The mode switch of both options.
     void SwitchMode(bool toList);
+    // Checks the boxes against the node's kind and place; `changed` is the
+    // box that changed last (it takes the blame for a failure of the name and
+    // the attributes together). The verdicts go to the flags and lCheck.
+    void CheckBoxes(QWidget* changed);
+    // True (after putting the focus into the failing box) while a value fails.
+    bool RefusedWhileFailing();
+    // The tree node the boxes show: the tree's selection, or the node of the
+    // list's selected item (an attribute item: its element).
+    static TreeNode EditedNode(DocWindow& w);
+    void ShowVerdicts();
     // A box whose last check failed is not written back by SaveCurrentNode:
     // the node keeps what it had.
     bool m_nameRefused = false;
     bool m_attrsRefused = false;
     bool m_textRefused = false;
+    CheckVerdict m_nameVerdict;
+    CheckVerdict m_attrsVerdict;
+    CheckVerdict m_textVerdict;
+    bool m_filling = false;  // ShowCurrentNode fills the boxes: no check until all are filled
     // The shift state each arrow key (Left, Up, Right, Down) was pressed with.
     int16_t m_arrowShift[4] = {0, 0, 0, 0};
     // Each gives true when it changed the tree.

@@ -81,6 +81,7 @@ void frmXMLEdit::Form_Activate()
         ExpandRoot();
         TakeDocumentName();
         ShowAddress(main);
+        ShowCaretPlace();
         // The tree's focus may have come before this activation, and the
         // root is selected only now: the menus follow the view in use.
         ApplyMenuState();
@@ -95,7 +96,9 @@ bool frmXMLEdit::TreeChangeTextView() { return textView->TreeChangeTextView(); }
 
 bool frmXMLEdit::SaveXMLFile(bool i_bIsSaveAs, bool i_bForceSave) { return SaveDocument(i_bIsSaveAs, i_bForceSave); }
 
-void frmXMLEdit::ShowSchemaOrDTD(const XmlNode&, bool) {}
+void frmXMLEdit::ShowSchemaOrDTD(const XmlNode& i_oRoot) { schemaView->ShowSchemaOrDTD(i_oRoot); }
+void frmXMLEdit::ShowSchemaOrDTD(TreeNode i_oRoot) { schemaView->ShowSchemaOrDTD(i_oRoot); }
+TreeNode frmXMLEdit::GetXMLRootNode() { return schemaView->GetXMLRootNode(); }
 
 // ------------------------------------------------------------ schema window
 
@@ -117,6 +120,7 @@ void frmSXMLEdit::Form_Activate()
         if (rtxtXML->Text() != msOpenText && msOpenText.isEmpty())
             msOpenText = rtxtXML->Text();
         ShowAddress(main);
+        ShowCaretPlace();
         // The root is selected only now: the menus follow the view in use.
         ApplyMenuState();
     } catch (...) {

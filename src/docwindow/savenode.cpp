@@ -69,10 +69,11 @@ void frmEditNodes::SaveCurrentNode()
             w->ShowListView();
     });
     SaveStep([&] {
-        // A regeneration held back (the selected node has a child without a
-        // caption, such as a text just emptied) leaves the change pending, so
-        // the next regeneration writes it.
-        if (w->mbTreeChanged && w->RegenerateText())
+        // A text emptied here is the user's edit, not a node waiting for its
+        // value: it is written at once, as its own undo step. A regeneration
+        // held back (an element still without a name) leaves the change
+        // pending, so the next regeneration writes it.
+        if (w->mbTreeChanged && w->RegenerateTextAfterEdit())
             w->mbTreeChanged = false;
     });
 }
@@ -149,10 +150,30 @@ bool frmEditNodes::SaveListItem(DocWindow& w, const QString& name, const QString
             return;
         SetItemText(lv, row, 0, newName);
         SetItemText(lv, row, 1, newValue);
-        // The element whose content the list shows takes its attributes
-        // from the list's attribute items.
-        w.tvXML.SelectedItem().SetTag(w.GetAttrsFromListViewAllItems());
-        if (miDisplayType != 2) {
+        if (miDisplayType == 2) {
+            // The element whose content the list shows: this attribute takes
+            // its new name and value where it stands, every other attribute
+            // stays as written (either quote, an empty value included).
+            TreeNode element = w.tvXML.SelectedItem();
+            QList<AttributePair> pairs = ReadAttributePairs(element.Tag());
+            bool found = false;
+            for (AttributePair& p : pairs) {
+                if (p.name != oldName)
+                    continue;
+                p.name = newName;
+                if (p.value != newValue) {
+                    p.value = newValue;
+                    p.quote = QLatin1Char('"');  // the value was checked between double quotes
+                }
+                found = true;
+                break;
+            }
+            // A schema window's list also shows attributes the element does
+            // not have, with no value: one given a value is added.
+            if (!found && !newValue.isEmpty())
+                pairs << AttributePair{newName, QLatin1Char('"'), newValue};
+            element.SetTag(WriteAttributePairs(pairs));
+        } else {
             TreeNode n = w.tvXML.Item(lv.ItemKey(row));
             n.SetTag(newValue);
             if (miDisplayType == 3)

@@ -9,14 +9,17 @@
 #include "core/sources.h"
 #include "core/treebuild.h"
 #include "core/treetext.h"
+#include "core/xmlparse.h"
 #include "docwindow/docwindow.h"
 #include "docwindow/frmxmledit.h"
 #include "platform/error.h"
+#include "platform/interaction.h"
 #include "platform/statusbar.h"
-#include "tableview/tableview.h"
+#include "platform/xmldom.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <algorithm>
 
 int16_t giClipKind = 0;
 QPointer<DocWindow> goClipSource;
@@ -39,10 +42,48 @@ const QString kWrapperSchemaNamespace = QStringLiteral("http://www.w3.org/XMLSch
 
 QString ClipboardText() { return QGuiApplication::clipboard()->text(); }
 
+// Elements from the document element down to the node, itself included.
+int ElementDepth(TreeNode node)
+{
+    int depth = 0;
+    for (TreeNode n = node; n; n = n.Parent())
+        if (GetKeyType(n) == NODE_ELEMENT)
+            ++depth;
+    return depth;
+}
+
+// The most elements nested in one another below `top` (its children's level
+// counts 1), walked without recursion.
+int DepthBelow(const XmlNode& top)
+{
+    int deepest = 0;
+    std::vector<std::pair<XmlNode, int>> pending;
+    for (XmlNode c = top.FirstChild(); c; c = c.NextSibling())
+        pending.emplace_back(c, 1);
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        if (node.NodeType() != NODE_ELEMENT)
+            continue;
+        deepest = std::max(deepest, depth);
+        for (XmlNode c = node.FirstChild(); c; c = c.NextSibling())
+            pending.emplace_back(c, depth + 1);
+    }
+    return deepest;
+}
+
+// What the status bar says when nodes would nest deeper than a parse reads.
+QString TooDeep(const char* what)
+{
+    return QStringLiteral("Nothing was %1: its elements would be nested more than %2 deep, which the parser does not "
+                          "read back.")
+        .arg(QString::fromLatin1(what))
+        .arg(kXmlDepthLimit);
+}
+
 // One node of a subtree as it was before a copy of it was added anywhere.
 struct NodeCopy {
     int parent = -1;  // index of the parent's record; -1 for the top node
-    bool leaf = true;  // no records below it
     int16_t type = 0;
     QString text;
     QString image;
@@ -61,25 +102,33 @@ std::vector<NodeCopy> Snapshot(TreeNode top)
     while (!pending.empty()) {
         const auto [node, parent] = pending.back();
         pending.pop_back();
-        records.push_back({parent, true, GetKeyType(node), node.Text(), node.Image(), node.SelectedImage(), node.Tag()});
+        records.push_back({parent, GetKeyType(node), node.Text(), node.Image(), node.SelectedImage(), node.Tag()});
         const int index = int(records.size()) - 1;
         std::vector<TreeNode> children;
         for (TreeNode c = node.Child(); c; c = c.Next())
             children.push_back(c);
-        if (!children.empty())
-            records.back().leaf = false;
         for (auto it = children.rbegin(); it != children.rend(); ++it)
             pending.emplace_back(*it, index);
     }
     return records;
 }
 
+// The most elements nested in one another in the snapshot, its top included.
+int SnapshotDepth(const std::vector<NodeCopy>& records)
+{
+    std::vector<int> depth(records.size(), 0);
+    int deepest = 0;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const int above = records[i].parent < 0 ? 0 : depth[std::size_t(records[i].parent)];
+        depth[i] = above + (records[i].type == NODE_ELEMENT ? 1 : 0);
+        deepest = std::max(deepest, depth[i]);
+    }
+    return deepest;
+}
+
 // Adds copies of the snapshot's nodes below its top node, whose copy is
-// `topCopy`; every copy gets a new key of its node's type. `leafAdded` runs
-// after the copy of each node that has no children of its own.
-template <typename LeafAdded>
-void AddSnapshotChildren(const std::vector<NodeCopy>& records, TreeNode topCopy, TreeStore& tree,
-                         LeafAdded&& leafAdded)
+// `topCopy`; every copy gets a new key of its node's type.
+void AddSnapshotChildren(const std::vector<NodeCopy>& records, TreeNode topCopy, TreeStore& tree)
 {
     std::vector<TreeNode> copies(records.size());
     copies[0] = topCopy;
@@ -89,21 +138,18 @@ void AddSnapshotChildren(const std::vector<NodeCopy>& records, TreeNode topCopy,
                                   r.selectedImage);
         added.SetTag(r.tag);
         copies[i] = added;
-        if (r.leaf)
-            leafAdded();
     }
 }
 
 // Adds the copy of the snapshot's top node, with the key given, at the place
 // given, and then the copies of its subtree.
-template <typename LeafAdded>
 TreeNode AddSnapshot(const std::vector<NodeCopy>& records, TreeStore& tree, TreeNode relative,
-                     TreeRelationship relationship, const QString& key, LeafAdded&& leafAdded)
+                     TreeRelationship relationship, const QString& key)
 {
     const NodeCopy& top = records[0];
     TreeNode copy = tree.Add(relative, relationship, key, top.text, top.image, top.selectedImage);
     copy.SetTag(top.tag);
-    AddSnapshotChildren(records, copy, tree, leafAdded);
+    AddSnapshotChildren(records, copy, tree);
     return copy;
 }
 
@@ -112,6 +158,12 @@ TreeNode AddSnapshot(const std::vector<NodeCopy>& records, TreeStore& tree, Tree
 bool DocWindow::CanHoldChildren(TreeNode node)
 {
     return node && (IsTreeRoot(node) || GetKeyType(node) == NODE_ELEMENT);
+}
+
+bool DocWindow::KeepsItsPlace(TreeNode node)
+{
+    const int16_t type = GetKeyType(node);
+    return type == NODE_PROCESSING_INSTRUCTION || type == NODE_DOCUMENT_TYPE;
 }
 
 QString DocWindow::TempWrapper(const QString& text) const
@@ -132,10 +184,12 @@ QString frmSXMLEdit::TempWrapper(const QString& text) const
 
 void DocWindow::CopyNodeToClipboard(TreeNode node)
 {
+    // Nothing selected (an empty tree): nothing to copy, and the clipboard
+    // keeps what it holds.
+    if (!node)
+        return;
     goClipSource = this;
     QGuiApplication::clipboard()->clear();
-    if (!node)
-        throw AppError::FromNumber(ErrNo::ObjectNotSet);
     QGuiApplication::clipboard()->setText(GetTreeNodesXML(node, kTab));
     giClipKind = 1;
     moNodeClip = node;
@@ -187,30 +241,11 @@ void DocWindow::PasteTreeNode()
 void DocWindow::PasteXMLStringToTree(TreeNode i_oNode, bool i_bIsChild)
 {
     try {
-        // The pasted text is parsed first, on its own, with the parser's safe
-        // settings (a text that does not parse says so, wherever it was to go);
-        // its nodes become new nodes of this tree.
-        const XmlNode wrapper = tableView->ConvertStringToXMLNode(TempWrapper(ClipboardText()));
-        if (!i_oNode)
-            throw AppError::FromNumber(ErrNo::ObjectNotSet);
-        TreeNode parent;
-        if (i_bIsChild) {
-            if (!CanHoldChildren(i_oNode)) {
-                // The tree stays as it is: no refresh, whose check of the
-                // text would take the message away again.
-                StatusBar1().SetPanelText(1, QStringLiteral("Nothing was pasted: only an element can hold other nodes."));
-                return;
-            }
-            parent = i_oNode;
-        } else if (!IsTreeRoot(i_oNode)) {
-            parent = i_oNode.Parent();
-        }
-        if (parent && wrapper) {
-            if (IsSchemaWindow())
-                SXMLChildNodesToTree(wrapper, parent.Key(), tvXML);
-            else
-                XMLChildNodesToTree(wrapper, parent.Key(), tvXML);
-        }
+        // A paste that adds nothing changes nothing: no refresh, which would
+        // write the text anew from the tree and take away what the status
+        // bar says about it.
+        if (!AddXMLText(ClipboardText(), i_oNode, i_bIsChild, "pasted"))
+            return;
         // The tree counts as changed in both kinds, so that a caller that
         // does not regenerate the text cannot leave the paste out of a save.
         mbTreeChanged = true;
@@ -218,6 +253,46 @@ void DocWindow::PasteXMLStringToTree(TreeNode i_oNode, bool i_bIsChild)
     } catch (...) {
         ReportFailure("PasteXMLStringToTree");
     }
+}
+
+bool DocWindow::AddXMLText(const QString& text, TreeNode node, bool asChild, const char* what)
+{
+    // The text is parsed first, on its own, with the parser's safe settings
+    // and the document's own type declaration (its entities read as they do
+    // in the document), so a text that does not parse says so wherever it
+    // was to go; its nodes become new nodes of this tree.
+    if (!node)
+        return false;  // nothing selected (an empty tree): nowhere to go
+    XmlDocument doc;
+    if (!LoadXMLDocFromString(DocumentTypeLine() + TempWrapper(text), doc, false))
+        return false;
+    const XmlNode wrapper = doc.DocumentElement();
+    if (!wrapper)
+        return false;
+    TreeNode parent;
+    if (asChild) {
+        if (!CanHoldChildren(node)) {
+            StatusBar1().SetPanelText(1, QStringLiteral("Nothing was %1: only an element can hold other nodes.")
+                                             .arg(QString::fromLatin1(what)));
+            return false;
+        }
+        parent = node;
+    } else if (!IsTreeRoot(node)) {
+        parent = node.Parent();
+    }
+    if (!parent)
+        return false;
+    if (ElementDepth(parent) + DepthBelow(wrapper) > kXmlDepthLimit) {
+        StatusBar1().SetPanelText(1, TooDeep(what));
+        Beep();
+        return false;
+    }
+    const int before = tvXML.Count();
+    if (IsSchemaWindow())
+        SXMLChildNodesToTree(wrapper, parent.Key(), tvXML);
+    else
+        XMLChildNodesToTree(wrapper, parent.Key(), tvXML);
+    return tvXML.Count() != before;
 }
 
 // ------------------------------------------------------------ list items as text
@@ -259,15 +334,18 @@ QString DocWindow::PasteNodetoNode(TreeNode source, TreeNode target, TreeStore& 
         if (target.Key() == source.Key())
             return {};
         const std::vector<NodeCopy> records = Snapshot(source);
+        if (ElementDepth(target) + SnapshotDepth(records) > kXmlDepthLimit) {
+            StatusBar1().SetPanelText(1, TooDeep("copied"));
+            Beep();
+            return {};
+        }
         const QString newKey = NewNodeKey(GetKeyType(source));
         mbTreeChanged = true;
-        // The text follows the copy leaf by leaf: it is regenerated after the
-        // copy of every node that has no children, the copied top node
-        // included when it has none.
-        AddSnapshot(records, tree, target, tvwChild, newKey, [this] { RegenerateText(); });
+        // The whole copy is one change of the text: it is regenerated once,
+        // after the last node was added.
+        AddSnapshot(records, tree, target, tvwChild, newKey);
         key = newKey;
-        if (records.size() == 1)
-            RegenerateText();
+        RegenerateText();
     } catch (...) {
         ReportFailure("PasteNodetoNode");
     }
@@ -282,13 +360,11 @@ TreeNode DocWindow::PasteNodetoNodeBeforeOrAfter(TreeNode node, TreeStore& tree,
         const TreeNode neighbour = before ? node.Previous() : node.Next();
         if (!neighbour)
             return {};
-        if (before && GetKeyType(neighbour) == NODE_PROCESSING_INSTRUCTION)
+        // Nothing goes before an instruction or the document type.
+        if (before && KeepsItsPlace(neighbour))
             return {};
         mbTreeChanged = true;
-        // The copy's subtree regenerates the text at each leaf, as a copy
-        // under a node does, and the whole copy once more at the end.
-        copy = AddSnapshot(Snapshot(node), tree, neighbour, before ? tvwPrevious : tvwNext, key,
-                           [this] { RegenerateText(); });
+        copy = AddSnapshot(Snapshot(node), tree, neighbour, before ? tvwPrevious : tvwNext, key);
         RegenerateText();
     } catch (...) {
         ReportFailure("PasteNodetoNodeBeforeOrAfter");

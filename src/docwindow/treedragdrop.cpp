@@ -6,6 +6,7 @@
 
 #include "core/errorreporter.h"
 #include "core/nodekeys.h"
+#include "core/treetext.h"
 #include "core/xmlparse.h"
 #include "platform/error.h"
 #include "platform/statusbar.h"
@@ -14,7 +15,6 @@
 #include "platform/units.h"
 #include "textview/textview.h"
 
-#include <QClipboard>
 #include <QDrag>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -214,10 +214,12 @@ void DocWindow::tvXML_DragDrop(QObject* Source, float, float)
             // without a drag of the mouse, the selected node.
             if (Source && Source == tvXMLView) {
                 const TreeNode dragged = m_dragNode.IsSet() ? m_dragNode.Node() : tvXML.SelectedItem();
-                if (dragged && target.Key() != dragged.Key()) {
-                    CopyNodeToClipboard(dragged);
-                    PasteXMLStringToTree(target, true);
-                    RegenerateText();
+                // A copy through the node's text, as a paste of it; the
+                // clipboard keeps what it holds.
+                if (dragged && target.Key() != dragged.Key() &&
+                    AddXMLText(GetTreeNodesXML(dragged, QStringLiteral("\t")), target, true, "dropped")) {
+                    mbTreeChanged = true;
+                    DoTree();
                 }
             }
         } else if (target) {
@@ -258,14 +260,19 @@ void DocWindow::tvXML_OLEDragDrop(const QMimeData* Data, QObject* Source, float,
         const QString s = ownPane || !Data || !Data->hasText() ? textView->GetActiveSelText() : Data->text();
         if (Trim(s).isEmpty())
             return;
-        QGuiApplication::clipboard()->setText(s);
-        int16_t kind = GetSelTextType(s);
+        // The dropped text goes in without passing through the clipboard,
+        // which keeps what it holds.
+        int16_t kind = GetSelTextType(s, DocumentTypeLine());
         if (kind < 1)
             return;
         if (kind == 100)
             kind = 1;
         if (kind == 1) {
-            PasteXMLStringToTree(target, true);
+            if (!AddXMLText(s, target, true, "dropped")) {
+                tvXMLModel->SetDropHighlight({});
+                mbDragging = false;
+                return;
+            }
         } else if (kind == 2) {
             // An attribute the element has already would make it ill-formed.
             const QString repeated = RepeatedAttribute(target.Tag(), s);

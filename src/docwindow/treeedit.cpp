@@ -300,19 +300,24 @@ void DocWindow::MoveUpDownOneNodeAtTree(bool up)
         const TreeNode selected = tvXML.SelectedItem();
         if (!selected)
             return;
-        // An instruction keeps its place at the head of its siblings.
+        // An instruction and the document type keep their place at the head
+        // of their siblings.
         if (up) {
             const TreeNode previous = selected.Previous();
-            if (!previous || GetKeyType(previous) == NODE_PROCESSING_INSTRUCTION)
+            if (!previous || KeepsItsPlace(previous))
                 return;
-        } else if (!selected.Next() || GetKeyType(selected) == NODE_PROCESSING_INSTRUCTION) {
+        } else if (!selected.Next() || KeepsItsPlace(selected)) {
             return;
         }
+        // The copy and the deletion are one move: the text follows once, as
+        // one undo step.
+        OneRegeneration once(*this);
         TreeNode copy = PasteNodetoNodeBeforeOrAfter(selected, tvXML, up);
         if (!copy)
             return;
         DeleteTreeNode(selected);
         copy.SetSelected(true);
+        once.Finish();
         DoTree();
     } catch (...) {
         ReportFailure("MoveUpDownOneNodeAtTree");

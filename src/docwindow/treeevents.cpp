@@ -97,8 +97,7 @@ public:
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override
     {
         TreeNode node = m_form.tvXMLModel->NodeOf(index);
-        if (node && !m_form.IsSchemaWindow() && !IsTreeRoot(node) && GetKeyType(node) == NODE_ELEMENT &&
-            node.Text().isEmpty()) {
+        if (node && !IsTreeRoot(node) && GetKeyType(node) == NODE_ELEMENT && node.Text().isEmpty()) {
             node.SetText(QStringLiteral("Unnamed"));
             m_form.mbTreeChanged = true;
         }
@@ -593,12 +592,13 @@ void DocWindow::tvXML_BeforeLabelEdit(int16_t& Cancel)
             Cancel = 1;
             return;
         }
+        const int16_t type = GetKeyType(selected);
         if (IsSchemaWindow()) {
-            if (!IsTreeRoot(selected))
+            // The root, and a new element that is still without a name.
+            if (!IsTreeRoot(selected) && !(type == NODE_ELEMENT && selected.Text().isEmpty()))
                 Cancel = 1;
             return;
         }
-        const int16_t type = GetKeyType(selected);
         if (type == 3 || type == 7 || type == 8)
             Cancel = 1;
     } catch (...) {
@@ -622,7 +622,8 @@ void DocWindow::tvXML_AfterLabelEdit(int16_t& Cancel, QString& NewString)
             Cancel = selected.Text() == NewString ? 0 : 1;
             return;
         }
-        if (IsSchemaWindow()) {
+        const bool element = GetKeyType(selected) == NODE_ELEMENT;
+        if (IsSchemaWindow() && !(element && selected.Text().isEmpty())) {
             Cancel = 1;
             return;
         }
@@ -634,6 +635,17 @@ void DocWindow::tvXML_AfterLabelEdit(int16_t& Cancel, QString& NewString)
                 return;
             }
             NewString = QStringLiteral("Unnamed");
+        } else if (element) {
+            // A prefix must be declared where the element stands (by it or
+            // an element around it).
+            const CheckVerdict v = CheckElementInPlace(NewString, selected.Tag(), PlaceUnder(selected.Parent()),
+                                                       QStringLiteral("This is not a valid node name"));
+            if (!v.Passed()) {
+                // The element keeps the name it had.
+                MsgBox(v.text, vbCritical | vbOKOnly, v.title);
+                Cancel = 1;
+                return;
+            }
         }
         mbTreeChanged = true;
         Cancel = 0;

@@ -50,6 +50,8 @@ DataRowWriter::DataRowWriter(const QStringList& names, const DataRowFormat& form
 {
     if (!format.encoding.isEmpty())
         m_out = QStringLiteral("<?xml version=\"1.0\" encoding=\"") + format.encoding + QStringLiteral("\"?>") + kLineEnd;
+    else if (format.declaration)
+        m_out = QStringLiteral("<?xml version=\"1.0\"?>") + kLineEnd;
     m_out += QStringLiteral("<data>") + kLineEnd;
     m_before.reserve(size_t(names.size()));
     m_after.reserve(size_t(names.size()));

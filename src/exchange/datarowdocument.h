@@ -30,6 +30,8 @@ struct DataRowFormat {
     QString indent = QStringLiteral("\t");
     // Written in an XML declaration before "<data>"; none when empty.
     QString encoding;
+    // An XML declaration also when no encoding is given (it then names none).
+    bool declaration = false;
 };
 
 // Appends a value escaped as the form writes it.

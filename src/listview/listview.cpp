@@ -28,19 +28,13 @@ constexpr int16_t kInstruction = 7;
 constexpr int16_t kComment = 8;
 constexpr int16_t kNotation = 12;
 
-// An element's Tag split at its double quotes: the pieces at even places
-// name the attributes (up to their last character, the equals sign), the
-// pieces after them are the values as stored.
+// An element's Tag read as its attribute pairs, in either quote: the names,
+// and the values as stored.
 void SplitAttributes(const QString& tag, QStringList& names, QStringList& values)
 {
-    const QStringList pieces = tag.split(QLatin1Char('"'));
-    const qsizetype last = pieces.size() - 1;
-    for (qsizetype i = 0; i + 1 <= last; i += 2) {
-        const QString piece = Trim(pieces[i]);
-        if (piece.isEmpty())
-            continue;
-        names.append(piece.left(piece.size() - 1));
-        values.append(pieces[i + 1]);
+    for (const AttributePair& pair : ReadAttributePairs(tag)) {
+        names.append(pair.name);
+        values.append(pair.value);
     }
 }
 
@@ -489,7 +483,10 @@ QString NodeListView::GetAttrsFromListViewAllItems(ListControl* i_oList)
             const QString value = item.SubItem(1);
             if (m_form.IsSchemaWindow() && value.isEmpty())
                 continue;
-            result += QLatin1Char(' ') + Trim(item.Text()) + QStringLiteral("=\"") + value + QLatin1Char('"');
+            // A value read from between single quotes may hold a double
+            // quote: it goes back between single quotes.
+            const QChar quote = value.contains(QLatin1Char('"')) ? QLatin1Char('\'') : QLatin1Char('"');
+            result += QLatin1Char(' ') + Trim(item.Text()) + QLatin1Char('=') + quote + value + quote;
         }
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + QStringLiteral("@GetAttrsFromListViewAllItems"));

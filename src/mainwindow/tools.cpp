@@ -11,7 +11,12 @@
 #include "core/errorreporter.h"
 #include "core/globals.h"
 #include "core/sources.h"
+#include "exchange/frmconnectwebserver.h"
+#include "exchange/frmcreatedbschema.h"
+#include "exchange/frmexporttxt.h"
+#include "exchange/frmimportdb.h"
 #include "exchange/frmimporttxt.h"
+#include "exchange/publish.h"
 #include "platform/interaction.h"
 #include "platform/settingsstore.h"
 
@@ -26,6 +31,7 @@ void ResetToolMenuGlobals()
     gsVSSUser.clear();
     gsVSSPassword.clear();
     gsPublishFolder.clear();
+    ResetPublishGlobals();
 }
 
 ProgramStart SourceControlStart(const QString& program, const QStringList& arguments, const QString& user,
@@ -93,11 +99,37 @@ void frmMDIMain::mnuTImpText_Click()
     }
 }
 
-// The other data-exchange tools open their dialogs here once those are built;
-// until then their items do nothing.
-void frmMDIMain::mnuTImpDbData_Click() {}
-void frmMDIMain::mnuSCds_Click() {}
-void frmMDIMain::mnuTExpToText_Click() {}
+void frmMDIMain::mnuTImpDbData_Click()
+{
+    try {
+        frmImportDB form(this);
+        form.Form_Load();
+        ShowModalForm(form);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@mnuTImpDbData_Click"));
+    }
+}
+
+void frmMDIMain::mnuSCds_Click()
+{
+    try {
+        frmCreateDBSchema form(this);
+        form.Form_Load();
+        ShowModalForm(form);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@mnuSCds_Click"));
+    }
+}
+
+void frmMDIMain::mnuTExpToText_Click()
+{
+    try {
+        frmExportTxt form(this);
+        ShowModalForm(form);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@mnuTExpToText_Click"));
+    }
+}
 
 void frmMDIMain::mnuTPtoWS_Click()
 {
@@ -106,7 +138,14 @@ void frmMDIMain::mnuTPtoWS_Click()
         if (DocForm* form = ActiveForm())
             form->SaveXMLFile(false);
         gsPublishFolder = GetFSFolderName(gsCurrentFile);
-        // The publishing tool's first dialog opens here once it is built.
+        // The dialog outlives this call when Previous brought it back
+        // modeless; it goes when it is closed.
+        auto* form = new frmConnectWebServer(this);
+        connect(form, &QDialog::finished, form, &QObject::deleteLater);
+        form->Form_Load();
+        ShowModalForm(*form);
+        if (!form->isVisible())
+            form->deleteLater();
     } catch (...) {
     }
 }

@@ -100,13 +100,26 @@ QString Right(const QString& s, int n)
     return s.right(n);
 }
 
-double Val(const QString& s)
+namespace {
+
+// Converts the clean text of a decimal number; raises 6 beyond the double range.
+double ConvertDecimal(const char* text)
+{
+    const double v = std::strtod(text, nullptr);
+    if (std::isinf(v))
+        throw AppError::FromNumber(ErrNo::Overflow);
+    return v;
+}
+
+}  // namespace
+
+double Val(QStringView s)
 {
     // Gather the characters that form the number, skipping the ignored ones,
     // then let the C library convert the clean text.
     std::string clean;
     int i = 0;
-    const int n = s.size();
+    const int n = int(s.size());
     auto next = [&]() -> QChar {
         while (i < n && IsIgnoredInNumber(s[i]))
             ++i;
@@ -115,6 +128,28 @@ double Val(const QString& s)
     auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
 
     QChar c = next();
+    if (c == QLatin1Char('&')) {
+        // "&H" hexadecimal, "&O" octal: the digits as they write the number.
+        ++i;
+        c = next();
+        const int base = (c == QLatin1Char('H') || c == QLatin1Char('h')) ? 16
+                       : (c == QLatin1Char('O') || c == QLatin1Char('o')) ? 8 : 0;
+        if (base == 0)
+            return 0;
+        ++i;
+        double v = 0;
+        for (c = next(); !c.isNull(); ++i, c = next()) {
+            const int d = c.isDigit() && c.unicode() < 128 ? c.unicode() - '0'
+                        : (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f')) ? c.toLower().unicode() - 'a' + 10
+                        : 99;
+            if (d >= base)
+                break;
+            v = v * base + d;
+        }
+        if (std::isinf(v))
+            throw AppError::FromNumber(ErrNo::Overflow);
+        return v;
+    }
     if (c == QLatin1Char('+') || c == QLatin1Char('-')) {
         clean += char(c.unicode());
         ++i;
@@ -159,10 +194,63 @@ double Val(const QString& s)
         if (expDigits)
             clean += exp;
     }
-    const double v = std::strtod(clean.c_str(), nullptr);
+    return ConvertDecimal(clean.c_str());
+}
+
+bool ReadPlainNumber(QStringView s, double& value)
+{
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && s[b] == QLatin1Char(' '))
+        ++b;
+    while (e > b && s[e - 1] == QLatin1Char(' '))
+        --e;
+    // A short number is converted from a buffer on the stack.
+    char small[64];
+    std::string large;
+    char* out = small;
+    if (e - b >= qsizetype(sizeof small)) {
+        large.resize(std::size_t(e - b) + 1);
+        out = large.data();
+    }
+    qsizetype o = 0;
+    qsizetype i = b;
+    auto isDigit = [&](qsizetype at) { return at < e && s[at] >= QLatin1Char('0') && s[at] <= QLatin1Char('9'); };
+    if (i < e && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-')))
+        out[o++] = char(s[i++].unicode());
+    bool digits = false;
+    while (isDigit(i)) {
+        out[o++] = char(s[i++].unicode());
+        digits = true;
+    }
+    if (i < e && s[i] == QLatin1Char('.')) {
+        out[o++] = '.';
+        ++i;
+        while (isDigit(i)) {
+            out[o++] = char(s[i++].unicode());
+            digits = true;
+        }
+    }
+    if (!digits)
+        return false;
+    if (i < e && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E'))) {
+        out[o++] = 'e';
+        ++i;
+        if (i < e && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-')))
+            out[o++] = char(s[i++].unicode());
+        if (!isDigit(i))
+            return false;
+        while (isDigit(i))
+            out[o++] = char(s[i++].unicode());
+    }
+    if (i != e)
+        return false;
+    out[o] = 0;
+    const double v = std::strtod(out, nullptr);
     if (std::isinf(v))
-        throw AppError::FromNumber(ErrNo::Overflow);
-    return v;
+        return false;
+    value = v;
+    return true;
 }
 
 double RoundHalfEven(double value)

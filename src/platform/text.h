@@ -30,10 +30,18 @@ QString Left(const QString& s, int n);
 QString Right(const QString& s, int n);
 
 // The lenient number reading: blanks, tabs and line feeds are ignored wherever
-// they stand; a sign, digits, a decimal point and an exponent are taken; the
-// reading stops at the first character that cannot continue the number; a text
-// that starts with no number gives 0.
-double Val(const QString& s);
+// they stand; a sign, digits, a decimal point and an exponent (E or D) are
+// taken, or "&H" and hexadecimal digits, or "&O" and octal digits; the reading
+// stops at the first character that cannot continue the number; a text that
+// starts with no number gives 0. A number beyond the double range raises 6.
+double Val(QStringView s);
+inline double Val(const QString& s) { return Val(QStringView(s)); }
+
+// The plain number test: the whole text, less blanks at its ends, is an
+// optional sign, digits with at most one "." among them and an optional
+// exponent (E or e, an optional sign, digits). True with the value for such a
+// text within the double range; false (value untouched) for anything else.
+bool ReadPlainNumber(QStringView s, double& value);
 
 // Rounds half to even and converts; throws error 6 (overflow) out of range.
 int16_t CInt(double value);

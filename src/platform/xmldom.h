@@ -9,7 +9,9 @@
 //   instruction with the target "xml" whose value is the declaration's text
 //   after the target (‘version="1.0" encoding="UTF-8"’).
 // - Text nodes that hold only white space (blank, tab, CR, LF) are not nodes,
-//   except inside xml:space="preserve".
+//   except inside xml:space="preserve" and in mixed content: in an element
+//   that also holds other text, a CDATA section or an entity reference, the
+//   white space between its nodes is content and stays.
 // - An element's attributes, namespace declarations (xmlns, xmlns:p)
 //   included, come in the order they were written.
 // - CDATA sections, comments, processing instructions, entity references and
@@ -88,6 +90,10 @@ struct XmlValuePart {
     QString text;  // the text, or the entity's name
     bool operator==(const XmlValuePart& o) const = default;
 };
+
+// The most elements nested in one another that a parse reads (the parser's
+// limit without its "huge" option); one more level fails the parse.
+constexpr int kXmlDepthLimit = 257;
 
 // The type name of a DOM node type number, as NodeTypeString gives it.
 QString XmlNodeTypeName(int nodeType);
@@ -201,7 +207,12 @@ public:
     // and the document element with its attributes and namespace
     // declarations, without its content; Namespaces() gives those of the
     // whole document.
+    // A stream stops, as a failed parse without an error, when white space
+    // that it did not hand over turns out to be content (an element's blank
+    // text before its first character data): only the document's tree can
+    // give that document (StreamNeedsTree()).
     bool StreamXml(const QString& text, XmlStreamSink& sink);
+    bool StreamNeedsTree() const;
     bool IsLoaded() const;
 
     const XmlParseError& ParseError() const;
@@ -220,6 +231,12 @@ public:
     // The namespace URIs the document declares, each once, in document order.
     QStringList Namespaces() const;
 
+    // The document's text as libxml2 writes a tree (a document read whole by
+    // LoadXml): the XML declaration as it was written, then each top-level
+    // node, elements indented by two blanks a level where they hold no text,
+    // line breaks CR LF. Empty for a document that holds no tree.
+    QString Xml() const;
+
     // Lets go of the tree; it is freed once no node handle holds it either.
     void Release() { m_d.reset(); }
 
@@ -229,9 +246,35 @@ private:
     std::shared_ptr<xmldetail::DocData> m_d;
 };
 
-// Compiles the XML schema in the local file `path`. Its includes and
-// imports may read local files, nothing from the network. Returns true when
-// the schema compiles; otherwise `error` holds the first error's text.
+// What a compile of a schema file found.
+struct SchemaCompileResult {
+    bool compiled = false;
+    // Why it did not compile: the first error's text with its line ("Line 7:
+    // ..."; an error in an included or imported file names that file too),
+    // led by the import it follows from when the error names a namespace
+    // whose import was not read, and followed by the addresses on the
+    // network that were not fetched.
+    QString description;
+    // The declaration it concerns in the compiled file: its line, its steps
+    // from the document element ("/schema/element[2]": local names, each
+    // counted among its element siblings of that name), and its place as
+    // element children (the nth element child at each step, the document
+    // element first). For an error in another file, the include, import or
+    // redefine of the compiled file that reads it, when one does. None when
+    // the error names no node, or the file could not be read.
+    long line = 0;
+    QString path;
+    QList<int> elementPlaces;
+    // The file was read and is well-formed XML (else nothing was compiled).
+    bool read = false;
+};
+
+// Compiles the XML schema in the local file `path`. Its includes and imports
+// may read local files, nothing from the network: an address on the network
+// is refused unread (and an import of it skipped, as libxml2 skips an import
+// it cannot read).
+SchemaCompileResult CompileSchema(const QString& path);
+// The same, the description alone.
 bool CompileSchemaFile(const QString& path, QString& error);
 
 // How many times a parse asked for an outside resource (a DTD or an external

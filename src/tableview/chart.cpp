@@ -2,6 +2,19 @@
 
 #include "platform/error.h"
 
+#include <QAreaSeries>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QScatterSeries>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
 bool IsChartType(int16_t chartType) { return (chartType >= 0 && chartType <= 9) || chartType == 14 || chartType == 16; }
 
 bool IsThreeDimensionalChartType(int16_t chartType)
@@ -40,11 +53,200 @@ int16_t ChartTypeOfMenuItem(int index)
     return -1;
 }
 
-ChartControl::ChartControl(QWidget* parent) : QWidget(parent) {}
+ChartControl::ChartControl(QWidget* parent) : QWidget(parent)
+{
+    m_view = new QChartView(this);
+    m_view->setObjectName(QStringLiteral("chtAnaView"));
+    m_view->setRenderHint(QPainter::Antialiasing);
+    Draw();
+}
 
 void ChartControl::setChartType(int16_t chartType)
 {
     if (!IsChartType(chartType))
         throw AppError::FromNumber(ErrNo::InvalidPropertyValue);
+    if (chartType == m_chartType)
+        return;
     m_chartType = chartType;
+    Draw();
+}
+
+void ChartControl::SetData(ChartData data)
+{
+    m_data = std::move(data);
+    Draw();
+}
+
+QChart* ChartControl::Chart() const { return m_view->chart(); }
+
+void ChartControl::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_view->setGeometry(rect());
+}
+
+namespace {
+
+// The rows along the bottom, named by their labels; lines drawn over them
+// stand at the middle of each row's place.
+// The chart draws its labels as rich text: a cell's or header's text is
+// shown as it stands ("<item>" is no tag).
+QString Shown(const QString& text) { return text.toHtmlEscaped(); }
+
+QBarCategoryAxis* CategoryAxis(const ChartData& data)
+{
+    auto* axis = new QBarCategoryAxis;
+    for (const QString& category : data.categories)
+        axis->append(Shown(category));
+    return axis;
+}
+
+QLineSeries* LineOf(const ChartData& data, std::size_t s, bool stepped)
+{
+    auto* line = new QLineSeries;
+    line->setName(Shown(data.series[qsizetype(s)]));
+    const std::vector<double>& values = data.values[s];
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (stepped) {
+            line->append(double(i) - 0.5, values[i]);
+            line->append(double(i) + 0.5, values[i]);
+        } else {
+            line->append(double(i), values[i]);
+        }
+    }
+    return line;
+}
+
+QBarSet* BarsOf(const ChartData& data, std::size_t s)
+{
+    auto* set = new QBarSet(Shown(data.series[qsizetype(s)]));
+    for (double v : data.values[s])
+        set->append(v);
+    return set;
+}
+
+// The value axis over every value shown, 0 included.
+QValueAxis* ValueAxis(const ChartData& data)
+{
+    double low = 0;
+    double high = 0;
+    for (const auto& values : data.values)
+        for (double v : values) {
+            low = std::min(low, v);
+            high = std::max(high, v);
+        }
+    if (low == high)
+        high = low + 1;
+    auto* axis = new QValueAxis;
+    axis->setRange(low, high);
+    axis->applyNiceNumbers();
+    return axis;
+}
+
+void Attach(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractAxis* y)
+{
+    chart->addSeries(series);
+    series->attachAxis(x);
+    series->attachAxis(y);
+}
+
+}  // namespace
+
+void ChartControl::Draw()
+{
+    auto* chart = new QChart;
+    const ChartData& data = m_data;
+    const std::size_t count = std::min(std::size_t(data.series.size()), data.values.size());
+    if (data.rows > int(data.categories.size()))
+        chart->setTitle(QStringLiteral("The first %1 of %2 rows").arg(data.categories.size()).arg(data.rows));
+    bool legend = count > 0;
+    if (count > 0 && !data.categories.isEmpty()) {
+        const ChartKind kind = Kind();
+        if (kind == ChartKind::Pie) {
+            // One pie per column, side by side; a slice per row (none below 0).
+            for (std::size_t s = 0; s < count; ++s) {
+                auto* pie = new QPieSeries;
+                pie->setName(Shown(data.series[qsizetype(s)]));
+                for (std::size_t i = 0; i < data.values[s].size(); ++i)
+                    pie->append(Shown(data.categories[qsizetype(i)]), std::max(0.0, data.values[s][i]));
+                pie->setHorizontalPosition((double(s) + 0.5) / double(count));
+                pie->setPieSize(0.9 / double(count));
+                chart->addSeries(pie);
+            }
+            // A legend of every slice only while it stays short.
+            legend = data.categories.size() * qsizetype(count) <= 12;
+        } else if (kind == ChartKind::XY) {
+            // The first column across and each other one up; one column alone
+            // is drawn against the row's place.
+            auto* x = new QValueAxis;
+            auto* y = new QValueAxis;
+            chart->addAxis(x, Qt::AlignBottom);
+            chart->addAxis(y, Qt::AlignLeft);
+            double xl = 0, xh = 0, yl = 0, yh = 0;
+            bool first = true;
+            const auto add = [&](QScatterSeries* dots, double px, double py) {
+                dots->append(px, py);
+                xl = first ? px : std::min(xl, px);
+                xh = first ? px : std::max(xh, px);
+                yl = first ? py : std::min(yl, py);
+                yh = first ? py : std::max(yh, py);
+                first = false;
+            };
+            for (std::size_t s = count == 1 ? 0 : 1; s < count; ++s) {
+                auto* dots = new QScatterSeries;
+                dots->setName(Shown(data.series[qsizetype(s)]));
+                dots->setMarkerSize(8);
+                for (std::size_t i = 0; i < data.values[s].size(); ++i)
+                    add(dots, count == 1 ? double(i + 1) : data.values[0][i], data.values[s][i]);
+                Attach(chart, dots, x, y);
+            }
+            x->setRange(xl, xh > xl ? xh : xl + 1);
+            y->setRange(yl, yh > yl ? yh : yl + 1);
+            x->applyNiceNumbers();
+            y->applyNiceNumbers();
+        } else {
+            QBarCategoryAxis* x = CategoryAxis(data);
+            QValueAxis* y = ValueAxis(data);
+            chart->addAxis(x, Qt::AlignBottom);
+            chart->addAxis(y, Qt::AlignLeft);
+            switch (kind) {
+            case ChartKind::Bar: {
+                auto* bars = new QBarSeries;
+                for (std::size_t s = 0; s < count; ++s)
+                    bars->append(BarsOf(data, s));
+                Attach(chart, bars, x, y);
+                break;
+            }
+            case ChartKind::Line:
+            case ChartKind::Step:
+                for (std::size_t s = 0; s < count; ++s)
+                    Attach(chart, LineOf(data, s, kind == ChartKind::Step), x, y);
+                break;
+            case ChartKind::Area:
+                for (std::size_t s = 0; s < count; ++s) {
+                    auto* area = new QAreaSeries(LineOf(data, s, false));
+                    area->setName(Shown(data.series[qsizetype(s)]));
+                    area->setOpacity(0.6);
+                    Attach(chart, area, x, y);
+                }
+                break;
+            case ChartKind::Combination: {
+                // Bars for every column but the last, which is a line (one
+                // column alone: its bars and its line).
+                auto* bars = new QBarSeries;
+                for (std::size_t s = 0; s + 1 < std::max<std::size_t>(count, 2); ++s)
+                    bars->append(BarsOf(data, s));
+                Attach(chart, bars, x, y);
+                Attach(chart, LineOf(data, count - 1, false), x, y);
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+    chart->legend()->setVisible(legend);
+    QChart* old = m_view->chart();
+    m_view->setChart(chart);
+    delete old;
 }

@@ -4,11 +4,16 @@
 // in the numbering of the chart types below, and the kind of chart that
 // number draws. Qt Charts draws two-dimensional charts only: a
 // three-dimensional type is kept as its number and drawn as its
-// two-dimensional kind. The chart's data and its drawing come with the table
-// view's statistics.
+// two-dimensional kind. It draws the data the table hands it (the selected
+// cells, ChartData) again whenever the data or the type changes.
 
+#include <QStringList>
 #include <QWidget>
 #include <cstdint>
+#include <vector>
+
+class QChart;
+class QChartView;
 
 // What a chart type draws.
 enum class ChartKind { Bar, Line, Area, Step, Combination, Pie, XY };
@@ -25,6 +30,17 @@ ChartKind ChartKindOf(int16_t chartType);
 // any other index.
 int16_t ChartTypeOfMenuItem(int index);
 
+// What the chart shows: one series per selected column (named by its header),
+// one category per selected row (named by its label), each value a cell read
+// as a number. `rows` counts the rows of the selection, which may be more
+// than the categories taken (ChartControl::kMaxCategories).
+struct ChartData {
+    QStringList series;
+    QStringList categories;
+    std::vector<std::vector<double>> values;  // [series][category]
+    int rows = 0;
+};
+
 class ChartControl : public QWidget {
     Q_OBJECT
 public:
@@ -37,6 +53,21 @@ public:
     // What the chart draws for its type.
     ChartKind Kind() const { return ChartKindOf(m_chartType); }
 
+    // A chart of a large selection stays quick: it draws this many rows at
+    // most, the first ones, and its title says so.
+    static constexpr int kMaxCategories = 500;
+    // The data, drawn at once for the present type.
+    void SetData(ChartData data);
+    const ChartData& Data() const { return m_data; }
+    // The chart drawn now.
+    QChart* Chart() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void Draw();
     int16_t m_chartType = 1;
+    ChartData m_data;
+    QChartView* m_view = nullptr;
 };

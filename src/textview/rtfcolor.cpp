@@ -51,7 +51,8 @@ private:
 
 using Replacement = std::pair<const char*, const char*>;
 
-// The replacements of each level, in order.
+// The replacements of each level outside comments, in order: the markup
+// characters in their colours, and "//" kept in the colour around it.
 const std::vector<Replacement>& ReplacementsOf(int16_t level)
 {
     static const std::vector<Replacement> full = {
@@ -61,24 +62,24 @@ const std::vector<Replacement>& ReplacementsOf(int16_t level)
         {"=", "\\cf2 =\\cf0 "},
         {"/", "\\cf3 /\\cf0 "},
         {"\\cf3 /\\cf0 \\cf3 /\\cf0 ", "//"},
-        {"\\cf1 <\\cf0 !--", "\\cf4 <!--"},
-        {"--\\cf1 >\\cf0", "\\cf4 -->\\cf0"},
     };
     static const std::vector<Replacement> one = {
         {"<", "\\cf1 <\\cf0 "},
         {">", "\\cf1 >\\cf0 "},
         {"/", "\\cf2 /\\cf0 "},
         {"\\cf2 /\\cf0 \\cf2 /\\cf0 ", "//"},
-        {"\\cf1 <\\cf0 !--", "\\cf3 <!--"},
-        {"--\\cf1 >\\cf0", "\\cf3 -->\\cf0"},
     };
     static const std::vector<Replacement> two = {
         {"/", "\\cf1 /\\cf0 "},
         {"\\cf1 /\\cf0 \\cf1 /\\cf0 ", "//"},
-        {"<!--", "\\cf2 <!--"},
-        {"-->", "\\cf2 -->\\cf0 "},
     };
     return level == 1 ? one : level == 2 ? two : full;
+}
+
+// The colour switch of comments at each level.
+QString CommentColourOf(int16_t level)
+{
+    return level == 1 ? QStringLiteral("\\cf3 ") : level == 2 ? QStringLiteral("\\cf2 ") : QStringLiteral("\\cf4 ");
 }
 
 QString ColourTableOf(int16_t level)
@@ -200,12 +201,35 @@ QString ColouredRTF(const QString& rtf, int16_t level)
 {
     if (level == 3)
         return rtf;
-    QString out = rtf;
+    QString in = rtf;
     const QString header = ColourTableOf(level) + QLatin1String("\r\n") + kBodyMarker + QLatin1String("cf1\\");
-    RemoveColorTable(out);
-    out.replace(kBodyMarker, header);
-    for (const Replacement& r : ReplacementsOf(level))
-        out.replace(QLatin1String(r.first), QLatin1String(r.second));
+    RemoveColorTable(in);
+    in.replace(kBodyMarker, header);
+    // A comment is grey from its "<!--" through its "-->", whatever it
+    // holds: the markup characters take their colours only between comments.
+    const QString comment = CommentColourOf(level);
+    QString out;
+    out.reserve(in.size() + in.size() / 2);
+    qsizetype at = 0;
+    while (true) {
+        const qsizetype open = in.indexOf(QLatin1String("<!--"), at);
+        QString part = in.mid(at, open < 0 ? -1 : open - at);
+        for (const Replacement& r : ReplacementsOf(level))
+            part.replace(QLatin1String(r.first), QLatin1String(r.second));
+        out += part;
+        if (open < 0)
+            break;
+        out += comment;
+        const qsizetype close = in.indexOf(QLatin1String("-->"), open + 4);
+        if (close < 0) {
+            out += QStringView(in).mid(open);
+            break;
+        }
+        out += QStringView(in).mid(open, close - open);
+        out += comment;
+        out += QLatin1String("-->\\cf0 ");
+        at = close + 3;
+    }
     return out;
 }
 

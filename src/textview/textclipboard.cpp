@@ -328,9 +328,10 @@ void TextView::rtxtXML2_DragDrop(QObject*, float, float)
                                            : ProcedureName("rtxtXML2_DragDrop"));
 }
 
-// The tree's selected node becomes the program's copy, and its XML text goes
-// in at the caret, selected (and coloured when it is short); the other pane
-// takes the same text and selection. The insertion is an edit as typing is.
+// The tree's selected node's XML text goes in at the caret, selected (and
+// coloured when it is short); the other pane takes the same text and
+// selection. The insertion is an edit as typing is. A drop is no copy: the
+// clipboard keeps what it holds.
 void TextView::DropNodeOnPane(TextPane* pane, TextPane* other, const QString& reportName)
 {
     try {
@@ -338,8 +339,12 @@ void TextView::DropNodeOnPane(TextPane* pane, TextPane* other, const QString& re
             m_form.mbDragging = false;
             return;
         }
-        m_form.CopyTreeNode();
-        const QString text = ClipboardText();
+        const TreeNode dragged = m_form.tvXML.SelectedItem();
+        if (!dragged) {
+            m_form.mbDragging = false;
+            return;
+        }
+        const QString text = GetTreeNodesXML(dragged, QStringLiteral("\t"));
         const int at = pane->SelStart();
         pane->SetSelText(text);
         const int inserted = pane->SelStart() - at;

@@ -244,6 +244,16 @@ bool TextView::IsAddingNewNode() const
 
 namespace {
 
+bool HasUnnamedElementChild(TreeNode node)
+{
+    if (!node)
+        return false;
+    for (TreeNode c = node.Child(); c; c = c.Next())
+        if (c.Text().isEmpty() && GetKeyType(c) != NODE_TEXT)
+            return true;
+    return false;
+}
+
 // A text that is empty or blanks only, without trimming a copy of it.
 bool Blank(const QString& text)
 {
@@ -260,9 +270,23 @@ bool SameText(const QString& a, const QString& b)
 
 }  // namespace
 
-bool TextView::TreeChangeTextView()
+bool TextView::ReleaseRegeneration()
 {
-    if (IsAddingNewNode())
+    if (m_regenerationHeld > 0)
+        --m_regenerationHeld;
+    if (m_regenerationHeld > 0 || !m_regenerationAsked)
+        return false;
+    m_regenerationAsked = false;
+    return true;
+}
+
+bool TextView::TreeChangeTextView(bool emptyTextIsEdit)
+{
+    if (m_regenerationHeld > 0) {
+        m_regenerationAsked = true;
+        return false;
+    }
+    if (emptyTextIsEdit ? HasUnnamedElementChild(m_form.tvXML.SelectedItem()) : IsAddingNewNode())
         return false;
     if (m_unparsed) {
         RefuseRegeneration();

@@ -55,8 +55,17 @@ public:
     // written into the focused pane as one whole-text step when it differs
     // from the text shown; only the part of the tree changed since the last
     // time is written again. Every time, the text is checked quietly.
-    bool TreeChangeTextView();
+    // With `emptyTextIsEdit`, a text child left empty by an edit (the node
+    // editor's) does not hold the regeneration back; an element still
+    // without a name does.
+    bool TreeChangeTextView(bool emptyTextIsEdit = false);
     bool IsAddingNewNode() const;
+    // While held (the holds nest), a regeneration asked for is only noted:
+    // a command made of several edits regenerates once, at its end, and so
+    // makes one undo step. Release gives true when the last hold ends and a
+    // regeneration was asked for meanwhile.
+    void HoldRegeneration() { ++m_regenerationHeld; }
+    bool ReleaseRegeneration();
     // The text anew from the tree, without a step, without comparing.
     void TreeToTextView();
     // Puts a text into the panes (coloured), without a step.
@@ -320,4 +329,6 @@ private:
     // the user learns that the tree's change did not reach the text.
     void RefuseRegeneration();
     NodeNumberIndex m_numbers;   // the caret's node number, kept per text
+    int m_regenerationHeld = 0;
+    bool m_regenerationAsked = false;
 };

@@ -182,6 +182,11 @@ TEST(XmlConformance, EveryCaseOfTheSuiteThroughParseTreeTextAndParse)
     for (auto it = notApplicable.cbegin(); it != notApplicable.cend(); ++it)
         std::cout << "| " << it.key().toStdString() << " | " << it.value().size() << " | "
                   << it.value().join(QLatin1Char(' ')).toStdString() << " |\n";
+    // In mixed content the white space between references is content: the
+    // student's name reads "Snow Man" after the round trip too.
+    QString student;
+    ASSERT_TRUE(GetFileData(dir + QStringLiteral("/ibm/valid/P10/ibm10v03.xml"), student));
+    EXPECT_TRUE(RunRoundTrip(student).regenerated.contains(QStringLiteral(">My Name is &myfirst; &mylast;. </student>")));
     EXPECT_TRUE(acceptedNotWf.isEmpty()) << "not well-formed but accepted:\n"
                                          << acceptedNotWf.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(refused.isEmpty()) << "well-formed but refused:\n" << refused.join(QLatin1Char('\n')).toStdString();

@@ -5,6 +5,7 @@
 #include "support/roundtrip.h"
 #include "platform/xmldom.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -141,6 +142,9 @@ TEST(TreeText, LayoutRules)
              d.El(a, QStringLiteral("e"));
          },
          Lines({"<!--c-->", "<a>", "\t<b>t</b>", "\t<e></e>", "</a>"})},
+        // Between the nodes of mixed content white space is content: nothing
+        // is added there; an element inside it without character data of its
+        // own is laid out as any other.
         {"mixed content",
          [](DocTree& d) {
              TreeNode a = d.El(d.root, QStringLiteral("a"), QStringLiteral("k=\"v\""));
@@ -149,7 +153,17 @@ TEST(TreeText, LayoutRules)
              d.El(b, QStringLiteral("i"));
              d.El(a, QStringLiteral("c"));
          },
-         Lines({"<a k=\"v\">x<b>", "\t\t<i></i>", "\t</b>", "\t<c></c>", "</a>"})},
+         Lines({"<a k=\"v\">x<b>", "\t\t<i></i>", "\t</b><c></c></a>"})},
+        {"mixed content made by references and white space alone",
+         [](DocTree& d) {
+             TreeNode a = d.El(d.root, QStringLiteral("a"));
+             d.Add(a, 5, QStringLiteral("first"));
+             d.Txt(a, QStringLiteral(" "));
+             d.Add(a, 8, QStringLiteral("#comment"), QStringLiteral("c"));
+             d.El(a, QStringLiteral("e"));
+             d.Add(a, 5, QStringLiteral("last"));
+         },
+         QStringLiteral("<a>&first; <!--c--><e></e>&last;</a>")},
         {"comments and instructions start their line at any depth",
          [](DocTree& d) {
              TreeNode a = d.El(d.root, QStringLiteral("a"));
@@ -176,7 +190,7 @@ TEST(TreeText, LayoutRules)
              d.Txt(b, QStringLiteral(" b"));
          },
          Lines({"<?xml version=\"1.0\"?>", "<!DOCTYPE note SYSTEM \"note.dtd\" [<!ENTITY w \"x\">]>",
-                "<note><![CDATA[<raw> & ]]]><b>a &w; b</b>", "</note>"})},
+                "<note><![CDATA[<raw> & ]]]><b>a &w; b</b></note>"})},
         {"empty document", [](DocTree&) {}, QString()},
         // White space is content under xml:space="preserve": nothing added
         // there, until an xml:space="default".
@@ -460,6 +474,86 @@ TEST(TreeText, ThePartCheckedTakesTheCharacterDataBesideIt)
             d.store.SetObserver(nullptr);
         }
     }
+}
+
+// Attributes changed on elements spread over the document, and no other
+// change: only their start tags are written again, in their places, and the
+// check holds the elements down to each of them.
+TEST(TreeText, StartTagsAloneAreWrittenAgainInTheirPlaces)
+{
+    DocTree d;
+    TreeTextCache cache;
+    d.store.SetObserver(&cache);
+    d.Add(d.root, 7, QStringLiteral("xml"), QStringLiteral("version=\"1.0\""));
+    TreeNode r = d.El(d.root, QStringLiteral("r"), QStringLiteral("xmlns:p=\"urn:p\""));
+    std::vector<TreeNode> items;
+    for (int i = 0; i < 6; ++i) {
+        TreeNode g = d.El(r, QStringLiteral("p:g"), QStringLiteral("n=\"%1\"").arg(i));
+        d.Txt(g, QStringLiteral("t"));
+        items.push_back(d.El(g, QStringLiteral("p:e"), QStringLiteral("ref=\"x\"")));  // after a text: no indent
+        d.El(items.back(), QStringLiteral("c"));
+        items.push_back(d.El(g, QStringLiteral("f")));
+    }
+    QString shown = cache.Text(d.root, T, QString());
+    cache.SetTextForm(TreeTextCache::Form::WellFormed);
+
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        bool inPlace;
+    } cases[] = {
+        {"references spread over the text, an element and one inside it",
+         [&] {
+             for (std::size_t i = 0; i < items.size(); i += 2)
+                 items[i].SetTag(QStringLiteral("ref=\"longer name\""));
+             r.Child().Next().SetTag(QStringLiteral("n=\"0\" more=\"&amp;\""));
+             items[1].SetTag(QStringLiteral("a=\"1\""));
+         },
+         true},
+        {"attributes taken away, one set as it was, and the top element's", [&] {
+             items[1].SetTag(QString());
+             items[3].SetTag(QString());
+             r.SetTag(QStringLiteral("xmlns:p=\"urn:p\" v=\"2\""));
+         },
+         true},
+        {"an attribute string that does not parse", [&] { items[4].SetTag(QStringLiteral("k=v")); }, true},
+        {"mended again", [&] { items[4].SetTag(QStringLiteral("k=\"v\"")); }, true},
+        {"a name changed with them", [&] {
+             items[2].SetTag(QStringLiteral("ref=\"y\""));
+             items[5].SetText(QStringLiteral("h"));
+         },
+         false},
+        {"white space made content", [&] { items[0].SetTag(QStringLiteral("xml:space=\"preserve\"")); }, false},
+        {"a new node beside them", [&] {
+             items[3].SetTag(QStringLiteral("z=\"1\""));
+             d.El(r, QStringLiteral("last"));
+             items[1].SetTag(QStringLiteral("z=\"2\""));
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.edit();
+        TreeTextCache::Stretch stretch;
+        const QString text = cache.Text(d.root, T, shown, &stretch);
+        ASSERT_EQ(text.toStdString(), GetTreeNodesXML(d.root, T).toStdString());
+        EXPECT_EQ(shown.left(stretch.start) + text.mid(stretch.start, stretch.newLength) +
+                      shown.mid(stretch.start + stretch.oldLength),
+                  text);
+        EXPECT_FALSE(cache.WroteWhole());
+        const bool wellFormed = XmlDocument().LoadXml(text);
+        ASSERT_TRUE(cache.WrotePart());
+        const QString check = cache.CheckText();
+        EXPECT_EQ(XmlDocument().LoadXml(check), wellFormed) << check.toStdString();
+        // In place, the check holds start tags and no text or other element.
+        EXPECT_EQ(!check.contains(QLatin1String(">t<")) && !check.contains(QLatin1String("<c>")), c.inPlace)
+            << check.toStdString();
+        cache.SetTextForm(wellFormed ? TreeTextCache::Form::WellFormed : TreeTextCache::Form::Faulty);
+        for (TreeNode n : items)
+            EXPECT_EQ(cache.OpeningPosition(n, text), GetTextPositionByNodeNum(text, GetBeforeNodeNumber(n)));
+        shown = text;
+    }
+    d.store.SetObserver(nullptr);
 }
 
 TEST(TreeText, LargeTreeIsLinear)

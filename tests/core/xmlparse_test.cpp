@@ -130,7 +130,7 @@ TEST(Parsing, AnErrorMovesTheCaretOfTheFocusedPaneWhenTheTextTabIsShown)
     SetActiveForm(&form);
     XmlDocument doc;
     EXPECT_FALSE(LoadXMLDocFromString(QStringLiteral("<a><b></a>"), doc, true));
-    EXPECT_EQ(StatusBar1().PanelText(2), QStringLiteral("1 , %1").arg(goParseError->linePos));
+    EXPECT_EQ(StatusBar1().PanelText(2), QStringLiteral("Ln 1 , Col %1").arg(goParseError->linePos));
     EXPECT_EQ(form.pane, 1);
     EXPECT_EQ(form.selStart, goParseError->filePos - 1);
     EXPECT_EQ(form.selLength, 1);
@@ -140,7 +140,7 @@ TEST(Parsing, AnErrorMovesTheCaretOfTheFocusedPaneWhenTheTextTabIsShown)
     zero.line = 3;
     zero.linePos = 17;
     PointToErrorPos(zero);
-    EXPECT_EQ(StatusBar1().PanelText(2), QStringLiteral("3 , 17"));
+    EXPECT_EQ(StatusBar1().PanelText(2), QStringLiteral("Ln 3 , Col 17"));
     EXPECT_EQ(form.selStart, 0);
     form.pane2Focus = true;
     PointToErrorPos(zero);

@@ -99,7 +99,8 @@ TEST_F(Colouring, ReplacementsOfEachLevel)
         {0, "a//b", "a//b"},
         {0, "a///b", "a//\\cf3 /\\cf0 b"},
         {0, "<!--x-->", "\\cf4 <!--x\\cf4 -->\\cf0 "},
-        {0, "<!-- a=b -->", "\\cf4 <!-- a\\cf2 =\\cf0 b \\cf4 -->\\cf0 "},
+        {0, "<!-- a=b -->", "\\cf4 <!-- a=b \\cf4 -->\\cf0 "},
+        {0, "<!-- http://x/y \"q\" --><a/>", "\\cf4 <!-- http://x/y \"q\" \\cf4 -->\\cf0 \\cf1 <\\cf0 a\\cf3 /\\cf0 \\cf1 >\\cf0 "},
         {7, "<a/>", "\\cf1 <\\cf0 a\\cf3 /\\cf0 \\cf1 >\\cf0 "},  // any other level: full
         {1, "<a x=\"1\"/>", "\\cf1 <\\cf0 a x=\"1\"\\cf2 /\\cf0 \\cf1 >\\cf0 "},
         {1, "a//b", "a//b"},
@@ -138,11 +139,13 @@ TEST_F(Colouring, CharactersKeepTheirTextAndShowTheirColours)
     EXPECT_EQ(Colours(QStringLiteral("<a/>"), 1), (std::vector<int>{A, 0, S, A}));
     // The text starts in colour 1 of the level until the first switch back.
     EXPECT_EQ(Colours(QStringLiteral("ab/c"), 2), (std::vector<int>{S, S, S, 0}));
-    // In a comment, the text after a coloured character is in the default
-    // colour up to the closer.
-    EXPECT_EQ(Colours(QStringLiteral("<!--a=b-->"), 0), (std::vector<int>{G, G, G, G, G, E, 0, G, G, G}));
-    EXPECT_EQ(Colours(QStringLiteral("<!--a/b-->"), 1), (std::vector<int>{G, G, G, G, G, S, 0, G, G, G}));
-    EXPECT_EQ(Colours(QStringLiteral("<!--a/b-->"), 2), (std::vector<int>{G, G, G, G, G, S, 0, G, G, G}));
+    // A comment is grey through its closer, whatever markup characters it
+    // holds; what follows it takes its own colours again.
+    EXPECT_EQ(Colours(QStringLiteral("<!--a=b-->"), 0), (std::vector<int>{G, G, G, G, G, G, G, G, G, G}));
+    EXPECT_EQ(Colours(QStringLiteral("<!--a/b-->/"), 1), (std::vector<int>{G, G, G, G, G, G, G, G, G, G, S}));
+    EXPECT_EQ(Colours(QStringLiteral("<!--a/\"<b-->x"), 0),
+              (std::vector<int>{G, G, G, G, G, G, G, G, G, G, G, G, 0}));
+    EXPECT_EQ(Colours(QStringLiteral("<!--a/b-->"), 2), (std::vector<int>{G, G, G, G, G, G, G, G, G, G}));
 
     const char* texts[] = {"<!--x-->", "<!-- x -->", "<!--x--> y", "<!--x-->1", "<a x=\"1\"/>", "a///b//c",
                            "\\cf1 {x}", "<p>\xC3\xA9</p>"};

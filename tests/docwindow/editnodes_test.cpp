@@ -36,13 +36,11 @@ std::string S(const QString& text) { return text.toStdString(); }
 #define EXPECT_TEXT(actual, expected) EXPECT_EQ(S(actual), S(expected))
 
 // As the tree writes it: a has an attribute, an element with mixed content,
-// an empty element, a CDATA section and an instruction.
+// an empty element, a CDATA section and an instruction (its CDATA section
+// makes its own content mixed: nothing is added between its nodes).
 const char* const kDoc = "<?xml version=\"1.0\"?>\n"
                          "<!--c-->\n"
-                         "<a x=\"1\">\n"
-                         "\t<b y=\"2\">t<i>u</i>v</b>\n"
-                         "\t<c></c><![CDATA[d]]><?p q?>\n"
-                         "</a>";
+                         "<a x=\"1\"><b y=\"2\">t<i>u</i>v</b><c></c><![CDATA[d]]><?p q?></a>";
 
 // A window with the document and the tree node `select` selected ("" the
 // root). With `item` set the window is in list mode: the list shows that
@@ -409,77 +407,160 @@ TEST(EditNodes, StepsThroughTheTreeAndTheListAndStopAtTheEdges)
     }
 }
 
-TEST(EditNodes, AValueThatFailsItsCheckIsRefusedAndTheRestIsSaved)
+// A document with an entity of its own and a prefix declared on its element.
+const char* const kChecked = "<?xml version=\"1.0\"?>\n"
+                             "<!DOCTYPE d [<!ENTITY pub \"P\">]>\n"
+                             "<!--c-->\n"
+                             "<a x=\"1\" xmlns:p=\"urn:p\"><b y=\"2\">t<i>u</i>v</b><c></c><![CDATA[d]]><?p q?></a>";
+
+// Each box's value is checked as XML and the parser require where it would
+// stand. A value that fails shows its check's message in the dialog (no
+// message box), keeps the focus in its box and OK is refused until it
+// passes; Cancel then leaves the node as it was.
+TEST(EditNodes, AValueThatFailsItsCheckIsShownInTheDialogAndOkIsRefused)
 {
-    const QString kNameRule = QStringLiteral("XML node name fomula");
+    enum Box { Name, Attrs, Text };
     struct Case {
         const char* name;
         const char* select;
-        const char* item;
-        Drive edit;
-        QString message;  // the title of the one message box ("" none)
-        const char* focus;  // the box the focus is put back into
-        const char* from;   // the document's text changes from this
-        const char* to;     // to this ("" nothing changes)
+        const char* item;  // list mode with this item (nullptr: tree mode)
+        Box box;
+        QString value;
+        QString title;     // the message's title; "" the value passes
+        const char* from;  // when it passes, the text changes from this
+        const char* to;    // to this
     };
+    const QString kNameRule = QStringLiteral("XML node name fomula");
+    const QString kName = QStringLiteral("This is not a valid node name");
+    const QString kAttrs = QStringLiteral("This is not valid attributes");
+    const QString kText = QStringLiteral("This is not a validate node text");
+    const QString kAttrName = QStringLiteral("This is not a validate attribute name");
+    const QString kAttrValue = QStringLiteral("This is not a validate attribute value");
+    const QString kComment = QStringLiteral("This is not a valid comment");
     const std::vector<Case> cases = {
-        {"'<' in an element's name; the attributes are saved", "b", nullptr,
-         [](frmEditNodes& f) {
-             f.txtNodeName->setText(QStringLiteral("b<"));
-             frmEditNodes::SetBoxText(f.txtNodeAttrs, QStringLiteral("y=\"9\""));
-         },
-         kNameRule, "txtNodeName", "<b y=\"2\">", "<b y=\"9\">"},
-        {"an emptied element name", "b", nullptr, [](frmEditNodes& f) { f.txtNodeName->clear(); }, {}, "txtNodeName",
-         "", ""},
-        {"a lone '<' in an element's text", "b", nullptr,
-         [](frmEditNodes& f) { frmEditNodes::SetBoxText(f.txtNodeText, QStringLiteral("t<")); },
-         QStringLiteral("This is not a validate node text"), "txtNodeText", "", ""},
-        {"list: a blank in an attribute's name", "a", "x",
-         [](frmEditNodes& f) { f.txtNodeName->setText(QStringLiteral("x y")); },
-         QStringLiteral("This is not a validate attribute name"), "txtNodeName", "", ""},
-        {"list: a quote in an attribute's value", "a", "x",
-         [](frmEditNodes& f) { frmEditNodes::SetBoxText(f.txtNodeAttrs, QStringLiteral("1\"")); },
-         QStringLiteral("This is not a validate attribute value"), "txtNodeAttrs", "", ""},
-        {"attributes that are no list: status bar, then a message on leaving the box", "b", nullptr,
-         [](frmEditNodes& f) {
-             f.txtNodeAttrs->setFocus();
-             RunPending();
-             frmEditNodes::SetBoxText(f.txtNodeAttrs, QStringLiteral("y="));
-             EXPECT_TRUE(Responder().Messages().isEmpty());
-             EXPECT_FALSE(StatusBar1().PanelText(1).isEmpty());
-             f.txtNodeName->setFocus(Qt::TabFocusReason);
-             RunPending();
-         },
-         QStringLiteral("This is not valid attributes"), "txtNodeAttrs", "", ""},
+        {"'<' in an element's name", "b", nullptr, Name, QStringLiteral("b<"), kNameRule, "", ""},
+        {"an emptied element name", "b", nullptr, Name, QString(), kNameRule, "", ""},
+        {"a prefix declared nowhere", "b", nullptr, Name, QStringLiteral("q:b"), kName, "", ""},
+        {"attributes that are no list", "b", nullptr, Attrs, QStringLiteral("y="), kAttrs, "", ""},
+        {"an attribute twice", "b", nullptr, Attrs, QStringLiteral("y=\"2\" y=\"3\""), kAttrs, "", ""},
+        {"an attribute's prefix declared nowhere", "b", nullptr, Attrs, QStringLiteral("q:z=\"1\""), kAttrs, "", ""},
+        {"a bare ampersand in a text", "b", nullptr, Text, QStringLiteral("Tom & Jerry"), kText, "", ""},
+        {"a bare '<' in a text", "b", nullptr, Text, QStringLiteral("1 < 2"), kText, "", ""},
+        {"an entity the document does not declare", "b", nullptr, Text, QStringLiteral("x &nope; y"), kText, "", ""},
+        {"markup in a text", "b", nullptr, Text, QStringLiteral("<i>y</i>"), kText, "", ""},
+        {"a text node's value", "t", nullptr, Attrs, QStringLiteral("Tom & Jerry"), kText, "", ""},
+        {"'--' in a comment", "#comment", nullptr, Attrs, QStringLiteral("x -- y"), kComment, "", ""},
+        {"a comment ending in '-'", "#comment", nullptr, Attrs, QStringLiteral("-"), kComment, "", ""},
+        {"a lone surrogate in a comment", "#comment", nullptr, Attrs, QString(QChar(0xD800)), kComment, "", ""},
+        {"']]>' in a CDATA section", "#cdata-section", nullptr, Attrs, QStringLiteral("x ]]> y"),
+         QStringLiteral("This is not a valid CDATA section"), "", ""},
+        {"'?>' in an instruction", "p", nullptr, Attrs, QStringLiteral("x ?> y"),
+         QStringLiteral("This is not a valid processing instruction"), "", ""},
+        {"a declaration without its version", "xml", nullptr, Attrs, QStringLiteral("encoding=\"UTF-8\""),
+         QStringLiteral("This is not a valid XML declaration"), "", ""},
+        {"a document type without its identifier", "a", "", Attrs, QString(), QString(), "", ""},
+        {"list: a blank in an attribute's name", "a", "x", Name, QStringLiteral("x y"), kAttrName, "", ""},
+        {"list: the name of another attribute", "a", "x", Name, QStringLiteral("xmlns:p"), kAttrName, "", ""},
+        {"list: an attribute's prefix declared nowhere", "a", "x", Name, QStringLiteral("q:x"), kAttrName, "", ""},
+        {"list: a quote in an attribute's value", "a", "x", Attrs, QStringLiteral("1\""), kAttrValue, "", ""},
+        {"list: an undeclared entity in a value", "a", "x", Attrs, QStringLiteral("&nope;"), kAttrValue, "", ""},
+        // What passes goes in.
+        {"the document's own entity in a text", "b", nullptr, Text, QStringLiteral("&pub; &amp; more"), {},
+         ">t<i>", ">&pub; &amp; more<i>"},
+        {"a prefix declared around the element", "b", nullptr, Name, QStringLiteral("p:b"), {},
+         "<b y=\"2\">t<i>u</i>v</b>", "<p:b y=\"2\">t<i>u</i>v</p:b>"},
+        // The attributes in the list's form, a blank before each.
+        {"list: the document's own entity in a value", "a", "x", Attrs, QStringLiteral("&pub;"), {}, "<a x=\"1\"",
+         "<a  x=\"&pub;\""},
     };
     MainWindowHolder holder;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DocWindow& w = Open(c.select, c.item);
+        DocWindow& w = Open(c.select, c.item, false, kChecked);
+        if (c.item && !*c.item) {
+            // The document type: its node in tree mode.
+            w.miPopupContext = 1;
+            w.tvXML.SetSelectedItem(w.tvXML.Root().Child().Next());
+            ASSERT_EQ(GetKeyType(w.tvXML.SelectedItem()), NODE_DOCUMENT_TYPE);
+        }
         const QString treeBefore = DumpTree(w.tvXML);
         const QString textBefore = w.rtxtXML->Text();
-        Edit(holder.main(), [&](frmEditNodes& f) {
-            c.edit(f);
+        const bool documentType = c.item && !*c.item;
+        const QString value = documentType ? QStringLiteral("d SYSTEM") : c.value;
+        const QString title = documentType ? QStringLiteral("This is not a valid document type") : c.title;
+        const int result = Edit(holder.main(), [&](frmEditNodes& f) {
+            QWidget* box = c.box == Name ? static_cast<QWidget*>(f.txtNodeName)
+                           : c.box == Attrs ? static_cast<QWidget*>(f.txtNodeAttrs)
+                                            : static_cast<QWidget*>(f.txtNodeText);
+            box->setFocus();
             RunPending();
+            if (c.box == Name)
+                f.txtNodeName->setText(value);
+            else
+                frmEditNodes::SetBoxText(static_cast<QPlainTextEdit*>(box), value);
+            RunPending();
+            if (title.isEmpty()) {
+                EXPECT_TEXT(f.lCheck->text(), "");
+                f.cmdOk->click();
+                return;
+            }
+            EXPECT_TRUE(f.lCheck->text().startsWith(title + QStringLiteral(": "))) << S(f.lCheck->text());
             ASSERT_TRUE(f.focusWidget());
-            EXPECT_TEXT(f.focusWidget()->objectName(), c.focus);
+            EXPECT_EQ(f.focusWidget(), box);
+            // OK, Esc and the steps are refused while the value fails.
             f.cmdOk->click();
+            Key(box, Qt::Key_Escape, Qt::NoModifier);
+            f.cmdDown->click();
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_EQ(f.focusWidget(), box);
+            f.cmdCancel->click();
         });
-        const QList<Prompt> messages = Responder().Messages();
-        if (c.message.isEmpty()) {
-            EXPECT_TRUE(messages.isEmpty());
+        EXPECT_EQ(result, title.isEmpty() ? QDialog::Accepted : QDialog::Rejected);
+        EXPECT_TRUE(Responder().Messages().isEmpty());
+        if (title.isEmpty()) {
+            EXPECT_TEXT(w.rtxtXML->Text(), QString(textBefore).replace(Crlf(c.from), Crlf(c.to)));
         } else {
-            ASSERT_EQ(messages.size(), 1);
-            EXPECT_EQ(messages[0].title, c.message);
-        }
-        if (*c.to == '\0') {
             EXPECT_TEXT(DumpTree(w.tvXML), treeBefore);
             EXPECT_TEXT(w.rtxtXML->Text(), textBefore);
-        } else {
-            EXPECT_TEXT(w.rtxtXML->Text(), QString(textBefore).replace(QString::fromUtf8(c.from), QString::fromUtf8(c.to)));
         }
         CloseQuietly(w);
     }
+}
+
+// A check never takes the keys: typed while the value fails, every key lands
+// in the box, and the message comes once, when the verdict turns.
+TEST(EditNodes, KeysTypedWhileAValueFailsAllLandInTheBox)
+{
+    MainWindowHolder holder;
+    DocWindow& w = Open("b");
+    Edit(holder.main(), [&](frmEditNodes& f) {
+        f.txtNodeText->setFocus();
+        f.txtNodeText->selectAll();
+        RunPending();
+        int changes = 0;
+        bool failing = !f.lCheck->text().isEmpty();
+        for (const QChar ch : QStringLiteral("a & b &amp; c")) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(f.txtNodeText, &press);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(f.txtNodeText, &release);
+            RunPending();
+            if (f.lCheck->text().isEmpty() == failing) {
+                ++changes;
+                failing = !failing;
+            }
+        }
+        EXPECT_TEXT(frmEditNodes::BoxText(f.txtNodeText), "a & b &amp; c");
+        EXPECT_FALSE(f.lCheck->text().isEmpty());
+        EXPECT_EQ(changes, 1);  // failing from the bare "&" on
+        EXPECT_TRUE(Responder().Messages().isEmpty());
+        // Mended, it passes and goes in.
+        frmEditNodes::SetBoxText(f.txtNodeText, QStringLiteral("a &amp; b"));
+        EXPECT_TEXT(f.lCheck->text(), "");
+        f.cmdOk->click();
+    });
+    EXPECT_TRUE(w.rtxtXML->Text().contains(QStringLiteral("<b y=\"2\">a &amp; b<i>")));
+    CloseQuietly(w);
 }
 
 TEST(EditNodes, ASaveWritesTheBoxesIntoTheTreeAndTheList)
@@ -492,7 +573,6 @@ TEST(EditNodes, ASaveWritesTheBoxesIntoTheTreeAndTheList)
         const char* from;  // the document's text changes from this
         const char* to;    // to this (nullptr: nothing changes)
         std::function<void(DocWindow&)> check;
-        bool pending = false;  // the tree's change waits for the next regeneration
     };
     const auto noCheck = [](DocWindow&) {};
     const std::vector<Case> cases = {
@@ -504,21 +584,20 @@ TEST(EditNodes, ASaveWritesTheBoxesIntoTheTreeAndTheList)
              EXPECT_EQ(n.Tag(), QStringLiteral("t &amp; s"));
              EXPECT_EQ(n.Text(), QStringLiteral("t &amp; s"));
          }},
-        // A child without a caption holds the regeneration back while its
-        // parent is selected; the change stays pending until then.
+        // An emptied text is the user's edit: it leaves an empty text child
+        // and reaches the text at once, as its own undo step.
         {"an emptied text leaves an empty text child", "b", nullptr,
-         [](frmEditNodes& f) { frmEditNodes::SetBoxText(f.txtNodeText, QString()); }, "", nullptr,
+         [](frmEditNodes& f) { frmEditNodes::SetBoxText(f.txtNodeText, QString()); }, ">t<i>", "><i>",
          [](DocWindow& w) {
              const TreeNode first = Node(w, QStringLiteral("b")).Child();
              EXPECT_EQ(GetKeyType(first), 3);
              EXPECT_EQ(first.Tag(), QString());
-             EXPECT_TRUE(w.mbTreeChanged);
-             const QString before = w.rtxtXML->Text();
-             w.tvXML.SetSelectedItem(Node(w, QStringLiteral("c")));
-             w.DoTree();
-             EXPECT_TEXT(w.rtxtXML->Text(), QString(before).replace(QStringLiteral(">t<i>"), QStringLiteral("><i>")));
-         },
-         true},
+             const QString emptied = w.rtxtXML->Text();
+             w.rUndo();
+             EXPECT_TEXT(w.rtxtXML->Text(), QString(emptied).replace(QStringLiteral("><i>"), QStringLiteral(">t<i>")));
+             w.rRedo();
+             EXPECT_TEXT(w.rtxtXML->Text(), emptied);
+         }},
         {"text typed into an element without one goes in as its last child", "c", nullptr,
          [](frmEditNodes& f) { frmEditNodes::SetBoxText(f.txtNodeText, QStringLiteral("n")); }, "<c></c>",
          "<c>n</c>", noCheck},
@@ -564,8 +643,8 @@ TEST(EditNodes, ASaveWritesTheBoxesIntoTheTreeAndTheList)
          [](DocWindow& w) { EXPECT_EQ(Node(w, QStringLiteral("a")).Tag(), QStringLiteral(" xx=\"1\"")); }},
         {"list: a text item's value", "b", "Node Text",
          [](frmEditNodes& f) { frmEditNodes::SetBoxText(f.txtNodeAttrs, QStringLiteral("t2")); },
-         // The element takes its attributes in the list's form, a blank before each.
-         "<b y=\"2\">t<i>", "<b  y=\"2\">t2<i>",
+         // The element's attributes stay as written.
+         "<b y=\"2\">t<i>", "<b y=\"2\">t2<i>",
          [](DocWindow& w) {
              const TreeNode first = Node(w, QStringLiteral("b")).Child();
              EXPECT_EQ(first.Tag(), QStringLiteral("t2"));
@@ -587,10 +666,60 @@ TEST(EditNodes, ASaveWritesTheBoxesIntoTheTreeAndTheList)
         EXPECT_TRUE(Responder().Messages().isEmpty());
         const QString expected = c.to ? QString(textBefore).replace(Crlf(c.from), Crlf(c.to)) : textBefore;
         EXPECT_TEXT(w.rtxtXML->Text(), expected);
-        EXPECT_EQ(w.mbTreeChanged, c.pending);
+        EXPECT_FALSE(w.mbTreeChanged);
         c.check(w);
         CloseQuietly(w);
     }
+}
+
+// A list-mode save rebuilds the element's attributes only for an attribute
+// item, from all the element's attributes as written: a value in single
+// quotes and an empty value stay, in both kinds of window.
+TEST(EditNodes, AListSaveTouchesTheAttributesOnlyForAnAttributeAndKeepsThemAll)
+{
+    MainWindowHolder holder;
+    const auto listEdit = [&](DocWindow& w, const QString& element, const QString& item, const QString& value) {
+        w.tvXML.SetSelectedItem(Node(w, element));
+        w.SelectTab(QStringLiteral("listview"));
+        NodeListView& list = *w.listView;
+        const int row = Row(list, item);
+        ASSERT_GE(row, 0) << S(item);
+        list.ClearListViewSelected();
+        frmEditNodes::SelectRow(list, row);
+        Edit(holder.main(), [&](frmEditNodes& f) {
+            frmEditNodes::SetBoxText(f.txtNodeAttrs, value);
+            f.cmdOk->click();
+        });
+    };
+
+    DocWindow& w = Open("a");
+    // The tree-mode attributes box takes an attribute list as typed.
+    Edit(holder.main(), [](frmEditNodes& f) {
+        frmEditNodes::SetBoxText(f.txtNodeAttrs, QStringLiteral("x=\"1\" y='2' z=\"\""));
+        f.cmdOk->click();
+    });
+    const QString attributes = QStringLiteral("x=\"1\" y='2' z=\"\"");
+    ASSERT_EQ(Node(w, QStringLiteral("a")).Tag(), attributes);
+    // The list reads either quote.
+    EXPECT_EQ(w.listView->ItemText(Row(*w.listView, QStringLiteral("y")), 1), QStringLiteral("2"));
+    listEdit(w, QStringLiteral("a"), QStringLiteral("#cdata-section"), QStringLiteral("d2"));
+    EXPECT_EQ(Node(w, QStringLiteral("a")).Tag(), attributes);
+    listEdit(w, QStringLiteral("a"), QStringLiteral("x"), QStringLiteral("9"));
+    EXPECT_EQ(Node(w, QStringLiteral("a")).Tag(), QStringLiteral(" x=\"9\" y='2' z=\"\""));
+    EXPECT_TRUE(w.rtxtXML->Text().contains(QStringLiteral("<a  x=\"9\" y='2' z=\"\">")));
+    CloseQuietly(w);
+
+    const char* const schema = "<?xml version=\"1.0\"?>\n"
+                               "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n"
+                               "\t<xs:element name=\"e\" default=\"\"><!--c--></xs:element>\n"
+                               "</xs:schema>";
+    DocWindow& s = Open("xs:element", nullptr, true, schema);
+    const QString declared = Node(s, QStringLiteral("xs:element")).Tag();
+    listEdit(s, QStringLiteral("xs:element"), QStringLiteral("#comment"), QStringLiteral("c2"));
+    EXPECT_EQ(Node(s, QStringLiteral("xs:element")).Tag(), declared);
+    listEdit(s, QStringLiteral("xs:element"), QStringLiteral("name"), QStringLiteral("f"));
+    EXPECT_EQ(Node(s, QStringLiteral("xs:element")).Tag(), QStringLiteral(" name=\"f\" default=\"\""));
+    CloseQuietly(s);
 }
 
 TEST(EditNodes, SchemaWindowHasNoPathRowAndRegeneratesItsOwnText)
@@ -607,7 +736,7 @@ TEST(EditNodes, SchemaWindowHasNoPathRowAndRegeneratesItsOwnText)
     Edit(holder.main(), [&](frmEditNodes& f) {
         EXPECT_FALSE(f.txtXPath->isVisible());
         EXPECT_FALSE(f.lXPath->isVisible());
-        EXPECT_NEAR(frmEditNodes::TwipsGeometry(&f).height(), 7275 - 285, 15);
+        EXPECT_NEAR(frmEditNodes::TwipsGeometry(&f).height(), 7275 + 450 - 285, 15);
         EXPECT_TEXT(frmEditNodes::BoxText(f.txtNodeText), "t");
         frmEditNodes::SetBoxText(f.txtNodeText, QStringLiteral("t2"));
         Key(f.txtNodeText, Qt::Key_Escape, Qt::NoModifier);
@@ -616,9 +745,8 @@ TEST(EditNodes, SchemaWindowHasNoPathRowAndRegeneratesItsOwnText)
     CloseQuietly(w);
 }
 
-// An emptied text leaves an empty text child, which holds the text view's
-// regeneration back while its element is selected; saving then still writes
-// the tree's text, and the window closes without asking again.
+// An emptied text reaches the saved file, and the window then closes without
+// asking again.
 TEST(EditNodes, AnEmptiedTextReachesTheSavedFile)
 {
     MainWindowHolder holder;

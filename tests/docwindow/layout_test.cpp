@@ -12,6 +12,7 @@
 #include "platform/twipgeometry.h"
 #include "platform/units.h"
 #include "schema/schemaview.h"
+#include "platform/flexgridview.h"
 #include "tableview/tableview.h"
 #include "textview/textview.h"
 
@@ -121,7 +122,9 @@ TEST(Layout, PanelContentsFollowTheirPanel)
         for (QWidget* view : {w->textView->pctText, w->tableView->pctTableView})
             EXPECT_EQ(view->geometry(), QRect(0, 0, TwipsToPixelsX(W), TwipsToPixelsY(V)));
         EXPECT_EQ(TwWidth(w->tableView->pctTV), W - TwWidth(w->tableView->vsTableView) - 90);
-        EXPECT_GE(TwHeight(w->tableView->pctTV), V);
+        // The grids' panel is as tall as its grids (here the empty first one).
+        QWidget* grid0 = w->tableView->GridView(0);
+        EXPECT_NEAR(TwHeight(w->tableView->pctTV), TwTop(grid0) + TwHeight(grid0) + 150, 15);
         if (!w->IsSchemaWindow()) {
             EXPECT_EQ(TwWidth(w->schemaView->txtSchema), W);
         }

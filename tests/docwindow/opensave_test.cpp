@@ -708,7 +708,7 @@ TEST(OpenFile, AParseErrorPutsTheCaretAtItsLineAndColumnInTheFocusedPane)
         ASSERT_NE(w, nullptr);
         ASSERT_EQ(Responder().Messages().size(), 1);
         EXPECT_TRUE(Responder().MessageTexts()[0].contains(QStringLiteral("\r\nLine:42\r\nLinePos:11\r\n")));
-        EXPECT_EQ(StatusBar1().PanelText(2), QStringLiteral("42 , 11"));
+        EXPECT_EQ(StatusBar1().PanelText(2), QStringLiteral("Ln 42 , Col 11"));
         EXPECT_EQ(w->SelectedTabKey(), QStringLiteral("textview"));
         const int caret = w->rtxtXML->SelStart();
         EXPECT_EQ(w->rtxtXML->GetLineFromChar(caret), 41);

@@ -146,7 +146,7 @@ TEST_F(PaneFocus, AFailedParseKeepsTheTreeAndShowsItOnce)
     EXPECT_TRUE(goParseError);
     EXPECT_FALSE(w->mbSplitMoving);  // the drag state cleared
     EXPECT_NE(w->rtxtXML->SelStart(), 2);  // the caret on the error, not given back
-    EXPECT_EQ(S(StatusBar1().PanelText(2)).substr(0, 4), "1 , ");
+    EXPECT_EQ(S(StatusBar1().PanelText(2)).substr(0, 10), "Ln 1 , Col");
     EXPECT_FALSE(w->mbTextChange);
     // Leaving again without a change says nothing more.
     w->textView->rtxtXML_GotFocus();

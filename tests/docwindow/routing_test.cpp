@@ -312,6 +312,9 @@ TEST(CommandRouting, DirectAndSchemaCommandsActOnTheActiveWindowOfTheirKind)
     frmMDIMain& main = holder.main();
     auto* x = AddWindow<XmlRecorder>(main, QStringLiteral("/d/a.xml"));
     auto* s = AddWindow<SchemaRecorder>(main, QStringLiteral("/d/a.xsd"));
+    // The node editor edits a selected node: each window has its root.
+    for (DocWindow* w : {static_cast<DocWindow*>(x), static_cast<DocWindow*>(s)})
+        w->tvXML.Add({}, tvwLast, w->Tag, w->Tag).SetSelected(true);
     gbDebug = true;  // the schema commands stay silent all the same
     const struct {
         Handler handler;

@@ -110,7 +110,7 @@ TEST(ViewTabs, EachTabShowsItsViewSetsItsCodeAndTheMenusForIt)
     EXPECT_TRUE(Responder().prompts.isEmpty());
 }
 
-TEST(ViewTabs, TheTableShowsTheRootsFirstChildInsteadOfTheRoot)
+TEST(ViewTabs, TheTableShowsTheRootsFirstChildsLevelInsteadOfTheRoot)
 {
     MainWindowHolder holder;
     for (bool schema : {false, true}) {
@@ -119,8 +119,10 @@ TEST(ViewTabs, TheTableShowsTheRootsFirstChildInsteadOfTheRoot)
                                          QStringLiteral("<!--c--><a/>"));
         ASSERT_EQ(full->tvXML.SelectedItem(), full->tvXML.Root());
         full->SelectTab(QStringLiteral("tableview"));
-        EXPECT_EQ(full->tvXML.SelectedItem(), full->tvXML.Root().Child());
-        EXPECT_EQ(full->tvXMLView->currentIndex(), full->tvXMLModel->IndexOf(full->tvXML.Root().Child()));
+        // The first child is a comment: the level's first element stands for it.
+        const TreeNode element = full->tvXML.Root().Child().Next();
+        EXPECT_EQ(full->tvXML.SelectedItem(), element);
+        EXPECT_EQ(full->tvXMLView->currentIndex(), full->tvXMLModel->IndexOf(element));
         DocWindow* empty = OpenTestWindow(schema, schema ? QStringLiteral("b.xsd") : QStringLiteral("b.xml"), QString());
         ASSERT_EQ(empty->tvXML.Count(), 1);
         empty->SelectTab(QStringLiteral("tableview"));
@@ -166,5 +168,36 @@ TEST(ViewTabs, TheBrowserShowsTheDocumentFileAndSaysWhenItsEngineCannotStart)
     EXPECT_EQ(x->miPopupContext, 6);
     EXPECT_FALSE(Enabled(main, "mnuXMLValidate"));
     EXPECT_EQ(x->FrontView(), x->listView->ListView1);
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+}
+
+// Status panel 2 shows the caret's place of the window in front: its own on
+// its text tab, nothing on another tab, never the window's before it.
+TEST(ViewTabs, TheCaretPlaceShownIsTheActiveWindowsOwn)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    DocWindow* first = OpenTestWindow(false, QStringLiteral("first.xml"), QStringLiteral("<a>\r\n\t<b></b>\r\n\t<c></c>\r\n</a>"));
+    DocWindow* second = OpenTestWindow(false, QStringLiteral("second.xml"), QStringLiteral("<p></p>"));
+    const auto activate = [&main](DocWindow* w) {
+        main.MdiArea()->setActiveSubWindow(w->SubWindow());
+        RunPending();
+    };
+    activate(first);
+    first->SelectTab(QStringLiteral("textview"));
+    first->rtxtXML->SetSelStart(int(first->rtxtXML->Text().indexOf(QStringLiteral("<c>"))) + 1);
+    first->textView->rtxtXML_Click();
+    ASSERT_EQ(StatusBar1().PanelText(2), QStringLiteral("Ln 3 , Col 3"));
+    activate(second);
+    second->SelectTab(QStringLiteral("listview"));
+    activate(first);
+    activate(second);
+    EXPECT_EQ(StatusBar1().PanelText(2), QString());
+    second->SelectTab(QStringLiteral("textview"));
+    second->rtxtXML->SetSelStart(0);
+    second->textView->rtxtXML_Click();
+    ASSERT_EQ(StatusBar1().PanelText(2), QStringLiteral("Ln 1 , Col 1"));
+    activate(first);
+    EXPECT_EQ(StatusBar1().PanelText(2), QStringLiteral("Ln 3 , Col 3"));
     EXPECT_TRUE(Responder().prompts.isEmpty());
 }

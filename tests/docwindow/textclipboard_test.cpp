@@ -229,9 +229,10 @@ TEST_F(TextClipboard, DroppedNodeGoesInAtTheCaretSelectedInBothPanes)
         EXPECT_EQ(p->SelStart(), 5);
         EXPECT_EQ(p->SelLength(), node.size());
     }
-    EXPECT_TEXT(Clipboard()->text(), node);
-    EXPECT_EQ(giClipKind, 1);
-    EXPECT_EQ(goClipSource.data(), w);
+    // A drop is no copy: the clipboard and the program's copy stay as they were.
+    EXPECT_TEXT(Clipboard()->text(), QStringLiteral("before"));
+    EXPECT_EQ(giClipKind, 0);
+    EXPECT_EQ(goClipSource.data(), nullptr);
     EXPECT_EQ(ColourAt(pane, 5 + int(node.indexOf(QLatin1Char('<')))), kAngleColour);
     EXPECT_TRUE(w->mbTextChange);
 }

@@ -84,7 +84,7 @@ TEST(TreeBuild, EachKindOfNodeAndTheTextWrittenBack)
                 "  <4>4 #cdata-section [cdatasection/opencdatasection] a<b",
                 "  <7>5 pi [processinginstruction/openprocessinginstruction] data"}),
          "<!DOCTYPE r PUBLIC \"-//x//y\" \"r.dtd\" [<!ENTITY e \"x\"><!ELEMENT r ANY>]>\r\n"
-         "<r>&e;<![CDATA[a<b]]><?pi data?>\r\n</r>"},
+         "<r>&e;<![CDATA[a<b]]><?pi data?></r>"},
         // The internal subset as written: comments, parameter-entity
         // references and its line breaks (as the text's, CR LF) kept.
         {"<!DOCTYPE r [\n<!-- only this -->\n]><r/>",
@@ -126,6 +126,16 @@ TEST(TreeBuild, EachKindOfNodeAndTheTextWrittenBack)
                 "  <3>3 a&#13;b [text/opentext] a&#13;b", "  <5>4 nbsp [entityreference/openentityreference] "}),
          "<!DOCTYPE r SYSTEM \"r.dtd\" [<!ENTITY e \"E\">]>\r\n"
          "<r a=\"x&#9;y&#10;z&#13;w v\" b=\"1&e;&amp;&nbsp;\" xmlns:p=\"urn:a&amp;b\">a&#13;b&nbsp;</r>"},
+        // In mixed content the white space between the nodes is content: it
+        // stays, also before the first character data, and nothing is added.
+        {"<!DOCTYPE r [<!ENTITY a \"Snow\"><!ENTITY b \"Man\">]><r>&a; &b;<s>\n  <t/> x\n</s></r>",
+         Lines({"/d/a.xml /d/a.xml [xmlroot/openxmlroot] ",
+                " <10>1 r [documenttype/opendocumenttype] r [<!ENTITY a \"Snow\"><!ENTITY b \"Man\">]",
+                " <1>2 r [element/openelement] ", "  <5>3 a [entityreference/openentityreference] ",
+                "  <3>4   [text/opentext]  ", "  <5>5 b [entityreference/openentityreference] ",
+                "  <1>6 s [element/openelement] ", "   <3>7 \r", "   [text/opentext] \r", "  ",
+                "   <1>8 t [element/openelement] ", "   <3>9  x\r", " [text/opentext]  x\r", ""}),
+         "<!DOCTYPE r [<!ENTITY a \"Snow\"><!ENTITY b \"Man\">]>\r\n<r>&a; &b;<s>\r\n  <t></t> x\r\n</s></r>"},
         {"<r>t1<b>u</b>t2 &amp; z</r>",
          Lines({"/d/a.xml /d/a.xml [xmlroot/openxmlroot] ", " <1>1 r [element/openelement] ",
                 "  <3>2 t1 [text/opentext] t1", "  <1>3 b [element/openelement] ", "   <3>4 u [text/opentext] u",
@@ -524,6 +534,9 @@ TEST(TreeBuild, EveryKindOfNodeGivesTheSameTreeAsParsedAndThroughADocumentTree)
         "<r></r><r/>",
         "<r><a></r>",
         "<r>&undeclared;</r>",
+        // White space in mixed content, before and after its first character data.
+        "<p>\n  <b>x</b> and <i>y</i>\n</p>",
+        "<!DOCTYPE r [<!ENTITY a \"A\">]><r><s>\n <t/>\n</s>\n<u> <v/> <![CDATA[c]]> </u> &a; </r>",
         "<p:r/>",
         "<r a=\"1\" a=\"2\"/>",
         "<!-- only a comment -->",

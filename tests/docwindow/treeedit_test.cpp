@@ -6,6 +6,7 @@
 
 #include "support/testsupport.h"
 
+#include "core/globals.h"
 #include "core/nodekeys.h"
 #include "core/treetext.h"
 #include "core/xmlparse.h"
@@ -42,6 +43,13 @@ const char* const kDoc = "<?xml version=\"1.0\"?>\n"
                          "\t<b>t</b>\n"
                          "\t<c></c>\n"
                          "</a>";
+
+// A document with a document type (named apart from its element).
+const char* const kTyped = "<!--c-->\n"
+                           "<!DOCTYPE d>\n"
+                           "<a>\n"
+                           "\t<b>t</b>\n"
+                           "</a>";
 
 const char* const kSchema = "<?xml version=\"1.0\"?>\n"
                             "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n"
@@ -176,7 +184,7 @@ TEST(TreeEdit, NewElementsTextsAndComments)
         {"new child, root with an element", false, kDoc, "", Menu(&M::mnuNewCNode_Click), 0, kDoc, "", {},
          "You already have one root node!"},
         {"new child of an element", false, kDoc, "b", Menu(&M::mnuNewCNode_Click), 0,
-         "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t<n></n>\n\t</b>\n\t<c></c>\n</a>", "n", {}, {}},
+         "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t<n></n></b>\n\t<c></c>\n</a>", "n", {}, {}},
         {"new child of a text", false, kDoc, "t", Menu(&M::mnuNewCNode_Click), 0, kDoc, "t", kNoChildren, {}},
         {"new child from the pop-up", false, kDoc, "c", Menu(&M::mnuNewCNodeP_Click), 0,
          "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t</b>\n\t<c>\n\t\t<n></n>\n\t</c>\n</a>", "n", {}, {}},
@@ -184,10 +192,10 @@ TEST(TreeEdit, NewElementsTextsAndComments)
          "xml", {}, {}},
         {"new text on a top-level element", false, kDoc, "a",
          [](M&, DocWindow& w) { w.AddNewTreeNodeText(true, false, QStringLiteral("v")); }, 0,
-         "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t</b>\n\t<c></c>v</a>", "a", {}, {}},
+         "<?xml version=\"1.0\"?>\n<!--c-->\n<a><b>t</b><c></c>v</a>", "a", {}, {}},
         {"new text after a node selects its parent", false, kDoc, "b",
          [](M&, DocWindow& w) { w.AddNewTreeNodeText(true, false, QStringLiteral("x &amp; <y>")); }, 0,
-         "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t</b>x &amp; <y><c></c>\n</a>", "a", kNotWellFormed, {}},
+         "<?xml version=\"1.0\"?>\n<!--c-->\n<a><b>t</b>x &amp; <y><c></c></a>", "a", kNotWellFormed, {}},
         // An empty text waits for its value: the text is not regenerated.
         {"new text from the menu", false, kDoc, "c", Menu(&M::mnuNewNodeText_Click), 0, kDoc, "a", {}, {}},
         {"new text as a child of a text", false, kDoc, "t",
@@ -232,6 +240,25 @@ TEST(TreeEdit, NewElementsTextsAndComments)
          "<?xml version=\"1.0\"?>\n<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n"
          "\t<xs:element name=\"e\"></xs:element>\n\t<xs:element name=\"n\"></xs:element>\n</xs:schema>",
          "xs:element", {}, {}},
+        // The main window's New Node names its element in place, in a schema
+        // window too: no element without a name.
+        {"schema: New Node on the top element, OK", true, kSchema, "xs:schema", Menu(&M::mnuNewNode_Click), vbOK,
+         "<?xml version=\"1.0\"?>\n<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n"
+         "\t<xs:element name=\"e\"></xs:element>\n\t<n></n>\n</xs:schema>",
+         "n", {}, kRootQuestion},
+        // A name's prefix must be declared where the element stands; a rename
+        // to one that is not leaves the element as it was.
+        {"rename to a prefix declared nowhere", false, kDoc, "b",
+         [](M&, DocWindow& w) {
+             w.EditTreeNode();
+             auto* editor =
+                 qobject_cast<QLineEdit*>(w.tvXMLView->indexWidget(w.tvXMLModel->IndexOf(w.tvXML.SelectedItem())));
+             ASSERT_NE(editor, nullptr);
+             editor->setText(QStringLiteral("q:b"));
+             PressKey(editor, Qt::Key_Return);
+             RunPending();
+         },
+         0, kDoc, "b", {}, "This is not a valid node name"},
         {"schema: new node, root selected, OK", true, kSchema, "",
          [](M&, DocWindow& w) { w.AddNewTreeNode(true, false, QStringLiteral("xs:element")); }, vbOK,
          "<?xml version=\"1.0\"?>\n<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n"
@@ -307,6 +334,9 @@ TEST(TreeEdit, DeleteAndMove)
         {"move a comment down", false, kDoc, "#comment", Menu(&M::mnuMoveDown_Click), 0, commentLast, "#comment",
          {}, ""},
         {"move the document element up", false, kDoc, "a", Menu(&M::mnuMoveUP_Click), 0, commentLast, "a", {}, {}},
+        // The document type keeps its place as an instruction does.
+        {"move up next to the document type", false, kTyped, "a", Menu(&M::mnuMoveUP_Click), 0, kTyped, "a", {}, {}},
+        {"move the document type down", false, kTyped, "d", Menu(&M::mnuMoveDown_Click), 0, kTyped, "d", {}, {}},
         {"move the root", false, kDoc, "",
          [](M& main, DocWindow&) {
              main.mnuMoveUP_Click();
@@ -352,7 +382,7 @@ TEST(TreeEdit, CopyCutAndPaste)
     using M = frmMDIMain;
     const char* const bInC = "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t</b>\n\t<c>\n\t\t<b>t</b>\n\t</c>\n</a>";
     const char* const aInB = "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t<a>\n\t\t\t<b>t</b>\n\t\t\t<c></c>\n"
-                             "\t\t</a>\n\t</b>\n\t<c></c>\n</a>";
+                             "\t\t</a></b>\n\t<c></c>\n</a>";
     const auto copyThenPasteOn = [](const char* from, const char* to) {
         return [from, to](M& main, DocWindow& w) {
             w.tvXML.SetSelectedItem(Node(w, QString::fromUtf8(from)));
@@ -437,6 +467,87 @@ TEST(TreeEdit, CopyCutAndPaste)
     });
 }
 
+// A paste reads the document's own entities; a paste that adds nothing (a
+// text that does not parse, or elements nested deeper than a parse reads)
+// leaves the text as it was, in its own layout, and makes no undo step.
+TEST(TreeEdit, APasteReadsTheDocumentsEntitiesAndARefusedOneChangesNothing)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    const QString opened = QStringLiteral("<!DOCTYPE a [<!ENTITY pub \"P\">]><a><b>&pub;</b><c/></a>");
+    DocWindow* w = OpenTestWindow(false, QStringLiteral("t.xml"), opened);
+    w->tvXMLView->expandAll();
+    w->miPopupContext = 1;
+    w->tvXML.SetSelectedItem(Node(*w, QStringLiteral("c")));
+    const int32_t pointer = w->iUndoPointer;
+    const QString nested = [](int depth) {
+        return QStringLiteral("<d>").repeated(depth) + QStringLiteral("</d>").repeated(depth);
+    }(kXmlDepthLimit - 2 + 1);
+    struct Refused {
+        QString clip;
+        QString message;  // the title of the one message box ("" none)
+        QString status;   // the start of status panel 1
+    };
+    for (const Refused& r : {Refused{QStringLiteral("not <xml"), QStringLiteral("This is not valid XML"), {}},
+                             Refused{QStringLiteral("&nope;"), QStringLiteral("This is not valid XML"), {}},
+                             Refused{nested, {}, QStringLiteral("Nothing was pasted: its elements would be nested")}}) {
+        SCOPED_TRACE(r.clip.left(20).toStdString());
+        Responder().prompts.clear();
+        StatusBar1().Clear();
+        QGuiApplication::clipboard()->setText(r.clip);
+        main.mnuPasteP_Click();
+        EXPECT_TEXT(w->rtxtXML->Text(), opened);
+        EXPECT_EQ(w->iUndoPointer, pointer);
+        EXPECT_FALSE(w->mbTreeChanged);
+        const QList<Prompt> messages = Responder().Messages();
+        ASSERT_EQ(messages.size(), r.message.isEmpty() ? 0 : 1);
+        if (!r.message.isEmpty()) {
+            EXPECT_EQ(messages[0].title, r.message);
+        }
+        EXPECT_TRUE(StatusBar1().PanelText(1).startsWith(r.status)) << S(StatusBar1().PanelText(1));
+    }
+
+    // One level less nests as deep as a parse reads: it goes in.
+    QGuiApplication::clipboard()->setText(QStringLiteral("<d>").repeated(kXmlDepthLimit - 2) +
+                                          QStringLiteral("</d>").repeated(kXmlDepthLimit - 2));
+    main.mnuPasteP_Click();
+    EXPECT_EQ(w->iUndoPointer, pointer + 1);
+    EXPECT_TRUE(ValidateXML(w->rtxtXML->Text(), true));
+    w->rUndo();
+
+    // The copied element's reference to the document's entity goes in as it stands.
+    Responder().prompts.clear();
+    w->tvXML.SetSelectedItem(Node(*w, QStringLiteral("b")));
+    main.mnuCopyP_Click();
+    w->tvXML.SetSelectedItem(Node(*w, QStringLiteral("c")));
+    main.mnuPasteP_Click();
+    EXPECT_TRUE(Responder().Messages().isEmpty());
+    EXPECT_TEXT(w->rtxtXML->Text(), Crlf("<!DOCTYPE a [<!ENTITY pub \"P\">]>\n<a>\n\t<b>&pub;</b>\n\t<c>\n\t\t<b>&pub;</b>\n"
+                                        "\t</c>\n</a>"));
+    CloseQuietly(*w);
+}
+
+// With no node selected there is nothing to copy, paste into or edit: the
+// commands do nothing and, in debug mode too, say nothing.
+TEST(TreeEdit, WithNothingSelectedTheTreesCommandsDoNothing)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    DocWindow& w = Open(false, kDoc, "-");
+    const QString text = w.rtxtXML->Text();
+    gbDebug = true;
+    QGuiApplication::clipboard()->setText(QStringLiteral("<p/>"));
+    Responder().prompts.clear();
+    main.mnuEditCopy_Click();
+    main.mnuEditPaste_Click();
+    main.mnuEditPopupEditNode_Click();
+    EXPECT_TRUE(Responder().prompts.isEmpty()) << S(Responder().prompts.value(0).text);
+    EXPECT_TEXT(QGuiApplication::clipboard()->text(), "<p/>");
+    EXPECT_TEXT(w.rtxtXML->Text(), text);
+    gbDebug = false;
+    CloseQuietly(w);
+}
+
 TEST(TreeEdit, TheClipboardProtocol)
 {
     MainWindowHolder holder;
@@ -486,6 +597,7 @@ TEST(TreeEdit, DragANodeOntoAnother)
     main.MdiArea()->setActiveSubWindow(w.SubWindow());
     RunPending();
     w.tvXMLView->expandAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     QWidget* viewport = w.tvXMLView->viewport();
     const auto centre = [&](const QString& text) {
         return w.tvXMLView->visualRect(w.tvXMLModel->IndexOf(Node(w, text))).center();
@@ -512,11 +624,12 @@ TEST(TreeEdit, DragANodeOntoAnother)
     EXPECT_EQ(w.tvXMLModel->DropHighlight(), Node(w, QStringLiteral("b")));
     w.tvXML_DragDrop(w.tvXMLView, twipsX(to), twipsY(to));
     EXPECT_TEXT(w.rtxtXML->Text(),
-              Crlf("<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t<c></c>\n\t</b>\n\t<c></c>\n</a>"));
+              Crlf("<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t<c></c></b>\n\t<c></c>\n</a>"));
     EXPECT_FALSE(w.mbDragging);
     EXPECT_TRUE(w.tvXMLModel->DropHighlight().IsNull());
-    EXPECT_EQ(goClipSource.data(), &w);
-    EXPECT_TEXT(QGuiApplication::clipboard()->text(), QStringLiteral("\t<c></c>"));
+    // A drop is no copy: the clipboard and the program's copy stay as they were.
+    EXPECT_EQ(goClipSource.data(), nullptr);
+    EXPECT_TEXT(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
 
     // Onto itself, a text, a comment or empty space nothing is added; a
     // drag that is never dropped ends when the button is up.
@@ -569,8 +682,8 @@ TEST(TreeEdit, DragANodeOntoAnother)
     w.tvXML_DragOver(w.tvXMLView, twipsX(c3), twipsY(c3), 2);
     w.tvXML_DragDrop(w.tvXMLView, twipsX(c3), twipsY(c3));
     EXPECT_TEXT(w.rtxtXML->Text(), Crlf("<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t<c>\n\t\t\t<a>\n"
-                                      "\t\t\t\t<b>t<c></c>\n\t\t\t\t</b>\n\t\t\t\t<c></c>\n\t\t\t</a>\n\t\t</c>\n"
-                                      "\t</b>\n\t<c></c>\n</a>"));
+                                      "\t\t\t\t<b>t<c></c></b>\n\t\t\t\t<c></c>\n\t\t\t</a>\n\t\t</c></b>\n"
+                                      "\t<c></c>\n</a>"));
     RunPending();
 }
 
@@ -580,6 +693,8 @@ TEST(TreeEdit, DropTextOnTheTree)
     DocWindow& w = Open(false, kDoc, "c");
     w.SelectTab(QStringLiteral("textview"));
     w.tvXMLView->expandAll();
+    // A drop leaves the clipboard as it was.
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     const auto drop = [&w](const QString& on, const QString& text, QObject* source) {
         StatusBar1().Clear();
         const QPoint p = w.tvXMLView->visualRect(w.tvXMLModel->IndexOf(Node(w, on))).center();
@@ -635,33 +750,59 @@ TEST(TreeEdit, DropTextOnTheTree)
     w.rtxtXML->SetSelLength(7);
     drop(QStringLiteral("b"), QStringLiteral("ignored"), w.rtxtXML);
     EXPECT_TEXT(w.rtxtXML->Text(),
-              Crlf("<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b  x=\"1\" y='2'>t<p></p>\n\t</b>\n\t<c>\n\t\t<p></p>\n"
+              Crlf("<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b  x=\"1\" y='2'>t<p></p></b>\n\t<c>\n\t\t<p></p>\n"
                    "\t\t<q></q>\n\t</c>\n</a>"));
-    EXPECT_TEXT(QGuiApplication::clipboard()->text(), QStringLiteral("<p></p>"));
+    EXPECT_TEXT(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
     EXPECT_TRUE(w.tvXMLModel->DropHighlight().IsNull());
 }
 
-// A deep copy brings the text up to date at every leaf it adds, each change
-// an undo step of its own; a move adds the step of its deletion.
-TEST(TreeEdit, ADeepCopyRegeneratesTheTextAtEveryLeaf)
+// One command is one undo step and one regeneration, whatever steps it is
+// made of (a move is a deep copy and a deletion): one Undo gives the text as
+// it was, one Redo the text after the command.
+TEST(TreeEdit, EachCommandIsOneUndoStep)
 {
     MainWindowHolder holder;
-    const char* const doc = "<r>\n\t<x>\n\t\t<p></p>\n\t\t<q></q>\n\t\t<s>t</s>\n\t</x>\n\t<y></y>\n</r>";
-    DocWindow& w = Open(false, doc, "x");
-    const int32_t before = w.iUndoPointer;
-    EXPECT_FALSE(w.PasteNodetoNode(Node(w, QStringLiteral("x")), Node(w, QStringLiteral("y")), w.tvXML).isEmpty());
-    EXPECT_EQ(w.iUndoPointer - before, 3);
-    EXPECT_TEXT(w.rtxtXML->Text(),
-              Crlf("<r>\n\t<x>\n\t\t<p></p>\n\t\t<q></q>\n\t\t<s>t</s>\n\t</x>\n\t<y>\n\t\t<x>\n\t\t\t<p></p>\n"
-                   "\t\t\t<q></q>\n\t\t\t<s>t</s>\n\t\t</x>\n\t</y>\n</r>"));
-    CloseQuietly(w);
-
-    DocWindow& moved = Open(false, doc, "x");
-    const int32_t start = moved.iUndoPointer;
-    moved.MoveDown();
-    EXPECT_EQ(moved.iUndoPointer - start, 4);
-    EXPECT_TEXT(moved.rtxtXML->Text(),
-              Crlf("<r>\n\t<y></y>\n\t<x>\n\t\t<p></p>\n\t\t<q></q>\n\t\t<s>t</s>\n\t</x>\n</r>"));
-    EXPECT_EQ(moved.tvXML.SelectedItem().Text(), QStringLiteral("x"));
-    CloseQuietly(moved);
+    const char* const doc = "<r>\n\t<y></y>\n\t<x>\n\t\t<p>1</p>\n\t\t<q>2</q>\n\t\t<s>\n\t\t\t<u>3</u>\n\t\t</s>\n"
+                            "\t</x>\n</r>";
+    const char* const xFirst = "<r>\n\t<x>\n\t\t<p>1</p>\n\t\t<q>2</q>\n\t\t<s>\n\t\t\t<u>3</u>\n\t\t</s>\n\t</x>\n"
+                               "\t<y></y>\n</r>";
+    const char* const xInY = "<r>\n\t<y>\n\t\t<x>\n\t\t\t<p>1</p>\n\t\t\t<q>2</q>\n\t\t\t<s>\n\t\t\t\t<u>3</u>\n\t\t\t</s>\n"
+                             "\t\t</x>\n\t</y>\n\t<x>\n\t\t<p>1</p>\n\t\t<q>2</q>\n\t\t<s>\n\t\t\t<u>3</u>\n\t\t</s>\n"
+                             "\t</x>\n</r>";
+    struct Case {
+        const char* name;
+        const char* select;
+        std::function<void(DocWindow&)> command;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"move up", "x", [](DocWindow& w) { w.MoveUp(); }, xFirst},
+        {"move down", "y", [](DocWindow& w) { w.MoveDown(); }, xFirst},
+        {"deep copy", "x",
+         [](DocWindow& w) {
+             EXPECT_FALSE(w.PasteNodetoNode(Node(w, QStringLiteral("x")), Node(w, QStringLiteral("y")), w.tvXML)
+                              .isEmpty());
+         },
+         xInY},
+        {"drop", "x",
+         [](DocWindow& w) {
+             w.tvXMLModel->SetDropHighlight(Node(w, QStringLiteral("y")));
+             w.tvXML_DragDrop(w.tvXMLView, 0, 0);
+         },
+         xInY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocWindow& w = Open(false, doc, QString::fromUtf8(c.select));
+        const QString before = w.rtxtXML->Text();
+        const int32_t start = w.iUndoPointer;
+        c.command(w);
+        EXPECT_EQ(w.iUndoPointer - start, 1);
+        EXPECT_TEXT(w.rtxtXML->Text(), Crlf(c.after));
+        w.rUndo();
+        EXPECT_TEXT(w.rtxtXML->Text(), before);
+        w.rRedo();
+        EXPECT_TEXT(w.rtxtXML->Text(), Crlf(c.after));
+        CloseQuietly(w);
+    }
 }

@@ -138,6 +138,28 @@ TEST(ListCommit, ATextNodesCaptionIsItsTextCut)
     EXPECT_TRUE(w->rtxtXML->Text().contains(QStringLiteral("<a>one\r\ntwo<b></b>")));
 }
 
+TEST(ListCommit, AValueBetweenSingleQuotesStaysBetweenThem)
+{
+    // An attribute list typed with single quotes, then a value of it edited:
+    // the list writes all of the element's attributes again, and one that
+    // holds a double quote keeps its single quotes.
+    MainWindowHolder holder;
+    DocWindow* w = OpenTestWindow(false, QStringLiteral("t.xml"), QStringLiteral("<r><a/></r>"));
+    NodeListView& lv = *w->listView;
+    ShowInList(w, QStringLiteral("r"));
+    OpenCell(w, QStringLiteral("a"), 1);
+    TypeOver(lv.txtListView, QStringLiteral("q='say \"hi\"' b=\"1\""));
+    lv.txtListView_LostFocus();
+    ShowInList(w, QStringLiteral("a"));
+    ASSERT_EQ(RowNamed(w, QStringLiteral("q")).SubItem(1), QStringLiteral("say \"hi\""));
+    OpenCell(w, QStringLiteral("b"), 1);
+    TypeOver(lv.txtListView, QStringLiteral("2"));
+    lv.txtListView_LostFocus();
+    EXPECT_EQ(Node(*w, QStringLiteral("a")).Tag(), QStringLiteral(" q='say \"hi\"' b=\"2\""));
+    EXPECT_TRUE(ValidateXML(w->rtxtXML->Text(), true));
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+}
+
 TEST(ListCommit, NothingIsWrittenForTheSameTextOrARowThatIsGone)
 {
     MainWindowHolder holder;

@@ -53,9 +53,32 @@ TEST(TextHelpers, LenientNumberReading)
         {"1e3", 1000},   {"1.5E-1", 0.15},   {"2e", 2},      {"2e+", 2},     {".5", 0.5},
         {".", 0},        {"-", 0},           {"12.3.4", 12.3}, {"2000-01-01", 2000}, {"\t\n9", 9},
         {"2,5", 2},      {"0x10", 0},        {"1d2", 100},   {"007", 7},
+        {"&H10", 16},    {"&hff", 255},      {"&O17", 15},   {"& H 1F", 31}, {"&H1G", 1},
+        {"&O8", 0},      {"&X1", 0},         {"&", 0},       {"1 000", 1000},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(Val(QString::fromUtf8(c.text)), c.value) << c.text;
+    EXPECT_THROW(Val(QStringLiteral("1e400")), AppError);
+}
+
+TEST(TextHelpers, PlainNumberTest)
+{
+    const struct {
+        const char* text;
+        bool number;
+        double value;
+    } cases[] = {
+        {"007", true, 7},     {" 1.50 ", true, 1.5}, {"1e3", true, 1000}, {"-2.5E-1", true, -0.25},
+        {"+.5", true, 0.5},   {"1.", true, 1},       {"abc", false, 0},   {"12abc", false, 0},
+        {"&H10", false, 0},   {"1,000", false, 0},   {"1e", false, 0},    {".", false, 0},
+        {"", false, 0},       {"1 000", false, 0},   {"1e400", false, 0}, {"\t5", false, 0},
+        {"1d3", false, 0},
+    };
+    for (const auto& c : cases) {
+        double value = -99;
+        EXPECT_EQ(ReadPlainNumber(QString::fromUtf8(c.text), value), c.number) << c.text;
+        EXPECT_DOUBLE_EQ(value, c.number ? c.value : -99) << c.text;
+    }
 }
 
 TEST(TextHelpers, HalfToEvenRoundingWithOverflow)

@@ -26,22 +26,27 @@ TEST(XmlDom, KeepsTheNodesTheProgramShowsAndDropsBlankText)
         "<!DOCTYPE r [<!ENTITY e \"expanded\">]>\r\n"
         "<!-- c -->\r\n"
         "<?pi some data?>\r\n"
-        "<r>\r\n  <a>x &amp; y</a>\r\n  <![CDATA[<raw>]]>\r\n  &e;\r\n  <b> </b>\r\n"
+        "<r>\r\n  <a>x &amp; y</a>\r\n  <m> <![CDATA[<raw>]]> &e; </m>\r\n  <b> </b>\r\n"
         "  <p xml:space=\"preserve\"> <q/> </p>\r\n</r>")));
     EXPECT_EQ(Describe(doc.ChildNodes()),
               (QStringList{"7 processinginstruction xml=version=\"1.0\" encoding=\"UTF-8\"",
                            "10 documenttype r=", "8 comment #comment= c ", "7 processinginstruction pi=some data",
                            "1 element r="}));
     const XmlNode r = doc.DocumentElement();
-    EXPECT_EQ(Describe(r.ChildNodes()), (QStringList{"1 element a=", "4 cdatasection #cdata-section=<raw>",
-                                                     "5 entityreference e=", "1 element b=", "1 element p="}));
+    EXPECT_EQ(Describe(r.ChildNodes()), (QStringList{"1 element a=", "1 element m=", "1 element b=", "1 element p="}));
     EXPECT_EQ(r.FirstChild().FirstChild().NodeValue(), QStringLiteral("x & y"));
     EXPECT_EQ(r.FirstChild().FirstChild().NodeName(), QStringLiteral("#text"));
+    // In mixed content (CDATA, references) the white space between the nodes
+    // is content and stays.
+    const XmlNode m = r.ChildNodes()[1];
+    EXPECT_EQ(Describe(m.ChildNodes()),
+              (QStringList{"3 text #text= ", "4 cdatasection #cdata-section=<raw>", "3 text #text= ",
+                           "5 entityreference e=", "3 text #text= "}));
     // The entity reference stays a reference: no children, nothing expanded.
-    const XmlNode ref = r.ChildNodes()[2];
+    const XmlNode ref = m.ChildNodes()[3];
     EXPECT_FALSE(ref.HasChildNodes());
     EXPECT_FALSE(r.Text().contains(QStringLiteral("expanded")));
-    EXPECT_FALSE(r.ChildNodes()[3].HasChildNodes());  // "<b> </b>"
+    EXPECT_FALSE(r.ChildNodes()[2].HasChildNodes());  // "<b> </b>"
     EXPECT_EQ(r.LastChild().ChildNodes().size(), 3);  // blanks kept under xml:space="preserve"
     // Navigation around the declaration.
     const XmlNode decl = doc.DocumentNode().FirstChild();
@@ -198,6 +203,13 @@ TEST(XmlDom, OnlyWellFormednessErrorsFailAParse)
     for (const auto& c : cases) {
         XmlDocument doc;
         EXPECT_EQ(doc.LoadXml(QString::fromUtf8(c.text)), c.accepted) << c.text << ": " << doc.ParseError().reason.toStdString();
+    }
+    // Elements nest as deep as the limit the program checks its edits by, and
+    // no deeper.
+    for (const int depth : {kXmlDepthLimit, kXmlDepthLimit + 1}) {
+        XmlDocument doc;
+        EXPECT_EQ(doc.LoadXml(QStringLiteral("<a>").repeated(depth) + QStringLiteral("</a>").repeated(depth)),
+                  depth <= kXmlDepthLimit);
     }
     XmlDocument xhtml;
     ASSERT_TRUE(xhtml.LoadXml(QStringLiteral("<!DOCTYPE html SYSTEM \"x.dtd\"><html a=\"&nbsp;\">&nbsp;</html>")));

@@ -1,0 +1,273 @@
+#include "exchange/frmcreatedbschema.h"
+
+#include "core/errorreporter.h"
+#include "core/globals.h"
+#include "mainwindow/frmmdimain.h"
+#include "platform/interaction.h"
+#include "platform/odbc.h"
+#include "platform/text.h"
+#include "platform/textpane.h"
+#include "platform/units.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+namespace {
+
+const QLatin1String kLineEnd("\r\n");
+
+bool Blank(const QString& s) { return Trim(s).isEmpty(); }
+
+}  // namespace
+
+XsdColumnType XsdTypeOfColumn(int sqlType, bool sizeKnown, qint64 size)
+{
+    auto simple = [](const char* type) { return XsdColumnType{XsdColumnType::Simple, QLatin1String(type), true}; };
+    switch (sqlType) {
+    case SQL_TINYINT:
+    case SQL_SMALLINT:
+    case SQL_INTEGER:
+    case SQL_BIGINT:
+        return simple("xsd:integer");
+    case SQL_REAL:
+        return simple("xsd:float");
+    case SQL_FLOAT:  // ODBC's FLOAT is of double precision unless told otherwise
+    case SQL_DOUBLE:
+        return simple("xsd:double");
+    case SQL_DECIMAL:
+    case SQL_NUMERIC:
+        return simple("xsd:decimal");
+    case SQL_DATETIME:  // also SQL_DATE of ODBC 2
+    case SQL_TIME:
+    case SQL_TIMESTAMP:
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIME:
+    case SQL_TYPE_TIMESTAMP:
+        return simple("xsd:dateTime");
+    case SQL_BIT:
+        return simple("xsd:boolean");
+    case SQL_GUID:
+        return simple("xsd:ID");
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    case SQL_LONGVARBINARY:
+        return simple("xsd:hexBinary");
+    case SQL_CHAR:
+    case SQL_VARCHAR:
+    case SQL_LONGVARCHAR:
+    case SQL_WCHAR:
+    case SQL_WVARCHAR:
+    case SQL_WLONGVARCHAR:
+        if (!sizeKnown || size == 0)
+            return simple("xsd:string");
+        return XsdColumnType{XsdColumnType::String, QString(), true};
+    case SQL_UNKNOWN_TYPE:
+        return XsdColumnType{XsdColumnType::Nothing, QString(), true};
+    default:
+        return XsdColumnType{XsdColumnType::Nothing, QString(), false};
+    }
+}
+
+frmCreateDBSchema::frmCreateDBSchema(QWidget* parent)
+    : DatabaseDialog(QStringLiteral("frmCreateDBSchema"), QStringLiteral("Create Database Schema"), false, parent)
+{
+    resize(TwipsToPixelsX(9600), TwipsToPixelsY(8400));
+
+    chkAttr = new QCheckBox(QStringLiteral("Attributes by default"), this);
+    chkAttr->setObjectName(QStringLiteral("chkAttr"));
+    cmdPre = new QPushButton(QStringLiteral("Preview"), this);
+    cmdPre->setObjectName(QStringLiteral("cmdPre"));
+    cmdPre->setAutoDefault(false);
+    txtSample = new TextPane(this);
+    txtSample->setObjectName(QStringLiteral("txtSample"));
+    txtSample->SetLocked(true);
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setDefault(true);
+    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    CancelButton->setAutoDefault(false);
+
+    auto* options = new QHBoxLayout;
+    options->addWidget(chkAttr);
+    options->addStretch(1);
+    options->addWidget(cmdPre);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(OKButton);
+    buttons->addWidget(CancelButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Frame1);
+    layout->addLayout(options);
+    layout->addWidget(txtSample, 1);
+    layout->addLayout(buttons);
+
+    connect(cmdPre, &QPushButton::clicked, this, &frmCreateDBSchema::cmdPre_Click);
+    connect(OKButton, &QPushButton::clicked, this, &frmCreateDBSchema::OKButton_Click);
+    connect(CancelButton, &QPushButton::clicked, this, &frmCreateDBSchema::CancelButton_Click);
+}
+
+void frmCreateDBSchema::Form_Load()
+{
+    try {
+        mbActivated = false;
+        GetDSNsAndDrivers();
+        cmdPre->setEnabled(!txtDS->text().isEmpty());
+    } catch (...) {
+        ReportHere("Form_Load");
+    }
+}
+
+void frmCreateDBSchema::optAccess_Click()
+{
+    try {
+        txtDS->clear();
+    } catch (...) {
+        ReportHere("optAccess_Click");
+    }
+}
+
+void frmCreateDBSchema::txtDS_Change()
+{
+    try {
+        cmdPre->setEnabled(!txtDS->text().isEmpty());
+    } catch (...) {
+        ReportHere("txtDS_Change");
+    }
+}
+
+void frmCreateDBSchema::cmdPre_Click()
+{
+    try {
+        txtSample->SetText(GetResXMLSchema());
+    } catch (...) {
+        ReportHere("cmdPre_Click");
+    }
+}
+
+QString frmCreateDBSchema::GetResXMLSchema()
+{
+    try {
+        if (Blank(msConnection))
+            return QString();
+        const std::unique_ptr<OdbcConnection> connection = OpenConnection();
+        if (!connection)
+            return QString();
+        std::vector<OdbcTable> tables;
+        try {
+            tables = connection->Tables();
+        } catch (const AppError& e) {
+            TellConnectionFailed(e.Description());
+            return QString();
+        }
+        // An empty Encoding setting: a declaration that names none, which
+        // still parses.
+        QString out = Blank(gsEncoding) ? QStringLiteral("<?xml version=\"1.0\"?>")
+                                        : QStringLiteral("<?xml version=\"1.0\" encoding=\"") + gsEncoding +
+                                              QStringLiteral("\"?>");
+        out += kLineEnd;
+        out += QStringLiteral("<xsd:schema xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">") + kLineEnd;
+        const QString u = QStringLiteral("\t");
+        for (const OdbcTable& table : tables) {
+            if (!CountsAsTable(table.type))
+                continue;
+            out += u + QStringLiteral("<xsd:element name=\"") + table.name + QStringLiteral("\">") + kLineEnd;
+            out += u + u + QStringLiteral("<xsd:complexType>") + kLineEnd;
+            out += GetTableColumnsSchema(*connection, table, u + u + u);
+            out += u + u + QStringLiteral("</xsd:complexType>") + kLineEnd;
+            out += u + QStringLiteral("</xsd:element>") + kLineEnd;
+        }
+        out += QStringLiteral("</xsd:schema>");
+        return out;
+    } catch (...) {
+        ReportHere("GetResXMLSchema");
+    }
+    return QString();
+}
+
+QString frmCreateDBSchema::GetTableColumnsSchema(OdbcConnection& connection, const OdbcTable& table,
+                                                 const QString& indent)
+{
+    try {
+        const std::vector<OdbcColumn> columns = connection.Columns(table);
+        const bool attributes = chkAttr->isChecked();
+        QString out;
+        if (!attributes)
+            out += indent + QStringLiteral("<xsd:sequence>") + kLineEnd;
+        for (const OdbcColumn& column : columns)
+            out += GetADOXColSchemaString(column, indent);
+        if (!attributes)
+            out += indent + QStringLiteral("</xsd:sequence>") + kLineEnd;
+        return out;
+    } catch (...) {
+        ReportHere("GetTableColumnsSchema");
+    }
+    return QString();
+}
+
+QString frmCreateDBSchema::GetADOXColSchemaString(const OdbcColumn& column, const QString& indent)
+{
+    try {
+        const QString k = chkAttr->isChecked() ? QStringLiteral("attribute") : QStringLiteral("element");
+        const XsdColumnType type = XsdTypeOfColumn(column.dataType, column.sizeKnown, column.columnSize);
+        const QString head = indent + QStringLiteral("<xsd:") + k + QStringLiteral(" name=\"") + column.name +
+                             QLatin1Char('"');
+        switch (type.kind) {
+        case XsdColumnType::Simple:
+            return head + QStringLiteral(" type=\"") + type.type + QStringLiteral("\"/>") + kLineEnd;
+        case XsdColumnType::String:
+            return head + QLatin1Char('>') + kLineEnd +                                           //
+                   indent + QStringLiteral("\t<xsd:simpleType>") + kLineEnd +                     //
+                   indent + QStringLiteral("\t\t<xsd:restriction base=\"xsd:string\">") + kLineEnd +  //
+                   indent + QStringLiteral("\t\t\t<xsd:maxLength value=\"") + Str(double(column.columnSize)) +
+                   QStringLiteral("\"/>") + kLineEnd +                                            //
+                   indent + QStringLiteral("\t\t</xsd:restriction>") + kLineEnd +                 //
+                   indent + QStringLiteral("\t</xsd:simpleType>") + kLineEnd +                    //
+                   indent + QStringLiteral("</xsd:") + k + QLatin1Char('>') + kLineEnd;
+        case XsdColumnType::Nothing:
+            if (!type.known)
+                ReportError(AppError(ErrNo::TypeMismatch,
+                                     QStringLiteral("The column \"%1\" is of the SQL type %2 (%3), which no schema "
+                                                    "type stands for; it is left out.")
+                                         .arg(column.name)
+                                         .arg(column.dataType)
+                                         .arg(column.typeName)),
+                            QStringLiteral("m_DBBox.sRes Unknown Type"));
+            return QString();
+        }
+    } catch (...) {
+        ReportHere("GetADOXColSchemaString");
+    }
+    return QString();
+}
+
+void frmCreateDBSchema::OKButton_Click()
+{
+    try {
+        const QString xsd = GetResXMLSchema();
+        if (Blank(xsd))
+            return;
+        txtSample->SetText(QString());
+        accept();
+        frmMDIMain::Current().NewSXMLFile(xsd, QString());
+    } catch (...) {
+        ReportHere("OKButton_Click");
+    }
+}
+
+void frmCreateDBSchema::CancelButton_Click()
+{
+    try {
+        reject();
+    } catch (...) {
+        ReportHere("CancelButton_Click");
+    }
+}

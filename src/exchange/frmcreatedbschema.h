@@ -1,0 +1,56 @@
+#pragma once
+// "Create Database Schema": an XML schema with one global element per table
+// of a data source (views and system tables left out), each holding one
+// element (or, with "Attributes by default", one attribute) per column, typed
+// from the column's SQL type. Preview shows the schema in a locked pane; OK
+// opens it as a new unnamed schema document. Names are written as they
+// stand; a name that is no XML name makes a schema that does not parse, and
+// the new window says so.
+
+#include "exchange/databasedialog.h"
+
+#include <QString>
+
+struct OdbcColumn;
+struct OdbcTable;
+class OdbcConnection;
+class QCheckBox;
+class QPushButton;
+class TextPane;
+
+// How a column of an SQL type is declared: as a simple type, as a string
+// restricted to the column's size, or not at all (a type no schema type
+// stands for; `known` is false for a type this table does not list).
+struct XsdColumnType {
+    enum Kind { Simple, String, Nothing } kind = Nothing;
+    QString type;      // for Simple: "xsd:integer", ...
+    bool known = true;
+};
+// A text column whose size the driver does not know (0, or none) is a plain
+// "xsd:string": a maximum length of 0 would refuse every value.
+XsdColumnType XsdTypeOfColumn(int sqlType, bool sizeKnown, qint64 size);
+
+class frmCreateDBSchema : public DatabaseDialog {
+    Q_OBJECT
+public:
+    explicit frmCreateDBSchema(QWidget* parent = nullptr);
+
+    QCheckBox* chkAttr = nullptr;
+    QPushButton* cmdPre = nullptr;
+    TextPane* txtSample = nullptr;
+    QPushButton* OKButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+
+    void Form_Load();
+    void optAccess_Click() override;
+    void txtDS_Change() override;
+    void cmdPre_Click();
+    // The schema, or "" when there is no source or it cannot be read (told).
+    QString GetResXMLSchema();
+    // The content of one table's complex type.
+    QString GetTableColumnsSchema(OdbcConnection& connection, const OdbcTable& table, const QString& indent);
+    // The declaration of one column, or "".
+    QString GetADOXColSchemaString(const OdbcColumn& column, const QString& indent);
+    void OKButton_Click();
+    void CancelButton_Click();
+};

@@ -1,0 +1,262 @@
+#include "exchange/frmimportdb.h"
+
+#include "core/encoding.h"
+#include "core/errorreporter.h"
+#include "core/globals.h"
+#include "mainwindow/frmmdimain.h"
+#include "platform/interaction.h"
+#include "platform/odbc.h"
+#include "platform/text.h"
+#include "platform/textpane.h"
+#include "platform/units.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+bool Blank(const QString& s) { return Trim(s).isEmpty(); }
+
+}  // namespace
+
+QString ResultDocument(OdbcResult& result, const DataRowFormat& format)
+{
+    DataRowWriter writer(result.ColumnNames(), format);
+    const int columns = result.ColumnCount();
+    while (result.Fetch()) {
+        writer.BeginRow();
+        for (int i = 0; i < columns; ++i)
+            writer.Field(result.Value(i));
+        writer.EndRow();
+    }
+    return writer.Finish();
+}
+
+frmImportDB::frmImportDB(QWidget* parent)
+    : DatabaseDialog(QStringLiteral("frmImportDB"), QStringLiteral("Import Database Data"), true, parent)
+{
+    resize(TwipsToPixelsX(10200), TwipsToPixelsY(9000));
+
+    Frame2 = new QGroupBox(QStringLiteral("SQL"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    cmbTable = new QComboBox(Frame2);
+    cmbTable->setObjectName(QStringLiteral("cmbTable"));
+    cmbTable->setMinimumWidth(TwipsToPixelsX(3600));
+    txtSQL = new QPlainTextEdit(Frame2);
+    txtSQL->setObjectName(QStringLiteral("txtSQL"));
+    txtSQL->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtSQL->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtSQL->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtSQL->setTabChangesFocus(true);
+    txtSQL->setFixedHeight(TwipsToPixelsY(1200));
+    auto* sql = new QVBoxLayout(Frame2);
+    auto* tableRow = new QHBoxLayout;
+    tableRow->addWidget(cmbTable);
+    tableRow->addStretch(1);
+    sql->addLayout(tableRow);
+    sql->addWidget(txtSQL);
+
+    chkAttr = new QCheckBox(QStringLiteral("Attributes by default"), this);
+    chkAttr->setObjectName(QStringLiteral("chkAttr"));
+    Label1 = new QLabel(QStringLiteral("Encoding:"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    cmbEnc = new QComboBox(this);
+    cmbEnc->setObjectName(QStringLiteral("cmbEnc"));
+    Label1->setBuddy(cmbEnc);
+    cmdPre = new QPushButton(QStringLiteral("Preview"), this);
+    cmdPre->setObjectName(QStringLiteral("cmdPre"));
+    cmdPre->setAutoDefault(false);
+    txtSample = new TextPane(this);
+    txtSample->setObjectName(QStringLiteral("txtSample"));
+    txtSample->SetLocked(true);
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setDefault(true);
+    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    CancelButton->setAutoDefault(false);
+
+    auto* options = new QHBoxLayout;
+    options->addWidget(chkAttr);
+    options->addSpacing(TwipsToPixelsX(300));
+    options->addWidget(Label1);
+    options->addWidget(cmbEnc);
+    options->addStretch(1);
+    options->addWidget(cmdPre);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(OKButton);
+    buttons->addWidget(CancelButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Frame1);
+    layout->addWidget(Frame2);
+    layout->addLayout(options);
+    layout->addWidget(txtSample, 1);
+    layout->addLayout(buttons);
+
+    connect(cmbTable, &QComboBox::activated, this, [this] { cmbTable_Click(); });
+    connect(txtSQL, &QPlainTextEdit::textChanged, this, &frmImportDB::txtSQL_Change);
+    connect(cmdPre, &QPushButton::clicked, this, &frmImportDB::cmdPre_Click);
+    connect(OKButton, &QPushButton::clicked, this, &frmImportDB::OKButton_Click);
+    connect(CancelButton, &QPushButton::clicked, this, &frmImportDB::CancelButton_Click);
+}
+
+void frmImportDB::Form_Load()
+{
+    try {
+        LoadEncoding(cmbEnc);
+        cmbEnc->setCurrentIndex(-1);
+        FindEncoding(gsEncoding, cmbEnc);
+        mbActivated = false;
+        GetDSNsAndDrivers();
+    } catch (...) {
+        ReportHere("Form_Load");
+    }
+}
+
+void frmImportDB::Form_Activate()
+{
+    try {
+        DatabaseDialog::Form_Activate();
+        cmdPre->setEnabled(false);
+    } catch (...) {
+        ReportHere("Form_Activate");
+    }
+}
+
+void frmImportDB::LoadTableAndDefaultSQL()
+{
+    if (Blank(msConnection))
+        return;
+    try {
+        const std::unique_ptr<OdbcConnection> connection = OpenConnection();
+        if (!connection)
+            return;
+        std::vector<OdbcTable> tables;
+        QString quote;
+        try {
+            tables = connection->Tables();
+            quote = connection->IdentifierQuote();
+        } catch (const AppError& e) {
+            TellConnectionFailed(e.Description());
+            return;
+        }
+        m_quote = quote;
+        cmbTable->clear();
+        for (const OdbcTable& t : tables) {
+            if (CountsAsTable(t.type))
+                cmbTable->addItem(t.name);
+        }
+        if (cmbTable->count() > 0) {
+            cmbTable->setCurrentIndex(0);
+            cmbTable_Click();
+        }
+    } catch (...) {
+        ReportHere("LoadTableAndDefaultSQL");
+    }
+}
+
+void frmImportDB::cmbTable_Click()
+{
+    try {
+        cmbTable_Change();
+    } catch (...) {
+        ReportHere("cmbTable_Click");
+    }
+}
+
+void frmImportDB::cmbTable_Change()
+{
+    try {
+        const QString table = cmbTable->currentText();
+        if (Blank(table))
+            return;
+        // Quoted, so that the name is a name whatever it holds.
+        QString name = table;
+        if (!m_quote.isEmpty())
+            name = m_quote + name.replace(m_quote, m_quote + m_quote) + m_quote;
+        txtSQL->setPlainText(QStringLiteral("select * from ") + name);
+    } catch (...) {
+        ReportHere("cmbTable_Change");
+    }
+}
+
+void frmImportDB::txtSQL_Change()
+{
+    try {
+        cmdPre->setEnabled(!txtSQL->document()->isEmpty());
+    } catch (...) {
+        ReportHere("txtSQL_Change");
+    }
+}
+
+void frmImportDB::cmdPre_Click()
+{
+    try {
+        txtSample->SetText(GetResXML());
+    } catch (...) {
+        ReportHere("cmdPre_Click");
+    }
+}
+
+QString frmImportDB::GetResXML()
+{
+    try {
+        if (Blank(msConnection))
+            return QString();
+        const std::unique_ptr<OdbcConnection> connection = OpenConnection();
+        if (!connection)
+            return QString();
+        const QString sql = txtSQL->toPlainText();
+        if (Blank(sql))
+            return QString();
+        try {
+            const std::unique_ptr<OdbcResult> result = connection->Execute(sql);
+            if (result->ColumnCount() == 0)
+                return QString();
+            DataRowFormat format;
+            format.form = chkAttr->isChecked() ? DataRowForm::Attributes : DataRowForm::Elements;
+            format.indent = QStringLiteral("\t");
+            // No entry chosen: a declaration without an encoding, which
+            // still parses, in place of an empty encoding name.
+            format.encoding = cmbEnc->currentText();
+            format.declaration = true;
+            return ResultDocument(*result, format);
+        } catch (const AppError& e) {
+            MsgBox(e.Description(), vbExclamation);
+        }
+    } catch (...) {
+        ReportHere("GetResXML");
+    }
+    return QString();
+}
+
+void frmImportDB::OKButton_Click()
+{
+    try {
+        QString xml = GetResXML();
+        if (Blank(xml))
+            return;
+        txtSample->SetText(QString());
+        accept();
+        frmMDIMain::Current().NewXMLFile(xml, QString());
+    } catch (...) {
+        ReportHere("OKButton_Click");
+    }
+}
+
+void frmImportDB::CancelButton_Click()
+{
+    try {
+        reject();
+    } catch (...) {
+        ReportHere("CancelButton_Click");
+    }
+}

@@ -1,0 +1,523 @@
+#include "platform/odbc.h"
+
+#include <QFileInfo>
+
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+#include <odbcinst.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+
+static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "unixODBC's wide characters are UTF-16 units");
+
+namespace {
+
+const QString kMdbToolsDriver = QStringLiteral("MDBTools");
+// Characters read per SQLGetData call before a value has shown its length.
+constexpr qsizetype kFirstPart = 2048;
+
+// Texts go to the driver manager and come back through the narrow calls,
+// as UTF-8: the manager hands them on unchanged to the drivers, which all
+// take UTF-8 there. Its own conversion for the wide calls is lossy on a
+// driver without them (SQLite's, MDB Tools'): it cuts each UTF-16 unit to a
+// byte when the text holds a character beyond the 16-bit range, or when the
+// locale is not UTF-8. Values are read as UTF-16 (SQL_C_WCHAR), which every
+// driver converts itself.
+QByteArray U8(const QString& s) { return s.toUtf8(); }
+SQLCHAR* P(QByteArray& s) { return reinterpret_cast<SQLCHAR*>(s.data()); }
+QString FromU8(const SQLCHAR* s, qsizetype n) { return QString::fromUtf8(reinterpret_cast<const char*>(s), n); }
+QString FromU8(const SQLCHAR* s) { return QString::fromUtf8(reinterpret_cast<const char*>(s)); }
+
+bool BlanksOnly(const QString& s)
+{
+    return std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c == QLatin1Char(' '); });
+}
+
+// The diagnostic records of a handle, one a line: the message and its SQLSTATE.
+QString Diagnostics(SQLSMALLINT type, SQLHANDLE handle, const char* call)
+{
+    QStringList lines;
+    for (SQLSMALLINT record = 1;; ++record) {
+        SQLCHAR state[6] = {};
+        SQLINTEGER native = 0;
+        std::vector<SQLCHAR> message(2048);
+        SQLSMALLINT length = 0;
+        SQLRETURN r = SQLGetDiagRec(type, handle, record, state, &native, message.data(), SQLSMALLINT(message.size()),
+                                    &length);
+        if (r == SQL_SUCCESS_WITH_INFO && length >= SQLSMALLINT(message.size())) {
+            message.resize(size_t(length) + 1);
+            r = SQLGetDiagRec(type, handle, record, state, &native, message.data(), SQLSMALLINT(message.size()),
+                              &length);
+        }
+        if (!SQL_SUCCEEDED(r))
+            break;
+        const QString text = FromU8(message.data(), std::min<qsizetype>(length, qsizetype(message.size()) - 1));
+        lines.append(text + QStringLiteral(" (") + FromU8(state, 5) + QLatin1Char(')'));
+    }
+    if (lines.isEmpty())
+        return QLatin1String(call) + QStringLiteral(" failed; the driver gave no reason.");
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+[[noreturn]] void Raise(const QString& description) { throw AppError(ErrNo::Automation, description); }
+
+void Check(SQLRETURN r, SQLSMALLINT type, SQLHANDLE handle, const char* call)
+{
+    if (!SQL_SUCCEEDED(r))
+        Raise(Diagnostics(type, handle, call));
+}
+
+// The installer's error after a failed call.
+QString InstallerError(const char* call)
+{
+    QStringList lines;
+    for (WORD record = 1; record <= 8; ++record) {
+        DWORD code = 0;
+        char message[SQL_MAX_MESSAGE_LENGTH] = {};
+        WORD length = 0;
+        if (!SQL_SUCCEEDED(SQLInstallerError(record, &code, message, sizeof message, &length)))
+            break;
+        lines.append(QString::fromUtf8(message));
+    }
+    if (lines.isEmpty())
+        return QLatin1String(call) + QStringLiteral(" failed.");
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+SQLHENV NewEnvironment()
+{
+    SQLHENV env = SQL_NULL_HENV;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
+        return SQL_NULL_HENV;
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    return env;
+}
+
+// A statement handle that is freed when it goes.
+struct Statement {
+    SQLHSTMT h = SQL_NULL_HSTMT;
+    explicit Statement(SQLHDBC dbc)
+    {
+        Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &h), SQL_HANDLE_DBC, dbc, "SQLAllocHandle");
+    }
+    ~Statement()
+    {
+        if (h)
+            SQLFreeHandle(SQL_HANDLE_STMT, h);
+    }
+    SQLHSTMT Release() { return std::exchange(h, nullptr); }
+};
+
+// Reads a text column of the current row whole; false for Null.
+bool ReadText(SQLHSTMT stmt, SQLUSMALLINT column, QString& out)
+{
+    out.clear();
+    SQLWCHAR part[512];
+    for (;;) {
+        SQLLEN indicator = 0;
+        const SQLRETURN r = SQLGetData(stmt, column, SQL_C_WCHAR, part, sizeof part, &indicator);
+        if (r == SQL_NO_DATA)
+            return true;
+        Check(r, SQL_HANDLE_STMT, stmt, "SQLGetData");
+        if (indicator == SQL_NULL_DATA)
+            return false;
+        constexpr SQLLEN room = SQLLEN(std::size(part)) - 1;
+        const bool cut = r == SQL_SUCCESS_WITH_INFO && (indicator == SQL_NO_TOTAL || indicator / 2 > room);
+        out.append(QString::fromUtf16(reinterpret_cast<const char16_t*>(part), cut ? room : indicator / 2));
+        if (!cut)
+            return true;
+    }
+}
+
+QString SearchPattern(const QString& name, const QString& escape)
+{
+    if (escape.isEmpty())
+        return name;
+    QString out;
+    for (QChar c : name) {
+        if (c == QLatin1Char('_') || c == QLatin1Char('%') || escape == c)
+            out += escape;
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+QString DataSourceNameProblem(const QString& name)
+{
+    if (BlanksOnly(name))
+        return QStringLiteral("No data source is named.");
+    for (QChar c : name) {
+        if (kDsnForbidden.contains(c))
+            return QStringLiteral("The data source name \"%1\" holds \"%2\", which ODBC does not allow in a name "
+                                  "(none of [ ] { } ( ) , ; ? * = ! @ \\).")
+                .arg(name, QString(c));
+    }
+    return QString();
+}
+
+QString NewDataSourceNameProblem(const QString& name)
+{
+    const QString problem = DataSourceNameProblem(name);
+    if (!problem.isEmpty())
+        return problem;
+    if (!SQLValidDSN(name.toUtf8().constData()))
+        return QStringLiteral("ODBC does not accept \"%1\" as the name of a new data source "
+                              "(at most 32 characters).")
+            .arg(name);
+    return QString();
+}
+
+QString AccessPathProblem(const QString& path)
+{
+    if (path.contains(QLatin1Char(';')))
+        return QStringLiteral("The path \"%1\" holds \";\", which the Access driver cannot be given: "
+                              "rename the file or its folder.")
+            .arg(path);
+    return QString();
+}
+
+QString OdbcConnectionString(const QString& connection, QString* problem)
+{
+    QString why;
+    QString result;
+    if (connection.startsWith(kAccessPrefix)) {
+        const QString path = connection.mid(kAccessPrefix.size());
+        why = AccessPathProblem(path);
+        if (why.isEmpty())
+            result = QStringLiteral("DRIVER={") + kMdbToolsDriver + QStringLiteral("};DBQ=") + path + QLatin1Char(';');
+    } else if (connection.startsWith(kDsnPrefix) && connection.endsWith(QLatin1Char(';'))) {
+        const QString name = connection.mid(kDsnPrefix.size(), connection.size() - kDsnPrefix.size() - 1);
+        why = DataSourceNameProblem(name);
+        if (why.isEmpty())
+            result = kDsnPrefix + name + QLatin1Char(';');
+    } else {
+        why = QStringLiteral("\"%1\" names no data source and no Access file.").arg(connection);
+    }
+    if (problem)
+        *problem = why;
+    return result;
+}
+
+QStringList OdbcDataSourceNames()
+{
+    QStringList names;
+    SQLHENV env = NewEnvironment();
+    if (!env)
+        return names;
+    SQLCHAR name[1024];
+    SQLCHAR description[1024];
+    SQLUSMALLINT direction = SQL_FETCH_FIRST;
+    for (;;) {
+        SQLSMALLINT nameLength = 0, descriptionLength = 0;
+        const SQLRETURN r = SQLDataSources(env, direction, name, sizeof name, &nameLength, description,
+                                           sizeof description, &descriptionLength);
+        if (!SQL_SUCCEEDED(r))
+            break;
+        direction = SQL_FETCH_NEXT;
+        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(name),
+                                               std::min<qsizetype>(nameLength, sizeof name - 1));
+        if (!BlanksOnly(text))
+            names.append(text);
+    }
+    SQLFreeHandle(SQL_HANDLE_ENV, env);
+    return names;
+}
+
+std::vector<OdbcDriver> OdbcDrivers()
+{
+    std::vector<OdbcDriver> drivers;
+    SQLHENV env = NewEnvironment();
+    if (!env)
+        return drivers;
+    SQLCHAR name[1024];
+    std::vector<SQLCHAR> attributes(8192);
+    SQLUSMALLINT direction = SQL_FETCH_FIRST;
+    for (;;) {
+        SQLSMALLINT nameLength = 0, attributesLength = 0;
+        const SQLRETURN r = SQLDrivers(env, direction, name, sizeof name, &nameLength, attributes.data(),
+                                       SQLSMALLINT(attributes.size()), &attributesLength);
+        if (!SQL_SUCCEEDED(r))
+            break;
+        direction = SQL_FETCH_NEXT;
+        OdbcDriver driver;
+        driver.name = QString::fromUtf8(reinterpret_cast<const char*>(name));
+        bool fileUsage = false;
+        // "key=value" pairs, each ended by a null, the list by a second one.
+        for (const SQLCHAR* p = attributes.data(); *p && p < attributes.data() + attributes.size();) {
+            const QString pair = QString::fromUtf8(reinterpret_cast<const char*>(p));
+            p += strlen(reinterpret_cast<const char*>(p)) + 1;
+            const qsizetype eq = pair.indexOf(QLatin1Char('='));
+            const QString key = pair.left(eq).trimmed();
+            const QString value = pair.mid(eq + 1).trimmed();
+            if (key.compare(QLatin1String("Driver"), Qt::CaseInsensitive) == 0)
+                driver.library = value;
+            else if (key.compare(QLatin1String("FileUsage"), Qt::CaseInsensitive) == 0)
+                fileUsage = value == QLatin1String("1") || value == QLatin1String("2");
+        }
+        driver.fileBased = fileUsage || driver.library.contains(QLatin1String("sqlite"), Qt::CaseInsensitive) ||
+                           driver.name.contains(QLatin1String("sqlite"), Qt::CaseInsensitive);
+        drivers.push_back(driver);
+    }
+    SQLFreeHandle(SQL_HANDLE_ENV, env);
+    return drivers;
+}
+
+void WriteUserDataSource(const QString& name, const QString& driver,
+                         const std::vector<std::pair<QString, QString>>& attributes)
+{
+    // SQLWriteDSNToIni refuses such a name, but the attributes written after
+    // it would still make a section of that name.
+    const QString problem = NewDataSourceNameProblem(name);
+    if (!problem.isEmpty())
+        Raise(problem);
+    const QByteArray dsn = name.toUtf8();
+    UWORD mode = ODBC_BOTH_DSN;
+    SQLGetConfigMode(&mode);
+    SQLSetConfigMode(ODBC_USER_DSN);
+    struct Restore {
+        UWORD mode;
+        ~Restore() { SQLSetConfigMode(mode); }
+    } restore{mode};
+    if (!SQLWriteDSNToIni(dsn.constData(), driver.toUtf8().constData()))
+        Raise(InstallerError("SQLWriteDSNToIni"));
+    for (const auto& [key, value] : attributes) {
+        if (!SQLWritePrivateProfileString(dsn.constData(), key.toUtf8().constData(), value.toUtf8().constData(),
+                                          "odbc.ini"))
+            Raise(InstallerError("SQLWritePrivateProfileString"));
+    }
+}
+
+OdbcConnection::OdbcConnection(const QString& connection)
+{
+    QString problem;
+    const QString text = OdbcConnectionString(connection, &problem);
+    if (text.isEmpty())
+        Raise(problem);
+    SQLHENV env = NewEnvironment();
+    if (!env)
+        Raise(QStringLiteral("No ODBC environment could be had."));
+    m_env = env;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) {
+        const QString why = Diagnostics(SQL_HANDLE_ENV, env, "SQLAllocHandle");
+        SQLFreeHandle(SQL_HANDLE_ENV, env);
+        m_env = nullptr;
+        Raise(why);
+    }
+    QByteArray in = U8(text);
+    SQLCHAR out[1024];
+    SQLSMALLINT outLength = 0;
+    const SQLRETURN r = SQLDriverConnect(dbc, nullptr, P(in), SQLSMALLINT(in.size()), out, sizeof out, &outLength,
+                                         SQL_DRIVER_NOPROMPT);
+    if (!SQL_SUCCEEDED(r)) {
+        QString why = Diagnostics(SQL_HANDLE_DBC, dbc, "SQLDriverConnect");
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        SQLFreeHandle(SQL_HANDLE_ENV, env);
+        m_env = nullptr;
+        // The MDB Tools driver gives no diagnostic for a missing file.
+        if (connection.startsWith(kAccessPrefix)) {
+            const QString path = connection.mid(kAccessPrefix.size());
+            if (!QFileInfo(path).isFile())
+                why = QStringLiteral("Can not find ") + path + QStringLiteral("\r\n") + why;
+        }
+        Raise(why);
+    }
+    m_dbc = dbc;
+}
+
+OdbcConnection::~OdbcConnection()
+{
+    if (m_dbc) {
+        SQLDisconnect(m_dbc);
+        SQLFreeHandle(SQL_HANDLE_DBC, m_dbc);
+    }
+    if (m_env)
+        SQLFreeHandle(SQL_HANDLE_ENV, m_env);
+}
+
+QString OdbcConnection::IdentifierQuote()
+{
+    SQLCHAR quote[8] = {};
+    SQLSMALLINT length = 0;
+    Check(SQLGetInfo(m_dbc, SQL_IDENTIFIER_QUOTE_CHAR, quote, sizeof quote, &length), SQL_HANDLE_DBC, m_dbc,
+          "SQLGetInfo");
+    const QString q = FromU8(quote);
+    return q.trimmed().isEmpty() ? QString() : q;
+}
+
+QString OdbcConnection::QuotedIdentifier(const QString& name)
+{
+    const QString q = IdentifierQuote();
+    if (q.isEmpty())
+        return name;
+    QString inner = name;
+    inner.replace(q, q + q);
+    return q + inner + q;
+}
+
+std::vector<OdbcTable> OdbcConnection::Tables()
+{
+    Statement st(m_dbc);
+    Check(SQLTables(st.h, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0), SQL_HANDLE_STMT, st.h, "SQLTables");
+    std::vector<OdbcTable> tables;
+    for (;;) {
+        const SQLRETURN r = SQLFetch(st.h);
+        if (r == SQL_NO_DATA)
+            break;
+        Check(r, SQL_HANDLE_STMT, st.h, "SQLFetch");
+        OdbcTable t;
+        if (!ReadText(st.h, 1, t.catalog))
+            t.catalog = QString();
+        if (!ReadText(st.h, 2, t.schema))
+            t.schema = QString();
+        ReadText(st.h, 3, t.name);
+        ReadText(st.h, 4, t.type);
+        tables.push_back(std::move(t));
+    }
+    return tables;
+}
+
+std::vector<OdbcColumn> OdbcConnection::Columns(const OdbcTable& table)
+{
+    // The schema and table arguments are search patterns: "_" and "%" in a
+    // name are escaped, and only rows of exactly this table are kept.
+    SQLCHAR escapeBuffer[8] = {};
+    SQLSMALLINT escapeLength = 0;
+    QString escape;
+    if (SQL_SUCCEEDED(SQLGetInfo(m_dbc, SQL_SEARCH_PATTERN_ESCAPE, escapeBuffer, sizeof escapeBuffer, &escapeLength)))
+        escape = FromU8(escapeBuffer);
+    QByteArray catalog = U8(table.catalog);
+    QByteArray schema = U8(SearchPattern(table.schema, escape));
+    QByteArray name = U8(SearchPattern(table.name, escape));
+    Statement st(m_dbc);
+    Check(SQLColumns(st.h, table.catalog.isNull() ? nullptr : P(catalog), SQLSMALLINT(catalog.size()),
+                     table.schema.isNull() ? nullptr : P(schema), SQLSMALLINT(schema.size()), P(name),
+                     SQLSMALLINT(name.size()), nullptr, 0),
+          SQL_HANDLE_STMT, st.h, "SQLColumns");
+    std::vector<OdbcColumn> columns;
+    QString text;
+    for (;;) {
+        const SQLRETURN r = SQLFetch(st.h);
+        if (r == SQL_NO_DATA)
+            break;
+        Check(r, SQL_HANDLE_STMT, st.h, "SQLFetch");
+        ReadText(st.h, 3, text);
+        if (text != table.name)
+            continue;
+        if (!table.schema.isNull() && (!ReadText(st.h, 2, text) || text != table.schema))
+            continue;
+        OdbcColumn c;
+        ReadText(st.h, 4, c.name);
+        SQLSMALLINT type = 0;
+        SQLLEN indicator = 0;
+        Check(SQLGetData(st.h, 5, SQL_C_SSHORT, &type, 0, &indicator), SQL_HANDLE_STMT, st.h, "SQLGetData");
+        c.dataType = indicator == SQL_NULL_DATA ? 0 : type;
+        ReadText(st.h, 6, c.typeName);
+        SQLINTEGER size = 0;
+        Check(SQLGetData(st.h, 7, SQL_C_SLONG, &size, 0, &indicator), SQL_HANDLE_STMT, st.h, "SQLGetData");
+        c.sizeKnown = indicator != SQL_NULL_DATA;
+        c.columnSize = c.sizeKnown ? size : 0;
+        columns.push_back(std::move(c));
+    }
+    return columns;
+}
+
+std::unique_ptr<OdbcResult> OdbcConnection::Execute(const QString& sql)
+{
+    Statement st(m_dbc);
+    QByteArray text = U8(sql);
+    const SQLRETURN r = SQLExecDirect(st.h, P(text), SQLINTEGER(text.size()));
+    if (r != SQL_NO_DATA)
+        Check(r, SQL_HANDLE_STMT, st.h, "SQLExecDirect");
+    return std::unique_ptr<OdbcResult>(new OdbcResult(st.Release()));
+}
+
+OdbcResult::OdbcResult(void* stmt) : m_stmt(stmt)
+{
+    SQLSMALLINT count = 0;
+    Check(SQLNumResultCols(m_stmt, &count), SQL_HANDLE_STMT, m_stmt, "SQLNumResultCols");
+    for (SQLUSMALLINT i = 1; i <= count; ++i) {
+        std::vector<SQLCHAR> name(512);
+        SQLSMALLINT length = 0, type = 0, digits = 0, nullable = 0;
+        SQLULEN size = 0;
+        Check(SQLDescribeCol(m_stmt, i, name.data(), SQLSMALLINT(name.size()), &length, &type, &size, &digits,
+                             &nullable),
+              SQL_HANDLE_STMT, m_stmt, "SQLDescribeCol");
+        if (length >= SQLSMALLINT(name.size())) {
+            name.resize(size_t(length) + 1);
+            Check(SQLDescribeCol(m_stmt, i, name.data(), SQLSMALLINT(name.size()), &length, &type, &size, &digits,
+                                 &nullable),
+                  SQL_HANDLE_STMT, m_stmt, "SQLDescribeCol");
+        }
+        m_names.append(FromU8(name.data(), std::min<qsizetype>(length, qsizetype(name.size()) - 1)));
+    }
+    m_cells.resize(size_t(count));
+}
+
+OdbcResult::~OdbcResult()
+{
+    if (m_stmt)
+        SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
+}
+
+bool OdbcResult::Fetch()
+{
+    if (m_names.isEmpty())
+        return false;
+    const SQLRETURN r = SQLFetch(m_stmt);
+    if (r == SQL_NO_DATA)
+        return false;
+    Check(r, SQL_HANDLE_STMT, m_stmt, "SQLFetch");
+    // In column order: drivers need not give columns in any other.
+    for (int i = 0; i < int(m_cells.size()); ++i)
+        ReadValue(i);
+    return true;
+}
+
+void OdbcResult::ReadValue(int column)
+{
+    Cell& cell = m_cells[size_t(column)];
+    if (cell.text.size() < size_t(kFirstPart))
+        cell.text.resize(size_t(kFirstPart));
+    cell.length = 0;
+    cell.null = false;
+    for (;;) {
+        // Room for the rest and the null the driver ends each part with.
+        const qsizetype room = qsizetype(cell.text.size()) - cell.length - 1;
+        SQLLEN indicator = 0;
+        const SQLRETURN r = SQLGetData(m_stmt, SQLUSMALLINT(column + 1), SQL_C_WCHAR, cell.text.data() + cell.length,
+                                       SQLLEN(room + 1) * SQLLEN(sizeof(SQLWCHAR)), &indicator);
+        if (r == SQL_NO_DATA)
+            return;
+        Check(r, SQL_HANDLE_STMT, m_stmt, "SQLGetData");
+        if (indicator == SQL_NULL_DATA) {
+            cell.null = true;
+            return;
+        }
+        const qsizetype left = indicator == SQL_NO_TOTAL ? -1 : qsizetype(indicator) / qsizetype(sizeof(SQLWCHAR));
+        if (r == SQL_SUCCESS || (left >= 0 && left <= room)) {
+            // A last part of no told length ends at the driver's null.
+            cell.length += left < 0 ? qsizetype(std::char_traits<char16_t>::length(cell.text.data() + cell.length))
+                                    : std::min(left, room);
+            return;
+        }
+        // Cut: this part filled the room; the next call gives what follows.
+        cell.length += room;
+        const qsizetype more = left < 0 ? qsizetype(cell.text.size()) : left - room;
+        cell.text.resize(size_t(cell.length + more + 1));
+    }
+}
+
+QStringView OdbcResult::Value(int column) const
+{
+    const Cell& cell = m_cells[size_t(column)];
+    return QStringView(cell.text.data(), cell.length);
+}
+
+bool OdbcResult::IsNull(int column) const { return m_cells[size_t(column)].null; }

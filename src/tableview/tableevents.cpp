@@ -1,0 +1,270 @@
+// The user's side of the grids: clicks, double clicks, keys and the mouse,
+// the tree following the table, drilling a level down or up, and sorting.
+
+#include "tableview/tableview.h"
+
+#include "core/errorreporter.h"
+#include "core/nodekeys.h"
+#include "docwindow/docwindow.h"
+#include "mainwindow/frmmdimain.h"
+#include "platform/flexgrid.h"
+#include "platform/flexgridview.h"
+#include "platform/units.h"
+
+#include <QMenu>
+#include <QPointer>
+
+namespace {
+
+constexpr int16_t vbKeyA = 65;
+constexpr int16_t vbKeyC = 67;
+constexpr int16_t vbKeyV = 86;
+constexpr int16_t vbKeyX = 88;
+constexpr int16_t vbKeyDelete = 46;
+constexpr int16_t kShiftCtrl = 2;
+
+}  // namespace
+
+void TableView::Connect(FlexGridView* view)
+{
+    // Every callback first checks that this component still lives and that
+    // the grid is still one of its grids (an unloaded grid waits for its
+    // deletion and may still see events).
+    const QPointer<QObject> alive = m_alive.get();
+    const auto index = [this, alive, view]() { return alive ? IndexOf(view) : -1; };
+    view->Click = [this, index] {
+        if (const int i = index(); i >= 0)
+            hfgrdTableView_Click(i);
+    };
+    view->DblClick = [this, index] {
+        if (const int i = index(); i >= 0)
+            hfgrdTableView_DblClick(i);
+    };
+    view->GotFocus = [this, index] {
+        if (const int i = index(); i >= 0)
+            hfgrdTableView_GotFocus(i);
+    };
+    view->KeyPress = [this, index](int16_t& key) {
+        if (const int i = index(); i >= 0)
+            hfgrdTableView_KeyPress(i, key);
+    };
+    view->KeyUp = [this, index](int16_t& key, int16_t shift) {
+        if (const int i = index(); i >= 0)
+            hfgrdTableView_KeyUp(i, key, shift);
+    };
+    view->MouseDown = [this, index](int16_t button, int16_t shift, float x, float y) {
+        if (const int i = index(); i >= 0)
+            hfgrdTableView_MouseDown(i, button, shift, x, y);
+    };
+    view->MouseUp = [this, index](int16_t button, int16_t shift, float x, float y) {
+        if (const int i = index(); i >= 0)
+            hfgrdTableView_MouseUp(i, button, shift, x, y);
+    };
+    view->CellShown = [this, index](int row) {
+        if (const int i = index(); i >= 0)
+            ScrollRowIntoView(i, row);
+    };
+    view->Wheel = [this, index](int delta) { return index() >= 0 && WheelScroll(delta); };
+}
+
+// ------------------------------------------------------------ events
+
+void TableView::hfgrdTableView_GotFocus(int index)
+{
+    m_form.miTableViewIndex = int16_t(index);
+}
+
+void TableView::hfgrdTableView_MouseDown(int index, int16_t, int16_t, float, float)
+{
+    m_form.miTableViewIndex = int16_t(index);
+}
+
+void TableView::hfgrdTableView_Click(int index)
+{
+    try {
+        m_form.DoMenu();
+        m_form.miTableViewIndex = int16_t(index);
+        NavToRelatedTreeNode(hfgrdTableView(index));
+    } catch (...) {
+        Report("hfgrdTableView_Click");
+    }
+}
+
+void TableView::NavToRelatedTreeNode(FlexGrid& grid)
+{
+    const int row = grid.Row();
+    const int col = grid.Col();
+    const int rowSel = grid.RowSel();
+    const int colSel = grid.ColSel();
+    const auto step = [this](auto&& body) {
+        try {
+            body();
+        } catch (...) {
+            ReportCurrentError(QStringLiteral("m_tvXML@NavToRelatedTreeNode"));
+        }
+    };
+    step([&] {
+        grid.SetCol(0);
+        const QString key = grid.Text();
+        if (key.isEmpty())
+            return;
+        // The tree follows without its refresh hub: the table keeps its grids.
+        if (const TreeNode node = m_form.tvXML.Find(key))
+            m_form.tvXML.SetSelectedItem(node);
+    });
+    step([&] {
+        grid.SetRow(row);
+        grid.SetCol(col);
+        grid.SetColSel(colSel);
+        grid.SetRowSel(rowSel);
+    });
+}
+
+void TableView::hfgrdTableView_DblClick(int index)
+{
+    try {
+        FlexGrid& grid = hfgrdTableView(index);
+        m_form.miTableViewIndex = int16_t(index);
+        if (Xml())
+            GridView(index)->setFocus();
+        if (m_form.mbIsEditValue) {
+            // "Edit Value": onto a data cell.
+            if (grid.Col() < 2)
+                grid.SetCol(2);
+            if (grid.Row() == 0)
+                grid.SetRow(1);
+            m_form.mbIsEditValue = false;
+        }
+        const int16_t i = int16_t(index);
+        if (Xml() && grid.Row() == grid.Rows() - 1) {
+            // The calculation row: its cells choose a statistic, its label nothing.
+            if (grid.Col() >= 2)
+                ShowCalc(grid, 32);
+        } else if (grid.Col() == 1 && grid.Row() > 0) {
+            Drill(grid);
+        } else if (grid.Col() > 1 && grid.Col() < grid.Cols() - 1 && grid.MouseRow() == 0) {
+            m_form.GridEditHeader(i, 32);
+        } else {
+            m_form.GridEdit(i, 32);
+        }
+        m_form.miTableViewIndex = i;
+    } catch (...) {
+        Report("hfgrdTableView_DblClick");
+    }
+}
+
+void TableView::Drill(FlexGrid& grid)
+{
+    grid.SetCol(0);
+    const TreeNode node = m_form.tvXML.Find(grid.Text());
+    if (!node)
+        return;  // a key that names no node ends the double click unsaid
+    TreeNode element;
+    if (node.Children() > 0 && HaveElementNode(node.Child(), element)) {
+        // Down into the row's element: the level of its children.
+        const TreeNode first = node.Child();
+        m_form.tvXML.SetSelectedItem(GetKeyType(first) == 1 ? first : element);
+        m_form.DoTree();
+    } else {
+        // Nothing below: the level above.
+        m_form.GoBackToTreeUpLevel();
+    }
+}
+
+void TableView::hfgrdTableView_KeyPress(int index, int16_t&)
+{
+    try {
+        m_form.miTableViewIndex = int16_t(index);
+        FlexGrid& grid = hfgrdTableView(index);
+        // The typed character itself is not passed on: the editor opens with
+        // the cell's text.
+        if (!Xml() || grid.Row() < grid.Rows() - 1)
+            m_form.GridEdit(int16_t(index), 32);
+        else if (grid.Col() > 1)
+            ShowCalc(grid, 32);
+    } catch (...) {
+        Report("hfgrdTableView_KeyPress");
+    }
+}
+
+void TableView::hfgrdTableView_KeyUp(int index, int16_t& KeyCode, int16_t Shift)
+{
+    try {
+        m_form.miTableViewIndex = int16_t(index);
+        const bool ctrl = (Shift & kShiftCtrl) != 0;
+        if (ctrl && KeyCode == vbKeyC)
+            m_form.CopyAtTableView();
+        if (ctrl && KeyCode == vbKeyV)
+            m_form.PasteAtTableView();
+        if (ctrl && KeyCode == vbKeyX)
+            m_form.CutAtTableView();
+        if (KeyCode == vbKeyDelete)
+            m_form.DeleteAtTableView();
+        if (ctrl && KeyCode == vbKeyA)
+            m_form.SelectAllAtTableView();
+        m_form.miTableViewIndex = int16_t(index);
+    } catch (...) {
+        Report("hfgrdTableView_KeyUp");
+    }
+}
+
+void TableView::hfgrdTableView_MouseUp(int index, int16_t Button, int16_t, float x, float y)
+{
+    try {
+        m_form.miPopupContext = 3;
+        m_form.DoMenu();
+        if (Button == 2) {
+            const QPoint at(TwipsToPixelsX(x), TwipsToPixelsY(y));
+            frmMDIMain::Current().mnuPopup->popup(GridView(index)->mapToGlobal(at));
+        }
+        m_form.miTableViewIndex = int16_t(index);
+        if (Xml()) {
+            FlexGrid& grid = hfgrdTableView(index);
+            if (HaveCellSelected(grid))
+                ShowChartOfSelectedCells(grid);
+        }
+    } catch (...) {
+        Report("hfgrdTableView_MouseUp");
+    }
+}
+
+// ------------------------------------------------------------ editors
+
+void TableView::GridEdit(FlexGrid&, QLineEdit*, int16_t) {}
+
+void TableView::GridEditHeader(FlexGrid&, QLineEdit*, int16_t) {}
+
+// ------------------------------------------------------------ sorting
+
+void TableView::Ascending() { SortGrid(1); }
+
+void TableView::Descending() { SortGrid(2); }
+
+void TableView::SortGrid(int how)
+{
+    try {
+        FlexGrid& grid = hfgrdTableView(m_form.miTableViewIndex);
+        const int row = grid.Row();
+        const int col = grid.Col();
+        const int rowSel = grid.RowSel();
+        const int colSel = grid.ColSel();
+        const int calc = grid.Rows() - 1;
+        // The calculation row stays last: the statistics read the rows above it.
+        const bool keepCalc = Xml() && calc >= 1 && (row == calc || rowSel == calc);
+        if (keepCalc) {
+            grid.SetRow(row == calc ? calc - 1 : row);
+            grid.SetCol(col);
+            grid.SetColSel(colSel);
+            grid.SetRowSel(rowSel == calc ? calc - 1 : rowSel);
+        }
+        grid.Sort(how);
+        if (keepCalc) {
+            grid.SetCol(col);
+            grid.SetRow(row);
+            grid.SetColSel(colSel);
+            grid.SetRowSel(rowSel);
+        }
+    } catch (...) {
+        Report(how == 1 ? "Ascending" : "Descending");
+    }
+}
