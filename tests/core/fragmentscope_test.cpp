@@ -49,6 +49,10 @@ TEST(FragmentChecks, AValueWithARawQuoteIsRefusedHoweverItsQuotesBalance)
         EXPECT_TRUE(StatusBar1().PanelText(1).contains(QStringLiteral("Unescaped '\"'")));
     }
     EXPECT_EQ(Responder().beeps, 3);
+    // The node editor's check, which tells nothing itself, says the same.
+    EXPECT_FALSE(CheckNodeAttributeValue(QStringLiteral("1\" b=\"2"), QStringLiteral("e"), QStringLiteral("a"), {})
+                     .Passed());
+    EXPECT_TRUE(CheckNodeAttributeValue(QStringLiteral("&quot;"), QStringLiteral("e"), QStringLiteral("a"), {}).Passed());
 }
 
 TEST(FragmentChecks, ListsAndTextsMayUseThePrefixesInScopeAtTheirNode)
