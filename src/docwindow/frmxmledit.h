@@ -92,6 +92,9 @@ public:
     // Whether the list's selected item is an attribute whose value is chosen
     // from a list of fixed values.
     bool IsSpecialAttribute();
+    // Whether the name without its prefix is a compositor: "sequence", "all"
+    // or "choice".
+    bool IsSpecialNodeByName(const QString& i_vName);
 
     void Form_Activate() override;
     void Form_GotFocus() override;
