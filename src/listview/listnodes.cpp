@@ -240,6 +240,9 @@ void NodeListView::AddNewListViewNode(const QString& i_sNodeName, const QString&
         once.Finish();
         if (!added)
             return;
+        // The list takes the focus before the label edit does: the tree
+        // losing it would fill the list anew and close the edit.
+        TakeFocus();
         // The rows of the document's top level are not renamed in the list.
         const ListItem row = FindListNodeElementItemByKey(&list, newKey);
         if (!row || IsTreeRoot(shown)) {

@@ -256,6 +256,8 @@ private:
     // Commits an open in-place editor and selects again the row that was
     // selected (the commit may fill the list anew); the row, or nothing.
     ListItem CommitAndKeepSelection();
+    // The list takes the focus unless it has it (its label edit included).
+    void TakeFocus();
     // The editor on a new comment's or text's row; false when none opened.
     bool OpenEditorOnNewRow(ListItem row);
     // A new element with no row in the list is named in the tree.
