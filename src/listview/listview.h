@@ -266,8 +266,8 @@ private:
     TreeNode MoveUpDownOneNodeItemAtListView(ListItem row, bool i_bUp);
     // Deletes one row (DeleteListViewSelectedItem's work); an attribute's
     // element is written at once, or noted in `io_sOwners` to be written by
-    // the caller.
-    void DeleteListRow(ListItem row, QStringList* io_sOwners);
+    // the caller. The reason a row stays (a document type, a notation), or "".
+    QString DeleteListRow(ListItem row, QStringList* io_sOwners);
 
     DocWindow& m_form;
 };
