@@ -240,6 +240,9 @@ void NodeListView::AddNewListViewNode(const QString& i_sNodeName, const QString&
         once.Finish();
         if (!added)
             return;
+        // The list takes the focus before the label edit does: the tree
+        // losing it would fill the list anew and close the edit.
+        TakeFocus();
         // The rows of the document's top level are not renamed in the list.
         const ListItem row = FindListNodeElementItemByKey(&list, newKey);
         if (!row || IsTreeRoot(shown)) {
@@ -273,7 +276,7 @@ ListItem NodeListView::GetAnyNonAttibuteItemAtListView()
 
 // ------------------------------------------------------------ delete
 
-void NodeListView::DeleteListRow(ListItem row, QStringList* io_sOwners)
+QString NodeListView::DeleteListRow(ListItem row, QStringList* io_sOwners)
 {
     ListControl& list = *ListView1;
     TreeStore& tree = m_form.tvXML;
@@ -285,15 +288,13 @@ void NodeListView::DeleteListRow(ListItem row, QStringList* io_sOwners)
             tree.Item(owner).SetTag(GetAttrsFromListViewAllItems());
         else if (!io_sOwners->contains(owner))
             io_sOwners->append(owner);
-        return;
+        return {};
     }
     // Their text is their declaration: it is changed in the text.
     case kDocumentType:
-        StatusBar1().SetPanelText(1, QStringLiteral("The document type was not deleted: it is changed in the text."));
-        return;
+        return QStringLiteral("The document type was not deleted: it is changed in the text.");
     case kNotation:
-        StatusBar1().SetPanelText(1, QStringLiteral("The notation was not deleted: it is changed in the text."));
-        return;
+        return QStringLiteral("The notation was not deleted: it is changed in the text.");
     default:
         // The row's node with everything below it.
         if (const TreeNode node = tree.Find(row.Key()); node && !IsTreeRoot(node)) {
@@ -301,7 +302,7 @@ void NodeListView::DeleteListRow(ListItem row, QStringList* io_sOwners)
             m_form.mbTreeChanged = true;
         }
         list.Remove(row.Index());
-        return;
+        return {};
     }
 }
 
@@ -328,13 +329,15 @@ void NodeListView::DeleteListViewItems()
         // Many rows reach the list's views as one change; the elements whose
         // attribute rows went are written once, from the rows left.
         QStringList owners;
+        QString kept;
         const bool batch = rows.size() > 1;
         if (batch)
             list.BeginUpdate();
         for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
             try {
                 if (it->Exists())
-                    DeleteListRow(*it, &owners);
+                    if (const QString why = DeleteListRow(*it, &owners); !why.isEmpty())
+                        kept = why;
             } catch (...) {
                 ReportCurrentError(m_form.ClassName() + QStringLiteral(".DeleteListViewSelectedItem"));
             }
@@ -345,13 +348,16 @@ void NodeListView::DeleteListViewItems()
             if (TreeNode element = tree.Find(owner))
                 element.SetTag(GetAttrsFromListViewAllItems());
         m_form.RegenerateText();
+        once.Finish();
         // The node shown went with its own row: the list shows its parent.
         if (!shownKey.isEmpty() && !tree.Find(shownKey)) {
             if (const TreeNode parent = tree.Find(parentKey))
                 tree.SetSelectedItem(parent);
-            once.Finish();
             m_form.DoTree();
         }
+        // Said once the text is written, which clears the status bar.
+        if (!kept.isEmpty())
+            StatusBar1().SetPanelText(1, kept);
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + QStringLiteral(".DeleteListViewItems"));
     }
@@ -370,8 +376,11 @@ void NodeListView::DeleteListViewSelectedItem()
         if (!row)
             return;
         OneRegeneration once(m_form);
-        DeleteListRow(row, nullptr);
+        const QString kept = DeleteListRow(row, nullptr);
         m_form.RegenerateText();
+        once.Finish();
+        if (!kept.isEmpty())
+            StatusBar1().SetPanelText(1, kept);
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + QStringLiteral(".DeleteListViewSelectedItem"));
     }

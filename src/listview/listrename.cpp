@@ -20,6 +20,9 @@
 #include "platform/twipgeometry.h"
 #include "platform/units.h"
 
+#include <QApplication>
+#include <QTimer>
+
 namespace {
 
 constexpr int16_t kElement = 1;
@@ -150,10 +153,15 @@ void NodeListView::ListView1_AfterLabelEdit(int16_t& Cancel, QString& NewString)
             if (HaveSameNameAttributeAtListView(NewString)) {
                 MsgBox(QStringLiteral("There already have a same name attribute!"), vbOKOnly);
                 Cancel = 1;
-                // A new attribute that was never named goes.
+                // A new attribute that was never named goes, once its label
+                // edit has closed.
                 if (item.Text().isEmpty()) {
-                    ListView1->SetSelectedItem(item);
-                    DeleteListViewSelectedItem();
+                    QTimer::singleShot(0, ListView1, [this, key = item.Key()] {
+                        if (const ListItem unnamed = ListView1->Find(key); unnamed && unnamed.Text().isEmpty()) {
+                            ListView1->SetSelectedItem(unnamed);
+                            DeleteListViewSelectedItem();
+                        }
+                    });
                 }
                 return;
             }
@@ -228,6 +236,13 @@ void NodeListView::LabelEditClosed()
 
 // ------------------------------------------------------------ the commands
 
+void NodeListView::TakeFocus()
+{
+    const QWidget* focused = QApplication::focusWidget();
+    if (focused != ListView1 && !ListView1->isAncestorOf(focused))
+        ListView1->setFocus(Qt::OtherFocusReason);
+}
+
 ListItem NodeListView::CommitAndKeepSelection()
 {
     ListControl& list = *ListView1;
@@ -251,7 +266,11 @@ void NodeListView::EditListViewItemName()
     try {
         if (!CommitAndKeepSelection())
             return;
-        ListView1->StartLabelEdit();
+        // The list takes the focus before the label edit does: the tree
+        // losing it may fill the list anew, which would close the edit.
+        TakeFocus();
+        if (ListView1->SelectedItem())
+            ListView1->StartLabelEdit();
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + QStringLiteral(".EditListViewItemName"));
     }
@@ -381,7 +400,10 @@ void NodeListView::AddNewListViewAttribute(bool i_bSilent, const QString& i_sNam
         if (!selected || IsTreeRoot(selected) || GetKeyType(selected) != kElement)
             return;
         const QString owner = GetCurrentListViewKey(false);
-        // The rows written back are the element's own.
+        // The list takes the focus first: the tree losing it may fill the
+        // list anew. The rows written back are the element's own.
+        if (!i_bSilent)
+            TakeFocus();
         if (list.Tag != owner)
             ShowListView();
         const QString key = owner + QLatin1Char('/') + QString::number(++m_newAttributeCounter);

@@ -303,6 +303,8 @@ private:
     // Commits an open in-place editor and selects again the row that was
     // selected (the commit may fill the list anew); the row, or nothing.
     ListItem CommitAndKeepSelection();
+    // The list takes the focus unless it has it (its label edit included).
+    void TakeFocus();
     // The editor on a new comment's or text's row; false when none opened.
     bool OpenEditorOnNewRow(ListItem row);
     // A new element with no row in the list is named in the tree.
@@ -311,8 +313,8 @@ private:
     TreeNode MoveUpDownOneNodeItemAtListView(ListItem row, bool i_bUp);
     // Deletes one row (DeleteListViewSelectedItem's work); an attribute's
     // element is written at once, or noted in `io_sOwners` to be written by
-    // the caller.
-    void DeleteListRow(ListItem row, QStringList* io_sOwners);
+    // the caller. The reason a row stays (a document type, a notation), or "".
+    QString DeleteListRow(ListItem row, QStringList* io_sOwners);
 
     // The drag (listdragdrop.cpp).
     bool m_dragIcon = false;     // a drag was begun; the next release only clears it
