@@ -160,8 +160,9 @@ void NodeListView::PasteRecords(const std::vector<ListClipItem>& records, DocWin
         node.SetTag(GetAttrsFromListViewAllItems());
     if (TreeNode shown = tree.Find(nodeKey))
         tree.SetSelectedItem(shown);
-    m_form.mbTreeChanged = true;
     once.Finish();
+    // The regeneration took the flag; the refresh hub fills the list anew.
+    m_form.mbTreeChanged = true;
     m_form.DoTree();
     // The last node pasted is the list's selected row.
     if (!Trim(lastKey).isEmpty() && tree.Find(lastKey))
