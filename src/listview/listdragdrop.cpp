@@ -98,6 +98,24 @@ bool NodeListView::KeepsKey(int16_t KeyCode, int16_t Shift)
     }
 }
 
+void NodeListView::KeyDown(int16_t& KeyCode, int16_t Shift)
+{
+    m_keyDown = KeyCode;
+    m_keyDownShift = Shift;
+    ListView1_KeyDown(KeyCode, Shift);
+}
+
+void NodeListView::KeyUp(int16_t& KeyCode, int16_t Shift)
+{
+    // A key's release counts with the Ctrl key it went down with, so Ctrl
+    // let go first still counts.
+    if (KeyCode != 0 && KeyCode == m_keyDown) {
+        Shift |= int16_t(m_keyDownShift & kShiftCtrl);
+        m_keyDown = 0;
+    }
+    ListView1_KeyUp(KeyCode, Shift);
+}
+
 void NodeListView::ListView1_KeyUp(int16_t& KeyCode, int16_t Shift)
 {
     try {

@@ -277,9 +277,13 @@ private:
         }
         case QEvent::KeyPress: {
             auto* e = static_cast<QKeyEvent*>(event);
-            m_relay.Deliver(view, event);
             int16_t key = KeyCodeOf(e);
-            events.KeyDown(key, ShiftOf(e->modifiers()));
+            const int16_t shift = ShiftOf(e->modifiers());
+            // A key the owner keeps is its own alone (the view would copy
+            // or select on its own).
+            if (e->modifiers() == Qt::NoModifier || !events.KeepsKey(key, shift))
+                m_relay.Deliver(view, event);
+            events.KeyDown(key, shift);
             return true;
         }
         case QEvent::KeyRelease: {

@@ -166,6 +166,22 @@ TEST(ListKeys, TheReleaseOfAKeyRunsTheListsTable)
         w->listView->ListView1_KeyUp(key, 0);
         EXPECT_TRUE(w->listView->txtListView->isHidden());
     }
+    // Ctrl let go before the letter still counts, and the view makes no
+    // copy of its own.
+    ResetClipboardGlobals();
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    ShowInList(w, QStringLiteral("r"));
+    SelectRows(w, {QStringLiteral("b")});
+    QWidget* view = w->listView->ListView1->CurrentView();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    QApplication::sendEvent(view, &press);
+    EXPECT_EQ(S(QGuiApplication::clipboard()->text()), "before");
+    QKeyEvent ctrlUp(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    QApplication::sendEvent(view, &ctrlUp);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_C, Qt::NoModifier);
+    QApplication::sendEvent(view, &release);
+    EXPECT_EQ(giClipKind, 2);
+    EXPECT_EQ(S(QGuiApplication::clipboard()->text()), S(GetTreeNodesXML(Node(*w, QStringLiteral("b")), QStringLiteral("\t"))));
     // The Ctrl keys of the table are the list's own, not the menus'
     // shortcuts: they would run twice. Others stay the menus'.
     for (const auto& [key, kept] : {std::pair{Qt::Key_V, true}, std::pair{Qt::Key_C, true},
