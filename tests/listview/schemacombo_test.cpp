@@ -18,7 +18,6 @@
 
 namespace {
 
-std::string S(const QString& text) { return text.toStdString(); }
 
 const char* const kSchema =
     "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
