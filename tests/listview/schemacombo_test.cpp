@@ -18,7 +18,6 @@
 
 namespace {
 
-
 const char* const kSchema =
     "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
     "<xs:element name=\"a\" type=\"xs:string\" maxOccurs=\"1\"/>"
