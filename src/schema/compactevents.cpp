@@ -261,7 +261,9 @@ void SchemaView::ConnectCompactEvents()
 {
     tvResModel->SetEditable(true);
     tvResView->setItemDelegate(new CompactTreeDelegate(*this, tvResView));
-    tvResView->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    // F2 or the Rename command opens the editor; a click never does, so
+    // that no slow double click renames a declaration by chance.
+    tvResView->setEditTriggers(QAbstractItemView::EditKeyPressed);
     tvResView->setMouseTracking(true);
     auto* filter = new CompactEventFilter(*this, pctCompactView);
     m_compactEvents = filter;
