@@ -213,6 +213,13 @@ bool SchemaView::txtResLv_KeyDown(int16_t KeyCode, int16_t)
         target.EnsureVisible();
         ShowResListViewTextBox(float(list.ColumnLeft(column) + 1), float(target.Top() + 10));
         list.SetSelectedItem(target);
+        // A row whose cell takes no editor (an attribute's text) leaves none
+        // open: the list is the user's again rather than disabled with no
+        // commit to come.
+        if (txtResLv->isHidden()) {
+            list.setEnabled(true);
+            list.setFocus(Qt::OtherFocusReason);
+        }
         return true;
     } catch (...) {
         Report("txtResLv_KeyDown");
@@ -476,15 +483,17 @@ void SchemaView::DeleteResTreeNode(TreeNode node)
         if (m_form.RefuseTreeEdit(false))
             return;
         OneRegeneration once(m_form);
+        // The text is written anew only when a declaration went: a sample
+        // text of no facet is the sample's alone.
         if (IsTreeRoot(node)) {
             if (MsgBox(QStringLiteral("Are you sure you want to delete XML root node?"), vbYesNo) == vbYes) {
-                DeleteResNodeAndMainTreeNode(node);
-                SchemaForm().TreeChangeTextViewS();
+                if (DeleteResNodeAndMainTreeNode(node))
+                    SchemaForm().TreeChangeTextViewS();
             }
             return;
         }
         const TreeNode parent = node.Parent();
-        DeleteResNodeAndMainTreeNode(node);
+        const bool declared = DeleteResNodeAndMainTreeNode(node);
         if (parent.Children() > 0) {
             TreeNode found;
             if (HaveElementNode(parent.Child(), found))
@@ -493,7 +502,8 @@ void SchemaView::DeleteResTreeNode(TreeNode node)
             tvRes.SetSelectedItem(parent);
         }
         NavToRelatedMainTreeNode(tvRes.SelectedItem());
-        SchemaForm().TreeChangeTextViewS();
+        if (declared)
+            SchemaForm().TreeChangeTextViewS();
     } catch (const AppError& e) {
         if (e.Number() != ErrNo::ElementNotFound)
             Report("DeleteResTreeNode");
@@ -502,16 +512,18 @@ void SchemaView::DeleteResTreeNode(TreeNode node)
     }
 }
 
-void SchemaView::DeleteResNodeAndMainTreeNode(TreeNode node)
+bool SchemaView::DeleteResNodeAndMainTreeNode(TreeNode node)
 {
+    bool declared = false;
     try {
         if (!node)
-            return;
+            return false;
         // The declaration the node stands for (for a sample text, the facet
         // that gave it); a text of no facet stands for none.
         if (const TreeNode declaration = m_form.tvXML.Find(GetRealKey(node.Key()))) {
             m_form.tvXML.Remove(declaration);
             m_form.mbTreeChanged = true;
+            declared = true;
         } else if (gbDebug) {
             ReportError(AppError(ErrNo::None, QString()),
                         QStringLiteral("frmSXMLEdit.DeleteResNodeAndMainTreeNode can not find node by destination tree!"));
@@ -520,6 +532,7 @@ void SchemaView::DeleteResNodeAndMainTreeNode(TreeNode node)
     } catch (...) {
         Report("DeleteResNodeAndMainTreeNode");
     }
+    return declared;
 }
 
 void SchemaView::DeleteResListviewItem(ListItem row)

@@ -261,8 +261,8 @@ void SchemaView::ConnectCompactEvents()
 {
     tvResModel->SetEditable(true);
     tvResView->setItemDelegate(new CompactTreeDelegate(*this, tvResView));
-    // F2 or the Rename command opens the editor; a click never does, so
-    // that no slow double click renames a declaration by chance.
+    // The Rename command opens the editor (F2 is Move Down's); a click never
+    // does, so that no slow double click renames a declaration by chance.
     tvResView->setEditTriggers(QAbstractItemView::EditKeyPressed);
     tvResView->setMouseTracking(true);
     auto* filter = new CompactEventFilter(*this, pctCompactView);

@@ -30,6 +30,7 @@
 #include "textview/rtfcolor.h"
 
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QTreeView>
 
 #include <cmath>
@@ -319,11 +320,16 @@ namespace {
 
 // The declaration's XSD text, one blank a level, coloured, in the fragment
 // pane; the declaration selected in the main tree (and in sight) without its
-// refresh hub.
+// refresh hub. The compact view stays the view in command: the main tree's
+// expand event, when its folders open to show the node, does not take the
+// commands to the main tree.
 void ShowDeclaration(DocWindow& form, TextPane* fragment, TreeNode declaration)
 {
-    form.tvXML.SetSelectedItem(declaration);
-    form.tvXMLView->scrollTo(form.tvXMLModel->IndexOf(declaration));
+    {
+        QScopedValueRollback code(form.miPopupContext);
+        form.tvXML.SetSelectedItem(declaration);
+        form.tvXMLView->scrollTo(form.tvXMLModel->IndexOf(declaration));
+    }
     fragment->SetText(GetTreeNodesXML(declaration, QStringLiteral(" ")));
     setRichTextXMLColor(fragment, 0);
 }

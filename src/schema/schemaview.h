@@ -203,7 +203,8 @@ public:
     // of the list (the selected one): an element row's node, an attribute
     // row's declaration.
     void DeleteResTreeNode(TreeNode node = {});
-    void DeleteResNodeAndMainTreeNode(TreeNode node);
+    // True when a declaration went with the sample node.
+    bool DeleteResNodeAndMainTreeNode(TreeNode node);
     void DeleteResListviewItem(ListItem row = {});
 
     // Schema windows: the sample instance (sampletree.cpp).
