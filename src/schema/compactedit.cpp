@@ -340,9 +340,12 @@ void SchemaView::txtResLv_LostFocus()
                         // The sample text goes, with the facet that gave it.
                         const QString shown = SelectedSampleKey();
                         DeleteResTreeNode(textNode);
-                        // The tree's selection stays on the node the list shows.
-                        if (const TreeNode again = tvRes.Find(shown))
+                        // The tree's selection stays on the node the list
+                        // shows, its rows made anew.
+                        if (const TreeNode again = tvRes.Find(shown)) {
                             tvRes.SetSelectedItem(again);
+                            DoTreeS();
+                        }
                         return;
                     }
                     const TreeNode parent = sample.Parent();
@@ -487,7 +490,10 @@ void SchemaView::DeleteResTreeNode(TreeNode node)
         // text of no facet is the sample's alone.
         if (IsTreeRoot(node)) {
             if (MsgBox(QStringLiteral("Are you sure you want to delete XML root node?"), vbYesNo) == vbYes) {
-                if (DeleteResNodeAndMainTreeNode(node))
+                const bool declared = DeleteResNodeAndMainTreeNode(node);
+                // The list and the path box no longer show the node gone.
+                DoTreeS();
+                if (declared)
                     SchemaForm().TreeChangeTextViewS();
             }
             return;
@@ -501,6 +507,9 @@ void SchemaView::DeleteResTreeNode(TreeNode node)
         } else {
             tvRes.SetSelectedItem(parent);
         }
+        // The list and the path box show the node now selected, not the
+        // one gone.
+        DoTreeS();
         NavToRelatedMainTreeNode(tvRes.SelectedItem());
         if (declared)
             SchemaForm().TreeChangeTextViewS();

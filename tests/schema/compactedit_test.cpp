@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QTreeView>
@@ -394,7 +395,11 @@ TEST(CompactEdit, ADeletionTakesTheDeclarationBehindTheNodeOrRow)
     ClickSample(w, Sample(w, QStringLiteral("#text"), 1));  // id's
     Key(cv.tvResView, Qt::Key_Delete);
     EXPECT_EQ(S(SchemaText(w)), S(text));
+    EXPECT_EQ(w->iUndoPointer, steps);
+    // The list and the path box show the node selected now.
     EXPECT_EQ(cv.tvRes.SelectedItem(), Sample(w, QStringLiteral("id")));
+    EXPECT_EQ(S(Rows(w)), "");
+    EXPECT_EQ(S(w->txtXPath->text()), "/order[1]/id[1]");
     ClickSample(w, cv.tvRes.Root());
     ClickRow(w, QStringLiteral("status"), 2);
     TypeOver(cv.txtResLv, QString());
@@ -403,6 +408,7 @@ TEST(CompactEdit, ADeletionTakesTheDeclarationBehindTheNodeOrRow)
     EXPECT_TRUE(SchemaText(w).contains(QStringLiteral("value=\"closed\"")));
     EXPECT_EQ(w->iUndoPointer, steps + 1);
     EXPECT_EQ(cv.tvRes.SelectedItem(), cv.tvRes.Root());
+    EXPECT_EQ(S(Row(w, QStringLiteral("status")).SubItem(2)), "");
     w->rUndo();
     EXPECT_EQ(S(SchemaText(w)), S(text));
     w->SelectTab(QStringLiteral("compactview"));
@@ -439,6 +445,7 @@ TEST(CompactEdit, ADeletionTakesTheDeclarationBehindTheNodeOrRow)
                                                        QStringLiteral("Are you sure you want to delete XML root node?")}));
     EXPECT_FALSE(SchemaText(w).contains(QStringLiteral("name=\"order\"")));
     EXPECT_EQ(cv.tvRes.Count(), 0);
+    EXPECT_EQ(S(Rows(w)), "");
     EXPECT_EQ(w->iUndoPointer, ++at);
     w->rUndo();
     EXPECT_EQ(S(SchemaText(w)), S(before));
