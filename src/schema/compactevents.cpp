@@ -481,6 +481,9 @@ void SchemaView::tvRes_AfterLabelEdit(int16_t& Cancel, QString& NewString)
         ShowCompactView();
         SchemaForm().TreeChangeTextViewS();
         once.Finish();
+        // The rebuild took the editor's row away: the tree keeps the focus
+        // that the editor had, rather than the next control.
+        tvResView->setFocus(Qt::OtherFocusReason);
     } catch (...) {
         Cancel = 1;
         Report("tvRes_AfterLabelEdit");
@@ -691,6 +694,9 @@ void SchemaView::lvRes_AfterLabelEdit(int16_t& Cancel, QString& NewString)
     step([&] { SchemaForm().TreeChangeTextViewS(); });
     once.Finish();
     reselect();
+    // The rebuild took the editor's row away: the list keeps the focus that
+    // the editor had, rather than the next control.
+    lvRes->ReportView()->setFocus(Qt::OtherFocusReason);
 }
 
 // ------------------------------------------------------------ the fragment pane

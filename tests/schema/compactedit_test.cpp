@@ -16,6 +16,7 @@
 #include "schema/schemaview.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -228,6 +229,8 @@ TEST(CompactEdit, ALabelEditInTheListRenamesOrDeclaresItsRow)
     EXPECT_EQ(S(Rows(w)), "E entry|Abc\nA code=Abc\nA lang=en-US\n");
     EXPECT_EQ(cv.tvRes.SelectedItem(), Sample(w, QStringLiteral("item")));
     EXPECT_EQ(w->iUndoPointer, steps + 1);
+    RunPending();
+    EXPECT_EQ(QApplication::focusWidget(), list.ReportView());
     // An invalid name: the validator's message, nothing changes.
     const QString renamed = SchemaText(w);
     renameFirst(QStringLiteral("a b"));
