@@ -437,6 +437,14 @@ TEST(CompactEdit, ADeletionTakesTheDeclarationBehindTheNodeOrRow)
     EXPECT_EQ(S(Rows(w)), "E line|Abc\nA lang=en-US\n");
     EXPECT_EQ(w->iUndoPointer, ++at);
 
+    // Cut in the list copies the tree's sample node and deletes the row.
+    ClickRow(w, QStringLiteral("line"));
+    Key(list.ReportView(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(S(QGuiApplication::clipboard()->text()), "<item  lang=\"en-US\">\r\n\t<line>Abc</line>\r\n</item>\r\n");  // the blank before code's place stays
+    EXPECT_FALSE(SchemaText(w).contains(QStringLiteral("name=\"line\"")));
+    EXPECT_EQ(S(Rows(w)), "A lang=en-US\n");
+    EXPECT_EQ(w->iUndoPointer, ++at);
+
     // The root: asked first; No keeps it, Yes takes its declaration.
     const QString before = SchemaText(w);
     ClickSample(w, cv.tvRes.Root());
@@ -450,6 +458,19 @@ TEST(CompactEdit, ADeletionTakesTheDeclarationBehindTheNodeOrRow)
     EXPECT_EQ(cv.tvRes.Count(), 0);
     EXPECT_EQ(S(Rows(w)), "");
     EXPECT_EQ(w->iUndoPointer, ++at);
+    const QString emptied = SchemaText(w);
+
+    // New Node on the empty sample asks nothing; named, it is declared as
+    // a global element of the schema.
+    Menu(holder.main(), "mnuNewNode");
+    TypeAndEnter(OpenLabelEditor(cv.tvResView), QStringLiteral("doc"));
+    EXPECT_TRUE(SchemaText(w).contains(QStringLiteral("\t<xs:element name=\"doc\"></xs:element>\r\n</xs:schema>")))
+        << S(SchemaText(w));
+    // The rebuilt sample starts at the first global element that is a root.
+    EXPECT_EQ(S(cv.tvRes.Root().Text()), "unused");
+    EXPECT_EQ(w->iUndoPointer, ++at);
+    w->rUndo();
+    EXPECT_EQ(S(SchemaText(w)), S(emptied));
     w->rUndo();
     EXPECT_EQ(S(SchemaText(w)), S(before));
 }
