@@ -130,6 +130,12 @@ TEST(CompactEdit, TheCommandsActOnThePartInUseAndPasteIsRefused)
     Key(list.ReportView(), Qt::Key_Delete);
     EXPECT_EQ(S(SchemaText(w)), S(text));
 
+    // A text row takes no new name.
+    ClickSample(w, Sample(w, QStringLiteral("#text"), 1));
+    ClickRow(w, QStringLiteral("Node Text"));
+    Menu(main, "mnuEditName");
+    EXPECT_FALSE(list.LabelEditing());
+
     // Rename does nothing on a comment of the sample, in either part.
     TreeNode comment = cv.tvRes.Add(cv.tvRes.Root(), tvwChild, NewNodeKey(8), QStringLiteral("#comment"),
                                     QStringLiteral("comment"), QStringLiteral("comment"));
