@@ -192,9 +192,11 @@ int GetAllAttributesNameAndValue(const QString& attributeString, QStringList& na
     return 0;
 }
 
-QList<AttributePair> ReadAttributePairs(const QString& s)
+QList<AttributePair> ReadAttributePairs(const QString& s, QList<AttributePairPlace>* places)
 {
     QList<AttributePair> pairs;
+    if (places)
+        places->clear();
     const auto blank = [](QChar c) {
         return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
     };
@@ -223,6 +225,8 @@ QList<AttributePair> ReadAttributePairs(const QString& s)
         if (end < 0)
             break;
         pairs << AttributePair{name, quote, s.mid(i + 1, end - i - 1)};
+        if (places)
+            *places << AttributePairPlace{nameStart, i, end};
         i = end + 1;
     }
     return pairs;

@@ -61,9 +61,17 @@ struct AttributePair {
     QString value;
     bool operator==(const AttributePair&) const = default;
 };
+// Where a pair stands in its attribute string: the first character of its
+// name, and its opening and closing quotes.
+struct AttributePairPlace {
+    qsizetype name = 0;
+    qsizetype open = 0;
+    qsizetype close = 0;
+};
 // The pairs of an attribute string in order, each in either quote; reading
-// stops at what is no name="value" or name='value' pair.
-QList<AttributePair> ReadAttributePairs(const QString& attributeString);
+// stops at what is no name="value" or name='value' pair. Given `places`, it
+// also receives where each pair stands, one entry a pair.
+QList<AttributePair> ReadAttributePairs(const QString& attributeString, QList<AttributePairPlace>* places = nullptr);
 // The list form of pairs: a blank before each, each in its own quote.
 QString WriteAttributePairs(const QList<AttributePair>& pairs);
 

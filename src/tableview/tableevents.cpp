@@ -228,12 +228,6 @@ void TableView::hfgrdTableView_MouseUp(int index, int16_t Button, int16_t, float
     }
 }
 
-// ------------------------------------------------------------ editors
-
-void TableView::GridEdit(FlexGrid&, QLineEdit*, int16_t) {}
-
-void TableView::GridEditHeader(FlexGrid&, QLineEdit*, int16_t) {}
-
 // ------------------------------------------------------------ sorting
 
 void TableView::Ascending() { SortGrid(1); }
