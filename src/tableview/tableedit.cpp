@@ -86,13 +86,6 @@ private:
 bool CaretAtStart(const QLineEdit* e) { return !e->hasSelectedText() && e->cursorPosition() == 0; }
 bool CaretAtEnd(const QLineEdit* e) { return !e->hasSelectedText() && e->cursorPosition() == e->text().size(); }
 
-// The pairs of an attribute string with their places.
-struct Pairs {
-    explicit Pairs(const QString& tag) : list(ReadAttributePairs(tag, &places)) {}
-    QList<AttributePairPlace> places;
-    QList<AttributePair> list;
-};
-
 }  // namespace
 
 void TableView::ConnectEditors()
@@ -541,21 +534,20 @@ void TableView::SetTreeValueByKeyPropertyNameAndValue(const QString& key, const 
         if (!node)
             return;
         const QString tag = node.Tag();
-        QString written = tag;
-        const Pairs pairs(tag);
-        qsizetype found = -1;
-        for (qsizetype i = 0; i < pairs.list.size() && found < 0; ++i)
-            if (pairs.list[i].name == name)
-                found = i;
         const QString quoted = QLatin1Char('"') + value + QLatin1Char('"');
-        if (found < 0) {
-            written += QLatin1Char(' ') + name + QLatin1Char('=') + quoted;
-        } else {
-            // Between its quotes; a value checked between double quotes goes
-            // between double quotes.
-            const AttributePairPlace& p = pairs.places[found];
-            written.replace(p.open, p.close - p.open + 1, quoted);
+        QString written = tag;
+        bool found = false;
+        for (const AttributePairPlace& p : ReadAttributePairPlaces(tag)) {
+            if (p.Name(tag) == name) {
+                // Between its quotes; a value checked between double quotes
+                // goes between double quotes.
+                written.replace(p.open, p.close - p.open + 1, quoted);
+                found = true;
+                break;
+            }
         }
+        if (!found)
+            written += QLatin1Char(' ') + name + QLatin1Char('=') + quoted;
         if (written == tag)
             return;
         node.SetTag(written);
@@ -565,26 +557,36 @@ void TableView::SetTreeValueByKeyPropertyNameAndValue(const QString& key, const 
     }
 }
 
+bool TableView::EditPair(const QString& key, QStringView name, QStringView value, const QString* newName)
+{
+    TreeNode node = m_form.tvXML.Find(key);
+    if (!node)
+        return false;
+    const QString tag = node.Tag();
+    QString written = tag;
+    const QList<AttributePairPlace> places = ReadAttributePairPlaces(tag);
+    // From the last pair back, so the places before stay right.
+    for (qsizetype i = places.size() - 1; i >= 0; --i) {
+        const AttributePairPlace& p = places[i];
+        if (p.Name(tag) == name && p.Value(tag) == value) {
+            if (newName)
+                written.replace(p.name, p.nameLength, *newName);
+            else
+                written.remove(p.name, p.close - p.name + 1);
+        }
+    }
+    if (written.size() == tag.size() && written == tag)
+        return false;
+    node.SetTag(written);
+    return true;
+}
+
 void TableView::SetPropNameByKeyAtTree(const QString& key, const QString& oldName, const QString& newName,
                                        const QString& value)
 {
     try {
-        TreeNode node = m_form.tvXML.Find(key);
-        if (!node)
-            return;
-        const QString tag = node.Tag();
-        QString written = tag;
-        const Pairs pairs(tag);
-        // From the last pair back, so the places before stay right.
-        for (qsizetype i = pairs.list.size() - 1; i >= 0; --i) {
-            const AttributePair& pair = pairs.list[i];
-            if (pair.name == oldName && pair.value == value)
-                written.replace(pairs.places[i].name, pair.name.size(), newName);
-        }
-        if (written == tag)
-            return;
-        node.SetTag(written);
-        m_form.RegenerateText();
+        if (EditPair(key, oldName, value, &newName))
+            m_form.RegenerateText();
     } catch (...) {
         Report("SetPropNameByKeyAtTree");
     }
@@ -593,23 +595,9 @@ void TableView::SetPropNameByKeyAtTree(const QString& key, const QString& oldNam
 void TableView::DeletePropNameValueByKeyAtTree(const QString& key, const QString& name, const QString& value)
 {
     try {
-        TreeNode node = m_form.tvXML.Find(key);
-        if (!node)
-            return;
-        const QString tag = node.Tag();
-        QString written = tag;
-        const Pairs pairs(tag);
-        for (qsizetype i = pairs.list.size() - 1; i >= 0; --i) {
-            const AttributePair& pair = pairs.list[i];
-            if (pair.name == name && pair.value == value) {
-                const AttributePairPlace& p = pairs.places[i];
-                written.remove(p.name, p.close - p.name + 1);
-            }
-        }
-        if (written == tag)
-            return;
-        node.SetTag(written);
-        m_form.RegenerateText();
+        // The pair goes, the blanks around it stay.
+        if (EditPair(key, name, value, nullptr))
+            m_form.RegenerateText();
     } catch (...) {
         Report("DeletePropNameValueByKeyAtTree");
     }
@@ -645,13 +633,28 @@ void TableView::SetTreeAllPropNameByTableView(FlexGrid& grid, const QString& old
         const int col = miEditCol;
         // The rows' values as stored (a row may show its number in another
         // form); a row without a key (the calculation row) names no element.
+        bool changed = false;
+        bool kept = false;  // a row that shows a value kept its pair
         for (int r = 1; r < grid.Rows(); ++r) {
-            const QString key = grid.TextMatrix(r, 0);
-            if (!key.isEmpty())
-                SetPropNameByKeyAtTree(key, oldName, newName, grid.TextMatrix(r, col));
+            try {
+                const QString key = grid.TextMatrix(r, 0);
+                if (key.isEmpty())
+                    continue;
+                const QStringView value = grid.TextView(r, col);
+                if (EditPair(key, oldName, value, &newName))
+                    changed = true;
+                else if (!value.isEmpty())
+                    kept = true;
+            } catch (...) {
+                Report("SetPropNameByKeyAtTree");
+            }
         }
-        // The grids are built again for the tree's selection.
-        m_form.mbTreeChanged = true;
+        if (changed)
+            m_form.RegenerateText();
+        // The grid with its header renamed is the grid the tree now gives,
+        // unless a row kept its pair: then the grids are built again.
+        if (kept)
+            m_form.mbTreeChanged = true;
         m_form.DoTree();
         once.Finish();
     } catch (...) {

@@ -209,6 +209,10 @@ private:
     // The element's first text made `text`: changed, added as its last child
     // (the tree's selection kept), or deleted when `text` is empty.
     void WriteNodeText(TreeNode element, const QString& text);
+    // Renames the element's pairs of that name and value (no new name:
+    // removes them); true when its attribute string changed. The text is not
+    // regenerated.
+    bool EditPair(const QString& key, QStringView name, QStringView value, const QString* newName);
     void DeleteTextNode(TreeNode text);
     void CaptionFromTag(TreeNode text);
     // Moves the edit from the cell or header in hand to another, committing first.

@@ -356,6 +356,17 @@ TEST(TableEditors, AHeaderRenameReachesEveryRowAsOneStep)
     w->rUndo();
     EXPECT_EQ(Flat(*w), before);
     CloseQuietly(*w);
+
+    // A pair whose value is not the one its row shows stays, and the grids
+    // show it again in a column of its own.
+    w = OpenTableWindow(false, QStringLiteral("<r><a x=\"1\"/><a x=\"2\"/></r>"));
+    Select(*w, Node(*w, QStringLiteral("a")));
+    Node(*w, QStringLiteral("a"), 2).SetTag(QStringLiteral("x=\"9\""));
+    EditHeader(*w, 2)->setText(QStringLiteral("z"));
+    w->tableView->txtTViewHeader_LostFocus();
+    EXPECT_EQ(Flat(*w), R"(<r><a z="1"></a><a x="9"></a></r>)");
+    EXPECT_EQ(Grid(w->tableView->hfgrdTableView(0)), "<a>|z|x|Node Text / [1]-|1|| / [2]-||9| / (Calc)|||");
+    CloseQuietly(*w);
 }
 
 TEST(TableEditors, TheCellEditorsKeys)
