@@ -134,6 +134,13 @@ void TableView::GridEdit(FlexGrid& grid, QLineEdit* editor, int16_t)
             return;
         if (m_form.RefuseTreeEdit())
             return;
+        // Grids left from a tree built anew are built again: an edit goes
+        // only to an element the tree holds.
+        if (!m_form.tvXML.Find(key)) {
+            pctTVTag.clear();
+            ShowTableView();
+            return;
+        }
         FlexGridView* view = GridView(index);
         view->scrollTo(g.index(row, col));
         ScrollRowIntoView(index, row);

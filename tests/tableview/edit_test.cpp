@@ -7,6 +7,7 @@
 
 #include "core/globals.h"
 #include "core/nodekeys.h"
+#include "docwindow/openfile.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/flexgrid.h"
 #include "platform/flexgridview.h"
@@ -455,4 +456,34 @@ TEST(TableEditors, TheHeaderEditorsKeys)
     EXPECT_EQ(Open(*w), "header 3");
     EXPECT_EQ(Flat(*w), R"(<r><a xx="1" y="2">t1</a><a xx="3" y="4">t2</a></r>)");
     Close(*w);
+}
+
+TEST(TableEditors, EditsGoOnAfterASaveFromTheTable)
+{
+    MainWindowHolder holder;
+    const QString path = TestDir() + QStringLiteral("/s.xml");
+    WriteFile(path, "<r>\r\n\t<a x=\"1\"></a>\r\n\t<a x=\"2\"></a>\r\n</r>");
+    DocWindow* w = nullptr;
+    OpenFile(path, w);
+    RunPending();
+    ASSERT_NE(w, nullptr);
+    w->SelectTab(QStringLiteral("tableview"));
+    Select(*w, Node(*w, QStringLiteral("a")));
+    QLineEdit* e = EditCell(*w, 2, 2);
+    e->setText(QStringLiteral("3"));
+    w->tableView->txtTView_LostFocus();
+    ASSERT_EQ(w->miPopupContext, 3);
+    ASSERT_TRUE(w->SaveXMLFile(false));
+    EXPECT_TRUE(ReadFile(path).contains("x=\"3\""));
+    // The rows still name the tree's elements: the next edit is written.
+    e = EditCell(*w, 1, 2);
+    ASSERT_FALSE(e->isHidden());
+    e->setText(QStringLiteral("4"));
+    w->tableView->txtTView_LostFocus();
+    EXPECT_EQ(Flat(*w), R"(<r><a x="4"></a><a x="3"></a></r>)");
+    // Grids left from a tree built anew open no editor; they are built again.
+    w->LoadText(w->rtxtXML->Text(), 0);
+    EXPECT_TRUE(EditCell(*w, 1, 2)->isHidden());
+    EXPECT_FALSE(EditCell(*w, 1, 2)->isHidden());
+    CloseQuietly(*w);
 }
