@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -338,8 +339,9 @@ TEST(TableEditors, AHeaderRenameReachesEveryRowAsOneStep)
         t.txtTViewHeader_LostFocus();
         ASSERT_EQ(Responder().prompts.size(), 1);
         EXPECT_EQ(Responder().prompts[0].title.toStdString(), r.title);
-        if (*r.text)
+        if (*r.text) {
             EXPECT_EQ(Responder().prompts[0].text.toStdString(), r.text);
+        }
         EXPECT_EQ(t.hfgrdTableView(0).TextMatrix(0, 2), QStringLiteral("x"));
         EXPECT_EQ(Flat(*w), before);
     }
@@ -456,6 +458,35 @@ TEST(TableEditors, TheHeaderEditorsKeys)
     EXPECT_EQ(Open(*w), "header 3");
     EXPECT_EQ(Flat(*w), R"(<r><a xx="1" y="2">t1</a><a xx="3" y="4">t2</a></r>)");
     Close(*w);
+}
+
+TEST(TableEditors, TheEntityButtonsServeTheCellEditorADoubleClickOpened)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    DocWindow* w = OpenTableWindow(false, QStringLiteral("<r><a x=\"1\"/><a x=\"2\"/></r>"));
+    Select(*w, Node(*w, QStringLiteral("a")));
+    TableView& t = *w->tableView;
+    FlexGridView* view = t.GridView(0);
+    // A real double click: press, release, the second press, its release
+    // (whose menus come after the editor opened).
+    const QPoint at = view->visualRect(view->Grid().index(2, 2)).center();
+    const QPointF global = view->viewport()->mapToGlobal(QPointF(at));
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                              QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, QPointF(at), global, Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &e);
+    }
+    ASSERT_EQ(Open(*w), "cell 2,2");
+    QAction* amp = main.ToolButton(main.tbTextEdit, QStringLiteral("amp"));
+    ASSERT_TRUE(amp->isEnabled());
+    t.txtTView->setCursorPosition(1);
+    SendClick(main.tbTextEdit->widgetForAction(amp), QPoint(4, 4));
+    EXPECT_EQ(t.txtTView->text(), QStringLiteral("2&amp;"));
+    t.txtTView_LostFocus();
+    EXPECT_EQ(Flat(*w), R"(<r><a x="1"></a><a x="2&amp;"></a></r>)");
+    CloseQuietly(*w);
 }
 
 TEST(TableEditors, EditsGoOnAfterASaveFromTheTable)
