@@ -281,14 +281,25 @@ TEST(TableEditors, ACommitWritesTheTreeOrRefuses)
         ASSERT_FALSE(e->isHidden());
         const QString old = e->text();
         e->setText(QString::fromUtf8(c.typed));
+        FlexGrid& grid = w->tableView->hfgrdTableView(0);
+        grid.SetRow(3);
+        grid.SetCol(1);
+        grid.SetColSel(2);
         w->tableView->txtTView_LostFocus();
         EXPECT_TRUE(e->isHidden());
         EXPECT_EQ(w->miPopupContext, 3);
         const bool written = *c.doc != 0;
         EXPECT_EQ(Flat(*w), written ? c.doc : before);
         EXPECT_EQ(w->iUndoPointer, steps + (written ? 1 : 0));
-        EXPECT_EQ(w->tableView->hfgrdTableView(0).TextMatrix(c.row, c.col),
-                  written ? QString::fromUtf8(c.typed) : old);
+        FlexGrid& g = w->tableView->hfgrdTableView(0);
+        EXPECT_EQ(g.TextMatrix(c.row, c.col), written ? QString::fromUtf8(c.typed) : old);
+        // A changed cell is drawn left and centred, numbers too; the
+        // selection the click that ended the edit made stays.
+        if (written) {
+            EXPECT_EQ(g.data(g.index(c.row, c.col), Qt::TextAlignmentRole).value<Qt::Alignment>(),
+                      Qt::AlignLeft | Qt::AlignVCenter);
+        }
+        EXPECT_EQ(Selection(g), "3,1-3,2");
         EXPECT_EQ(w->tvXML.SelectedItem(), selected);
         if (*c.refusal) {
             ASSERT_EQ(Responder().prompts.size(), 1);
