@@ -35,11 +35,15 @@ void DocWindow::AddNewListViewNodeText() {}
 void DocWindow::AddNewListViewCommentNode() {}
 void DocWindow::SelectAllAtListView() {}
 
-// The table's commands (both kinds): the clipboard's and the deletes to come.
+// The table's commands (both kinds): the clipboard's to come; the deletes.
 void DocWindow::CopyAtTableView() {}
-void DocWindow::CutAtTableView() {}
+void DocWindow::CutAtTableView()
+{
+    CopyAtTableView();
+    DeleteAtTableView();
+}
 void DocWindow::PasteAtTableView() {}
-void DocWindow::DeleteAtTableView() {}
+void DocWindow::DeleteAtTableView() { tableView->DeleteAtTableView(); }
 void DocWindow::SelectAllAtTableView() {}
 QString DocWindow::CopyTableAsHTML() { return QString(); }
 void DocWindow::GridEdit(int16_t i_iGrid, int16_t KeyAscii)
