@@ -491,6 +491,11 @@ protected:
     // The path box's height in twips, from its design height and the font.
     void SetPathBoxDesignHeight(double twips);
 
+    // Puts the node's text on the system clipboard and makes it this
+    // window's copy (the tree's and the compact view's copy); nothing without
+    // a node.
+    void CopyNodeToClipboard(TreeNode node);
+
     bool mbUnloading = false;
     bool mbCancelUnload = false;
     QString msTempFile;
@@ -519,9 +524,6 @@ private:
     void MoveOnePlace(bool up);  // MoveUp's and MoveDown's work
     void MoveUpDownOneNodeAtTree(bool up);
     void StartLabelEdit(TreeNode node);
-    // Puts the node's text on the system clipboard and makes it this
-    // window's copy (CopyTreeNode's work); nothing without a node.
-    void CopyNodeToClipboard(TreeNode node);
     // The tree's drag: begun by the mouse move, run by the platform's drag
     // from the event loop; the drop events reach the handlers above.
     void BeginTreeDrag(TreeNode node);

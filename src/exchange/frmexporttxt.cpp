@@ -1,5 +1,7 @@
 #include "exchange/frmexporttxt.h"
 
+#include "exchange/delimiterframe.h"
+
 #include "core/docform.h"
 #include "core/errorreporter.h"
 #include "core/sources.h"
@@ -39,24 +41,8 @@ frmExportTxt::frmExportTxt(QWidget* parent) : QDialog(parent)
     setWindowTitle(kTitle);
     resize(TwipsToPixelsX(9600), TwipsToPixelsY(7800));
 
-    Frame1 = new QGroupBox(QStringLiteral("Choose the delimiter that seperates your fields:"), this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    auto* delimiters = new QHBoxLayout(Frame1);
-    auto* delimiterGroup = new QButtonGroup(this);
-    const char* captions[5] = {"Tab", "Semicolon (;)", "Comma (,)", "Space", "Other:"};
-    for (int i = 0; i < 5; ++i) {
-        optChoose[i] = new QRadioButton(QLatin1String(captions[i]), Frame1);
-        optChoose[i]->setObjectName(QStringLiteral("optChoose(%1)").arg(i));
-        delimiterGroup->addButton(optChoose[i], i);
-        delimiters->addWidget(optChoose[i]);
-    }
-    optChoose[0]->setChecked(true);
-    txtOther = new QLineEdit(Frame1);
-    txtOther->setObjectName(QStringLiteral("txtOther"));
-    txtOther->setMaxLength(1);
-    txtOther->setFixedWidth(TwipsToPixelsX(400));
-    delimiters->addWidget(txtOther);
-    delimiters->addStretch(1);
+    static const char* const captions[5] = {"Tab", "Semicolon (;)", "Comma (,)", "Space", "Other:"};
+    auto* delimiterGroup = BuildDelimiterFrame(this, captions, Frame1, optChoose, txtOther);
 
     chkFirst = new QCheckBox(QStringLiteral("First &Row Contains Field Names"), this);
     chkFirst->setObjectName(QStringLiteral("chkFirst"));
@@ -165,16 +151,7 @@ frmXMLEdit* frmExportTxt::ExportWindow() const
     return nullptr;
 }
 
-QString frmExportTxt::GetDelimiter() const
-{
-    static const QString kDelimiters[4] = {QStringLiteral("\t"), QStringLiteral(";"), QStringLiteral(","),
-                                           QStringLiteral(" ")};
-    for (int i = 0; i < 5; ++i) {
-        if (optChoose[i]->isChecked())
-            return i < 4 ? kDelimiters[i] : txtOther->text();
-    }
-    return QString();
-}
+QString frmExportTxt::GetDelimiter() const { return ChosenDelimiter(optChoose, txtOther); }
 
 QString frmExportTxt::GetResXML()
 {

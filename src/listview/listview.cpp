@@ -48,7 +48,8 @@ NodeListView::NodeListView(DocWindow& form, QWidget* parent) : m_form(form)
                                  QStringLiteral("Node Text")});
     ListView1->SetImageList(&form.ImageList1);
     ListView1->SetEvents(this);
-    // A click on the selected row's name, or F2, renames it.
+    // A click on the selected row's name renames it (F2 is the menu's Move
+    // Down).
     ListView1->SetLabelEditAutomatic(true);
     CreateEditors(parent);
 }

@@ -617,7 +617,7 @@ QString DumpedDoctype(xmlNodePtr dtd)
 // caller gets back) is made by libxml2's own tree builder as in any parse.
 
 struct StreamState {
-    XmlStreamSink* sink = nullptr;
+    XmlStreamSink* sink = nullptr;  // none: a check, which hands over and makes nothing
     int depth = 0;                  // elements open
     QString text;                   // characters read and not yet handed over (its room kept)
     QStringDecoder decoder{QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom};
@@ -706,7 +706,7 @@ void OnStreamCharacters(void* ctx, const xmlChar* ch, int len)
     // each piece decodes as the whole text would (a U+FEFF at its start kept,
     // as Utf8Text keeps it), into the text's own room.
     StreamState* st = g_parse->stream;
-    if (st->depth > 0 && len > 0) {
+    if (st->depth > 0 && len > 0 && st->sink) {
         QString& text = st->text;
         const qsizetype before = text.size();
         text.resize(before + len);
@@ -779,6 +779,17 @@ void OnStreamStartElementNs(void* ctx, const xmlChar* localname, const xmlChar* 
     // are many).
     if (root)
         *g_parse->utf8 = QByteArray();
+    if (!st->sink) {
+        // A check: the parser's own checks, and the expanded names'.
+        st->preserve.push_back(st->preserve.back());
+        st->content.push_back(StreamState::Nothing);
+        if (root)
+            OnStartElementNs(ctx, localname, prefix, uri, nbNamespaces, namespaces, nbAttributes, nbDefaulted,
+                             attributes);
+        else
+            CheckExpandedAttributeNames(ctxt, nbAttributes, attributes);
+        return;
+    }
 
     QList<XmlStreamAttribute> list;
     // Namespace declarations first, as the element keeps them (the xml
@@ -1108,6 +1119,17 @@ bool XmlDocument::StreamXml(const QString& text, XmlStreamSink& sink)
     }
     if (!ok)
         sink.Failed();
+    return ok;
+}
+
+bool XmlDocument::CheckXml(const QString& text)
+{
+    SetUpLibxml();
+    m_d = std::make_shared<DocData>();
+    StreamState stream;
+    const bool ok = ParseInto(*m_d, text, &stream);
+    if (ok)
+        m_d = std::make_shared<DocData>();
     return ok;
 }
 

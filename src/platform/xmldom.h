@@ -212,6 +212,10 @@ public:
     // text before its first character data): only the document's tree can
     // give that document (StreamNeedsTree()).
     bool StreamXml(const QString& text, XmlStreamSink& sink);
+    // The same parse of the same text, to know whether it succeeds: nothing
+    // is handed over or kept (the document is empty after it), and a failure
+    // leaves its ParseError() as LoadXml would.
+    bool CheckXml(const QString& text);
     bool StreamNeedsTree() const;
     bool IsLoaded() const;
 

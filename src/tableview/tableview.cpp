@@ -174,6 +174,7 @@ TableView::TableView(DocWindow& form, QWidget* parent) : m_form(form), m_alive(s
     txtTViewHeader = new QLineEdit(pctTableView);
     txtTViewHeader->setObjectName(QStringLiteral("txtTViewHeader"));
     txtTViewHeader->hide();
+    ConnectEditors();
     if (Xml())
         cmbSum = MakeStatisticsCombo(*this, pctTV, m_alive.get());
     // Grid 0 lives as long as the window.

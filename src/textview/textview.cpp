@@ -363,7 +363,7 @@ void TextView::CheckRegenerated(const QString& text)
     if (m_cache.TextForm() == Form::Unknown && m_cache.WrotePart() && m_cache.PreviousForm() == Form::WellFormed) {
         const QString part = m_cache.CheckText();
         XmlDocument doc;
-        if (!part.isEmpty() && doc.LoadXml(part)) {
+        if (!part.isEmpty() && doc.CheckXml(part)) {
             wellFormed();
             m_cache.SetTextForm(Form::WellFormed);
             return;

@@ -18,8 +18,6 @@
 
 namespace {
 
-std::string S(const QString& text) { return text.toStdString(); }
-
 const char* const kSchema =
     "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
     "<xs:element name=\"a\" type=\"xs:string\" maxOccurs=\"1\"/>"
