@@ -145,17 +145,16 @@ QString TableView::GetTableViewText(FlexGrid& grid)
 QString TableView::GetTableViewLinesText(FlexGrid& grid)
 {
     try {
-        const QString tab = QStringLiteral("\t");
-        QString text;
+        std::vector<TreeNode> nodes;
         for (int r = grid.Row(); r <= grid.RowSel(); ++r) {
             // The calculation row has no key and adds nothing.
             const QString key = grid.TextMatrix(r, 0);
             if (key.isEmpty())
                 continue;
             if (const TreeNode node = m_form.tvXML.Find(key))
-                text += GetTreeNodesXML(node, tab);
+                nodes.push_back(node);
         }
-        return text;
+        return GetTreeNodesXML(nodes, QStringLiteral("\t"));
     } catch (...) {
         Report("GetTableViewLinesText");
     }
