@@ -10,7 +10,9 @@
 
 #include "docwindow/docwindow.h"
 #include "docwindow/frmxmledit.h"
+#include "core/errorreporter.h"
 #include "platform/error.h"
+#include "schema/annotationmodes.h"
 #include "schema/schemaview.h"
 #include "tableview/tableview.h"
 #include "textview/textview.h"
@@ -87,16 +89,30 @@ void frmSXMLEdit::AddNewAttrAtCV() {}
 void frmSXMLEdit::AddNewCommentAtCV() {}
 void frmSXMLEdit::AddNewNodeTextAtCV() {}
 void frmSXMLEdit::GenXMLBySchema() { schemaView->GenXMLBySchema(); }
-void frmSXMLEdit::EnableMSSQL() {}
-void frmSXMLEdit::DisableMSSQL() {}
-void frmSXMLEdit::EnableOracle() {}
-void frmSXMLEdit::DisableOracle() {}
+
+// The annotation modes: the flag changes first, whatever follows.
+namespace {
+void SwitchMode(frmSXMLEdit& w, bool& flag, const AnnotationMode& mode, bool on, const char* name)
+{
+    flag = on;
+    try {
+        w.schemaView->SwitchAnnotationMode(mode, on);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmSXMLEdit.") + QLatin1String(name));
+    }
+}
+}  // namespace
+
+void frmSXMLEdit::EnableMSSQL() { SwitchMode(*this, mbEnabledMsSQL, MsSqlAnnotations(), true, "EnableMSSQL"); }
+void frmSXMLEdit::DisableMSSQL() { SwitchMode(*this, mbEnabledMsSQL, MsSqlAnnotations(), false, "DisableMSSQL"); }
+void frmSXMLEdit::EnableOracle() { SwitchMode(*this, mbEnabledOracle, OracleAnnotations(), true, "EnableOracle"); }
+void frmSXMLEdit::DisableOracle() { SwitchMode(*this, mbEnabledOracle, OracleAnnotations(), false, "DisableOracle"); }
 
 // XML windows only.
 void DocWindow::ShowSchema() { NoSuchMember(); }
 void DocWindow::ApplySchema(const QString&) { NoSuchMember(); }
 void DocWindow::GenerateSchema() { NoSuchMember(); }
 
-void frmXMLEdit::ShowSchema() {}
-void frmXMLEdit::ApplySchema(const QString&) {}
-void frmXMLEdit::GenerateSchema() {}
+void frmXMLEdit::ShowSchema() { schemaView->ShowSchema(); }
+void frmXMLEdit::ApplySchema(const QString& i_sFile) { schemaView->ApplySchema(i_sFile); }
+void frmXMLEdit::GenerateSchema() { schemaView->GenerateSchema(); }

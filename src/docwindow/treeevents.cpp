@@ -360,8 +360,9 @@ void DocWindow::tvXML_Click()
     try {
         StatusBar1().SetPanelText(1, QString());
         if (IsSchemaWindow()) {
-            // The list's construct-name box comes with the schema editing
-            // views. The compact view's fragment pane shows the node's XML.
+            // A compositor combo left open over the list is committed. The
+            // compact view's fragment pane shows the node's XML.
+            listView->cmbLVSAC_LostFocus();
             miPopupContext = 1;
             const TreeNode selected = tvXML.SelectedItem();
             if (!selected)

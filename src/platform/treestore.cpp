@@ -81,6 +81,12 @@ void TreeNode::SetKey(const QString& key)
     st().notifyChanged(*this);
 }
 
+QStringView TreeNode::TagView() const
+{
+    const TreeStore& s = st();
+    return s.tagOf(s.rec(s.checkedId(*this)));
+}
+
 QString TreeNode::Tag() const
 {
     const TreeStore& s = st();

@@ -89,6 +89,9 @@ public:
     // the one of the Tag it was made from: setting the Tag later leaves it.
     void SetTextFromTag(int maxLength = -1);
     QString Tag() const;
+    // The Tag without a copy, for a reader that scans many nodes: valid only
+    // until the store next changes.
+    QStringView TagView() const;
     void SetTag(const QString& tag);
     void SetTag(QStringView tag);
     // Image keys; "" when none was given.

@@ -1,16 +1,11 @@
 #include "schema/schemaview.h"
 
-#include "core/errorreporter.h"
 #include "docwindow/docwindow.h"
-#include "platform/files.h"
-#include "platform/interaction.h"
 #include "platform/splitbar.h"
 #include "platform/textpane.h"
 #include "platform/treemodel.h"
 #include "platform/twipgeometry.h"
-#include "platform/xmldom.h"
 
-#include <QFileInfo>
 #include <QStandardItemModel>
 #include <QTreeView>
 #include <QWidget>
@@ -58,25 +53,6 @@ SchemaView::~SchemaView()
 {
     // The compact tree's view and model go before the tree they show.
     delete tvResView;
-}
-
-bool SchemaView::ValidateSchema(const QString& location, const QStringList& namespaces)
-{
-    try {
-        if (namespaces.isEmpty())
-            return true;
-        if (!IsDrivePath(location) || !QFileInfo(location).isFile())
-            return false;
-        QString error;
-        if (CompileSchemaFile(location, error))
-            return true;
-        if (!error.contains(QStringLiteral("namespace provided differs from the schema")))
-            MsgBox(error, vbOKOnly | vbExclamation, QStringLiteral("Schema error!"));
-        return false;
-    } catch (...) {
-        ReportCurrentError(QStringLiteral("frmSXMLEdit@ValidateSchema"));
-    }
-    return false;
 }
 
 void SchemaView::ShowCompactView() {}

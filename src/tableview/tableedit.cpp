@@ -134,6 +134,13 @@ void TableView::GridEdit(FlexGrid& grid, QLineEdit* editor, int16_t)
             return;
         if (m_form.RefuseTreeEdit())
             return;
+        // Grids left from a tree built anew are built again: an edit goes
+        // only to an element the tree holds.
+        if (!m_form.tvXML.Find(key)) {
+            pctTVTag.clear();
+            ShowTableView();
+            return;
+        }
         FlexGridView* view = GridView(index);
         view->scrollTo(g.index(row, col));
         ScrollRowIntoView(index, row);
@@ -361,6 +368,18 @@ void TableView::CommitCell(const QString& text)
             grid->SetTextMatrixShownAsNumber(row, col, text);
         else
             grid->SetTextMatrix(row, col, text);
+        // A changed cell is drawn left and centred; the selection stays.
+        const int anchorRow = grid->Row();
+        const int anchorCol = grid->Col();
+        const int rowSel = grid->RowSel();
+        const int colSel = grid->ColSel();
+        grid->SetRow(row);
+        grid->SetCol(col);
+        grid->SetCellAlignment(1);
+        grid->SetCol(anchorCol);
+        grid->SetRow(anchorRow);
+        grid->SetColSel(colSel);
+        grid->SetRowSel(rowSel);
     }
     if (m_openCell.text) {
         WriteNodeText(element, text);

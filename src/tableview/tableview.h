@@ -73,6 +73,12 @@ public:
     void ShowTableView();
     void LoadCurrentNodeAllItemsAtTableView();
     void LoadAllSameNameItemAtTableView(TreeNode node);
+    // The grids of the level that holds `node`, built as the shown ones are
+    // but as models alone (no widget, no layout, no selection moved): one
+    // per element name, in the order the names first occur, into `grids`
+    // from index 0. The models are kept for the next call; returns how many
+    // this level has.
+    int BuildLevelGrids(TreeNode node, std::vector<std::unique_ptr<FlexGrid>>& grids);
     void ShowNodeAllPropertyAtTableView(TreeNode node, FlexGrid& grid);
     void ShowOtherNodeDataAtTableView(TreeNode node, FlexGrid& grid);
     void ShowCalcAtTableView(FlexGrid& grid);  // XML windows
@@ -264,6 +270,7 @@ private:
     void Connect(FlexGridView* view);
     int IndexOf(const FlexGridView* view) const;
     void LoadGroup(TreeNode first, const std::vector<TreeNode>* members);
+    void FillGroup(FlexGrid& grid, TreeNode first, const std::vector<TreeNode>* members);
     void PlaceLastGrid();
     double GridHeight(const FlexGrid& grid) const;
     void SetScrollValue(double value, int rounding = 0);

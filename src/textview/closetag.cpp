@@ -89,8 +89,7 @@ void TextView::InsertString(const QString& i_sSrc)
             SetSeltextColor(pane);
             m_form.bControlChange = before;
         } else if (tab == QStringLiteral("listview")) {
-            if (m_form.listView->EditorOpen())
-                m_form.listView->txtListView->insert(i_sSrc);
+            m_form.listView->InsertIntoEditor(i_sSrc);
         } else if (tab == QStringLiteral("tableview")) {
             if (m_form.tableView->txtTView->isVisible())
                 m_form.tableView->txtTView->insert(i_sSrc);

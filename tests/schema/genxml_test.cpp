@@ -144,8 +144,12 @@ TEST(GenerateXml, AnUnnamedSchemaWithTheSaveCancelledGivesTheCurrentTreeWithoutL
     Responder().Cancel();
     EXPECT_EQ(Generate(main, w), QStringLiteral("<r>\r\n\t<c>2</c>\r\n</r>"));
     EXPECT_EQ(w->Tag, QStringLiteral("new1.xsd"));
-    EXPECT_EQ(Responder().prompts.size(), 2);
-    EXPECT_EQ(Responder().prompts.at(1).kind, Prompt::Kind::SaveFile);
+    // The load's compile found no saved file, and said so.
+    ASSERT_EQ(Responder().prompts.size(), 3);
+    EXPECT_EQ(Responder().prompts.at(1).title, QStringLiteral("Schema error!"));
+    EXPECT_EQ(Responder().prompts.at(1).text,
+              QStringLiteral("The schema cannot be compiled: new1.xsd is not a saved file."));
+    EXPECT_EQ(Responder().prompts.at(2).kind, Prompt::Kind::SaveFile);
 }
 
 TEST(GenerateXml, TwoRunsFromTheMenuGiveTwoWindows)

@@ -203,8 +203,9 @@ TEST(TableDelete, TextThatDoesNotParseIsNotWrittenOver)
     const auto refused = [&](const char* what) {
         SCOPED_TRACE(what);
         EXPECT_EQ(Responder().prompts.size(), 1);
-        if (!Responder().prompts.isEmpty())
+        if (!Responder().prompts.isEmpty()) {
             EXPECT_TRUE(Responder().prompts[0].text.startsWith(QStringLiteral("The text has an error at")));
+        }
         Responder().prompts.clear();
         EXPECT_TRUE(t.txtTView->isHidden());
         EXPECT_TRUE(t.txtTViewHeader->isHidden());
@@ -221,5 +222,30 @@ TEST(TableDelete, TextThatDoesNotParseIsNotWrittenOver)
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
     QApplication::sendEvent(t.GridView(0), &release);
     refused("Delete");
+    CloseQuietly(*w);
+}
+
+TEST(TableDelete, ASchemaWindowsGridsToo)
+{
+    MainWindowHolder holder;
+    // A schema window's grids end with their last element: no calculation row.
+    DocWindow* w = OpenTableWindow(true, QStringLiteral("<r><a x=\"1\">one</a><a x=\"2\" y=\"3\"/><a y=\"4\"/></r>"));
+    Select(*w, Node(*w, QStringLiteral("a")));
+    w->RegenerateText();
+    TableView& t = *w->tableView;
+    w->miTableViewIndex = 0;
+    const int32_t steps = w->iUndoPointer;
+    // The whole x column, then the last row.
+    FlexGrid& g = t.hfgrdTableView(0);
+    SetSelection(g, 1, 2, g.Rows() - 1, 2);
+    w->DeleteAtTableView();
+    EXPECT_EQ(Flat(*w), R"(<r><a>one</a><a  y="3"></a><a y="4"></a></r>)");
+    EXPECT_EQ(Grid(t.hfgrdTableView(0)), "<a>|y|Node Text / [1]-||one / [2]-|3| / [3]-|4|");
+    FlexGrid& again = t.hfgrdTableView(0);
+    SetSelection(again, 3, 1, 3, again.Cols() - 1);
+    w->DeleteAtTableView();
+    EXPECT_EQ(Flat(*w), R"(<r><a>one</a><a  y="3"></a></r>)");
+    EXPECT_EQ(w->iUndoPointer, steps + 2);
+    EXPECT_FALSE(w->mbTreeChanged);
     CloseQuietly(*w);
 }

@@ -7,6 +7,7 @@
 
 #include "core/globals.h"
 #include "core/nodekeys.h"
+#include "docwindow/openfile.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/flexgrid.h"
 #include "platform/flexgridview.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -279,14 +281,25 @@ TEST(TableEditors, ACommitWritesTheTreeOrRefuses)
         ASSERT_FALSE(e->isHidden());
         const QString old = e->text();
         e->setText(QString::fromUtf8(c.typed));
+        FlexGrid& grid = w->tableView->hfgrdTableView(0);
+        grid.SetRow(3);
+        grid.SetCol(1);
+        grid.SetColSel(2);
         w->tableView->txtTView_LostFocus();
         EXPECT_TRUE(e->isHidden());
         EXPECT_EQ(w->miPopupContext, 3);
         const bool written = *c.doc != 0;
         EXPECT_EQ(Flat(*w), written ? c.doc : before);
         EXPECT_EQ(w->iUndoPointer, steps + (written ? 1 : 0));
-        EXPECT_EQ(w->tableView->hfgrdTableView(0).TextMatrix(c.row, c.col),
-                  written ? QString::fromUtf8(c.typed) : old);
+        FlexGrid& g = w->tableView->hfgrdTableView(0);
+        EXPECT_EQ(g.TextMatrix(c.row, c.col), written ? QString::fromUtf8(c.typed) : old);
+        // A changed cell is drawn left and centred, numbers too; the
+        // selection the click that ended the edit made stays.
+        if (written) {
+            EXPECT_EQ(g.data(g.index(c.row, c.col), Qt::TextAlignmentRole).value<Qt::Alignment>(),
+                      Qt::AlignLeft | Qt::AlignVCenter);
+        }
+        EXPECT_EQ(Selection(g), "3,1-3,2");
         EXPECT_EQ(w->tvXML.SelectedItem(), selected);
         if (*c.refusal) {
             ASSERT_EQ(Responder().prompts.size(), 1);
@@ -337,8 +350,9 @@ TEST(TableEditors, AHeaderRenameReachesEveryRowAsOneStep)
         t.txtTViewHeader_LostFocus();
         ASSERT_EQ(Responder().prompts.size(), 1);
         EXPECT_EQ(Responder().prompts[0].title.toStdString(), r.title);
-        if (*r.text)
+        if (*r.text) {
             EXPECT_EQ(Responder().prompts[0].text.toStdString(), r.text);
+        }
         EXPECT_EQ(t.hfgrdTableView(0).TextMatrix(0, 2), QStringLiteral("x"));
         EXPECT_EQ(Flat(*w), before);
     }
@@ -455,4 +469,63 @@ TEST(TableEditors, TheHeaderEditorsKeys)
     EXPECT_EQ(Open(*w), "header 3");
     EXPECT_EQ(Flat(*w), R"(<r><a xx="1" y="2">t1</a><a xx="3" y="4">t2</a></r>)");
     Close(*w);
+}
+
+TEST(TableEditors, TheEntityButtonsServeTheCellEditorADoubleClickOpened)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    DocWindow* w = OpenTableWindow(false, QStringLiteral("<r><a x=\"1\"/><a x=\"2\"/></r>"));
+    Select(*w, Node(*w, QStringLiteral("a")));
+    TableView& t = *w->tableView;
+    FlexGridView* view = t.GridView(0);
+    // A real double click: press, release, the second press, its release
+    // (whose menus come after the editor opened).
+    const QPoint at = view->visualRect(view->Grid().index(2, 2)).center();
+    const QPointF global = view->viewport()->mapToGlobal(QPointF(at));
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                              QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, QPointF(at), global, Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &e);
+    }
+    ASSERT_EQ(Open(*w), "cell 2,2");
+    QAction* amp = main.ToolButton(main.tbTextEdit, QStringLiteral("amp"));
+    ASSERT_TRUE(amp->isEnabled());
+    t.txtTView->setCursorPosition(1);
+    SendClick(main.tbTextEdit->widgetForAction(amp), QPoint(4, 4));
+    EXPECT_EQ(t.txtTView->text(), QStringLiteral("2&amp;"));
+    t.txtTView_LostFocus();
+    EXPECT_EQ(Flat(*w), R"(<r><a x="1"></a><a x="2&amp;"></a></r>)");
+    CloseQuietly(*w);
+}
+
+TEST(TableEditors, EditsGoOnAfterASaveFromTheTable)
+{
+    MainWindowHolder holder;
+    const QString path = TestDir() + QStringLiteral("/s.xml");
+    WriteFile(path, "<r>\r\n\t<a x=\"1\"></a>\r\n\t<a x=\"2\"></a>\r\n</r>");
+    DocWindow* w = nullptr;
+    OpenFile(path, w);
+    RunPending();
+    ASSERT_NE(w, nullptr);
+    w->SelectTab(QStringLiteral("tableview"));
+    Select(*w, Node(*w, QStringLiteral("a")));
+    QLineEdit* e = EditCell(*w, 2, 2);
+    e->setText(QStringLiteral("3"));
+    w->tableView->txtTView_LostFocus();
+    ASSERT_EQ(w->miPopupContext, 3);
+    ASSERT_TRUE(w->SaveXMLFile(false));
+    EXPECT_TRUE(ReadFile(path).contains("x=\"3\""));
+    // The rows still name the tree's elements: the next edit is written.
+    e = EditCell(*w, 1, 2);
+    ASSERT_FALSE(e->isHidden());
+    e->setText(QStringLiteral("4"));
+    w->tableView->txtTView_LostFocus();
+    EXPECT_EQ(Flat(*w), R"(<r><a x="4"></a><a x="3"></a></r>)");
+    // Grids left from a tree built anew open no editor; they are built again.
+    w->LoadText(w->rtxtXML->Text(), 0);
+    EXPECT_TRUE(EditCell(*w, 1, 2)->isHidden());
+    EXPECT_FALSE(EditCell(*w, 1, 2)->isHidden());
+    CloseQuietly(*w);
 }
