@@ -2,7 +2,8 @@
 // whose work comes with each view's own commands (the tree's edits are in
 // treeedit.cpp and treeclipboard.cpp, the node editor's in frmeditnodes.cpp):
 // the node list's, the table's and the text panes' undo and redo, the compact
-// view's commands, the schema links and the annotation modes.
+// view's commands (its work in schema/compactedit.cpp), the schema links and
+// the annotation modes.
 // Until a view's commands are built, its members here do nothing; each
 // group is replaced by its view's own when that is built. A member that one
 // window kind lacks raises error 438 in the other kind, as a call by name on
@@ -78,13 +79,22 @@ void DocWindow::DisableMSSQL() { NoSuchMember(); }
 void DocWindow::EnableOracle() { NoSuchMember(); }
 void DocWindow::DisableOracle() { NoSuchMember(); }
 
-void frmSXMLEdit::CopyAtCompactView() {}
-void frmSXMLEdit::PasteAtCompactView() {}
-void frmSXMLEdit::DeleteAtCompactView() {}
-void frmSXMLEdit::EditAtCompactView() {}
-void frmSXMLEdit::EditValueAtCompactView() {}
-void frmSXMLEdit::AddNewNodeAtCV(bool) {}
-void frmSXMLEdit::AddNewAttrAtCV() {}
+// The compact view's (schema/compactedit.cpp). A copy is the sample
+// instance XML of the sample tree's selected node, whichever part is in use.
+void frmSXMLEdit::CopyAtCompactView()
+{
+    try {
+        CopyNodeToClipboard(schemaView->tvRes.SelectedItem());
+    } catch (...) {
+        ReportFailure("CopyAtCompactView");
+    }
+}
+void frmSXMLEdit::PasteAtCompactView() { schemaView->PasteAtCompactView(); }
+void frmSXMLEdit::DeleteAtCompactView() { schemaView->DeleteAtCompactView(); }
+void frmSXMLEdit::EditAtCompactView() { schemaView->EditAtCompactView(); }
+void frmSXMLEdit::EditValueAtCompactView() { schemaView->EditValueAtCompactView(); }
+void frmSXMLEdit::AddNewNodeAtCV(bool i_bIsChild) { schemaView->AddNewNodeAtCV(i_bIsChild); }
+void frmSXMLEdit::AddNewAttrAtCV() { schemaView->AddNewAttrAtCV(); }
 // A comment or a text has no place in the compact view: these two stay empty.
 void frmSXMLEdit::AddNewCommentAtCV() {}
 void frmSXMLEdit::AddNewNodeTextAtCV() {}

@@ -184,3 +184,5 @@ bool frmSXMLEdit::ValidateSchema(const QString& location, const QStringList& nam
 void frmSXMLEdit::ShowSchemaOrDTD(const XmlNode&) {}
 
 void frmSXMLEdit::ShowCompactView() { schemaView->ShowCompactView(); }
+void frmSXMLEdit::DoTreeS() { schemaView->DoTreeS(); }
+bool frmSXMLEdit::IsSpecialNode(TreeNode i_oNode) { return schemaView->IsSpecialNode(i_oNode); }

@@ -121,7 +121,11 @@ public:
     QString GetmsPrefix() const override { return msPrefix; }
     // Nothing: a schema names no schema of its own.
     void ShowSchemaOrDTD(const XmlNode& i_oRoot);
+    // The compact view (schema/compactview.cpp): its refresh, its refresh
+    // hub for the selected sample node, and whether a node is a compositor.
     void ShowCompactView();
+    void DoTreeS();
+    bool IsSpecialNode(TreeNode i_oNode);
     // Insertion by construct name (schema/schemainsert.cpp). The construct, a
     // local name such as "sequence", qualified with msPrefix, goes in as the
     // last child of the main tree's selected node and becomes the selection;

@@ -328,7 +328,12 @@ void frmSXMLEdit::DoTree(bool i_bNeedChange)
     }
     const QString tab = SelectedTabKey();
     RefreshSelectedTabView(tab, entry);
-    // The compact view's selection follows with the compact view's own work.
+    // The compact view shows the sample node of the selected declaration
+    // (its own path box follows its own selection).
+    DoTreeStep([&] {
+        if (tab == QStringLiteral("compactview"))
+            schemaView->NavToRelatedCVNode(tvXML.SelectedItem());
+    });
     FollowTreeSelection(tab, entry, false);
 }
 

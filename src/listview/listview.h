@@ -57,11 +57,6 @@ public:
     int32_t mlListMouseX = 0;
     int32_t mlListMouseY = 0;
 
-    // The roles in which the compact view's list (a plain item model until
-    // it becomes a ListControl) keeps an item's key and small icon.
-    static constexpr int KeyRole = Qt::UserRole + 1;
-    static constexpr int SmallIconRole = Qt::UserRole + 2;
-
     // Column widths in twips.
     void SetColumnWidth(int column, double twips);
     double ColumnWidth(int column) const;

@@ -9,6 +9,7 @@
 #include "core/errorreporter.h"
 #include "core/xmlparse.h"
 #include "docwindow/docwindow.h"
+#include "listview/listeditors.h"
 #include "listview/listview.h"
 #include "platform/interaction.h"
 #include "platform/textpane.h"
@@ -90,6 +91,9 @@ void TextView::InsertString(const QString& i_sSrc)
             m_form.bControlChange = before;
         } else if (tab == QStringLiteral("listview")) {
             m_form.listView->InsertIntoEditor(i_sSrc);
+        } else if (tab == QStringLiteral("compactview") && m_form.IsSchemaWindow()) {
+            if (!m_form.schemaView->txtResLv->isHidden())
+                m_form.schemaView->txtResLv->SetSelText(i_sSrc);
         } else if (tab == QStringLiteral("tableview")) {
             if (m_form.tableView->txtTView->isVisible())
                 m_form.tableView->txtTView->insert(i_sSrc);

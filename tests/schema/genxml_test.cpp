@@ -190,10 +190,10 @@ TEST(GenerateXml, TheCompactViewShownGivesItsTreeAsItStands)
                                                 "</xs:element>")));
     ASSERT_TRUE(w);
     TreeStore& tvRes = w->schemaView->tvRes;
-    w->schemaView->TreeToCompactTree();
+    // Choosing the tab builds the sample; its edits since then are kept.
+    w->SelectTab(QStringLiteral("compactview"));
     tvRes.Root().SetTag(QStringLiteral("edited=\"1\""));
     tvRes.Root().Child().Child().SetTag(QStringLiteral("7"));
-    w->SelectTab(QStringLiteral("compactview"));
     EXPECT_EQ(Generate(main, w), QStringLiteral("<r edited=\"1\">\r\n\t<v>7</v>\r\n</r>"));
     // A tree whose text is empty is said to be so; an empty tree gives nothing.
     tvRes.Clear();
