@@ -169,5 +169,9 @@ private:
     QString m_checkTags;
     Form m_form = Form::Unknown;
     Form m_previousForm = Form::Unknown;
+    // Since the text was written the tree changed only by whole nodes taken
+    // out of element content (no character data beside them to run into
+    // each other): a well-formed text stays well-formed.
+    bool m_onlyRemovals = true;
     bool m_wroteWhole = false;
 };

@@ -7,6 +7,7 @@
 #include "core/sources.h"
 #include "core/xmlparse.h"
 #include "docwindow/frmxmledit.h"
+#include "listview/listview.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/commondialog.h"
 #include "platform/error.h"
@@ -54,6 +55,10 @@ bool DocWindow::SaveDocument(bool i_bIsSaveAs, bool i_bForceSave)
         return false;
     };
     try {
+        // An edit open in the list goes into the tree first, so that the
+        // file holds what was typed.
+        if (listView->EditorOpen())
+            listView->CommitOpenEditors();
         bool ask = mbUnloading;
         if (!i_bForceSave) {
             bool treeEdited = false;
