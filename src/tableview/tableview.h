@@ -233,6 +233,8 @@ public:
     // the parsed document's first child; nothing for an empty text or a
     // text that does not parse.
     XmlNode ConvertStringToXMLNode(const QString& i_sXML);
+    // Commits a cell or header edit still open (a save does so first).
+    void CommitOpenEditors();
 
 private:
     // What the cell editor was opened on: the row's element, the column's
@@ -244,7 +246,6 @@ private:
         QString before;
     };
     void ConnectEditors();
-    void CommitOpenEditors();
     // Hides and empties an editor; the focus it had goes to its grid.
     void CloseEditor(QLineEdit* editor);
     // The grid and cell that still show the open cell (nothing when the
