@@ -456,6 +456,28 @@ QString GetTreeNodesXML(TreeNode node, const QString& indent)
     return out;
 }
 
+QString GetTreeNodesXML(const std::vector<TreeNode>& nodes, const QString& indent)
+{
+    QString out;
+    // Where a node stands is its parent's: siblings share it, and it is
+    // found once for them (finding it reads all of the parent's children).
+    TreeNode parent;
+    Context c;
+    bool known = false;
+    Writer writer(out, indent);
+    for (const TreeNode& node : nodes) {
+        if (!node)
+            continue;
+        if (!known || node.Parent() != parent || !parent) {
+            c = ContextOf(node);
+            parent = node.Parent();
+            known = true;
+        }
+        writer.Node(node, c.level, c.flat, c.space);
+    }
+    return out;
+}
+
 // ---- the text kept
 
 void TreeTextCache::Invalidate()

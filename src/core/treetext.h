@@ -26,6 +26,8 @@
 #include <vector>
 
 QString GetTreeNodesXML(TreeNode node, const QString& indent);
+// The same of several nodes, one after the other (a null node adds nothing).
+QString GetTreeNodesXML(const std::vector<TreeNode>& nodes, const QString& indent);
 // 1 for the top node and its children, 2 for theirs, and so on; 0 for nothing.
 int16_t GetNodeLevel(TreeNode node);
 

@@ -52,17 +52,17 @@ void DocWindow::AddNewListViewCommentNode(bool i_bIsSilent, const QString& i_sVa
 }
 void DocWindow::SelectAllAtListView() { listView->SelectAllAtListView(); }
 
-// The table's commands (both kinds): the clipboard's to come; the deletes.
-void DocWindow::CopyAtTableView() {}
+// The table's commands (both kinds): the clipboard and the deletes.
+void DocWindow::CopyAtTableView() { tableView->CopyAtTableView(); }
 void DocWindow::CutAtTableView()
 {
     CopyAtTableView();
     DeleteAtTableView();
 }
-void DocWindow::PasteAtTableView() {}
+void DocWindow::PasteAtTableView() { tableView->PasteAtTableView(); }
 void DocWindow::DeleteAtTableView() { tableView->DeleteAtTableView(); }
-void DocWindow::SelectAllAtTableView() {}
-QString DocWindow::CopyTableAsHTML() { return QString(); }
+void DocWindow::SelectAllAtTableView() { tableView->SelectAllAtTableView(); }
+QString DocWindow::CopyTableAsHTML() { return tableView->CopyTableAsHTML(); }
 void DocWindow::GridEdit(int16_t i_iGrid, int16_t KeyAscii)
 {
     tableView->GridEdit(tableView->hfgrdTableView(i_iGrid), tableView->txtTView, KeyAscii);

@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/interaction.h"
 #include "platform/textpane.h"
+#include "tableview/tableview.h"
 #include "textview/textview.h"
 
 #include <QComboBox>
@@ -55,10 +56,11 @@ bool DocWindow::SaveDocument(bool i_bIsSaveAs, bool i_bForceSave)
         return false;
     };
     try {
-        // An edit open in the list goes into the tree first, so that the
-        // file holds what was typed.
+        // An edit open in the list or the table goes into the tree first, so
+        // that the file holds what was typed.
         if (listView->EditorOpen())
             listView->CommitOpenEditors();
+        tableView->CommitOpenEditors();
         bool ask = mbUnloading;
         if (!i_bForceSave) {
             bool treeEdited = false;

@@ -416,3 +416,41 @@ TEST(TreeStore, SwappedContentsTakeTheirKeysCaptionsAndSelectionAlong)
     EXPECT_EQ(b.SelectedItem().Text(), QStringLiteral("a.xml"));
     EXPECT_TRUE(a.Find(1, 1).IsNull());
 }
+
+TEST(TreeStoreModel, WithTheViewsExpansionInTheStoreHiddenChangesReachTheFollowerOnly)
+{
+    struct Follower : TreeStoreObserver {
+        int changed = 0;
+        void AboutToInsert(TreeNode, int) override {}
+        void Inserted() override {}
+        void AboutToRemove(TreeNode, int) override {}
+        void Removed() override {}
+        void AboutToReset() override {}
+        void Reset() override {}
+        void Changed(TreeNode) override { ++changed; }
+        void ExpandedChanged(TreeNode) override {}
+        void SelectionChanged(TreeNode) override {}
+    };
+    for (bool follows : {false, true}) {
+        SCOPED_TRACE(follows);
+        TreeStore t;
+        TreeStoreModel model(t);
+        Follower follower;
+        model.SetFollower(&follower);
+        model.SetExpansionFollowsStore(follows);
+        TreeNode root = t.Add({}, tvwLast, QStringLiteral("a.xml"), QStringLiteral("a.xml"));
+        TreeNode e = t.AddKeyed(root, tvwChild, 1, 1, QStringLiteral("e"));
+        TreeNode text = t.AddKeyed(e, tvwChild, 3, 2, QStringLiteral("t"));
+        root.SetExpanded(true);
+        int shown = 0;
+        QObject::connect(&model, &QAbstractItemModel::dataChanged, [&] { ++shown; });
+        text.SetText(QStringLiteral("t2"));  // its parent collapsed
+        e.SetTag(QStringLiteral("x=\"1\""));  // its parent open
+        EXPECT_EQ(follower.changed, 2);
+        EXPECT_EQ(shown, follows ? 1 : 2);
+        e.SetExpanded(true);
+        text.SetText(QStringLiteral("t3"));
+        EXPECT_EQ(shown, follows ? 2 : 3);
+        EXPECT_EQ(model.data(model.IndexOf(text)).toString(), QStringLiteral("t3"));
+    }
+}
