@@ -325,12 +325,11 @@ QString DocWindow::ListRecordsXML(const std::vector<ListClipItem>& records, DocW
             return {};
         // The node this window's list shows, without moving the tree's
         // selection.
+        // Nothing goes into a node that holds no others (a comment, an
+        // instruction, a text, a CDATA section, a document type).
         const TreeNode here = tvXML.Find(listView->GetCurrentListViewKey(false));
-        if (here) {
-            const int16_t type = GetKeyType(here);
-            if (type == NODE_COMMENT || type == NODE_PROCESSING_INSTRUCTION || type == NODE_TEXT)
-                return {};
-        }
+        if (here && !CanHoldChildren(here))
+            return {};
         QString text;
         for (const ListClipItem& record : records) {
             if (record.nodeType != NODE_ELEMENT && record.nodeType != NODE_TEXT && record.nodeType != NODE_COMMENT)

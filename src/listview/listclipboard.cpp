@@ -23,11 +23,11 @@ namespace {
 constexpr int16_t kElement = 1;
 constexpr int16_t kAttribute = 2;
 constexpr int16_t kText = 3;
-constexpr int16_t kInstruction = 7;
 constexpr int16_t kComment = 8;
 
-// Nothing goes into a comment, an instruction or a text.
-bool HoldsNoRows(int16_t type) { return type == kComment || type == kInstruction || type == kText; }
+// Nodes go only into the root or an element: never into a comment, an
+// instruction, a text, a CDATA section or a document type.
+bool HoldsNoRows(TreeNode node) { return !DocWindow::CanHoldChildren(node); }
 
 }  // namespace
 
@@ -112,7 +112,7 @@ void NodeListView::PasteRecords(const std::vector<ListClipItem>& records, DocWin
     TreeStore& tree = m_form.tvXML;
     const QString nodeKey = GetCurrentListViewKey(false);
     TreeNode node = tree.Find(nodeKey);
-    if (!source || records.empty() || !node || HoldsNoRows(GetKeyType(node)))
+    if (!source || records.empty() || !node || HoldsNoRows(node))
         return;
     if (m_form.RefuseTreeEdit(false))
         return;
@@ -175,7 +175,7 @@ void NodeListView::PasteTreeNodeToListView()
     try {
         TreeStore& tree = m_form.tvXML;
         const TreeNode node = tree.Find(GetCurrentListViewKey(false));
-        if (!node || HoldsNoRows(GetKeyType(node)))
+        if (!node || HoldsNoRows(node))
             return;
         tree.SetSelectedItem(node);
         m_form.PasteTreeNode();

@@ -175,25 +175,29 @@ void NodeListView::ListView1_MouseMove(int16_t Button, int16_t, float x, float y
         const int dy = TwipsToPixelsY(y) - TwipsToPixelsY(m_pressY);
         if (std::abs(dx) + std::abs(dy) <= QApplication::startDragDistance())
             return;
-        m_pressed = false;
         ListControl& list = *ListView1;
         // The selected row that the button went down on.
         const ListItem item = GetSelectedItemAtPoint(list, m_pressX, m_pressY);
         if (!item) {
             m_dragIcon = false;
+            m_pressed = false;
             return;
         }
         const int16_t type = item.SmallIcon();
         if (type == kInstruction || type == 0) {
             m_dragIcon = false;
+            m_pressed = false;
             return;
         }
+        // A highlight left over from a drag that ended elsewhere: cleared,
+        // and the drag begins at the next move.
         const ListItem highlighted = list.DropHighlight();
         const ListItem selected = list.SelectedItem();
         if (highlighted && selected && highlighted.Key() == selected.Key()) {
             list.SetDropHighlight({});
             return;
         }
+        m_pressed = false;
         m_form.mbDragging = true;
         m_dragIcon = true;
         QStringList keys;

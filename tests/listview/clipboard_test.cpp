@@ -128,8 +128,9 @@ TEST(ListClipboard, RowsCopiedInOneWindowPasteInAnother)
         EXPECT_EQ(S(to->rtxtXML->Text()), S(Written(c.targetSchema, c.expected)));
         EXPECT_EQ(Responder().MessageTexts(), c.messages);
         // A paste that changed the text is one step of its undo.
-        if (c.expected != c.target)
+        if (c.expected != c.target) {
             EXPECT_EQ(to->iUndoPointer, steps + 1);
+        }
         CloseQuietly(*to);
         CloseQuietly(*from);
     }
@@ -225,14 +226,23 @@ TEST(ListClipboard, APasteIntoTheCopiedElementsOwnSubtreeEnds)
     w->DoTree();
     w->PasteListViewItems();
     EXPECT_EQ(S(w->rtxtXML->Text()), S(before));
-    // Nothing goes into a list that shows a text, comment or instruction.
+    // Nothing goes into a list that shows a comment or a CDATA section
+    // (nor a text or instruction): they hold no other nodes.
     w->tvXML.SetSelectedItem(Node(*w, QStringLiteral("r")));
     w->DoTree();
     w->AddNewTreeCommentSubNode(QStringLiteral("c"));
     const QString withComment = w->rtxtXML->Text();
     ShowInList(w, QStringLiteral("#comment"));
+    EXPECT_EQ(S(w->GetCopiedListViewItemsXML()), "");
     w->PasteListViewItems();
     EXPECT_EQ(S(w->rtxtXML->Text()), S(withComment));
+    CloseQuietly(*w);
+    w = Open(false, "c.xml", QStringLiteral("<r><![CDATA[z]]></r>"));
+    const QString cdata = w->rtxtXML->Text();
+    ShowInList(w, QStringLiteral("#cdata-section"));
+    ASSERT_EQ(S(w->listView->ListView1->Tag), S(Node(*w, QStringLiteral("#cdata-section")).Key()));
+    w->PasteListViewItems();
+    EXPECT_EQ(S(w->rtxtXML->Text()), S(cdata));
     CloseQuietly(*w);
 }
 
