@@ -23,9 +23,10 @@ namespace {
 [[noreturn]] void NoSuchMember() { throw AppError::FromNumber(ErrNo::NoSuchMember); }
 }  // namespace
 
-// The node list's commands (both kinds): its clipboard's to come.
-void DocWindow::CopyListViewItems() {}
-void DocWindow::PasteListViewItems() {}
+// The node list's commands (both kinds).
+void DocWindow::CopyListViewItems() { listView->CopyListViewItems(); }
+void DocWindow::PasteListViewItems() { listView->PasteListViewItems(); }
+void DocWindow::PasteTreeNodeToListView() { listView->PasteTreeNodeToListView(); }
 void DocWindow::DeleteListViewItems() { listView->DeleteListViewItems(); }
 void DocWindow::EditListViewItemName() { listView->EditListViewItemName(); }
 void DocWindow::EditListViewAttribute() { listView->EditListViewAttribute(); }

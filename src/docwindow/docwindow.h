@@ -19,6 +19,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QLineEdit;
 class QMimeData;
@@ -34,6 +35,7 @@ class TableView;
 class SchemaView;
 class BrowserView;
 class frmMDIMain;
+struct ListClipItem;
 class StatusBarModel;
 struct PaneContent;
 class XmlDocument;
@@ -238,6 +240,14 @@ public:
     // subtree ends.
     QString PasteNodetoNode(TreeNode source, TreeNode target, TreeStore& tree);
     TreeNode PasteNodetoNodeBeforeOrAfter(TreeNode node, TreeStore& tree, bool before);
+    // The nodes of an XML text added under `node` (as its last children, or
+    // with `asChild` false as its parent's): the text parsed inside the
+    // paste wrapper, a failure shown; nothing is added under a node that
+    // cannot hold children or where elements would nest deeper than a parse
+    // reads (the status bar says so, `what` naming the command's deed:
+    // "pasted", "dropped"). True when nodes were added; the refresh is the
+    // caller's.
+    bool AddXMLText(const QString& text, TreeNode node, bool asChild, const char* what);
     // The text a paste hands to the parser: the clipboard text inside an
     // element that declares the schema window's prefix.
     virtual QString TempWrapper(const QString& text) const;
@@ -387,11 +397,21 @@ public:
     virtual void AddNewListViewNodeText(bool i_bIsSilent = false, const QString& i_sValue = {});
     virtual void AddNewListViewCommentNode(bool i_bIsSilent = false, const QString& i_sValue = {});
     virtual void SelectAllAtListView();
+    virtual void PasteTreeNodeToListView();
     // The XML text of the list items copied last (element, text and comment
     // items, read from the copying window's tree now), for a text pane; ""
     // when no list copy is held or this window's selected node is a
-    // comment, processing instruction or text.
+    // comment, processing instruction or text. At the root of a document
+    // that has its element they give nothing, as a paste there adds none.
     QString GetCopiedListViewItemsXML();
+    // The XML text of list records (their element, text and comment nodes
+    // in `source`'s tree now, one after another) as this window's list
+    // would paste them.
+    QString ListRecordsXML(const std::vector<ListClipItem>& records, DocWindow* source);
+    // Whether this window's list node takes nodes of the kind from a list
+    // paste: not at the root of a document that has its element (nor a
+    // text there, which would stand outside every element).
+    bool ListPasteTakes(TreeNode listNode, int16_t nodeType);
     // The table: the grids hfgrdTableView(index), the editors over a cell
     // (txtTView) and over a header (txtTViewHeader) of grid i_iGrid, and the
     // grid's double click (tableview/tableview.h).
@@ -504,14 +524,6 @@ private:
     void MoveOnePlace(bool up);  // MoveUp's and MoveDown's work
     void MoveUpDownOneNodeAtTree(bool up);
     void StartLabelEdit(TreeNode node);
-    // The nodes of an XML text added under `node` (as its last children, or
-    // with `asChild` false as its parent's): the text parsed inside the
-    // paste wrapper, a failure shown; nothing is added under a node that
-    // cannot hold children or where elements would nest deeper than a parse
-    // reads (the status bar says so, `what` naming the command's deed:
-    // "pasted", "dropped"). True when nodes were added; the refresh is the
-    // caller's.
-    bool AddXMLText(const QString& text, TreeNode node, bool asChild, const char* what);
     // The tree's drag: begun by the mouse move, run by the platform's drag
     // from the event loop; the drop events reach the handlers above.
     void BeginTreeDrag(TreeNode node);

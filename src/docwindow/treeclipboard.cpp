@@ -12,6 +12,7 @@
 #include "core/xmlparse.h"
 #include "docwindow/docwindow.h"
 #include "docwindow/frmxmledit.h"
+#include "listview/listview.h"
 #include "platform/error.h"
 #include "platform/interaction.h"
 #include "platform/statusbar.h"
@@ -300,19 +301,40 @@ bool DocWindow::AddXMLText(const QString& text, TreeNode node, bool asChild, con
 QString DocWindow::GetCopiedListViewItemsXML()
 {
     try {
-        DocWindow* source = goClipSource.data();
-        if (!source || gtListClip.size() < 2)
+        if (gtListClip.size() < 2)
             return {};
-        const TreeNode here = tvXML.SelectedItem();
-        if (here) {
-            const int16_t type = GetKeyType(here);
-            if (type == NODE_COMMENT || type == NODE_PROCESSING_INSTRUCTION || type == NODE_TEXT)
-                return {};
-        }
+        return ListRecordsXML(std::vector<ListClipItem>(gtListClip.begin() + 1, gtListClip.end()), goClipSource.data());
+    } catch (...) {
+        return {};
+    }
+}
+
+bool DocWindow::ListPasteTakes(TreeNode listNode, int16_t nodeType)
+{
+    if (!listNode || !IsTreeRoot(listNode))
+        return true;
+    if (nodeType == NODE_TEXT)
+        return false;
+    return listNode.Children() == 0 || !HaveElementNodeAtXMLRootLevel();
+}
+
+QString DocWindow::ListRecordsXML(const std::vector<ListClipItem>& records, DocWindow* source)
+{
+    try {
+        if (!source)
+            return {};
+        // The node this window's list shows, without moving the tree's
+        // selection.
+        // Nothing goes into a node that holds no others (a comment, an
+        // instruction, a text, a CDATA section, a document type).
+        const TreeNode here = tvXML.Find(listView->GetCurrentListViewKey(false));
+        if (here && !CanHoldChildren(here))
+            return {};
         QString text;
-        for (std::size_t i = 1; i < gtListClip.size(); ++i) {
-            const ListClipItem& record = gtListClip[i];
+        for (const ListClipItem& record : records) {
             if (record.nodeType != NODE_ELEMENT && record.nodeType != NODE_TEXT && record.nodeType != NODE_COMMENT)
+                continue;
+            if (!ListPasteTakes(here, record.nodeType))
                 continue;
             // A node gone since the copy is left out.
             const TreeNode node = source->tvXML.Find(record.key);

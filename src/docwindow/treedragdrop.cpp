@@ -5,6 +5,8 @@
 #include "docwindow/docwindow.h"
 
 #include "core/errorreporter.h"
+#include "docwindow/dragdata.h"
+#include "listview/listview.h"
 #include "core/nodekeys.h"
 #include "core/treetext.h"
 #include "core/xmlparse.h"
@@ -26,9 +28,6 @@
 #include <cmath>
 
 namespace {
-
-// The data of the tree's own drag: the dragged node's key.
-const QString kTreeNodeFormat = QStringLiteral("application/x-quillnode-tree-node");
 
 const QString kNothingDropped = QStringLiteral("Nothing was dropped: only an element can hold other nodes.");
 
@@ -81,7 +80,8 @@ public:
         case QEvent::DragMove: {
             auto* e = static_cast<QDragMoveEvent*>(event);
             const QMimeData* data = e->mimeData();
-            const bool node = data && data->hasFormat(kTreeNodeFormat);
+            // A node of a tree or rows of a list of this program.
+            const bool node = data && (data->hasFormat(kTreeNodeFormat) || data->hasFormat(kListItemsFormat));
             if (!node && !(data && data->hasText())) {
                 e->ignore();
                 return true;
@@ -107,7 +107,7 @@ public:
             auto* e = static_cast<QDropEvent*>(event);
             const QMimeData* data = e->mimeData();
             Twips(e->position(), x, y);
-            if (data && data->hasFormat(kTreeNodeFormat))
+            if (data && (data->hasFormat(kTreeNodeFormat) || data->hasFormat(kListItemsFormat)))
                 m_form.tvXML_DragDrop(e->source(), x, y);
             else
                 m_form.tvXML_OLEDragDrop(data, e->source(), x, y);
@@ -168,8 +168,7 @@ void DocWindow::RunTreeDrag()
         m_dragNode.Clear();
         return;
     }
-    auto* data = new QMimeData;
-    data->setData(kTreeNodeFormat, node.Key().toUtf8());
+    QMimeData* data = NewWindowDragData(kTreeNodeFormat, *this, QStringLiteral("tvXML"), {node.Key()});
     auto* drag = new QDrag(tvXMLView);
     drag->setMimeData(data);
     try {
@@ -220,6 +219,16 @@ void DocWindow::tvXML_DragDrop(QObject* Source, float, float)
                     AddXMLText(GetTreeNodesXML(dragged, QStringLiteral("\t")), target, true, "dropped")) {
                     mbTreeChanged = true;
                     DoTree();
+                }
+            } else if (Source && Source == listView->ListView1) {
+                // Rows of this window's list go in as a list paste puts
+                // them: copied, then pasted into the target's node, unless
+                // the target is the row's own node.
+                const ListItem row = listView->ListView1->SelectedItem();
+                if (row && row.Key() != target.Key()) {
+                    CopyListViewItems();
+                    tvXML.SetSelectedItem(target);
+                    PasteListViewItems();
                 }
             }
         } else if (target) {

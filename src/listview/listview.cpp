@@ -126,27 +126,6 @@ void NodeListView::ListView1_KeyDown(int16_t&, int16_t)
     }
 }
 
-void NodeListView::ListView1_MouseUp(int16_t Button, int16_t Shift, float x, float y)
-{
-    try {
-        mlListMouseX = int32_t(std::lround(x));
-        mlListMouseY = int32_t(std::lround(y));
-        m_form.miPopupContext = 2;
-        if (m_form.IsSchemaWindow())
-            m_form.DoMenu();
-        // A release of a button other than the right one, with neither Shift
-        // nor Ctrl held (a selection click) and no drag under way, opens the
-        // editor at the pointer.
-        const bool selecting = (Shift & 3) != 0;
-        if (Button != 2 && !selecting && !m_form.mbDragging && ListView1->isEnabled()) {
-            ShowListViewTextBox(x, y);
-            m_form.miPopupContext = 2;
-        }
-    } catch (...) {
-        ReportCurrentError(m_form.ClassName() + QStringLiteral("@ListView1_MouseUp"));
-    }
-}
-
 void NodeListView::ListView1_DblClick()
 {
     try {

@@ -17,10 +17,15 @@
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 class DocWindow;
+struct ListClipItem;
+struct WindowDrag;
 class ListComboBox;
 class ListTextBox;
+class QMimeData;
+class QObject;
 class QPushButton;
 class QTimer;
 class QWidget;
@@ -82,6 +87,26 @@ public:
     void ListView1_GotFocus();
     void ListView1_KeyDown(int16_t& KeyCode, int16_t Shift);
     void ListView1_MouseUp(int16_t Button, int16_t Shift, float x, float y);
+    // The list's keys, mouse and drops (listdragdrop.cpp). The release of a
+    // key runs the list's shortcuts (Right and Tab: Edit Value; Enter: the
+    // focus to the tree; Ctrl+C, Ctrl+V, Ctrl+X, Delete, Ctrl+A; Ctrl+Q, W,
+    // E, R: the view modes), the list keeping its Ctrl keys from the menus'
+    // shortcuts. A press ends a drag flag left over; a move of the left button
+    // past the platform's drag distance from a press on a selected row drags
+    // the selected rows (never an instruction's). The release after a drag
+    // only clears the drag's icon; a right button shows the pop-up menu (the
+    // XML window's items set by the row and the node shown, the schema
+    // window's Schema Design menu); another opens the in-place editor at the
+    // pointer. A drop of a tree node or of list rows, from this window or
+    // another, copies them into the element row it falls on or else into
+    // the node the list shows.
+    void ListView1_KeyUp(int16_t& KeyCode, int16_t Shift);
+    void ListView1_MouseDown(int16_t Button, int16_t Shift, float x, float y);
+    void ListView1_MouseMove(int16_t Button, int16_t Shift, float x, float y);
+    void ListView1_DragOver(float x, float y, int16_t State);
+    void ListView1_DragDrop(const WindowDrag& Source, float x, float y);
+    // Whether a drag begun in the list left its icon for the next release.
+    bool HasDragIcon() const { return m_dragIcon; }
     // The main window's state for the list's selection.
     void SetMenuState();
 
@@ -222,6 +247,21 @@ public:
     QString GetChangedAttrsByIndexFromListViewAllItems(ListControl* i_oListView, int i_iIndex, bool i_bUp);
     void SelectAllAtListView();
 
+    // The list's clipboard (listclipboard.cpp). Copy: the selected rows as
+    // the program's list records and their XML on the system clipboard (an
+    // open editor: its text only). Paste: the records (from the copying
+    // window's tree as it is now) into the node the list shows, as one
+    // change of the text; after a copy of another kind, the clipboard's
+    // text as the tree pastes it. An open editor takes the clipboard's text.
+    void CopyListViewItems();
+    void PasteListViewItems();
+    void PasteTreeNodeToListView();
+    // The record a copy makes of a row of this window's list.
+    ListClipItem RecordOf(const ListItem& row);
+    // Pastes the records into the node the list shows; `source` holds the
+    // nodes of element, text and comment records.
+    void PasteRecords(const std::vector<ListClipItem>& records, DocWindow* source);
+
 private:
     void ListInUse(const char* procedure);
     void CreateEditors(QWidget* parent);
@@ -234,7 +274,16 @@ private:
     void AddAttributeRows(ListControl& list, TreeNode element);
     // ListControlEvents.
     void GotFocus() override { ListView1_GotFocus(); }
-    void KeyDown(int16_t& KeyCode, int16_t Shift) override { ListView1_KeyDown(KeyCode, Shift); }
+    void KeyDown(int16_t& KeyCode, int16_t Shift) override;
+    void KeyUp(int16_t& KeyCode, int16_t Shift) override;
+    int16_t m_keyDown = 0;       // the last key pressed on the list
+    int16_t m_keyDownShift = 0;  // with its shift state
+    bool KeepsKey(int16_t KeyCode, int16_t Shift) override;
+    void MouseDown(int16_t Button, int16_t Shift, float x, float y) override { ListView1_MouseDown(Button, Shift, x, y); }
+    void MouseMove(int16_t Button, int16_t Shift, float x, float y) override { ListView1_MouseMove(Button, Shift, x, y); }
+    bool AcceptsDrag(const QMimeData* Data) override;
+    void DragOver(const QMimeData* Data, QObject* Source, float x, float y, int16_t State) override;
+    void DragDrop(const QMimeData* Data, QObject* Source, float x, float y) override;
     void MouseUp(int16_t Button, int16_t Shift, float x, float y) override { ListView1_MouseUp(Button, Shift, x, y); }
     void Click() override { ListView1_Click(); }
     void DblClick() override { ListView1_DblClick(); }
@@ -263,6 +312,15 @@ private:
     // element is written at once, or noted in `io_sOwners` to be written by
     // the caller. The reason a row stays (a document type, a notation), or "".
     QString DeleteListRow(ListItem row, QStringList* io_sOwners);
+
+    // The drag (listdragdrop.cpp).
+    bool m_dragIcon = false;     // a drag was begun; the next release only clears it
+    bool m_pressed = false;      // the left button went down on the list
+    float m_pressX = 0;          // where, twips
+    float m_pressY = 0;
+    void ShowPopupMenu(float x, float y);
+    // The drop's copy of a tree node under `node` (a drop's paste).
+    void DropTreeNode(TreeNode dragged, TreeNode node);
 
     DocWindow& m_form;
 };

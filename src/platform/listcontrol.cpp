@@ -6,6 +6,11 @@
 #include "platform/units.h"
 
 #include <QAbstractTableModel>
+#include <QDrag>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPixmap>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QGuiApplication>
@@ -56,16 +61,25 @@ QString Shown(const QString& text)
 
 // The views, with the options they draw an item with made reachable, so
 // that the control can tell the icon from the label as the view draws them.
+// A press on a selected item keeps the selection until the release, as a
+// drag of the selected items may follow; the drag itself is the owner's (its
+// mouse-move handler), never the view's own.
 class ListReportView : public QTreeView {
 public:
     using QTreeView::QTreeView;
     using QTreeView::initViewItemOption;
+
+protected:
+    void startDrag(Qt::DropActions) override {}
 };
 
 class ListIconView : public QListView {
 public:
     using QListView::QListView;
     using QListView::initViewItemOption;
+
+protected:
+    void startDrag(Qt::DropActions) override {}
 };
 
 void InitOption(const QAbstractItemView* view, QStyleOptionViewItem* option)
@@ -142,11 +156,14 @@ public:
     {
         if (!index.isValid())
             return Qt::NoItemFlags;
-        Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+        Qt::ItemFlags f =
+            Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren | Qt::ItemIsDragEnabled;
         if (index.column() == 0)
             f |= Qt::ItemIsEditable;  // the label edit's delegate decides
         return f;
     }
+
+    Qt::DropActions supportedDragActions() const override { return Qt::CopyAction; }
 
     void BeginInsert(int row) { beginInsertRows({}, row, row); }
     void EndInsert() { endInsertRows(); }
@@ -250,11 +267,23 @@ private:
     bool ViewEvent(QAbstractItemView* view, QEvent* event, ListControlEvents& events)
     {
         switch (event->type()) {
+        case QEvent::ShortcutOverride: {
+            auto* e = static_cast<QKeyEvent*>(event);
+            if (e->modifiers() != Qt::NoModifier && events.KeepsKey(KeyCodeOf(e), ShiftOf(e->modifiers()))) {
+                e->accept();
+                return true;
+            }
+            return false;
+        }
         case QEvent::KeyPress: {
             auto* e = static_cast<QKeyEvent*>(event);
-            m_relay.Deliver(view, event);
             int16_t key = KeyCodeOf(e);
-            events.KeyDown(key, ShiftOf(e->modifiers()));
+            const int16_t shift = ShiftOf(e->modifiers());
+            // A key the owner keeps is its own alone (the view would copy
+            // or select on its own).
+            if (e->modifiers() == Qt::NoModifier || !events.KeepsKey(key, shift))
+                m_relay.Deliver(view, event);
+            events.KeyDown(key, shift);
             return true;
         }
         case QEvent::KeyRelease: {
@@ -280,9 +309,54 @@ private:
         }
     }
 
+    bool DragEvent(QAbstractItemView* view, QEvent* event, ListControlEvents& events)
+    {
+        const auto twips = [&](const QPointF& at, float& x, float& y) {
+            const QPoint p = view->viewport()->mapTo(&m_list, QPoint(int(std::lround(at.x())), int(std::lround(at.y()))));
+            x = float(PixelsToTwipsX(p.x()));
+            y = float(PixelsToTwipsY(p.y()));
+        };
+        float x = 0;
+        float y = 0;
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* e = static_cast<QDragMoveEvent*>(event);
+            if (!events.AcceptsDrag(e->mimeData())) {
+                e->ignore();
+                return true;
+            }
+            m_dragInside = true;
+            twips(e->position(), x, y);
+            events.DragOver(e->mimeData(), e->source(), x, y, event->type() == QEvent::DragEnter ? 0 : 2);
+            e->setDropAction(Qt::CopyAction);
+            e->accept();
+            return true;
+        }
+        case QEvent::DragLeave:
+            if (m_dragInside)
+                events.DragOver(nullptr, nullptr, 0, 0, 1);
+            m_dragInside = false;
+            return true;
+        case QEvent::Drop: {
+            auto* e = static_cast<QDropEvent*>(event);
+            m_dragInside = false;
+            twips(e->position(), x, y);
+            e->setDropAction(Qt::CopyAction);
+            e->accept();
+            events.DragDrop(e->mimeData(), e->source(), x, y);
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
     bool MouseEvent(QAbstractItemView* view, QObject* viewport, QEvent* event, ListControlEvents& events)
     {
         const QEvent::Type type = event->type();
+        if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::DragLeave || type == QEvent::Drop)
+            return DragEvent(view, event, events);
         if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease &&
             type != QEvent::MouseButtonDblClick)
             return false;
@@ -315,6 +389,7 @@ private:
 
     ListControl& m_list;
     EventRelay m_relay;
+    bool m_dragInside = false;
 };
 
 // ------------------------------------------------------------ items
@@ -460,6 +535,8 @@ ListControl::ListControl(QWidget* parent) : QWidget(parent)
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view->setItemDelegate(view == m_report ? m_reportDelegate : m_iconDelegate);
         view->setTextElideMode(Qt::ElideRight);
+        view->setDragEnabled(true);
+        view->viewport()->setAcceptDrops(true);
     }
     auto* filter = new ListControlEventFilter(*this);
     m_filter = filter;
@@ -1039,6 +1116,17 @@ double ListControl::ItemGeometry(const ListItem& item, int part) const
     default:
         return PixelsToTwipsY(r.height());
     }
+}
+
+// ------------------------------------------------------------ drag
+
+Qt::DropAction ListControl::Drag(QMimeData* data, const QPixmap& picture)
+{
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    if (!picture.isNull())
+        drag->setPixmap(picture);
+    return drag->exec(Qt::CopyAction);
 }
 
 // ------------------------------------------------------------ drop highlight

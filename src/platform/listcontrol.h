@@ -34,6 +34,8 @@
 
 class ImageList;
 class ListControl;
+class QMimeData;
+class QPixmap;
 class ListControlDelegate;
 class ListControlModel;
 class QAbstractItemModel;
@@ -133,6 +135,17 @@ public:
     // The label edit closed, however it ended (after AfterLabelEdit when
     // that was asked).
     virtual void LabelEditClosed() {}
+    // A key with modifiers that the list takes for itself ahead of the
+    // shortcuts of the window's menus (its press and release then reach the
+    // list).
+    virtual bool KeepsKey(int16_t /*KeyCode*/, int16_t /*Shift*/) { return false; }
+    // Drags over the list: whether the list takes drops of the data at all,
+    // then each move over it (State 0 enter, 1 leave, 2 over; Source the
+    // drag's source widget, nothing from another program) and the drop.
+    virtual bool AcceptsDrag(const QMimeData* /*Data*/) { return false; }
+    virtual void DragOver(const QMimeData* /*Data*/, QObject* /*Source*/, float /*x*/, float /*y*/,
+                          int16_t /*State*/) {}
+    virtual void DragDrop(const QMimeData* /*Data*/, QObject* /*Source*/, float /*x*/, float /*y*/) {}
 };
 
 class ListControl : public QWidget {
@@ -210,6 +223,11 @@ public:
     // The item drawn as a drop target, or nothing.
     ListItem DropHighlight() const;
     void SetDropHighlight(ListItem item);
+
+    // Runs the platform's drag of the data (taken over) with the control as
+    // its source and the picture by the pointer, until it is dropped or
+    // abandoned. A press on a selected item keeps the selection for it.
+    Qt::DropAction Drag(QMimeData* data, const QPixmap& picture);
 
     // The label edit of the selected item's text. Manual (the default) opens
     // it only through StartLabelEdit; automatic also on a click on the

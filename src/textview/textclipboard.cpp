@@ -6,7 +6,9 @@
 
 #include "core/errorreporter.h"
 #include "docwindow/docwindow.h"
+#include "docwindow/dragdata.h"
 #include "docwindow/treeclipboard.h"
+#include "listview/listview.h"
 #include "platform/inputcodes.h"
 #include "platform/statusbar.h"
 #include "platform/textpane.h"
@@ -278,10 +280,12 @@ bool TextView::PaneDragEvent(TextPane* pane, QEvent* event)
             return false;
         auto* e = static_cast<QDropEvent*>(event);
         Twips(e->position(), x, y);
+        m_dropData = e->mimeData();
         if (second)
             rtxtXML2_DragDrop(e->source(), x, y);
         else
             rtxtXML_DragDrop(e->source(), x, y);
+        m_dropData = nullptr;
         e->setDropAction(Qt::CopyAction);
         e->accept();
         return true;
@@ -330,8 +334,9 @@ void TextView::rtxtXML2_DragDrop(QObject*, float, float)
 
 // The tree's selected node's XML text goes in at the caret, selected (and
 // coloured when it is short); the other pane takes the same text and
-// selection. The insertion is an edit as typing is. A drop is no copy: the
-// clipboard keeps what it holds.
+// selection. Rows dragged out of the list put in the XML of their element,
+// text and comment rows, as a list copy gives it. The insertion is an edit
+// as typing is. A drop is no copy: the clipboard keeps what it holds.
 void TextView::DropNodeOnPane(TextPane* pane, TextPane* other, const QString& reportName)
 {
     try {
@@ -339,12 +344,24 @@ void TextView::DropNodeOnPane(TextPane* pane, TextPane* other, const QString& re
             m_form.mbDragging = false;
             return;
         }
-        const TreeNode dragged = m_form.tvXML.SelectedItem();
-        if (!dragged) {
+        QString text;
+        WindowDrag rows;
+        if (ReadWindowDrag(m_dropData, kListItemsFormat, rows)) {
+            std::vector<ListClipItem> records;
+            NodeListView& list = *rows.window->listView;
+            for (const QString& key : rows.keys)
+                if (const ListItem row = list.ListView1->Find(key))
+                    records.push_back(list.RecordOf(row));
+            text = m_form.ListRecordsXML(records, rows.window.data());
+        } else {
+            const TreeNode dragged = m_form.tvXML.SelectedItem();
+            if (dragged)
+                text = GetTreeNodesXML(dragged, QStringLiteral("\t"));
+        }
+        if (text.isEmpty()) {
             m_form.mbDragging = false;
             return;
         }
-        const QString text = GetTreeNodesXML(dragged, QStringLiteral("\t"));
         const int at = pane->SelStart();
         pane->SetSelText(text);
         const int inserted = pane->SelStart() - at;

@@ -24,6 +24,7 @@
 class DocWindow;
 class QEvent;
 class QKeyEvent;
+class QMimeData;
 class QObject;
 class QPoint;
 class QWidget;
@@ -284,6 +285,9 @@ private:
     // Routes the drag events of a pane's viewport (textclipboard.cpp).
     void ConnectPaneDrops(TextPane* pane);
     void DropNodeOnPane(TextPane* pane, TextPane* other, const QString& reportName);
+    // The data of the drop being handled, while it is (a drag of list rows
+    // puts in their XML, any other the tree's selected node's).
+    const QMimeData* m_dropData = nullptr;
     QString ProcedureName(const char* procedure) const;
     void PaneSelChanged(TextPane* pane);
     void ChangeText(const QString& newText, const PaneContent* before, const TreeTextCache::Stretch* stretch);

@@ -155,6 +155,7 @@ TEST_F(TextClipboard, PasteFallsBackToCopiedListItemsInTheFirstPaneOnly)
     ASSERT_TRUE(a && b);
     const QString items = GetTreeNodesXML(a, QStringLiteral("\t")) + GetTreeNodesXML(b, QStringLiteral("\t"));
     const auto copyList = [&] {
+        w->tvXML.SetSelectedItem(Node(*w, QStringLiteral("r")));
         goClipSource = w;
         giClipKind = 2;
         gtListClip.assign(1, ListClipItem{});
@@ -172,6 +173,10 @@ TEST_F(TextClipboard, PasteFallsBackToCopiedListItemsInTheFirstPaneOnly)
         {"list items, second pane", true, copyList, QStringLiteral("[]")},
         {"a tree copy", false, [&] { copyList(); giClipKind = 1; }, QStringLiteral("[]")},
         {"list items whose window is gone", false, [&] { copyList(); goClipSource = nullptr; }, QStringLiteral("[]")},
+        // At the root of a document that has its element a list paste adds
+        // none of them, and the text holds none either.
+        {"list items at the root", false, [&] { copyList(); w->tvXML.SetSelectedItem(w->tvXML.Root()); },
+         QStringLiteral("[]")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,403 @@
+// The list's keys, mouse and drag and drop: its keyboard shortcuts, the drag
+// of the selected rows, the pop-up menu of a right click, and the drops of
+// tree nodes and list rows onto it.
+
+#include "listview/listview.h"
+
+#include "core/errorreporter.h"
+#include "core/nodekeys.h"
+#include "core/treetext.h"
+#include "docwindow/docwindow.h"
+#include "docwindow/dragdata.h"
+#include "docwindow/treeclipboard.h"
+#include "listview/listplacement.h"
+#include "mainwindow/frmmdimain.h"
+#include "mainwindow/menuflags.h"
+#include "platform/units.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPointer>
+#include <QTreeView>
+#include <cmath>
+#include <initializer_list>
+
+namespace {
+
+constexpr int16_t kElement = 1;
+constexpr int16_t kAttribute = 2;
+constexpr int16_t kText = 3;
+constexpr int16_t kCData = 4;
+constexpr int16_t kInstruction = 7;
+constexpr int16_t kComment = 8;
+constexpr int16_t kDocumentType = 10;
+
+constexpr int16_t kShiftCtrl = 2;
+constexpr int16_t vbKeyTab = 9;
+constexpr int16_t vbKeyReturn = 13;
+constexpr int16_t vbKeyRight = 39;
+constexpr int16_t vbKeyDelete = 46;
+constexpr int16_t vbKeyA = 65;
+constexpr int16_t vbKeyC = 67;
+constexpr int16_t vbKeyE = 69;
+constexpr int16_t vbKeyQ = 81;
+constexpr int16_t vbKeyR = 82;
+constexpr int16_t vbKeyV = 86;
+constexpr int16_t vbKeyW = 87;
+constexpr int16_t vbKeyX = 88;
+
+// The drag's state as the drag-over handler takes it.
+constexpr int16_t vbLeave = 1;
+
+// Disables the pop-up menu's items and their twins in the main menus.
+void Disable(frmMDIMain& main, std::initializer_list<const char*> names)
+{
+    static const QHash<QString, QString> twins = {
+        {QStringLiteral("mnuNewCNodeP"), QStringLiteral("mnuNewCNode")},
+        {QStringLiteral("mnuNewNodeP"), QStringLiteral("mnuNewNode")},
+        {QStringLiteral("mnuNewAttrP"), QStringLiteral("mnuNewAttr")},
+        {QStringLiteral("mnuNewNodeTextP"), QStringLiteral("mnuNewNodeText")},
+        {QStringLiteral("mnuNewCommentP"), QStringLiteral("mnuNewComment")},
+        {QStringLiteral("mnuEditP"), QStringLiteral("mnuEditName")},
+        {QStringLiteral("mnuEditAttrP"), QStringLiteral("mnuEditValue")},
+        {QStringLiteral("mnuCutP"), QStringLiteral("mnuEditCut")},
+        {QStringLiteral("mnuCopyP"), QStringLiteral("mnuEditCopy")},
+        {QStringLiteral("mnuDeleteP"), QStringLiteral("mnuDelete")},
+    };
+    for (const char* name : names) {
+        const QString item = QString::fromLatin1(name);
+        SetEnabledFlag(main.MenuItem(item), false);
+        SetEnabledFlag(main.MenuItem(twins.value(item)), false);
+    }
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ keys
+
+bool NodeListView::KeepsKey(int16_t KeyCode, int16_t Shift)
+{
+    // The Ctrl keys of the list's table run once, on their release, and
+    // not also as the menus' shortcuts.
+    if ((Shift & kShiftCtrl) == 0)
+        return false;
+    switch (KeyCode) {
+    case vbKeyA:
+    case vbKeyC:
+    case vbKeyE:
+    case vbKeyQ:
+    case vbKeyR:
+    case vbKeyV:
+    case vbKeyW:
+    case vbKeyX:
+    case vbKeyDelete:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void NodeListView::KeyDown(int16_t& KeyCode, int16_t Shift)
+{
+    m_keyDown = KeyCode;
+    m_keyDownShift = Shift;
+    ListView1_KeyDown(KeyCode, Shift);
+}
+
+void NodeListView::KeyUp(int16_t& KeyCode, int16_t Shift)
+{
+    // A key's release counts with the Ctrl key it went down with, so Ctrl
+    // let go first still counts.
+    if (KeyCode != 0 && KeyCode == m_keyDown) {
+        Shift |= int16_t(m_keyDownShift & kShiftCtrl);
+        m_keyDown = 0;
+    }
+    ListView1_KeyUp(KeyCode, Shift);
+}
+
+void NodeListView::ListView1_KeyUp(int16_t& KeyCode, int16_t Shift)
+{
+    try {
+        m_form.miPopupContext = 2;
+        const bool ctrl = (Shift & kShiftCtrl) != 0;
+        // Each row of the table is tried in turn.
+        if (KeyCode == vbKeyRight || KeyCode == vbKeyTab)
+            m_form.EditListViewAttribute();
+        if (KeyCode == vbKeyReturn)
+            m_form.tvXMLView->setFocus();
+        if (ctrl && KeyCode == vbKeyC)
+            m_form.CopyListViewItems();
+        if (ctrl && KeyCode == vbKeyV)
+            m_form.PasteListViewItems();
+        if (ctrl && KeyCode == vbKeyX) {
+            m_form.CopyListViewItems();
+            m_form.DeleteListViewItems();
+        }
+        if (KeyCode == vbKeyDelete)
+            m_form.DeleteListViewItems();
+        if (ctrl && KeyCode == vbKeyA)
+            m_form.SelectAllAtListView();
+        if (ctrl && KeyCode == vbKeyQ)
+            SetListViewStyle(lvwReport);
+        if (ctrl && KeyCode == vbKeyW)
+            SetListViewStyle(lvwIcon);
+        if (ctrl && KeyCode == vbKeyE)
+            SetListViewStyle(lvwList);
+        if (ctrl && KeyCode == vbKeyR)
+            SetListViewStyle(lvwSmallIcon);
+        m_form.ShowNodePath(nullptr, true);
+        m_form.miPopupContext = 2;
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral(".ListView1_KeyUp"));
+    }
+}
+
+// ------------------------------------------------------------ mouse
+
+void NodeListView::ListView1_MouseDown(int16_t Button, int16_t, float x, float y)
+{
+    m_form.miPopupContext = 2;
+    m_form.mbDragging = false;
+    m_pressed = Button == 1;
+    m_pressX = x;
+    m_pressY = y;
+}
+
+void NodeListView::ListView1_MouseMove(int16_t Button, int16_t, float x, float y)
+{
+    try {
+        if (m_form.mbDragging || Button != 1 || !m_pressed)
+            return;
+        // A press that moves less than the platform's drag distance is a
+        // click (measured as the views measure it, in pixels).
+        const int dx = TwipsToPixelsX(x) - TwipsToPixelsX(m_pressX);
+        const int dy = TwipsToPixelsY(y) - TwipsToPixelsY(m_pressY);
+        if (std::abs(dx) + std::abs(dy) <= QApplication::startDragDistance())
+            return;
+        ListControl& list = *ListView1;
+        // The selected row that the button went down on.
+        const ListItem item = GetSelectedItemAtPoint(list, m_pressX, m_pressY);
+        if (!item) {
+            m_dragIcon = false;
+            m_pressed = false;
+            return;
+        }
+        const int16_t type = item.SmallIcon();
+        if (type == kInstruction || type == 0) {
+            m_dragIcon = false;
+            m_pressed = false;
+            return;
+        }
+        // A highlight left over from a drag that ended elsewhere: cleared,
+        // and the drag begins at the next move.
+        const ListItem highlighted = list.DropHighlight();
+        const ListItem selected = list.SelectedItem();
+        if (highlighted && selected && highlighted.Key() == selected.Key()) {
+            list.SetDropHighlight({});
+            return;
+        }
+        m_pressed = false;
+        m_form.mbDragging = true;
+        m_dragIcon = true;
+        QStringList keys;
+        for (const ListItem& row : list.SelectedItems())
+            keys << row.Key();
+        // The platform's drag runs until the drop; with the button already
+        // up there is nothing to drag.
+        if (!(QGuiApplication::mouseButtons() & Qt::LeftButton))
+            return;
+        QPixmap picture;
+        try {
+            picture = m_form.ImageList1.Picture(int(type)).pixmap(16, 16);
+        } catch (...) {
+        }
+        QPointer<DocWindow> window(&m_form);
+        list.Drag(NewWindowDragData(kListItemsFormat, m_form, QStringLiteral("ListView1"), keys), picture);
+        // Dropped or abandoned, the drag is over.
+        if (window)
+            m_form.mbDragging = false;
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral(".ListView1_MouseMove"));
+    }
+}
+
+void NodeListView::ListView1_MouseUp(int16_t Button, int16_t Shift, float x, float y)
+{
+    try {
+        m_pressed = false;
+        mlListMouseX = int32_t(std::lround(x));
+        mlListMouseY = int32_t(std::lround(y));
+        m_form.miPopupContext = 2;
+        // The release after a drag of the list only clears its icon.
+        if (m_dragIcon) {
+            m_dragIcon = false;
+            return;
+        }
+        const bool selecting = (Shift & 3) != 0;
+        if (m_form.IsSchemaWindow()) {
+            m_form.DoMenu();
+            if (Button == 2)
+                frmMDIMain::Current().mnuXSD->popup(ListView1->mapToGlobal(QPoint(TwipsToPixelsX(x), TwipsToPixelsY(y))));
+            else if (!selecting && !m_form.mbDragging && ListView1->isEnabled())
+                ShowListViewTextBox(x, y);
+            m_form.miPopupContext = 2;
+            return;
+        }
+        if (Button == 2) {
+            ShowPopupMenu(x, y);
+            return;
+        }
+        // A selection click (Shift or Ctrl held) opens nothing.
+        if (m_form.mbDragging || selecting)
+            return;
+        m_form.ShowNodePath(nullptr, true);
+        if (ListView1->isEnabled())
+            ShowListViewTextBox(x, y);
+        m_form.miPopupContext = 2;
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral("@ListView1_MouseUp"));
+    }
+}
+
+void NodeListView::ShowPopupMenu(float x, float y)
+{
+    frmMDIMain& main = frmMDIMain::Current();
+    main.EnableAllPopupItem();
+    const TreeNode shown = m_form.tvXML.SelectedItem();
+    const int16_t shownType = shown ? GetKeyType(shown) : 0;
+    const bool root = shown && IsTreeRoot(shown);
+    const ListItem selected = ListView1->SelectedItem();
+    if (!selected) {
+        if (shownType == kComment || shownType == kInstruction || shownType == kText) {
+            Disable(main, {"mnuNewCNodeP", "mnuNewNodeP", "mnuNewAttrP", "mnuNewNodeTextP", "mnuNewCommentP", "mnuEditP"});
+        } else if (shownType == kElement && !root) {
+            Disable(main, {"mnuEditP", "mnuEditAttrP"});
+        } else {
+            // The root's list offers what the tree's root offers: a comment,
+            // and a child element while the document has none.
+            Disable(main, {"mnuNewNodeP", "mnuNewAttrP", "mnuNewNodeTextP", "mnuCutP", "mnuCopyP", "mnuDeleteP",
+                           "mnuEditP", "mnuEditAttrP"});
+            if (m_form.HaveElementNodeAtXMLRootLevel())
+                Disable(main, {"mnuNewCNodeP"});
+        }
+    } else {
+        switch (selected.SmallIcon()) {
+        case kElement:
+            if (root)
+                Disable(main, {"mnuNewNodeP", "mnuNewAttrP", "mnuNewNodeTextP"});
+            break;
+        case kAttribute:
+            Disable(main, {"mnuNewCNodeP"});
+            break;
+        default:
+            // A comment, instruction or text row, and a CDATA or document
+            // type row as a comment row.
+            Disable(main, {"mnuNewCNodeP", "mnuEditP", "mnuNewNodeTextP"});
+            if (root)
+                Disable(main, {"mnuNewNodeP", "mnuNewAttrP"});
+            break;
+        }
+    }
+    main.mnuPopup->popup(ListView1->mapToGlobal(QPoint(TwipsToPixelsX(x), TwipsToPixelsY(y))));
+}
+
+// ------------------------------------------------------------ drops
+
+bool NodeListView::AcceptsDrag(const QMimeData* Data)
+{
+    WindowDrag drag;
+    return ReadWindowDrag(Data, kTreeNodeFormat, drag) || ReadWindowDrag(Data, kListItemsFormat, drag);
+}
+
+void NodeListView::DragOver(const QMimeData*, QObject*, float x, float y, int16_t State)
+{
+    ListView1_DragOver(x, y, State);
+}
+
+void NodeListView::DragDrop(const QMimeData* Data, QObject*, float x, float y)
+{
+    WindowDrag drag;
+    if (ReadWindowDrag(Data, kTreeNodeFormat, drag) || ReadWindowDrag(Data, kListItemsFormat, drag))
+        ListView1_DragDrop(drag, x, y);
+}
+
+void NodeListView::ListView1_DragOver(float x, float y, int16_t State)
+{
+    try {
+        // Only drags of this program reach here (of this window's tree or
+        // list, or another window's).
+        ListView1->SetDropHighlight(State == vbLeave ? ListItem() : ListView1->HitTest(x, y));
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral(".ListView1_DragOver"));
+    }
+}
+
+void NodeListView::DropTreeNode(TreeNode dragged, TreeNode node)
+{
+    // A copy through the node's text, as a paste of it; the clipboard and
+    // the program's copy keep what they hold.
+    if (m_form.AddXMLText(GetTreeNodesXML(dragged, QStringLiteral("\t")), node, true, "dropped")) {
+        m_form.mbTreeChanged = true;
+        m_form.DoTree();
+    }
+}
+
+void NodeListView::ListView1_DragDrop(const WindowDrag& Source, float x, float y)
+{
+    try {
+        ListControl& list = *ListView1;
+        TreeStore& tree = m_form.tvXML;
+        const ListItem target = list.HitTest(x, y);
+        list.SetDropHighlight(target);
+        DocWindow* from = Source.window.data();
+        if (!from || Source.keys.isEmpty() || m_form.RefuseTreeEdit(false)) {
+            list.SetDropHighlight({});
+            m_form.mbDragging = false;
+            return;
+        }
+        // The node the list shows, as its rows tell it.
+        const QString listKey = GetCurrentListViewKey(true);
+        const TreeNode listNode = tree.Find(listKey);
+        if (Source.control == QStringLiteral("tvXML")) {
+            const TreeNode dragged = from->tvXML.Find(Source.keys.first());
+            const bool itself = from == &m_form && Source.keys.first() == listKey;
+            if (!target) {
+                // The node the list shows dropped on the list: nothing at all.
+                if (itself)
+                    return;
+                if (dragged && listNode)
+                    DropTreeNode(dragged, listNode);
+            } else if (dragged && !itself) {
+                if (target.SmallIcon() == kElement) {
+                    if (const TreeNode node = tree.Find(target.Key()))
+                        DropTreeNode(dragged, node);
+                } else if (listNode && GetKeyType(listNode) == kElement) {
+                    DropTreeNode(dragged, listNode);
+                }
+            }
+        } else if (Source.control == QStringLiteral("ListView1") && target) {
+            // Rows dropped on one of themselves change nothing.
+            const bool onItself = from == &m_form && Source.keys.contains(target.Key());
+            if (!onItself) {
+                std::vector<ListClipItem> records;
+                ListControl& fromList = *from->listView->ListView1;
+                for (const QString& key : Source.keys)
+                    if (const ListItem row = fromList.Find(key))
+                        records.push_back(from->listView->RecordOf(row));
+                // Onto an element row the rows go into that element, onto
+                // any other row into the node the list shows.
+                const TreeNode into = target.SmallIcon() == kElement ? tree.Find(target.Key()) : listNode;
+                if (into && !records.empty()) {
+                    tree.SetSelectedItem(into);
+                    PasteRecords(records, from);
+                }
+            }
+        }
+        if (ListView1)
+            ListView1->SetDropHighlight({});
+        m_form.mbDragging = false;
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral(".ListView1_DragDrop"));
+    }
+}
