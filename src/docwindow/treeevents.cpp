@@ -136,11 +136,21 @@ public:
         if (watched != view)
             return false;
         switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            // The clipboard keys run once, on their release (the Edit menu's
+            // shortcuts would paste a second time).
+            if (IsClipboardKey(static_cast<QKeyEvent*>(event))) {
+                event->accept();
+                return true;
+            }
+            return false;
         case QEvent::KeyPress: {
             // The view moves its selection first; the menu state then
-            // follows the node that is selected.
+            // follows the node that is selected. The view makes nothing of
+            // its own of the clipboard keys.
             auto* e = static_cast<QKeyEvent*>(event);
-            static_cast<QObject*>(view)->event(event);
+            if (!IsClipboardKey(e))
+                static_cast<QObject*>(view)->event(event);
             int16_t key = KeyCodeOf(e);
             m_form.tvXML_KeyDown(key, ShiftOf(e->modifiers()));
             return true;

@@ -59,13 +59,6 @@ constexpr int16_t kShiftCtrl = 2;
 
 void Report(const char* procedure) { ReportCurrentError(QStringLiteral("frmSXMLEdit@") + QLatin1String(procedure)); }
 
-// Ctrl+C, Ctrl+X or Ctrl+V: the compact view's own key commands.
-bool IsClipboardKey(const QKeyEvent* e)
-{
-    const int key = e->key();
-    return (e->modifiers() & Qt::ControlModifier) && (key == Qt::Key_C || key == Qt::Key_X || key == Qt::Key_V);
-}
-
 // The sample tree's in-place editor: the label-edit handlers decide whether
 // an edit opens and what it commits. A node that is still without a name
 // when its editor closes (Esc, an empty or refused name) has no declaration

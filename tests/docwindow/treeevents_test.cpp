@@ -30,6 +30,7 @@
 #include <QToolTip>
 #include <QHelpEvent>
 #include <QTreeView>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -578,4 +579,20 @@ TEST(TreeEvents, ARefusedRenameOfTheDocumentTypeKeepsItsCaption)
     EXPECT_EQ(Responder().Messages().size(), 1);  // the name rule
     w->DoTree();
     EXPECT_EQ(w->rtxtXML->Text(), text);
+}
+
+TEST(TreeEvents, TheClipboardKeysRunOnceWhileTheMenusHaveThemToo)
+{
+    MainWindowHolder holder;
+    DocWindow* w = OpenTestWindow(false, QStringLiteral("new1.xml"), QStringLiteral("<r><a x=\"1\"/><b/></r>"));
+    w->tvXMLView->expandAll();
+    w->tvXMLView->setFocus();
+    ClickNode(w, Node(*w, QStringLiteral("a")));
+    QTest::keyClick(w->tvXMLView, Qt::Key_C, Qt::ControlModifier);
+    ClickNode(w, Node(*w, QStringLiteral("b")));
+    ASSERT_TRUE(Enabled(holder.main(), "mnuEditPaste"));
+    const int32_t steps = w->iUndoPointer;
+    QTest::keyClick(w->tvXMLView, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w->rtxtXML->Text().count(QStringLiteral("<a x=")), 2) << w->rtxtXML->Text().toStdString();
+    EXPECT_EQ(w->iUndoPointer, steps + 1);
 }
