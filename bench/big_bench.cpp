@@ -26,10 +26,38 @@
 #include <QTreeView>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <libxml/parser.h>
 
 namespace {
+
+// With QN_PERF_CTL naming perf's control pipe (perf record --control
+// fifo:<pipe> -D -1), only the timed steps are recorded.
+void Profile(bool on)
+{
+    static FILE* control = [] {
+        const QByteArray path = qgetenv("QN_PERF_CTL");
+        return path.isEmpty() ? nullptr : std::fopen(path.constData(), "w");
+    }();
+    if (control) {
+        std::fputs(on ? "enable\n" : "disable\n", control);
+        std::fflush(control);
+    }
+}
+
+// Timing resumed and paused together with the profile.
+void Resume(benchmark::State& state)
+{
+    state.ResumeTiming();
+    Profile(true);
+}
+
+void Pause(benchmark::State& state)
+{
+    Profile(false);
+    state.PauseTiming();
+}
 
 // The documents are written once into the folder QN_BENCH_DIR names (run_big.sh
 // makes one for the run and writes them from a process of their own, so that
@@ -131,9 +159,9 @@ void TypeFirstKey(benchmark::State& state)
         w->rtxtXML->SetSelStart(200);
         QApplication::processEvents();
         const int length = w->rtxtXML->TextLength();
-        state.ResumeTiming();
+        Resume(state);
         TypeKey(w->rtxtXML);
-        state.PauseTiming();
+        Pause(state);
         if (w->rtxtXML->TextLength() != length + 1 || w->rtxtXML2->TextLength() != length + 1)
             state.SkipWithError("the key did not reach both panes");
         Close(w);
@@ -154,8 +182,10 @@ void TypeKeys(benchmark::State& state)
         TypeKey(w->rtxtXML);
         const int length = w->rtxtXML->TextLength();
         const auto start = std::chrono::steady_clock::now();
+        Profile(true);
         for (int i = 0; i < 100; ++i)
             TypeKey(w->rtxtXML, QChar(u'a' + i % 26));
+        Profile(false);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(took.count() / 100);
         if (w->rtxtXML->TextLength() != length + 100 || w->rtxtXML2->TextLength() != length + 100)
@@ -170,12 +200,13 @@ void Open50Text(benchmark::State& state)
     const QString path = Document50();
     BenchEnv();  // the main window
     for (auto _ : state) {
+        Profile(true);
         DocWindow* w = nullptr;
         OpenFile(path, w);
         if (w)
             w->SelectTab(QStringLiteral("textview"));
         QApplication::processEvents();
-        state.PauseTiming();
+        Pause(state);
         if (!w || w->tvXML.Count() < 2)
             state.SkipWithError("the document did not open");
         if (w)
@@ -211,26 +242,26 @@ void LongLine(benchmark::State& state, LongLineStep timed)
             break;
         const QString before = w->rtxtXML->Text();
         if (timed == LongLineStep::Key)
-            state.ResumeTiming();
+            Resume(state);
         TypeKey(w->rtxtXML);
         if (timed == LongLineStep::Key)
-            state.PauseTiming();
+            Pause(state);
         if (w->rtxtXML->TextLength() != before.size() + 1)
             state.SkipWithError("the key did not reach the pane");
         if (timed == LongLineStep::Leave)
-            state.ResumeTiming();
+            Resume(state);
         w->tvXMLView->setFocus();
         QApplication::processEvents();
         if (timed == LongLineStep::Leave)
-            state.PauseTiming();
+            Pause(state);
         if (w->mbTextChange || !w->textView->FirstFocusDone())
             state.SkipWithError("leaving the pane did not parse the text");
         if (timed == LongLineStep::Undo)
-            state.ResumeTiming();
+            Resume(state);
         w->rUndo();
         QApplication::processEvents();
         if (timed == LongLineStep::Undo)
-            state.PauseTiming();
+            Pause(state);
         if (w->rtxtXML->Text() != before)
             state.SkipWithError("the undo did not bring the text back");
         Close(w);

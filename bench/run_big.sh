@@ -17,11 +17,11 @@ QN_BENCH_DIR="$(mktemp -d)"
 export QN_BENCH_DIR
 trap 'rm -rf "$QN_BENCH_DIR"' EXIT
 
-run() { "$bin" --benchmark_format=json --benchmark_filter="^$1\$" 2>/dev/null; }
+run() { "$bin" --benchmark_format=json --benchmark_filter="^$1/" 2>/dev/null; }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 field() { jq -r ".benchmarks[0].$1 // empty" <<<"$2"; }
 
-run "big/prepare" >/dev/null
+"$bin" --benchmark_filter="^big/prepare" >/dev/null 2>&1
 
 # case name, yardstick, what the issue asks (a ratio to the yardstick)
 cases=(
