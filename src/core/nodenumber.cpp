@@ -228,16 +228,21 @@ void NodeNumberIndex::BuildText(const QString& text)
 
 int32_t NodeNumberIndex::NodeNumAt(const QString& text, int32_t position)
 {
+    return NodeNumAt(text.size(), [&text] { return text; }, position);
+}
+
+int32_t NodeNumberIndex::NodeNumAt(qsizetype size, const std::function<QString()>& text, int32_t position)
+{
     if (position < 0)
         return 0;
-    if (!m_textValid || m_textSize != text.size())
-        BuildText(text);
+    if (!m_textValid || m_textSize != size)
+        BuildText(text());
     if (position == 0 || m_blank)
         return 0;
     // The openings before the position; a "</" whose "/" lies at the position
     // itself counts its "<" as an opening, as the count over the first
     // `position` characters does.
-    const int32_t p = int32_t(std::min<qsizetype>(position, text.size()));
+    const int32_t p = int32_t(std::min<qsizetype>(position, size));
     int32_t count = int32_t(std::lower_bound(m_openings.begin(), m_openings.end(), p) - m_openings.begin());
     if (std::binary_search(m_closings.begin(), m_closings.end(), p - 1))
         ++count;

@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // The number of non-text nodes below `node` at any depth (itself not counted).
@@ -39,6 +40,9 @@ public:
     // GetNodeNumByTextPosition(text, position), for the text last given since
     // InvalidateText.
     int32_t NodeNumAt(const QString& text, int32_t position);
+    // The same for a text of `size` characters read by `text` only when the
+    // tables are to be built.
+    int32_t NodeNumAt(qsizetype size, const std::function<QString()>& text, int32_t position);
     // GetNodeByNumber(number, top), without the report of an error.
     TreeNode NodeByNumber(int32_t number, TreeNode top);
     void InvalidateText() { m_textValid = false; }

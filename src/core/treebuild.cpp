@@ -30,7 +30,8 @@ private:
     TreeStore& m_tree;
 };
 
-QString PaneText(const TextPane* pane) { return pane ? pane->Text() : QString(); }
+// Whether the pane is missing or holds blanks only.
+bool PaneBlank(const TextPane* pane) { return !pane || pane->IsBlank(); }
 
 // The parser hands line breaks inside values over as LF; the document's text
 // has CR LF, so a value keeps the breaks the text view shows and writes. A CR
@@ -406,7 +407,7 @@ void ShowParseFailure(const QString& text, DocForm& form, const XmlDocument& doc
     TreeNode root = form.tvXML.Root();
     if (root && root.Text() != DocumentName(form))
         root.SetText(DocumentName(form));
-    if (Trim(PaneText(form.rtxtXML)).isEmpty() && form.rtxtXML) {
+    if (PaneBlank(form.rtxtXML) && form.rtxtXML) {
         form.bControlChange = true;
         form.rtxtXML->SetText(text);
         if (form.rtxtXML2)
@@ -676,7 +677,7 @@ XmlNode XMLToTree(const QString& text, DocForm& form, int32_t nodeNumber)
         if (ParseIntoTree(text, form, false, doc)) {
             result = doc.DocumentElement();
             doc.Release();
-            if (Trim(PaneText(form.rtxtXML)).isEmpty() && form.SelectedTabKey() == QStringLiteral("textview"))
+            if (PaneBlank(form.rtxtXML) && form.SelectedTabKey() == QStringLiteral("textview"))
                 form.TreeChangeTextView();
             SelectByNumber(form, nodeNumber);
         } else {

@@ -496,7 +496,7 @@ void OneRegeneration::Finish()
     if (m_window.textView->ReleaseRegeneration())
         m_window.RegenerateText();
 }
-void DocWindow::TextParsed(const QString& text) { textView->TextParsed(text); }
+void DocWindow::TextParsed() { textView->TextParsed(rtxtXML); }
 void DocWindow::SplitTextViewHalf() { textView->SplitTextViewHalf(); }
 void DocWindow::SetRichText(const QString& i_sText) { textView->SetRichText(i_sText); }
 void DocWindow::NavToNodeRelatedText() { textView->NavToNodeRelatedText(); }

@@ -115,8 +115,8 @@ void frmSXMLEdit::Form_Activate()
         main.SetToolBar();
         ExpandRoot();
         TakeDocumentName();
-        if (rtxtXML->Text() != msOpenText && msOpenText.isEmpty())
-            msOpenText = rtxtXML->Text();
+        if (msOpenText.isEmpty() && !msOpenText.Matches(rtxtXML))
+            msOpenText.Take(rtxtXML);
         ShowAddress(main);
         ShowCaretPlace();
         // The root is selected only now: the menus follow the view in use.

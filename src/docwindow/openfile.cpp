@@ -65,18 +65,18 @@ void OpenFile(const QString& path, DocWindow*& window)
                 // the baseline, the save after the parse does not write the
                 // file back (each write would add a line break to it).
                 if (IsDrivePath(sPath))
-                    window->msOpenText = window->rtxtXML->Text();
+                    window->msOpenText.Take(window->rtxtXML);
                 SXMLToTree(text, *window, 0);
-                window->TextParsed(text);
+                window->TextParsed();
                 window->ShowNodePath(&StatusBar1());
             } else {
                 const XmlNode root = XMLToTree(text, *window, 0);
-                window->TextParsed(text);
+                window->TextParsed();
                 window->ShowNodePath(&StatusBar1());
                 if (auto* active = dynamic_cast<frmXMLEdit*>(ActiveForm()))
                     active->ShowSchemaOrDTD(root);
             }
-            window->msOpenText = window->rtxtXML->Text();
+            window->msOpenText.Take(window->rtxtXML);
             window->bLoaded = true;
             return;
         }

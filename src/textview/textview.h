@@ -10,6 +10,7 @@
 
 #include "core/nodenumber.h"
 #include "core/treetext.h"
+#include "platform/textbaseline.h"
 #include "platform/textpane.h"
 #include "platform/units.h"
 #include "platform/xmldom.h"
@@ -49,7 +50,7 @@ public:
     bool FirstFocusDone() const { return mbParsedTextSet; }
     // The baseline: the text as it stood after the last parse of a focus
     // loss, or when a pane first got the focus (msParsedText).
-    const QString& ParsedText() const { return msParsedText; }
+    const TextBaseline& ParsedText() const { return msParsedText; }
 
     // TreeChangeTextView / TreeChangeTextViewS: the text anew from the tree,
     // written into the focused pane as one whole-text step when it differs
@@ -91,10 +92,11 @@ public:
     void rRedo();
     // A typing step from the pane's change (the pane's change handler).
     void RecordTextChangeForUndo(TextPane* pane, const TextPane::EditJournal& journal);
-    // The tree was just built from this text by a parse that succeeded: the
-    // text is well-formed, so the first text written from the tree after it
-    // needs only the part that differs checked.
-    void TextParsed(const QString& text);
+    // The tree was just built from the pane's text by a parse (goParseError
+    // tells whether it succeeded): a text that parsed is well-formed, so the
+    // first text written from the tree after it needs only the part that
+    // differs checked; one that failed is held (see below).
+    void TextParsed(const TextPane* pane);
     // Text that does not parse, held in the panes: the tree was not built
     // from it (a failed parse of an edit, or a document that opened so).
     // While it is held, nothing writes the text anew from the tree, which
@@ -110,6 +112,8 @@ public:
     // known without parsing for the text the tree was built from, the text
     // last written from the tree and checked, and the unparsed text held.
     std::optional<XmlParseError> ErrorOfText(const QString& text);
+    // The same for the pane's text, `text` (read already).
+    std::optional<XmlParseError> ErrorOfText(const TextPane* pane, const QString& text);
     // The text the tree was last written to, kept with what it needs to
     // write only the changed part next time; it follows the window's tree.
     TreeTextCache& TextCache() { return m_cache; }
@@ -164,6 +168,11 @@ public:
     // GetNodeNumByTextPosition for the panes' text, from a table kept until
     // the text changes.
     int32_t NodeNumAt(const QString& text, int32_t position) { return m_numbers.NodeNumAt(text, position); }
+    // The same for a pane's text, read only when the tables are made again.
+    int32_t NodeNumAt(const TextPane* pane, int32_t position)
+    {
+        return m_numbers.NodeNumAt(pane->TextLength(), [pane] { return pane->Text(); }, position);
+    }
     // A key pressed in a pane, before the pane sees it (editkeys.cpp): the
     // text view becomes the view in use and the pane the pane in use; Tab and
     // Shift+Tab indent and outdent; with Control held, Insert (XML windows:
@@ -315,15 +324,22 @@ private:
     TextStatus mtPrevStatus;
     TextStatus mtCurStatus;
     TreeTextCache m_cache;
-    QString m_parsedText;        // the text the tree was last built from, well-formed
+    std::optional<TextBaseline> m_parsedText;  // the text the tree was last built from, well-formed
     bool m_copyingStep = false;  // a typing step goes into the other pane
     bool mbParsedTextSet = false;
-    QString msParsedText;
+    TextBaseline msParsedText;
     bool m_parsing = false;      // a parse of a focus loss runs
     struct UnparsedText {
-        QString text;
+        TextBaseline text;
         XmlParseError error;
     };
+    // The revision of the panes' text when it was the text the tree was
+    // last written to (m_cache's): then that text stands for the pane's,
+    // which is not read.
+    quint64 m_keptRevision = 0;
+    bool ShowsKeptText(const TextPane* pane) const;
+    // The pane's text: the text kept when the pane shows it.
+    QString ShownText(const TextPane* pane) const;
     std::optional<UnparsedText> m_unparsed;  // see HoldsUnparsedText
     // A regeneration met while unparsed text is held: the panes keep it and
     // the user learns that the tree's change did not reach the text.
