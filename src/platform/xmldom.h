@@ -78,6 +78,7 @@ struct XmlParseError {
 
 namespace xmldetail {
 struct DocData;
+struct ParseText;
 }
 
 class XmlDocument;
@@ -212,6 +213,9 @@ public:
     // text before its first character data): only the document's tree can
     // give that document (StreamNeedsTree()).
     bool StreamXml(const QString& text, XmlStreamSink& sink);
+    // The same parse of a text given as its UTF-8 bytes (valid UTF-8): the
+    // parser reads them where they are.
+    bool StreamXmlUtf8(const QByteArray& utf8, XmlStreamSink& sink);
     bool StreamNeedsTree() const;
     bool IsLoaded() const;
 
@@ -237,6 +241,7 @@ public:
 private:
     friend class XmlNode;
     explicit XmlDocument(std::shared_ptr<xmldetail::DocData> d) : m_d(std::move(d)) {}
+    bool Stream(const xmldetail::ParseText& source, XmlStreamSink& sink);
     std::shared_ptr<xmldetail::DocData> m_d;
 };
 
