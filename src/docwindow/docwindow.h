@@ -37,6 +37,7 @@ class BrowserView;
 class frmMDIMain;
 class StatusBarModel;
 struct PaneContent;
+struct DocumentText;
 class XmlDocument;
 class XmlNode;
 struct DocumentPlace;
@@ -293,6 +294,7 @@ public:
     void SplitTextViewHalf();
     void TreeToTextView();
     void SetRichText(const QString& i_sText);
+    void SetRichText(const DocumentText& text);
     void NavToNodeRelatedText();
     bool IsAddingNewNode();
     // Text edited in a pane that keeps the focus is parsed into the tree

@@ -47,6 +47,11 @@ bool frmMDIMain::HaveSameNameForm(const QString& i_sFileName, bool i_bSetFocus, 
 
 void frmMDIMain::NewXMLFile(const QString& i_sXML, const QString& i_sFileName)
 {
+    NewXMLFile(DocumentText(i_sXML), i_sFileName);
+}
+
+void frmMDIMain::NewXMLFile(const DocumentText& i_sXML, const QString& i_sFileName)
+{
     try {
         QString name;
         if (Trim(i_sFileName).isEmpty())
@@ -61,7 +66,7 @@ void frmMDIMain::NewXMLFile(const QString& i_sXML, const QString& i_sFileName)
         gsCurrentFile = name;
         window->Tag = name;
         window->SetCaption(name);
-        if (!i_sXML.isEmpty()) {
+        if (!i_sXML.IsEmpty()) {
             // A named text was read from its file or URL: saves keep its line
             // breaks, and a file's UTF-8 byte-order mark.
             if (!Trim(i_sFileName).isEmpty()) {

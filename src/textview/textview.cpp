@@ -748,6 +748,27 @@ void TextView::TreeToTextView()
     }
 }
 
+void TextView::SetRichText(const DocumentText& text)
+{
+    if (!text.isUtf8) {
+        SetRichText(text.text);
+        return;
+    }
+    const bool before = m_form.bControlChange;
+    try {
+        KeepStepsAtThePointer();
+        m_form.bControlChange = true;
+        TextPane* pane = FocusedPane();
+        pane->SetTextUtf8(text.utf8);
+        if (!m_form.IsSchemaWindow())
+            GetTextSizeLevel(pane->TextLength(), m_form.miTextSizeLevel);
+        m_form.SetTreeXMLColor();
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral("@SetRichText"));
+    }
+    m_form.bControlChange = before;
+}
+
 void TextView::SetRichText(const QString& text)
 {
     const bool before = m_form.bControlChange;

@@ -11,6 +11,7 @@
 #include "core/nodenumber.h"
 #include "core/treetext.h"
 #include "platform/textbaseline.h"
+#include "platform/textcodec.h"
 #include "platform/textpane.h"
 #include "platform/units.h"
 #include "platform/xmldom.h"
@@ -71,6 +72,9 @@ public:
     void TreeToTextView();
     // Puts a text into the panes (coloured), without a step.
     void SetRichText(const QString& text);
+    // The same for a document's text as read: its UTF-8 bytes go into the
+    // pane as they are.
+    void SetRichText(const DocumentText& text);
     // Puts the focused pane's caret on the selected node's opening, with the
     // "<" selected: where the node is on the screen already, the pane stays
     // as it is; otherwise the node's line comes in at the pane's top.
