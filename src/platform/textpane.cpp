@@ -270,8 +270,7 @@ QString Decoded(const std::vector<QByteArrayView>& pieces)
     qsizetype bytes = 0;
     for (const QByteArrayView& p : pieces)
         bytes += p.size();
-    QString out;
-    out.resize(bytes);
+    QString out(bytes, Qt::Uninitialized);
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
     QChar* at = out.data();
     for (const QByteArrayView& p : pieces)
@@ -1552,9 +1551,9 @@ void TextPane::LoadText(const QByteArray& bytes, int length, bool journal, bool 
 
 // A new document each time: a smaller text does not keep the room of a
 // larger one before it, and a large text without colours takes none.
-void TextPane::FillDocument(const std::vector<QByteArrayView>& pieces, bool styled)
+void TextPane::FillDocument(const std::vector<QByteArrayView>& pieces, bool styled, qsizetype coming)
 {
-    qsizetype bytes = 0;
+    qsizetype bytes = coming;
     for (const QByteArrayView& p : pieces)
         bytes += p.size();
     const bool uncoloured = !styled && bytes >= kUncolouredFrom;
@@ -1568,7 +1567,8 @@ void TextPane::FillDocument(const std::vector<QByteArrayView>& pieces, bool styl
     // rather than line by line as it goes in.
     for (const QByteArrayView& p : pieces)
         Sci(Sc::SCI_APPENDTEXT, static_cast<unsigned long>(p.size()), reinterpret_cast<long>(p.data()));
-    Sci(Sc::SCI_ALLOCATELINECHARACTERINDEX, kIndex);
+    if (coming == 0)
+        Sci(Sc::SCI_ALLOCATELINECHARACTERINDEX, kIndex);
     m_stylesNone = uncoloured;
     m_styled = false;
 }
@@ -1667,6 +1667,26 @@ void TextPane::TakeHeldText() const
         m_lead->m_follower = nullptr;
         m_lead->DropLog();
         m_lead = nullptr;
+    } else if (m_heldBytes.size() >= kUncolouredFrom && m_heldBytes.isDetached()) {
+        // A large text of the pane's own goes in from its end a piece at a
+        // time, each piece let go once in: the widget's copy grows as the
+        // held one shrinks.
+        QByteArray bytes = std::move(m_heldBytes);
+        m_heldBytes = QByteArray();
+        self->m_settingText = true;
+        self->FillDocument({}, false, bytes.size());
+        constexpr qsizetype kPiece = qsizetype(1) << 20;
+        while (!bytes.isEmpty()) {
+            qsizetype from = std::max<qsizetype>(0, bytes.size() - kPiece);
+            while (from > 0 && (IsContinuation(bytes[from]) || (bytes[from] == '\n' && bytes[from - 1] == '\r')))
+                --from;
+            Sci(Sc::SCI_SETTARGETRANGE, 0, 0);
+            Sci(Sc::SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size() - from),
+                reinterpret_cast<long>(bytes.constData() + from));
+            bytes.truncate(from);
+            bytes.squeeze();
+        }
+        Sci(Sc::SCI_ALLOCATELINECHARACTERINDEX, kIndex);
     } else {
         // The document may hold an older text: only where they differ changes.
         const QByteArray bytes = std::move(m_heldBytes);

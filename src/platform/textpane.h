@@ -332,7 +332,9 @@ private:
     void Pieces(std::vector<QByteArrayView>& pieces, QByteArray& storage) const;
     // A new document for a whole text: with room to grow, and without room
     // for colours when it is large and `styled` is false.
-    void FillDocument(const std::vector<QByteArrayView>& pieces, bool styled);
+    // `coming`: bytes the caller puts in itself (then the UTF-16 line index
+    // is the caller's to make, once they are in).
+    void FillDocument(const std::vector<QByteArrayView>& pieces, bool styled, qsizetype coming = 0);
     // Settings that live with the document, for each new one.
     void SetUpDocument();
     // A document that keeps no colours is exchanged for one that does.

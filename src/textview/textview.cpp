@@ -1086,15 +1086,17 @@ void TextView::ParsePaneText(TextPane* pane, const std::function<bool()>& failed
         const TreeNode selected = m_form.tvXML.SelectedItem();
         key = selected ? selected.Key() : QString();
     });
-    // Nothing is done with a text that could not be read.
+    // Nothing is done with a text that could not be read. The text itself
+    // is read only to be parsed.
     bool read = false;
+    int length = 0;
     step([&] {
-        text = pane->Text();
+        length = pane->TextLength();
         read = true;
     });
     if (!read)
         return;
-    if (text.isEmpty()) {
+    if (length == 0) {
         // The tree keeps its root alone. The empty text is the baseline, so
         // that a text typed in again is parsed again.
         step([&] {
@@ -1117,10 +1119,11 @@ void TextView::ParsePaneText(TextPane* pane, const std::function<bool()>& failed
         second = PaneState{rtxtXML2->SelStart(), rtxtXML2->SelLength(), {}, false};
         kept = true;
     });
-    step([&] { number = NodeNumAt(text, pane->SelStart()); });
+    step([&] { number = NodeNumAt(pane, pane->SelStart()); });
     if (!go)
         return;
     if (!msParsedText.Matches(pane) && m_form.mbTextChange) {
+        step([&] { text = pane->Text(); });
         step([&] {
             Parsing parsing(m_parsing);
             // The text parsed is the one in question now; a failure holds it again.
