@@ -11,6 +11,7 @@
 
 #include "core/docform.h"
 #include "platform/files.h"
+#include "platform/textcodec.h"
 #include "platform/imagelist.h"
 #include "platform/textbaseline.h"
 #include "platform/units.h"
@@ -37,7 +38,6 @@ class BrowserView;
 class frmMDIMain;
 class StatusBarModel;
 struct PaneContent;
-struct DocumentText;
 class XmlDocument;
 class XmlNode;
 struct DocumentPlace;
@@ -192,8 +192,9 @@ public:
     float mfDragStartX = 0;     // the last press on the tree, twips
     float mfDragStartY = 0;
     bool TreeHasDragIcon() const { return m_treeDragIcon; }
-    // Parses text into the tree (XMLToTree or SXMLToTree).
-    virtual void LoadText(const QString& text, int32_t nodeNumber) = 0;
+    // Parses text into the tree (XMLToTree or SXMLToTree); a text given as
+    // its UTF-8 bytes is parsed where it is.
+    virtual void LoadText(const DocumentText& text, int32_t nodeNumber) = 0;
     // After a parse of the first pane's text into the tree (by LoadText or a
     // loader of its own): when it succeeded, the text view knows that text to
     // be well-formed; when it failed, the text view holds it.

@@ -90,7 +90,7 @@ void frmXMLEdit::Form_Activate()
     }
 }
 
-void frmXMLEdit::LoadText(const QString& text, int32_t nodeNumber) { XMLToTree(text, *this, nodeNumber); }
+void frmXMLEdit::LoadText(const DocumentText& text, int32_t nodeNumber) { XMLToTree(text, *this, nodeNumber); }
 
 bool frmXMLEdit::TreeChangeTextView() { return textView->TreeChangeTextView(); }
 
@@ -170,7 +170,10 @@ void frmSXMLEdit::ExpandRoot()
     }
 }
 
-void frmSXMLEdit::LoadText(const QString& text, int32_t nodeNumber) { SXMLToTree(text, *this, nodeNumber); }
+void frmSXMLEdit::LoadText(const DocumentText& text, int32_t nodeNumber)
+{
+    SXMLToTree(text.ToString(), *this, nodeNumber);
+}
 
 bool frmSXMLEdit::TreeChangeTextViewS() { return textView->TreeChangeTextView(); }
 

@@ -1123,12 +1123,17 @@ void TextView::ParsePaneText(TextPane* pane, const std::function<bool()>& failed
     if (!go)
         return;
     if (!msParsedText.Matches(pane) && m_form.mbTextChange) {
-        step([&] { text = pane->Text(); });
+        // The pane's own bytes go to the parser.
+        DocumentText bytes;
+        step([&] {
+            bytes.utf8 = pane->TextUtf8();
+            bytes.isUtf8 = true;
+        });
         step([&] {
             Parsing parsing(m_parsing);
             // The text parsed is the one in question now; a failure holds it again.
             m_unparsed.reset();
-            m_form.LoadText(text, number);
+            m_form.LoadText(bytes, number);
         });
         step([&] {
             TextParsed(pane);
