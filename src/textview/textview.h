@@ -175,7 +175,7 @@ public:
     // The same for a pane's text, read only when the tables are made again.
     int32_t NodeNumAt(const TextPane* pane, int32_t position)
     {
-        return m_numbers.NodeNumAt(pane->TextLength(), [pane] { return pane->Text(); }, position);
+        return m_numbers.NodeNumAtUtf8(pane->TextLength(), [pane] { return pane->TextUtf8(); }, position);
     }
     // A key pressed in a pane, before the pane sees it (editkeys.cpp): the
     // text view becomes the view in use and the pane the pane in use; Tab and
