@@ -265,6 +265,18 @@ int32_t NodeNumberIndex::NodeNumAtUtf8(qsizetype size, const std::function<QByte
     return Lookup(size, position);
 }
 
+int32_t NodeNumberIndex::TextPositionOfUtf8(qsizetype size, const std::function<QByteArray()>& utf8,
+                                            int32_t number)
+{
+    if (number <= 0)
+        return 0;
+    if (!m_textValid || m_textSize != size)
+        BuildUtf8(utf8(), size);
+    if (m_blank || std::size_t(number) > m_openings.size())
+        return 0;
+    return m_openings[std::size_t(number - 1)] + 1;
+}
+
 int32_t NodeNumberIndex::Lookup(qsizetype size, int32_t position) const
 {
     if (position == 0 || m_blank)

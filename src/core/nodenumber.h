@@ -47,6 +47,8 @@ public:
     // The same for a text read as its UTF-8 bytes (`size`: its characters,
     // in UTF-16 units).
     int32_t NodeNumAtUtf8(qsizetype size, const std::function<QByteArray()>& utf8, int32_t position);
+    // GetTextPositionByNodeNum(text, number) from the same table.
+    int32_t TextPositionOfUtf8(qsizetype size, const std::function<QByteArray()>& utf8, int32_t number);
     // GetNodeByNumber(number, top), without the report of an error.
     TreeNode NodeByNumber(int32_t number, TreeNode top);
     void InvalidateText() { m_textValid = false; }

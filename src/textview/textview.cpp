@@ -817,12 +817,15 @@ void TextView::NavToNodeRelatedText()
             return;
         }
         pane->SetTag(selected.Key());
-        const QString text = ShownText(pane);
         // Found from the lengths of the text last written from the tree when
-        // that is the text shown; counted in the text otherwise.
-        int32_t position = m_cache.OpeningPosition(selected, text);
+        // that is the text shown; counted in the text otherwise (from the
+        // pane's bytes, without a decoded copy of its text).
+        int32_t position = 0;
+        const QString& kept = m_cache.KeptText();
+        if (!kept.isNull() && kept.size() == pane->TextLength())
+            position = m_cache.OpeningPosition(selected, ShownText(pane));
         if (position == 0)
-            position = GetTextPositionByNodeNum(text, GetBeforeNodeNumber(selected));
+            position = TextPositionOf(pane, GetBeforeNodeNumber(selected));
         const int32_t target = std::abs(position - 1);
         // A node on the screen stays where it is; another comes in at the top.
         if (!pane->LineShown(pane->GetLineFromChar(target)))

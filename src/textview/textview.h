@@ -177,6 +177,11 @@ public:
     {
         return m_numbers.NodeNumAtUtf8(pane->TextLength(), [pane] { return pane->TextUtf8(); }, position);
     }
+    // GetTextPositionByNodeNum for a pane's text, from the same table.
+    int32_t TextPositionOf(const TextPane* pane, int32_t number)
+    {
+        return m_numbers.TextPositionOfUtf8(pane->TextLength(), [pane] { return pane->TextUtf8(); }, number);
+    }
     // A key pressed in a pane, before the pane sees it (editkeys.cpp): the
     // text view becomes the view in use and the pane the pane in use; Tab and
     // Shift+Tab indent and outdent; with Control held, Insert (XML windows:

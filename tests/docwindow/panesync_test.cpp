@@ -97,6 +97,10 @@ TEST(PaneSync, NodeNumberTableMatchesTheCount)
             EXPECT_EQ(index.NodeNumAt(t, p), count) << p;
             EXPECT_EQ(fromBytes.NodeNumAtUtf8(t.size(), [&] { return t.toUtf8(); }, p), count) << p;
         }
+        for (int n = 0; n <= 9; ++n)
+            EXPECT_EQ(fromBytes.TextPositionOfUtf8(t.size(), [&] { return t.toUtf8(); }, n),
+                      GetTextPositionByNodeNum(t, n))
+                << n;
     }
 }
 
