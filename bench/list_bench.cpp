@@ -6,8 +6,10 @@
 #include "viewdocs.h"
 
 #include "docwindow/openfile.h"
+#include "listview/listeditors.h"
 #include "listview/listview.h"
 #include "platform/listcontrol.h"
+#include "platform/textpane.h"
 #include "platform/units.h"
 
 #include <QApplication>
@@ -116,6 +118,63 @@ const auto refill =
             w->ShowListView();
             QApplication::processEvents();
         }
+        CloseBenchWindow(w);
+    });
+
+// One cell committed as the user makes it: the editor opened on the row's
+// value, a new value typed, the commit checking it, writing the element's
+// attributes and regenerating the text (one undo step). `name` is the row;
+// the values alternate so that every commit changes the document.
+void Commit(benchmark::State& state, DocWindow* w, const QString& name, const QString& first, const QString& second)
+{
+    NodeListView& lv = *w->listView;
+    ListControl& list = *lv.ListView1;
+    w->ShowListView();
+    QApplication::processEvents();
+    ListItem row;
+    for (int i = 1; !row && i <= std::min(list.Count(), 10); ++i)
+        if (list.Item(i).Text() == name)
+            row = list.Item(i);
+    if (!row) {
+        state.SkipWithError("no such row");
+        return;
+    }
+    const float x = float(list.ColumnLeft(1) + 10);
+    const float y = float(row.Top() + 10);
+    const int rows = list.Count();
+    bool odd = false;
+    for (auto _ : state) {
+        lv.ShowListViewTextBox(x, y);
+        lv.txtListView->SetText(odd ? first : second);
+        odd = !odd;
+        lv.txtListView_LostFocus();
+    }
+    // Each commit changed the document, the list kept its rows.
+    if (list.Count() != rows || !lv.txtListView->isHidden() || w->iUndoPointer < 2)
+        state.SkipWithError("the commit did not end as it should");
+    // Closed without the save question.
+    w->msOpenText = w->rtxtXML->Text();
+}
+
+const auto commit =
+    ViewCase(kYardstick, QStringLiteral("list commit"), [](benchmark::State& state, const QString& path) {
+        DocWindow* w = OpenShowing(state, path, QStringLiteral("item"));
+        if (!w)
+            return;
+        w->RegenerateText();
+        Commit(state, w, QStringLiteral("price"), QStringLiteral("1.5"), QStringLiteral("2.5"));
+        CloseBenchWindow(w);
+    });
+
+// The same for the attributes of an element row among 100,000 rows.
+const auto commitRows =
+    ViewCase(kYardstick, QStringLiteral("list commit 100000 rows"), [](benchmark::State& state, const QString& path) {
+        DocWindow* w = OpenShowing(state, path);
+        if (!w)
+            return;
+        w->RegenerateText();
+        Commit(state, w, QStringLiteral("item"), QStringLiteral("id=\"i0\" price=\"0.5\" lang=\"en\""),
+               QStringLiteral("id=\"i0\" price=\"0.5\" lang=\"fr\""));
         CloseBenchWindow(w);
     });
 

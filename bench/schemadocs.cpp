@@ -42,9 +42,11 @@ QString ReferenceSchemaFile()
     return path;
 }
 
-void SchemaBareParse(benchmark::State& state)
+void SchemaBareParse(benchmark::State& state) { SchemaBareParse(state, ReferenceSchemaFile()); }
+
+void SchemaBareParse(benchmark::State& state, const QString& path)
 {
-    QFile f(ReferenceSchemaFile());
+    QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         state.SkipWithError("the schema was not written");
         return;

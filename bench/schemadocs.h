@@ -17,5 +17,7 @@ QString MakeReferenceSchema(int globals = 2000, int references = 5);
 // The file of MakeReferenceSchema() with its defaults, in the run's folder.
 QString ReferenceSchemaFile();
 
-// libxml2's bare parse of that file's bytes (what BM_SchemaBareParse runs).
+// libxml2's bare parse of that file's bytes (what BM_SchemaBareParse runs),
+// or of another schema file's.
 void SchemaBareParse(benchmark::State& state);
+void SchemaBareParse(benchmark::State& state, const QString& path);

@@ -1,7 +1,9 @@
 // The table view on the children documents: the grids built for a selected
 // child, the selection moved to another row of the level shown, the sum of a
 // column and the chart of two full columns (the build and the chart until
-// painted). Each case reports the grids' own memory (table_MiB).
+// painted); and the edits: one cell committed, a header renamed over every
+// row, every row deleted (each until painted, the text written anew). Each
+// case reports the grids' own memory (table_MiB).
 
 #include "benchenv.h"
 #include "viewdocs.h"
@@ -10,10 +12,13 @@
 #include "docwindow/frmxmledit.h"
 #include "docwindow/openfile.h"
 #include "platform/flexgrid.h"
+#include "platform/textpane.h"
 #include "tableview/statistics.h"
 #include "tableview/tableview.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <memory>
 
 namespace {
 
@@ -28,7 +33,15 @@ public:
             QApplication::processEvents();
         }
     }
-    ~TableWindow() { CloseBenchWindow(w); }
+    ~TableWindow()
+    {
+        // Closed as saved: an edited document would ask.
+        if (w) {
+            w->mbTreeChanged = false;
+            w->msOpenText = w->rtxtXML->Text();
+        }
+        CloseBenchWindow(w);
+    }
     DocWindow* w = nullptr;
 
     // The nth child of the document element.
@@ -49,6 +62,15 @@ public:
         for (int i = 0; i < w->tableView->GridCount(); ++i)
             bytes += w->tableView->hfgrdTableView(i).MemoryBytes();
         return double(bytes) / (1024.0 * 1024.0);
+    }
+
+    // The text written from the tree once, as the first edit after opening
+    // writes all of it (and checks all of it): the edits measured are the
+    // ones after.
+    void WarmUp()
+    {
+        w->RegenerateText();
+        QApplication::processEvents();
     }
 
     // Shows the level of the nth child: the grids built (or kept) and painted.
@@ -149,5 +171,91 @@ const auto chart = ViewCase(QStringLiteral("children100000"), QStringLiteral("ta
                                 }
                                 state.counters["table_MiB"] = t.TableMiB();
                             });
+
+// One value of the 50,000th row committed: the tree, the text and the cell.
+const auto commit = ViewCase(QStringLiteral("children100000"), QStringLiteral("table cell commit"),
+                             [](benchmark::State& state, const QString& path) {
+                                 TableWindow t(path);
+                                 if (!t.w) {
+                                     state.SkipWithError("the document did not open");
+                                     return;
+                                 }
+                                 t.Show(0);
+                                 t.WarmUp();
+                                 TableView& table = *t.w->tableView;
+                                 FlexGrid& grid = table.hfgrdTableView(0);
+                                 const int col = table.GetColumnIndex(QStringLiteral("price"), grid);
+                                 int n = 0;
+                                 for (auto _ : state) {
+                                     grid.SetRow(50000);
+                                     grid.SetCol(col);
+                                     t.w->GridEdit(0, 32);
+                                     table.txtTView->setText(QString::number(++n));
+                                     table.txtTView_LostFocus();
+                                     QApplication::processEvents();
+                                 }
+                                 if (t.Child(49999).Tag() != QStringLiteral("id=\"i49999\" price=\"%1\" lang=\"en\"").arg(n))
+                                     state.SkipWithError("the value was not written");
+                                 state.counters["table_MiB"] = t.TableMiB();
+                             });
+
+// The header "lang" renamed in all 100,000 rows, back and forth.
+const auto rename = ViewCase(QStringLiteral("children100000"), QStringLiteral("table header rename"),
+                             [](benchmark::State& state, const QString& path) {
+                                 TableWindow t(path);
+                                 if (!t.w) {
+                                     state.SkipWithError("the document did not open");
+                                     return;
+                                 }
+                                 t.Show(0);
+                                 t.WarmUp();
+                                 TableView& table = *t.w->tableView;
+                                 QString name = QStringLiteral("lang");
+                                 for (auto _ : state) {
+                                     FlexGrid& grid = table.hfgrdTableView(0);
+                                     grid.SetRow(1);
+                                     grid.SetCol(table.GetColumnIndex(name, grid));
+                                     t.w->GridEditHeader(0, 32);
+                                     name = name == QStringLiteral("lang") ? QStringLiteral("language")
+                                                                            : QStringLiteral("lang");
+                                     table.txtTViewHeader->setText(name);
+                                     table.txtTViewHeader_LostFocus();
+                                     QApplication::processEvents();
+                                 }
+                                 if (!t.Child(99999).Tag().contains(name + QStringLiteral("=\"en\"")))
+                                     state.SkipWithError("the rows were not renamed");
+                                 state.counters["table_MiB"] = t.TableMiB();
+                             })
+                           ->Iterations(4);
+
+// Every row selected (as Select All selects them) and deleted; the document
+// opened afresh for each (not timed).
+const auto deleteAll = ViewCase(QStringLiteral("children100000"), QStringLiteral("table delete all rows"),
+                                [](benchmark::State& state, const QString& path) {
+                                    for (auto _ : state) {
+                                        state.PauseTiming();
+                                        auto t = std::make_unique<TableWindow>(path);
+                                        if (!t->w) {
+                                            state.SkipWithError("the document did not open");
+                                            return;
+                                        }
+                                        t->Show(0);
+                                        FlexGrid& grid = t->w->tableView->hfgrdTableView(0);
+                                        grid.SetRow(1);
+                                        grid.SetCol(1);
+                                        grid.SetColSel(grid.Cols() - 1);
+                                        grid.SetRowSel(grid.Rows() - 1);
+                                        t->w->miTableViewIndex = 0;
+                                        state.ResumeTiming();
+                                        t->w->DeleteAtTableView();
+                                        QApplication::processEvents();
+                                        state.PauseTiming();
+                                        if (t->w->tvXML.Count() != 3)
+                                            state.SkipWithError("the rows were not deleted");
+                                        t.reset();
+                                        state.ResumeTiming();
+                                    }
+                                })
+                              ->Iterations(3);
 
 }  // namespace

@@ -192,9 +192,9 @@ int GetAllAttributesNameAndValue(const QString& attributeString, QStringList& na
     return 0;
 }
 
-QList<AttributePair> ReadAttributePairs(const QString& s)
+QList<AttributePairPlace> ReadAttributePairPlaces(QStringView s)
 {
-    QList<AttributePair> pairs;
+    QList<AttributePairPlace> places;
     const auto blank = [](QChar c) {
         return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
     };
@@ -208,23 +208,30 @@ QList<AttributePair> ReadAttributePairs(const QString& s)
         const qsizetype nameStart = i;
         while (i < n && !blank(s[i]) && s[i] != QLatin1Char('='))
             ++i;
-        const QString name = s.mid(nameStart, i - nameStart);
+        const qsizetype nameLength = i - nameStart;
         while (i < n && blank(s[i]))
             ++i;
-        if (name.isEmpty() || i >= n || s[i] != QLatin1Char('='))
+        if (nameLength == 0 || i >= n || s[i] != QLatin1Char('='))
             break;
         ++i;
         while (i < n && blank(s[i]))
             ++i;
         if (i >= n || (s[i] != QLatin1Char('"') && s[i] != QLatin1Char('\'')))
             break;
-        const QChar quote = s[i];
-        const qsizetype end = s.indexOf(quote, i + 1);
+        const qsizetype end = s.indexOf(s[i], i + 1);
         if (end < 0)
             break;
-        pairs << AttributePair{name, quote, s.mid(i + 1, end - i - 1)};
+        places << AttributePairPlace{nameStart, nameLength, i, end};
         i = end + 1;
     }
+    return places;
+}
+
+QList<AttributePair> ReadAttributePairs(const QString& s)
+{
+    QList<AttributePair> pairs;
+    for (const AttributePairPlace& p : ReadAttributePairPlaces(s))
+        pairs << AttributePair{p.Name(s).toString(), s[p.open], p.Value(s).toString()};
     return pairs;
 }
 

@@ -64,6 +64,17 @@ struct AttributePair {
 // The pairs of an attribute string in order, each in either quote; reading
 // stops at what is no name="value" or name='value' pair.
 QList<AttributePair> ReadAttributePairs(const QString& attributeString);
+// Where those pairs stand in the string, without copying them: the name's
+// first character and length, and the value's opening and closing quotes.
+struct AttributePairPlace {
+    qsizetype name = 0;
+    qsizetype nameLength = 0;
+    qsizetype open = 0;
+    qsizetype close = 0;
+    QStringView Name(QStringView s) const { return s.mid(name, nameLength); }
+    QStringView Value(QStringView s) const { return s.mid(open + 1, close - open - 1); }
+};
+QList<AttributePairPlace> ReadAttributePairPlaces(QStringView attributeString);
 // The list form of pairs: a blank before each, each in its own quote.
 QString WriteAttributePairs(const QList<AttributePair>& pairs);
 

@@ -6,6 +6,7 @@
 #include "platform/xmldom.h"
 
 #include <QList>
+#include <QSet>
 #include <algorithm>
 
 namespace {
@@ -429,6 +430,8 @@ void TreeTextCache::Invalidate()
     m_childrenBefore.clear();
     m_checkParent = TreeNode();
     m_checkPart.clear();
+    m_checkTags.clear();
+    m_retagged.clear();
     m_form = Form::Unknown;
     m_previousForm = Form::Unknown;
 }
@@ -452,6 +455,7 @@ QString TreeTextCache::WriteWhole(TreeNode top, const QString& indent, qsizetype
     }
     m_region = Region();
     m_childrenBefore.clear();
+    m_retagged.clear();
     m_form = Form::Unknown;
     m_previousForm = Form::Unknown;
     return out;
@@ -484,11 +488,263 @@ qsizetype TreeTextCache::StartOf(TreeNode node) const
     return pos;
 }
 
+bool TreeTextCache::RetagInPlace(TreeNode top, Stretch* changed)
+{
+    // Each element once, the shallower first: where an element starts rests
+    // on the heads of the elements above it as the text kept has them, which
+    // holds once those are known to have changed no more than attributes.
+    std::vector<std::pair<int, TreeNode>> nodes;
+    {
+        QSet<uint32_t> seen;
+        seen.reserve(qsizetype(m_retagged.size()));
+        for (const TreeNode& n : m_retagged)
+            if (!seen.contains(n.Id())) {
+                seen.insert(n.Id());
+                nodes.emplace_back(Depth(n), n);
+            }
+    }
+    std::stable_sort(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    // For the nodes met, by slot: where the part starts in the text kept, the
+    // level it is written at and whether nothing is added around it (its
+    // parent's children laid out flat, as last written), and an element's
+    // part before its first child (-1 until known). Only the nodes on the way
+    // down to those changed are met, however large the tree.
+    struct Place {
+        qsizetype start = 0;
+        qsizetype head = -1;
+        int level = 1;
+        bool flat = false;
+    };
+    const std::size_t slotCount = std::min(m_length.size(), m_flat.size());
+    QHash<uint32_t, Place> places;
+    places.reserve(qsizetype(nodes.size()) * 4);
+    // Parents of many children: the lengths of their children before each, and in all.
+    QHash<uint32_t, std::vector<qsizetype>> sums;
+    constexpr int kWalked = 16;
+    const auto sumsOf = [&](TreeNode parent) -> const std::vector<qsizetype>& {
+        auto it = sums.find(parent.Id());
+        if (it == sums.end()) {
+            std::vector<qsizetype> v;
+            v.reserve(std::size_t(parent.Children()) + 1);
+            qsizetype sum = 0;
+            for (TreeNode c = parent.Child(); c; c = c.Next()) {
+                v.push_back(sum);
+                sum += Length(c);
+            }
+            v.push_back(sum);
+            it = sums.insert(parent.Id(), std::move(v));
+        }
+        return *it;
+    };
+    const auto lengthBefore = [&](TreeNode node) {
+        const TreeNode parent = node.Parent();
+        if (parent.Children() > kWalked)
+            return sumsOf(parent)[std::size_t(node.Row())];
+        qsizetype sum = 0;
+        for (TreeNode p = node.Previous(); p; p = p.Previous())
+            sum += Length(p);
+        return sum;
+    };
+    const auto childrenLength = [&](TreeNode element) {
+        if (element.Children() > kWalked)
+            return sumsOf(element).back();
+        qsizetype sum = 0;
+        for (TreeNode c = element.Child(); c; c = c.Next())
+            sum += Length(c);
+        return sum;
+    };
+    // The element's part after its last child, as the writer's Foot wrote it.
+    const auto footLength = [&](TreeNode element, int level, bool flat) {
+        qsizetype foot = element.Text().size() + 3;
+        if (m_flat[element.Id()] == 0 && !IsInlineNode(element.LastChild()))
+            foot += kCrLf.size() + qsizetype(std::max(0, level - 1)) * m_indent.size();
+        if (!flat) {
+            const TreeNode next = element.Next();
+            if (next && !IsInlineNode(next))
+                foot += kCrLf.size();
+        }
+        return foot;
+    };
+    const auto headOf = [&](TreeNode element) {
+        Place& p = places[element.Id()];
+        if (p.head < 0)
+            p.head = Length(element) - childrenLength(element) - footLength(element, p.level, p.flat);
+        return p.head;
+    };
+    // Places the node and the elements above it; false for a node beyond the
+    // lengths kept.
+    const auto place = [&](TreeNode node) {
+        std::vector<TreeNode> chain;
+        for (TreeNode n = node; n && n != top; n = n.Parent()) {
+            if (n.Id() >= slotCount)
+                return false;
+            if (places.contains(n.Id()))
+                break;
+            chain.push_back(n);
+        }
+        for (auto c = chain.rbegin(); c != chain.rend(); ++c) {
+            const TreeNode parent = c->Parent();
+            const uint32_t id = c->Id();
+            Place p;
+            if (parent == top) {
+                p.start = lengthBefore(*c);
+            } else {
+                const uint32_t pid = parent.Id();
+                const qsizetype head = headOf(parent);
+                const Place& above = places[pid];
+                p.start = above.start + head + lengthBefore(*c);
+                p.level = above.level + 1;
+                p.flat = m_flat[pid] != 0;
+            }
+            places.insert(id, p);
+        }
+        return true;
+    };
+
+    struct Edit {
+        qsizetype at = 0;
+        qsizetype oldLength = 0;
+        QString tag;
+        TreeNode node;
+    };
+    std::vector<Edit> edits;
+    const QString crlf = kCrLf;
+    for (const auto& [depth, node] : nodes) {
+        if (GetKeyType(node) != NODE_ELEMENT || !InsideTop(node))
+            return false;
+        const QString name = node.Text();
+        if (!place(node))
+            return false;
+        const qsizetype start = places.value(node.Id()).start;
+        const qsizetype length = Length(node);
+        if (start < 0 || length <= 0 || start + length > m_text.size())
+            return false;
+        const QStringView text(m_text);
+        // Where its start tag ends: before its first child (and the line
+        // break there), or before its end tag.
+        qsizetype tagEnd = 0;
+        if (node.Child()) {
+            tagEnd = start + headOf(node);
+            if (tagEnd - start >= 2 && text.mid(tagEnd - 2, 2) == crlf)
+                tagEnd -= 2;
+        } else {
+            qsizetype end = start + length;
+            if (end - start >= 2 && text.mid(end - 2, 2) == crlf)
+                end -= 2;
+            const QString closing = QLatin1String("</") + name + QLatin1Char('>');
+            if (end - start < closing.size() || text.mid(end - closing.size(), closing.size()) != closing)
+                return false;
+            tagEnd = end - closing.size();
+        }
+        if (tagEnd <= start || tagEnd > start + length || text.at(tagEnd - 1) != QLatin1Char('>'))
+            return false;
+        qsizetype open = start;
+        if (!m_indent.isEmpty())
+            while (text.mid(open, m_indent.size()) == m_indent && open < tagEnd)
+                open += m_indent.size();
+        const QStringView old = text.mid(open, tagEnd - open);
+        // Its name as it was: "<", the name, then a blank or the end.
+        if (old.size() < name.size() + 2 || old.at(0) != QLatin1Char('<') || old.mid(1, name.size()) != name
+            || (old.at(name.size() + 1) != QLatin1Char(' ') && old.at(name.size() + 1) != QLatin1Char('>')))
+            return false;
+        QString now;
+        OpenTag(now, name, node.Tag());
+        now += QLatin1Char('>');
+        if (now == old)
+            continue;
+        // The white space rule decides the text around: not in place.
+        if (old.contains(QLatin1String("xml:space")) || now.contains(QLatin1String("xml:space")))
+            return false;
+        edits.push_back(Edit{open, old.size(), now, node});
+    }
+    m_retagged.clear();
+    if (edits.empty()) {
+        if (changed)
+            *changed = Stretch{0, 0, 0};
+        return true;
+    }
+    std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at < b.at; });
+
+    qsizetype growth = 0;
+    for (const Edit& e : edits)
+        growth += e.tag.size() - e.oldLength;
+    QString text;
+    text.reserve(m_text.size() + std::max<qsizetype>(0, growth));
+    qsizetype from = 0;
+    for (const Edit& e : edits) {
+        text.append(QStringView(m_text).mid(from, e.at - from));
+        text.append(e.tag);
+        from = e.at + e.oldLength;
+    }
+    text.append(QStringView(m_text).mid(from));
+    for (const Edit& e : edits) {
+        const qsizetype delta = e.tag.size() - e.oldLength;
+        if (delta != 0)
+            for (TreeNode a = e.node; a && a != top; a = a.Parent())
+                m_length[a.Id()] += int32_t(delta);
+    }
+    if (top.Id() < m_length.size())
+        m_length[top.Id()] = int32_t(text.size());
+
+    // The check: the declaration and document type, then the elements down
+    // to each one written again (those whose namespaces it may use), each
+    // opened once, in document order.
+    QString check;
+    check.reserve(qsizetype(edits.size()) * 128 + 256);
+    Writer w(check, m_indent);
+    for (TreeNode c = top.Child(); c; c = c.Next()) {
+        const int type = GetKeyType(c);
+        if ((type == NODE_PROCESSING_INSTRUCTION && c == top.Child() && c.Text() == QLatin1String("xml"))
+            || type == NODE_DOCUMENT_TYPE)
+            w.Node(c, 1, true, false);
+    }
+    std::vector<TreeNode> opened;
+    const auto close = [&] {
+        check += QLatin1String("</");
+        check += opened.back().Text();
+        check += QLatin1Char('>');
+        opened.pop_back();
+    };
+    for (const Edit& e : edits) {
+        // What the elements above give a start tag is their namespaces: the
+        // top one and those that declare some are written, the others not.
+        std::vector<TreeNode> chain{e.node};
+        for (TreeNode n = e.node.Parent(); n && n != top; n = n.Parent())
+            if (n.Parent() == top || n.TagView().contains(QLatin1String("xmlns")))
+                chain.push_back(n);
+        std::reverse(chain.begin(), chain.end());
+        std::size_t same = 0;
+        while (same < opened.size() && same < chain.size() && opened[same] == chain[same])
+            ++same;
+        while (opened.size() > same)
+            close();
+        for (std::size_t i = same; i < chain.size(); ++i) {
+            OpenTag(check, chain[i].Text(), chain[i].Tag());
+            check += QLatin1Char('>');
+            opened.push_back(chain[i]);
+        }
+    }
+    while (!opened.empty())
+        close();
+
+    const Edit& first = edits.front();
+    const Edit& last = edits.back();
+    if (changed)
+        *changed = Stretch{first.at, last.at + last.oldLength - first.at, last.at + last.oldLength - first.at + growth};
+    m_text = text;
+    m_checkTags = check;
+    m_previousForm = m_form;
+    m_form = Form::Unknown;
+    return true;
+}
+
 QString TreeTextCache::Text(TreeNode top, const QString& indent, const QString& shown, Stretch* changed,
                            bool shownWellFormed)
 {
     m_checkParent = TreeNode();
     m_checkPart.clear();
+    m_checkTags.clear();
     m_wroteWhole = false;
     auto whole = [&] {
         const QString out = WriteWhole(top, indent, shown.size());
@@ -501,6 +757,13 @@ QString TreeTextCache::Text(TreeNode top, const QString& indent, const QString& 
     };
     if (!m_valid || m_all || top != m_top || indent != m_indent || !SameText(shown, m_text))
         return whole();
+    if (!m_retagged.empty()) {
+        if (m_region.parent.IsNull() && RetagInPlace(top, changed))
+            return m_text;
+        TouchRetagged();
+        if (m_all)
+            return whole();
+    }
     if (m_region.parent.IsNull()) {
         if (changed)
             *changed = Stretch{0, 0, 0};
@@ -697,6 +960,8 @@ void TreeTextCache::FindPartToCheck(const QString& shown)
 
 QString TreeTextCache::CheckText() const
 {
+    if (!m_checkTags.isEmpty())
+        return m_checkTags;
     if (m_checkParent.IsNull())
         return QString();
     QList<TreeNode> chain;
@@ -728,8 +993,8 @@ QString TreeTextCache::CheckText() const
 
 int32_t TreeTextCache::OpeningPosition(TreeNode node, const QString& shown) const
 {
-    if (!m_valid || m_all || !m_region.parent.IsNull() || !node || node == m_top || !InsideTop(node)
-        || !SameText(shown, m_text))
+    if (!m_valid || m_all || !m_region.parent.IsNull() || !m_retagged.empty() || !node || node == m_top
+        || !InsideTop(node) || !SameText(shown, m_text))
         return 0;
     const int type = GetKeyType(node);
     if (IsUnnumberedType(type))
@@ -793,10 +1058,19 @@ bool TreeTextCache::Follows(TreeNode parent)
     return InsideTop(parent);
 }
 
+void TreeTextCache::TouchRetagged()
+{
+    std::vector<TreeNode> retagged;
+    retagged.swap(m_retagged);
+    for (const TreeNode& node : retagged)
+        Touch(node.Parent(), node, node);
+}
+
 void TreeTextCache::AboutToInsert(TreeNode parent, int row)
 {
     if (!Follows(parent))
         return;
+    TouchRetagged();
     KeepChildrenState(parent);
     TreeStore* store = parent.Store();
     const TreeNode before = row > 0 ? store->ChildAt(parent, row - 1) : TreeNode();
@@ -808,6 +1082,8 @@ void TreeTextCache::AboutToRemove(TreeNode parent, int row)
 {
     if (!Follows(parent))
         return;
+    // While every node changed is still there to be found.
+    TouchRetagged();
     const TreeNode gone = parent.Store()->ChildAt(parent, row);
     if (!gone) {
         m_all = true;
@@ -826,7 +1102,11 @@ void TreeTextCache::Changed(TreeNode node)
     const std::size_t id = node.Id();
     const bool wasInline = id < m_inline.size() && m_inline[id] != 0;
     if (nowInline == wasInline) {
-        Touch(parent, node, node);
+        // An element's change may be one of its attributes alone.
+        if (GetKeyType(node) == NODE_ELEMENT)
+            m_retagged.push_back(node);
+        else
+            Touch(parent, node, node);
         return;
     }
     // A change of kind: the neighbours' line breaks and indents change with it.

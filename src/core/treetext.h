@@ -63,13 +63,17 @@ public:
                  bool shownWellFormed = false);
     // Whether the last Text wrote only a part (then CheckText applies), and
     // whether it wrote the whole text (its stretch is then all of `shown`).
-    bool WrotePart() const { return !m_checkParent.IsNull(); }
+    bool WrotePart() const { return !m_checkParent.IsNull() || !m_checkTags.isEmpty(); }
     bool WroteWhole() const { return m_wroteWhole; }
     // For a check of the text's form after a part was written: the document's
     // declaration and document type, the start tags of the elements around the
     // part, the part, and their end tags. As the rest of the text did not
     // change, the whole text is well-formed when the previous one was and
     // this is. Empty when the part does not lie inside an element.
+    // After start tags alone were written again in their places: the
+    // declaration and document type, and each of those elements inside the
+    // elements above it that may give it namespaces (the top one and those
+    // that declare some), their start tags as written now, without the rest.
     QString CheckText() const;
     // What the check of the text last written found: the caller tells it.
     enum class Form { Unknown, WellFormed, Faulty };
@@ -117,6 +121,12 @@ private:
     };
 
     QString WriteWhole(TreeNode top, const QString& indent, qsizetype sizeHint);
+    // Writes the start tags of the elements in m_retagged again in their
+    // places in the text kept, when nothing else changed: false (nothing
+    // done) when one of them changed more than its attributes.
+    bool RetagInPlace(TreeNode top, Stretch* changed);
+    // The elements in m_retagged become parts to write again.
+    void TouchRetagged();
     // After a whole writing: the nodes whose part of the text holds all that
     // differs from the well-formed text shown, for CheckText.
     void FindPartToCheck(const QString& shown);
@@ -145,9 +155,16 @@ private:
     // By element slot: whether nothing was added around its children
     // (xml:space="preserve" or mixed content), as last written.
     std::vector<uint8_t> m_flat;
-    // The part last written and the element around it, for CheckText.
+    // Elements whose Tag changed since the text was written, while the
+    // tree's shape has not changed since: their attributes alone may have
+    // changed, and then only their start tags are written again, however many
+    // and wherever they are. A change of shape makes them parts like any other.
+    std::vector<TreeNode> m_retagged;
+    // The part last written and the element around it, for CheckText; or the
+    // check text of start tags written again.
     TreeNode m_checkParent;
     QString m_checkPart;
+    QString m_checkTags;
     Form m_form = Form::Unknown;
     Form m_previousForm = Form::Unknown;
     bool m_wroteWhole = false;

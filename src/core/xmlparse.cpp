@@ -10,6 +10,8 @@
 #include "platform/textpane.h"
 
 #include <QRegularExpression>
+#include <QSet>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -35,6 +37,9 @@ void Step(F&& f)
 }
 
 QString LastErrorText() { return goParseError ? ParseErrorText(*goParseError) : QString(); }
+
+// Why a value with a raw double quote is refused.
+const QString kRawQuoteReason = QStringLiteral("Unescaped '\"' not allowed in attributes values: type it as &quot;");
 
 // How much of a document's text a message shows: about a line's worth.
 constexpr qsizetype kMessageTextLength = 100;
@@ -73,6 +78,23 @@ QString Local(const QString& name)
 
 namespace {
 
+// A failed parse: the error kept in goParseError and shown, in a message
+// box, or quietly with a beep and in status panel 1.
+void FailParse(const XmlParseError& error, bool quiet)
+{
+    QString message;
+    Step([&] {
+        goParseError = std::make_shared<const XmlParseError>(error);
+        message = GetXMLParseErrorString(*goParseError);
+    });
+    if (!quiet) {
+        Step([&] { MsgBox(message, vbCritical | vbOKOnly, QStringLiteral("This is not valid XML")); });
+    } else {
+        Step([&] { Beep(); });
+        Step([&] { StatusBar1().SetPanelText(1, QString(message).replace(kCrLf, QStringLiteral("--"))); });
+    }
+}
+
 // LoadXMLDocFromString with the parse of its own.
 template <typename Parse>
 bool LoadWith(bool empty, XmlDocument& doc, bool quiet, Parse&& parse)
@@ -92,17 +114,7 @@ bool LoadWith(bool empty, XmlDocument& doc, bool quiet, Parse&& parse)
     // A stream that stopped for the document's tree: no error of the text.
     if (doc.StreamNeedsTree())
         return false;
-    QString message;
-    Step([&] {
-        goParseError = std::make_shared<const XmlParseError>(doc.ParseError());
-        message = GetXMLParseErrorString(*goParseError);
-    });
-    if (!quiet) {
-        Step([&] { MsgBox(message, vbCritical | vbOKOnly, QStringLiteral("This is not valid XML")); });
-    } else {
-        Step([&] { Beep(); });
-        Step([&] { StatusBar1().SetPanelText(1, QString(message).replace(kCrLf, QStringLiteral("--"))); });
-    }
+    FailParse(doc.ParseError(), quiet);
     return false;
 }
 
@@ -282,11 +294,14 @@ bool ValidateNodeAttributeName(const QString& attributeName, const QString& elem
     return result;
 }
 
-bool ValidateNodeAttributes(const QString& attributes, const QString& elementName, bool showMessage)
+bool ValidateNodeAttributes(const QString& attributes, const QString& elementName, bool showMessage, TreeNode scope)
 {
     bool result = false;
     try {
-        if (ValidateXML(QStringLiteral("<") + Local(elementName) + QLatin1Char(' ') + attributes + QStringLiteral(" />"),
+        // The prefixes in scope that the attributes do not declare again.
+        const QString declarations = NamespaceDeclarationsInScope(scope, attributes);
+        if (ValidateXML(QStringLiteral("<") + Local(elementName) + QLatin1Char(' ') + attributes + declarations +
+                            QStringLiteral(" />"),
                         true))
             return true;
         if (showMessage)
@@ -299,13 +314,13 @@ bool ValidateNodeAttributes(const QString& attributes, const QString& elementNam
     return result;
 }
 
-bool ValidateNodeText(const QString& text, const QString& elementName)
+bool ValidateNodeText(const QString& text, const QString& elementName, TreeNode scope)
 {
     bool result = false;
     try {
         const QString local = Local(elementName);
-        if (ValidateXML(QStringLiteral("<") + local + QLatin1Char('>') + text + QStringLiteral("</") + local +
-                            QLatin1Char('>'),
+        if (ValidateXML(QStringLiteral("<") + local + NamespaceDeclarationsInScope(scope) + QLatin1Char('>') + text +
+                            QStringLiteral("</") + local + QLatin1Char('>'),
                         true))
             return true;
         MsgBox(LastErrorText(), vbCritical | vbOKOnly, QStringLiteral("This is not a validate node text"));
@@ -319,13 +334,67 @@ bool ValidateNodeAttributeValue(const QString& value, const QString& elementName
 {
     bool result = false;
     try {
-        if (ValidateXML(QStringLiteral("<") + Local(elementName) + QLatin1Char(' ') + Local(attributeName) +
-                            QStringLiteral("=\"") + value + QStringLiteral("\"/>"),
-                        true))
+        const QString opening = QStringLiteral("<") + Local(elementName) + QLatin1Char(' ') + Local(attributeName) +
+                                QStringLiteral("=\"");
+        const QString fragment = opening + value + QStringLiteral("\"/>");
+        // A double quote would end the value where it stands, and what
+        // follows it would be read as more attributes of the element (or as
+        // one it already has): the value is refused whether or not the rest
+        // happens to parse. Typed as "&quot;" it is a quote of the value.
+        if (const qsizetype quote = value.indexOf(QLatin1Char('"')); quote >= 0) {
+            XmlParseError error;
+            error.errorCode = 40;  // libxml2's XML_ERR_ATTRIBUTE_NOT_FINISHED
+            error.line = 1;
+            error.linePos = long(opening.size() + quote + 1);
+            error.filePos = error.linePos;
+            error.reason = kRawQuoteReason;
+            error.srcText = fragment;
+            FailParse(error, true);
+        } else if (ValidateXML(fragment, true)) {
             return true;
+        }
         MsgBox(LastErrorText(), vbCritical | vbOKOnly, QStringLiteral("This is not a validate attribute value"));
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmXMLEdit@ValidateNodeAttributeValue"));
+    }
+    return result;
+}
+
+QString NamespaceDeclarationsInScope(TreeNode node, const QString& except)
+{
+    QString result;
+    try {
+        // Prefixes that `except` declares ("" for the default namespace).
+        static const QRegularExpression declaration(QStringLiteral("(?:^|\\s)xmlns(?::([^\\s=]+))?\\s*="));
+        QSet<QString> seen;
+        for (auto it = declaration.globalMatch(except); it.hasNext();)
+            seen.insert(it.next().captured(1));
+        for (TreeNode n = node; n && !IsTreeRoot(n); n = n.Parent()) {
+            if (GetKeyType(n) != NODE_ELEMENT)
+                continue;
+            const QString tag = n.Tag();
+            if (!tag.contains(QStringLiteral("xmlns")))
+                continue;
+            QStringList names;
+            QStringList values;
+            GetAllAttributesNameAndValue(tag, names, values);
+            for (qsizetype i = 0; i < names.size() && i < values.size(); ++i) {
+                const QString& name = names[i];
+                QString prefix;
+                if (name == QStringLiteral("xmlns"))
+                    prefix.clear();
+                else if (name.startsWith(QStringLiteral("xmlns:")))
+                    prefix = name.mid(6);
+                else
+                    continue;
+                if (seen.contains(prefix))
+                    continue;  // a nearer declaration of the prefix holds
+                seen.insert(prefix);
+                result += QLatin1Char(' ') + name + QStringLiteral("=\"") + values[i] + QLatin1Char('"');
+            }
+        }
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("mXMLEdit@NamespaceDeclarationsInScope"));
     }
     return result;
 }
@@ -433,6 +502,9 @@ CheckVerdict CheckNodeAttributeName(const QString& attributeName, const QString&
 CheckVerdict CheckNodeAttributeValue(const QString& value, const QString& elementName, const QString& attributeName,
                                      const QString& documentType)
 {
+    // A double quote would end the value early (as ValidateNodeAttributeValue says).
+    if (value.contains(QLatin1Char('"')))
+        return Failed(QStringLiteral("This is not a validate attribute value"), kRawQuoteReason);
     return CharactersAndParse(value,
                               documentType + QLatin1Char('<') + Local(elementName) + QLatin1Char(' ') +
                                   Local(attributeName) + QStringLiteral("=\"") + value + QStringLiteral("\"/>"),

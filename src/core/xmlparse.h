@@ -6,6 +6,7 @@
 // attribute list, a text or a value before an edit is accepted.
 
 #include "platform/textcodec.h"
+#include "platform/treestore.h"
 #include "platform/xmldom.h"
 
 #include <QString>
@@ -58,11 +59,22 @@ QString convertStringToXML(const QString& text);
 int16_t GetSelTextType(const QString& text, const QString& documentType = {});
 
 // Trial parses (quiet); each tells the user of a failure as its message says.
+// The element's name is used without its prefix. An attribute list or a text
+// given a `scope` (a tree node) may use the prefixes declared there: an
+// attribute list's at the element's parent, a text's at its element (the
+// element's own declarations and its ancestors'). A value that holds a raw
+// double quote is refused: it would end the value early.
 bool ValidateNodeName(const QString& name);
 bool ValidateNodeAttributeName(const QString& attributeName, const QString& elementName);
-bool ValidateNodeAttributes(const QString& attributes, const QString& elementName, bool showMessage);
-bool ValidateNodeText(const QString& text, const QString& elementName);
+bool ValidateNodeAttributes(const QString& attributes, const QString& elementName, bool showMessage,
+                            TreeNode scope = {});
+bool ValidateNodeText(const QString& text, const QString& elementName, TreeNode scope = {});
 bool ValidateNodeAttributeValue(const QString& value, const QString& elementName, const QString& attributeName);
+// The namespace declarations in scope at a tree node (its own xmlns
+// attributes and its ancestors', the nearest of each prefix) as ' xmlns:p="uri"'
+// pairs, leaving out the prefixes that `except` (an attribute list) declares;
+// "" for no node.
+QString NamespaceDeclarationsInScope(TreeNode node, const QString& except = {});
 bool ValidateXML(const QString& text, bool quiet);
 
 // Checks of a value or a name before it goes into the tree, as XML and the

@@ -2,7 +2,8 @@
 // whose work comes with each view's own commands (the tree's edits are in
 // treeedit.cpp and treeclipboard.cpp, the node editor's in frmeditnodes.cpp):
 // the node list's, the table's and the text panes' undo and redo, the compact
-// view's commands, the schema links and the annotation modes.
+// view's commands (its work in schema/compactedit.cpp), the schema links and
+// the annotation modes.
 // Until a view's commands are built, its members here do nothing; each
 // group is replaced by its view's own when that is built. A member that one
 // window kind lacks raises error 438 in the other kind, as a call by name on
@@ -10,7 +11,9 @@
 
 #include "docwindow/docwindow.h"
 #include "docwindow/frmxmledit.h"
+#include "core/errorreporter.h"
 #include "platform/error.h"
+#include "schema/annotationmodes.h"
 #include "schema/schemaview.h"
 #include "tableview/tableview.h"
 #include "textview/textview.h"
@@ -32,11 +35,15 @@ void DocWindow::AddNewListViewNodeText() {}
 void DocWindow::AddNewListViewCommentNode() {}
 void DocWindow::SelectAllAtListView() {}
 
-// The table's commands (both kinds): the clipboard's and the deletes to come.
+// The table's commands (both kinds): the clipboard's to come; the deletes.
 void DocWindow::CopyAtTableView() {}
-void DocWindow::CutAtTableView() {}
+void DocWindow::CutAtTableView()
+{
+    CopyAtTableView();
+    DeleteAtTableView();
+}
 void DocWindow::PasteAtTableView() {}
-void DocWindow::DeleteAtTableView() {}
+void DocWindow::DeleteAtTableView() { tableView->DeleteAtTableView(); }
 void DocWindow::SelectAllAtTableView() {}
 QString DocWindow::CopyTableAsHTML() { return QString(); }
 void DocWindow::GridEdit(int16_t i_iGrid, int16_t KeyAscii)
@@ -72,27 +79,50 @@ void DocWindow::DisableMSSQL() { NoSuchMember(); }
 void DocWindow::EnableOracle() { NoSuchMember(); }
 void DocWindow::DisableOracle() { NoSuchMember(); }
 
-void frmSXMLEdit::CopyAtCompactView() {}
-void frmSXMLEdit::PasteAtCompactView() {}
-void frmSXMLEdit::DeleteAtCompactView() {}
-void frmSXMLEdit::EditAtCompactView() {}
-void frmSXMLEdit::EditValueAtCompactView() {}
-void frmSXMLEdit::AddNewNodeAtCV(bool) {}
-void frmSXMLEdit::AddNewAttrAtCV() {}
+// The compact view's (schema/compactedit.cpp). A copy is the sample
+// instance XML of the sample tree's selected node, whichever part is in use.
+void frmSXMLEdit::CopyAtCompactView()
+{
+    try {
+        CopyNodeToClipboard(schemaView->tvRes.SelectedItem());
+    } catch (...) {
+        ReportFailure("CopyAtCompactView");
+    }
+}
+void frmSXMLEdit::PasteAtCompactView() { schemaView->PasteAtCompactView(); }
+void frmSXMLEdit::DeleteAtCompactView() { schemaView->DeleteAtCompactView(); }
+void frmSXMLEdit::EditAtCompactView() { schemaView->EditAtCompactView(); }
+void frmSXMLEdit::EditValueAtCompactView() { schemaView->EditValueAtCompactView(); }
+void frmSXMLEdit::AddNewNodeAtCV(bool i_bIsChild) { schemaView->AddNewNodeAtCV(i_bIsChild); }
+void frmSXMLEdit::AddNewAttrAtCV() { schemaView->AddNewAttrAtCV(); }
 // A comment or a text has no place in the compact view: these two stay empty.
 void frmSXMLEdit::AddNewCommentAtCV() {}
 void frmSXMLEdit::AddNewNodeTextAtCV() {}
 void frmSXMLEdit::GenXMLBySchema() { schemaView->GenXMLBySchema(); }
-void frmSXMLEdit::EnableMSSQL() {}
-void frmSXMLEdit::DisableMSSQL() {}
-void frmSXMLEdit::EnableOracle() {}
-void frmSXMLEdit::DisableOracle() {}
+
+// The annotation modes: the flag changes first, whatever follows.
+namespace {
+void SwitchMode(frmSXMLEdit& w, bool& flag, const AnnotationMode& mode, bool on, const char* name)
+{
+    flag = on;
+    try {
+        w.schemaView->SwitchAnnotationMode(mode, on);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmSXMLEdit.") + QLatin1String(name));
+    }
+}
+}  // namespace
+
+void frmSXMLEdit::EnableMSSQL() { SwitchMode(*this, mbEnabledMsSQL, MsSqlAnnotations(), true, "EnableMSSQL"); }
+void frmSXMLEdit::DisableMSSQL() { SwitchMode(*this, mbEnabledMsSQL, MsSqlAnnotations(), false, "DisableMSSQL"); }
+void frmSXMLEdit::EnableOracle() { SwitchMode(*this, mbEnabledOracle, OracleAnnotations(), true, "EnableOracle"); }
+void frmSXMLEdit::DisableOracle() { SwitchMode(*this, mbEnabledOracle, OracleAnnotations(), false, "DisableOracle"); }
 
 // XML windows only.
 void DocWindow::ShowSchema() { NoSuchMember(); }
 void DocWindow::ApplySchema(const QString&) { NoSuchMember(); }
 void DocWindow::GenerateSchema() { NoSuchMember(); }
 
-void frmXMLEdit::ShowSchema() {}
-void frmXMLEdit::ApplySchema(const QString&) {}
-void frmXMLEdit::GenerateSchema() {}
+void frmXMLEdit::ShowSchema() { schemaView->ShowSchema(); }
+void frmXMLEdit::ApplySchema(const QString& i_sFile) { schemaView->ApplySchema(i_sFile); }
+void frmXMLEdit::GenerateSchema() { schemaView->GenerateSchema(); }

@@ -550,6 +550,18 @@ QString DocWindow::GetAttrsFromListViewAllItems() { return listView->GetAttrsFro
 void DocWindow::SetListViewStyle(int16_t i_iStyle) { listView->SetListViewStyle(i_iStyle); }
 void DocWindow::GoBackToTreeUpLevel() { listView->GoBackToTreeUpLevel(); }
 bool frmSXMLEdit::IsSpecialAttribute() { return listView->IsSpecialAttribute(); }
+
+bool frmSXMLEdit::IsSpecialNodeByName(const QString& i_vName)
+{
+    try {
+        QString prefix;
+        const QString name = GetPureName(i_vName, prefix);
+        return name == QStringLiteral("sequence") || name == QStringLiteral("all") || name == QStringLiteral("choice");
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmSXMLEdit.IsSpecialNodeByName"));
+    }
+    return false;
+}
 void DocWindow::ShowTableView() { tableView->ShowTableView(); }
 void DocWindow::SetTableViewOutlook() { tableView->SetTableViewOutlook(); }
 

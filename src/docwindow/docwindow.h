@@ -474,6 +474,11 @@ protected:
     // The path box's height in twips, from its design height and the font.
     void SetPathBoxDesignHeight(double twips);
 
+    // Puts the node's text on the system clipboard and makes it this
+    // window's copy (the tree's and the compact view's copy); nothing without
+    // a node.
+    void CopyNodeToClipboard(TreeNode node);
+
     bool mbUnloading = false;
     bool mbCancelUnload = false;
     QString msTempFile;
@@ -502,9 +507,6 @@ private:
     void MoveOnePlace(bool up);  // MoveUp's and MoveDown's work
     void MoveUpDownOneNodeAtTree(bool up);
     void StartLabelEdit(TreeNode node);
-    // Puts the node's text on the system clipboard and makes it this
-    // window's copy (CopyTreeNode's work); nothing without a node.
-    void CopyNodeToClipboard(TreeNode node);
     // The nodes of an XML text added under `node` (as its last children, or
     // with `asChild` false as its parent's): the text parsed inside the
     // paste wrapper, a failure shown; nothing is added under a node that

@@ -96,7 +96,9 @@ bool frmXMLEdit::TreeChangeTextView() { return textView->TreeChangeTextView(); }
 
 bool frmXMLEdit::SaveXMLFile(bool i_bIsSaveAs, bool i_bForceSave) { return SaveDocument(i_bIsSaveAs, i_bForceSave); }
 
-void frmXMLEdit::ShowSchemaOrDTD(const XmlNode&, bool) {}
+void frmXMLEdit::ShowSchemaOrDTD(const XmlNode& i_oRoot) { schemaView->ShowSchemaOrDTD(i_oRoot); }
+void frmXMLEdit::ShowSchemaOrDTD(TreeNode i_oRoot) { schemaView->ShowSchemaOrDTD(i_oRoot); }
+TreeNode frmXMLEdit::GetXMLRootNode() { return schemaView->GetXMLRootNode(); }
 
 // ------------------------------------------------------------ schema window
 
@@ -185,3 +187,5 @@ bool frmSXMLEdit::ValidateSchema(const QString& location, const QStringList& nam
 void frmSXMLEdit::ShowSchemaOrDTD(const XmlNode&) {}
 
 void frmSXMLEdit::ShowCompactView() { schemaView->ShowCompactView(); }
+void frmSXMLEdit::DoTreeS() { schemaView->DoTreeS(); }
+bool frmSXMLEdit::IsSpecialNode(TreeNode i_oNode) { return schemaView->IsSpecialNode(i_oNode); }

@@ -5,6 +5,10 @@
 #include "platform/xmldom.h"
 #include "tableview/chart.h"
 
+#include <memory>
+#include <vector>
+
+class FlexGrid;
 class QWidget;
 class SplitBar;
 
@@ -37,12 +41,40 @@ public:
     bool TreeChangeTextView() override;
     bool SaveXMLFile(bool i_bIsSaveAs) override { return SaveXMLFile(i_bIsSaveAs, false); }
     virtual bool SaveXMLFile(bool i_bIsSaveAs, bool i_bForceSave);
-    // Shows the schema or DTD that the root element names (to come).
-    void ShowSchemaOrDTD(const XmlNode& i_oRoot, bool i_bIsTree = false);
+    // Loads the schema view with the schema that the root element names: a
+    // parsed root element, or the root element's tree node.
+    void ShowSchemaOrDTD(const XmlNode& i_oRoot);
+    void ShowSchemaOrDTD(TreeNode i_oRoot);
+    // The first element among the tree root's children, or nothing.
+    TreeNode GetXMLRootNode();
     void ShowSchema() override;
     void ApplySchema(const QString& i_sFile = QString()) override;
     void GenerateSchema() override;
     void ValidXMLParsed(const XmlDocument& doc, bool i_bIsSilent) override;
+
+    // The text export (exchange/textexport.cpp): the start node's grid, then
+    // its children's grids level by level, as delimited text with CR LF line
+    // ends. The start is the selected node (the root stands for its first
+    // child) or the root's first child; the table tab shows the start's
+    // level, the levels below are built as grid models alone, and at the end
+    // the start is selected and DoTree runs once. Depth type 0 takes every
+    // level, 1 `i_iDepth` levels counting the start's own.
+    QString GetTreeNodeResText(const QString& i_sDelimiter, bool i_bIsSelectedNode, bool i_bIsAttr,
+                               bool i_bIncludeNameFirst, int16_t i_iDepthType, int16_t i_iDepth);
+
+private:
+    // The grids of the node's child elements and, while `io_iLevel` (which
+    // drops by one) allows, of their children; in element mode `o_sHeader`
+    // receives this level's names line.
+    QString GetAllChildResText(TreeNode i_oNode, const QString& i_sDelimiter, bool i_bIsAttr,
+                               bool i_bIncludeNameFirst, int16_t& io_iLevel, QString& o_sHeader);
+    // A grid's block (attribute mode: its name line, the names line when
+    // asked, a line per element) or its element value (element mode: the
+    // text of its only element, nothing when it holds more).
+    QString GetOneTableResText(FlexGrid& i_oGrid, const QString& i_sDelimiter, bool i_bIsAttr,
+                               bool i_bIncludeNameFirst);
+    // The models the levels below the start are built into while an export runs.
+    std::vector<std::unique_ptr<FlexGrid>>* m_exportGrids = nullptr;
 };
 
 // The schema window.
@@ -60,6 +92,9 @@ public:
     // Whether the list's selected item is an attribute whose value is chosen
     // from a list of fixed values.
     bool IsSpecialAttribute();
+    // Whether the name without its prefix is a compositor: "sequence", "all"
+    // or "choice".
+    bool IsSpecialNodeByName(const QString& i_vName);
 
     void Form_Activate() override;
     void Form_GotFocus() override;
@@ -84,8 +119,26 @@ public:
     bool ValidateSchema(const QString& location, const QStringList& namespaces) override;
     void SetmsPrefix(const QString& prefix) override { msPrefix = prefix; }
     QString GetmsPrefix() const override { return msPrefix; }
+    // Nothing: a schema names no schema of its own.
     void ShowSchemaOrDTD(const XmlNode& i_oRoot);
+    // The compact view (schema/compactview.cpp): its refresh, its refresh
+    // hub for the selected sample node, and whether a node is a compositor.
     void ShowCompactView();
+    void DoTreeS();
+    bool IsSpecialNode(TreeNode i_oNode);
+    // Insertion by construct name (schema/schemainsert.cpp). The construct, a
+    // local name such as "sequence", qualified with msPrefix, goes in as the
+    // last child of the main tree's selected node and becomes the selection;
+    // its key, or "" when nothing is selected. The text is not written anew.
+    QString AddNewTreeElementByXSDName(const QString& i_sName);
+    // The same below the list's selected item when it is an element (its
+    // tree node), the text written; nothing below another item.
+    void AddNewListViewElementByXSDName(const QString& i_sName);
+    // Whether the new construct goes in as a child of the selected one: always.
+    bool DecideIsChild(const QString& i_sSelected, const QString& i_sNew);
+    // A construct's name as this schema writes it: msPrefix, ":" and the
+    // local name, or the local name alone without a prefix.
+    QString SchemaConstructName(const QString& i_sLocal) const;
     QString TempWrapper(const QString& text) const override;
     void CopyAtCompactView() override;
     void PasteAtCompactView() override;

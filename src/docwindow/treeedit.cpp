@@ -7,6 +7,7 @@
 #include "core/errorreporter.h"
 #include "core/nodekeys.h"
 #include "docwindow/frmxmledit.h"
+#include "listview/listview.h"
 #include "platform/error.h"
 #include "platform/interaction.h"
 #include "platform/statusbar.h"
@@ -162,8 +163,10 @@ QString DocWindow::AddNewTreeNodeText(bool i_bIsSilent, bool i_bIsCurentNodeNode
             return key;
         }
         DoTree();
-        // The list's in-place editor on the new node's row comes with the
-        // list's editing.
+        // On the list tab the new text is typed in the list, on its row.
+        if (SelectedTabKey() == QStringLiteral("listview"))
+            if (const ListItem row = listView->ListView1->Find(key))
+                listView->OpenEditorOnItem(row);
     } catch (...) {
         ReportFailure("AddNewTreeNodeText");
     }
@@ -186,8 +189,10 @@ QString DocWindow::AddNewTreeCommentNode(bool i_bIsSilent, const QString& i_sVal
             return key;
         added.SetSelected(true);
         DoTree();
-        // The list's in-place editor on the new comment comes with the
-        // list's editing.
+        // On the list tab the comment is typed in the list, which shows the
+        // new comment's own row.
+        if (SelectedTabKey() == QStringLiteral("listview") && listView->ListView1->Count() > 0)
+            listView->OpenEditorOnItem(listView->ListView1->Item(1));
     } catch (...) {
         ReportFailure("AddNewTreeCommentNode");
     }

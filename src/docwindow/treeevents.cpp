@@ -328,7 +328,12 @@ void frmSXMLEdit::DoTree(bool i_bNeedChange)
     }
     const QString tab = SelectedTabKey();
     RefreshSelectedTabView(tab, entry);
-    // The compact view's selection follows with the compact view's own work.
+    // The compact view shows the sample node of the selected declaration
+    // (its own path box follows its own selection).
+    DoTreeStep([&] {
+        if (tab == QStringLiteral("compactview"))
+            schemaView->NavToRelatedCVNode(tvXML.SelectedItem());
+    });
     FollowTreeSelection(tab, entry, false);
 }
 
@@ -360,8 +365,9 @@ void DocWindow::tvXML_Click()
     try {
         StatusBar1().SetPanelText(1, QString());
         if (IsSchemaWindow()) {
-            // The list's construct-name box comes with the schema editing
-            // views. The compact view's fragment pane shows the node's XML.
+            // A compositor combo left open over the list is committed. The
+            // compact view's fragment pane shows the node's XML.
+            listView->cmbLVSAC_LostFocus();
             miPopupContext = 1;
             const TreeNode selected = tvXML.SelectedItem();
             if (!selected)

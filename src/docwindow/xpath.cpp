@@ -27,7 +27,6 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSet>
-#include <QStandardItemModel>
 #include <QTreeView>
 
 namespace {
@@ -125,19 +124,6 @@ XmlNode SelectFirstNode(XmlDocument& doc, const QString& path)
 // for a text node, whose caption shows its text.
 QString DomNameOf(TreeNode node) { return GetKeyType(node) == NODE_TEXT ? QStringLiteral("#text") : node.Text(); }
 
-// The list's selected item: its row, or -1.
-int SelectedRow(const QTreeView* list)
-{
-    const QItemSelectionModel* selection = list->selectionModel();
-    if (!selection)
-        return -1;
-    const QModelIndex current = selection->currentIndex();
-    if (current.isValid() && selection->isRowSelected(current.row(), current.parent()))
-        return current.row();
-    const QModelIndexList rows = selection->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
-}
-
 // Routes the path box's double-click, click and key release to the window.
 class PathBoxEvents : public QObject {
 public:
@@ -214,15 +200,14 @@ void DocWindow::ShowNodePath(StatusBarModel*, bool i_bIsListview)
         step([&] { txtXPathTag = node.Key(); });
         step([&] { path = GetXPath(node); });
         step([&] {
-            const int row = SelectedRow(schemaView->lvRes);
-            if (row < 0)
+            const ListItem row = schemaView->lvRes->SelectedItem();
+            if (!row)
                 return;
-            const QStandardItem* item = schemaView->lvResItems->item(row, 0);
-            const int icon = item->data(NodeListView::SmallIconRole).toInt();
+            const int icon = row.SmallIcon();
             if (icon == 1)
-                path += QLatin1Char('/') + GetThisNodeXPath(tvRes.Item(item->data(NodeListView::KeyRole).toString()));
+                path += QLatin1Char('/') + GetThisNodeXPath(tvRes.Item(row.Key()));
             else if (icon == 2)
-                path += QStringLiteral("/@") + item->text();
+                path += QStringLiteral("/@") + row.Text();
         });
         step([&] { txtXPath->setText(path); });
         return;

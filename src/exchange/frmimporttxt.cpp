@@ -1,5 +1,7 @@
 #include "exchange/frmimporttxt.h"
 
+#include "exchange/delimiterframe.h"
+
 #include "core/errorreporter.h"
 #include "core/sources.h"
 #include "mainwindow/frmmdimain.h"
@@ -41,24 +43,8 @@ frmImportTxt::frmImportTxt(QWidget* parent) : QDialog(parent)
     cmdOpenFile->setObjectName(QStringLiteral("cmdOpenFile"));
     cmdOpenFile->setAutoDefault(false);
 
-    Frame1 = new QGroupBox(QStringLiteral("Choose the delimiter that seperates your fields:"), this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    auto* delimiters = new QHBoxLayout(Frame1);
-    auto* group = new QButtonGroup(this);
-    const char* captions[5] = {"Tab", "Semicolon", "Comma", "Space", "Other:"};
-    for (int i = 0; i < 5; ++i) {
-        optChoose[i] = new QRadioButton(QLatin1String(captions[i]), Frame1);
-        optChoose[i]->setObjectName(QStringLiteral("optChoose(%1)").arg(i));
-        group->addButton(optChoose[i], i);
-        delimiters->addWidget(optChoose[i]);
-    }
-    optChoose[0]->setChecked(true);
-    txtOther = new QLineEdit(Frame1);
-    txtOther->setObjectName(QStringLiteral("txtOther"));
-    txtOther->setMaxLength(1);
-    txtOther->setFixedWidth(TwipsToPixelsX(400));
-    delimiters->addWidget(txtOther);
-    delimiters->addStretch(1);
+    static const char* const captions[5] = {"Tab", "Semicolon", "Comma", "Space", "Other:"};
+    auto* group = BuildDelimiterFrame(this, captions, Frame1, optChoose, txtOther);
 
     Label1 = new QLabel(QStringLiteral("Text Qualifier:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -199,17 +185,7 @@ void frmImportTxt::LoadTextToThisForm()
 
 QString frmImportTxt::GetQualifier() const { return cmbQualifier->currentText(); }
 
-QString frmImportTxt::GetDelimiter() const
-{
-    static const QString kDelimiters[4] = {QStringLiteral("\t"), QStringLiteral(";"), QStringLiteral(","),
-                                           QStringLiteral(" ")};
-    for (int i = 0; i < 5; ++i) {
-        if (!optChoose[i]->isChecked())
-            continue;
-        return i < 4 ? kDelimiters[i] : txtOther->text().left(1);
-    }
-    return QString();
-}
+QString frmImportTxt::GetDelimiter() const { return ChosenDelimiter(optChoose, txtOther); }
 
 QStringList frmImportTxt::GetFieldName() const
 {

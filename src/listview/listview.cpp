@@ -4,6 +4,8 @@
 #include "core/globals.h"
 #include "core/nodekeys.h"
 #include "docwindow/docwindow.h"
+#include "listview/listeditors.h"
+#include "listview/listplacement.h"
 #include "listview/xsdattributes.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/error.h"
@@ -11,7 +13,6 @@
 #include "platform/text.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QTimer>
 
 #include <cmath>
@@ -47,17 +48,12 @@ NodeListView::NodeListView(DocWindow& form, QWidget* parent) : m_form(form)
                                  QStringLiteral("Node Text")});
     ListView1->SetImageList(&form.ImageList1);
     ListView1->SetEvents(this);
-    txtListView = new QLineEdit(parent);
-    txtListView->setObjectName(QStringLiteral("txtListView"));
-    txtListView->hide();
-    tmList = new QTimer(ListView1);
-    tmList->setObjectName(QStringLiteral("tmList"));
+    CreateEditors(parent);
 }
 
 // The list's widget goes with its parent, which may outlive this.
 NodeListView::~NodeListView() { ListView1->SetEvents(nullptr); }
 
-bool NodeListView::EditorOpen() const { return tmList->isActive(); }
 
 void NodeListView::SetColumnWidth(int column, double twips) { ListView1->SetColumnWidth(column, twips); }
 double NodeListView::ColumnWidth(int column) const { return ListView1->ColumnWidth(column); }
@@ -106,6 +102,10 @@ void NodeListView::ListInUse(const char* procedure)
 
 void NodeListView::ListView1_Click()
 {
+    m_form.miPopupContext = 2;
+    // A compositor combo left open over a row's name is committed first.
+    if (m_form.IsSchemaWindow())
+        cmbLVSAC_LostFocus();
     ListInUse("ListView1_Click");
     // The events already queued run before the click returns.
     QApplication::processEvents();
@@ -123,7 +123,7 @@ void NodeListView::ListView1_KeyDown(int16_t&, int16_t)
     }
 }
 
-void NodeListView::ListView1_MouseUp(int16_t, int16_t, float x, float y)
+void NodeListView::ListView1_MouseUp(int16_t Button, int16_t Shift, float x, float y)
 {
     try {
         mlListMouseX = int32_t(std::lround(x));
@@ -131,6 +131,14 @@ void NodeListView::ListView1_MouseUp(int16_t, int16_t, float x, float y)
         m_form.miPopupContext = 2;
         if (m_form.IsSchemaWindow())
             m_form.DoMenu();
+        // A release of a button other than the right one, with neither Shift
+        // nor Ctrl held (a selection click) and no drag under way, opens the
+        // editor at the pointer.
+        const bool selecting = (Shift & 3) != 0;
+        if (Button != 2 && !selecting && !m_form.mbDragging && ListView1->isEnabled()) {
+            ShowListViewTextBox(x, y);
+            m_form.miPopupContext = 2;
+        }
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + QStringLiteral("@ListView1_MouseUp"));
     }
@@ -448,8 +456,6 @@ QString NodeListView::GetCurrentListViewKey(bool i_bListOnly, ListControl* i_oLi
 
 // ------------------------------------------------------------ views and navigation
 
-void NodeListView::txtListView_LostFocus() {}
-
 void NodeListView::SetListViewStyle(int16_t i_iStyle) { ListView1->SetView(i_iStyle); }
 
 void NodeListView::GoBackToTreeUpLevel()
@@ -477,7 +483,10 @@ QString NodeListView::GetAttrsFromListViewAllItems(ListControl* i_oList)
             const QString value = item.SubItem(1);
             if (m_form.IsSchemaWindow() && value.isEmpty())
                 continue;
-            result += QLatin1Char(' ') + Trim(item.Text()) + QStringLiteral("=\"") + value + QLatin1Char('"');
+            // A value read from between single quotes may hold a double
+            // quote: it goes back between single quotes.
+            const QChar quote = value.contains(QLatin1Char('"')) ? QLatin1Char('\'') : QLatin1Char('"');
+            result += QLatin1Char(' ') + Trim(item.Text()) + QLatin1Char('=') + quote + value + quote;
         }
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + QStringLiteral("@GetAttrsFromListViewAllItems"));
@@ -486,14 +495,7 @@ QString NodeListView::GetAttrsFromListViewAllItems(ListControl* i_oList)
     return result;
 }
 
-void NodeListView::ClearListViewSelected(ListControl* i_oList)
-{
-    try {
-        (i_oList ? *i_oList : *ListView1).ClearSelection();
-    } catch (...) {
-        ReportCurrentError(QStringLiteral("m_ListView.ClearListViewSelected"));
-    }
-}
+void NodeListView::ClearListViewSelected(ListControl* i_oList) { ::ClearListViewSelected(i_oList ? *i_oList : *ListView1); }
 
 bool NodeListView::IsSpecialAttribute()
 {

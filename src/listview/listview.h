@@ -19,7 +19,9 @@
 #include <cstdint>
 
 class DocWindow;
-class QLineEdit;
+class ListComboBox;
+class ListTextBox;
+class QPushButton;
 class QTimer;
 class QWidget;
 
@@ -29,20 +31,31 @@ public:
     ~NodeListView() override;
 
     ListControl* ListView1 = nullptr;
-    // The in-place editor over an item and its timer, which runs exactly
-    // while the editor is open (the editing itself comes with the list's
-    // edits; until then the editor stays hidden and the timer stopped).
-    QLineEdit* txtListView = nullptr;
+    // The in-place editor over a value or text cell (hidden while no cell is
+    // edited; its Tag the column, "1" or "2"), its "..." button, and the
+    // timer that keeps it over its row while the list scrolls: the timer
+    // runs while an editor of the list has the focus, so it also tells
+    // whether one is open. Schema windows also have the value combo for
+    // attributes with fixed values and the compositor combo over a row's
+    // name; XML windows have neither (nullptr).
+    ListTextBox* txtListView = nullptr;
+    QPushButton* cmdPop = nullptr;
     QTimer* tmList = nullptr;
+    ListComboBox* cmbValue = nullptr;
+    ListComboBox* cmbLVSAC = nullptr;
     bool EditorOpen() const;
+    // The item under edit: set when an editor opens, kept after it closes;
+    // a commit looks it up again by key.
+    ListItem moEditItem;
+    // The first visible row (its index and rounded Left) when an editor got
+    // the focus; -1 after a commit.
+    int16_t miFirstVisibleIndex = -1;
+    int32_t mlFirstVisibleLeft = -1;
+    // The editor's Left saved while it is parked above the visible rows.
+    float miLSTextboxLeft = 0;
     // The last mouse release over the list, whole twips in its coordinates.
     int32_t mlListMouseX = 0;
     int32_t mlListMouseY = 0;
-
-    // The roles in which the compact view's list (a plain item model until
-    // it becomes a ListControl) keeps an item's key and small icon.
-    static constexpr int KeyRole = Qt::UserRole + 1;
-    static constexpr int SmallIconRole = Qt::UserRole + 2;
 
     // Column widths in twips.
     void SetColumnWidth(int column, double twips);
@@ -101,8 +114,36 @@ public:
     // When a tree node other than the root is selected: its parent is
     // selected and the window refreshed (DoTree).
     void GoBackToTreeUpLevel();
-    // Commits an edit in progress in the in-place editor (none yet).
+    // The in-place editor (listedit.cpp). ShowListViewTextBox opens it (in
+    // schema windows the value combo for an attribute with fixed values)
+    // over the cell at the point (twips, the list's coordinates), or clears
+    // the selection when no row is there. The editor's keys move it from
+    // cell to cell, committing each (Up, Down; Right, Tab and Ctrl from the
+    // value to the text; Left back); the key handler returns true when it
+    // moved. txtListView_LostFocus commits the cell: checked, written into
+    // the tree and the text, or given its old text back.
+    void ShowListViewTextBox(float x, float y);
+    void txtListView_GotFocus();
+    bool txtListView_KeyDown(int16_t KeyCode, int16_t Shift);
     void txtListView_LostFocus();
+    // Schema windows: the value combo's focus and commit, and the compositor
+    // combo's commit (the row and its tree node renamed).
+    void cmbValue_GotFocus();
+    void cmbValue_LostFocus();
+    void cmbLVSAC_LostFocus();
+    // Follows the list's scrolling with the open editor.
+    void tmList_Timer();
+    // The "..." button: the open edit committed, then the node editor on the
+    // edited row.
+    void cmdPop_Click();
+    void cmdPop_GotFocus();
+    // Commits whichever of the list's editors is open (the list goes behind
+    // another view).
+    void CommitOpenEditors();
+    // Opens the editor on the item's value cell, the item selected first.
+    void OpenEditorOnItem(ListItem item);
+    // Puts the text over the open editor's selection (the entity buttons).
+    void InsertIntoEditor(const QString& text);
     // The Tag of the node's first text child and its key, or "".
     QString GetFirstNodeText(TreeNode i_oNode, QString& i_sKey);
     // The attribute items as ' name="value"' pairs; the schema window's leaves
@@ -115,6 +156,13 @@ public:
 
 private:
     void ListInUse(const char* procedure);
+    void CreateEditors(QWidget* parent);
+    // The commit's work on the tree for the item's cell; false when it ended
+    // the commit early (the element's tree node is gone).
+    bool CommitCell(ListItem item, int column, const QString& text, const QString& old);
+    bool m_committing = false;   // a commit moves the focus: no second one meanwhile
+    bool m_focusTaken = false;   // the commit follows the focus given to another control
+    QString m_editKey;           // the key of moEditItem when it was set
     void AddAttributeRows(ListControl& list, TreeNode element);
     // ListControlEvents.
     void GotFocus() override { ListView1_GotFocus(); }

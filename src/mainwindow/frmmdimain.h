@@ -301,8 +301,10 @@ public:
     void mnuHelpAbout_Click();
     void mnuFileMRU_Click(int index);
     void mnuViewChart_Click(int index);
-    // A construct item of the Schema Design menu, with its caption.
-    void mnuXSDConstruct_Click(const QString& caption);
+    // The Schema Design menu's items: the construct (a local name) into the
+    // active schema window, below the tree's selected node (view code 1) or
+    // the list's selected element item (view code 2); nothing in other views.
+    void NewSchemaStuff(const QString& i_sName);
     void tbFileEdit_ButtonClick(const QString& key);
     void tbFileEdit_ButtonMenuClick(const QString& key);
     void tbCommonEdit_ButtonClick(const QString& key);

@@ -10,6 +10,9 @@
 #include "core/docform.h"
 #include "core/errorreporter.h"
 #include "docwindow/docwindow.h"
+#include "docwindow/frmxmledit.h"
+#include "listview/listview.h"
+#include "platform/error.h"
 
 namespace {
 DocWindow* ActiveWindow() { return dynamic_cast<DocWindow*>(ActiveForm()); }
@@ -91,5 +94,33 @@ void frmMDIMain::mnuWinSplit_Click()
 
 void frmMDIMain::mnuShowonlinehelp_Click() {}
 
-void frmMDIMain::mnuXSDConstruct_Click(const QString&) {}
+void frmMDIMain::NewSchemaStuff(const QString& i_sName)
+{
+    try {
+        DocWindow* w = ActiveWindow();
+        if (!w)
+            return;
+        auto* schema = dynamic_cast<frmSXMLEdit*>(w);
+        if (!schema)
+            throw AppError::FromNumber(ErrNo::NoSuchMember);
+        const int16_t code = schema->miPopupContext;
+        if (code != 1 && code != 2)
+            return;
+        if (schema->RefuseTreeEdit())
+            return;
+        const NodeListView& list = *schema->listView;
+        if (code == 2 && list.ItemCount() >= 1 && list.ItemSmallIcon(0) == 1) {
+            schema->AddNewListViewElementByXSDName(i_sName);
+        } else if (!schema->AddNewTreeElementByXSDName(i_sName).isEmpty()) {
+            // The insertion leaves the text as it was; written now, it is one
+            // step for Undo and the next save holds the new construct.
+            schema->TreeChangeTextViewS();
+        }
+        // The menus follow the new selection: the Schema Design menu offers
+        // what the new construct may hold.
+        schema->DoMenu();
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@NewSchemaStuff"));
+    }
+}
 

@@ -16,7 +16,9 @@ namespace {
 
 QKeySequence Key(QKeyCombination combination) { return QKeySequence(combination); }
 
-// The XSD constructs of the Schema Design menu, as their items are named and captioned.
+// The XSD constructs of the Schema Design menu, as their items are named and
+// captioned; each inserts the construct its caption names ("appInfo" the
+// schema's appinfo).
 const char* const kSchemaConstructs[][2] = {
     {"mnuNewSElement", "element"},          {"mnuNewSAttribute", "attribute"},
     {"mnuNewSAttrG", "attributeGroup"},     {"mnuNewSGroup", "group"},
@@ -200,7 +202,8 @@ void frmMDIMain::BuildMenus()
     auto construct = [this](const char* name, const char* caption) {
         const QString text = QString::fromLatin1(caption);
         QAction* a = AddItem(mnuXSD, QString::fromLatin1(name), text);
-        connect(a, &QAction::triggered, this, [this, text] { mnuXSDConstruct_Click(text); });
+        const QString inserted = text == QStringLiteral("appInfo") ? QStringLiteral("appinfo") : text;
+        connect(a, &QAction::triggered, this, [this, inserted] { NewSchemaStuff(inserted); });
     };
     for (const auto& c : kSchemaConstructs)
         construct(c[0], c[1]);

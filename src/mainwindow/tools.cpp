@@ -11,9 +11,12 @@
 #include "core/errorreporter.h"
 #include "core/globals.h"
 #include "core/sources.h"
+#include "exchange/frmconnectwebserver.h"
 #include "exchange/frmcreatedbschema.h"
+#include "exchange/frmexporttxt.h"
 #include "exchange/frmimportdb.h"
 #include "exchange/frmimporttxt.h"
+#include "exchange/publish.h"
 #include "platform/interaction.h"
 #include "platform/settingsstore.h"
 
@@ -28,6 +31,7 @@ void ResetToolMenuGlobals()
     gsVSSUser.clear();
     gsVSSPassword.clear();
     gsPublishFolder.clear();
+    ResetPublishGlobals();
 }
 
 ProgramStart SourceControlStart(const QString& program, const QStringList& arguments, const QString& user,
@@ -117,9 +121,15 @@ void frmMDIMain::mnuSCds_Click()
     }
 }
 
-// The text export opens its dialog here once it is built; until then its
-// item does nothing.
-void frmMDIMain::mnuTExpToText_Click() {}
+void frmMDIMain::mnuTExpToText_Click()
+{
+    try {
+        frmExportTxt form(this);
+        ShowModalForm(form);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmMDIMain@mnuTExpToText_Click"));
+    }
+}
 
 void frmMDIMain::mnuTPtoWS_Click()
 {
@@ -128,7 +138,14 @@ void frmMDIMain::mnuTPtoWS_Click()
         if (DocForm* form = ActiveForm())
             form->SaveXMLFile(false);
         gsPublishFolder = GetFSFolderName(gsCurrentFile);
-        // The publishing tool's first dialog opens here once it is built.
+        // The dialog outlives this call when Previous brought it back
+        // modeless; it goes when it is closed.
+        auto* form = new frmConnectWebServer(this);
+        connect(form, &QDialog::finished, form, &QObject::deleteLater);
+        form->Form_Load();
+        ShowModalForm(*form);
+        if (!form->isVisible())
+            form->deleteLater();
     } catch (...) {
     }
 }

@@ -463,6 +463,24 @@ void FlexGrid::SetCellFontUnderline(bool on)
     SetAnchorStyle(style);
 }
 
+int FlexGrid::CellAlignment() const
+{
+    CheckRow(m_row);
+    CheckCol(m_col);
+    return StyleAt(m_row, m_col).alignment;
+}
+
+void FlexGrid::SetCellAlignment(int alignment)
+{
+    CheckRow(m_row);
+    CheckCol(m_col);
+    if (alignment < 0 || alignment > 9)
+        throw AppError::FromNumber(380);
+    CellStyle style = StyleAt(m_row, m_col);
+    style.alignment = uint8_t(alignment);
+    SetAnchorStyle(style);
+}
+
 QFont FlexGrid::CellFont(int row, int col) const
 {
     CheckRow(row);
@@ -731,6 +749,12 @@ QVariant FlexGrid::data(const QModelIndex& index, int role) const
     case Qt::BackgroundRole:
         return fixed ? QVariant(QGuiApplication::palette().brush(QPalette::Button)) : QVariant();
     case Qt::TextAlignmentRole: {
+        const int alignment = StyleAt(r, c).alignment;
+        if (alignment < 9) {
+            static constexpr Qt::Alignment across[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+            static constexpr Qt::Alignment down[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+            return QVariant::fromValue(across[alignment / 3] | down[alignment % 3]);
+        }
         // General alignment: numbers to the right, other texts to the left.
         double value = 0;
         const bool number = !fixed && ReadPlainNumber(TextView(r, c), value);

@@ -100,6 +100,11 @@ public:
     void SetCellFontItalic(bool on);
     bool CellFontUnderline() const;
     void SetCellFontUnderline(bool on);
+    // The anchor cell's alignment: 0 to 8 left, centre or right, each at the
+    // top, centre or bottom (1 is left and centre), 9 the general one
+    // (numbers to the right, other texts to the left); another raises 380.
+    int CellAlignment() const;
+    void SetCellAlignment(int alignment);
     // The font the cell is drawn in.
     QFont CellFont(int row, int col) const;
 
@@ -166,9 +171,11 @@ private:
         bool bold = false;
         bool italic = false;
         bool underline = false;
+        uint8_t alignment = 9;  // general
         bool operator==(const CellStyle& o) const
         {
-            return fore == o.fore && bold == o.bold && italic == o.italic && underline == o.underline;
+            return fore == o.fore && bold == o.bold && italic == o.italic && underline == o.underline &&
+                   alignment == o.alignment;
         }
     };
     struct Column {

@@ -11,15 +11,9 @@ constexpr uint32_t kNone = 0;
 
 AppError notFound() { return AppError::FromNumber(ErrNo::ElementNotFound); }
 
-// Bytes of a text block, and the Tags that get a block of their own.
-constexpr uint32_t kTagBlockBytes = 1u << 21;
-constexpr uint32_t kOwnBlockBytes = kTagBlockBytes / 4;
-// The fields of a Tag's place (TreeStore::TagPlace).
-constexpr unsigned kTagLengthBits = 22;
-constexpr unsigned kTagOffsetBits = 22;
-constexpr uint64_t kTagLengthMask = (uint64_t(1) << kTagLengthBits) - 1;
-constexpr uint64_t kTagOffsetMask = (uint64_t(1) << kTagOffsetBits) - 1;
-constexpr uint64_t kOwnBlockLength = kTagLengthMask;  // the length is the block's
+// Units of a text block, and the Tags that get a block of their own.
+constexpr uint32_t kTagBlockUnits = 1u << 20;
+constexpr uint32_t kOwnBlockUnits = kTagBlockUnits / 4;
 // Serials that a table by serial may leave out before a key goes to the
 // hash table instead (a loader makes a key for a node it does not add).
 constexpr uint32_t kSerialGap = 64;
@@ -87,11 +81,17 @@ void TreeNode::SetKey(const QString& key)
     st().notifyChanged(*this);
 }
 
+QStringView TreeNode::TagView() const
+{
+    const TreeStore& s = st();
+    return s.tagOf(s.rec(s.checkedId(*this)));
+}
+
 QString TreeNode::Tag() const
 {
     const TreeStore& s = st();
-    const auto tag = s.tagOf(s.rec(s.checkedId(*this)));
-    return tag.isEmpty() ? QString() : tag.ToString();
+    const QStringView tag = s.tagOf(s.rec(s.checkedId(*this)));
+    return tag.isEmpty() ? QString() : tag.toString();
 }
 
 void TreeNode::SetTag(const QString& tag) { SetTag(QStringView(tag)); }
@@ -301,79 +301,39 @@ QString TreeStore::textOf(const Rec& r) const
 {
     if (!(r.text & kTextFromTag))
         return m_captions[r.text].text;
-    const auto tag = tagOf(r);
+    const QStringView tag = tagOf(r);
     const uint32_t length = r.text & ~kTextFromTag;
-    if (length < tag.length)
-        return tag.ToString(length) + QStringLiteral("...");
-    return tag.ToString();
+    if (length < uint32_t(tag.size()))
+        return tag.left(length).toString() + QStringLiteral("...");
+    return tag.toString();
 }
 
-QString TreeStore::TagBlocks::Run::ToString(uint32_t units) const
+uint64_t TreeStore::TagBlocks::Add(QStringView text)
 {
-    units = std::min(units, length);
-    if (wide)
-        return QString(reinterpret_cast<const QChar*>(data), qsizetype(units));
-    return QString::fromLatin1(data, qsizetype(units));
-}
-
-TreeStore::TagBlocks::Run TreeStore::TagBlocks::View(TagPlace where, bool wide) const
-{
-    const uint64_t place = (uint64_t(where.high) << 32) | where.low;
-    const std::size_t block = std::size_t(place >> (kTagLengthBits + kTagOffsetBits));
-    const uint32_t offset = uint32_t((place >> kTagLengthBits) & kTagOffsetMask);
-    uint32_t length = uint32_t(place & kTagLengthMask);
-    if (length == kOwnBlockLength)
-        length = sizes[block];
-    return Run{blocks[block].get() + offset, length, wide};
-}
-
-TreeStore::TagPlace TreeStore::TagBlocks::Add(QStringView text, bool& wide)
-{
-    // Latin-1 when every unit fits a byte (most documents' text does).
-    const char16_t* u = text.utf16();
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n && u[i] < 0x100)
-        ++i;
-    wide = i < n;
-    const uint64_t bytes = uint64_t(n) * (wide ? 2 : 1);
-    live += bytes;
+    const auto n = uint32_t(text.size());
+    live += n;
     std::size_t block;
     uint32_t at = 0;
-    uint64_t length = uint64_t(n);
-    if (bytes >= kOwnBlockBytes || length >= kOwnBlockLength) {
-        // A long Tag gets a block of its own, which tells its length.
+    if (n >= kOwnBlockUnits) {
+        // A long Tag gets a block of its own.
         block = blocks.size();
-        blocks.push_back(std::make_unique_for_overwrite<char[]>(std::size_t(bytes)));
-        sizes.push_back(uint32_t(n));
-        length = kOwnBlockLength;
+        blocks.push_back(std::make_unique_for_overwrite<char16_t[]>(n));
+        sizes.push_back(n);
     } else {
-        // A wide Tag starts on an even byte.
-        const uint32_t align = wide ? (used & 1u) : 0;
-        if (current == kNoBlock || sizes[current] - used < bytes + align) {
+        if (current == kNoBlock || sizes[current] - used < n) {
             if (current != kNoBlock)
                 dead += sizes[current] - used;  // the end of a block left unused
             current = blocks.size();
-            blocks.push_back(std::make_unique_for_overwrite<char[]>(kTagBlockBytes));
-            sizes.push_back(kTagBlockBytes);
+            blocks.push_back(std::make_unique_for_overwrite<char16_t[]>(kTagBlockUnits));
+            sizes.push_back(kTagBlockUnits);
             used = 0;
-        } else if (align) {
-            ++used;
-            ++dead;
         }
         block = current;
         at = used;
-        used += uint32_t(bytes);
+        used += n;
     }
-    char* to = blocks[block].get() + at;
-    if (wide) {
-        std::memcpy(to, u, std::size_t(bytes));
-    } else {
-        for (qsizetype k = 0; k < n; ++k)
-            to[k] = char(u[k]);
-    }
-    const uint64_t place = (uint64_t(block) << (kTagLengthBits + kTagOffsetBits)) | (uint64_t(at) << kTagLengthBits) | length;
-    return TagPlace{uint32_t(place), uint32_t(place >> 32)};
+    std::memcpy(blocks[block].get() + at, text.utf16(), std::size_t(n) * sizeof(char16_t));
+    return (uint64_t(block) << 32) | at;
 }
 
 void TreeStore::setTag(uint32_t id, QStringView tag)
@@ -382,18 +342,17 @@ void TreeStore::setTag(uint32_t id, QStringView tag)
     // A caption made from the Tag stays the one it was.
     if (r.text & kTextFromTag)
         setCaption(r, Caption(textOf(r)));
-    const uint64_t was = tagOf(r).Bytes();
-    m_tags.live -= was;
-    m_tags.dead += was;
-    r.tag = TagPlace();
-    r.flags &= uint8_t(~fWideTag);
-    if (!tag.isEmpty()) {
-        bool wide = false;
-        r.tag = m_tags.Add(tag, wide);
-        if (wide)
-            r.flags |= fWideTag;
+    if (r.tagLength) {
+        m_tags.live -= r.tagLength;
+        m_tags.dead += r.tagLength;
     }
-    if (m_tags.dead > (uint64_t(8) << 20) && m_tags.dead > m_tags.live)
+    r.tagLength = 0;
+    r.tag = 0;
+    if (!tag.isEmpty()) {
+        r.tag = m_tags.Add(tag);
+        r.tagLength = uint32_t(tag.size());
+    }
+    if (m_tags.dead > (uint64_t(4) << 20) && m_tags.dead > m_tags.live)
         compactTags();
 }
 
@@ -403,14 +362,10 @@ void TreeStore::compactTags()
     TagBlocks fresh;
     for (uint32_t id = 1; id < m_slotCount; ++id) {
         Rec& r = rec(id);
-        if (!(r.flags & fAlive))
-            continue;
-        const TagBlocks::Run tag = tagOf(r);
-        if (tag.isEmpty())
-            continue;
-        bool wide = false;
-        r.tag = tag.wide ? fresh.Add(QStringView(reinterpret_cast<const char16_t*>(tag.data), qsizetype(tag.length)), wide)
-                         : fresh.Add(QString::fromLatin1(tag.data, qsizetype(tag.length)), wide);
+        if ((r.flags & fAlive) && r.tagLength) {
+            const QStringView tag = m_tags.View(r.tag, r.tagLength);
+            r.tag = fresh.Add(tag);
+        }
     }
     m_tags = std::move(fresh);
 }
@@ -418,9 +373,10 @@ void TreeStore::compactTags()
 void TreeStore::releaseRecord(Rec& r)
 {
     releaseCaption(r.text);
-    const uint64_t bytes = tagOf(r).Bytes();
-    m_tags.live -= bytes;
-    m_tags.dead += bytes;
+    if (r.tagLength) {
+        m_tags.live -= r.tagLength;
+        m_tags.dead += r.tagLength;
+    }
 }
 
 // ---------------------------------------------------------------- nodes
@@ -767,7 +723,7 @@ void TreeStore::Remove(TreeNode n)
         if (m_observer && m_updateDepth == 0)
             m_observer->SelectionChanged(node(m_selected));
     }
-    if (m_tags.dead > (uint64_t(8) << 20) && m_tags.dead > m_tags.live)
+    if (m_tags.dead > (uint64_t(4) << 20) && m_tags.dead > m_tags.live)
         compactTags();
 }
 

@@ -89,6 +89,9 @@ public:
     // the one of the Tag it was made from: setting the Tag later leaves it.
     void SetTextFromTag(int maxLength = -1);
     QString Tag() const;
+    // The Tag without a copy, for a reader that scans many nodes: valid only
+    // until the store next changes.
+    QStringView TagView() const;
     void SetTag(const QString& tag);
     void SetTag(QStringView tag);
     // Image keys; "" when none was given.
@@ -237,28 +240,20 @@ private:
         fStringKey = 4,  // key is in m_stringKeyOf
         fExpanded = 8,
         fRowsValid = 16, // the rows of this node's children are numbered
-        fWideTag = 32,   // the Tag is kept in UTF-16 (else in Latin-1: every unit below 256)
     };
 
     // The Text of a record: a caption's number, or made from the Tag.
     static constexpr uint32_t kTextFromTag = 0x80000000u;
     static constexpr uint32_t kWholeTag = 0x7FFFFFFFu;
 
-    // Where a Tag is (TagBlocks), in two words so that a record needs no
-    // more than four-byte alignment: the block (20 bits), the byte in it
-    // (22 bits) and the length in units (22 bits; a Tag too long for them
-    // has a block of its own, which tells its length).
-    struct TagPlace {
-        uint32_t low = 0;
-        uint32_t high = 0;
-    };
     struct Rec {
         uint32_t parent = 0, first = 0, last = 0, next = 0, prev = 0;
         uint32_t row = 0;
         uint32_t childCount = 0;
         int32_t serial = 0;
         uint32_t text = 0;       // a caption, or kTextFromTag | the length it is cut to
-        TagPlace tag;            // empty: no Tag
+        uint32_t tagLength = 0;  // characters of the Tag
+        uint64_t tag = 0;        // where they are (TagBlocks)
         int16_t type = 0;
         uint16_t image = 0;
         uint16_t selImage = 0;
@@ -266,29 +261,21 @@ private:
     };
 
     // The characters of the Tags, block after block; a Tag is one run of
-    // bytes inside one block: one a unit when every unit is below 256, else
-    // two (UTF-16). Replaced and removed Tags leave their bytes behind until
-    // the blocks are made anew (compact()).
+    // UTF-16 units inside one block. Replaced and removed Tags leave their
+    // units behind until the blocks are made anew (compact()).
     struct TagBlocks {
-        std::vector<std::unique_ptr<char[]>> blocks;
-        std::vector<uint32_t> sizes;  // each block's bytes (a block of one Tag: its units)
+        std::vector<std::unique_ptr<char16_t[]>> blocks;
+        std::vector<uint32_t> sizes;  // each block's capacity
         static constexpr std::size_t kNoBlock = ~std::size_t(0);
         std::size_t current = kNoBlock;  // the block short Tags go to
-        uint32_t used = 0;               // bytes used in it
-        uint64_t live = 0;            // bytes of Tags in use
-        uint64_t dead = 0;            // bytes left behind
-        // Keeps the text; `wide` tells whether it went in as UTF-16.
-        TagPlace Add(QStringView text, bool& wide);
-        struct Run {
-            const char* data = nullptr;
-            uint32_t length = 0;  // units
-            bool wide = false;
-            bool isEmpty() const { return length == 0; }
-            uint64_t Bytes() const { return uint64_t(length) * (wide ? 2 : 1); }
-            QString ToString(uint32_t units) const;
-            QString ToString() const { return ToString(length); }
-        };
-        Run View(TagPlace where, bool wide) const;
+        uint32_t used = 0;               // units used in it
+        uint64_t live = 0;            // units of Tags in use
+        uint64_t dead = 0;            // units left behind
+        uint64_t Add(QStringView text);
+        QStringView View(uint64_t where, uint32_t length) const
+        {
+            return QStringView(blocks[where >> 32].get() + uint32_t(where), qsizetype(length));
+        }
     };
 
     struct CaptionEntry {
@@ -319,10 +306,7 @@ private:
     static bool parseNodeKey(const QString& key, int16_t& type, int32_t& serial);
 
     QString textOf(const Rec& r) const;
-    TagBlocks::Run tagOf(const Rec& r) const
-    {
-        return r.tag.low || r.tag.high ? m_tags.View(r.tag, r.flags & fWideTag) : TagBlocks::Run();
-    }
+    QStringView tagOf(const Rec& r) const { return r.tagLength ? m_tags.View(r.tag, r.tagLength) : QStringView(); }
     void setTag(uint32_t id, QStringView tag);
     void setCaption(Rec& r, uint32_t caption);
     void retainCaption(uint32_t caption)

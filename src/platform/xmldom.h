@@ -216,6 +216,10 @@ public:
     // The same parse of a text given as its UTF-8 bytes (valid UTF-8): the
     // parser reads them where they are.
     bool StreamXmlUtf8(const QByteArray& utf8, XmlStreamSink& sink);
+    // The same parse of the same text, to know whether it succeeds: nothing
+    // is handed over or kept (the document is empty after it), and a failure
+    // leaves its ParseError() as LoadXml would.
+    bool CheckXml(const QString& text);
     bool StreamNeedsTree() const;
     bool IsLoaded() const;
 
@@ -235,6 +239,12 @@ public:
     // The namespace URIs the document declares, each once, in document order.
     QStringList Namespaces() const;
 
+    // The document's text as libxml2 writes a tree (a document read whole by
+    // LoadXml): the XML declaration as it was written, then each top-level
+    // node, elements indented by two blanks a level where they hold no text,
+    // line breaks CR LF. Empty for a document that holds no tree.
+    QString Xml() const;
+
     // Lets go of the tree; it is freed once no node handle holds it either.
     void Release() { m_d.reset(); }
 
@@ -245,9 +255,35 @@ private:
     std::shared_ptr<xmldetail::DocData> m_d;
 };
 
-// Compiles the XML schema in the local file `path`. Its includes and
-// imports may read local files, nothing from the network. Returns true when
-// the schema compiles; otherwise `error` holds the first error's text.
+// What a compile of a schema file found.
+struct SchemaCompileResult {
+    bool compiled = false;
+    // Why it did not compile: the first error's text with its line ("Line 7:
+    // ..."; an error in an included or imported file names that file too),
+    // led by the import it follows from when the error names a namespace
+    // whose import was not read, and followed by the addresses on the
+    // network that were not fetched.
+    QString description;
+    // The declaration it concerns in the compiled file: its line, its steps
+    // from the document element ("/schema/element[2]": local names, each
+    // counted among its element siblings of that name), and its place as
+    // element children (the nth element child at each step, the document
+    // element first). For an error in another file, the include, import or
+    // redefine of the compiled file that reads it, when one does. None when
+    // the error names no node, or the file could not be read.
+    long line = 0;
+    QString path;
+    QList<int> elementPlaces;
+    // The file was read and is well-formed XML (else nothing was compiled).
+    bool read = false;
+};
+
+// Compiles the XML schema in the local file `path`. Its includes and imports
+// may read local files, nothing from the network: an address on the network
+// is refused unread (and an import of it skipped, as libxml2 skips an import
+// it cannot read).
+SchemaCompileResult CompileSchema(const QString& path);
+// The same, the description alone.
 bool CompileSchemaFile(const QString& path, QString& error);
 
 // How many times a parse asked for an outside resource (a DTD or an external

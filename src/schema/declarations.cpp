@@ -94,7 +94,9 @@ TreeNode SchemaLookup::SearchBelow(TreeNode parent, const QString& value, const 
     for (TreeNode child = parent.Child(); child; child = child.Next()) {
         // A step that fails is passed over; the walk goes on.
         try {
-            if (LocalName(child) == construct && GetAttributeValue(child.Tag(), attrName) == value)
+            // A value the string does not hold cannot be read from it.
+            if (HasLocalName(child, construct) && (value.isEmpty() || child.TagView().contains(value))
+                && GetAttributeValue(child.Tag(), attrName) == value)
                 return child;
             if (child.Children() > 0)
                 if (TreeNode hit = SearchBelow(child, value, construct, attrName))
@@ -120,6 +122,13 @@ TreeNode SchemaLookup::GetAnyNodeByNNameAttrNameAttrValue(TreeNode start, const 
         ReportCurrentError(QStringLiteral("frmSXMLEdit@GetAnyNodeByNNameAttrNameAttrValue"));
     }
     return {};
+}
+
+bool HasLocalName(TreeNode node, QStringView local)
+{
+    const QString text = node.Text();
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    return (colon >= 0 ? QStringView(text).mid(colon + 1) : QStringView(text)) == local;
 }
 
 bool HaveTwoAppears(const QString& keySeq, const QString& key)

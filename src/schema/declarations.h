@@ -59,6 +59,10 @@ private:
     mutable QHash<QString, TreeNode> m_globals;
 };
 
+// Whether the local part of the node's Text (GetPureName's) is `local`, a
+// name that is not blank; without making a string of it.
+bool HasLocalName(TreeNode node, QStringView local);
+
 // True when the key occurs at least twice in the key path (keys each
 // followed by ";"); an occurrence counts when ";" or the end of the path
 // follows it. False for an empty path or key.

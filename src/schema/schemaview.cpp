@@ -1,52 +1,14 @@
 #include "schema/schemaview.h"
 
-#include "core/errorreporter.h"
 #include "docwindow/docwindow.h"
-#include "platform/files.h"
-#include "platform/interaction.h"
-#include "platform/splitbar.h"
 #include "platform/textpane.h"
-#include "platform/treemodel.h"
-#include "platform/twipgeometry.h"
-#include "platform/xmldom.h"
 
-#include <QFileInfo>
-#include <QStandardItemModel>
 #include <QTreeView>
-#include <QWidget>
 
 SchemaView::SchemaView(DocWindow& form, QWidget* parent) : m_form(form)
 {
     if (form.IsSchemaWindow()) {
-        pctCompactView = new QWidget(parent);
-        pctCompactView->setObjectName(QStringLiteral("pctCompactView"));
-        tvResView = new QTreeView(pctCompactView);
-        tvResView->setObjectName(QStringLiteral("tvRes"));
-        tvResView->setHeaderHidden(true);
-        tvResModel = new TreeStoreModel(tvRes, tvResView);
-        tvResModel->SetImageList(&form.ImageList1);
-        tvResView->setModel(tvResModel);
-        lvRes = new QTreeView(pctCompactView);
-        lvRes->setObjectName(QStringLiteral("lvRes"));
-        lvRes->setRootIsDecorated(false);
-        lvResItems = new QStandardItemModel(0, 2, lvRes);
-        lvRes->setModel(lvResItems);
-        rtxtSeg = new TextPane(pctCompactView);
-        rtxtSeg->setObjectName(QStringLiteral("rtxtSeg"));
-        // Locked to the user; the program's own writes still reach it.
-        rtxtSeg->SetLocked(true);
-        // The bars: light grey, 30 twips thick.
-        pctCvSv = new SplitBar(true, pctCompactView);
-        pctCvSv->setObjectName(QStringLiteral("pctCvSv"));
-        SetTwWidth(pctCvSv, 30);
-        pctCvSh = new SplitBar(false, pctCompactView);
-        pctCvSh->setObjectName(QStringLiteral("pctCvSh"));
-        SetTwHeight(pctCvSh, 30);
-        for (SplitBar* bar : {pctCvSv, pctCvSh}) {
-            QPalette grey = bar->palette();
-            grey.setColor(QPalette::Window, QColor(192, 192, 192));
-            bar->setPalette(grey);
-        }
+        CreateCompactView(parent);
     } else {
         txtSchema = new TextPane(parent);
         txtSchema->setObjectName(QStringLiteral("txtSchema"));
@@ -56,29 +18,11 @@ SchemaView::SchemaView(DocWindow& form, QWidget* parent) : m_form(form)
 
 SchemaView::~SchemaView()
 {
-    // The compact tree's view and model go before the tree they show.
+    // The compact view's events go first; the tree's view and model go
+    // before the tree they show.
+    if (lvRes)
+        lvRes->SetEvents(nullptr);
+    delete m_compactEvents;
+    m_compactEvents = nullptr;
     delete tvResView;
 }
-
-bool SchemaView::ValidateSchema(const QString& location, const QStringList& namespaces)
-{
-    try {
-        if (namespaces.isEmpty())
-            return true;
-        if (!IsDrivePath(location) || !QFileInfo(location).isFile())
-            return false;
-        QString error;
-        if (CompileSchemaFile(location, error))
-            return true;
-        if (!error.contains(QStringLiteral("namespace provided differs from the schema")))
-            MsgBox(error, vbOKOnly | vbExclamation, QStringLiteral("Schema error!"));
-        return false;
-    } catch (...) {
-        ReportCurrentError(QStringLiteral("frmSXMLEdit@ValidateSchema"));
-    }
-    return false;
-}
-
-void SchemaView::ShowCompactView() {}
-
-void SchemaView::NavToRelatedMainTreeNode(TreeNode) {}

@@ -11,6 +11,7 @@
 #include "platform/flexgridview.h"
 #include "platform/units.h"
 
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 
@@ -213,6 +214,10 @@ void TableView::hfgrdTableView_MouseUp(int index, int16_t Button, int16_t, float
     try {
         m_form.miPopupContext = 3;
         m_form.DoMenu();
+        // The release that ends a double click comes after the cell editor
+        // opened: the menus just set leave its entity buttons on.
+        if (!txtTView->isHidden() && txtTView->hasFocus())
+            frmMDIMain::Current().EnableEntitiesToolbar();
         if (Button == 2) {
             const QPoint at(TwipsToPixelsX(x), TwipsToPixelsY(y));
             frmMDIMain::Current().mnuPopup->popup(GridView(index)->mapToGlobal(at));
@@ -227,12 +232,6 @@ void TableView::hfgrdTableView_MouseUp(int index, int16_t Button, int16_t, float
         Report("hfgrdTableView_MouseUp");
     }
 }
-
-// ------------------------------------------------------------ editors
-
-void TableView::GridEdit(FlexGrid&, QLineEdit*, int16_t) {}
-
-void TableView::GridEditHeader(FlexGrid&, QLineEdit*, int16_t) {}
 
 // ------------------------------------------------------------ sorting
 

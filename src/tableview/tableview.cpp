@@ -120,6 +120,27 @@ int ColumnOf(QStringView name, const FlexGrid& grid)
     return -1;
 }
 
+// The elements of the level that holds `node`, grouped by name: each
+// group in document order, the groups in the order their names first occur.
+std::vector<std::vector<TreeNode>> LevelGroups(TreeNode node)
+{
+    QHash<QString, int> groupOf;
+    std::vector<std::vector<TreeNode>> groups;
+    for (TreeNode n = node.FirstSibling(); n; n = n.Next()) {
+        if (GetKeyType(n) != 1)
+            continue;
+        const QString name = n.Text();
+        const auto found = groupOf.constFind(name);
+        if (found == groupOf.constEnd()) {
+            groupOf.insert(name, int(groups.size()));
+            groups.push_back({n});
+        } else {
+            groups[std::size_t(*found)].push_back(n);
+        }
+    }
+    return groups;
+}
+
 // Keeps a grid in one update while it is built, however the build ends.
 class GridUpdate {
 public:
@@ -153,6 +174,7 @@ TableView::TableView(DocWindow& form, QWidget* parent) : m_form(form), m_alive(s
     txtTViewHeader = new QLineEdit(pctTableView);
     txtTViewHeader->setObjectName(QStringLiteral("txtTViewHeader"));
     txtTViewHeader->hide();
+    ConnectEditors();
     if (Xml())
         cmbSum = MakeStatisticsCombo(*this, pctTV, m_alive.get());
     // Grid 0 lives as long as the window.
@@ -283,29 +305,36 @@ void TableView::LoadCurrentNodeAllItemsAtTableView()
         const TreeNode selected = m_form.tvXML.SelectedItem();
         if (!selected)
             return;
-        // One pass over the level: the elements of each name in document
-        // order, the names in the order they first occur.
-        QHash<QString, int> groupOf;
-        std::vector<std::vector<TreeNode>> groups;
-        for (TreeNode n = selected.FirstSibling(); n; n = n.Next()) {
-            if (GetKeyType(n) != 1)
-                continue;
-            const QString name = n.Text();
-            const auto found = groupOf.constFind(name);
-            if (found == groupOf.constEnd()) {
-                groupOf.insert(name, int(groups.size()));
-                groups.push_back({n});
-            } else {
-                groups[std::size_t(*found)].push_back(n);
-            }
-        }
-        for (const std::vector<TreeNode>& members : groups) {
+        for (const std::vector<TreeNode>& members : LevelGroups(selected)) {
             LoadGroup(members.front(), &members);
             PlaceLastGrid();
         }
     } catch (...) {
         Report("LoadCurrentNodeAllItemsAtTableView");
     }
+}
+
+int TableView::BuildLevelGrids(TreeNode node, std::vector<std::unique_ptr<FlexGrid>>& grids)
+{
+    int count = 0;
+    // The grids shown keep the row they hold for the selected node.
+    const int focus = miFocusGridIndex;
+    try {
+        if (!node)
+            return 0;
+        for (const std::vector<TreeNode>& members : LevelGroups(node)) {
+            if (count == int(grids.size()))
+                grids.push_back(std::make_unique<FlexGrid>());
+            FlexGrid& grid = *grids[std::size_t(count)];
+            grid.SetIndex(count++);
+            // No view shows these grids: nothing is fitted or told.
+            FillGroup(grid, members.front(), &members);
+        }
+    } catch (...) {
+        Report("BuildLevelGrids");
+    }
+    miFocusGridIndex = focus;
+    return count;
 }
 
 void TableView::PlaceLastGrid()
@@ -347,32 +376,37 @@ void TableView::LoadGroup(TreeNode first, const std::vector<TreeNode>* members)
         view->show();
         FlexGrid& grid = view->Grid();
         GridUpdate update(grid);
-        grid.Clear();
-        grid.SetRows(0);
-        grid.SetCols(0);
-        bool started = false;
-        const auto add = [&](TreeNode n) {
-            if (!started)
-                ShowNodeAllPropertyAtTableView(n, grid);
-            else
-                ShowOtherNodeDataAtTableView(n, grid);
-            started = true;
-        };
-        if (members) {
-            for (TreeNode n : *members)
-                add(n);
-        } else {
-            const QString name = first.Text();
-            for (TreeNode n = first; n; n = n.Next())
-                if (GetKeyType(n) == 1 && n.Text() == name)
-                    add(n);
-        }
-        if (Xml())
-            ShowCalcAtTableView(grid);
+        FillGroup(grid, first, members);
     } catch (...) {
         ReportCurrentError(Xml() ? QStringLiteral("frmXMlEdit.LoadAllSameNameItemAtTableView error!")
                                  : QStringLiteral("frmSXMlEdit.LoadAllSameNameItemAtTableView error!"));
     }
+}
+
+void TableView::FillGroup(FlexGrid& grid, TreeNode first, const std::vector<TreeNode>* members)
+{
+    grid.Clear();
+    grid.SetRows(0);
+    grid.SetCols(0);
+    bool started = false;
+    const auto add = [&](TreeNode n) {
+        if (!started)
+            ShowNodeAllPropertyAtTableView(n, grid);
+        else
+            ShowOtherNodeDataAtTableView(n, grid);
+        started = true;
+    };
+    if (members) {
+        for (TreeNode n : *members)
+            add(n);
+    } else {
+        const QString name = first.Text();
+        for (TreeNode n = first; n; n = n.Next())
+            if (GetKeyType(n) == 1 && n.Text() == name)
+                add(n);
+    }
+    if (Xml())
+        ShowCalcAtTableView(grid);
 }
 
 void TableView::ShowNodeAllPropertyAtTableView(TreeNode node, FlexGrid& grid)

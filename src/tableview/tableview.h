@@ -47,8 +47,8 @@ public:
     QWidget* pctTableView = nullptr;
     QWidget* pctTV = nullptr;          // the grids' panel, inside pctTableView
     QScrollBar* vsTableView = nullptr; // moves pctTV, at its right edge
-    // The editors over a cell and over a header (their editing comes with
-    // the cell editors), and in XML windows the statistics combo.
+    // The editors over a cell and over a header, and in XML windows the
+    // statistics combo.
     QLineEdit* txtTView = nullptr;
     QLineEdit* txtTViewHeader = nullptr;
     QComboBox* cmbSum = nullptr;       // XML windows only
@@ -72,6 +72,12 @@ public:
     void ShowTableView();
     void LoadCurrentNodeAllItemsAtTableView();
     void LoadAllSameNameItemAtTableView(TreeNode node);
+    // The grids of the level that holds `node`, built as the shown ones are
+    // but as models alone (no widget, no layout, no selection moved): one
+    // per element name, in the order the names first occur, into `grids`
+    // from index 0. The models are kept for the next call; returns how many
+    // this level has.
+    int BuildLevelGrids(TreeNode node, std::vector<std::unique_ptr<FlexGrid>>& grids);
     void ShowNodeAllPropertyAtTableView(TreeNode node, FlexGrid& grid);
     void ShowOtherNodeDataAtTableView(TreeNode node, FlexGrid& grid);
     void ShowCalcAtTableView(FlexGrid& grid);  // XML windows
@@ -111,10 +117,64 @@ public:
     void Ascending();
     void Descending();
 
-    // The editors of a cell and of a header (they come with the cell
-    // editing; until then they open nothing).
+    // The editors (tableedit.cpp). GridEdit opens txtTView over the grid's
+    // current data cell (column 2 on, below the header, above an XML
+    // window's calculation row) with the cell's text as stored; GridEditHeader
+    // opens txtTViewHeader over the current attribute column's header with
+    // the name selected. Either first commits an editor still open, and opens
+    // nothing while the text panes hold text that does not parse. Every
+    // caller passes 32 as KeyAscii. An editor commits when it loses the focus
+    // (the LostFocus handlers, also called directly) or when its arrow keys
+    // or Tab move the edit on (the KeyDown handlers, key numbers of
+    // platform/inputcodes.h; a key that moved the edit comes back as 0).
+    // A commit checks the text as the list checks it (a box says why it is
+    // refused, and nothing is written) and writes it into the tree as one
+    // undo step: a value into the row's element, a "Node Text" into its first
+    // text (changed, added as its last child, or deleted when emptied), a
+    // header as a rename of the attribute in every row, after which the grids
+    // are built again. An unchanged text writes nothing.
     void GridEdit(FlexGrid& grid, QLineEdit* editor, int16_t KeyAscii);
     void GridEditHeader(FlexGrid& grid, QLineEdit* editor, int16_t KeyAscii);
+    void txtTView_GotFocus();
+    void txtTView_KeyDown(int16_t& KeyCode, int16_t Shift);
+    void txtTView_LostFocus();
+    void txtTViewHeader_KeyDown(int16_t& KeyCode, int16_t Shift);
+    void txtTViewHeader_LostFocus();
+
+    // The writers into the tree. An element's attributes are read as pairs
+    // (ReadAttributePairs) and a pair is found by its whole name; what is
+    // written keeps the rest of the attribute string as it stands. A key that
+    // names no node changes nothing. Each regenerates the text (held, inside
+    // a command, until the command's end).
+    // SetTreeValueByKeyPropertyNameAndValue: the value between the pair's
+    // quotes, or a blank and name="value" appended when the element lacks it.
+    void SetTreeValueByKeyPropertyNameAndValue(const QString& key, const QString& name, const QString& value);
+    // Renames, or removes (its blanks stay), the pairs that have the name and
+    // exactly the value.
+    void SetPropNameByKeyAtTree(const QString& key, const QString& oldName, const QString& newName,
+                                const QString& value);
+    void DeletePropNameValueByKeyAtTree(const QString& key, const QString& name, const QString& value);
+    // The same for the cell (miEditRow, miEditCol) of the grid: its row's
+    // element and its column's attribute.
+    void SetTreeValueByTableView(FlexGrid& grid, const QString& value);
+    void DeleteTreeNameValueByTableView(FlexGrid& grid, const QString& value);
+    // Renames the attribute of column miEditCol in every row's element whose
+    // pair holds the row's value as stored, then the refresh hub builds the
+    // grids again.
+    void SetTreeAllPropNameByTableView(FlexGrid& grid, const QString& oldName, const QString& newName);
+
+    // Delete (tabledelete.cpp): an open editor is only emptied; otherwise by
+    // the shape of grid miTableViewIndex's selection, walked from its anchor
+    // towards its moving end (a selection made backwards deletes nothing),
+    // whole rows delete their elements, whole attribute columns their pairs
+    // (as stored) from the rows' elements, and any other selection empties
+    // the cells' values (an attribute stays with an empty value, a "Node
+    // Text" deletes the first text). One undo step, one regeneration; rows
+    // and columns build the grids again.
+    void DeleteAtTableView();
+    void DeleteLinesAtTableView(FlexGrid& grid);
+    void DeleteColsAtTableView(FlexGrid& grid);
+    void DeleteCellsAtTableView(FlexGrid& grid);
 
     // The calculation row (XML windows): the combo over a calculation cell,
     // its events, and the chart of the selected cells.
@@ -135,11 +195,42 @@ public:
     XmlNode ConvertStringToXMLNode(const QString& i_sXML);
 
 private:
+    // What the cell editor was opened on: the row's element, the column's
+    // attribute ("" for the text column) and the cell's text then.
+    struct OpenCell {
+        QString key;
+        QString name;
+        bool text = false;
+        QString before;
+    };
+    void ConnectEditors();
+    void CommitOpenEditors();
+    // Hides and empties an editor; the focus it had goes to its grid.
+    void CloseEditor(QLineEdit* editor);
+    // The grid and cell that still show the open cell (nothing when the
+    // grids were built anew without it).
+    FlexGrid* LocateOpenCell(int& row, int& col);
+    void CommitCell(const QString& text);
+    void CommitHeader(const QString& newName);
+    // The element's first text made `text`: changed, added as its last child
+    // (the tree's selection kept), or deleted when `text` is empty.
+    void WriteNodeText(TreeNode element, const QString& text);
+    // Renames the element's pairs of that name and value (no new name:
+    // removes them); true when its attribute string changed. The text is not
+    // regenerated.
+    bool EditPair(const QString& key, QStringView name, QStringView value, const QString* newName);
+    void DeleteTextNode(TreeNode text);
+    void CaptionFromTag(TreeNode text);
+    // Moves the edit from the cell or header in hand to another, committing first.
+    void MoveCellEdit(int row, int col, bool header);
+    void MoveHeaderEdit(int col);
+
     bool Xml() const;
     FlexGridView* NewGrid();
     void Connect(FlexGridView* view);
     int IndexOf(const FlexGridView* view) const;
     void LoadGroup(TreeNode first, const std::vector<TreeNode>* members);
+    void FillGroup(FlexGrid& grid, TreeNode first, const std::vector<TreeNode>* members);
     void PlaceLastGrid();
     double GridHeight(const FlexGrid& grid) const;
     void SetScrollValue(double value, int rounding = 0);
@@ -153,6 +244,9 @@ private:
     DocWindow& m_form;
     std::vector<FlexGridView*> m_grids;
     std::vector<int> m_columnHints;  // the attribute columns of the row built last, by place
+    OpenCell m_openCell;
+    QString m_openHeader;           // the header's name when its editor opened
+    bool m_closingEditor = false;   // an editor is being closed: its focus loss commits nothing
     // Lives exactly as long as this object: what the widgets call back
     // checks it first (the widgets may outlive the component).
     std::unique_ptr<QObject> m_alive;

@@ -9,6 +9,7 @@
 #include "core/errorreporter.h"
 #include "core/xmlparse.h"
 #include "docwindow/docwindow.h"
+#include "listview/listeditors.h"
 #include "listview/listview.h"
 #include "platform/interaction.h"
 #include "platform/textpane.h"
@@ -89,8 +90,10 @@ void TextView::InsertString(const QString& i_sSrc)
             SetSeltextColor(pane);
             m_form.bControlChange = before;
         } else if (tab == QStringLiteral("listview")) {
-            if (m_form.listView->EditorOpen())
-                m_form.listView->txtListView->insert(i_sSrc);
+            m_form.listView->InsertIntoEditor(i_sSrc);
+        } else if (tab == QStringLiteral("compactview") && m_form.IsSchemaWindow()) {
+            if (!m_form.schemaView->txtResLv->isHidden())
+                m_form.schemaView->txtResLv->SetSelText(i_sSrc);
         } else if (tab == QStringLiteral("tableview")) {
             if (m_form.tableView->txtTView->isVisible())
                 m_form.tableView->txtTView->insert(i_sSrc);

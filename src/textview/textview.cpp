@@ -271,17 +271,33 @@ bool SameText(const QString& a, const QString& b)
 
 }  // namespace
 
+void TextView::NoteKeptText(const TextPane* pane)
+{
+    m_keptRevision = pane->Revision();
+    m_keptData = m_cache.KeptText().constData();
+}
+
+// The pane still holds the revision that was the text kept, and the text
+// kept is still the one it was then (the cache may have let it go or made
+// another since).
+bool TextView::KeptTextShown(const TextPane* pane) const
+{
+    const QString& kept = m_cache.KeptText();
+    return m_keptRevision != 0 && pane->Revision() == m_keptRevision && kept.constData() == m_keptData &&
+           kept.size() == pane->TextLength();
+}
+
 bool TextView::ShowsKeptText(const TextPane* pane) const
 {
     const QString& kept = m_cache.KeptText();
-    if (m_keptRevision != 0 && pane->Revision() == m_keptRevision)
+    if (KeptTextShown(pane))
         return true;
     return !kept.isNull() && pane->TextLength() == kept.size() && pane->Text() == kept;
 }
 
 QString TextView::ShownText(const TextPane* pane) const
 {
-    if (m_keptRevision != 0 && pane->Revision() == m_keptRevision)
+    if (KeptTextShown(pane))
         return m_cache.KeptText();
     return pane->Text();
 }
@@ -354,13 +370,13 @@ bool TextView::TreeChangeTextView(bool emptyTextIsEdit)
     CheckRegenerated(text);
     if (Blank(text) || SameText(text, shown)) {
         if (SameText(text, shown))
-            m_keptRevision = pane->Revision();
+            NoteKeptText(pane);
         return true;
     }
     const PaneContent before{shown, pane->ColourRuns()};
     ChangeText(text, &before, m_cache.WroteWhole() ? nullptr : &stretch);
     if (SameText(text, m_cache.KeptText()) && FocusedPane()->TextLength() == text.size())
-        m_keptRevision = FocusedPane()->Revision();
+        NoteKeptText(FocusedPane());
     return true;
 }
 
@@ -384,7 +400,7 @@ void TextView::CheckRegenerated(const QString& text)
     if (m_cache.TextForm() == Form::Unknown && m_cache.WrotePart() && m_cache.PreviousForm() == Form::WellFormed) {
         const QString part = m_cache.CheckText();
         XmlDocument doc;
-        if (!part.isEmpty() && doc.LoadXml(part)) {
+        if (!part.isEmpty() && doc.CheckXml(part)) {
             wellFormed();
             m_cache.SetTextForm(Form::WellFormed);
             return;
@@ -742,7 +758,7 @@ void TextView::TreeToTextView()
         const QString text = m_cache.Text(top, QStringLiteral("\t"), ShownText(FocusedPane()));
         SetRichText(text);
         if (SameText(text, m_cache.KeptText()) && FocusedPane()->TextLength() == text.size())
-            m_keptRevision = FocusedPane()->Revision();
+            NoteKeptText(FocusedPane());
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + QStringLiteral("@TreeToTextView"));
     }

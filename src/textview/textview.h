@@ -346,6 +346,9 @@ private:
     // last written to (m_cache's): then that text stands for the pane's,
     // which is not read.
     quint64 m_keptRevision = 0;
+    const QChar* m_keptData = nullptr;  // the text kept then (told apart from a later one)
+    void NoteKeptText(const TextPane* pane);
+    bool KeptTextShown(const TextPane* pane) const;
     bool ShowsKeptText(const TextPane* pane) const;
     // The pane's text: the text kept when the pane shows it.
     QString ShownText(const TextPane* pane) const;

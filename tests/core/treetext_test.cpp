@@ -5,6 +5,7 @@
 #include "support/roundtrip.h"
 #include "platform/xmldom.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -473,6 +474,86 @@ TEST(TreeText, ThePartCheckedTakesTheCharacterDataBesideIt)
             d.store.SetObserver(nullptr);
         }
     }
+}
+
+// Attributes changed on elements spread over the document, and no other
+// change: only their start tags are written again, in their places, and the
+// check holds the elements down to each of them.
+TEST(TreeText, StartTagsAloneAreWrittenAgainInTheirPlaces)
+{
+    DocTree d;
+    TreeTextCache cache;
+    d.store.SetObserver(&cache);
+    d.Add(d.root, 7, QStringLiteral("xml"), QStringLiteral("version=\"1.0\""));
+    TreeNode r = d.El(d.root, QStringLiteral("r"), QStringLiteral("xmlns:p=\"urn:p\""));
+    std::vector<TreeNode> items;
+    for (int i = 0; i < 6; ++i) {
+        TreeNode g = d.El(r, QStringLiteral("p:g"), QStringLiteral("n=\"%1\"").arg(i));
+        d.Txt(g, QStringLiteral("t"));
+        items.push_back(d.El(g, QStringLiteral("p:e"), QStringLiteral("ref=\"x\"")));  // after a text: no indent
+        d.El(items.back(), QStringLiteral("c"));
+        items.push_back(d.El(g, QStringLiteral("f")));
+    }
+    QString shown = cache.Text(d.root, T, QString());
+    cache.SetTextForm(TreeTextCache::Form::WellFormed);
+
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        bool inPlace;
+    } cases[] = {
+        {"references spread over the text, an element and one inside it",
+         [&] {
+             for (std::size_t i = 0; i < items.size(); i += 2)
+                 items[i].SetTag(QStringLiteral("ref=\"longer name\""));
+             r.Child().Next().SetTag(QStringLiteral("n=\"0\" more=\"&amp;\""));
+             items[1].SetTag(QStringLiteral("a=\"1\""));
+         },
+         true},
+        {"attributes taken away, one set as it was, and the top element's", [&] {
+             items[1].SetTag(QString());
+             items[3].SetTag(QString());
+             r.SetTag(QStringLiteral("xmlns:p=\"urn:p\" v=\"2\""));
+         },
+         true},
+        {"an attribute string that does not parse", [&] { items[4].SetTag(QStringLiteral("k=v")); }, true},
+        {"mended again", [&] { items[4].SetTag(QStringLiteral("k=\"v\"")); }, true},
+        {"a name changed with them", [&] {
+             items[2].SetTag(QStringLiteral("ref=\"y\""));
+             items[5].SetText(QStringLiteral("h"));
+         },
+         false},
+        {"white space made content", [&] { items[0].SetTag(QStringLiteral("xml:space=\"preserve\"")); }, false},
+        {"a new node beside them", [&] {
+             items[3].SetTag(QStringLiteral("z=\"1\""));
+             d.El(r, QStringLiteral("last"));
+             items[1].SetTag(QStringLiteral("z=\"2\""));
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.edit();
+        TreeTextCache::Stretch stretch;
+        const QString text = cache.Text(d.root, T, shown, &stretch);
+        ASSERT_EQ(text.toStdString(), GetTreeNodesXML(d.root, T).toStdString());
+        EXPECT_EQ(shown.left(stretch.start) + text.mid(stretch.start, stretch.newLength) +
+                      shown.mid(stretch.start + stretch.oldLength),
+                  text);
+        EXPECT_FALSE(cache.WroteWhole());
+        const bool wellFormed = XmlDocument().LoadXml(text);
+        ASSERT_TRUE(cache.WrotePart());
+        const QString check = cache.CheckText();
+        EXPECT_EQ(XmlDocument().LoadXml(check), wellFormed) << check.toStdString();
+        // In place, the check holds start tags and no text or other element.
+        EXPECT_EQ(!check.contains(QLatin1String(">t<")) && !check.contains(QLatin1String("<c>")), c.inPlace)
+            << check.toStdString();
+        cache.SetTextForm(wellFormed ? TreeTextCache::Form::WellFormed : TreeTextCache::Form::Faulty);
+        for (TreeNode n : items)
+            EXPECT_EQ(cache.OpeningPosition(n, text), GetTextPositionByNodeNum(text, GetBeforeNodeNumber(n)));
+        shown = text;
+    }
+    d.store.SetObserver(nullptr);
 }
 
 TEST(TreeText, LargeTreeIsLinear)

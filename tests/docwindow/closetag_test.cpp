@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/xmlparse.h"
 #include "docwindow/openfile.h"
+#include "listview/listeditors.h"
 #include "listview/listview.h"
 #include "platform/statusbar.h"
 #include "platform/textpane.h"
@@ -175,15 +176,15 @@ TEST_F(CloseTag, EntitiesGoInFrontOfTheSelection)
 TEST_F(CloseTag, EntitiesInTheListsAndTablesEditors)
 {
     w->SelectTab(QStringLiteral("listview"));
-    QLineEdit* list = w->listView->txtListView;
-    list->setText(QStringLiteral("ab"));
-    list->setCursorPosition(1);
+    ListTextBox* list = w->listView->txtListView;
+    list->SetText(QStringLiteral("ab"));
+    list->SetSelStart(1);
     w->InsertString(QStringLiteral("&lt;"));
-    EXPECT_EQ(list->text(), QStringLiteral("ab"));  // no editor open
+    EXPECT_EQ(list->Text(), QStringLiteral("ab"));  // no editor open
     w->listView->tmList->start(100000);
     w->InsertString(QStringLiteral("&lt;"));
     w->listView->tmList->stop();
-    EXPECT_EQ(list->text(), QStringLiteral("a&lt;b"));
+    EXPECT_EQ(list->Text(), QStringLiteral("a&lt;b"));
 
     w->SelectTab(QStringLiteral("tableview"));
     QLineEdit* cell = w->tableView->txtTView;

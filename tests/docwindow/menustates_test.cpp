@@ -327,7 +327,10 @@ TEST(MenuStates, TheSchemaDesignMenuOffersWhatTheSelectedConstructMayHold)
         EXPECT_EQ(Line(VisibleSchemaItems(main)), Line(c.shown + QStringList{QStringLiteral("mnuNewSNone")}));
         EXPECT_FALSE(EnabledFlag(main.MenuItem(QStringLiteral("mnuNewSNone"))));
     }
-    // The first list item was selected to decide the menu.
+    // The first list item is selected to decide the menu (the release
+    // below the rows then clears the selection again).
+    s->listView->ListView1->ClearSelection();
+    s->DoMenu();
     EXPECT_EQ(s->listView->SelectedRow(), 0);
 
     // Names are compared exactly; the root offers "schema" only while it has no element.

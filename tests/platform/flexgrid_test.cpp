@@ -121,6 +121,19 @@ TEST(FlexGrid, TextsStylesAndTheNumberForm)
     EXPECT_FALSE(g.data(g.index(1, 1), Qt::FontRole).isValid());
     g.SetRow(2);
     EXPECT_FALSE(g.CellFontBold());
+    // Alignment: general (a number to the right, a text to the left) until set.
+    const auto aligned = [&](int r, int c) {
+        return g.data(g.index(r, c), Qt::TextAlignmentRole).value<Qt::Alignment>();
+    };
+    g.SetTextMatrix(2, 2, QStringLiteral("12"));
+    EXPECT_EQ(aligned(2, 2), Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_EQ(g.CellAlignment(), 9);
+    g.SetCellAlignment(1);
+    EXPECT_EQ(aligned(2, 2), Qt::AlignLeft | Qt::AlignVCenter);
+    g.SetCellAlignment(8);
+    EXPECT_EQ(aligned(2, 2), Qt::AlignRight | Qt::AlignBottom);
+    EXPECT_EQ(aligned(1, 2), Qt::AlignLeft | Qt::AlignVCenter);
+    EXPECT_THROW(g.SetCellAlignment(10), AppError);
     // Clear empties every cell and style and keeps the counts.
     g.Clear();
     EXPECT_EQ(g.Rows(), 3);

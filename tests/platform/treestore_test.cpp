@@ -347,8 +347,10 @@ TEST(TreeStore, KeysFoundWhereverTheyAreKeptAndTagsKeptThroughManyChanges)
     for (int round = 0; round < 40; ++round)
         for (int i = 0; i < nodes.size(); ++i)
             nodes[i].SetTag(QStringLiteral("%1 %2 ").arg(round).arg(i) + (i == 7 ? big : QString(5000, QLatin1Char('x'))));
-    for (int i = 0; i < nodes.size(); ++i)
+    for (int i = 0; i < nodes.size(); ++i) {
         EXPECT_TRUE(nodes[i].Tag().startsWith(QStringLiteral("39 %1 ").arg(i))) << i;
+        EXPECT_EQ(nodes[i].TagView(), nodes[i].Tag()) << i;
+    }
     EXPECT_EQ(nodes[7].Tag().size(), QStringLiteral("39 7 ").size() + big.size());
     nodes[3].SetTag(QString());
     EXPECT_TRUE(nodes[3].Tag().isEmpty());

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QUrl>
+#include <tuple>
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 
@@ -199,18 +200,28 @@ TEST(XmlDom, OnlyWellFormednessErrorsFailAParse)
         {"<a xmlns:p=\"u\" xmlns:q=\"u\" p:x=\"1\" q:x=\"2\"/>", false},
         {"<!DOCTYPE a [<!ENTITY t \"u\">]><a xmlns:p=\"u\" xmlns:q=\"&t;\" p:x=\"1\" q:x=\"2\"/>", false},
         {"<a x=\"1\" x=\"2\"/>", false},
+        {"<r>t<a b=\"&amp;\">u</a>&amp;<![CDATA[x]]><!--c--><?p d?>\r\n <b/> </r>", true},
+        {"<r>\r\n<a>x</r>", false},
+        {"<r a=\"x<y\"/>", false},
     };
-    for (const auto& c : cases) {
+    // A check parses as a load does, and fails with the same error.
+    const auto same = [](const QString& text, bool accepted) {
         XmlDocument doc;
-        EXPECT_EQ(doc.LoadXml(QString::fromUtf8(c.text)), c.accepted) << c.text << ": " << doc.ParseError().reason.toStdString();
-    }
+        XmlDocument check;
+        EXPECT_EQ(doc.LoadXml(text), accepted) << text.toStdString() << ": " << doc.ParseError().reason.toStdString();
+        EXPECT_EQ(check.CheckXml(text), accepted) << text.toStdString();
+        const XmlParseError& a = doc.ParseError();
+        const XmlParseError& b = check.ParseError();
+        EXPECT_EQ(std::tie(a.errorCode, a.filePos, a.line, a.linePos, a.reason),
+                  std::tie(b.errorCode, b.filePos, b.line, b.linePos, b.reason))
+            << text.toStdString();
+    };
+    for (const auto& c : cases)
+        same(QString::fromUtf8(c.text), c.accepted);
     // Elements nest as deep as the limit the program checks its edits by, and
     // no deeper.
-    for (const int depth : {kXmlDepthLimit, kXmlDepthLimit + 1}) {
-        XmlDocument doc;
-        EXPECT_EQ(doc.LoadXml(QStringLiteral("<a>").repeated(depth) + QStringLiteral("</a>").repeated(depth)),
-                  depth <= kXmlDepthLimit);
-    }
+    for (const int depth : {kXmlDepthLimit, kXmlDepthLimit + 1})
+        same(QStringLiteral("<a>").repeated(depth) + QStringLiteral("</a>").repeated(depth), depth <= kXmlDepthLimit);
     XmlDocument xhtml;
     ASSERT_TRUE(xhtml.LoadXml(QStringLiteral("<!DOCTYPE html SYSTEM \"x.dtd\"><html a=\"&nbsp;\">&nbsp;</html>")));
     const XmlNode html = xhtml.DocumentElement();

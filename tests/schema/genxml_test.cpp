@@ -144,8 +144,12 @@ TEST(GenerateXml, AnUnnamedSchemaWithTheSaveCancelledGivesTheCurrentTreeWithoutL
     Responder().Cancel();
     EXPECT_EQ(Generate(main, w), QStringLiteral("<r>\r\n\t<c>2</c>\r\n</r>"));
     EXPECT_EQ(w->Tag, QStringLiteral("new1.xsd"));
-    EXPECT_EQ(Responder().prompts.size(), 2);
-    EXPECT_EQ(Responder().prompts.at(1).kind, Prompt::Kind::SaveFile);
+    // The load's compile found no saved file, and said so.
+    ASSERT_EQ(Responder().prompts.size(), 3);
+    EXPECT_EQ(Responder().prompts.at(1).title, QStringLiteral("Schema error!"));
+    EXPECT_EQ(Responder().prompts.at(1).text,
+              QStringLiteral("The schema cannot be compiled: new1.xsd is not a saved file."));
+    EXPECT_EQ(Responder().prompts.at(2).kind, Prompt::Kind::SaveFile);
 }
 
 TEST(GenerateXml, TwoRunsFromTheMenuGiveTwoWindows)
@@ -186,10 +190,10 @@ TEST(GenerateXml, TheCompactViewShownGivesItsTreeAsItStands)
                                                 "</xs:element>")));
     ASSERT_TRUE(w);
     TreeStore& tvRes = w->schemaView->tvRes;
-    w->schemaView->TreeToCompactTree();
+    // Choosing the tab builds the sample; its edits since then are kept.
+    w->SelectTab(QStringLiteral("compactview"));
     tvRes.Root().SetTag(QStringLiteral("edited=\"1\""));
     tvRes.Root().Child().Child().SetTag(QStringLiteral("7"));
-    w->SelectTab(QStringLiteral("compactview"));
     EXPECT_EQ(Generate(main, w), QStringLiteral("<r edited=\"1\">\r\n\t<v>7</v>\r\n</r>"));
     // A tree whose text is empty is said to be so; an empty tree gives nothing.
     tvRes.Clear();

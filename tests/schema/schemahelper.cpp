@@ -1,7 +1,11 @@
 #include "schemahelper.h"
 
 #include "core/nodekeys.h"
+#include "platform/treemodel.h"
 #include "schema/schemaview.h"
+
+#include <QTreeView>
+#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -64,4 +68,27 @@ QString SampleDump(DocWindow& w)
     for (TreeNode n = w.schemaView->tvRes.Root(); n; n = n.Next())
         dump(n, 0);
     return out;
+}
+
+QString Outline(TreeNode node)
+{
+    QString out = node.Text();
+    if (!node.Tag().isEmpty())
+        out += QLatin1Char('{') + node.Tag() + QLatin1Char('}');
+    if (node.Children() > 0) {
+        QStringList children;
+        for (TreeNode c = node.Child(); c; c = c.Next())
+            children << Outline(c);
+        out += QLatin1Char('(') + children.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return out;
+}
+
+void ClickNode(DocWindow* w, TreeNode node)
+{
+    ASSERT_TRUE(node);
+    w->tvXMLView->expandAll();
+    const QModelIndex index = w->tvXMLModel->IndexOf(node);
+    w->tvXMLView->scrollTo(index);
+    SendClick(w->tvXMLView->viewport(), w->tvXMLView->visualRect(index).center());
 }

@@ -35,3 +35,10 @@ QString DeclName(TreeNode node);
 // new key as "new<type>", so "element:b=new1" is a later node for element b
 // and "enumeration:red=new3" a text whose value that facet gave.
 QString SampleDump(DocWindow& w);
+
+// A node and its subtree on one line: its Text, its Tag in braces when it has
+// one, and its children in parentheses, e.g. xs:element{name="a"}(xs:complexType).
+QString Outline(TreeNode node);
+
+// A left click on the main tree's node, as the user makes it (the menus follow).
+void ClickNode(DocWindow* w, TreeNode node);

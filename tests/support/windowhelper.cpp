@@ -4,6 +4,7 @@
 #include "core/treebuild.h"
 #include "core/xmlparse.h"
 #include "platform/textpane.h"
+#include "support/testsupport.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -66,7 +67,16 @@ DocWindow* OpenTestWindow(bool schemaWindow, const QString& name, const QString&
     w->msOpenText = w->rtxtXML->Text();
     if (schemaWindow) {
         static_cast<frmSXMLEdit*>(w)->mbIsDirectLoad = true;
+        const qsizetype before = Responder().prompts.size();
         SXMLToTree(text, *w, 0);
+        // A window named without a file of its own says, as its schema is
+        // compiled, that the name is no saved file: that report is taken off
+        // the record, as the document counts as saved here.
+        for (qsizetype i = Responder().prompts.size() - 1; i >= before; --i) {
+            const Prompt& p = Responder().prompts.at(i);
+            if (p.title == QStringLiteral("Schema error!") && p.text.endsWith(QStringLiteral(" is not a saved file.")))
+                Responder().prompts.removeAt(i);
+        }
     } else {
         XMLToTree(text, *w, 0);
     }

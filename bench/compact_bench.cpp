@@ -1,0 +1,86 @@
+// The schema window's compact view on the generated schema of 2,000 global
+// elements, beside libxml2's bare parse of the same file. Run them together:
+//   bench_quillnode --benchmark_filter='BM_ShowCompactView|BM_CompactRename|BM_SchemaBareParse$'
+
+#include "benchenv.h"
+#include "schemadocs.h"
+
+#include "docwindow/openfile.h"
+#include "platform/listcontrol.h"
+#include "platform/textpane.h"
+#include "schema/schemaview.h"
+
+namespace {
+
+DocWindow* OpenCompact(benchmark::State& state)
+{
+    DocWindow* w = nullptr;
+    OpenFile(ReferenceSchemaFile(), w);
+    QApplication::processEvents();
+    if (!w) {
+        state.SkipWithError("the schema did not open");
+        return nullptr;
+    }
+    w->SelectTab(QStringLiteral("compactview"));
+    QApplication::processEvents();
+    return w;
+}
+
+void Close(benchmark::State& state, DocWindow* w)
+{
+    // Closed as saved: no question.
+    w->msOpenText = w->rtxtXML->Text();
+    w->mbTreeChanged = false;
+    if (!CloseBenchWindow(w))
+        state.SkipWithError("a closed window was not freed");
+}
+
+// The compact tab chosen: the sample built anew, the main tree's root and
+// the sample root selected, the list filled.
+void BM_ShowCompactView(benchmark::State& state)
+{
+    DocWindow* w = OpenCompact(state);
+    if (!w)
+        return;
+    for (auto _ : state)
+        w->SelectTab(QStringLiteral("compactview"));
+    state.counters["nodes"] = w->schemaView->tvRes.Count();
+    state.counters["rows"] = w->schemaView->lvRes->Count();
+    Close(state, w);
+}
+
+// The sample root's first child renamed in the list, back and forth: the
+// declaration and its references, the text written anew, the compact view
+// rebuilt and the sample root shown again.
+void BM_CompactRename(benchmark::State& state)
+{
+    DocWindow* w = OpenCompact(state);
+    if (!w)
+        return;
+    SchemaView& view = *w->schemaView;
+    ListControl& list = *view.lvRes;
+    if (list.Count() == 0 || list.Item(1).SmallIcon() != 1) {
+        state.SkipWithError("the sample root shows no child element");
+        Close(state, w);
+        return;
+    }
+    QString names[2] = {list.Item(1).Text(), QStringLiteral("renamed")};
+    int turn = 1;
+    for (auto _ : state) {
+        list.SetSelectedItem(list.Item(1));
+        int16_t cancel = 0;
+        QString name = names[turn];
+        view.lvRes_AfterLabelEdit(cancel, name);
+        turn = 1 - turn;
+    }
+    // The list and the text both hold the name given last.
+    const QString last = names[1 - turn];
+    state.counters["renamed"] =
+        list.Item(1).Text() == last && w->rtxtXML->Text().contains(QStringLiteral("name=\"") + last + '"') ? 1 : 0;
+    Close(state, w);
+}
+
+}  // namespace
+
+BENCHMARK(BM_ShowCompactView)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CompactRename)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,0 +1,618 @@
+// The list's in-place editing: the text box txtListView over a value or
+// text cell with its "..." button, its moves from cell to cell by key, the
+// commit of a cell into the tree and the text, the schema window's value
+// and compositor combos, and the timer that keeps an open editor over its
+// row while the list scrolls.
+
+#include "listview/listview.h"
+
+#include "core/errorreporter.h"
+#include "core/nodekeys.h"
+#include "core/xmlparse.h"
+#include "docwindow/docwindow.h"
+#include "docwindow/frmxmledit.h"
+#include "listview/listeditors.h"
+#include "listview/listplacement.h"
+#include "mainwindow/frmmdimain.h"
+#include "platform/error.h"
+#include "platform/statusbar.h"
+#include "platform/text.h"
+#include "platform/twipgeometry.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTimer>
+#include <QTreeView>
+
+#include <cmath>
+
+namespace {
+
+constexpr int16_t kElement = 1;
+constexpr int16_t kAttribute = 2;
+constexpr int16_t kText = 3;
+constexpr int16_t kCData = 4;
+constexpr int16_t kInstruction = 7;
+constexpr int16_t kComment = 8;
+
+constexpr int kTimerInterval = 100;  // ms
+constexpr double kButtonWidth = 240;  // twips
+
+}  // namespace
+
+void NodeListView::CreateEditors(QWidget* parent)
+{
+    txtListView = new ListTextBox(parent);
+    txtListView->setObjectName(QStringLiteral("txtListView"));
+    txtListView->hide();
+    txtListView->GotFocus = [this] { txtListView_GotFocus(); };
+    txtListView->LostFocus = [this] {
+        // The commit's own moves of the focus are no second commit; the
+        // focus that the user gave another control stays there.
+        if (m_committing)
+            return;
+        QWidget* now = QApplication::focusWidget();
+        QScopedValueRollback taken(m_focusTaken,
+                                   now && now != ListView1 && !ListView1->isAncestorOf(now) && now != txtListView);
+        txtListView_LostFocus();
+    };
+    txtListView->KeyDown = [this](int16_t code, int16_t shift) { return txtListView_KeyDown(code, shift); };
+
+    cmdPop = new QPushButton(QStringLiteral("..."), parent);
+    cmdPop->setObjectName(QStringLiteral("cmdPop"));
+    // A click leaves the focus in the editor: the click commits the edit
+    // itself and then opens the node editor, once.
+    cmdPop->setFocusPolicy(Qt::NoFocus);
+    cmdPop->setMinimumSize(0, 0);
+    SetTwWidth(cmdPop, kButtonWidth);
+    cmdPop->hide();
+    QObject::connect(cmdPop, &QPushButton::clicked, cmdPop, [this] { cmdPop_Click(); });
+
+    tmList = new QTimer(ListView1);
+    tmList->setObjectName(QStringLiteral("tmList"));
+    QObject::connect(tmList, &QTimer::timeout, tmList, [this] { tmList_Timer(); });
+
+    if (!m_form.IsSchemaWindow())
+        return;
+    cmbValue = new ListComboBox(true, parent);
+    cmbValue->setObjectName(QStringLiteral("cmbValue"));
+    cmbValue->hide();
+    cmbValue->GotFocus = [this] { cmbValue_GotFocus(); };
+    cmbValue->LostFocus = [this] {
+        if (!m_committing)
+            cmbValue_LostFocus();
+    };
+    cmbLVSAC = new ListComboBox(false, parent);
+    cmbLVSAC->setObjectName(QStringLiteral("cmbLVSAC"));
+    cmbLVSAC->addItems({QStringLiteral("sequence"), QStringLiteral("all"), QStringLiteral("choice")});
+    cmbLVSAC->hide();
+    cmbLVSAC->LostFocus = [this] {
+        if (!m_committing)
+            cmbLVSAC_LostFocus();
+    };
+}
+
+bool NodeListView::EditorOpen() const { return tmList->isActive(); }
+
+void NodeListView::CommitOpenEditors()
+{
+    if (!txtListView->isHidden())
+        txtListView_LostFocus();
+    if (cmbValue && !cmbValue->isHidden())
+        cmbValue_LostFocus();
+    if (cmbLVSAC && !cmbLVSAC->isHidden())
+        cmbLVSAC_LostFocus();
+}
+
+void NodeListView::InsertIntoEditor(const QString& text)
+{
+    if (EditorOpen())
+        txtListView->SetSelText(text);
+}
+
+// ------------------------------------------------------------ opening
+
+void NodeListView::ShowListViewTextBox(float x, float y)
+{
+    try {
+        ListControl& list = *ListView1;
+        const bool schema = m_form.IsSchemaWindow();
+        if (schema && list.View() != lvwReport)
+            return;
+        const ListItem hit = list.HitTest(kRowHitX, y);
+        if (!hit) {
+            ::ClearListViewSelected(list);
+            list.SetSelectedItem({});
+            return;
+        }
+        if (list.View() != lvwReport)
+            return;
+        // While the text holds an edit that does not parse, no value is
+        // edited in the list: its commit would write the text anew from
+        // the tree. The click still selects its row.
+        const double left = list.ColumnLeft(1);
+        const bool valueColumns = left <= x && x <= list.ColumnLeft(2) + list.ColumnWidth(2);
+        if (valueColumns && m_form.RefuseTreeEdit(false)) {
+            ::ClearListViewSelected(list);
+            list.SetSelectedItem(hit);
+            return;
+        }
+        int16_t offset = kLeftInset;
+        bool hideButton = false;
+        // The item under edit by its key: the focus that the editor takes
+        // may have the refresh hub fill the list anew meanwhile.
+        const QString key = hit.Key();
+        const auto underEdit = [&] {
+            m_editKey = key;
+            moEditItem = list.Find(key);
+        };
+        if (!schema) {
+            if (SetLisviewText(list, *txtListView, x, y, *cmdPop, offset, hideButton))
+                underEdit();
+            return;
+        }
+        ::ClearListViewSelected(list);
+        list.SetSelectedItem(hit);
+        if (IsSpecialAttribute())
+            SetListViewComboBox(list, *cmbValue, x, y, m_form.GetmsPrefix());
+        else
+            SetLisviewText(list, *txtListView, x, y, *cmdPop, offset, hideButton);
+        // The combo's deselection keeps the row as the list's item in hand.
+        underEdit();
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral(".ShowListViewTextBox"));
+    }
+}
+
+void NodeListView::OpenEditorOnItem(ListItem item)
+{
+    try {
+        ListControl& list = *ListView1;
+        ::ClearListViewSelected(list);
+        list.SetSelectedItem(item);
+        moEditItem = item;
+        m_editKey = item.Key();
+        item.EnsureVisible();
+        ShowListViewTextBox(float(list.ColumnLeft(1) + 1), float(item.Top() + item.Height() / 2));
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral(".ShowListViewTextBox"));
+    }
+}
+
+void NodeListView::txtListView_GotFocus()
+{
+    try {
+        frmMDIMain::Current().EnableEntitiesToolbar();
+        const ListItem first = ListView1->GetFirstVisible();
+        miFirstVisibleIndex = first ? int16_t(first.Index()) : 0;
+        mlFirstVisibleLeft = first ? int32_t(std::lround(first.Left())) : 0;
+        tmList->setInterval(kTimerInterval);
+        tmList->start();
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral(".txtListView_GotFocus"));
+    }
+}
+
+bool NodeListView::txtListView_KeyDown(int16_t KeyCode, int16_t Shift)
+{
+    try {
+        m_form.miPopupContext = 2;
+        ListControl& list = *ListView1;
+        const ListItem selected = list.SelectedItem();
+        if (!selected)
+            return KeyCode == 9;
+        const int r = selected.Index();
+        const int c = int(Val(txtListView->Tag));
+        const int n = list.Count();
+        const bool ctrl = (Shift & 2) != 0;
+        int row = 0;
+        int column = 0;
+        switch (KeyCode) {
+        case 38:  // Up
+            if (r > 1) {
+                row = r - 1;
+                column = c;
+            }
+            break;
+        case 40:  // Down
+            if (r < n) {
+                row = r + 1;
+                column = c;
+            }
+            break;
+        case 39:  // Right
+        case 9:   // Tab
+        case 17:  // Ctrl
+            if (c == 1 && (txtListView->SelStart() == txtListView->ShownLength() || ctrl)) {
+                row = r;
+                column = 2;
+            }
+            break;
+        case 37:  // Left
+            if (c == 2 && (txtListView->SelStart() == 0 || ctrl)) {
+                row = r;
+                column = 1;
+            }
+            break;
+        default:
+            break;
+        }
+        if (row == 0) {
+            // A Tab that moves nowhere leaves the editor, as the focus
+            // would; the other keys act on the text.
+            if (KeyCode == 9) {
+                ListView1->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+            return false;
+        }
+        // The XML window keeps the caret's place on Up and Down.
+        const bool keepCaret = !m_form.IsSchemaWindow() && (KeyCode == 38 || KeyCode == 40);
+        const int caret = txtListView->SelStart();
+        txtListView_LostFocus();
+        ListView1->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        // The target row by its place, also when the commit refilled the
+        // list; scrolled into view, so that a move past the last visible
+        // row goes on with the list.
+        if (row > list.Count())
+            return true;
+        const ListItem target = list.Item(row);
+        target.EnsureVisible();
+        ShowListViewTextBox(float(list.ColumnLeft(column) + 1), float(target.Top() + 10));
+        if (keepCaret && !txtListView->isHidden())
+            txtListView->SetSelStart(caret);
+        return true;
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral(".txtListView_KeyDown"));
+    }
+    return true;
+}
+
+// ------------------------------------------------------------ the commit
+
+void NodeListView::txtListView_LostFocus()
+{
+    const bool schema = m_form.IsSchemaWindow();
+    // Without an edit open the view in use stays: the window's close calls
+    // this whatever view it was in.
+    if (txtListView->isHidden())
+        return;
+    m_form.miPopupContext = 2;
+    QScopedValueRollback committing(m_committing, true);
+    // A lookup of a key that is gone passes its step over; any other error
+    // ends the commit where it happened.
+    bool ended = false;
+    const auto step = [&](auto&& body) {
+        if (ended)
+            return;
+        try {
+            body();
+        } catch (const AppError& e) {
+            if (e.Number() == ErrNo::ElementNotFound)
+                return;
+            ended = true;
+            ReportCurrentError(m_form.ClassName() + QStringLiteral(".txtListView_LostFocus error."));
+        } catch (...) {
+            ended = true;
+            ReportCurrentError(m_form.ClassName() + QStringLiteral(".txtListView_LostFocus error."));
+        }
+    };
+    ListControl& list = *ListView1;
+    step([&] {
+        if (!goParseError)
+            StatusBar1().SetPanelText(1, QString());
+    });
+    // Hidden first: hiding it, the focus given to the tree or the list, and a
+    // message box each take the focus from the editor again.
+    step([&] {
+        if (txtListView->hasFocus() && !m_focusTaken)
+            list.setFocus(Qt::OtherFocusReason);
+        txtListView->hide();
+        cmdPop->hide();
+    });
+    QString shownKey;
+    QString itemKey;
+    step([&] { shownKey = GetCurrentListViewKey(false); });
+    step([&] { itemKey = moEditItem.Exists() ? moEditItem.Key() : m_editKey; });
+    if (!schema)
+        step([&] { ::ClearListViewSelected(list); });
+    bool found = false;
+    step([&] { found = HaveItemByKey(itemKey); });
+    if (found && !ended) {
+        QString tag;
+        int column = 0;
+        QString old;
+        QString text;
+        bool same = true;
+        step([&] {
+            moEditItem = list.Item(itemKey);
+            m_editKey = itemKey;
+            tag = txtListView->Tag;
+            if (schema && tag.isEmpty())
+                return;
+            column = int(Val(tag));
+            old = moEditItem.SubItem(column);
+            text = txtListView->Text();
+            same = text == old;
+        });
+        if (!same && !ended) {
+            // While the text holds an edit that does not parse, nothing is
+            // written: the cell keeps its old text.
+            if (m_form.RefuseTreeEdit(false))
+                same = true;
+        }
+        if (!same && !ended) {
+            bool goOn = true;
+            step([&] {
+                moEditItem.SetSubItem(column, text);
+                goOn = CommitCell(moEditItem, column, text, old);
+            });
+            // A cell whose element is no longer in the tree ends here: the
+            // editor closed, the cell as typed, the tree and text untouched.
+            if (!goOn)
+                return;
+            if (tag == QStringLiteral("1") || tag == QStringLiteral("2"))
+                step([&] { m_form.RegenerateText(); });
+        }
+    }
+    step([&] { txtListView->SetText(QString()); });
+    if (!schema) {
+        step([&] {
+            m_form.tvXML.SetSelectedItem(m_form.tvXML.Item(shownKey));
+            if (!m_focusTaken)
+                m_form.tvXMLView->setFocus(Qt::OtherFocusReason);
+        });
+        step([&] { m_form.DoTree(); });
+    }
+    step([&] {
+        if (!m_focusTaken)
+            list.setFocus(Qt::OtherFocusReason);
+        // The tree's work on the way (a node added or expanded) leaves the
+        // list the view in use.
+        if (!m_focusTaken)
+            m_form.miPopupContext = 2;
+    });
+    step([&] {
+        miFirstVisibleIndex = -1;
+        mlFirstVisibleLeft = -1;
+        tmList->stop();
+        tmList->setInterval(0);
+    });
+}
+
+bool NodeListView::CommitCell(ListItem item, int column, const QString& text, const QString& old)
+{
+    TreeStore& tree = m_form.tvXML;
+    const auto restore = [&] { item.SetSubItem(column, old); };
+    const int16_t kind = item.SmallIcon();
+    if (column == 1) {
+        switch (kind) {
+        case kElement: {
+            TreeNode element = tree.Find(item.Key());
+            if (!element)
+                return false;
+            // The attributes replace the element's own: the prefixes in
+            // scope are its parent's.
+            if (ValidateNodeAttributes(text, element.Text(), true, element.Parent()))
+                element.SetTag(text);
+            else
+                restore();
+            return true;
+        }
+        case kComment:
+        case kInstruction:
+        case kCData:
+            tree.Item(item.Key()).SetTag(text);
+            return true;
+        case kText: {
+            TreeNode node = tree.Item(item.Key());
+            const TreeNode element = node.Parent();
+            if (ValidateNodeText(text, element.Text(), element)) {
+                node.SetTag(text);
+                SetNodeTextFromTag(node);
+            } else {
+                restore();
+            }
+            return true;
+        }
+        case kAttribute: {
+            TreeNode owner = tree.Item(item.Tag());
+            if (ValidateNodeAttributeValue(text, owner.Text(), item.Text()))
+                owner.SetTag(GetAttrsFromListViewAllItems());
+            else
+                restore();
+            return true;
+        }
+        default:
+            return true;
+        }
+    }
+    // The text cell: only an element's writes into the tree.
+    if (kind != kElement)
+        return true;
+    const TreeNode element = tree.Find(item.Key());
+    if (!element)
+        return false;
+    QString textKey;
+    GetFirstNodeText(element, textKey);
+    if (textKey.isEmpty()) {
+        if (!ValidateNodeText(text, element.Text(), element)) {
+            restore();
+            return true;
+        }
+        const QString shown = m_form.tvXML.SelectedItem() ? m_form.tvXML.SelectedItem().Key() : QString();
+        tree.SetSelectedItem(element);
+        m_form.AddNewTreeNodeText(true, true, text);
+        if (const TreeNode again = tree.Find(shown))
+            tree.SetSelectedItem(again);
+        return true;
+    }
+    TreeNode textNode = tree.Item(textKey);
+    if (text.isEmpty()) {
+        m_form.DeleteTreeNode(textNode);
+        return true;
+    }
+    if (ValidateNodeText(text, element.Text(), element)) {
+        textNode.SetTag(text);
+        SetNodeTextFromTag(textNode);
+    } else {
+        restore();
+    }
+    return true;
+}
+
+// ------------------------------------------------------------ the schema window's combos
+
+void NodeListView::cmbValue_GotFocus()
+{
+    try {
+        const ListItem first = ListView1->GetFirstVisible();
+        miFirstVisibleIndex = first ? int16_t(first.Index()) : 0;
+        mlFirstVisibleLeft = first ? int32_t(std::lround(first.Left())) : 0;
+        tmList->setInterval(kTimerInterval);
+        tmList->start();
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral(".cmbValue_GotFocus"));
+    }
+}
+
+void NodeListView::cmbValue_LostFocus()
+{
+    m_form.miPopupContext = 2;
+    if (!cmbValue || cmbValue->isHidden())
+        return;
+    QScopedValueRollback committing(m_committing, true);
+    bool ended = false;
+    const auto step = [&](auto&& body) {
+        if (ended)
+            return;
+        try {
+            body();
+        } catch (const AppError& e) {
+            if (e.Number() == ErrNo::ElementNotFound)
+                return;
+            ended = true;
+            ReportCurrentError(QStringLiteral("frmSXMLEdit.cmbValue_LostFocus error."));
+        } catch (...) {
+            ended = true;
+            ReportCurrentError(QStringLiteral("frmSXMLEdit.cmbValue_LostFocus error."));
+        }
+    };
+    ListControl& list = *ListView1;
+    step([&] {
+        if (!goParseError)
+            StatusBar1().SetPanelText(1, QString());
+    });
+    step([&] {
+        if (cmbValue->hasFocus())
+            list.setFocus(Qt::OtherFocusReason);
+        cmbValue->hide();
+    });
+    QString key;
+    bool found = false;
+    step([&] {
+        key = moEditItem.Exists() ? moEditItem.Key() : m_editKey;
+        found = HaveItemByKey(key);
+    });
+    if (found) {
+        step([&] {
+            moEditItem = list.Item(key);
+            m_editKey = key;
+            const QString tag = cmbValue->Tag;
+            const int column = int(Val(tag));
+            const QString old = moEditItem.SubItem(column);
+            const QString text = cmbValue->Text();
+            if (text == old || m_form.RefuseTreeEdit(false))
+                return;
+            moEditItem.SetSubItem(column, text);
+            if (tag != QStringLiteral("1"))
+                return;  // the list alone holds a text cell's new text
+            if (moEditItem.SmallIcon() == kAttribute) {
+                TreeNode owner = m_form.tvXML.Item(moEditItem.Tag());
+                if (ValidateNodeAttributeValue(text, owner.Text(), moEditItem.Text())) {
+                    moEditItem.SetSubItem(1, text);
+                    owner.SetTag(GetAttrsFromListViewAllItems());
+                } else {
+                    moEditItem.SetSubItem(column, old);
+                }
+            }
+            m_form.RegenerateText();
+        });
+    }
+    step([&] {
+        cmbValue->setEditText(QString());
+        cmbValue->clear();
+    });
+    step([&] {
+        miFirstVisibleIndex = -1;
+        mlFirstVisibleLeft = -1;
+        tmList->stop();
+        tmList->setInterval(0);
+    });
+    step([&] { list.setFocus(Qt::OtherFocusReason); });
+}
+
+void NodeListView::cmbLVSAC_LostFocus()
+{
+    try {
+        if (!cmbLVSAC || cmbLVSAC->isHidden())
+            return;
+        QScopedValueRollback committing(m_committing, true);
+        cmbLVSAC->hide();
+        const ListItem item = ListView1->SelectedItem();
+        auto* schema = dynamic_cast<frmSXMLEdit*>(&m_form);
+        if (!item || !schema || !schema->IsSpecialNodeByName(item.Text()))
+            return;
+        const QString name = cmbLVSAC->Text();
+        if (name == item.Text() || m_form.RefuseTreeEdit(false))
+            return;
+        ListItem(item).SetText(name);
+        m_form.tvXML.Item(item.Key()).SetText(name);
+        m_form.RegenerateText();
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral(".cmbLVSAC_LostFocus"));
+    }
+}
+
+// ------------------------------------------------------------ the timer and the button
+
+void NodeListView::tmList_Timer()
+{
+    try {
+        ListControl& list = *ListView1;
+        QWidget* editor = txtListView;
+        if (m_form.IsSchemaWindow() && txtListView->isHidden())
+            editor = cmbValue;
+        const ListItem first = list.GetFirstVisible();
+        if (!first)
+            return;
+        // One direction a tick, the vertical first; every row as tall as
+        // the first.
+        if (first.Index() != miFirstVisibleIndex) {
+            const int32_t rowHeight = int32_t(std::lround(list.Item(1).Height()));
+            const int32_t delta = rowHeight * (miFirstVisibleIndex - first.Index());
+            SetListviewTextboxPosition(list, *editor, false, delta, cmdPop, miLSTextboxLeft);
+            miFirstVisibleIndex = int16_t(first.Index());
+        } else if (const int32_t left = int32_t(std::lround(first.Left())); left != mlFirstVisibleLeft) {
+            SetListviewTextboxPosition(list, *editor, true, left - mlFirstVisibleLeft, cmdPop, miLSTextboxLeft);
+            mlFirstVisibleLeft = left;
+        }
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral(".tmList_Timer"));
+    }
+}
+
+void NodeListView::cmdPop_Click()
+{
+    // The edit goes into the tree first; the node editor then shows the
+    // edited row, which the commit leaves the list's item in hand.
+    if (!txtListView->isHidden())
+        txtListView_LostFocus();
+    if (!ListView1->SelectedItem() && moEditItem.Exists())
+        ListView1->SetSelectedItem(moEditItem);
+    m_form.PopupEditNode(2);
+}
+
+void NodeListView::cmdPop_GotFocus() { cmdPop_Click(); }

@@ -1,0 +1,577 @@
+// The compact view's editing that is not a label edit: the commands of the
+// main window for view code 7 (Delete, Paste, Rename, Edit Value), the value
+// editor txtResLv over a cell of the list and its commit, the new attribute
+// rows and sample elements (named in their label edits), and the deletion of
+// sample nodes and rows together with the declarations they stand for.
+//
+// A commit or deletion that changes declarations writes the text once, at
+// its end: one step for Undo. An edit of a sample value alone leaves the
+// text as it is.
+
+#include "schema/schemaview.h"
+
+#include "schema/compactview_p.h"
+
+#include "core/errorreporter.h"
+#include "core/globals.h"
+#include "core/nodekeys.h"
+#include "core/xmlparse.h"
+#include "docwindow/frmxmledit.h"
+#include "listview/listeditors.h"
+#include "listview/listplacement.h"
+#include "listview/listview.h"
+#include "mainwindow/frmmdimain.h"
+#include "platform/error.h"
+#include "platform/interaction.h"
+#include "platform/statusbar.h"
+#include "platform/text.h"
+#include "platform/treemodel.h"
+#include "platform/twipgeometry.h"
+#include "schema/declarations.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTreeView>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using namespace compact;
+
+void Report(const char* procedure) { ReportCurrentError(QStringLiteral("frmSXMLEdit@") + QLatin1String(procedure)); }
+
+// Starts the in-place rename of a sample node in the tree.
+void EditSampleNode(SchemaView& view, TreeNode node)
+{
+    QTreeView* tree = view.tvResView;
+    const QModelIndex index = view.tvResModel->IndexOf(node);
+    tree->setFocus(Qt::OtherFocusReason);
+    tree->scrollTo(index);
+    tree->setCurrentIndex(index);
+    tree->edit(index);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ commands
+
+void SchemaView::DeleteAtCompactView()
+{
+    try {
+        switch (Part(m_form)) {
+        case 1:
+            DeleteResTreeNode(tvRes.SelectedItem());
+            break;
+        case 2:
+            DeleteResListviewItem(lvRes->SelectedItem());
+            break;
+        default:
+            break;
+        }
+    } catch (...) {
+        Report("DeleteAtCompactView");
+    }
+}
+
+void SchemaView::PasteAtCompactView()
+{
+    try {
+        MsgBox(QStringLiteral("Sorry, you can not paste at this context. It is too complex. You can paste to outside "
+                              "from system clipboard."),
+               vbOKOnly);
+    } catch (...) {
+        Report("PasteAtCompactView");
+    }
+}
+
+void SchemaView::EditAtCompactView()
+{
+    try {
+        const TreeNode selected = tvRes.SelectedItem();
+        if (!selected)
+            return;
+        const int16_t type = GetKeyType(selected.Key());
+        if (type == kCommentRow || type == kInstructionRow)
+            return;
+        switch (Part(m_form)) {
+        case 1:
+            EditSampleNode(*this, selected);
+            break;
+        case 2: {
+            // Always the first row, whichever row was selected.
+            ListControl& list = *lvRes;
+            if (list.View() != lvwReport || list.Count() < 1)
+                return;
+            const ListItem first = list.Item(1);
+            ClearListViewSelected(list);
+            list.SetSelectedItem(first);
+            moEditItem = first;
+            first.EnsureVisible();
+            list.setFocus(Qt::OtherFocusReason);
+            list.StartLabelEdit();
+            break;
+        }
+        default:
+            break;
+        }
+    } catch (...) {
+        Report("EditAtCompactView");
+    }
+}
+
+void SchemaView::EditValueAtCompactView()
+{
+    try {
+        ListControl& list = *lvRes;
+        if (list.View() != lvwReport || list.Count() < 1)
+            return;
+        const ListItem row = list.SelectedItem();
+        if (!row)
+            return;
+        list.SetSelectedItem(row);
+        moEditItem = row;
+        row.EnsureVisible();
+        ShowResListViewTextBox(float(list.ColumnLeft(1) + 1), float(row.Top() + 10));
+    } catch (...) {
+        Report("EditValueAtCompactView");
+    }
+}
+
+// ------------------------------------------------------------ the value editor
+
+void SchemaView::ShowResListViewTextBox(float x, float y)
+{
+    try {
+        ListControl& list = *lvRes;
+        if (list.View() != lvwReport)
+            return;
+        const ListItem hit = list.HitTest(kRowHitX, y);
+        if (!hit)
+            return;
+        // While the text holds an edit that does not parse, no cell is
+        // edited: an element's attributes would be written to it. The click
+        // still selects its row.
+        const bool valueColumns = list.ColumnLeft(1) <= x && x <= list.ColumnLeft(2) + list.ColumnWidth(2);
+        if (valueColumns && m_form.RefuseTreeEdit(false)) {
+            ClearListViewSelected(list);
+            list.SetSelectedItem(hit);
+            return;
+        }
+        int16_t offset = int16_t(std::lround(TwLeft(&list)));
+        bool hideButton = true;
+        SetLisviewText(list, *txtResLv, x, y, *m_form.listView->cmdPop, offset, hideButton);
+        moEditItem = list.SelectedItem();
+        m_resEditKey = moEditItem ? moEditItem.Key() : QString();
+    } catch (...) {
+        Report("ShowResListViewTextBox");
+    }
+}
+
+void SchemaView::txtResLv_GotFocus()
+{
+    try {
+        frmMDIMain::Current().EnableEntitiesToolbar();
+        // Where the rows stood: the editor follows them as the list scrolls.
+        const ListItem first = lvRes->GetFirstVisible();
+        m_resFirstVisible = first ? first.Index() : 0;
+        m_resFirstLeft = first ? int(std::lround(first.Left())) : 0;
+    } catch (...) {
+        Report("txtResLv_GotFocus");
+    }
+}
+
+bool SchemaView::txtResLv_KeyDown(int16_t KeyCode, int16_t)
+{
+    try {
+        SetCodes(m_form, 2);
+        ListControl& list = *lvRes;
+        const ListItem selected = list.SelectedItem();
+        if (!selected || (KeyCode != 38 && KeyCode != 40))
+            return false;
+        const int r = selected.Index();
+        int row = 0;
+        if (KeyCode == 38 && r > 1)
+            row = r - 1;
+        else if (KeyCode == 40 && r < list.Count())
+            row = r + 1;
+        if (row == 0)
+            return false;  // the first or last row: the editor stays
+        const int column = int(Val(txtResLv->Tag));
+        txtResLv_LostFocus();
+        // The list takes the focus for a moment and is then disabled until
+        // the next commit, so that no click opens a second editor meanwhile.
+        list.setEnabled(true);
+        list.setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        list.setEnabled(false);
+        if (row > list.Count())
+            return true;
+        const ListItem target = list.Item(row);
+        target.EnsureVisible();
+        ShowResListViewTextBox(float(list.ColumnLeft(column) + 1), float(target.Top() + 10));
+        list.SetSelectedItem(target);
+        // A row whose cell takes no editor (an attribute's text) leaves none
+        // open: the list is the user's again rather than disabled with no
+        // commit to come.
+        if (txtResLv->isHidden()) {
+            list.setEnabled(true);
+            list.setFocus(Qt::OtherFocusReason);
+        }
+        return true;
+    } catch (...) {
+        Report("txtResLv_KeyDown");
+    }
+    return true;
+}
+
+void SchemaView::txtResLv_LostFocus()
+{
+    SetCodes(m_form, 2);
+    if (!txtResLv || txtResLv->isHidden())
+        return;
+    QScopedValueRollback committing(m_resCommitting, true);
+    // A lookup of a key that a tree or the list does not hold goes on with
+    // the next step; any other error ends the commit where it happened.
+    bool ended = false;
+    const auto step = [&](auto&& body) {
+        if (ended)
+            return;
+        try {
+            body();
+        } catch (const AppError& e) {
+            if (e.Number() == ErrNo::ElementNotFound)
+                return;
+            ended = true;
+            ReportCurrentError(QStringLiteral("frmSXMLEdit.txtreslv_LostFocus error."));
+        } catch (...) {
+            ended = true;
+            ReportCurrentError(QStringLiteral("frmSXMLEdit.txtreslv_LostFocus error."));
+        }
+    };
+    ListControl& list = *lvRes;
+    step([&] {
+        if (!goParseError)
+            StatusBar1().SetPanelText(1, QString());
+    });
+    // Hidden first: a message box of the checks below takes the focus from
+    // the editor again.
+    step([&] {
+        if (txtResLv->hasFocus() && !m_resFocusTaken)
+            list.setFocus(Qt::OtherFocusReason);
+        txtResLv->hide();
+        list.setEnabled(true);
+    });
+    QString key;
+    bool found = false;
+    step([&] {
+        key = moEditItem.Exists() ? moEditItem.Key() : m_resEditKey;
+        found = m_form.listView->HaveItemByKey(key, &list);
+    });
+    bool stop = false;  // a step that ends the commit without its last step
+    if (found && !ended) {
+        ListItem row;
+        int column = 0;
+        QString old;
+        QString text;
+        bool same = true;
+        step([&] {
+            row = list.Item(key);
+            moEditItem = row;
+            m_resEditKey = key;
+            column = int(Val(txtResLv->Tag));
+            old = row.SubItem(column);
+            text = txtResLv->Text();
+            same = text == old;
+        });
+        if (!same && !ended) {
+            const auto restore = [&] { row.SetSubItem(column, old); };
+            step([&] { row.SetSubItem(column, text); });
+            const int16_t icon = row.SmallIcon();
+            // The declarations changed and the text written once.
+            OneRegeneration once(m_form);
+            if (column == 1) {
+                if (icon == kElementRow) {
+                    step([&] {
+                        TreeNode sample = tvRes.Find(key);
+                        if (!sample) {
+                            stop = true;
+                            return;
+                        }
+                        if (ValidateNodeAttributes(text, sample.Text(), true, sample.Parent())) {
+                            ChangeMainTreeAttributesByAttrString(key, text, sample.Tag());
+                            SchemaForm().TreeChangeTextViewS();
+                            // The sample holds the string as it was typed.
+                            if (TreeNode again = tvRes.Find(key))
+                                again.SetTag(text);
+                        } else {
+                            restore();
+                        }
+                    });
+                } else if (icon == kCommentRow || icon == kInstructionRow || icon == kTextRow) {
+                    step([&] { tvRes.Item(key).SetTag(text); });
+                } else if (icon == kAttributeRow) {
+                    // A sample value: the declarations stay as they are.
+                    step([&] {
+                        TreeNode owner = tvRes.Item(row.Tag());
+                        if (ValidateNodeAttributeValue(text, owner.Text(), row.Text())) {
+                            row.SetSubItem(1, text);
+                            owner.SetTag(m_form.listView->GetAttrsFromListViewAllItems(&list));
+                        } else {
+                            restore();
+                        }
+                    });
+                }
+            } else if (column == 2 && icon == kElementRow) {
+                step([&] {
+                    const TreeNode sample = tvRes.Find(key);
+                    if (!sample) {
+                        stop = true;
+                        return;
+                    }
+                    QString textKey;
+                    m_form.listView->GetFirstNodeText(sample, textKey);
+                    if (textKey.isEmpty())
+                        return;
+                    TreeNode textNode = tvRes.Item(textKey);
+                    if (text.isEmpty()) {
+                        // The sample text goes, with the facet that gave it.
+                        const QString shown = SelectedSampleKey();
+                        DeleteResTreeNode(textNode);
+                        // The tree's selection stays on the node the list
+                        // shows, its rows made anew.
+                        if (const TreeNode again = tvRes.Find(shown)) {
+                            tvRes.SetSelectedItem(again);
+                            DoTreeS();
+                        }
+                        return;
+                    }
+                    const TreeNode parent = sample.Parent();
+                    if (ValidateNodeText(text, parent ? parent.Text() : sample.Text(), parent))
+                        textNode.SetTag(text);
+                    else
+                        restore();
+                });
+            }
+            once.Finish();
+        }
+    }
+    if (stop)
+        return;
+    step([&] { txtResLv->SetText(QString()); });
+    step([&] {
+        if (!m_resFocusTaken)
+            list.setFocus(Qt::OtherFocusReason);
+    });
+}
+
+// ------------------------------------------------------------ new items
+
+void SchemaView::AddNewAttrAtCV()
+{
+    try {
+        if (tvRes.Count() == 0)
+            return;
+        switch (Part(m_form)) {
+        case 1:
+            DoTreeS();
+            lvRes->setFocus(Qt::OtherFocusReason);
+            break;
+        case 2:
+            break;
+        default:
+            return;
+        }
+        AddNewListViewAttributeAtCV(false, QString(), QString());
+    } catch (...) {
+        Report("AddNewAttrAtCV");
+    }
+}
+
+void SchemaView::AddNewListViewAttributeAtCV(bool i_bIsSilent, const QString& i_sName, const QString& i_sValue)
+{
+    // A failure before the row's key is made (no selected sample node)
+    // goes to the calling command.
+    const TreeNode selected = tvRes.SelectedItem();
+    if (!selected)
+        throw AppError::FromNumber(ErrNo::ObjectNotSet);
+    const int16_t type = GetKeyType(selected.Key());
+    if (type == kCommentRow || type == kTextRow || type == kInstructionRow)
+        return;
+    ListControl& list = *lvRes;
+    const int count = list.Count();
+    const QString owner = m_form.listView->GetCurrentListViewKey(false, &list, &tvRes);
+    if (miNewAttrRowCount == std::numeric_limits<int32_t>::max())
+        throw AppError::FromNumber(ErrNo::Overflow);
+    ++miNewAttrRowCount;
+    const QString key = owner + QLatin1Char('/') + QString::number(miNewAttrRowCount);
+    try {
+        if (HaveSameNameAttributeAtListView(i_sName, list)) {
+            MsgBox(QStringLiteral("Can not set same attribute name at XML attribute list!"), vbOKOnly);
+            return;
+        }
+        ListItem row = list.Add(count + 1, key, i_sName, kAttributeRow, kAttributeRow);
+        row.SetSubItem(1, i_sValue);
+        row.SetTag(owner);
+        ClearListViewSelected(list);
+        list.SetSelectedItem(row);
+        if (!i_bIsSilent) {
+            row.EnsureVisible();
+            list.setFocus(Qt::OtherFocusReason);
+            list.StartLabelEdit();
+        }
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmSXMLEdit.AddNewListViewAttributeAtCV key issue."));
+    }
+}
+
+void SchemaView::AddNewNodeAtCV(bool i_bIsChild)
+{
+    try {
+        const int16_t part = Part(m_form);
+        if (part != 1 && part != 2)
+            return;
+        const QString key = NewNodeKey(NODE_ELEMENT);
+        const QString image = QStringLiteral("element");
+        const QString open = QStringLiteral("openelement");
+        TreeNode added;
+        if (tvRes.Count() == 0) {
+            added = tvRes.Add(TreeNode(), tvwLast, key, QString(), image, open);
+        } else if (part == 1) {
+            const TreeNode selected = tvRes.SelectedItem();
+            if (!selected)
+                throw AppError::FromNumber(ErrNo::ObjectNotSet);
+            if (i_bIsChild) {
+                added = tvRes.Add(selected, tvwChild, key, QString(), image, open);
+            } else if (IsTreeRoot(selected)) {
+                if (MsgBox(QStringLiteral("You already have one root node! Do you want to create a child node?"),
+                           vbOKCancel) != vbOK)
+                    return;
+                added = tvRes.Add(selected, tvwChild, key, QString(), image, open);
+            } else {
+                added = tvRes.Add(selected, tvwNext, key, QString(), image, open);
+            }
+        } else if (i_bIsChild) {
+            // Below the selected row's node: an attribute row names none.
+            const ListItem row = lvRes->SelectedItem();
+            if (!row)
+                throw AppError::FromNumber(ErrNo::ObjectNotSet);
+            added = tvRes.Add(tvRes.Item(row.Key()), tvwChild, key, QString(), image, open);
+        } else {
+            const TreeNode selected = tvRes.SelectedItem();
+            if (!selected)
+                throw AppError::FromNumber(ErrNo::ObjectNotSet);
+            added = tvRes.Add(selected, tvwChild, key, QString(), image, open);
+        }
+        tvRes.SetSelectedItem(added);
+        // Named in the tree's label edit, which declares it.
+        EditSampleNode(*this, added);
+    } catch (...) {
+        Report("AddNewNodeAtCV");
+    }
+}
+
+// ------------------------------------------------------------ deletion
+
+void SchemaView::DeleteResTreeNode(TreeNode node)
+{
+    try {
+        if (!node)
+            node = tvRes.SelectedItem();
+        if (!node)
+            return;
+        // No declaration goes while the text holds an edit that does not parse.
+        if (m_form.RefuseTreeEdit(false))
+            return;
+        OneRegeneration once(m_form);
+        // The text is written anew only when a declaration went: a sample
+        // text of no facet is the sample's alone.
+        if (IsTreeRoot(node)) {
+            if (MsgBox(QStringLiteral("Are you sure you want to delete XML root node?"), vbYesNo) == vbYes) {
+                const bool declared = DeleteResNodeAndMainTreeNode(node);
+                // The list and the path box no longer show the node gone.
+                DoTreeS();
+                if (declared)
+                    SchemaForm().TreeChangeTextViewS();
+            }
+            return;
+        }
+        const TreeNode parent = node.Parent();
+        const bool declared = DeleteResNodeAndMainTreeNode(node);
+        if (parent.Children() > 0) {
+            TreeNode found;
+            if (HaveElementNode(parent.Child(), found))
+                tvRes.SetSelectedItem(found);
+        } else {
+            tvRes.SetSelectedItem(parent);
+        }
+        // The list and the path box show the node now selected, not the
+        // one gone.
+        DoTreeS();
+        NavToRelatedMainTreeNode(tvRes.SelectedItem());
+        if (declared)
+            SchemaForm().TreeChangeTextViewS();
+    } catch (const AppError& e) {
+        if (e.Number() != ErrNo::ElementNotFound)
+            Report("DeleteResTreeNode");
+    } catch (...) {
+        Report("DeleteResTreeNode");
+    }
+}
+
+bool SchemaView::DeleteResNodeAndMainTreeNode(TreeNode node)
+{
+    bool declared = false;
+    try {
+        if (!node)
+            return false;
+        // The declaration the node stands for (for a sample text, the facet
+        // that gave it); a text of no facet stands for none.
+        if (const TreeNode declaration = m_form.tvXML.Find(GetRealKey(node.Key()))) {
+            m_form.tvXML.Remove(declaration);
+            m_form.mbTreeChanged = true;
+            declared = true;
+        } else if (gbDebug) {
+            ReportError(AppError(ErrNo::None, QString()),
+                        QStringLiteral("frmSXMLEdit.DeleteResNodeAndMainTreeNode can not find node by destination tree!"));
+        }
+        tvRes.Remove(node);
+    } catch (...) {
+        Report("DeleteResNodeAndMainTreeNode");
+    }
+    return declared;
+}
+
+void SchemaView::DeleteResListviewItem(ListItem row)
+{
+    try {
+        if (!row)
+            row = lvRes->SelectedItem();
+        if (!row)
+            return;
+        if (m_form.RefuseTreeEdit(false))
+            return;
+        const QString shown = SelectedSampleKey();
+        OneRegeneration once(m_form);
+        switch (row.SmallIcon()) {
+        case kElementRow:
+            DeleteResTreeNode(tvRes.Item(row.Key()));
+            tvRes.SetSelectedItem(tvRes.Item(shown));
+            break;
+        case kAttributeRow:
+            DeletePropNameValueByKeyAtCV(GetRealKey(row.Tag()), row.Text());
+            break;
+        default:
+            break;  // a text, comment or instruction row deletes nothing
+        }
+        DoTreeS();
+        once.Finish();
+    } catch (const AppError& e) {
+        if (e.Number() != ErrNo::ElementNotFound)
+            Report("DeleteResListviewItem");
+    } catch (...) {
+        Report("DeleteResListviewItem");
+    }
+}

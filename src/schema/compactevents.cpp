@@ -1,0 +1,720 @@
+// The compact view's events: the sample tree's and the list's mouse, keys,
+// pop-up menus, double click, collapse and tooltips; the label edits of the
+// tree (through an item delegate) and of the list, each committed to the
+// declarations and followed by a rebuild; the fragment pane's caret place.
+//
+// Every event of the tree and the list makes the compact view the view in
+// command (code 7) and names the part in use (1 the tree, 2 the list), so
+// that the main window's edit commands reach the compact view's members.
+// The tree and the list keep Ctrl+C, Ctrl+X and Ctrl+V from the menus'
+// shortcuts: their key releases run the commands once.
+
+#include "schema/schemaview.h"
+
+#include "schema/compactview_p.h"
+
+#include "core/errorreporter.h"
+#include "core/nodekeys.h"
+#include "core/xmlparse.h"
+#include "docwindow/frmxmledit.h"
+#include "listview/listeditors.h"
+#include "listview/listplacement.h"
+#include "listview/listview.h"
+#include "mainwindow/frmmdimain.h"
+#include "mainwindow/menuflags.h"
+#include "mainwindow/startup.h"
+#include "platform/error.h"
+#include "platform/inputcodes.h"
+#include "platform/interaction.h"
+#include "platform/statusbar.h"
+#include "platform/text.h"
+#include "platform/textpane.h"
+#include "platform/treemodel.h"
+#include "platform/units.h"
+#include "textview/caret.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QToolTip>
+#include <QTreeView>
+
+#include <cmath>
+
+namespace {
+
+using namespace compact;
+
+// The sample tree's tooltips show this many characters of a node's content.
+constexpr int32_t kToolTipLength = 110;
+constexpr int16_t kShiftCtrl = 2;
+
+void Report(const char* procedure) { ReportCurrentError(QStringLiteral("frmSXMLEdit@") + QLatin1String(procedure)); }
+
+// Ctrl+C, Ctrl+X or Ctrl+V: the compact view's own key commands.
+bool IsClipboardKey(const QKeyEvent* e)
+{
+    const int key = e->key();
+    return (e->modifiers() & Qt::ControlModifier) && (key == Qt::Key_C || key == Qt::Key_X || key == Qt::Key_V);
+}
+
+// The sample tree's in-place editor: the label-edit handlers decide whether
+// an edit opens and what it commits. A node that is still without a name
+// when its editor closes (Esc, an empty or refused name) has no declaration
+// and goes.
+class CompactTreeDelegate : public QStyledItemDelegate {
+public:
+    CompactTreeDelegate(SchemaView& view, QObject* parent) : QStyledItemDelegate(parent), m_view(view) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        const TreeNode node = m_view.tvResModel->NodeOf(index);
+        if (!node)
+            return nullptr;
+        if (!node.Selected())
+            m_view.tvRes.SetSelectedItem(node);
+        int16_t cancel = 0;
+        m_view.tvRes_BeforeLabelEdit(cancel);
+        if (cancel != 0) {
+            DropUnnamed(node);
+            return nullptr;
+        }
+        m_edited = node;
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const override
+    {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        const TreeNode node = m_edited.Node();
+        if (!line || !node)
+            return;
+        QString caption = line->text();
+        int16_t cancel = 0;
+        // The commit may build the sample tree anew: the node is found again
+        // by its key afterwards.
+        m_view.tvRes_AfterLabelEdit(cancel, caption);
+        if (cancel != 0)
+            return;
+        if (TreeNode again = m_edited.Node(); again && again.Text() != caption)
+            again.SetText(caption);
+    }
+
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override
+    {
+        const TreeNode node = m_edited.Node();
+        m_edited.Clear();
+        QStyledItemDelegate::destroyEditor(editor, index);
+        DropUnnamed(node);
+    }
+
+    // The tree's tooltip, set as the pointer moves, shown as plain text.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem&,
+                   const QModelIndex&) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return false;
+        const QString tip = view->toolTip();
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(event->globalPos(), ToolTipMarkup(tip), view);
+        return true;
+    }
+
+private:
+    void DropUnnamed(TreeNode node) const
+    {
+        if (node && node.Text().isEmpty() && GetKeyType(node.Key()) == NODE_ELEMENT)
+            m_view.tvRes.Remove(node);
+    }
+
+    SchemaView& m_view;
+    mutable HeldTreeNode m_edited;  // the node whose name is being edited
+};
+
+// Routes the compact view's controls' events to their handlers.
+class CompactEventFilter : public QObject {
+public:
+    CompactEventFilter(SchemaView& view, QObject* parent) : QObject(parent), m_view(view) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (m_relay.Passing(event))
+            return false;
+        QTreeView* tree = m_view.tvResView;
+        if (watched == tree->viewport())
+            return TreeMouse(tree, event);
+        if (watched == tree)
+            return TreeEvent(event);
+        if (watched == m_view.lvRes->ReportView()) {
+            // The list's own events are the list control's; the clipboard
+            // keys stay the list's (its key release runs them).
+            if (event->type() == QEvent::ShortcutOverride && IsClipboardKey(static_cast<QKeyEvent*>(event))) {
+                event->accept();
+                return true;
+            }
+            return false;
+        }
+        if (watched == m_view.pctCompactView) {
+            if (event->type() == QEvent::MouseButtonRelease &&
+                static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+                m_view.pctCompactView_Click();
+            return false;
+        }
+        if (watched == m_view.rtxtSeg->viewport()) {
+            if (event->type() == QEvent::MouseButtonRelease &&
+                static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                // The caret goes where the click put it first.
+                m_relay.Deliver(watched, event);
+                m_view.rtxtSeg_Click();
+                return true;
+            }
+            return false;
+        }
+        if (watched == m_view.rtxtSeg && event->type() == QEvent::KeyRelease) {
+            auto* e = static_cast<QKeyEvent*>(event);
+            m_relay.Deliver(watched, event);
+            int16_t key = KeyCodeOf(e);
+            m_view.rtxtSeg_KeyUp(key, ShiftOf(e->modifiers()));
+            return true;
+        }
+        return false;
+    }
+
+private:
+    bool TreeEvent(QEvent* event)
+    {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            if (IsClipboardKey(static_cast<QKeyEvent*>(event))) {
+                event->accept();
+                return true;
+            }
+            return false;
+        case QEvent::KeyPress:
+            // The view makes nothing of its own of the clipboard keys.
+            return IsClipboardKey(static_cast<QKeyEvent*>(event));
+        case QEvent::KeyRelease: {
+            auto* e = static_cast<QKeyEvent*>(event);
+            if (e->isAutoRepeat())
+                return false;
+            int16_t key = KeyCodeOf(e);
+            m_view.tvRes_KeyUp(key, ShiftOf(e->modifiers()));
+            return false;
+        }
+        case QEvent::FocusOut:
+            // The in-place editor of a caption is part of the tree.
+            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
+                !m_view.tvResView->isAncestorOf(QApplication::focusWidget()))
+                m_view.tvRes_LostFocus();
+            return false;
+        default:
+            return false;
+        }
+    }
+
+    bool TreeMouse(QTreeView* tree, QEvent* event)
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+            return false;
+        auto* e = static_cast<QMouseEvent*>(event);
+        const QPoint p = tree->viewport()->mapTo(tree, e->position().toPoint());
+        const float x = float(PixelsToTwipsX(p.x()));
+        const float y = float(PixelsToTwipsY(p.y()));
+        const int16_t shift = ShiftOf(e->modifiers());
+        switch (type) {
+        case QEvent::MouseButtonPress:
+            m_view.tvRes_MouseDown(ButtonsOf(e->button()), shift, x, y);
+            return false;
+        case QEvent::MouseMove:
+            m_view.tvRes_MouseMove(ButtonsOf(e->buttons()), shift, x, y);
+            return false;
+        default: {
+            // The view has handled the release (its selection, its click)
+            // before the handler runs.
+            const int16_t button = ButtonsOf(e->button());
+            m_relay.Deliver(tree->viewport(), event);
+            m_view.tvRes_MouseUp(button, shift, x, y);
+            return true;
+        }
+        }
+    }
+
+    SchemaView& m_view;
+    EventRelay m_relay;
+};
+
+}  // namespace
+
+void SchemaView::ConnectCompactEvents()
+{
+    tvResModel->SetEditable(true);
+    tvResView->setItemDelegate(new CompactTreeDelegate(*this, tvResView));
+    // The Rename command opens the editor (F2 is Move Down's); a click never
+    // does, so that no slow double click renames a declaration by chance.
+    tvResView->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    tvResView->setMouseTracking(true);
+    auto* filter = new CompactEventFilter(*this, pctCompactView);
+    m_compactEvents = filter;
+    for (QObject* watched : std::initializer_list<QObject*>{tvResView, tvResView->viewport(), lvRes->ReportView(),
+                                                            pctCompactView, rtxtSeg, rtxtSeg->viewport()})
+        watched->installEventFilter(filter);
+
+    // The view follows the store's selection and expansion, and the store
+    // the view's current node and the nodes the user opens and closes.
+    QObject::connect(tvResModel, &TreeStoreModel::NodeExpandedChanged, tvResView,
+                     [this](const QModelIndex& index, bool expanded) { tvResView->setExpanded(index, expanded); });
+    QObject::connect(tvResModel, &TreeStoreModel::SelectedNodeChanged, tvResView, [this](const QModelIndex& index) {
+        if (index.isValid() && tvResView->currentIndex() != index)
+            tvResView->setCurrentIndex(index);
+    });
+    QObject::connect(tvResView->selectionModel(), &QItemSelectionModel::currentChanged, tvResView,
+                     [this](const QModelIndex& current) {
+                         TreeNode node = tvResModel->NodeOf(current);
+                         if (node && !node.Selected())
+                             tvRes.SetSelectedItem(node);
+                     });
+    QObject::connect(tvResView, &QTreeView::expanded, tvResView,
+                     [this](const QModelIndex& index) { tvResModel->NodeOf(index).SetExpanded(true); });
+    QObject::connect(tvResView, &QTreeView::collapsed, tvResView, [this](const QModelIndex& index) {
+        TreeNode node = tvResModel->NodeOf(index);
+        node.SetExpanded(false);
+        tvRes_Collapse(node);
+    });
+
+    // The value editor: its commit runs once, and the focus that the user
+    // gave another control of the window stays there.
+    txtResLv->GotFocus = [this] { txtResLv_GotFocus(); };
+    txtResLv->LostFocus = [this] {
+        if (m_resCommitting)
+            return;
+        QWidget* now = QApplication::focusWidget();
+        QScopedValueRollback taken(m_resFocusTaken,
+                                   now && now != lvRes && !lvRes->isAncestorOf(now) && now != txtResLv);
+        txtResLv_LostFocus();
+    };
+    txtResLv->KeyDown = [this](int16_t code, int16_t shift) { return txtResLv_KeyDown(code, shift); };
+    QTreeView* report = lvRes->ReportView();
+    for (QScrollBar* bar : {report->verticalScrollBar(), report->horizontalScrollBar()})
+        QObject::connect(bar, &QScrollBar::valueChanged, txtResLv, [this] { FollowListScroll(); });
+}
+
+// ------------------------------------------------------------ helpers
+
+QString SchemaView::SelectedSampleKey() const
+{
+    const TreeNode selected = tvRes.SelectedItem();
+    return selected ? selected.Key() : QString();
+}
+
+void SchemaView::SelectSampleAgain(const QString& key)
+{
+    // A key that the rebuild did not make again (a later occurrence) ends
+    // here quietly.
+    const TreeNode node = tvRes.Find(key);
+    if (!node)
+        return;
+    tvRes.SetSelectedItem(node);
+    DoTreeS();
+}
+
+void SchemaView::FollowListScroll()
+{
+    try {
+        if (!txtResLv || txtResLv->isHidden())
+            return;
+        ListControl& list = *lvRes;
+        const ListItem first = list.GetFirstVisible();
+        if (!first)
+            return;
+        if (first.Index() != m_resFirstVisible) {
+            const int32_t rowHeight = int32_t(std::lround(list.Item(1).Height()));
+            SetListviewTextboxPosition(list, *txtResLv, false, rowHeight * (m_resFirstVisible - first.Index()),
+                                       nullptr, m_resParkedLeft);
+            m_resFirstVisible = first.Index();
+        }
+        if (const int left = int(std::lround(first.Left())); left != m_resFirstLeft) {
+            SetListviewTextboxPosition(list, *txtResLv, true, left - m_resFirstLeft, nullptr, m_resParkedLeft);
+            m_resFirstLeft = left;
+        }
+    } catch (...) {
+        Report("FollowListScroll");
+    }
+}
+
+// ------------------------------------------------------------ the pane and the tree
+
+void SchemaView::pctCompactView_Click() { m_form.miPopupContext = 7; }
+
+void SchemaView::tvRes_MouseDown(int16_t, int16_t, float, float)
+{
+    try {
+        SetCodes(m_form, 1);
+    } catch (...) {
+        Report("tvRes_MouseDown");
+    }
+}
+
+void SchemaView::tvRes_BeforeLabelEdit(int16_t& Cancel)
+{
+    try {
+        SetCodes(m_form, 1);
+        // No declaration changes while the text holds an edit that does not parse.
+        if (m_form.RefuseTreeEdit(false))
+            Cancel = 1;
+    } catch (...) {
+        Report("tvRes_BeforeLabelEdit");
+    }
+}
+
+void SchemaView::tvRes_MouseUp(int16_t Button, int16_t, float x, float y)
+{
+    try {
+        SetCodes(m_form, 1);
+        // A press moves the selection whatever its button: what the pop-up
+        // menu acts on is the node shown.
+        if (SelectedSampleKey() != m_sampleKeyShown || Button != 2) {
+            DoTreeS();
+            NavToRelatedMainTreeNode(tvRes.SelectedItem());
+        }
+        DoMenu();
+        if (Button == 2)
+            frmMDIMain::Current().mnuPopup->popup(
+                tvResView->mapToGlobal(QPoint(TwipsToPixelsX(x), TwipsToPixelsY(y))));
+        SetCodes(m_form, 1);
+    } catch (...) {
+        Report("tvRes_MouseUp");
+    }
+}
+
+void SchemaView::tvRes_KeyUp(int16_t& KeyCode, int16_t Shift)
+{
+    try {
+        SetCodes(m_form, 1);
+        frmMDIMain& main = frmMDIMain::Current();
+        const bool ctrl = (Shift & kShiftCtrl) != 0;
+        if (KeyCode >= 37 && KeyCode <= 40) {
+            DoTreeS();
+            NavToRelatedMainTreeNode(tvRes.SelectedItem());
+        } else if (KeyCode == 46) {
+            main.mnuDeleteP_Click();
+        } else if (ctrl && KeyCode == 67) {
+            main.mnuCopyP_Click();
+        } else if (ctrl && KeyCode == 88) {
+            main.mnuCutP_Click();
+        } else if (ctrl && KeyCode == 86) {
+            main.mnuPasteP_Click();
+        } else if (SelectedSampleKey() != m_sampleKeyShown) {
+            // Any other key that moved the selection (Page Down, Home, a
+            // caption's first letter) follows it as the arrows do.
+            DoTreeS();
+            NavToRelatedMainTreeNode(tvRes.SelectedItem());
+        }
+    } catch (...) {
+        Report("tvRes_KeyUp");
+    }
+}
+
+void SchemaView::tvRes_MouseMove(int16_t Button, int16_t, float x, float y)
+{
+    try {
+        if (Button == 2)
+            return;
+        const QPoint at(TwipsToPixelsX(x), TwipsToPixelsY(y));
+        const TreeNode over = tvResModel->NodeOf(tvResView->indexAt(tvResView->viewport()->mapFrom(tvResView, at)));
+        tvResView->setToolTip(over ? m_form.Truncate(over.Tag(), kToolTipLength) : QString());
+        m_form.ShowNodePath(&StatusBar1());
+    } catch (...) {
+        Report("tvRes_MouseMove");
+    }
+}
+
+void SchemaView::tvRes_Collapse(TreeNode)
+{
+    try {
+        // The root stays open while it is the selected node.
+        TreeNode selected = tvRes.SelectedItem();
+        if (selected && IsTreeRoot(selected))
+            selected.SetExpanded(true);
+    } catch (...) {
+        Report("tvRes_Collapse");
+    }
+}
+
+void SchemaView::tvRes_LostFocus() {}
+
+void SchemaView::tvRes_AfterLabelEdit(int16_t& Cancel, QString& NewString)
+{
+    try {
+        TreeNode node = tvRes.SelectedItem();
+        if (!node)
+            throw AppError::FromNumber(ErrNo::ObjectNotSet);
+        const QString old = node.Text();
+        if (NewString == old) {
+            Cancel = 1;
+            // A new node left without a name goes.
+            if (old.isEmpty())
+                tvRes.Remove(node);
+            return;
+        }
+        if (NewString.isEmpty() || !ValidateNodeName(NewString)) {
+            Cancel = 1;
+            return;
+        }
+        // The declaration edit and the text written after it: one step for Undo.
+        OneRegeneration once(m_form);
+        if (!old.isEmpty())
+            ChangeMainTreeElementByName(node.Key(), NewString, old);
+        else
+            AddNewNodeToMainTreeFromCVTree(NewString);
+        ShowCompactView();
+        SchemaForm().TreeChangeTextViewS();
+        once.Finish();
+        // The rebuild took the editor's row away: the tree keeps the focus
+        // that the editor had, rather than the next control.
+        tvResView->setFocus(Qt::OtherFocusReason);
+    } catch (...) {
+        Cancel = 1;
+        Report("tvRes_AfterLabelEdit");
+    }
+}
+
+// ------------------------------------------------------------ the list
+
+void SchemaView::lvRes_Click()
+{
+    try {
+        SetCodes(m_form, 2);
+    } catch (...) {
+        Report("lvRes_Click");
+    }
+}
+
+void SchemaView::lvRes_KeyDown(int16_t&, int16_t)
+{
+    try {
+        SetCodes(m_form, 2);
+    } catch (...) {
+        Report("lvRes_KeyDown");
+    }
+}
+
+void SchemaView::lvRes_MouseDown(int16_t, int16_t, float, float)
+{
+    try {
+        SetCodes(m_form, 2);
+    } catch (...) {
+        Report("lvRes_MouseDown");
+    }
+}
+
+void SchemaView::lvRes_MouseUp(int16_t Button, int16_t Shift, float x, float y)
+{
+    try {
+        SetCodes(m_form, 2);
+        // The main list and this one share the place of the last release.
+        m_form.listView->mlListMouseX = int32_t(std::lround(x));
+        m_form.listView->mlListMouseY = int32_t(std::lround(y));
+        frmMDIMain& main = frmMDIMain::Current();
+        if (Button == 2) {
+            main.EnableAllPopupItem();
+            for (const char* name : {"mnuNewNodeTextP", "mnuNewNodeText", "mnuNewCommentP", "mnuNewComment"})
+                SetEnabledFlag(main.MenuItem(QString::fromLatin1(name)), false);
+            main.mnuPopup->popup(lvRes->mapToGlobal(QPoint(TwipsToPixelsX(x), TwipsToPixelsY(y))));
+            return;
+        }
+        if ((Shift & 3) != 0)
+            return;
+        // The menus follow the part in use (Edit Value is the list's).
+        DoMenu();
+        if (lvRes->isEnabled())
+            ShowResListViewTextBox(x, y);
+        const ListItem row = lvRes->SelectedItem();
+        if (!row)
+            return;
+        m_form.ShowNodePath(nullptr, true);
+        const int16_t icon = row.SmallIcon();
+        if (icon == kElementRow || icon == kTextRow)
+            NavToRelatedMainTreeNode(tvRes.Item(row.Key()));
+        else if (icon == kAttributeRow)
+            NavToRelatedMainTreeAttrNode(row.Text());
+    } catch (...) {
+        Report("lvRes_MouseUp");
+    }
+}
+
+void SchemaView::lvRes_DblClick()
+{
+    try {
+        SetCodes(m_form, 2);
+        const ListItem selected = lvRes->SelectedItem();
+        if (selected) {
+            const NodeListView& lv = *m_form.listView;
+            const ListItem hit = lvRes->HitTest(float(lv.mlListMouseX), float(lv.mlListMouseY));
+            if (hit && hit == selected && selected.SmallIcon() == kElementRow) {
+                tvRes.SetSelectedItem(tvRes.Item(selected.Key()));
+                DoTreeS();
+            }
+        }
+        SetCodes(m_form, 2);
+    } catch (...) {
+        Report("lvRes_DblClick");
+    }
+}
+
+void SchemaView::lvRes_KeyUp(int16_t& KeyCode, int16_t Shift)
+{
+    try {
+        if (KeyCode == 13)
+            tvResView->setFocus(Qt::OtherFocusReason);
+        const bool ctrl = (Shift & kShiftCtrl) != 0;
+        frmSXMLEdit& form = SchemaForm();
+        if (ctrl && KeyCode == 67) {
+            form.CopyAtCompactView();
+        } else if (ctrl && KeyCode == 86) {
+            PasteAtCompactView();
+        } else if (ctrl && KeyCode == 88) {
+            form.CopyAtCompactView();
+            DeleteAtCompactView();
+        } else if (KeyCode == 46) {
+            DeleteAtCompactView();
+        }
+        m_form.ShowNodePath(nullptr, true);
+        const ListItem row = lvRes->SelectedItem();
+        if (!row)
+            return;
+        // An element row: the declaration of the node the list shows.
+        if (row.SmallIcon() == kElementRow)
+            NavToRelatedMainTreeNode(tvRes.SelectedItem());
+        else if (row.SmallIcon() == kAttributeRow)
+            NavToRelatedMainTreeAttrNode(row.Text());
+    } catch (...) {
+        Report("lvRes_KeyUp");
+    }
+}
+
+void SchemaView::lvRes_BeforeLabelEdit(int16_t& Cancel)
+{
+    try {
+        const ListItem row = lvRes->SelectedItem();
+        const int16_t icon = row ? row.SmallIcon() : 0;
+        if (icon == kTextRow || icon == kCommentRow || icon == kInstructionRow || m_form.RefuseTreeEdit(false))
+            Cancel = 1;
+    } catch (...) {
+        Report("lvRes_BeforeLabelEdit");
+    }
+}
+
+void SchemaView::lvRes_AfterLabelEdit(int16_t& Cancel, QString& NewString)
+{
+    QString shown;
+    // A key no longer in a tree (the rebuild gives later occurrences new
+    // keys) ends the handler quietly; any other error is reported and the
+    // next step runs.
+    bool ended = false;
+    const auto step = [&](auto&& body) {
+        if (ended)
+            return;
+        try {
+            body();
+        } catch (const AppError& e) {
+            if (e.Number() == ErrNo::ElementNotFound) {
+                ended = true;
+                return;
+            }
+            ReportCurrentError(QStringLiteral("frmSXMLEdit.lvres_AfterLabelEdit key issue."));
+        } catch (...) {
+            ReportCurrentError(QStringLiteral("frmSXMLEdit.lvres_AfterLabelEdit key issue."));
+        }
+    };
+    ListItem row;
+    step([&] {
+        row = lvRes->SelectedItem();
+        shown = m_form.listView->GetCurrentListViewKey(false, lvRes, &tvRes);
+    });
+    const auto reselect = [&] { step([&] { SelectSampleAgain(shown); }); };
+    if (!row || ended) {
+        reselect();
+        return;
+    }
+    const int16_t icon = row.SmallIcon();
+    const QString oldName = row.Text();
+    if ((icon != kElementRow && icon != kAttributeRow) || NewString == oldName) {
+        reselect();
+        return;
+    }
+    bool valid = false;
+    step([&] {
+        if (icon == kElementRow) {
+            valid = ValidateNodeName(NewString);
+        } else {
+            const TreeNode owner = tvRes.Item(shown);
+            valid = ValidateNodeAttributeName(NewString, owner.Text());
+        }
+    });
+    if (!valid) {
+        Cancel = 1;
+        reselect();
+        return;
+    }
+    if (icon == kAttributeRow && HaveSameNameAttributeAtListView(NewString, *lvRes)) {
+        MsgBox(QStringLiteral("There already have a same name attribute!"), vbOKOnly);
+        Cancel = 1;
+        if (oldName.isEmpty())
+            step([&] { lvRes->Remove(row.Key()); });
+        return;
+    }
+    // The declaration edit, the rebuild and the text: one step for Undo.
+    OneRegeneration once(m_form);
+    step([&] {
+        if (icon == kElementRow) {
+            if (oldName.isEmpty())
+                AddNewElementAtMainTree(shown, NewString);
+            else
+                ChangeMainTreeElementByName(shown, NewString, oldName);
+        } else {
+            if (oldName.isEmpty())
+                AddNewAttrAtMainTree(shown, NewString);
+            else
+                ChangeMainTreeAttributeByAttrName(shown, NewString, oldName);
+        }
+    });
+    step([&] { ShowCompactView(); });
+    step([&] { SchemaForm().TreeChangeTextViewS(); });
+    once.Finish();
+    reselect();
+    // The rebuild took the editor's row away: the list keeps the focus that
+    // the editor had, rather than the next control.
+    lvRes->ReportView()->setFocus(Qt::OtherFocusReason);
+}
+
+// ------------------------------------------------------------ the fragment pane
+
+void SchemaView::rtxtSeg_Click()
+{
+    try {
+        ShowCursorPosition(rtxtSeg, m_form.mlCursorLine, m_form.mlCursorColumn);
+    } catch (...) {
+        Report("rtxtSeg_Click");
+    }
+}
+
+void SchemaView::rtxtSeg_KeyUp(int16_t&, int16_t)
+{
+    try {
+        ShowCursorPosition(rtxtSeg, m_form.mlCursorLine, m_form.mlCursorColumn);
+    } catch (...) {
+        Report("rtxtSeg_KeyUp");
+    }
+}

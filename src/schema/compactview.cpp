@@ -1,0 +1,480 @@
+// The compact view of a schema window: its controls, the layout that the
+// bars' drops make, the refresh that builds the sample anew and fills the
+// list, and the navigation between the sample and the declarations of the
+// main tree.
+//
+// The two directions do not set each other off: a selection in the sample
+// selects its declaration without running the main tree's refresh hub, and
+// the main tree's hub selects a sample node without selecting a declaration.
+
+#include "schema/schemaview.h"
+
+#include "schema/compactview_p.h"
+
+#include "core/errorreporter.h"
+#include "core/globals.h"
+#include "core/nodekeys.h"
+#include "core/treetext.h"
+#include "docwindow/frmxmledit.h"
+#include "listview/listeditors.h"
+#include "listview/listplacement.h"
+#include "listview/listview.h"
+#include "mainwindow/frmmdimain.h"
+#include "platform/error.h"
+#include "platform/splitbar.h"
+#include "platform/text.h"
+#include "platform/textpane.h"
+#include "platform/treemodel.h"
+#include "platform/twipgeometry.h"
+#include "schema/declarations.h"
+#include "textview/rtfcolor.h"
+
+#include <QLineEdit>
+#include <QScopedValueRollback>
+#include <QTreeView>
+
+#include <cmath>
+
+namespace {
+
+using namespace compact;
+
+// No bar's drop leaves either side narrower (lower) than this.
+constexpr double kSplitMargin = 150;
+// The list ends this far left of the pane's edge, the fragment as far left of the list's.
+constexpr double kRightGap = 75;
+
+QString LocalName(TreeNode node)
+{
+    QString prefix;
+    return GetPureName(node.Text(), prefix);
+}
+
+void Report(const char* procedure) { ReportCurrentError(QStringLiteral("frmSXMLEdit@") + QLatin1String(procedure)); }
+
+// A message that names no error: the reporter shows nothing for it.
+void ReportNothing(const QString& text)
+{
+    if (gbDebug)
+        ReportError(AppError(ErrNo::None, QString()), text);
+}
+
+// The next node in pre-order below `top` (itself the first), nothing after
+// the last.
+TreeNode NextBelow(TreeNode node, TreeNode top)
+{
+    if (TreeNode child = node.Child())
+        return child;
+    while (node && node != top && !node.Next())
+        node = node.Parent();
+    return node && node != top ? node.Next() : TreeNode();
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ the controls
+
+void SchemaView::CreateCompactView(QWidget* parent)
+{
+    pctCompactView = new QWidget(parent);
+    pctCompactView->setObjectName(QStringLiteral("pctCompactView"));
+    tvResView = new QTreeView(pctCompactView);
+    tvResView->setObjectName(QStringLiteral("tvRes"));
+    tvResView->setHeaderHidden(true);
+    tvResModel = new TreeStoreModel(tvRes, tvResView);
+    tvResModel->SetImageList(&m_form.ImageList1);
+    tvResView->setModel(tvResModel);
+    // The list: ListView1's kind, columns and pictures.
+    lvRes = new ListControl(pctCompactView);
+    lvRes->setObjectName(QStringLiteral("lvRes"));
+    lvRes->SetColumnHeaders({QStringLiteral("Name"), QStringLiteral("Node Attributes / Attribute Value"),
+                             QStringLiteral("Node Text")});
+    lvRes->SetImageList(&m_form.ImageList1);
+    m_lvResEvents = std::make_unique<CompactListEvents>(*this);
+    lvRes->SetEvents(m_lvResEvents.get());
+    txtResLv = new ListTextBox(pctCompactView);
+    txtResLv->setObjectName(QStringLiteral("txtResLv"));
+    txtResLv->hide();
+    rtxtSeg = new TextPane(pctCompactView);
+    rtxtSeg->setObjectName(QStringLiteral("rtxtSeg"));
+    // Locked to the user (typing, pasting, deleting and drops change
+    // nothing); the program's own writes still reach it.
+    rtxtSeg->SetLocked(true);
+    // The bars: light grey, 30 twips thick.
+    pctCvSv = new SplitBar(true, pctCompactView);
+    pctCvSv->setObjectName(QStringLiteral("pctCvSv"));
+    SetTwWidth(pctCvSv, 30);
+    pctCvSh = new SplitBar(false, pctCompactView);
+    pctCvSh->setObjectName(QStringLiteral("pctCvSh"));
+    SetTwHeight(pctCvSh, 30);
+    for (SplitBar* bar : {pctCvSv, pctCvSh}) {
+        QPalette grey = bar->palette();
+        grey.setColor(QPalette::Window, QColor(192, 192, 192));
+        bar->setPalette(grey);
+    }
+    pctCvSv->MouseDown = [this](int16_t b, int16_t s, float x, float y) { pctCvSv_MouseDown(b, s, x, y); };
+    pctCvSv->MouseMove = [this](int16_t b, int16_t s, float x, float y) { pctCvSv_MouseMove(b, s, x, y); };
+    pctCvSv->MouseUp = [this](int16_t b, int16_t s, float x, float y) { pctCvSv_MouseUp(b, s, x, y); };
+    pctCvSh->MouseDown = [this](int16_t b, int16_t s, float x, float y) { pctCvSh_MouseDown(b, s, x, y); };
+    pctCvSh->MouseMove = [this](int16_t b, int16_t s, float x, float y) { pctCvSh_MouseMove(b, s, x, y); };
+    pctCvSh->MouseUp = [this](int16_t b, int16_t s, float x, float y) { pctCvSh_MouseUp(b, s, x, y); };
+    ConnectCompactEvents();
+}
+
+// ------------------------------------------------------------ the bars
+
+void SchemaView::SetCvSVSplitPosition()
+{
+    try {
+        const double W = TwWidth(pctCompactView);
+        if (mlCvSVSplitPos < kSplitMargin)
+            mlCvSVSplitPos = int32_t(kSplitMargin);
+        if (W - kSplitMargin < mlCvSVSplitPos)
+            mlCvSVSplitPos = CLng(std::fabs(W - kSplitMargin));
+        SetTwWidth(tvResView, mlCvSVSplitPos);
+        const double tree = TwWidth(tvResView);
+        SetTwLeft(pctCvSv, tree);
+        SetTwWidth(m_form.txtXPath, tree);
+        SetTwLeft(lvRes, tree);
+        SetTwWidth(lvRes, std::fabs(W - tree - kRightGap));
+        SetTwLeft(rtxtSeg, TwLeft(lvRes));
+        SetTwWidth(rtxtSeg, std::fabs(TwWidth(lvRes) - kRightGap));
+        SetTwWidth(pctCvSh, TwWidth(rtxtSeg));
+        SetTwLeft(pctCvSh, TwLeft(lvRes));
+    } catch (...) {
+        Report("SetCvSVSplitPosition");
+    }
+}
+
+void SchemaView::SetCvSHSplitPosition()
+{
+    try {
+        const double H = TwHeight(pctCompactView);
+        if (mlCvSHSplitPos < kSplitMargin)
+            mlCvSHSplitPos = int32_t(kSplitMargin);
+        if (H - kSplitMargin < mlCvSHSplitPos)
+            mlCvSHSplitPos = CLng(std::fabs(H - kSplitMargin));
+        SetTwHeight(lvRes, mlCvSHSplitPos);
+        const double top = TwHeight(lvRes) + TwTop(lvRes);
+        SetTwTop(rtxtSeg, top);
+        // A pane lower than the list's least height leaves the fragment none.
+        SetTwHeight(rtxtSeg, std::max(0.0, H - top));
+        SetTwTop(pctCvSh, top);
+    } catch (...) {
+        Report("SetCvSHSplitPosition");
+    }
+}
+
+// A bar's press shows the ghost over it, in the window's coordinates: the
+// bar's place in the pane, the pane's in the right panel, the panel's in the
+// window.
+void SchemaView::pctCvSv_MouseDown(int16_t, int16_t, float x, float y)
+{
+    try {
+        m_form.SavePos(x, y, pctCvSv, CLng(TwLeft(pctCompactView) + TwLeft(m_form.pctRight)),
+                       CLng(TwTop(pctCompactView) + TwTop(m_form.pctRight)), false);
+    } catch (...) {
+        Report("pctCvSv_MouseDown");
+    }
+}
+
+void SchemaView::pctCvSv_MouseMove(int16_t, int16_t, float x, float)
+{
+    try {
+        if (m_form.mbSplitMoving)
+            SetTwLeft(m_form.pctMove, x - m_form.mlSplitStartX +
+                                          (TwLeft(pctCompactView) + TwLeft(m_form.pctRight) + TwLeft(pctCvSv)));
+    } catch (...) {
+        Report("pctCvSv_MouseMove");
+    }
+}
+
+void SchemaView::pctCvSv_MouseUp(int16_t, int16_t, float x, float)
+{
+    try {
+        mlCvSVSplitPos = CLng(x - m_form.mlSplitStartX + TwLeft(pctCvSv));
+        SetCvSVSplitPosition();
+        m_form.ClearPos();
+    } catch (...) {
+        Report("pctCvSv_MouseUp");
+    }
+}
+
+void SchemaView::pctCvSh_MouseDown(int16_t, int16_t, float x, float y)
+{
+    try {
+        m_form.SavePos(x, y, pctCvSh, CLng(TwLeft(pctCompactView) + TwLeft(m_form.pctRight)),
+                       CLng(TwTop(pctCompactView) + TwTop(m_form.pctRight)), true);
+    } catch (...) {
+        Report("pctCvSh_MouseDown");
+    }
+}
+
+void SchemaView::pctCvSh_MouseMove(int16_t, int16_t, float, float y)
+{
+    try {
+        if (m_form.mbSplitMoving)
+            SetTwTop(m_form.pctMoveH,
+                     y - m_form.mlSplitStartY + (TwTop(pctCompactView) + TwTop(m_form.pctRight) + TwTop(pctCvSh)));
+    } catch (...) {
+        Report("pctCvSh_MouseMove");
+    }
+}
+
+void SchemaView::pctCvSh_MouseUp(int16_t, int16_t, float, float y)
+{
+    try {
+        mlCvSHSplitPos = CLng(y - m_form.mlSplitStartY + TwTop(pctCvSh));
+        SetCvSHSplitPosition();
+        m_form.ClearPos();
+    } catch (...) {
+        Report("pctCvSh_MouseUp");
+    }
+}
+
+// ------------------------------------------------------------ the refresh
+
+void SchemaView::ShowCompactView()
+{
+    try {
+        TreeToCompactTree();
+        // The main tree's root selected and refreshed (which selects the
+        // sample node of its first declaration that has one), then the
+        // sample root selected.
+        m_form.ExpandRoot();
+        ShowCompactListView();
+    } catch (...) {
+        Report("ShowCompactView");
+    }
+}
+
+void SchemaView::ShowCompactListView()
+{
+    if (!lvRes)
+        return;
+    ListControl& list = *lvRes;
+    NodeListView& builders = *m_form.listView;
+    // A step that finds no element goes on with the next; any other error
+    // is reported and the next step runs too.
+    const auto step = [](auto&& body) {
+        try {
+            body();
+        } catch (const AppError& e) {
+            if (e.Number() != ErrNo::ElementNotFound)
+                Report("ShowCompactListView");
+        } catch (...) {
+            Report("ShowCompactListView");
+        }
+    };
+    QString keptKey;
+    bool kept = false;
+    step([&] {
+        if (const ListItem selected = list.SelectedItem()) {
+            keptKey = selected.Key();
+            kept = true;
+        }
+    });
+    // The whole fill reaches the view as one change.
+    list.BeginUpdate();
+    step([&] {
+        list.Clear();
+        list.setEnabled(true);
+    });
+    step([&] { builders.AddAllSubNodesToListView(&list, &tvRes); });
+    step([&] { builders.AddAllPropertiesToListView(&list, &tvRes); });
+    list.EndUpdate();
+    step([&] {
+        list.SetColumnWidth(0, 1500);
+        list.SetColumnWidth(1, 4000);
+        list.SetColumnWidth(2, 3000);
+    });
+    step([&] {
+        if (kept && builders.HaveItemByKey(keptKey, &list))
+            list.SetSelectedItem(list.Item(keptKey));
+    });
+}
+
+// ------------------------------------------------------------ navigation
+
+void SchemaView::DoTreeS()
+{
+    const auto step = [](auto&& body) {
+        try {
+            body();
+        } catch (...) {
+            Report("DoTreeS");
+        }
+    };
+    QString key;
+    step([&] {
+        const TreeNode selected = tvRes.SelectedItem();
+        key = selected ? selected.Key() : QString();
+        lvRes->Tag = key;
+    });
+    m_sampleKeyShown = key;
+    step([&] { ShowCompactListView(); });
+    step([&] { m_form.ShowNodePath(nullptr, true); });
+}
+
+namespace {
+
+// The declaration's XSD text, one blank a level, coloured, in the fragment
+// pane; the declaration selected in the main tree (and in sight) without its
+// refresh hub. The compact view stays the view in command: the main tree's
+// expand event, when its folders open to show the node, does not take the
+// commands to the main tree.
+void ShowDeclaration(DocWindow& form, TextPane* fragment, TreeNode declaration)
+{
+    {
+        QScopedValueRollback code(form.miPopupContext);
+        form.tvXML.SetSelectedItem(declaration);
+        form.tvXMLView->scrollTo(form.tvXMLModel->IndexOf(declaration));
+    }
+    fragment->SetText(GetTreeNodesXML(declaration, QStringLiteral(" ")));
+    setRichTextXMLColor(fragment, 0);
+}
+
+}  // namespace
+
+void SchemaView::NavToRelatedMainTreeNode(TreeNode node)
+{
+    try {
+        if (!node || !rtxtSeg)
+            return;
+        const QString key = node.Key();
+        TreeNode declaration;
+        if (key.contains(QLatin1Char('='))) {
+            declaration = m_form.tvXML.Find(GetRealKey(key));
+            if (!declaration) {
+                ReportNothing(QStringLiteral("frmSXMLEdit.NavToRelatedMainTreeNode can not find node by destination tree!"));
+                return;
+            }
+        } else {
+            declaration = m_form.tvXML.Find(key);
+            if (!declaration)
+                return;
+        }
+        ShowDeclaration(m_form, rtxtSeg, declaration);
+    } catch (...) {
+        Report("NavToRelatedMainTreeNode");
+    }
+}
+
+void SchemaView::NavToRelatedMainTreeAttrNode(const QString& name)
+{
+    try {
+        const TreeNode schema = SchemaLookup(m_form.tvXML, m_form.Tag).GetSchemaNode();
+        if (!schema)
+            return;
+        const TreeNode declaration = GetAttributeNodeByNameValue(name, schema);
+        if (!declaration)
+            return;
+        ShowDeclaration(m_form, rtxtSeg, declaration);
+    } catch (...) {
+        Report("NavToRelatedMainTreeAttrNode");
+    }
+}
+
+bool SchemaView::NavToRelatedCVNode(TreeNode node)
+{
+    try {
+        if (!node || !lvRes)
+            return false;
+        const QString kind = LocalName(node);
+        const QString tag = node.Tag();
+        const bool element = kind == QStringLiteral("element");
+        if (element || kind == QStringLiteral("attribute")) {
+            const QString name = GetAttributeValue(tag, QStringLiteral("name"));
+            if (!name.isEmpty()) {
+                const TreeNode sample = element ? tvRes.Find(node.Key()) : GetNodeByAttribute(name, tvRes.Root());
+                if (!sample)
+                    return false;
+                tvRes.SetSelectedItem(sample);
+                DoTreeS();
+                if (!element) {
+                    if (const ListItem row = FindAttributeAtListView(name, *lvRes)) {
+                        ClearListViewSelected(*lvRes);
+                        lvRes->SetSelectedItem(row);
+                    }
+                }
+                return true;
+            }
+            const QString ref = GetAttributeValue(tag, QStringLiteral("ref"));
+            if (ref.isEmpty())
+                return false;
+            const TreeNode target = SchemaLookup(m_form.tvXML, m_form.Tag).GetRefNode(ref, kind);
+            return target && NavToRelatedCVNode(target);
+        }
+        // Any other construct: the first of its children, depth first, that
+        // has a sample counterpart.
+        if (node.Children() == 0)
+            return false;
+        return NavToRelatedCVNodes(node.Child());
+    } catch (...) {
+        Report("NavToRelatedCVNode");
+    }
+    return false;
+}
+
+bool SchemaView::NavToRelatedCVNodes(TreeNode node)
+{
+    try {
+        for (; node; node = node.Next())
+            if (NavToRelatedCVNode(node))
+                return true;
+    } catch (...) {
+        Report("NavToRelatedCVNodes");
+    }
+    return false;
+}
+
+TreeNode SchemaView::GetNodeByAttribute(const QString& name, TreeNode start)
+{
+    try {
+        const QString first = name + QLatin1Char('=');
+        const QString later = QLatin1Char(' ') + first;
+        for (TreeNode node = start; node; node = NextBelow(node, start)) {
+            const QStringView tag = node.TagView();
+            if (!tag.isEmpty() && (tag.startsWith(first) || tag.contains(later)))
+                return node;
+        }
+    } catch (...) {
+        Report("GetNodeByAttribute");
+    }
+    return {};
+}
+
+TreeNode SchemaView::GetAttributeNodeByNameValue(const QString& name, TreeNode start)
+{
+    try {
+        const QString sought = QStringLiteral("name=\"") + name + QLatin1Char('"');
+        for (TreeNode node = start; node; node = NextBelow(node, start)) {
+            const QStringView tag = node.TagView();
+            if (!tag.isEmpty() && tag.contains(sought) && HasLocalName(node, u"attribute"))
+                return node;
+        }
+    } catch (...) {
+        Report("GetAttributeNodeByNameValue");
+    }
+    return {};
+}
+
+bool SchemaView::IsSpecialNode(TreeNode i_oNode)
+{
+    try {
+        return SchemaForm().IsSpecialNodeByName(i_oNode.Text());
+    } catch (...) {
+        Report("IsSpecialNode");
+    }
+    return false;
+}
+
+void SchemaView::DoMenu()
+{
+    try {
+        if (m_form.miPopupContext == 7)
+            frmMDIMain::Current().EnableMenuSCV();
+    } catch (...) {
+        Report("DoMenu");
+    }
+}

@@ -1,0 +1,482 @@
+// Editing in the compact view: the edit commands by the part in use and the
+// paste refusal, the label edits of the sample tree and of the list reaching
+// the schema text, the value editor by row kind, and the deletions of sample
+// nodes and rows with the declarations they stand for.
+
+#include "compacthelper.h"
+
+#include "support/testsupport.h"
+
+#include "core/nodekeys.h"
+#include "docwindow/treeclipboard.h"
+#include "listview/listeditors.h"
+#include "mainwindow/frmmdimain.h"
+#include "platform/textpane.h"
+#include "platform/treemodel.h"
+#include "schema/schemaview.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string S(const QString& text) { return text.toStdString(); }
+
+const QString kPasteRefusal = QStringLiteral(
+    "Sorry, you can not paste at this context. It is too complex. You can paste to outside from system clipboard.");
+
+void Menu(frmMDIMain& main, const char* name)
+{
+    QAction* item = main.MenuItem(QString::fromLatin1(name));
+    ASSERT_TRUE(item) << name;
+    item->trigger();
+    RunPending();
+}
+
+QString SchemaText(DocWindow* w) { return w->rtxtXML->Text(); }
+
+// The label editor of the sample tree opened by Rename on the selected node.
+QWidget* RenameInTree(frmMDIMain& main, DocWindow* w)
+{
+    Menu(main, "mnuEditName");
+    return OpenLabelEditor(w->schemaView->tvResView);
+}
+
+// The value editor, when it is open: "row/column=text"; "closed" otherwise.
+std::string ValueEditor(DocWindow* w)
+{
+    SchemaView& cv = *w->schemaView;
+    if (cv.txtResLv->isHidden())
+        return "closed";
+    const ListItem row = cv.lvRes->SelectedItem();
+    return S((row ? row.Text() : QStringLiteral("?")) + QLatin1Char('/') + cv.txtResLv->Tag + QLatin1Char('=') +
+             cv.txtResLv->Text());
+}
+
+void TypeOver(ListTextBox* box, const QString& text)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, text);
+}
+
+}  // namespace
+
+TEST(CompactEdit, TheCommandsActOnThePartInUseAndPasteIsRefused)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    frmSXMLEdit* w = OpenCompact();
+    SchemaView& cv = *w->schemaView;
+    ListControl& list = *cv.lvRes;
+    const QString text = SchemaText(w);
+    const int nodes = cv.tvRes.Count();
+
+    // Copy with the list in use and an attribute row selected copies the
+    // tree's sample element, as instance XML.
+    ClickSample(w, Sample(w, QStringLiteral("item")));
+    ClickRow(w, QStringLiteral("lang"));
+    Key(list.ReportView(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(S(QGuiApplication::clipboard()->text()),
+              "<item code=\"Abc\" lang=\"en-US\">\r\n\t<line>Abc</line>\r\n</item>\r\n");
+    EXPECT_EQ(giClipKind, 1);
+    EXPECT_EQ(goClipSource.data(), w);
+    EXPECT_EQ(w->moNodeClip.Node(), Sample(w, QStringLiteral("item")));
+
+    // Paste: Ctrl+V in the tree and in the list, and the list's pop-up menu.
+    ClickSample(w, Sample(w, QStringLiteral("status")));
+    Key(cv.tvResView, Qt::Key_V, Qt::ControlModifier);
+    ClickSample(w, Sample(w, QStringLiteral("order")));
+    ClickRow(w, QStringLiteral("status"), 0, Qt::RightButton);
+    EXPECT_TRUE(main.MenuItem(QStringLiteral("mnuPasteP"))->isEnabled());
+    Menu(main, "mnuPasteP");
+    main.mnuPopup->hide();
+    Key(list.ReportView(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Responder().MessageTexts(), QStringList({kPasteRefusal, kPasteRefusal, kPasteRefusal}));
+    // The Edit menu's Paste is off in the compact view.
+    ClickRow(w, QStringLiteral("status"));
+    EXPECT_FALSE(main.MenuItem(QStringLiteral("mnuEditPaste"))->isEnabled());
+    EXPECT_EQ(S(SchemaText(w)), S(text));
+    EXPECT_EQ(cv.tvRes.Count(), nodes);
+    Responder().prompts.clear();
+
+    // Rename in the list edits the first row, whichever row is selected.
+    ASSERT_TRUE(Row(w, QStringLiteral("status")).Selected());
+    Menu(main, "mnuEditName");
+    EXPECT_TRUE(list.LabelEditing());
+    EXPECT_EQ(S(list.SelectedItem().Text()), "id");
+    Key(OpenLabelEditor(list.ReportView()), Qt::Key_Escape);
+    EXPECT_FALSE(list.LabelEditing());
+
+    // Edit Value opens the editor over the selected row's second cell; with
+    // no row selected it does nothing.
+    ClickRow(w, QStringLiteral("status"));
+    Menu(main, "mnuEditValue");
+    EXPECT_EQ(ValueEditor(w), "status/1=");
+    cv.txtResLv_LostFocus();
+    EXPECT_EQ(ValueEditor(w), "closed");
+    list.ClearSelection();
+    Menu(main, "mnuEditValue");
+    EXPECT_EQ(ValueEditor(w), "closed");
+    // Delete with the list in use and no row selected deletes nothing.
+    Key(list.ReportView(), Qt::Key_Delete);
+    EXPECT_EQ(S(SchemaText(w)), S(text));
+
+    // A text row takes no new name.
+    ClickSample(w, Sample(w, QStringLiteral("#text"), 1));
+    ClickRow(w, QStringLiteral("Node Text"));
+    Menu(main, "mnuEditName");
+    EXPECT_FALSE(list.LabelEditing());
+
+    // Rename does nothing on a comment of the sample, in either part.
+    TreeNode comment = cv.tvRes.Add(cv.tvRes.Root(), tvwChild, NewNodeKey(8), QStringLiteral("#comment"),
+                                    QStringLiteral("comment"), QStringLiteral("comment"));
+    comment.SetTag(QStringLiteral("note"));
+    ClickSample(w, comment);
+    Menu(main, "mnuEditName");
+    EXPECT_EQ(OpenLabelEditor(cv.tvResView), nullptr);
+    w->miCVPopupContext = 2;
+    Menu(main, "mnuEditName");
+    EXPECT_FALSE(list.LabelEditing());
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+    EXPECT_EQ(S(SchemaText(w)), S(text));
+}
+
+TEST(CompactEdit, ALabelEditInTheTreeRenamesOrDeclaresTheElement)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    frmSXMLEdit* w = OpenCompact();
+    SchemaView& cv = *w->schemaView;
+    const QString text = SchemaText(w);
+    const int steps = w->iUndoPointer;
+    const int nodes = cv.tvRes.Count();
+
+    // Empty and invalid names are refused; the invalid one with the
+    // validator's message. Neither tree nor the text changes.
+    ClickSample(w, Sample(w, QStringLiteral("status")));
+    TypeAndEnter(RenameInTree(main, w), QString());
+    TypeAndEnter(RenameInTree(main, w), QStringLiteral("1st"));
+    ASSERT_EQ(Responder().Messages().size(), 1);
+    Responder().prompts.clear();
+    EXPECT_EQ(S(SchemaText(w)), S(text));
+    EXPECT_TRUE(Sample(w, QStringLiteral("status")));
+    EXPECT_EQ(w->iUndoPointer, steps);
+
+    // A rename: the declaration (and the sample, rebuilt); one undo step.
+    ClickSample(w, Sample(w, QStringLiteral("status")));
+    TypeAndEnter(RenameInTree(main, w), QStringLiteral("state"));
+    EXPECT_TRUE(SchemaText(w).contains(QStringLiteral("<xs:element name=\"state\">")));
+    EXPECT_FALSE(SchemaText(w).contains(QStringLiteral("status")));
+    EXPECT_TRUE(Sample(w, QStringLiteral("state")));
+    EXPECT_EQ(w->iUndoPointer, steps + 1);
+    w->rUndo();
+    EXPECT_EQ(S(SchemaText(w)), S(text));
+
+    // A new child named: declared in the parent's sequence. One left
+    // unnamed goes again.
+    w->SelectTab(QStringLiteral("compactview"));
+    RunPending();
+    ClickSample(w, Sample(w, QStringLiteral("item")));
+    Menu(main, "mnuNewCNode");
+    QWidget* editor = OpenLabelEditor(cv.tvResView);
+    ASSERT_TRUE(editor);
+    Key(editor, Qt::Key_Escape);
+    RunPending();
+    EXPECT_EQ(S(Rows(w)), "E line|Abc\nA code=Abc\nA lang=en-US\n");
+    EXPECT_EQ(cv.tvRes.Count(), nodes);
+    ClickSample(w, Sample(w, QStringLiteral("item")));
+    Menu(main, "mnuNewCNode");
+    TypeAndEnter(OpenLabelEditor(cv.tvResView), QStringLiteral("note"));
+    EXPECT_TRUE(SchemaText(w).contains(QStringLiteral("<xs:element name=\"line\" type=\"xs:string\"></xs:element>\r\n"
+                                                      "\t\t\t\t<xs:element name=\"note\"></xs:element>\r\n")))
+        << S(SchemaText(w));
+    EXPECT_EQ(Sample(w, QStringLiteral("note"), 2).Parent(), Sample(w, QStringLiteral("item"), 2));
+    EXPECT_EQ(w->iUndoPointer, steps + 1);
+
+    // New Node on the root asks for a child first: Cancel adds nothing.
+    ClickSample(w, cv.tvRes.Root());
+    Responder().Button(vbCancel);
+    const int count = cv.tvRes.Count();
+    Menu(main, "mnuNewNode");
+    EXPECT_EQ(S(Responder().MessageTexts().join('|')),
+              "You already have one root node! Do you want to create a child node?");
+    EXPECT_EQ(cv.tvRes.Count(), count);
+    EXPECT_EQ(OpenLabelEditor(cv.tvResView), nullptr);
+}
+
+TEST(CompactEdit, ALabelEditInTheListRenamesOrDeclaresItsRow)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    frmSXMLEdit* w = OpenCompact();
+    SchemaView& cv = *w->schemaView;
+    ListControl& list = *cv.lvRes;
+    const int steps = w->iUndoPointer;
+    const auto renameFirst = [&](const QString& name) {
+        ClickRow(w, list.Item(1).Text());
+        Menu(main, "mnuEditName");
+        TypeAndEnter(OpenLabelEditor(list.ReportView()), name);
+    };
+
+    // A child element row renamed: its declaration; the list shows the
+    // same sample node afterwards.
+    ClickSample(w, Sample(w, QStringLiteral("item")));
+    renameFirst(QStringLiteral("entry"));
+    EXPECT_TRUE(SchemaText(w).contains(QStringLiteral("<xs:element name=\"entry\" type=\"xs:string\"></xs:element>")));
+    EXPECT_EQ(S(Rows(w)), "E entry|Abc\nA code=Abc\nA lang=en-US\n");
+    EXPECT_EQ(cv.tvRes.SelectedItem(), Sample(w, QStringLiteral("item")));
+    EXPECT_EQ(w->iUndoPointer, steps + 1);
+    RunPending();
+    EXPECT_EQ(QApplication::focusWidget(), list.ReportView());
+    // An invalid name: the validator's message, nothing changes.
+    const QString renamed = SchemaText(w);
+    renameFirst(QStringLiteral("a b"));
+    EXPECT_EQ(Responder().Messages().size(), 1);
+    Responder().prompts.clear();
+    EXPECT_EQ(S(SchemaText(w)), S(renamed));
+
+    // New Attribute: an unnamed row in the list's label edit; named, it is
+    // declared in the element's type.
+    Menu(main, "mnuNewAttr");
+    ASSERT_TRUE(list.LabelEditing());
+    EXPECT_TRUE(list.SelectedItem().Key().endsWith(QStringLiteral("/1")));
+    TypeAndEnter(OpenLabelEditor(list.ReportView()), QStringLiteral("size"));
+    EXPECT_TRUE(SchemaText(w).contains(QStringLiteral("<xs:attribute ref=\"lang\"></xs:attribute>\r\n"
+                                                      "\t\t\t<xs:attribute name=\"size\"></xs:attribute>\r\n")))
+        << S(SchemaText(w));
+    EXPECT_EQ(cv.tvRes.SelectedItem(), Sample(w, QStringLiteral("item")));
+    EXPECT_TRUE(Row(w, QStringLiteral("size")));
+    EXPECT_EQ(w->iUndoPointer, steps + 2);
+
+    // A name the list already shows: the message, and the new row goes.
+    const QString declared = SchemaText(w);
+    Menu(main, "mnuNewAttr");
+    EXPECT_TRUE(list.SelectedItem().Key().endsWith(QStringLiteral("/2")));
+    TypeAndEnter(OpenLabelEditor(list.ReportView()), QStringLiteral("code"));
+    EXPECT_EQ(S(Rows(w)), "E entry|Abc\nA code=Abc\nA lang=en-US\nA size\n");
+    // An unnamed row stays; a second one cannot join it.
+    Menu(main, "mnuNewAttr");
+    Key(OpenLabelEditor(list.ReportView()), Qt::Key_Escape);
+    Menu(main, "mnuNewAttr");
+    EXPECT_FALSE(list.LabelEditing());
+    EXPECT_EQ(Responder().MessageTexts(), QStringList({QStringLiteral("There already have a same name attribute!"),
+                                                       QStringLiteral("Can not set same attribute name at XML attribute list!")}));
+    Responder().prompts.clear();
+    EXPECT_EQ(S(Rows(w)), "E entry|Abc\nA code=Abc\nA lang=en-US\nA size\nA *\n");
+    EXPECT_EQ(S(SchemaText(w)), S(declared));
+
+    // An attribute row renamed (the first row of an element without
+    // children): its declaration; the sample value is emptied.
+    frmSXMLEdit* v = OpenCompact(Xsd(QStringLiteral("<xs:element name=\"r\"><xs:complexType>"
+                                                    "<xs:attribute name=\"a\" type=\"xs:int\"/>"
+                                                    "</xs:complexType></xs:element>")));
+    ListControl& rows = *v->schemaView->lvRes;
+    ASSERT_EQ(S(rows.Item(1).Text()), "a");
+    ClickRow(v, QStringLiteral("a"));
+    Menu(main, "mnuEditName");
+    TypeAndEnter(OpenLabelEditor(rows.ReportView()), QStringLiteral("b"));
+    EXPECT_TRUE(SchemaText(v).contains(QStringLiteral("<xs:attribute name=\"b\" type=\"xs:int\"></xs:attribute>"))) << S(SchemaText(v));
+    EXPECT_EQ(S(rows.Item(1).Text()), "b");
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+}
+
+TEST(CompactEdit, TheValueEditorCommitsByRowKindAndColumn)
+{
+    MainWindowHolder holder;
+    frmSXMLEdit* w = OpenCompact();
+    SchemaView& cv = *w->schemaView;
+    ListTextBox* box = cv.txtResLv;
+    const QString text = SchemaText(w);
+    const int steps = w->iUndoPointer;
+
+    // Up on the first row and Down on the last keep the editor; Down from
+    // another row moves it.
+    ClickSample(w, Sample(w, QStringLiteral("item")));
+    ClickRow(w, QStringLiteral("line"), 1);
+    EXPECT_EQ(ValueEditor(w), "line/1=");
+    Key(box, Qt::Key_Up);
+    EXPECT_EQ(ValueEditor(w), "line/1=");
+    Key(box, Qt::Key_Down);
+    EXPECT_EQ(ValueEditor(w), "code/1=Abc");
+    Key(box, Qt::Key_Down);
+    EXPECT_EQ(ValueEditor(w), "lang/1=en-US");
+    Key(box, Qt::Key_Down);
+    EXPECT_EQ(ValueEditor(w), "lang/1=en-US");
+    cv.txtResLv_LostFocus();
+    EXPECT_TRUE(cv.lvRes->isEnabled());
+    // A move commits the cell it leaves; onto an attribute's text cell it
+    // opens no editor and gives the list back.
+    ClickRow(w, QStringLiteral("line"), 2);
+    EXPECT_EQ(ValueEditor(w), "line/2=Abc");
+    TypeOver(box, QStringLiteral("Xyz"));
+    Key(box, Qt::Key_Down);
+    EXPECT_EQ(S(Sample(w, QStringLiteral("#text"), 2).Tag()), "Xyz");  // item's line's text
+    EXPECT_EQ(ValueEditor(w), "closed");
+    EXPECT_TRUE(Row(w, QStringLiteral("code")).Selected());
+    EXPECT_TRUE(cv.lvRes->isEnabled());
+
+    // An attribute value: the sample only, rebuilt from the rows.
+    ClickRow(w, QStringLiteral("code"), 1);
+    EXPECT_EQ(ValueEditor(w), "code/1=Abc");
+    TypeOver(box, QStringLiteral("Q7"));
+    cv.txtResLv_LostFocus();
+    EXPECT_EQ(S(Sample(w, QStringLiteral("item")).Tag()), " code=\"Q7\" lang=\"en-US\"");
+    // An invalid value: the validator's message, the cell as it was.
+    ClickRow(w, QStringLiteral("lang"), 1);
+    TypeOver(box, QStringLiteral("a\"b"));
+    cv.txtResLv_LostFocus();
+    ASSERT_EQ(Responder().Messages().size(), 1);
+    EXPECT_EQ(S(Responder().Messages().first().title), "This is not a validate attribute value");
+    Responder().prompts.clear();
+    EXPECT_EQ(S(Row(w, QStringLiteral("lang")).SubItem(1)), "en-US");
+    EXPECT_EQ(S(SchemaText(w)), S(text));
+    EXPECT_EQ(w->iUndoPointer, steps);
+
+    // A sample text's own row.
+    ClickSample(w, Sample(w, QStringLiteral("#text"), 1));  // id's
+    ClickRow(w, QStringLiteral("Node Text"), 1);
+    TypeOver(box, QStringLiteral("42"));
+    cv.txtResLv_LostFocus();
+    EXPECT_EQ(S(Sample(w, QStringLiteral("#text"), 1).Tag()), "42");
+    EXPECT_EQ(S(SchemaText(w)), S(text));
+
+    // An element row's text cell: checked as the parent's content.
+    ClickSample(w, cv.tvRes.Root());
+    ClickRow(w, QStringLiteral("id"), 2);
+    TypeOver(box, QStringLiteral("a<b"));
+    cv.txtResLv_LostFocus();
+    ASSERT_EQ(Responder().Messages().size(), 1);
+    EXPECT_EQ(S(Responder().Messages().first().title), "This is not a validate node text");
+    Responder().prompts.clear();
+    EXPECT_EQ(S(Row(w, QStringLiteral("id")).SubItem(2)), "42");
+
+    // An element row's attribute string: the declarations follow the names
+    // (one undo step); the sample keeps the string typed.
+    ClickRow(w, QStringLiteral("item"), 1);
+    TypeOver(box, QStringLiteral("code=\"Abc\" lang=\"en-US\" extra=\"1\""));
+    cv.txtResLv_LostFocus();
+    EXPECT_TRUE(SchemaText(w).contains(QStringLiteral("<xs:attribute ref=\"lang\"></xs:attribute>\r\n"
+                                                      "\t\t\t<xs:attribute name=\"extra\"></xs:attribute>\r\n")))
+        << S(SchemaText(w));
+    EXPECT_EQ(S(Sample(w, QStringLiteral("item")).Tag()), "code=\"Abc\" lang=\"en-US\" extra=\"1\"");
+    EXPECT_EQ(w->iUndoPointer, steps + 1);
+    w->rUndo();
+    EXPECT_EQ(S(SchemaText(w)), S(text));
+    // An unparsable string: the validator's message and the old string.
+    w->SelectTab(QStringLiteral("compactview"));
+    RunPending();
+    ClickRow(w, QStringLiteral("item"), 1);
+    TypeOver(box, QStringLiteral("code=\"Abc"));
+    cv.txtResLv_LostFocus();
+    ASSERT_EQ(Responder().Messages().size(), 1);
+    EXPECT_EQ(S(Responder().Messages().first().title), "This is not valid attributes");
+    Responder().prompts.clear();
+    EXPECT_EQ(S(Row(w, QStringLiteral("item")).SubItem(1)), "code=\"Abc\" lang=\"en-US\" ");
+    EXPECT_EQ(S(SchemaText(w)), S(text));
+    // The same text: the editor closes, empty, and the list has the focus.
+    ClickRow(w, QStringLiteral("status"), 1);
+    cv.txtResLv_LostFocus();
+    EXPECT_EQ(ValueEditor(w), "closed");
+    EXPECT_TRUE(box->Text().isEmpty());
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+}
+
+TEST(CompactEdit, ADeletionTakesTheDeclarationBehindTheNodeOrRow)
+{
+    MainWindowHolder holder;
+    frmSXMLEdit* w = OpenCompact();
+    SchemaView& cv = *w->schemaView;
+    ListControl& list = *cv.lvRes;
+    const QString text = SchemaText(w);
+    const int steps = w->iUndoPointer;
+
+    // A sample text of a built-in type stands for no declaration; one made
+    // from a facet takes the facet with it.
+    ClickSample(w, Sample(w, QStringLiteral("#text"), 1));  // id's
+    Key(cv.tvResView, Qt::Key_Delete);
+    EXPECT_EQ(S(SchemaText(w)), S(text));
+    EXPECT_EQ(w->iUndoPointer, steps);
+    // The list and the path box show the node selected now.
+    EXPECT_EQ(cv.tvRes.SelectedItem(), Sample(w, QStringLiteral("id")));
+    EXPECT_EQ(S(Rows(w)), "");
+    EXPECT_EQ(S(w->txtXPath->text()), "/order[1]/id[1]");
+    ClickSample(w, cv.tvRes.Root());
+    ClickRow(w, QStringLiteral("status"), 2);
+    TypeOver(cv.txtResLv, QString());
+    cv.txtResLv_LostFocus();
+    EXPECT_FALSE(SchemaText(w).contains(QStringLiteral("value=\"open\"")));
+    EXPECT_TRUE(SchemaText(w).contains(QStringLiteral("value=\"closed\"")));
+    EXPECT_EQ(w->iUndoPointer, steps + 1);
+    EXPECT_EQ(cv.tvRes.SelectedItem(), cv.tvRes.Root());
+    EXPECT_EQ(S(Row(w, QStringLiteral("status")).SubItem(2)), "");
+    w->rUndo();
+    EXPECT_EQ(S(SchemaText(w)), S(text));
+    w->SelectTab(QStringLiteral("compactview"));
+    RunPending();
+    int at = w->iUndoPointer;
+
+    // A child row (Delete in the list): its declaration; the list shows the
+    // rest of the same node.
+    ClickRow(w, QStringLiteral("status"));
+    Key(list.ReportView(), Qt::Key_Delete);
+    EXPECT_FALSE(SchemaText(w).contains(QStringLiteral("status")));
+    EXPECT_EQ(cv.tvRes.SelectedItem(), cv.tvRes.Root());
+    EXPECT_FALSE(Row(w, QStringLiteral("status")));
+    EXPECT_TRUE(Row(w, QStringLiteral("id")));
+    EXPECT_EQ(w->iUndoPointer, ++at);
+
+    // An attribute row: the first declaration of that name in the schema
+    // (order's, although item's row) and the attribute of the sample.
+    ClickSample(w, Sample(w, QStringLiteral("item")));
+    ClickRow(w, QStringLiteral("code"));
+    Key(list.ReportView(), Qt::Key_Delete);
+    EXPECT_EQ(SchemaText(w).count(QStringLiteral("<xs:attribute name=\"code\"")), 1);
+    EXPECT_EQ(S(Rows(w)), "E line|Abc\nA lang=en-US\n");
+    EXPECT_EQ(w->iUndoPointer, ++at);
+
+    // Cut in the list copies the tree's sample node and deletes the row.
+    ClickRow(w, QStringLiteral("line"));
+    Key(list.ReportView(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(S(QGuiApplication::clipboard()->text()), "<item  lang=\"en-US\">\r\n\t<line>Abc</line>\r\n</item>\r\n");  // the blank before code's place stays
+    EXPECT_FALSE(SchemaText(w).contains(QStringLiteral("name=\"line\"")));
+    EXPECT_EQ(S(Rows(w)), "A lang=en-US\n");
+    EXPECT_EQ(w->iUndoPointer, ++at);
+
+    // The root: asked first; No keeps it, Yes takes its declaration.
+    const QString before = SchemaText(w);
+    ClickSample(w, cv.tvRes.Root());
+    Responder().Button(vbNo).Button(vbYes);
+    Key(cv.tvResView, Qt::Key_Delete);
+    EXPECT_EQ(S(SchemaText(w)), S(before));
+    Key(cv.tvResView, Qt::Key_Delete);
+    EXPECT_EQ(Responder().MessageTexts(), QStringList({QStringLiteral("Are you sure you want to delete XML root node?"),
+                                                       QStringLiteral("Are you sure you want to delete XML root node?")}));
+    EXPECT_FALSE(SchemaText(w).contains(QStringLiteral("name=\"order\"")));
+    EXPECT_EQ(cv.tvRes.Count(), 0);
+    EXPECT_EQ(S(Rows(w)), "");
+    EXPECT_EQ(w->iUndoPointer, ++at);
+    const QString emptied = SchemaText(w);
+
+    // New Node on the empty sample asks nothing; named, it is declared as
+    // a global element of the schema.
+    Menu(holder.main(), "mnuNewNode");
+    TypeAndEnter(OpenLabelEditor(cv.tvResView), QStringLiteral("doc"));
+    EXPECT_TRUE(SchemaText(w).contains(QStringLiteral("\t<xs:element name=\"doc\"></xs:element>\r\n</xs:schema>")))
+        << S(SchemaText(w));
+    // The rebuilt sample starts at the first global element that is a root.
+    EXPECT_EQ(S(cv.tvRes.Root().Text()), "unused");
+    EXPECT_EQ(w->iUndoPointer, ++at);
+    w->rUndo();
+    EXPECT_EQ(S(SchemaText(w)), S(emptied));
+    w->rUndo();
+    EXPECT_EQ(S(SchemaText(w)), S(before));
+}

@@ -1,0 +1,225 @@
+// Schema inference from an XML window's tree: the declarations the walk
+// writes, the schema document around them, and Generate Schema with its
+// question.
+
+#include "schemahelper.h"
+
+#include "support/testsupport.h"
+
+#include "core/globals.h"
+#include "core/nodekeys.h"
+#include "core/settings.h"
+#include "core/xmlparse.h"
+#include "mainwindow/frmmdimain.h"
+#include "platform/textpane.h"
+#include "platform/xmldom.h"
+#include "schema/inference.h"
+#include "schema/schemaview.h"
+
+#include <QMdiArea>
+#include <gtest/gtest.h>
+
+namespace {
+
+DocWindow* OpenXml(const QString& text) { return OpenTestWindow(false, QStringLiteral("/d/doc.xml"), text); }
+
+QString Body(DocWindow* w) { return GetTreeNodesXMLAndConvertToSchemaLocal(w->tvXML.Root(), QStringLiteral("\t")); }
+
+int WindowCount(frmMDIMain& main) { return int(main.MdiArea()->subWindowList().size()); }
+
+const char* const kAttrX = "<xsd:attribute name=\"x\" type=\"xsd:string\" use=\"required\"/>";
+
+}  // namespace
+
+TEST(SchemaInference, TheDeclarationsOfSmallTrees)
+{
+    MainWindowHolder holder;
+    const QString x = QString::fromLatin1(kAttrX);
+    struct Case {
+        const char* name;
+        const char* document;
+        QString body;
+    } cases[] = {
+        // A repeat takes nothing from its later occurrences: y and b are
+        // nowhere; the sequence closes on a line of its own.
+        {"repeats", "<r><a x=\"1\"/><a y=\"2\"><b/></a></r>",
+         Crlf("<xsd:element name=\"r\">\n<xsd:complexType>\n<xsd:sequence>\n"
+              "\t<xsd:element name=\"a\">\n\t\t<xsd:complexType>\n\t\t") +
+             x + Crlf("\n</xsd:complexType>\n</xsd:element>\n\n</xsd:sequence>\n</xsd:complexType>\n</xsd:element>")},
+        // The first child alone decides: text or a comment first, no sequence.
+        {"text first", "<r>t<a/></r>", QStringLiteral("<xsd:element name=\"r\"/>")},
+        {"comment first", "<r><!--c--><a/></r>", QStringLiteral("<xsd:element name=\"r\"/>")},
+        // Text and attributes: the attributes, no content model.
+        {"text and attributes", "<r x=\"1\">t</r>",
+         Crlf("<xsd:element name=\"r\">\n\t<xsd:complexType>\n\t") + x +
+             Crlf("\n</xsd:complexType>\n</xsd:element>")},
+        // Namespace declarations and names beginning with xsi (xsize too)
+        // are never declared; a prefixed name is written as it stands.
+        {"namespace attributes only",
+         "<p:r xmlns:p=\"urn:p\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+         "xsi:noNamespaceSchemaLocation=\"s.xsd\" xmlns=\"urn:d\" xsize=\"2\">t</p:r>",
+         Crlf("<xsd:element name=\"p:r\">\n\t<xsd:complexType>\n</xsd:complexType>\n</xsd:element>")},
+        // Attributes beside element content follow the sequence; a last
+        // text child keeps the sequence's end on the last declaration's line.
+        {"attributes and elements", "<r x=\"1\"><a/>tail</r>",
+         Crlf("<xsd:element name=\"r\">\n<xsd:complexType>\n<xsd:sequence>\n\t<xsd:element name=\"a\"/></xsd:sequence>\n"
+              "\t") +
+             x + Crlf("\n\n</xsd:complexType>\n</xsd:element>")},
+        // Comments before the root and among the elements are copied; a
+        // processing instruction or a text named like a later element takes
+        // nothing from it.
+        {"comments", "<!--top--><r><b/><?a t?>a<!--in--><a/></r>",
+         Crlf("<!--top-->\n<xsd:element name=\"r\">\n<xsd:complexType>\n<xsd:sequence>\n"
+              "\t<xsd:element name=\"b\"/>\n<!--in-->\n\t<xsd:element name=\"a\"/>\n</xsd:sequence>\n"
+              "</xsd:complexType>\n</xsd:element>")},
+        // The XML declaration is copied, with either quote.
+        {"declaration", "<?xml version='1.0' encoding='UTF-8'?><r/>",
+         Crlf("<?xml version='1.0' encoding='UTF-8'?>\n<xsd:element name=\"r\"/>")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocWindow* w = OpenXml(QString::fromUtf8(c.document));
+        EXPECT_EQ(Body(w), c.body);
+        CloseQuietly(*w);
+    }
+    // Walked from a repeat itself: nothing.
+    DocWindow* w = OpenXml(QStringLiteral("<r><a/><b/><a><c/></a></r>"));
+    const TreeNode second = Node(*w, QStringLiteral("a"), 2);
+    EXPECT_FALSE(HaveSameNameNodeBefore(Node(*w, QStringLiteral("a"))));
+    EXPECT_FALSE(HaveSameNameNodeBefore(Node(*w, QStringLiteral("b"))));
+    EXPECT_TRUE(HaveSameNameNodeBefore(second));
+    EXPECT_EQ(GetTreeNodesXMLAndConvertToSchemaLocal(second, QStringLiteral("\t")), QString());
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+}
+
+// A tree deeper than any parser hands over (a fragment pasted into its own
+// innermost element again and again makes one) is walked without recursion.
+TEST(SchemaInference, AVeryDeepTreeIsWalked)
+{
+    MainWindowHolder holder;
+    DocWindow* w = OpenXml(QStringLiteral("<r/>"));
+    TreeNode n = Node(*w, QStringLiteral("r"));
+    const int depth = 100000;
+    for (int i = 0; i < depth; ++i)
+        n = w->tvXML.Add(n, tvwChild, NewNodeKey(1), QStringLiteral("e"));
+    w->tvXML.Add(n, tvwChild, NewNodeKey(1), QStringLiteral("e"));
+    w->tvXML.Add(n, tvwChild, NewNodeKey(1), QStringLiteral("e"));  // a repeat
+    const QString body = GetTreeNodesXMLAndConvertToSchemaLocal(w->tvXML.Root(), QString());
+    EXPECT_EQ(body.count(QLatin1String("<xsd:element name=\"e\">")), depth);
+    EXPECT_EQ(body.count(QLatin1String("<xsd:element name=\"e\"/>")), 1);
+    EXPECT_EQ(body.count(QLatin1String("</xsd:sequence>")), depth + 1);
+    CloseQuietly(*w);
+}
+
+TEST(SchemaInference, TheSchemaDocumentAroundTheDeclarations)
+{
+    MainWindowHolder holder;
+    // The document's own declaration stays first and no comment is added;
+    // the result is the parser's writing of it.
+    DocWindow* declared = OpenXml(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<r><a/></r>"));
+    EXPECT_EQ(InferredSchemaText(declared->tvXML.Root()),
+              Crlf("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+                   "<xsd:schema xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\n"
+                   "  <xsd:element name=\"r\">\n    <xsd:complexType>\n      <xsd:sequence>\n"
+                   "        <xsd:element name=\"a\"/>\n      </xsd:sequence>\n    </xsd:complexType>\n"
+                   "  </xsd:element>\n</xsd:schema>\n"));
+    // Single quotes are the same declaration.
+    DocWindow* quoted = OpenXml(QStringLiteral("<?xml version='1.0'?><r/>"));
+    EXPECT_TRUE(InferredSchemaText(quoted->tvXML.Root())
+                    .startsWith(Crlf("<?xml version='1.0'?>\n<xsd:schema xmlns:xsd=")));
+    // Without one: version 1.0, the Encoding setting and the program's comment.
+    gsEncoding = QStringLiteral("ISO-8859-2");
+    DocWindow* plain = OpenXml(QStringLiteral("<r/>"));
+    EXPECT_EQ(WrapInferredSchema(Body(plain)),
+              Crlf("<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?>\n<!-- Schema generated by Quillnode v2.0 by "
+                   "Tallowick (") +
+                  WebAddress() +
+                  Crlf(") -->\n<xsd:schema xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\n"
+                       "<xsd:element name=\"r\"/>\n</xsd:schema>"));
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+}
+
+// What a document without prefixes gives compiles as a schema.
+TEST(SchemaInference, TheSchemaOfADocumentWithoutPrefixesCompiles)
+{
+    MainWindowHolder holder;
+    DocWindow* w = OpenXml(QStringLiteral(
+        "<?xml version=\"1.0\"?>\r\n<!-- catalogue -->\r\n<catalog version=\"2\">"
+        "<book id=\"1\" lang=\"en\"><title>T &amp; more</title><price>1.5</price><!-- r -->"
+        "<desc>Some <b>mixed</b> text</desc><tags><tag/><tag k=\"v\"/></tags></book>"
+        "<book id=\"2\"><title/></book><magazine><issue n=\"3\">x</issue></magazine></catalog>"));
+    const QString path = TestDir() + QStringLiteral("/inferred.xsd");
+    WriteFile(path, InferredSchemaText(w->tvXML.Root()).toUtf8());
+    const SchemaCompileResult result = CompileSchema(path);
+    EXPECT_TRUE(result.compiled) << result.description.toStdString();
+}
+
+TEST(GenerateSchema, NothingToInfer)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    // An empty tree after a good parse: said, and no window.
+    DocWindow* empty = OpenXml(QString());
+    const int windows = WindowCount(main);
+    empty->GenerateSchema();
+    EXPECT_EQ(Responder().MessageTexts(), QStringList{QStringLiteral("Schema is empty!")});
+    EXPECT_EQ(WindowCount(main), windows);
+    // After a failed parse with no element in the tree: nothing at all.
+    Responder().prompts.clear();
+    XmlDocument doc;
+    LoadXMLDocFromString(QStringLiteral("<a"), doc, true);
+    ASSERT_TRUE(goParseError);
+    empty->GenerateSchema();
+    EXPECT_TRUE(Responder().MessageTexts().isEmpty());
+    EXPECT_EQ(WindowCount(main), windows);
+}
+
+// The new schema is unnamed; its save is declined, so its compile says it
+// has no file; Yes writes its name into the document, whose schema view
+// cannot read it, and the XML window takes the focus back.
+TEST(GenerateSchema, AnUnnamedSchemaAndYesToTheLink)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    DocWindow* w = OpenXml(QStringLiteral("<r a=\"1\"><c/></r>"));
+    Responder().Cancel().Button(vbOK).Button(vbYes);
+    w->GenerateSchema();
+    RunPending();
+    const QList<Prompt> prompts = Responder().prompts;
+    ASSERT_EQ(prompts.size(), 3);
+    EXPECT_EQ(prompts[0].kind, Prompt::Kind::SaveFile);
+    EXPECT_EQ(prompts[1].title, QStringLiteral("Schema error!"));
+    EXPECT_EQ(prompts[2].text, QStringLiteral("Do you want to assign schema to this XML file?"));
+    EXPECT_EQ(prompts[2].style, vbYesNo);
+    EXPECT_EQ(ActiveForm(), w);
+    const TreeNode root = Node(*w, QStringLiteral("r"));
+    EXPECT_EQ(root.Tag(), QStringLiteral("a=\"1\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                                         "xsi:noNamespaceSchemaLocation=\"new1.xsd\""));
+    EXPECT_TRUE(w->rtxtXML->Text().contains(QStringLiteral("xsi:noNamespaceSchemaLocation=\"new1.xsd\"")));
+    EXPECT_TRUE(w->schemaView->txtSchema->Text().isEmpty());
+    // The schema window holds the inferred schema.
+    DocWindow* schema = nullptr;
+    for (QMdiSubWindow* sub : main.MdiArea()->subWindowList())
+        if (auto* s = qobject_cast<frmSXMLEdit*>(sub->widget()))
+            schema = s;
+    ASSERT_TRUE(schema);
+    EXPECT_EQ(schema->Tag, QStringLiteral("new1.xsd"));
+    EXPECT_EQ(DeclName(Decl(*schema, QStringLiteral("attribute"), QStringLiteral("a"))), QStringLiteral("attribute:a"));
+    EXPECT_TRUE(Decl(*schema, QStringLiteral("element"), QStringLiteral("c")));
+}
+
+// Saved under a name, the schema compiles; No leaves the document alone.
+TEST(GenerateSchema, ASavedSchemaAndNo)
+{
+    MainWindowHolder holder;
+    DocWindow* w = OpenXml(QStringLiteral("<r><c/></r>"));
+    const QString path = TestDir() + QStringLiteral("/r.xsd");
+    const QString before = w->rtxtXML->Text();
+    Responder().File(path).Button(vbNo);
+    w->GenerateSchema();
+    RunPending();
+    EXPECT_EQ(Responder().MessageTexts(), QStringList{QStringLiteral("Do you want to assign schema to this XML file?")});
+    EXPECT_TRUE(QString::fromUtf8(ReadFile(path)).contains(QStringLiteral("<xsd:element name=\"c\"/>")));
+    EXPECT_EQ(w->rtxtXML->Text(), before);
+    EXPECT_EQ(Node(*w, QStringLiteral("r")).Tag(), QString());
+}

@@ -1,0 +1,251 @@
+// The table's Delete and Cut: rows, attribute columns and cells taken out of
+// the tree by the selection's shape, an open editor emptied, one undo step,
+// and text that does not parse left alone.
+
+#include "tableview/tablehelper.h"
+
+#include "support/testsupport.h"
+
+#include "core/nodekeys.h"
+#include "platform/flexgrid.h"
+#include "platform/flexgridview.h"
+#include "platform/textpane.h"
+#include "platform/treemodel.h"
+#include "tableview/tableview.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+namespace {
+
+void Select(DocWindow& w, TreeNode node)
+{
+    w.tvXML.SetSelectedItem(node);
+    w.DoTree();
+}
+
+std::string Flat(DocWindow& w)
+{
+    QString text = w.rtxtXML->Text();
+    text.remove(QStringLiteral("\r\n"));
+    text.remove(QLatin1Char('\t'));
+    return text.toStdString();
+}
+
+void SetSelection(FlexGrid& g, int row, int col, int rowSel, int colSel)
+{
+    g.SetRow(row);
+    g.SetCol(col);
+    g.SetColSel(colSel);
+    g.SetRowSel(rowSel);
+}
+
+}  // namespace
+
+TEST(TableDelete, WhatTheSelectionsShapeTakesOut)
+{
+    MainWindowHolder holder;
+    // The second row shows its 007 as 7; the second element has two texts.
+    const QString xml =
+        QStringLiteral("<r><a x=\"1\" y=\"5\">one</a><a x=\"007\">two<k/>three</a><a x=\"2\"/><b/></r>");
+    // Columns: key, label, x 2, y 3, text 4; rows: header, three elements, the calculation row 4.
+    const struct {
+        const char* name;
+        bool root;  // the tree's root selected
+        int row, col, rowSel, colSel;
+        const char* doc;  // "" when nothing changes
+        const char* selected;
+    } cases[] = {
+        {"two whole rows", false, 1, 1, 2, 4, R"(<r><a x="2"></a><b></b></r>)", "a"},
+        {"whole rows while the root is selected", true, 1, 1, 2, 4, "", ""},
+        {"every row, the calculation row passed over", false, 1, 1, 4, 4, R"(<r><b></b></r>)", "b"},
+        {"a whole column, the label column in it ignored", false, 1, 1, 4, 2,
+         R"(<r><a  y="5">one</a><a>two<k></k>three</a><a></a><b></b></r>)", "a"},
+        {"cells: values emptied, a missing one added empty", false, 1, 2, 3, 3,
+         R"(<r><a x="" y="">one</a><a x="" y="">two<k></k>three</a><a x="" y=""></a><b></b></r>)", "a"},
+        {"text cells: the first text only", false, 1, 4, 3, 4,
+         R"(<r><a x="1" y="5"></a><a x="007"><k></k>three</a><a x="2"></a><b></b></r>)", "a"},
+        {"the header row stays", false, 0, 2, 1, 2,
+         R"(<r><a x="" y="5">one</a><a x="007">two<k></k>three</a><a x="2"></a><b></b></r>)", "a"},
+        {"a selection made upwards", false, 3, 3, 1, 2, "", "a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocWindow* w = OpenTableWindow(false, xml);
+        Select(*w, Node(*w, QStringLiteral("a")));
+        w->RegenerateText();  // the pane as the tree writes it
+        if (c.root)
+            w->tvXML.SetSelectedItem(w->tvXML.Root());
+        const std::string before = Flat(*w);
+        const int32_t steps = w->iUndoPointer;
+        FlexGrid& g = w->tableView->hfgrdTableView(0);
+        ASSERT_EQ(g.DisplayText(2, 2), QStringLiteral("7"));
+        SetSelection(g, c.row, c.col, c.rowSel, c.colSel);
+        w->miTableViewIndex = 0;
+        w->DeleteAtTableView();
+        const bool changed = *c.doc != 0;
+        EXPECT_EQ(Flat(*w), changed ? c.doc : before);
+        EXPECT_EQ(w->iUndoPointer, steps + (changed ? 1 : 0));
+        const TreeNode selected = w->tvXML.SelectedItem();
+        EXPECT_EQ(IsTreeRoot(selected) ? std::string() : selected.Text().toStdString(), c.selected);
+        EXPECT_TRUE(Responder().prompts.isEmpty());
+        CloseQuietly(*w);
+    }
+}
+
+TEST(TableDelete, RowsAndColumnsBuildTheGridsAgainCellsKeepThem)
+{
+    MainWindowHolder holder;
+    DocWindow* w = OpenTableWindow(false, QStringLiteral("<r><a x=\"1\">one</a><a x=\"2\" y=\"3\"/><a/></r>"));
+    Select(*w, Node(*w, QStringLiteral("a")));
+    TableView& t = *w->tableView;
+    w->miTableViewIndex = 0;
+    SetSelection(t.hfgrdTableView(0), 1, 2, 2, 2);
+    w->DeleteAtTableView();
+    EXPECT_EQ(Grid(t.hfgrdTableView(0)), "<a>|x|y|Node Text / [1]-|||one / [2]-||3| / [3]-||| / (Calc)|||");
+    FlexGrid& g = t.hfgrdTableView(0);
+    SetSelection(g, 1, 2, g.Rows() - 1, 2);
+    w->DeleteAtTableView();
+    EXPECT_EQ(Grid(t.hfgrdTableView(0)), "<a>|y|Node Text / [1]-||one / [2]-|3| / [3]-|| / (Calc)||");
+    SetSelection(t.hfgrdTableView(0), 2, 1, 2, 3);
+    w->DeleteAtTableView();
+    EXPECT_EQ(Grid(t.hfgrdTableView(0)), "<a>|Node Text / [1]-|one / [2]-| / (Calc)|");
+    CloseQuietly(*w);
+}
+
+TEST(TableDelete, AnOpenEditorIsOnlyEmptied)
+{
+    MainWindowHolder holder;
+    DocWindow* w = OpenTableWindow(false, QStringLiteral("<r><a x=\"1\" y=\"2\"/><a/></r>"));
+    Select(*w, Node(*w, QStringLiteral("a")));
+    TableView& t = *w->tableView;
+    const std::string before = Flat(*w);
+    for (bool header : {false, true}) {
+        SCOPED_TRACE(header);
+        FlexGrid& g = t.hfgrdTableView(0);
+        g.SetRow(1);
+        g.SetCol(2);
+        header ? w->GridEditHeader(0, 32) : w->GridEdit(0, 32);
+        QLineEdit* e = header ? t.txtTViewHeader : t.txtTView;
+        SetSelection(g, 1, 1, 2, 3);  // whole rows, as the editor hides them
+        w->miTableViewIndex = 0;
+        w->DeleteAtTableView();
+        EXPECT_FALSE(e->isHidden());
+        EXPECT_EQ(e->text(), QString());
+        EXPECT_EQ(Flat(*w), before);
+        e->setText(header ? QStringLiteral("x") : QStringLiteral("1"));
+        header ? t.txtTViewHeader_LostFocus() : t.txtTView_LostFocus();
+    }
+    // Committed empty, the value is emptied.
+    FlexGrid& g = t.hfgrdTableView(0);
+    g.SetRow(1);
+    g.SetCol(2);
+    w->GridEdit(0, 32);
+    w->DeleteAtTableView();
+    t.txtTView_LostFocus();
+    EXPECT_EQ(Flat(*w), R"(<r><a x="" y="2"></a><a></a></r>)");
+    CloseQuietly(*w);
+}
+
+TEST(TableDelete, TheGridsKeysCutAndDeleteAsOneStep)
+{
+    MainWindowHolder holder;
+    // Enough rows to go to the tree as one batch, and a sibling between them.
+    QString xml = QStringLiteral("<r>");
+    for (int i = 0; i < 40; ++i)
+        xml += QStringLiteral("<a n=\"%1\"/>").arg(i) + (i == 20 ? QStringLiteral("<b/>") : QString());
+    xml += QStringLiteral("<c/></r>");
+    for (Qt::Key key : {Qt::Key_Delete, Qt::Key_X}) {
+        SCOPED_TRACE(key);
+        DocWindow* w = OpenTableWindow(false, xml);
+        Select(*w, Node(*w, QStringLiteral("a"), 3));
+        w->RegenerateText();
+        const std::string before = Flat(*w);
+        const int32_t steps = w->iUndoPointer;
+        FlexGrid& g = w->tableView->hfgrdTableView(0);
+        SetSelection(g, 2, 1, 40, g.Cols() - 1);
+        FlexGridView* view = w->tableView->GridView(0);
+        QKeyEvent release(QEvent::KeyRelease, key, key == Qt::Key_X ? Qt::ControlModifier : Qt::NoModifier);
+        QApplication::sendEvent(view, &release);
+        EXPECT_EQ(Flat(*w), R"(<r><a n="0"></a><b></b><c></c></r>)");
+        EXPECT_EQ(w->iUndoPointer, steps + 1);
+        // The tree's view follows; the first element of the level is selected.
+        const QModelIndex r = w->tvXMLModel->IndexOf(Node(*w, QStringLiteral("r")));
+        EXPECT_EQ(w->tvXMLModel->rowCount(r), 3);
+        EXPECT_EQ(w->tvXML.SelectedItem(), Node(*w, QStringLiteral("a")));
+        EXPECT_EQ(w->tvXMLView->currentIndex(), w->tvXMLModel->IndexOf(Node(*w, QStringLiteral("a"))));
+        w->rUndo();
+        EXPECT_EQ(Flat(*w), before);
+        CloseQuietly(*w);
+    }
+}
+
+TEST(TableDelete, TextThatDoesNotParseIsNotWrittenOver)
+{
+    MainWindowHolder holder;
+    DocWindow* w = OpenTableWindow(false, QStringLiteral("<r><a x=\"1\"/><a x=\"2\"/></r>"));
+    // Text typed that does not parse, the pane left: the parse fails.
+    w->SelectTab(QStringLiteral("textview"));
+    w->rtxtXML->setFocus();
+    RunPending();
+    w->rtxtXML->SetSelStart(w->rtxtXML->TextLength());
+    w->rtxtXML->SetSelText(QStringLiteral("<broken>"));
+    w->tvXMLView->setFocus();
+    RunPending();
+    const QString typed = w->rtxtXML->Text();
+    w->SelectTab(QStringLiteral("tableview"));
+    Select(*w, Node(*w, QStringLiteral("a")));
+    TableView& t = *w->tableView;
+    FlexGrid& g = t.hfgrdTableView(0);
+    const auto refused = [&](const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(Responder().prompts.size(), 1);
+        if (!Responder().prompts.isEmpty()) {
+            EXPECT_TRUE(Responder().prompts[0].text.startsWith(QStringLiteral("The text has an error at")));
+        }
+        Responder().prompts.clear();
+        EXPECT_TRUE(t.txtTView->isHidden());
+        EXPECT_TRUE(t.txtTViewHeader->isHidden());
+        EXPECT_EQ(w->rtxtXML->Text(), typed);
+    };
+    Responder().prompts.clear();
+    g.SetRow(1);
+    g.SetCol(2);
+    w->GridEdit(0, 32);
+    refused("the cell editor");
+    w->GridEditHeader(0, 32);
+    refused("the header editor");
+    SetSelection(g, 1, 1, 2, g.Cols() - 1);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(t.GridView(0), &release);
+    refused("Delete");
+    CloseQuietly(*w);
+}
+
+TEST(TableDelete, ASchemaWindowsGridsToo)
+{
+    MainWindowHolder holder;
+    // A schema window's grids end with their last element: no calculation row.
+    DocWindow* w = OpenTableWindow(true, QStringLiteral("<r><a x=\"1\">one</a><a x=\"2\" y=\"3\"/><a y=\"4\"/></r>"));
+    Select(*w, Node(*w, QStringLiteral("a")));
+    w->RegenerateText();
+    TableView& t = *w->tableView;
+    w->miTableViewIndex = 0;
+    const int32_t steps = w->iUndoPointer;
+    // The whole x column, then the last row.
+    FlexGrid& g = t.hfgrdTableView(0);
+    SetSelection(g, 1, 2, g.Rows() - 1, 2);
+    w->DeleteAtTableView();
+    EXPECT_EQ(Flat(*w), R"(<r><a>one</a><a  y="3"></a><a y="4"></a></r>)");
+    EXPECT_EQ(Grid(t.hfgrdTableView(0)), "<a>|y|Node Text / [1]-||one / [2]-|3| / [3]-|4|");
+    FlexGrid& again = t.hfgrdTableView(0);
+    SetSelection(again, 3, 1, 3, again.Cols() - 1);
+    w->DeleteAtTableView();
+    EXPECT_EQ(Flat(*w), R"(<r><a>one</a><a  y="3"></a></r>)");
+    EXPECT_EQ(w->iUndoPointer, steps + 2);
+    EXPECT_FALSE(w->mbTreeChanged);
+    CloseQuietly(*w);
+}
