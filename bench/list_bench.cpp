@@ -178,4 +178,76 @@ const auto commitRows =
         CloseBenchWindow(w);
     });
 
+// 1,000 child rows, spread over the list of 100,000, deleted by one Delete:
+// their nodes gone from the tree, the rows from the list, the text written
+// once. Each round deletes rows still there.
+const auto deleteRows =
+    ViewCase(kYardstick, QStringLiteral("list delete 1000 rows"), [](benchmark::State& state, const QString& path) {
+        DocWindow* w = OpenShowing(state, path);
+        if (!w)
+            return;
+        w->RegenerateText();
+        w->ShowListView();
+        QApplication::processEvents();
+        NodeListView& lv = *w->listView;
+        ListControl& list = *lv.ListView1;
+        for (auto _ : state) {
+            state.PauseTiming();
+            lv.ClearListViewSelected();
+            const int rows = list.Count();
+            if (rows < 2000) {
+                state.SkipWithError("too few rows left");
+                break;
+            }
+            const int step = rows / 1000;
+            for (int i = 0; i < 1000; ++i)
+                list.Item(1 + i * step).SetSelected(true);
+            state.ResumeTiming();
+            lv.DeleteListViewItems();
+            QApplication::processEvents();
+            state.PauseTiming();
+            if (list.Count() != rows - 1000 || w->tvXML.Count() < rows - 1000)
+                state.SkipWithError("the rows did not go");
+            state.ResumeTiming();
+        }
+        // Closed without the save question.
+        w->msOpenText = w->rtxtXML->Text();
+        CloseBenchWindow(w);
+    });
+
+// One attribute row among 20,000 moved up and back down by Move Up and Move
+// Down: the element's attributes written in the new order, the text written
+// and the list filled anew with the row selected.
+const auto moveAttribute =
+    ViewCase(kYardstick, QStringLiteral("list move attribute"), [](benchmark::State& state, const QString&) {
+        DocWindow* w = OpenShowing(state, ViewDocumentFile(QStringLiteral("attributes20000")), QStringLiteral("item"));
+        if (!w)
+            return;
+        w->RegenerateText();
+        w->ShowListView();
+        QApplication::processEvents();
+        ListControl& list = *w->listView->ListView1;
+        const ListItem row = list.Item(list.Count() / 2);
+        const QString name = row.Text();
+        if (row.SmallIcon() != 2) {
+            state.SkipWithError("no attribute row");
+            return;
+        }
+        list.SetSelectedItem(row);
+        bool up = true;
+        for (auto _ : state) {
+            w->miPopupContext = 2;
+            if (up)
+                w->MoveUp();
+            else
+                w->MoveDown();
+            up = !up;
+            QApplication::processEvents();
+        }
+        if (list.SelectedItem().Text() != name)
+            state.SkipWithError("the moved row is not the one selected");
+        w->msOpenText = w->rtxtXML->Text();
+        CloseBenchWindow(w);
+    });
+
 }  // namespace

@@ -84,12 +84,6 @@ int16_t GetKeyType(TreeNode node)
     return 0;
 }
 
-namespace {
-
-// An attribute's value as its attribute string holds it: text escaped by
-// convertStringToXML, with tab, line feed and carriage return as character
-// references (a parser reads them as blanks where they stand raw in a
-// value), and references to entities kept as they were written.
 QString AttributeValueText(const QList<XmlValuePart>& parts)
 {
     QString out;
@@ -108,6 +102,8 @@ QString AttributeValueText(const QList<XmlValuePart>& parts)
     }
     return out;
 }
+
+namespace {
 
 // One pair of the loader form, after the pairs already in `out`.
 void AppendAttribute(QString& out, const QString& name, const QList<XmlValuePart>& parts)

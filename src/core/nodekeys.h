@@ -41,6 +41,11 @@ int16_t GetKeyType(const QString& key);
 // "<type>serial" form. A document's root is 0 whatever its name holds.
 int16_t GetKeyType(TreeNode node);
 
+// A parsed attribute's value as an attribute string holds it: text escaped by
+// convertStringToXML, with tab, line feed and carriage return as character
+// references (a parser reads them as blanks where they stand raw in a
+// value), and references to entities kept as they were written.
+QString AttributeValueText(const QList<XmlValuePart>& parts);
 // An element's attributes in the loader form; "" for nothing or no attributes.
 QString GenerateAttributeString(const XmlNode& node);
 // The same of attributes as a streamed parse hands them over.

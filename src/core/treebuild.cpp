@@ -50,16 +50,6 @@ QString WithCrLf(const QString& value)
     return out;
 }
 
-// The Tag of a text node: its text escaped, a carriage return (which only a
-// character reference can put there) kept as a reference, line breaks as
-// the document's.
-QString TextTag(const QString& value)
-{
-    QString text = convertStringToXML(value);
-    if (text.contains(QLatin1Char('\r')))
-        text.replace(QLatin1Char('\r'), QStringLiteral("&#13;"));
-    return WithCrLf(text);
-}
 
 // The Tag of a non-element node, as both loaders give it, from its value. A
 // document type keeps its declaration, so that the text written from the
@@ -614,6 +604,14 @@ bool ParseIntoTree(const DocumentText& text, DocForm& form, bool schema, XmlDocu
 }
 
 }  // namespace
+
+QString TextTag(const QString& value)
+{
+    QString text = convertStringToXML(value);
+    if (text.contains(QLatin1Char('\r')))
+        text.replace(QLatin1Char('\r'), QStringLiteral("&#13;"));
+    return WithCrLf(text);
+}
 
 void SetDocumentRoad(DocumentRoad road) { g_road = road; }
 

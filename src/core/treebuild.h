@@ -65,5 +65,9 @@ void SXMLChildNodesToTree(const XmlNode& node, const QString& parentKey, TreeSto
 // True for an element declaration, a child of the schema element, with a
 // name, without a substitution group, that no declaration's ref names.
 bool IsElementRootNode(const XmlNode& node);
+// The Tag of a text node from its parsed value: the text escaped, a
+// carriage return (which only a character reference can put there) kept as
+// a reference, line breaks as the document's (CR LF).
+QString TextTag(const QString& value);
 // The node's direct text children joined, unescaped.
 QString GetXmlNodeAllNodeText(const XmlNode& node);

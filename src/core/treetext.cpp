@@ -8,6 +8,7 @@
 #include <QList>
 #include <QSet>
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -74,6 +75,43 @@ void OpenTag(QString& out, const QString& name, const QString& attributes)
     while (n > startOfTag && out.at(n - 1) == QLatin1Char(' '))
         --n;
     out.truncate(n);
+}
+
+// Whether the start tag `now` holds the very attributes of `old` in another
+// order (names, quotes and values alike, blanks apart), its name being
+// `nameLength` long: it is then well-formed when `old` was.
+bool SameAttributesReordered(QStringView old, QStringView now, qsizetype nameLength)
+{
+    if (old.size() < nameLength + 2 || now.size() < nameLength + 2)
+        return false;
+    const auto read = [nameLength](QStringView tag, QList<AttributePair>& pairs, QString& attrs) {
+        attrs = tag.mid(nameLength + 1, tag.size() - nameLength - 2).toString();
+        pairs = ReadAttributePairs(attrs);
+        qsizetype inPairs = 0;
+        for (const AttributePair& p : pairs)
+            inPairs += p.name.size() + p.value.size() + 3;
+        qsizetype solid = 0;
+        for (const QChar c : attrs)
+            if (!c.isSpace())
+                ++solid;
+        return !pairs.isEmpty() && solid == inPairs;
+    };
+    QList<AttributePair> before;
+    QList<AttributePair> after;
+    QString oldAttrs;
+    QString newAttrs;
+    if (!read(old, before, oldAttrs) || !read(now, after, newAttrs))
+        return false;
+    // The new one is written one blank before each pair.
+    if (!newAttrs.startsWith(QLatin1Char(' ')) || newAttrs.trimmed() != WriteAttributePairs(after).trimmed())
+        return false;
+    const auto order = [](const AttributePair& a, const AttributePair& b) {
+        return std::tie(a.name, a.value) < std::tie(b.name, b.value) ||
+               (a.name == b.name && a.value == b.value && a.quote < b.quote);
+    };
+    std::sort(before.begin(), before.end(), order);
+    std::sort(after.begin(), after.end(), order);
+    return before == after;
 }
 
 // What the ancestors of a node say about white space.
@@ -418,6 +456,28 @@ QString GetTreeNodesXML(TreeNode node, const QString& indent)
     return out;
 }
 
+QString GetTreeNodesXML(const std::vector<TreeNode>& nodes, const QString& indent)
+{
+    QString out;
+    // Where a node stands is its parent's: siblings share it, and it is
+    // found once for them (finding it reads all of the parent's children).
+    TreeNode parent;
+    Context c;
+    bool known = false;
+    Writer writer(out, indent);
+    for (const TreeNode& node : nodes) {
+        if (!node)
+            continue;
+        if (!known || node.Parent() != parent || !parent) {
+            c = ContextOf(node);
+            parent = node.Parent();
+            known = true;
+        }
+        writer.Node(node, c.level, c.flat, c.space);
+    }
+    return out;
+}
+
 // ---- the text kept
 
 void TreeTextCache::Invalidate()
@@ -434,6 +494,7 @@ void TreeTextCache::Invalidate()
     m_retagged.clear();
     m_form = Form::Unknown;
     m_previousForm = Form::Unknown;
+    m_onlyRemovals = true;
 }
 
 QString TreeTextCache::WriteWhole(TreeNode top, const QString& indent, qsizetype sizeHint)
@@ -609,6 +670,8 @@ bool TreeTextCache::RetagInPlace(TreeNode top, Stretch* changed)
         TreeNode node;
     };
     std::vector<Edit> edits;
+    // Every start tag written again holds its attributes in another order.
+    bool reordered = true;
     const QString crlf = kCrLf;
     for (const auto& [depth, node] : nodes) {
         if (GetKeyType(node) != NODE_ELEMENT || !InsideTop(node))
@@ -656,6 +719,7 @@ bool TreeTextCache::RetagInPlace(TreeNode top, Stretch* changed)
         // The white space rule decides the text around: not in place.
         if (old.contains(QLatin1String("xml:space")) || now.contains(QLatin1String("xml:space")))
             return false;
+        reordered = reordered && SameAttributesReordered(old, now, name.size());
         edits.push_back(Edit{open, old.size(), now, node});
     }
     m_retagged.clear();
@@ -735,7 +799,7 @@ bool TreeTextCache::RetagInPlace(TreeNode top, Stretch* changed)
     m_text = text;
     m_checkTags = check;
     m_previousForm = m_form;
-    m_form = Form::Unknown;
+    m_form = reordered && m_previousForm == Form::WellFormed ? Form::WellFormed : Form::Unknown;
     return true;
 }
 
@@ -746,6 +810,8 @@ QString TreeTextCache::Text(TreeNode top, const QString& indent, const QString& 
     m_checkPart.clear();
     m_checkTags.clear();
     m_wroteWhole = false;
+    const bool onlyRemovals = m_onlyRemovals;
+    m_onlyRemovals = true;
     auto whole = [&] {
         const QString out = WriteWhole(top, indent, shown.size());
         m_wroteWhole = true;
@@ -850,6 +916,9 @@ QString TreeTextCache::Text(TreeNode top, const QString& indent, const QString& 
     m_childrenBefore.clear();
     m_previousForm = m_form;
     m_form = Form::Unknown;
+    // Whole nodes taken out of element content leave a well-formed text so.
+    if (onlyRemovals && m_previousForm == Form::WellFormed && (parent == top || !inside.flat))
+        m_form = Form::WellFormed;
     if (parent != top) {
         // The check takes the character data beside the part too: two texts
         // side by side make one run (a reference or "]]>" across them).
@@ -1034,8 +1103,9 @@ void TreeTextCache::Touch(TreeNode parent, TreeNode first, TreeNode last)
     TreeNode f1, l1, f2, l2;
     under(m_region, f1, l1);
     under(Region{parent, first, last}, f2, l2);
-    const TreeNode f = f1.IsNull() || f2.IsNull() ? TreeNode() : (f1.Row() <= f2.Row() ? f1 : f2);
-    const TreeNode l = l1.IsNull() || l2.IsNull() ? TreeNode() : (l1.Row() >= l2.Row() ? l1 : l2);
+    const TreeStore& store = *a.Store();
+    const TreeNode f = f1.IsNull() || f2.IsNull() ? TreeNode() : (store.NotAfter(f1, f2) ? f1 : f2);
+    const TreeNode l = l1.IsNull() || l2.IsNull() ? TreeNode() : (store.NotAfter(l2, l1) ? l1 : l2);
     m_region = Region{a, f, l};
 }
 
@@ -1070,6 +1140,7 @@ void TreeTextCache::AboutToInsert(TreeNode parent, int row)
 {
     if (!Follows(parent))
         return;
+    m_onlyRemovals = false;
     TouchRetagged();
     KeepChildrenState(parent);
     TreeStore* store = parent.Store();
@@ -1089,6 +1160,9 @@ void TreeTextCache::AboutToRemove(TreeNode parent, int row)
         m_all = true;
         return;
     }
+    // Out of element content as last written, nothing runs together.
+    if (parent != m_top && !(parent.Id() < m_flat.size() && m_flat[parent.Id()] == 0))
+        m_onlyRemovals = false;
     KeepChildrenState(parent);
     Touch(parent, gone.Previous(), gone.Next());
 }
@@ -1097,6 +1171,7 @@ void TreeTextCache::Changed(TreeNode node)
 {
     if (!m_valid || m_all || node.IsNull() || node == m_top || !InsideTop(node))
         return;
+    m_onlyRemovals = false;
     const TreeNode parent = node.Parent();
     const bool nowInline = IsInlineNode(node);
     const std::size_t id = node.Id();

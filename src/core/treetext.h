@@ -26,6 +26,8 @@
 #include <vector>
 
 QString GetTreeNodesXML(TreeNode node, const QString& indent);
+// The same of several nodes, one after the other (a null node adds nothing).
+QString GetTreeNodesXML(const std::vector<TreeNode>& nodes, const QString& indent);
 // 1 for the top node and its children, 2 for theirs, and so on; 0 for nothing.
 int16_t GetNodeLevel(TreeNode node);
 
@@ -167,5 +169,9 @@ private:
     QString m_checkTags;
     Form m_form = Form::Unknown;
     Form m_previousForm = Form::Unknown;
+    // Since the text was written the tree changed only by whole nodes taken
+    // out of element content (no character data beside them to run into
+    // each other): a well-formed text stays well-formed.
+    bool m_onlyRemovals = true;
     bool m_wroteWhole = false;
 };

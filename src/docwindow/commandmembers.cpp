@@ -11,6 +11,7 @@
 
 #include "docwindow/docwindow.h"
 #include "docwindow/frmxmledit.h"
+#include "listview/listview.h"
 #include "core/errorreporter.h"
 #include "platform/error.h"
 #include "schema/annotationmodes.h"
@@ -22,30 +23,45 @@ namespace {
 [[noreturn]] void NoSuchMember() { throw AppError::FromNumber(ErrNo::NoSuchMember); }
 }  // namespace
 
-// The node list's commands (both kinds).
+// The node list's commands (both kinds): its clipboard's to come.
 void DocWindow::CopyListViewItems() {}
 void DocWindow::PasteListViewItems() {}
-void DocWindow::DeleteListViewItems() {}
-void DocWindow::EditListViewItemName() {}
-void DocWindow::EditListViewAttribute() {}
-void DocWindow::AddNewListViewAttribute() {}
-void DocWindow::AddNewListViewChildNode() {}
-void DocWindow::AddNewListViewNode() {}
-void DocWindow::AddNewListViewNodeText() {}
-void DocWindow::AddNewListViewCommentNode() {}
-void DocWindow::SelectAllAtListView() {}
+void DocWindow::DeleteListViewItems() { listView->DeleteListViewItems(); }
+void DocWindow::EditListViewItemName() { listView->EditListViewItemName(); }
+void DocWindow::EditListViewAttribute() { listView->EditListViewAttribute(); }
+void DocWindow::AddNewListViewAttribute(bool i_bSilent, const QString& i_sName, const QString& i_sValue)
+{
+    listView->AddNewListViewAttribute(i_bSilent, i_sName, i_sValue);
+}
+void DocWindow::AddNewListViewChildNode(const QString& i_sNodeName, const QString& i_sValue)
+{
+    listView->AddNewListViewChildNode(i_sNodeName, i_sValue);
+}
+void DocWindow::AddNewListViewNode(const QString& i_sNodeName, const QString& i_sValue)
+{
+    listView->AddNewListViewNode(i_sNodeName, i_sValue);
+}
+void DocWindow::AddNewListViewNodeText(bool i_bIsSilent, const QString& i_sValue)
+{
+    listView->AddNewListViewNodeText(i_bIsSilent, i_sValue);
+}
+void DocWindow::AddNewListViewCommentNode(bool i_bIsSilent, const QString& i_sValue)
+{
+    listView->AddNewListViewCommentNode(i_bIsSilent, i_sValue);
+}
+void DocWindow::SelectAllAtListView() { listView->SelectAllAtListView(); }
 
-// The table's commands (both kinds): the clipboard's to come; the deletes.
-void DocWindow::CopyAtTableView() {}
+// The table's commands (both kinds): the clipboard and the deletes.
+void DocWindow::CopyAtTableView() { tableView->CopyAtTableView(); }
 void DocWindow::CutAtTableView()
 {
     CopyAtTableView();
     DeleteAtTableView();
 }
-void DocWindow::PasteAtTableView() {}
+void DocWindow::PasteAtTableView() { tableView->PasteAtTableView(); }
 void DocWindow::DeleteAtTableView() { tableView->DeleteAtTableView(); }
-void DocWindow::SelectAllAtTableView() {}
-QString DocWindow::CopyTableAsHTML() { return QString(); }
+void DocWindow::SelectAllAtTableView() { tableView->SelectAllAtTableView(); }
+QString DocWindow::CopyTableAsHTML() { return tableView->CopyTableAsHTML(); }
 void DocWindow::GridEdit(int16_t i_iGrid, int16_t KeyAscii)
 {
     tableView->GridEdit(tableView->hfgrdTableView(i_iGrid), tableView->txtTView, KeyAscii);

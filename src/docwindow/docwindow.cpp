@@ -100,6 +100,7 @@ DocWindow::DocWindow(bool schemaWindow, QWidget* parent) : QWidget(parent), m_sc
             [this](const QModelIndex& index) { tvXMLModel->NodeOf(index).SetExpanded(true); });
     connect(tvXMLView, &QTreeView::collapsed, this,
             [this](const QModelIndex& index) { tvXMLModel->NodeOf(index).SetExpanded(false); });
+    tvXMLModel->SetExpansionFollowsStore(true);
 
     tbsXML = new QTabBar(pctRight);
     tbsXML->setObjectName(QStringLiteral("tbsXML"));

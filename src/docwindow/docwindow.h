@@ -384,11 +384,12 @@ public:
     virtual void DeleteListViewItems();
     virtual void EditListViewItemName();
     virtual void EditListViewAttribute();
-    virtual void AddNewListViewAttribute();
-    virtual void AddNewListViewChildNode();
-    virtual void AddNewListViewNode();
-    virtual void AddNewListViewNodeText();
-    virtual void AddNewListViewCommentNode();
+    virtual void AddNewListViewAttribute(bool i_bSilent = false, const QString& i_sName = {},
+                                         const QString& i_sValue = {});
+    virtual void AddNewListViewChildNode(const QString& i_sNodeName = {}, const QString& i_sValue = {});
+    virtual void AddNewListViewNode(const QString& i_sNodeName = {}, const QString& i_sValue = {});
+    virtual void AddNewListViewNodeText(bool i_bIsSilent = false, const QString& i_sValue = {});
+    virtual void AddNewListViewCommentNode(bool i_bIsSilent = false, const QString& i_sValue = {});
     virtual void SelectAllAtListView();
     // The XML text of the list items copied last (element, text and comment
     // items, read from the copying window's tree now), for a text pane; ""

@@ -7,12 +7,14 @@
 #include "core/sources.h"
 #include "core/xmlparse.h"
 #include "docwindow/frmxmledit.h"
+#include "listview/listview.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/commondialog.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/interaction.h"
 #include "platform/textpane.h"
+#include "tableview/tableview.h"
 #include "textview/textview.h"
 
 #include <QComboBox>
@@ -54,6 +56,11 @@ bool DocWindow::SaveDocument(bool i_bIsSaveAs, bool i_bForceSave)
         return false;
     };
     try {
+        // An edit open in the list or the table goes into the tree first, so
+        // that the file holds what was typed.
+        if (listView->EditorOpen())
+            listView->CommitOpenEditors();
+        tableView->CommitOpenEditors();
         bool ask = mbUnloading;
         if (!i_bForceSave) {
             bool treeEdited = false;

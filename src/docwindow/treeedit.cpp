@@ -283,7 +283,7 @@ void DocWindow::MoveOnePlace(bool up)
 {
     try {
         if (miPopupContext == 2) {
-            // The list's move of its selected item comes with the list's editing.
+            listView->MoveUpDownOneItemAtListView(up);
             miPopupContext = 2;
             return;
         }

@@ -48,6 +48,9 @@ NodeListView::NodeListView(DocWindow& form, QWidget* parent) : m_form(form)
                                  QStringLiteral("Node Text")});
     ListView1->SetImageList(&form.ImageList1);
     ListView1->SetEvents(this);
+    // A click on the selected row's name renames it (F2 is the menu's Move
+    // Down).
+    ListView1->SetLabelEditAutomatic(true);
     CreateEditors(parent);
 }
 
@@ -469,30 +472,6 @@ void NodeListView::GoBackToTreeUpLevel()
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + QStringLiteral("@GoBackToTreeUpLevel"));
     }
-}
-
-QString NodeListView::GetAttrsFromListViewAllItems(ListControl* i_oList)
-{
-    QString result;
-    try {
-        ListControl& list = i_oList ? *i_oList : *ListView1;
-        for (int i = 1; i <= list.Count(); ++i) {
-            const ListItem item = list.Item(i);
-            if (item.SmallIcon() != kAttribute)
-                continue;
-            const QString value = item.SubItem(1);
-            if (m_form.IsSchemaWindow() && value.isEmpty())
-                continue;
-            // A value read from between single quotes may hold a double
-            // quote: it goes back between single quotes.
-            const QChar quote = value.contains(QLatin1Char('"')) ? QLatin1Char('\'') : QLatin1Char('"');
-            result += QLatin1Char(' ') + Trim(item.Text()) + QLatin1Char('=') + quote + value + quote;
-        }
-    } catch (...) {
-        ReportCurrentError(m_form.ClassName() + QStringLiteral("@GetAttrsFromListViewAllItems"));
-        return QString();
-    }
-    return result;
 }
 
 void NodeListView::ClearListViewSelected(ListControl* i_oList) { ::ClearListViewSelected(i_oList ? *i_oList : *ListView1); }

@@ -154,6 +154,74 @@ public:
     // is chosen from a list.
     bool IsSpecialAttribute();
 
+    // Renaming (listrename.cpp). The label edit of the Name column opens on
+    // an element or attribute row of a list that shows an element (never on
+    // the rows of the document's top level, a text, comment, instruction,
+    // CDATA, document type or notation row); the schema window offers
+    // cmbLVSAC over a compositor's row instead. Its end checks the new name
+    // (the name rule, then where it stands: prefixes declared, no attribute
+    // twice) and writes it into the tree and the text, or refuses it with the
+    // check's message and the old label back. An element that the edit
+    // leaves without a name is named "Unnamed".
+    void ListView1_BeforeLabelEdit(int16_t& Cancel);
+    void ListView1_AfterLabelEdit(int16_t& Cancel, QString& NewString);
+    // Rename: the label edit on the selected row. Edit Value: the in-place
+    // editor on the selected row's value (report view only). Each commits an
+    // edit already open first.
+    void EditListViewItemName();
+    void EditListViewAttribute();
+    // The attribute rows' list form written as the Tag of their element (the
+    // row's Tag; forced, the tree's selected node when the row has none).
+    // Without `i_bForce` only an attribute row writes. `row`: the selected
+    // row when none is given.
+    void UpdateAttributesChangeToTree(bool i_bForce, ListItem row = {});
+    // The searches, in list order, exact and case-sensitive; each finds only
+    // rows of its own kind (1 element, 2 attribute, 3 text, 8 comment).
+    ListItem FindAnyAttributeItem(ListControl* i_oListView, const QString& i_sKey);  // by the row's Tag
+    ListItem FindListNodeElementItemByKey(ListControl* i_oListView, const QString& i_sKey);
+    ListItem FindListNodeTextItemByKey(ListControl* i_oListView, const QString& i_sKey);
+    ListItem FindListNodeCommentItemByKey(ListControl* i_oListView, const QString& i_sKey);
+    ListItem FindNodeTextItem(ListControl* i_oListView);  // the last row when it is a text
+    ListItem FindAttributeAtListView(const QString& i_sName, ListControl* i_oListView = nullptr);
+    bool HaveSameNameAttributeAtListView(const QString& i_sName, ListControl* i_oListView = nullptr);
+    // New Attribute: an attribute row appended for the element shown, keyed
+    // by the element's key, "/" and this window's counter until it is named;
+    // selected and, unless silent, in label edit. A name that a row already
+    // has is refused with a message.
+    void AddNewListViewAttribute(bool i_bSilent = false, const QString& i_sName = {}, const QString& i_sValue = {});
+
+    // New nodes, deleting, moving and selecting (listnodes.cpp). The new-node
+    // commands place the node by the selected row (or the first) through the
+    // tree's creators and open the editor on it: the in-place editor on a
+    // comment's or text's value, the label edit on a new element's row (the
+    // tree's label edit where the element is no row of the list). Each
+    // command is one undo step and one regeneration of the text.
+    void AddNewListViewCommentNode(bool i_bIsSilent = false, const QString& i_sValue = {});
+    void AddNewListViewNodeText(bool i_bIsSilent = false, const QString& i_sValue = {});
+    // XML windows: an element without a name under the selected element row,
+    // named in the tree. Schema windows: named `i_sNodeName` (the schema
+    // insertion's), or named in the tree when no name is given.
+    void AddNewListViewChildNode(const QString& i_sNodeName = {}, const QString& i_sValue = {});
+    void AddNewListViewNode(const QString& i_sNodeName = {}, const QString& i_sValue = {});
+    // The list's last row that is no attribute row, or nothing.
+    ListItem GetAnyNonAttibuteItemAtListView();
+    // Delete: with the in-place editor open its text is emptied; otherwise
+    // every selected row goes (an attribute from its element, any other row
+    // with its node and subtree; a document type or notation row stays and
+    // the status bar says why), the text regenerated once.
+    void DeleteListViewItems();
+    void DeleteListViewSelectedItem();
+    // Move Up and Move Down of the selected row: an attribute's pair changes
+    // places with its neighbour's; a node is copied past its neighbouring
+    // sibling and the original deleted (the copy has new keys). The list is
+    // filled anew with the moved row selected. Nothing moves past an
+    // instruction or the document type at the head of the siblings.
+    void MoveUpDownOneItemAtListView(bool i_bUp);
+    // The list form with the pairs of rows i and i + 1 (moving down) or
+    // i - 1 and i (moving up) exchanged; i is 1-based.
+    QString GetChangedAttrsByIndexFromListViewAllItems(ListControl* i_oListView, int i_iIndex, bool i_bUp);
+    void SelectAllAtListView();
+
 private:
     void ListInUse(const char* procedure);
     void CreateEditors(QWidget* parent);
@@ -170,6 +238,31 @@ private:
     void MouseUp(int16_t Button, int16_t Shift, float x, float y) override { ListView1_MouseUp(Button, Shift, x, y); }
     void Click() override { ListView1_Click(); }
     void DblClick() override { ListView1_DblClick(); }
+    void BeforeLabelEdit(int16_t& Cancel) override { ListView1_BeforeLabelEdit(Cancel); }
+    void AfterLabelEdit(int16_t& Cancel, QString& NewString) override { ListView1_AfterLabelEdit(Cancel, NewString); }
+    void LabelEditClosed() override;
+
+    // Renaming and new rows.
+    ListItem m_labelItem;               // the row whose label is being edited
+    QString m_labelElementKey;          // its key when it is an element's row
+    int32_t m_newAttributeCounter = 0;  // numbers the new attribute rows of this window
+    // The list form of the rows, each pair written by AppendAttributePair.
+    void AppendAttributePair(QString& io_sAttrs, const ListItem& row) const;
+    // Commits an open in-place editor and selects again the row that was
+    // selected (the commit may fill the list anew); the row, or nothing.
+    ListItem CommitAndKeepSelection();
+    // The list takes the focus unless it has it (its label edit included).
+    void TakeFocus();
+    // The editor on a new comment's or text's row; false when none opened.
+    bool OpenEditorOnNewRow(ListItem row);
+    // A new element with no row in the list is named in the tree.
+    void NameInTree(const QString& i_sKey);
+    void MoveUpDownOneAttributeItemAtListView(ListItem row, bool i_bUp);
+    TreeNode MoveUpDownOneNodeItemAtListView(ListItem row, bool i_bUp);
+    // Deletes one row (DeleteListViewSelectedItem's work); an attribute's
+    // element is written at once, or noted in `io_sOwners` to be written by
+    // the caller. The reason a row stays (a document type, a notation), or "".
+    QString DeleteListRow(ListItem row, QStringList* io_sOwners);
 
     DocWindow& m_form;
 };

@@ -213,8 +213,11 @@ public:
 
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override
     {
+        const bool editing = !m_item.IsNull();
         m_item = {};
         QStyledItemDelegate::destroyEditor(editor, index);
+        if (ListControlEvents* events = m_list.Events(); events && editing)
+            events->LabelEditClosed();
     }
 
 private:

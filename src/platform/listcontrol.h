@@ -130,6 +130,9 @@ public:
     // With Cancel left 0 the item's Text becomes NewString, when the item is
     // still in the list.
     virtual void AfterLabelEdit(int16_t& /*Cancel*/, QString& /*NewString*/) {}
+    // The label edit closed, however it ended (after AfterLabelEdit when
+    // that was asked).
+    virtual void LabelEditClosed() {}
 };
 
 class ListControl : public QWidget {

@@ -167,6 +167,11 @@ void TreeStoreModel::Changed(TreeNode node)
 {
     if (m_follower)
         m_follower->Changed(node);
+    if (m_expansionFollowsStore) {
+        const TreeNode parent = node.Parent();
+        if (parent && !parent.Expanded())
+            return;
+    }
     const QModelIndex i = IndexOf(node);
     emit dataChanged(i, i);
 }

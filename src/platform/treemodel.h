@@ -28,6 +28,12 @@ public:
     // Another observer told of every change the model is told of, first
     // (a store has one observer: the model passes its notices on).
     void SetFollower(TreeStoreObserver* follower) { m_follower = follower; }
+    // Whether the view's open nodes are the store's Expanded ones (its
+    // window keeps them in step both ways): then a change of a node under a
+    // collapsed parent reaches the follower only, since the view reads the
+    // node afresh when it opens (telling the view would make it search its
+    // shown rows for a node it does not show).
+    void SetExpansionFollowsStore(bool follows) { m_expansionFollowsStore = follows; }
 
     // The drop highlight: the node a drag would drop onto, drawn as selected
     // (nothing: none). A removal or a rebuild of the store clears it.
@@ -64,6 +70,7 @@ private:
     TreeStoreObserver* m_follower = nullptr;
     const ImageList* m_images = nullptr;
     bool m_editable = false;
+    bool m_expansionFollowsStore = false;
     uint32_t m_shownSelection = 0;  // the selected node's slot as last shown
     uint32_t m_dropHighlight = 0;   // the highlighted node's slot
 };

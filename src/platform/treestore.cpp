@@ -648,6 +648,8 @@ void TreeStore::link(uint32_t id, uint32_t parent, uint32_t before)
             p.first = id;
         b.prev = id;
         p.flags &= uint8_t(~fRowsValid);
+        if (m_partRowsParent == parent)
+            m_partRowsParent = kNoPartRows;
     }
     ++p.childCount;
 }
@@ -657,8 +659,17 @@ void TreeStore::unlink(uint32_t id)
     ++m_shape;
     Rec& r = rec(id);
     Rec& p = rec(r.parent);
-    if (r.next != kNone)
-        p.flags &= uint8_t(~fRowsValid);  // the rows after it move up
+    // The rows after it move up; those before it stay right, so that many
+    // children removed from the last one up are each found in O(1).
+    if (r.next != kNone) {
+        if (p.flags & fRowsValid) {
+            p.flags &= uint8_t(~fRowsValid);
+            m_partRowsParent = r.parent;
+            m_partRowsValid = r.row;
+        } else if (m_partRowsParent == r.parent && r.row < m_partRowsValid) {
+            m_partRowsValid = r.row;
+        }
+    }
     if (r.prev != kNone)
         rec(r.prev).next = r.next;
     else
@@ -712,8 +723,12 @@ void TreeStore::Remove(TreeNode n)
 
     const uint32_t parent = rec(id).parent;
     const bool notify = m_observer && m_updateDepth == 0;
-    if (notify)
-        m_observer->AboutToRemove(node(parent), rowOf(id));
+    if (notify) {
+        const int row = rowOf(id);
+        // The observers look for the node at its row: found at once.
+        m_cursor = id;
+        m_observer->AboutToRemove(node(parent), row);
+    }
     unlink(id);
     freeSubtree(id);
     if (notify)
@@ -755,6 +770,8 @@ void TreeStore::freeSubtree(uint32_t top)
         releaseRecord(r);
         if (m_cursor == id)
             m_cursor = kNone;
+        if (m_partRowsParent == id)
+            m_partRowsParent = kNoPartRows;
         r = Rec();
         r.next = m_freeList;
         m_freeList = id;
@@ -794,6 +811,7 @@ void TreeStore::Clear()
     m_unusedCaptions = 0;
     m_tags = TagBlocks();
     m_cursor = kNone;
+    m_partRowsParent = kNoPartRows;
     if (notify) {
         m_observer->Reset();
         m_observer->SelectionChanged(TreeNode());
@@ -833,6 +851,8 @@ void TreeStore::SwapContents(TreeStore& other)
     std::swap(m_recentImages, other.m_recentImages);
     std::swap(m_recentNext, other.m_recentNext);
     std::swap(m_cursor, other.m_cursor);
+    std::swap(m_partRowsParent, other.m_partRowsParent);
+    std::swap(m_partRowsValid, other.m_partRowsValid);
     ++m_shape;
     ++other.m_shape;
 }
@@ -868,15 +888,40 @@ void TreeStore::ensureRows(uint32_t parent) const
     Rec& p = const_cast<Rec&>(rec(parent));
     if (p.flags & fRowsValid)
         return;
+    if (m_partRowsParent == parent)
+        m_partRowsParent = kNoPartRows;
     uint32_t row = 0;
     for (uint32_t c = p.first; c != kNone; c = rec(c).next)
         const_cast<Rec&>(rec(c)).row = row++;
     p.flags |= fRowsValid;
 }
 
+bool TreeStore::rowKnown(uint32_t id) const
+{
+    const uint32_t parent = rec(id).parent;
+    return (rec(parent).flags & fRowsValid) || (parent == m_partRowsParent && rec(id).row < m_partRowsValid);
+}
+
+bool TreeStore::NotAfter(TreeNode a, TreeNode b) const
+{
+    const uint32_t x = checkedId(a);
+    const uint32_t y = checkedId(b);
+    if (x == y)
+        return true;
+    // A row not known lies at or after the rows known.
+    const bool xKnown = rowKnown(x);
+    const bool yKnown = rowKnown(y);
+    if (xKnown != yKnown)
+        return xKnown;
+    return rowOf(x) <= rowOf(y);
+}
+
 int TreeStore::rowOf(uint32_t id) const
 {
-    ensureRows(rec(id).parent);
+    if (rowKnown(id))
+        return int(rec(id).row);
+    const uint32_t parent = rec(id).parent;
+    ensureRows(parent);
     return int(rec(id).row);
 }
 
@@ -892,8 +937,13 @@ TreeNode TreeStore::ChildAt(TreeNode parent, int row) const
     const Rec& pr = rec(p);
     if (row < 0 || uint32_t(row) >= pr.childCount)
         return {};
-    ensureRows(p);
     const auto target = uint32_t(row);
+    // The node found (or removed) last, when its row is known, needs no
+    // numbering of the rows.
+    if (m_cursor != kNone && m_cursor < m_slotCount && rec(m_cursor).parent == p && rec(m_cursor).row == target &&
+        rowKnown(m_cursor))
+        return node(m_cursor);
+    ensureRows(p);
     // Start from the nearest of the first child, the last child and the node
     // found last time (when it has the same parent).
     uint32_t from = pr.first;

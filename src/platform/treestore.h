@@ -212,6 +212,9 @@ public:
     // The child at `row` under `parent` (nothing: the top level); nothing when
     // out of range. Sequential rows are found in O(1) each.
     TreeNode ChildAt(TreeNode parent, int row) const;
+    // For two children of one parent: whether `a` stands before `b` or is
+    // `b`. Many children removed from the last one up keep this O(1).
+    bool NotAfter(TreeNode a, TreeNode b) const;
     int ChildCount(TreeNode parent) const;
     // The live node in slot `id` (TreeNode::Id()), nothing when the slot is free.
     TreeNode NodeById(uint32_t id) const
@@ -302,6 +305,8 @@ private:
     void releaseRecord(Rec& r);  // its caption and Tag
     void ensureRows(uint32_t parent) const;
     int rowOf(uint32_t id) const;
+    // Whether the node's row number is right without numbering its siblings.
+    bool rowKnown(uint32_t id) const;
     QString keyOf(uint32_t id) const;
     static bool parseNodeKey(const QString& key, int16_t& type, int32_t& serial);
 
@@ -361,6 +366,11 @@ private:
     uint64_t m_shape = 0;
     int m_updateDepth = 0;
     mutable uint32_t m_cursor = 0;  // last node found by ChildAt
+    // The children of m_partRowsParent, when its rows are not all right, have
+    // the right row below m_partRowsValid (rows after a removal moved up).
+    static constexpr uint32_t kNoPartRows = ~uint32_t(0);
+    mutable uint32_t m_partRowsParent = kNoPartRows;
+    mutable uint32_t m_partRowsValid = 0;
 };
 
 constexpr std::size_t TreeStore::NodeRecordSize() { return sizeof(Rec); }

@@ -49,14 +49,9 @@ QString frmSXMLEdit::AddNewTreeElementByXSDName(const QString& i_sName)
 void frmSXMLEdit::AddNewListViewElementByXSDName(const QString& i_sName)
 {
     try {
-        // The list's new child node: below the selected element item's tree
-        // node, silently, the text written (the name is not empty).
-        const NodeListView& list = *listView;
-        const int row = list.SelectedRow();
-        if (row >= 0 && list.ItemSmallIcon(row) == NODE_ELEMENT) {
-            tvXML.Item(list.ItemKey(row)).SetSelected(true);
-            AddNewTreeSubNode(true, SchemaConstructName(i_sName), QString());
-        }
+        // The list's new child node, named: below the selected element
+        // item's tree node, the text written.
+        AddNewListViewChildNode(SchemaConstructName(i_sName), QString());
         DoTree(true);
     } catch (...) {
         ReportFailure("AddNewListViewElementByXSDName");

@@ -27,6 +27,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -176,6 +177,45 @@ public:
     void DeleteColsAtTableView(FlexGrid& grid);
     void DeleteCellsAtTableView(FlexGrid& grid);
 
+    // The clipboard (tableclipboard.cpp), on grid miTableViewIndex. Every
+    // walk goes from the selection's anchor towards its moving end, so a
+    // selection made backwards gives nothing; none moves the grid's
+    // selection. Cells go out as stored (escaped).
+    // Select All: column 0 to the last, row 1 to the last (whole rows, an
+    // XML window's calculation row included).
+    void SelectAllAtTableView();
+    // Copy: an open editor's whole text (the program's clipboard kind kept),
+    // or the selection's text (kind 3).
+    void CopyAtTableView();
+    // Whole rows: their elements' XML, one after the other (a row without a
+    // key adds nothing). Other selections: one element a row, "<name ",
+    // name="value" and a blank for each attribute column, then ">text</name>"
+    // when the text column is selected and not empty, else "/>". A
+    // selection in the key or label column alone gives "".
+    QString GetTableViewText(FlexGrid& grid);
+    QString GetTableViewLinesText(FlexGrid& grid);
+    // The selection's columns from 2 on as an HTML table: a header row of
+    // their names (no "</tr>"), a row each, "&nbsp;" for a blank cell, no
+    // line breaks.
+    QString CopyTableAsHTML();
+    // Paste: into an open editor (its whole text replaced, then selected);
+    // whole rows or no cells selected: the clipboard's nodes as siblings of
+    // the tree's selected node; cells: PasteCellAtTableView. One undo step.
+    void PasteAtTableView();
+    // The clipboard's nodes, parsed inside the paste wrapper, into the
+    // selected cells: the k-th node to the k-th selected row (no row added),
+    // each cell taking the value of the node's own attribute named as its
+    // column, or its text for "Node Text", escaped as the tree stores it
+    // (no column added; a cell the node has no value for is left alone).
+    void PasteCellAtTableView(FlexGrid& grid);
+    // The positional form of a fragment: each node's attribute values and
+    // its text joined by "'" (unescaped), the nodes joined by "<"; `names`
+    // ends as the last attributed element's names and "Node Text".
+    QString ConvertXMLNodesToInternalString(const QList<XmlNode>& nodes, QStringList& names);
+    QString ConvertXMLNodeToInternalString(const XmlNode& node, QStringList& names);
+    // The first entry of `names` equal to `name`, or -1.
+    static int16_t GetPropIndex(const QStringList& names, const QString& name);
+
     // The calculation row (XML windows): the combo over a calculation cell,
     // its events, and the chart of the selected cells.
     void ShowCalc(FlexGrid& grid, int16_t KeyAscii);
@@ -193,6 +233,8 @@ public:
     // the parsed document's first child; nothing for an empty text or a
     // text that does not parse.
     XmlNode ConvertStringToXMLNode(const QString& i_sXML);
+    // Commits a cell or header edit still open (a save does so first).
+    void CommitOpenEditors();
 
 private:
     // What the cell editor was opened on: the row's element, the column's
@@ -204,7 +246,6 @@ private:
         QString before;
     };
     void ConnectEditors();
-    void CommitOpenEditors();
     // Hides and empties an editor; the focus it had goes to its grid.
     void CloseEditor(QLineEdit* editor);
     // The grid and cell that still show the open cell (nothing when the

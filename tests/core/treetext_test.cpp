@@ -556,6 +556,74 @@ TEST(TreeText, StartTagsAloneAreWrittenAgainInTheirPlaces)
     d.store.SetObserver(nullptr);
 }
 
+// Whole nodes taken out of element content, and attributes put in another
+// order, keep a well-formed text so: the cache says so without a check. Any
+// other change leaves the form to the check.
+TEST(TreeText, RemovalsAndReorderedAttributesNeedNoCheck)
+{
+    using Form = TreeTextCache::Form;
+    DocTree d;
+    TreeTextCache cache;
+    d.store.SetObserver(&cache);
+    TreeNode r = d.El(d.root, QStringLiteral("r"), QStringLiteral("xmlns:p=\"urn:p\""));
+    std::vector<TreeNode> items;
+    for (int i = 0; i < 8; ++i)
+        items.push_back(d.El(r, QStringLiteral("p:e"), QStringLiteral("a=\"%1\" b='x' p:c=\"2\"").arg(i)));
+    // Mixed content: a text that runs into the next one once the element
+    // between them goes.
+    TreeNode m = d.El(r, QStringLiteral("m"));
+    d.Txt(m, QStringLiteral("a]]"));
+    TreeNode between = d.El(m, QStringLiteral("x"));
+    d.Txt(m, QStringLiteral(">b"));
+    QString shown = cache.Text(d.root, T, QString());
+    cache.SetTextForm(Form::WellFormed);
+
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        Form form;  // as the cache knows it, before any check
+    } cases[] = {
+        {"children spread over the element", [&] {
+             d.store.Remove(items[6]);
+             d.store.Remove(items[3]);
+             d.store.Remove(items[1]);
+         },
+         Form::WellFormed},
+        {"the same attributes in another order", [&] { items[0].SetTag(QStringLiteral(" p:c=\"2\" b='x' a=\"0\"")); },
+         Form::WellFormed},
+        {"an attribute's value changed", [&] { items[0].SetTag(QStringLiteral(" p:c=\"3\" b='x' a=\"0\"")); },
+         Form::Unknown},
+        {"a pair twice in place of two", [&] { items[2].SetTag(QStringLiteral(" a=\"2\" a=\"2\" p:c=\"2\"")); },
+         Form::Unknown},
+        {"mended", [&] { items[2].SetTag(QStringLiteral(" a=\"2\" b='x' p:c=\"2\"")); }, Form::Unknown},
+        {"a removal with a change", [&] {
+             d.store.Remove(items[4]);
+             items[5].SetText(QStringLiteral("p:f"));
+         },
+         Form::Unknown},
+        {"a node out of mixed content", [&] { d.store.Remove(between); }, Form::Unknown},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.edit();
+        const QString text = cache.Text(d.root, T, shown);
+        ASSERT_EQ(text.toStdString(), GetTreeNodesXML(d.root, T).toStdString());
+        EXPECT_EQ(cache.TextForm(), c.form);
+        const bool wellFormed = XmlDocument().LoadXml(text);
+        if (c.form == Form::WellFormed)
+            EXPECT_TRUE(wellFormed);
+        cache.SetTextForm(wellFormed ? Form::WellFormed : Form::Faulty);
+        shown = text;
+    }
+    EXPECT_FALSE(XmlDocument().LoadXml(shown));  // "]]>" in character data
+
+    // After a faulty text, a removal proves nothing.
+    d.store.Remove(items[7]);
+    cache.Text(d.root, T, shown);
+    EXPECT_EQ(cache.TextForm(), Form::Unknown);
+    d.store.SetObserver(nullptr);
+}
+
 TEST(TreeText, LargeTreeIsLinear)
 {
     DocTree d;

@@ -51,11 +51,11 @@ public:
     void DeleteListViewItems() override { Note("DeleteListViewItems"); }
     void EditListViewItemName() override { Note("EditListViewItemName"); }
     void EditListViewAttribute() override { Note("EditListViewAttribute"); }
-    void AddNewListViewAttribute() override { Note("AddNewListViewAttribute"); }
-    void AddNewListViewChildNode() override { Note("AddNewListViewChildNode"); }
-    void AddNewListViewNode() override { Note("AddNewListViewNode"); }
-    void AddNewListViewNodeText() override { Note("AddNewListViewNodeText"); }
-    void AddNewListViewCommentNode() override { Note("AddNewListViewCommentNode"); }
+    void AddNewListViewAttribute(bool, const QString&, const QString&) override { Note("AddNewListViewAttribute"); }
+    void AddNewListViewChildNode(const QString&, const QString&) override { Note("AddNewListViewChildNode"); }
+    void AddNewListViewNode(const QString&, const QString&) override { Note("AddNewListViewNode"); }
+    void AddNewListViewNodeText(bool, const QString&) override { Note("AddNewListViewNodeText"); }
+    void AddNewListViewCommentNode(bool, const QString&) override { Note("AddNewListViewCommentNode"); }
     void SelectAllAtListView() override { Note("SelectAllAtListView"); }
     void CopyAtTableView() override { Note("CopyAtTableView"); }
     void CutAtTableView() override { Note("CutAtTableView"); }

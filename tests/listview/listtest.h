@@ -8,7 +8,10 @@
 #include "listview/listview.h"
 #include "platform/listcontrol.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QString>
+#include <QTreeView>
 
 // The list tab shows the content of the node with that caption ("" the root).
 inline void ShowInList(DocWindow* w, const QString& caption)
@@ -49,4 +52,44 @@ inline void TypeOver(ListTextBox* box, const QString& text)
 {
     box->selectAll();
     box->insertPlainText(text);
+}
+
+// The line editor of the list's label edit while one is open, else nullptr.
+inline QLineEdit* LabelEditor(DocWindow* w)
+{
+    for (QLineEdit* line : w->listView->ListView1->ReportView()->viewport()->findChildren<QLineEdit*>())
+        if (line->isVisible())
+            return line;
+    return nullptr;
+}
+
+// Ends the open label edit as the user does: the name typed and Enter, or
+// Esc when `name` is null. False when no label edit was open.
+inline bool EndLabelEdit(DocWindow* w, const QString& name)
+{
+    QLineEdit* editor = LabelEditor(w);
+    if (!editor)
+        return false;
+    if (name.isNull()) {
+        SendKey(editor, Qt::Key_Escape);
+    } else {
+        editor->setText(name);
+        SendKey(editor, Qt::Key_Return);
+    }
+    // The editor commits and closes from the event loop.
+    RunPending();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return true;
+}
+
+// Renames the row named `row` as Rename does: the row selected, its label
+// edit opened by the command and ended with `name` and Enter. False when the
+// label edit did not open.
+inline bool RenameRow(DocWindow* w, const QString& row, const QString& name)
+{
+    ListControl& list = *w->listView->ListView1;
+    list.ClearSelection();
+    list.SetSelectedItem(RowNamed(w, row));
+    w->EditListViewItemName();
+    return EndLabelEdit(w, name);
 }

@@ -5,6 +5,7 @@
 #include "support/testsupport.h"
 
 #include <QIcon>
+#include <algorithm>
 #include <QPixmap>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -107,6 +108,47 @@ TEST(TreeStore, MissingAndDuplicateKeysRaiseTheControlsErrors)
     t.Add(root, tvwChild, QString(), QStringLiteral("x"));
     t.Add(root, tvwChild, QString(), QStringLiteral("y"));
     EXPECT_EQ(root.Children(), 3);
+}
+
+// Children removed from the last one up, one by one, beside the rows asked
+// for in between: every row stays right.
+TEST(TreeStore, RowsStayRightWhileChildrenGo)
+{
+    TreeStore t;
+    TreeNode root = t.Add({}, tvwLast, QStringLiteral("doc"), QStringLiteral("doc"));
+    std::vector<TreeNode> kids;
+    for (int i = 0; i < 40; ++i)
+        kids.push_back(t.AddKeyed(root, tvwChild, 1, i + 1, QString::number(i)));
+    EXPECT_EQ(kids[39].Row(), 39);
+    // From the end down, with gaps and a run; each time the rows around the
+    // removed one and the order of two children are asked.
+    std::vector<int> gone = {37, 30, 29, 28, 20, 3, 0};
+    std::vector<TreeNode> left = kids;
+    for (const int i : gone) {
+        const TreeNode n = kids[std::size_t(i)];
+        const TreeNode after = n.Next();
+        const int row = n.Row();
+        EXPECT_EQ(t.ChildAt(root, row), n);
+        t.Remove(n);
+        left.erase(std::find(left.begin(), left.end(), n));
+        if (after) {
+            EXPECT_EQ(after.Row(), row);
+            EXPECT_EQ(t.ChildAt(root, row), after);
+        }
+        EXPECT_TRUE(t.NotAfter(left.front(), left.back()));
+        EXPECT_FALSE(t.NotAfter(left.back(), left.front()));
+        for (std::size_t k = 0; k < left.size(); k += 5)
+            EXPECT_EQ(t.ChildAt(root, int(k)), left[k]) << k;
+    }
+    for (std::size_t k = 0; k < left.size(); ++k)
+        EXPECT_EQ(left[k].Row(), int(k));
+    // One put in before another after removals: the rows follow it.
+    t.Remove(left[10]);
+    const TreeNode added = t.AddKeyed(left[5], tvwPrevious, 1, 100, QStringLiteral("new"));
+    EXPECT_EQ(added.Row(), 5);
+    EXPECT_EQ(left[5].Row(), 6);
+    EXPECT_EQ(left[11].Row(), 11);
+    EXPECT_EQ(t.ChildAt(root, 11), left[11]);
 }
 
 TEST(TreeStore, RemoveTakesTheSubtreeAndMovesTheSelection)
@@ -373,4 +415,42 @@ TEST(TreeStore, SwappedContentsTakeTheirKeysCaptionsAndSelectionAlong)
     EXPECT_EQ(b.Item(QStringLiteral("<1>1")).Image(), QStringLiteral("element"));
     EXPECT_EQ(b.SelectedItem().Text(), QStringLiteral("a.xml"));
     EXPECT_TRUE(a.Find(1, 1).IsNull());
+}
+
+TEST(TreeStoreModel, WithTheViewsExpansionInTheStoreHiddenChangesReachTheFollowerOnly)
+{
+    struct Follower : TreeStoreObserver {
+        int changed = 0;
+        void AboutToInsert(TreeNode, int) override {}
+        void Inserted() override {}
+        void AboutToRemove(TreeNode, int) override {}
+        void Removed() override {}
+        void AboutToReset() override {}
+        void Reset() override {}
+        void Changed(TreeNode) override { ++changed; }
+        void ExpandedChanged(TreeNode) override {}
+        void SelectionChanged(TreeNode) override {}
+    };
+    for (bool follows : {false, true}) {
+        SCOPED_TRACE(follows);
+        TreeStore t;
+        TreeStoreModel model(t);
+        Follower follower;
+        model.SetFollower(&follower);
+        model.SetExpansionFollowsStore(follows);
+        TreeNode root = t.Add({}, tvwLast, QStringLiteral("a.xml"), QStringLiteral("a.xml"));
+        TreeNode e = t.AddKeyed(root, tvwChild, 1, 1, QStringLiteral("e"));
+        TreeNode text = t.AddKeyed(e, tvwChild, 3, 2, QStringLiteral("t"));
+        root.SetExpanded(true);
+        int shown = 0;
+        QObject::connect(&model, &QAbstractItemModel::dataChanged, [&] { ++shown; });
+        text.SetText(QStringLiteral("t2"));  // its parent collapsed
+        e.SetTag(QStringLiteral("x=\"1\""));  // its parent open
+        EXPECT_EQ(follower.changed, 2);
+        EXPECT_EQ(shown, follows ? 1 : 2);
+        e.SetExpanded(true);
+        text.SetText(QStringLiteral("t3"));
+        EXPECT_EQ(shown, follows ? 2 : 3);
+        EXPECT_EQ(model.data(model.IndexOf(text)).toString(), QStringLiteral("t3"));
+    }
 }

@@ -523,6 +523,11 @@ TEST(TableEditors, EditsGoOnAfterASaveFromTheTable)
     e->setText(QStringLiteral("4"));
     w->tableView->txtTView_LostFocus();
     EXPECT_EQ(Flat(*w), R"(<r><a x="4"></a><a x="3"></a></r>)");
+    // A save with the cell editor open writes what it holds.
+    EditCell(*w, 2, 2)->setText(QStringLiteral("5"));
+    ASSERT_TRUE(w->SaveXMLFile(false));
+    EXPECT_TRUE(w->tableView->txtTView->isHidden());
+    EXPECT_TRUE(ReadFile(path).contains("x=\"5\""));
     // Grids left from a tree built anew open no editor; they are built again.
     w->LoadText(w->rtxtXML->Text(), 0);
     EXPECT_TRUE(EditCell(*w, 1, 2)->isHidden());

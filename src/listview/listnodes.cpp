@@ -1,0 +1,519 @@
+// New nodes from the list, and deleting, moving and selecting its rows. The
+// list builds no node itself: it chooses which tree node is selected and
+// which placement the tree's creators are asked for, then shows the result
+// and puts the user into an editor on the new node. Each command writes the
+// text once, at its end, as one undo step.
+
+#include "listview/listview.h"
+
+#include "core/errorreporter.h"
+#include "core/globals.h"
+#include "core/nodekeys.h"
+#include "docwindow/docwindow.h"
+#include "listview/listeditors.h"
+#include "listview/listplacement.h"
+#include "platform/error.h"
+#include "platform/interaction.h"
+#include "platform/statusbar.h"
+
+#include <QTimer>
+
+namespace {
+
+constexpr int16_t kElement = 1;
+constexpr int16_t kAttribute = 2;
+constexpr int16_t kText = 3;
+constexpr int16_t kInstruction = 7;
+constexpr int16_t kComment = 8;
+constexpr int16_t kDocumentType = 10;
+constexpr int16_t kNotation = 12;
+
+}  // namespace
+
+// ------------------------------------------------------------ helpers
+
+bool NodeListView::OpenEditorOnNewRow(ListItem row)
+{
+    if (!row)
+        return false;
+    OpenEditorOnItem(row);
+    return !txtListView->isHidden();
+}
+
+void NodeListView::NameInTree(const QString& i_sKey)
+{
+    TreeNode node = m_form.tvXML.Find(i_sKey);
+    if (!node || !node.Text().isEmpty())
+        return;
+    m_form.tvXML.SetSelectedItem(node);
+    m_form.EditTreeNode();
+}
+
+// ------------------------------------------------------------ new nodes
+
+void NodeListView::AddNewListViewCommentNode(bool i_bIsSilent, const QString& i_sValue)
+{
+    try {
+        ListControl& list = *ListView1;
+        TreeStore& tree = m_form.tvXML;
+        OneRegeneration once(m_form);
+        ListItem item = list.SelectedItem();
+        if (!item) {
+            // An empty list: the comment goes after the node shown, which
+            // the tree and the list then show.
+            if (list.Count() == 0) {
+                m_form.AddNewTreeCommentNode(i_bIsSilent, i_sValue);
+                return;
+            }
+            item = list.Item(1);
+            list.SetSelectedItem(item);
+        }
+        QString backKey;
+        QString newKey;
+        switch (item.SmallIcon()) {
+        case kElement:
+        case kComment:
+        case kInstruction:
+        case kText: {
+            // Directly after the row's node.
+            const TreeNode node = tree.Item(item.Key());
+            tree.SetSelectedItem(node);
+            backKey = node.Parent().Key();
+            newKey = m_form.AddNewTreeCommentNode(true, i_sValue);
+            break;
+        }
+        case kAttribute:
+            // The element's last child.
+            backKey = item.Tag();
+            tree.SetSelectedItem(tree.Item(backKey));
+            newKey = m_form.AddNewTreeCommentSubNode(i_sValue);
+            break;
+        default:
+            if (gbDebug)
+                MsgBox(m_form.ClassName() + QStringLiteral(".AddNewListViewCommentNode error 1!"), vbOKOnly);
+            return;
+        }
+        tree.SetSelectedItem(tree.Item(backKey));
+        m_form.DoTree();
+        once.Finish();
+        if (!i_bIsSilent && !newKey.isEmpty())
+            OpenEditorOnNewRow(FindListNodeCommentItemByKey(&list, newKey));
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral(".AddNewListViewCommentNode"));
+    }
+}
+
+void NodeListView::AddNewListViewNodeText(bool i_bIsSilent, const QString&)
+{
+    try {
+        ListControl& list = *ListView1;
+        TreeStore& tree = m_form.tvXML;
+        const TreeNode shown = tree.SelectedItem();
+        if (!shown)
+            return;
+        if (!m_form.IsSchemaWindow() && IsTreeRoot(shown))
+            return;
+        const int16_t type = GetKeyType(shown);
+        if (type == kComment || type == kText)
+            return;
+        ListItem item = list.SelectedItem();
+        bool lastChild = false;
+        if (!item) {
+            if (list.Count() == 0) {
+                lastChild = true;
+            } else {
+                item = list.Item(1);
+                list.SetSelectedItem(item);
+            }
+        }
+        if (!lastChild) {
+            if (item.SmallIcon() == kInstruction) {
+                if (gbDebug)
+                    MsgBox(m_form.ClassName() + QStringLiteral(".AddNewListViewNodeText error 1!"), vbOKOnly);
+                return;
+            }
+            if (type != kElement)
+                return;
+            lastChild = item.SmallIcon() == kAttribute;
+        }
+        OneRegeneration once(m_form);
+        if (lastChild) {
+            // The shown node's last child, the editor opened on its row.
+            m_form.AddNewTreeNodeText(false, true, QString());
+            return;
+        }
+        // Directly after the row's node.
+        const QString shownKey = shown.Key();
+        tree.SetSelectedItem(tree.Item(item.Key()));
+        const QString newKey = m_form.AddNewTreeNodeText(true, false, QString());
+        tree.SetSelectedItem(tree.Item(shownKey));
+        m_form.mbTreeChanged = true;
+        m_form.DoTree();
+        once.Finish();
+        if (!i_bIsSilent && !newKey.isEmpty())
+            OpenEditorOnNewRow(FindListNodeTextItemByKey(&list, newKey));
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral(".AddNewListViewNodeText"));
+    }
+}
+
+void NodeListView::AddNewListViewChildNode(const QString& i_sNodeName, const QString&)
+{
+    try {
+        const ListItem item = ListView1->SelectedItem();
+        if (!item || item.SmallIcon() != kElement)
+            return;
+        m_form.tvXML.SetSelectedItem(m_form.tvXML.Item(item.Key()));
+        // The new element is the tree's selection; without a name it is named
+        // in the tree. The list follows at the next refresh.
+        if (!m_form.IsSchemaWindow())
+            m_form.AddNewTreeSubNode(false, QString(), QString());
+        else
+            m_form.AddNewTreeSubNode(!i_sNodeName.isEmpty(), i_sNodeName, QString());
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral(".AddNewListViewChildNode"));
+    }
+}
+
+void NodeListView::AddNewListViewNode(const QString& i_sNodeName, const QString& i_sValue)
+{
+    try {
+        ListControl& list = *ListView1;
+        TreeStore& tree = m_form.tvXML;
+        const TreeNode selected = tree.SelectedItem();
+        if (!selected)
+            throw AppError::FromNumber(ErrNo::ObjectNotSet);
+        OneRegeneration once(m_form);
+        // An empty document: its element, named in the tree.
+        if (list.Count() == 0 && IsTreeRoot(selected)) {
+            NameInTree(m_form.AddNewTreeSubNode(true, i_sNodeName, i_sValue));
+            return;
+        }
+        const int16_t type = GetKeyType(selected);
+        if (list.Count() > 0 && (type == kInstruction || type == kComment || type == kText))
+            return;
+        const QString shownKey = GetCurrentListViewKey(false);
+        const TreeNode shown = tree.Item(shownKey);
+        tree.SetSelectedItem(shown);
+        QString newKey;
+        const auto after = [&](const ListItem& row, bool before) {
+            tree.SetSelectedItem(tree.Item(row.Key()));
+            newKey = m_form.AddNewTreeNode(true, before);
+        };
+        if (list.Count() == 0) {
+            newKey = m_form.AddNewTreeSubNode(true, i_sNodeName, i_sValue);
+        } else {
+            ListItem item = list.SelectedItem();
+            if (!item) {
+                item = list.Item(1);
+                list.SetSelectedItem(item);
+            }
+            switch (item.SmallIcon()) {
+            case kElement:
+            case kComment:
+                after(item, false);
+                break;
+            case kText:
+                after(item, true);
+                break;
+            case kAttribute:
+                // After the last child row; the only child when there is none.
+                if (const ListItem last = GetAnyNonAttibuteItemAtListView())
+                    after(last, false);
+                else
+                    newKey = m_form.AddNewTreeSubNode(true, i_sNodeName, i_sValue);
+                break;
+            default:
+                break;
+            }
+        }
+        const TreeNode added = newKey.isEmpty() ? TreeNode() : tree.Find(newKey);
+        // An element that went elsewhere (a child of the row's node, after
+        // the single-root question) is named in the tree before the text
+        // is written: it is no row of this list.
+        if (added && added.Parent() != shown) {
+            NameInTree(newKey);
+            return;
+        }
+        tree.SetSelectedItem(shown);
+        m_form.DoTree();
+        once.Finish();
+        if (!added)
+            return;
+        // The list takes the focus before the label edit does: the tree
+        // losing it would fill the list anew and close the edit.
+        TakeFocus();
+        // The rows of the document's top level are not renamed in the list.
+        const ListItem row = FindListNodeElementItemByKey(&list, newKey);
+        if (!row || IsTreeRoot(shown)) {
+            NameInTree(newKey);
+            return;
+        }
+        ::ClearListViewSelected(list);
+        list.SetSelectedItem(row);
+        row.EnsureVisible();
+        list.StartLabelEdit();
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral(".AddNewListViewNode"));
+    }
+}
+
+ListItem NodeListView::GetAnyNonAttibuteItemAtListView()
+{
+    try {
+        // The last row that is no attribute: the first one from the end.
+        const ListControl& list = *ListView1;
+        for (int i = list.Count(); i >= 1; --i) {
+            const ListItem row = list.Item(i);
+            if (row.SmallIcon() != kAttribute)
+                return row;
+        }
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral(".GetAnyNonAttibuteItemAtListView"));
+    }
+    return {};
+}
+
+// ------------------------------------------------------------ delete
+
+QString NodeListView::DeleteListRow(ListItem row, QStringList* io_sOwners)
+{
+    ListControl& list = *ListView1;
+    TreeStore& tree = m_form.tvXML;
+    switch (row.SmallIcon()) {
+    case kAttribute: {
+        const QString owner = row.Tag().isEmpty() ? list.Tag : row.Tag();
+        list.Remove(row.Index());
+        if (!io_sOwners)
+            tree.Item(owner).SetTag(GetAttrsFromListViewAllItems());
+        else if (!io_sOwners->contains(owner))
+            io_sOwners->append(owner);
+        return {};
+    }
+    // Their text is their declaration: it is changed in the text.
+    case kDocumentType:
+        return QStringLiteral("The document type was not deleted: it is changed in the text.");
+    case kNotation:
+        return QStringLiteral("The notation was not deleted: it is changed in the text.");
+    default:
+        // The row's node with everything below it.
+        if (const TreeNode node = tree.Find(row.Key()); node && !IsTreeRoot(node)) {
+            tree.Remove(node);
+            m_form.mbTreeChanged = true;
+        }
+        list.Remove(row.Index());
+        return {};
+    }
+}
+
+void NodeListView::DeleteListViewItems()
+{
+    try {
+        ListControl& list = *ListView1;
+        if (list.Count() == 0)
+            return;
+        // With the editor open, Delete empties it.
+        if (EditorOpen() && !txtListView->isHidden()) {
+            txtListView->selectAll();
+            txtListView->SetSelText(QString());
+            return;
+        }
+        const QList<ListItem> rows = list.SelectedItems();
+        if (rows.isEmpty())
+            return;
+        TreeStore& tree = m_form.tvXML;
+        const TreeNode shown = tree.SelectedItem();
+        const QString shownKey = shown ? shown.Key() : QString();
+        const QString parentKey = shown && shown.Parent() ? shown.Parent().Key() : QString();
+        OneRegeneration once(m_form);
+        // Many rows reach the list's views as one change; the elements whose
+        // attribute rows went are written once, from the rows left.
+        QStringList owners;
+        QString kept;
+        const bool batch = rows.size() > 1;
+        if (batch)
+            list.BeginUpdate();
+        for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
+            try {
+                if (it->Exists())
+                    if (const QString why = DeleteListRow(*it, &owners); !why.isEmpty())
+                        kept = why;
+            } catch (...) {
+                ReportCurrentError(m_form.ClassName() + QStringLiteral(".DeleteListViewSelectedItem"));
+            }
+        }
+        if (batch)
+            list.EndUpdate();
+        for (const QString& owner : owners)
+            if (TreeNode element = tree.Find(owner))
+                element.SetTag(GetAttrsFromListViewAllItems());
+        m_form.RegenerateText();
+        once.Finish();
+        // The node shown went with its own row: the list shows its parent.
+        if (!shownKey.isEmpty() && !tree.Find(shownKey)) {
+            if (const TreeNode parent = tree.Find(parentKey))
+                tree.SetSelectedItem(parent);
+            m_form.DoTree();
+        }
+        // Said once the text is written, which clears the status bar.
+        if (!kept.isEmpty())
+            StatusBar1().SetPanelText(1, kept);
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral(".DeleteListViewItems"));
+    }
+}
+
+void NodeListView::DeleteListViewSelectedItem()
+{
+    try {
+        if (EditorOpen() && !txtListView->isHidden()) {
+            if (!txtListView->textCursor().hasSelection())
+                txtListView->selectAll();
+            txtListView->SetSelText(QString());
+            return;
+        }
+        const ListItem row = ListView1->SelectedItem();
+        if (!row)
+            return;
+        OneRegeneration once(m_form);
+        const QString kept = DeleteListRow(row, nullptr);
+        m_form.RegenerateText();
+        once.Finish();
+        if (!kept.isEmpty())
+            StatusBar1().SetPanelText(1, kept);
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral(".DeleteListViewSelectedItem"));
+    }
+}
+
+// ------------------------------------------------------------ move
+
+QString NodeListView::GetChangedAttrsByIndexFromListViewAllItems(ListControl* i_oListView, int i_iIndex, bool i_bUp)
+{
+    QString result;
+    try {
+        const ListControl& list = i_oListView ? *i_oListView : *ListView1;
+        const int count = list.Count();
+        const int upper = i_bUp ? i_iIndex - 1 : i_iIndex;
+        for (int k = 1; k <= count; ++k) {
+            const ListItem row = list.Item(k);
+            if (row.SmallIcon() != kAttribute)
+                continue;
+            if (k == upper && k < count) {
+                AppendAttributePair(result, list.Item(k + 1));
+                AppendAttributePair(result, row);
+                ++k;
+            } else {
+                AppendAttributePair(result, row);
+            }
+        }
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral(".GetChangedAttrsByIndexFromListViewAllItems"));
+        return QString();
+    }
+    return result;
+}
+
+void NodeListView::MoveUpDownOneAttributeItemAtListView(ListItem row, bool i_bUp)
+{
+    ListControl& list = *ListView1;
+    const int i = row.Index();
+    const int count = list.Count();
+    if (i_bUp) {
+        if (i == 1 || list.Item(i - 1).SmallIcon() != kAttribute)
+            return;
+    } else {
+        if (i == count)
+            return;
+        if (list.Item(i + 1).SmallIcon() != kAttribute) {
+            ReportError(AppError(ErrNo::InvalidProcedureCall,
+                                 QStringLiteral("MoveUpDownOneAttributeItemAtListView. Never should be here! ")),
+                        m_form.ClassName() + QStringLiteral(".MoveUpDownOneAttributeItemAtListView"));
+            return;
+        }
+    }
+    const QString owner = row.Tag();
+    const QString name = row.Text();
+    OneRegeneration once(m_form);
+    m_form.tvXML.Item(owner).SetTag(GetChangedAttrsByIndexFromListViewAllItems(&list, i, i_bUp));
+    // Both kinds write the text from the tree and fill the list anew.
+    m_form.mbTreeChanged = true;
+    m_form.DoTree();
+    once.Finish();
+    if (const ListItem again = FindAttributeAtListView(name)) {
+        ::ClearListViewSelected(list);
+        list.SetSelectedItem(again);
+    }
+}
+
+TreeNode NodeListView::MoveUpDownOneNodeItemAtListView(ListItem row, bool i_bUp)
+{
+    TreeStore& tree = m_form.tvXML;
+    const TreeNode node = tree.Item(row.Key());
+    // An instruction and the document type keep their place at the head of
+    // their siblings.
+    if (i_bUp) {
+        const TreeNode previous = node.Previous();
+        if (!previous || DocWindow::KeepsItsPlace(previous))
+            return {};
+    } else if (!node.Next() || DocWindow::KeepsItsPlace(node)) {
+        return {};
+    }
+    const TreeNode copy = m_form.PasteNodetoNodeBeforeOrAfter(node, tree, i_bUp);
+    if (copy)
+        m_form.DeleteTreeNode(node);
+    return copy;
+}
+
+void NodeListView::MoveUpDownOneItemAtListView(bool i_bUp)
+{
+    const QString where = m_form.ClassName() + QStringLiteral(".MoveUpDownOneItemAtListView");
+    try {
+        ListControl& list = *ListView1;
+        TreeStore& tree = m_form.tvXML;
+        const ListItem row = CommitAndKeepSelection();
+        if (!row)
+            return;
+        const TreeNode shown = tree.SelectedItem();
+        const QString shownKey = shown ? shown.Key() : QString();
+        const int16_t kind = row.SmallIcon();
+        if (kind == kInstruction && !i_bUp)
+            return;
+        if (kind == kAttribute) {
+            MoveUpDownOneAttributeItemAtListView(row, i_bUp);
+            return;
+        }
+        OneRegeneration once(m_form);
+        const TreeNode moved = MoveUpDownOneNodeItemAtListView(row, i_bUp);
+        if (!moved)
+            return;
+        const QString movedKey = moved.Key();
+        if (row.Exists())
+            list.Remove(row.Index());
+        // The node shown again; when it was the moved node itself (the list
+        // showed its own row), its copy.
+        const TreeNode again = tree.Find(shownKey);
+        tree.SetSelectedItem(again ? again : moved);
+        m_form.mbTreeChanged = true;
+        m_form.DoTree();
+        once.Finish();
+        if (const ListItem movedRow = list.Find(movedKey)) {
+            ::ClearListViewSelected(list);
+            list.SetSelectedItem(movedRow);
+        }
+    } catch (...) {
+        ReportCurrentError(where);
+    }
+}
+
+// ------------------------------------------------------------ select all
+
+void NodeListView::SelectAllAtListView()
+{
+    try {
+        if (ListView1->Count() > 0)
+            ListView1->SelectAll();
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral(".SelectAllAtListView"));
+    }
+}

@@ -1,0 +1,428 @@
+// Renaming in the list: the label edit of a row's name written into the tree
+// (an element's caption, an attribute's name in its element's attribute
+// string), the commands that start an edit from a menu, the writer of an
+// element's attributes from the rows, the searches over the rows, and the
+// new attribute row.
+
+#include "listview/listview.h"
+
+#include "core/errorreporter.h"
+#include "core/globals.h"
+#include "core/nodekeys.h"
+#include "core/xmlparse.h"
+#include "docwindow/docwindow.h"
+#include "docwindow/frmxmledit.h"
+#include "listview/listeditors.h"
+#include "listview/listplacement.h"
+#include "platform/error.h"
+#include "platform/interaction.h"
+#include "platform/text.h"
+#include "platform/twipgeometry.h"
+#include "platform/units.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace {
+
+constexpr int16_t kElement = 1;
+constexpr int16_t kAttribute = 2;
+constexpr int16_t kText = 3;
+constexpr int16_t kComment = 8;
+
+// The first row of the kind, in list order, that `matches`.
+template <class Match>
+ListItem FirstRow(const ListControl& list, int16_t kind, Match&& matches)
+{
+    const int count = list.Count();
+    for (int i = 1; i <= count; ++i) {
+        const ListItem row = list.Item(i);
+        if (row.SmallIcon() == kind && matches(row))
+            return row;
+    }
+    return {};
+}
+
+// The row with exactly this key when it is of the kind (keys are unique).
+ListItem RowByKey(const ListControl& list, int16_t kind, const QString& key)
+{
+    const ListItem row = list.Find(key);
+    return row && row.SmallIcon() == kind ? row : ListItem();
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ the label edit
+
+void NodeListView::ListView1_BeforeLabelEdit(int16_t& Cancel)
+{
+    try {
+        m_labelItem = {};
+        m_labelElementKey.clear();
+        const ListItem item = ListView1->SelectedItem();
+        if (!item) {
+            Cancel = 1;
+            return;
+        }
+        const int16_t kind = item.SmallIcon();
+        // A compositor's name is chosen from the compositors.
+        if (kind == kElement && m_form.IsSchemaWindow() &&
+            static_cast<frmSXMLEdit&>(m_form).IsSpecialNodeByName(item.Text())) {
+            Cancel = 1;
+            if (m_form.RefuseTreeEdit())
+                return;
+            ListComboBox& combo = *cmbLVSAC;
+            const QString prefix = m_form.GetmsPrefix();
+            if (!prefix.isEmpty() && combo.currentIndex() >= 0 && !combo.currentText().contains(QLatin1Char(':')))
+                for (int i = 0; i < combo.count(); ++i)
+                    combo.setItemText(i, prefix + QLatin1Char(':') + combo.itemText(i));
+            combo.SetText(item.Text());
+            const ListRect rect = GetItemRect(*ListView1, item.Index() - 1, lvirLabel);
+            SetTwLeft(&combo, rect.Left * TwipsPerPixelX());
+            SetTwTop(&combo, item.Top());
+            SetTwWidth(&combo, item.Width());
+            combo.raise();
+            combo.show();
+            combo.setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        // Only an element's or an attribute's name is a name the tree holds;
+        // the rows of the document's top level are not renamed here.
+        if (kind != kElement && kind != kAttribute) {
+            Cancel = 1;
+            return;
+        }
+        if (IsTreeRoot(m_form.tvXML.SelectedItem())) {
+            Cancel = 1;
+            return;
+        }
+        if (m_form.RefuseTreeEdit()) {
+            Cancel = 1;
+            return;
+        }
+        m_labelItem = item;
+        if (kind == kElement)
+            m_labelElementKey = item.Key();
+    } catch (...) {
+        Cancel = 1;
+        ReportCurrentError(m_form.ClassName() + QStringLiteral(".ListView1_BeforeLabelEdit"));
+    }
+}
+
+void NodeListView::ListView1_AfterLabelEdit(int16_t& Cancel, QString& NewString)
+{
+    TreeStore& tree = m_form.tvXML;
+    QString ownerKey;
+    ListItem item;
+    try {
+        ownerKey = GetCurrentListViewKey(false);
+        item = m_labelItem.Exists() ? m_labelItem : ListView1->SelectedItem();
+        if (!item || IsTreeRoot(tree.Find(ownerKey))) {
+            Cancel = 1;
+            return;
+        }
+        const int16_t kind = item.SmallIcon();
+        if (kind == kElement) {
+            if (NewString == item.Text())
+                return;
+            if (!ValidateNodeName(NewString)) {
+                Cancel = 1;
+                return;
+            }
+            TreeNode node = tree.Item(item.Key());
+            // A prefix must be declared where the element stands.
+            const CheckVerdict v = CheckElementInPlace(NewString, node.Tag(), m_form.PlaceUnder(node.Parent()),
+                                                       QStringLiteral("This is not a valid node name"));
+            if (!v.Passed()) {
+                MsgBox(v.text, vbCritical | vbOKOnly, v.title);
+                Cancel = 1;
+                return;
+            }
+            node.SetText(NewString);
+            m_form.RegenerateText();
+        } else if (kind == kAttribute) {
+            if (NewString == item.Text())
+                return;
+            const QString elementKey = item.Tag().isEmpty() ? ownerKey : item.Tag();
+            const TreeNode element = tree.Item(elementKey);
+            // An empty name is refused without a word.
+            if (Trim(NewString).isEmpty() || !ValidateNodeAttributeName(NewString, element.Text())) {
+                Cancel = 1;
+                return;
+            }
+            if (HaveSameNameAttributeAtListView(NewString)) {
+                MsgBox(QStringLiteral("There already have a same name attribute!"), vbOKOnly);
+                Cancel = 1;
+                // A new attribute that was never named goes, once its label
+                // edit has closed.
+                if (item.Text().isEmpty()) {
+                    QTimer::singleShot(0, ListView1, [this, key = item.Key()] {
+                        if (const ListItem unnamed = ListView1->Find(key); unnamed && unnamed.Text().isEmpty()) {
+                            ListView1->SetSelectedItem(unnamed);
+                            DeleteListViewSelectedItem();
+                        }
+                    });
+                }
+                return;
+            }
+            // Where the element stands: prefixes declared, no attribute twice.
+            const QString oldName = item.Text();
+            ListItem(item).SetText(NewString);
+            const QString attrs = GetAttrsFromListViewAllItems();
+            ListItem(item).SetText(oldName);
+            const CheckVerdict v =
+                CheckElementInPlace(element.Text(), attrs, m_form.PlaceUnder(element.Parent()),
+                                    QStringLiteral("This is not a validate attribute name"));
+            if (!v.Passed()) {
+                MsgBox(v.text, vbCritical | vbOKOnly, v.title);
+                Cancel = 1;
+                return;
+            }
+            // From here on a failing step is reported and the next one runs:
+            // the row may keep its old key, the name still goes into the tree.
+            const QString where = m_form.ClassName() + QStringLiteral(".ListView1_AfterLabelEdit key issue.");
+            const auto step = [&](auto&& body) {
+                try {
+                    body();
+                } catch (...) {
+                    ReportCurrentError(where);
+                }
+            };
+            const QString key = item.Key();
+            step([&] { ListItem(item).SetKey(key.left(key.lastIndexOf(QLatin1Char('/')) + 1) + NewString); });
+            step([&] { ListItem(item).SetText(NewString); });
+            step([&] { UpdateAttributesChangeToTree(false, item); });
+            step([&] { m_form.RegenerateText(); });
+        } else {
+            Cancel = 1;
+            return;
+        }
+    } catch (...) {
+        Cancel = 1;
+        ReportCurrentError(m_form.ClassName() + QStringLiteral(".ListView1_AfterLabelEdit"));
+    }
+    try {
+        if (const TreeNode owner = tree.Find(ownerKey); owner && !owner.Selected())
+            tree.SetSelectedItem(owner);
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral(".ListView1_AfterLabelEdit"));
+    }
+}
+
+void NodeListView::LabelEditClosed()
+{
+    try {
+        const ListItem item = m_labelItem;
+        const QString key = m_labelElementKey;
+        m_labelItem = {};
+        m_labelElementKey.clear();
+        if (key.isEmpty())
+            return;
+        // However the edit ended (the list may even have been filled anew), a
+        // new element does not stay without a name: its text "<></>" would
+        // not parse.
+        TreeNode node = m_form.tvXML.Find(key);
+        if (!node || !node.Text().isEmpty())
+            return;
+        const QString name = QStringLiteral("Unnamed");
+        node.SetText(name);
+        if (item.Exists())
+            ListItem(item).SetText(name);
+        m_form.RegenerateText();
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral(".ListView1_AfterLabelEdit"));
+    }
+}
+
+// ------------------------------------------------------------ the commands
+
+void NodeListView::TakeFocus()
+{
+    const QWidget* focused = QApplication::focusWidget();
+    if (focused != ListView1 && !ListView1->isAncestorOf(focused))
+        ListView1->setFocus(Qt::OtherFocusReason);
+}
+
+ListItem NodeListView::CommitAndKeepSelection()
+{
+    ListControl& list = *ListView1;
+    const ListItem selected = list.SelectedItem();
+    const bool open = !txtListView->isHidden() || (cmbValue && !cmbValue->isHidden()) ||
+                      (cmbLVSAC && !cmbLVSAC->isHidden());
+    if (!open)
+        return selected;
+    const QString key = selected ? selected.Key() : m_editKey;
+    CommitOpenEditors();
+    const ListItem again = key.isEmpty() ? ListItem() : list.Find(key);
+    if (again && !again.Selected()) {
+        ::ClearListViewSelected(list);
+        list.SetSelectedItem(again);
+    }
+    return again;
+}
+
+void NodeListView::EditListViewItemName()
+{
+    try {
+        if (!CommitAndKeepSelection())
+            return;
+        // The list takes the focus before the label edit does: the tree
+        // losing it may fill the list anew, which would close the edit.
+        TakeFocus();
+        if (ListView1->SelectedItem())
+            ListView1->StartLabelEdit();
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral(".EditListViewItemName"));
+    }
+}
+
+void NodeListView::EditListViewAttribute()
+{
+    try {
+        if (ListView1->View() != lvwReport)
+            return;
+        const ListItem item = CommitAndKeepSelection();
+        if (!item)
+            return;
+        OpenEditorOnItem(item);
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral(".EditListViewAttribute key issue."));
+    }
+}
+
+// ------------------------------------------------------------ the attributes written back
+
+void NodeListView::AppendAttributePair(QString& io_sAttrs, const ListItem& row) const
+{
+    const QString value = row.SubItem(1);
+    // The schema window's list shows every attribute its construct allows:
+    // one without a value is not the element's.
+    if (m_form.IsSchemaWindow() && value.isEmpty())
+        return;
+    // A row not named yet is no attribute of the element.
+    const QString name = Trim(row.Text());
+    if (name.isEmpty())
+        return;
+    // A value read from between single quotes may hold a double quote: it
+    // goes back between single quotes.
+    const QChar quote = value.contains(QLatin1Char('"')) ? QLatin1Char('\'') : QLatin1Char('"');
+    io_sAttrs += QLatin1Char(' ') + name + QLatin1Char('=') + quote + value + quote;
+}
+
+QString NodeListView::GetAttrsFromListViewAllItems(ListControl* i_oList)
+{
+    QString result;
+    try {
+        ListControl& list = i_oList ? *i_oList : *ListView1;
+        const int count = list.Count();
+        for (int i = 1; i <= count; ++i) {
+            const ListItem item = list.Item(i);
+            if (item.SmallIcon() == kAttribute)
+                AppendAttributePair(result, item);
+        }
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral("@GetAttrsFromListViewAllItems"));
+        return QString();
+    }
+    return result;
+}
+
+void NodeListView::UpdateAttributesChangeToTree(bool i_bForce, ListItem row)
+{
+    try {
+        const ListItem selected = row ? row : ListView1->SelectedItem();
+        if (!selected)
+            throw AppError::FromNumber(ErrNo::ObjectNotSet);
+        if (selected.SmallIcon() != kAttribute && !i_bForce)
+            return;
+        const QString attrs = GetAttrsFromListViewAllItems();
+        if (!selected.Tag().isEmpty())
+            m_form.tvXML.Item(selected.Tag()).SetTag(attrs);
+        else if (i_bForce)
+            m_form.tvXML.SelectedItem().SetTag(attrs);
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral(".UpdateAttributesChangeToTree"));
+    }
+}
+
+// ------------------------------------------------------------ the searches
+
+ListItem NodeListView::FindAnyAttributeItem(ListControl* i_oListView, const QString& i_sKey)
+{
+    return FirstRow(i_oListView ? *i_oListView : *ListView1, kAttribute,
+                    [&](const ListItem& row) { return row.Tag() == i_sKey; });
+}
+
+ListItem NodeListView::FindListNodeElementItemByKey(ListControl* i_oListView, const QString& i_sKey)
+{
+    return RowByKey(i_oListView ? *i_oListView : *ListView1, kElement, i_sKey);
+}
+
+ListItem NodeListView::FindListNodeTextItemByKey(ListControl* i_oListView, const QString& i_sKey)
+{
+    return RowByKey(i_oListView ? *i_oListView : *ListView1, kText, i_sKey);
+}
+
+ListItem NodeListView::FindListNodeCommentItemByKey(ListControl* i_oListView, const QString& i_sKey)
+{
+    return RowByKey(i_oListView ? *i_oListView : *ListView1, kComment, i_sKey);
+}
+
+ListItem NodeListView::FindNodeTextItem(ListControl* i_oListView)
+{
+    const ListControl& list = i_oListView ? *i_oListView : *ListView1;
+    if (list.Count() == 0)
+        return {};
+    const ListItem last = list.Item(list.Count());
+    return last.SmallIcon() == kText ? last : ListItem();
+}
+
+ListItem NodeListView::FindAttributeAtListView(const QString& i_sName, ListControl* i_oListView)
+{
+    return FirstRow(i_oListView ? *i_oListView : *ListView1, kAttribute,
+                    [&](const ListItem& row) { return row.Text() == i_sName; });
+}
+
+bool NodeListView::HaveSameNameAttributeAtListView(const QString& i_sName, ListControl* i_oListView)
+{
+    return bool(FindAttributeAtListView(i_sName, i_oListView));
+}
+
+// ------------------------------------------------------------ a new attribute
+
+void NodeListView::AddNewListViewAttribute(bool i_bSilent, const QString& i_sName, const QString& i_sValue)
+{
+    try {
+        ListControl& list = *ListView1;
+        const TreeNode selected = m_form.tvXML.SelectedItem();
+        // Only an element has attributes (the root, a text, a comment, an
+        // instruction, a CDATA section or a document type has none).
+        if (!selected || IsTreeRoot(selected) || GetKeyType(selected) != kElement)
+            return;
+        const QString owner = GetCurrentListViewKey(false);
+        // The list takes the focus first: the tree losing it may fill the
+        // list anew. The rows written back are the element's own.
+        if (!i_bSilent)
+            TakeFocus();
+        if (list.Tag != owner)
+            ShowListView();
+        const QString key = owner + QLatin1Char('/') + QString::number(++m_newAttributeCounter);
+        if (HaveSameNameAttributeAtListView(i_sName)) {
+            MsgBox(QStringLiteral("Can not set same attribute name at XML attribute list!"), vbOKOnly);
+            return;
+        }
+        ::ClearListViewSelected(list);
+        ListItem item = list.Add(0, key, i_sName, 0, kAttribute);
+        item.SetSubItem(1, i_sValue);
+        item.SetTag(owner);
+        list.SetSelectedItem(item);
+        if (!i_bSilent) {
+            item.EnsureVisible();
+            list.StartLabelEdit();
+        }
+        if (!Trim(i_sName).isEmpty())
+            m_form.RegenerateText();
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral(".AddNewListViewAttribute key issue."));
+    }
+}

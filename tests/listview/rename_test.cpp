@@ -1,0 +1,309 @@
+// Renaming in the list: a row's label edit checked and written into the tree
+// and the text, or refused with the old label back; the new attribute row
+// named by its label edit; the searches over the rows; Edit Value; the schema
+// window's compositor combo.
+
+#include "listtest.h"
+
+#include "support/testsupport.h"
+
+#include "platform/statusbar.h"
+#include "platform/textpane.h"
+#include "platform/twipgeometry.h"
+#include "platform/units.h"
+
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string S(const QString& text) { return text.toStdString(); }
+
+const char* const kDoc = "<r xmlns:p=\"urn:p\"><a x=\"1\" y=\"&amp;\"><b/><![CDATA[z]]></a></r>";
+
+const QString kNameRule = QStringLiteral("XML node name fomula");
+const QString kBadAttribute = QStringLiteral("This is not a validate attribute name");
+const QString kBadPlace = QStringLiteral("This is not a valid node name");
+const QString kDuplicate = QStringLiteral("There already have a same name attribute!");
+
+}  // namespace
+
+TEST(ListRename, ARenameIsCheckedThenWrittenOrRefusedWithTheOldLabel)
+{
+    struct Case {
+        const char* name;
+        const char* row;
+        const char* typed;
+        QString message;     // the title of the box, or its text when it has none; "" none
+        const char* label;   // the row's label afterwards
+        const char* text;    // found in the text afterwards
+        bool writes;         // one undo step
+    };
+    const Case cases[] = {
+        {"the same name", "b", "b", {}, "b", "<b></b>", false},
+        {"another letter case", "b", "B", {}, "B", "<B></B>", true},
+        {"a declared prefix", "b", "p:b", {}, "p:b", "<p:b></p:b>", true},
+        {"a digit first", "b", "1b", kNameRule, "b", "<b></b>", false},
+        {"empty", "b", "", {}, "b", "<b></b>", false},
+        {"an undeclared prefix", "b", "q:b", kBadPlace, "b", "<b></b>", false},
+        {"an attribute", "x", "z", {}, "z", "<a  z=\"1\" y=\"&amp;\">", true},
+        {"an attribute to another's name", "x", "y", kDuplicate, "x", "<a x=\"1\" y=\"&amp;\">", false},
+        {"an attribute to a bad name", "x", "1x", kBadAttribute, "x", "<a x=\"1\" y=\"&amp;\">", false},
+        {"an attribute to an undeclared prefix", "x", "q:x", kBadAttribute, "x", "<a x=\"1\" y=\"&amp;\">", false},
+        {"an attribute emptied", "x", "", {}, "x", "<a x=\"1\" y=\"&amp;\">", false},
+    };
+    MainWindowHolder holder;
+    for (const bool schema : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(schema ? "schema window: " : "XML window: ") + c.name);
+            DocWindow* w = OpenTestWindow(schema, schema ? QStringLiteral("t.xsd") : QStringLiteral("t.xml"),
+                                          QString::fromUtf8(kDoc));
+            w->RegenerateText();
+            ShowInList(w, QStringLiteral("a"));
+            const QString elementKey = Node(*w, QStringLiteral("a")).Key();
+            const int steps = w->iUndoPointer;
+            Responder().prompts.clear();
+
+            ASSERT_TRUE(RenameRow(w, QString::fromLatin1(c.row), QString::fromUtf8(c.typed)));
+
+            const QList<Prompt> boxes = Responder().Messages();
+            ASSERT_EQ(boxes.size(), c.message.isEmpty() ? 0 : 1);
+            if (!boxes.isEmpty())
+                EXPECT_TRUE(boxes[0].title == c.message || boxes[0].text == c.message) << S(boxes[0].text);
+            const ListItem row = RowNamed(w, QString::fromUtf8(c.label));
+            ASSERT_TRUE(row) << c.label;
+            EXPECT_TRUE(w->rtxtXML->Text().contains(QString::fromUtf8(c.text))) << S(w->rtxtXML->Text());
+            EXPECT_EQ(w->iUndoPointer, steps + (c.writes ? 1 : 0));
+            // An attribute's key follows its name; an element's is its node's.
+            if (row.SmallIcon() == 2)
+                EXPECT_EQ(S(row.Key()), S(elementKey + QLatin1Char('/') + row.Text()));
+            else
+                EXPECT_EQ(w->tvXML.Item(row.Key()).Text(), row.Text());
+            // The tree keeps the list's node selected; the list keeps its rows.
+            EXPECT_EQ(w->tvXML.SelectedItem().Key(), elementKey);
+            EXPECT_EQ(w->listView->ItemCount(), 4);
+            CloseQuietly(*w);
+        }
+    }
+}
+
+TEST(ListRename, RowsWhoseLabelIsNoNameOfTheTreeDoNotOpenTheLabelEdit)
+{
+    MainWindowHolder holder;
+    DocWindow* w = OpenTestWindow(false, QStringLiteral("t.xml"),
+                                  QStringLiteral("<?xml version=\"1.0\"?><a x=\"1\"><![CDATA[z]]>t<!--c--><?p q?></a>"));
+    ShowInList(w, QStringLiteral("a"));
+    for (const char* row : {"#cdata-section", "Node Text", "#comment", "p"}) {
+        SCOPED_TRACE(row);
+        ASSERT_TRUE(RowNamed(w, QString::fromLatin1(row)));
+        EXPECT_FALSE(RenameRow(w, QString::fromLatin1(row), QStringLiteral("n")));
+    }
+    // The rows of the document's top level: a rename would not reach the tree.
+    ShowInList(w, QString());
+    EXPECT_FALSE(RenameRow(w, QStringLiteral("a"), QStringLiteral("n")));
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+}
+
+TEST(ListRename, ANewAttributeIsNamedByItsLabelEdit)
+{
+    MainWindowHolder holder;
+    for (const bool schema : {false, true}) {
+        SCOPED_TRACE(schema ? "schema window" : "XML window");
+        DocWindow* w = OpenTestWindow(schema, schema ? QStringLiteral("t.xsd") : QStringLiteral("t.xml"),
+                                      QString::fromUtf8(kDoc));
+        w->RegenerateText();
+        ShowInList(w, QStringLiteral("a"));
+        ListControl& list = *w->listView->ListView1;
+        const QString owner = Node(*w, QStringLiteral("a")).Key();
+
+        // Appended last, unnamed, selected, in label edit, keyed by the
+        // window's counter.
+        Responder().prompts.clear();
+        w->AddNewListViewAttribute();
+        ASSERT_EQ(list.Count(), 5);
+        const ListItem added = list.Item(5);
+        EXPECT_EQ(added.Key(), owner + QStringLiteral("/1"));
+        EXPECT_EQ(added.Text(), QString());
+        EXPECT_EQ(added.SmallIcon(), 2);
+        EXPECT_EQ(added.Tag(), owner);
+        EXPECT_EQ(list.SelectedItems(), QList<ListItem>{added});
+        ASSERT_TRUE(LabelEditor(w));
+        // A second one while the first has no name: refused, a number used.
+        w->AddNewListViewAttribute();
+        EXPECT_EQ(Responder().MessageTexts(),
+                  QStringList{QStringLiteral("Can not set same attribute name at XML attribute list!")});
+        EXPECT_EQ(list.Count(), 5);
+
+        // Named: the key follows; the XML window writes it with its empty
+        // value, the schema window only once it has a value.
+        ASSERT_TRUE(EndLabelEdit(w, QStringLiteral("lang")));
+        EXPECT_EQ(added.Key(), owner + QStringLiteral("/lang"));
+        EXPECT_EQ(added.Text(), QStringLiteral("lang"));
+        EXPECT_EQ(S(w->tvXML.Item(owner).Tag()), schema ? " x=\"1\" y=\"&amp;\"" : " x=\"1\" y=\"&amp;\" lang=\"\"");
+
+        // A new one given the name of another is removed after the message.
+        Responder().prompts.clear();
+        w->AddNewListViewAttribute();
+        EXPECT_EQ(list.Item(6).Key(), owner + QStringLiteral("/3"));
+        ASSERT_TRUE(EndLabelEdit(w, QStringLiteral("x")));
+        EXPECT_EQ(Responder().MessageTexts(), QStringList{kDuplicate});
+        EXPECT_EQ(list.Count(), 5);
+        EXPECT_EQ(S(w->tvXML.Item(owner).Tag()), schema ? " x=\"1\" y=\"&amp;\"" : " x=\"1\" y=\"&amp;\" lang=\"\"");
+
+        // An edit left without a name keeps the row unnamed; it is written
+        // nowhere, and a value given to another row leaves it out.
+        w->AddNewListViewAttribute();
+        ASSERT_TRUE(EndLabelEdit(w, QString()));
+        EXPECT_EQ(list.Item(6).Text(), QString());
+        OpenCell(w, QStringLiteral("x"), 1);
+        TypeOver(w->listView->txtListView, QStringLiteral("2"));
+        w->listView->txtListView_LostFocus();
+        EXPECT_TRUE(w->rtxtXML->Text().contains(schema ? QStringLiteral("<a  x=\"2\" y=\"&amp;\">")
+                                                       : QStringLiteral("<a  x=\"2\" y=\"&amp;\" lang=\"\">")))
+            << S(w->rtxtXML->Text());
+        CloseQuietly(*w);
+    }
+    // The counter is the window's own.
+    DocWindow* other = OpenTestWindow(false, QStringLiteral("u.xml"), QStringLiteral("<a/>"));
+    ShowInList(other, QStringLiteral("a"));
+    other->AddNewListViewAttribute(true);
+    EXPECT_EQ(other->listView->ListView1->Item(1).Key(), Node(*other, QStringLiteral("a")).Key() + QStringLiteral("/1"));
+    EXPECT_FALSE(LabelEditor(other));
+}
+
+TEST(ListRename, OnlyAnElementTakesANewAttribute)
+{
+    MainWindowHolder holder;
+    DocWindow* w = OpenTestWindow(false, QStringLiteral("t.xml"),
+                                  QStringLiteral("<?p q?><a>t<!--c--><![CDATA[d]]><b/><?i j?></a>"));
+    for (const char* node : {"", "p", "#comment", "#cdata-section", "i"}) {
+        SCOPED_TRACE(node);
+        ShowInList(w, QString::fromLatin1(node));
+        const int rows = w->listView->ItemCount();
+        w->AddNewListViewAttribute(true, QStringLiteral("n"), QStringLiteral("v"));
+        EXPECT_EQ(w->listView->ItemCount(), rows);
+    }
+    // An element whose last child is an instruction takes one.
+    ShowInList(w, QStringLiteral("a"));
+    w->AddNewListViewAttribute(true, QStringLiteral("n"), QStringLiteral("v"));
+    const ListItem last = w->listView->ListView1->Item(w->listView->ItemCount());
+    EXPECT_EQ(last.Text(), QStringLiteral("n"));
+    EXPECT_EQ(last.SubItem(1), QStringLiteral("v"));
+    EXPECT_FALSE(LabelEditor(w));
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+}
+
+TEST(ListRename, TheSchemaWindowsAllowedAttributesAreTakenNames)
+{
+    MainWindowHolder holder;
+    DocWindow* s = OpenTestWindow(true, QStringLiteral("t.xsd"),
+                                  QStringLiteral("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
+                                                 "<xs:element name=\"e\" type=\"xs:string\"/></xs:schema>"));
+    ShowInList(s, QStringLiteral("xs:element"));
+    ASSERT_TRUE(RowNamed(s, QStringLiteral("nillable")));
+    // Renamed to an allowed attribute the element lacks: its empty row has
+    // the name.
+    ASSERT_TRUE(RenameRow(s, QStringLiteral("type"), QStringLiteral("nillable")));
+    EXPECT_EQ(Responder().MessageTexts(), QStringList{kDuplicate});
+    EXPECT_TRUE(RowNamed(s, QStringLiteral("type")));
+    // So is a pasted attribute of that name.
+    Responder().prompts.clear();
+    const int rows = s->listView->ItemCount();
+    s->AddNewListViewAttribute(true, QStringLiteral("nillable"), QStringLiteral("true"));
+    EXPECT_EQ(Responder().MessageTexts(),
+              QStringList{QStringLiteral("Can not set same attribute name at XML attribute list!")});
+    EXPECT_EQ(s->listView->ItemCount(), rows);
+}
+
+TEST(ListRename, TheSearchesFindOnlyRowsOfTheirKindByExactNames)
+{
+    MainWindowHolder holder;
+    DocWindow* w = OpenTestWindow(false, QStringLiteral("t.xml"),
+                                  QStringLiteral("<r><a Id=\"1\" id=\"2\"><b/>t<!--c--></a><d/></r>"));
+    NodeListView& lv = *w->listView;
+    ShowInList(w, QStringLiteral("a"));
+    const QString a = Node(*w, QStringLiteral("a")).Key();
+    const QString b = Node(*w, QStringLiteral("b")).Key();
+    const QString t = RowNamed(w, QStringLiteral("Node Text")).Key();
+    const QString c = Node(*w, QStringLiteral("#comment")).Key();
+    EXPECT_EQ(lv.FindAttributeAtListView(QStringLiteral("id")).SubItem(1), QStringLiteral("2"));
+    EXPECT_FALSE(lv.FindAttributeAtListView(QStringLiteral("ID")));
+    EXPECT_FALSE(lv.HaveSameNameAttributeAtListView(QStringLiteral("b")));  // an element's name
+    EXPECT_EQ(lv.FindAnyAttributeItem(nullptr, a).Text(), QStringLiteral("Id"));
+    EXPECT_EQ(lv.FindListNodeElementItemByKey(nullptr, b).Text(), QStringLiteral("b"));
+    EXPECT_FALSE(lv.FindListNodeElementItemByKey(nullptr, c));
+    EXPECT_EQ(lv.FindListNodeCommentItemByKey(nullptr, c).Key(), c);
+    EXPECT_FALSE(lv.FindListNodeCommentItemByKey(nullptr, t));
+    EXPECT_EQ(lv.FindListNodeTextItemByKey(nullptr, t).Key(), t);
+    EXPECT_FALSE(lv.FindNodeTextItem(nullptr));  // the last row is an attribute's
+    ShowInList(w, QStringLiteral("t"));
+    EXPECT_EQ(lv.FindNodeTextItem(nullptr).Key(), t);
+    EXPECT_EQ(lv.GetAnyNonAttibuteItemAtListView().Key(), t);
+    ShowInList(w, QStringLiteral("a"));
+    EXPECT_EQ(lv.GetAnyNonAttibuteItemAtListView().Key(), c);
+    ShowInList(w, QStringLiteral("d"));
+    EXPECT_FALSE(lv.GetAnyNonAttibuteItemAtListView());
+}
+
+TEST(ListRename, EditValueOpensTheValueEditorInTheReportViewOnly)
+{
+    MainWindowHolder holder;
+    DocWindow* w = OpenTestWindow(false, QStringLiteral("t.xml"), QString::fromUtf8(kDoc));
+    NodeListView& lv = *w->listView;
+    w->RegenerateText();
+    ShowInList(w, QStringLiteral("a"));
+    // An edit open on another row goes in first; the selected row's value
+    // is then edited.
+    OpenCell(w, QStringLiteral("x"), 1);
+    lv.txtListView->setFocus();
+    RunPending();
+    TypeOver(lv.txtListView, QStringLiteral("5"));
+    lv.ListView1->SetSelectedItem(RowNamed(w, QStringLiteral("x")));
+    w->EditListViewAttribute();
+    EXPECT_TRUE(w->rtxtXML->Text().contains(QStringLiteral("<a  x=\"5\"")));
+    ASSERT_FALSE(lv.txtListView->isHidden());
+    EXPECT_EQ(lv.txtListView->Text(), QStringLiteral("5"));
+    EXPECT_EQ(lv.txtListView->Tag, QStringLiteral("1"));
+    EXPECT_EQ(lv.moEditItem, RowNamed(w, QStringLiteral("x")));
+    lv.txtListView_LostFocus();
+
+    for (const int16_t view : {lvwIcon, lvwSmallIcon, lvwList}) {
+        lv.SetListViewStyle(view);
+        lv.ListView1->SetSelectedItem(RowNamed(w, QStringLiteral("y")));
+        w->EditListViewAttribute();
+        EXPECT_TRUE(lv.txtListView->isHidden()) << view;
+    }
+}
+
+TEST(ListRename, ACompositorsRowOffersTheCompositorCombo)
+{
+    MainWindowHolder holder;
+    auto* s = static_cast<frmSXMLEdit*>(OpenTestWindow(
+        true, QStringLiteral("t.xsd"),
+        QStringLiteral("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:complexType name=\"t\">"
+                       "<xs:choice/></xs:complexType></xs:schema>")));
+    NodeListView& lv = *s->listView;
+    ShowInList(s, QStringLiteral("xs:complexType"));
+    const ListItem row = RowNamed(s, QStringLiteral("xs:choice"));
+    EXPECT_FALSE(RenameRow(s, QStringLiteral("xs:choice"), QStringLiteral("n")));
+    ListComboBox& combo = *lv.cmbLVSAC;
+    ASSERT_FALSE(combo.isHidden());
+    EXPECT_EQ(combo.Text(), QStringLiteral("xs:choice"));
+    // The entries take the schema's prefix, once.
+    const QStringList entries = {QStringLiteral("xs:sequence"), QStringLiteral("xs:all"), QStringLiteral("xs:choice")};
+    for (int i = 0; i < combo.count(); ++i)
+        EXPECT_EQ(combo.itemText(i), entries[i]);
+    // Over the row's name.
+    const ListRect label = lv.ListView1->ItemRect(row.Index() - 1, lvirLabel);
+    EXPECT_NEAR(TwLeft(&combo), label.Left * TwipsPerPixelX(), TwipsPerPixelX());
+    EXPECT_NEAR(TwTop(&combo), row.Top(), TwipsPerPixelY());
+    EXPECT_NEAR(TwWidth(&combo), row.Width(), TwipsPerPixelX());
+    combo.setCurrentIndex(0);
+    lv.ListView1_Click();
+    EXPECT_TRUE(Node(*s, QStringLiteral("xs:sequence")));
+    EXPECT_TRUE(RowNamed(s, QStringLiteral("xs:sequence")));
+    ASSERT_FALSE(RenameRow(s, QStringLiteral("xs:sequence"), QStringLiteral("n")));
+    for (int i = 0; i < combo.count(); ++i)
+        EXPECT_EQ(combo.itemText(i), entries[i]);
+    lv.ListView1_Click();
+}
