@@ -17,9 +17,6 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
 
-    // The browser view's web engine shares its drawing contexts with the
-    // program's; this has to be said before the application exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillnode"));
     QApplication::setOrganizationName(QStringLiteral("Quillnode"));

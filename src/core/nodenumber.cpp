@@ -97,26 +97,36 @@ namespace {
 // document type's internal subset opens nothing, so the text's numbers keep
 // matching the tree's. Calls `opening(position)` (0-based) for each opening
 // within the first `end` characters; it returns false to stop the scan.
-template <class F, class G>
-void ScanOpenings(const QString& text, qsizetype end, F opening, G closing)
+// Every character the scan looks for is ASCII: it reads UTF-16 units or
+// UTF-8 bytes alike (positions are then the bytes').
+inline char16_t Unit(QChar c) { return c.unicode(); }
+inline char16_t Unit(char c) { return char16_t(uchar(c)); }
+
+template <class Ch, class F, class G>
+void ScanOpenings(const Ch* s, qsizetype n, qsizetype end, F opening, G closing)
 {
-    const QChar* s = text.constData();
-    const qsizetype n = text.size();
     auto startsAt = [&](qsizetype i, QLatin1String what) {
-        return QStringView(s + i, n - i).startsWith(what);
+        if (n - i < what.size())
+            return false;
+        for (qsizetype k = 0; k < what.size(); ++k)
+            if (Unit(s[i + k]) != char16_t(uchar(what[k].toLatin1())))
+                return false;
+        return true;
     };
     // The position just past `close` found from `from`, or n when it is missing.
     auto past = [&](qsizetype from, QLatin1String close) {
-        const qsizetype at = text.indexOf(close, from);
-        return at < 0 ? n : at + close.size();
+        for (qsizetype at = from; at + close.size() <= n; ++at)
+            if (startsAt(at, close))
+                return at + close.size();
+        return n;
     };
     for (qsizetype i = 0; i < end;) {
-        if (s[i] != QLatin1Char('<')) {
+        if (Unit(s[i]) != u'<') {
             ++i;
             continue;
         }
         // "</" opens nothing, when its "/" lies inside the counted characters.
-        if (i + 1 < end && s[i + 1] == QLatin1Char('/')) {
+        if (i + 1 < end && Unit(s[i + 1]) == u'/') {
             closing(i);
             i += 2;
             continue;
@@ -134,24 +144,24 @@ void ScanOpenings(const QString& text, qsizetype end, F opening, G closing)
             // subset, whose comments and instructions are passed over whole.
             qsizetype j = i + 9;
             int depth = 0;
-            QChar quote;
+            char16_t quote = 0;
             for (; j < n; ++j) {
-                const QChar c = s[j];
-                if (!quote.isNull()) {
+                const char16_t c = Unit(s[j]);
+                if (quote) {
                     if (c == quote)
-                        quote = QChar();
-                } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+                        quote = 0;
+                } else if (c == u'"' || c == u'\'') {
                     quote = c;
                 } else if (depth > 0 && startsAt(j, QLatin1String("<!--"))) {
                     j = past(j + 4, QLatin1String("-->")) - 1;
                 } else if (depth > 0 && startsAt(j, QLatin1String("<?"))) {
                     // An apostrophe in an instruction quotes nothing.
                     j = past(j + 2, QLatin1String("?>")) - 1;
-                } else if (c == QLatin1Char('[')) {
+                } else if (c == u'[') {
                     ++depth;
-                } else if (c == QLatin1Char(']')) {
+                } else if (c == u']') {
                     depth = std::max(0, depth - 1);
-                } else if (c == QLatin1Char('>') && depth == 0) {
+                } else if (c == u'>' && depth == 0) {
                     break;
                 }
             }
@@ -160,6 +170,12 @@ void ScanOpenings(const QString& text, qsizetype end, F opening, G closing)
             ++i;
         }
     }
+}
+
+template <class F, class G>
+void ScanOpenings(const QString& text, qsizetype end, F opening, G closing)
+{
+    ScanOpenings(text.constData(), text.size(), end, opening, closing);
 }
 
 template <class F>
@@ -228,20 +244,85 @@ void NodeNumberIndex::BuildText(const QString& text)
 
 int32_t NodeNumberIndex::NodeNumAt(const QString& text, int32_t position)
 {
+    return NodeNumAt(text.size(), [&text] { return text; }, position);
+}
+
+int32_t NodeNumberIndex::NodeNumAt(qsizetype size, const std::function<QString()>& text, int32_t position)
+{
     if (position < 0)
         return 0;
-    if (!m_textValid || m_textSize != text.size())
-        BuildText(text);
+    if (!m_textValid || m_textSize != size)
+        BuildText(text());
+    return Lookup(size, position);
+}
+
+int32_t NodeNumberIndex::NodeNumAtUtf8(qsizetype size, const std::function<QByteArray()>& utf8, int32_t position)
+{
+    if (position < 0)
+        return 0;
+    if (!m_textValid || m_textSize != size)
+        BuildUtf8(utf8(), size);
+    return Lookup(size, position);
+}
+
+int32_t NodeNumberIndex::TextPositionOfUtf8(qsizetype size, const std::function<QByteArray()>& utf8,
+                                            int32_t number)
+{
+    if (number <= 0)
+        return 0;
+    if (!m_textValid || m_textSize != size)
+        BuildUtf8(utf8(), size);
+    if (m_blank || std::size_t(number) > m_openings.size())
+        return 0;
+    return m_openings[std::size_t(number - 1)] + 1;
+}
+
+int32_t NodeNumberIndex::Lookup(qsizetype size, int32_t position) const
+{
     if (position == 0 || m_blank)
         return 0;
     // The openings before the position; a "</" whose "/" lies at the position
     // itself counts its "<" as an opening, as the count over the first
     // `position` characters does.
-    const int32_t p = int32_t(std::min<qsizetype>(position, text.size()));
+    const int32_t p = int32_t(std::min<qsizetype>(position, size));
     int32_t count = int32_t(std::lower_bound(m_openings.begin(), m_openings.end(), p) - m_openings.begin());
     if (std::binary_search(m_closings.begin(), m_closings.end(), p - 1))
         ++count;
     return count;
+}
+
+void NodeNumberIndex::BuildUtf8(const QByteArray& utf8, qsizetype size)
+{
+    m_openings.clear();
+    m_closings.clear();
+    m_textSize = size;
+    m_textValid = true;
+    // A text of blanks holds no "<" either.
+    m_blank = !utf8.contains('<');
+    if (m_blank)
+        return;
+    ScanOpenings(
+        utf8.constData(), utf8.size(), utf8.size(),
+        [&](qsizetype at) {
+            m_openings.push_back(int32_t(at));
+            return true;
+        },
+        [&](qsizetype at) { m_closings.push_back(int32_t(at)); });
+    // The bytes' offsets become the characters' (UTF-16 units): a byte that
+    // starts a character is one unit, two when the character lies beyond
+    // U+FFFF.
+    const auto* p = reinterpret_cast<const uchar*>(utf8.constData());
+    for (std::vector<int32_t>* offsets : {&m_openings, &m_closings}) {
+        qsizetype byte = 0;
+        int32_t units = 0;
+        for (int32_t& at : *offsets) {
+            for (; byte < at; ++byte) {
+                if ((p[byte] & 0xC0) != 0x80)
+                    units += p[byte] >= 0xF0 ? 2 : 1;
+            }
+            at = units;
+        }
+    }
 }
 
 TreeNode NodeNumberIndex::NodeByNumber(int32_t number, TreeNode top)

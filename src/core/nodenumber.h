@@ -9,8 +9,10 @@
 
 #include "platform/treestore.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // The number of non-text nodes below `node` at any depth (itself not counted).
@@ -39,12 +41,22 @@ public:
     // GetNodeNumByTextPosition(text, position), for the text last given since
     // InvalidateText.
     int32_t NodeNumAt(const QString& text, int32_t position);
+    // The same for a text of `size` characters read by `text` only when the
+    // tables are to be built.
+    int32_t NodeNumAt(qsizetype size, const std::function<QString()>& text, int32_t position);
+    // The same for a text read as its UTF-8 bytes (`size`: its characters,
+    // in UTF-16 units).
+    int32_t NodeNumAtUtf8(qsizetype size, const std::function<QByteArray()>& utf8, int32_t position);
+    // GetTextPositionByNodeNum(text, number) from the same table.
+    int32_t TextPositionOfUtf8(qsizetype size, const std::function<QByteArray()>& utf8, int32_t number);
     // GetNodeByNumber(number, top), without the report of an error.
     TreeNode NodeByNumber(int32_t number, TreeNode top);
     void InvalidateText() { m_textValid = false; }
 
 private:
     void BuildText(const QString& text);
+    void BuildUtf8(const QByteArray& utf8, qsizetype size);
+    int32_t Lookup(qsizetype size, int32_t position) const;
     bool m_textValid = false;
     qsizetype m_textSize = -1;
     bool m_blank = true;

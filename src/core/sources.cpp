@@ -55,6 +55,42 @@ QString DocumentLineBreak(const QString& text)
     return QStringLiteral("\n");
 }
 
+QString DocumentLineBreak(const DocumentText& text)
+{
+    if (!text.isUtf8)
+        return DocumentLineBreak(text.text);
+    const qsizetype lf = text.utf8.indexOf('\n');
+    if (lf < 0 || text.utf8.contains("\r\n"))
+        return QStringLiteral("\r\n");
+    return QStringLiteral("\n");
+}
+
+bool GetData(const QString& name, DocumentText& text, ReadInfo* info)
+{
+    if (GetAddressType(name) != kAddressDrivePath) {
+        QString decoded;
+        if (!GetData(name, decoded, info))
+            return false;
+        text = DocumentText(decoded);
+        return true;
+    }
+    try {
+        QByteArray bytes;
+        if (!GetFileBytes(LTrim(name), bytes, info ? &info->stamp : nullptr))
+            return false;
+        try {
+            text = ReadDocumentText(bytes);
+            return true;
+        } catch (...) {
+            text = DocumentText();
+            ReportCurrentError(QStringLiteral("mXMLEdit@GetFileData"));
+        }
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("mXMLEdit@GetData"));
+    }
+    return false;
+}
+
 bool GetData(const QString& name, QString& text, ReadInfo* info)
 {
     try {

@@ -7,6 +7,7 @@
 // error reporter; none of them throws.
 
 #include "platform/files.h"
+#include "platform/textcodec.h"
 
 #include <QByteArray>
 #include <QString>
@@ -37,6 +38,7 @@ QString NormalDocumentName(const QString& name);
 // The line break a document's text uses: LF when it breaks lines with LF
 // alone, else CR LF (also for a text without any line break).
 QString DocumentLineBreak(const QString& text);
+QString DocumentLineBreak(const DocumentText& text);
 
 // What reading a document gave besides its text.
 struct ReadInfo {
@@ -47,6 +49,9 @@ struct ReadInfo {
 // Reads a document by its name: a local path from disk, a URL over HTTP. Any
 // other name is not read: false, and `text` is left as it was.
 bool GetData(const QString& name, QString& text, ReadInfo* info = nullptr);
+// The same, a local file's text as its own bytes where they can stand for it
+// (ReadDocumentText).
+bool GetData(const QString& name, DocumentText& text, ReadInfo* info = nullptr);
 // Reads a whole text file, decoded by its byte-order mark, else the encoding its
 // XML declaration names, else as UTF-8. `text` is empty unless it succeeds.
 bool GetFileData(const QString& path, QString& text, FileStamp* stamp = nullptr);

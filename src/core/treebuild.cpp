@@ -30,7 +30,8 @@ private:
     TreeStore& m_tree;
 };
 
-QString PaneText(const TextPane* pane) { return pane ? pane->Text() : QString(); }
+// Whether the pane is missing or holds blanks only.
+bool PaneBlank(const TextPane* pane) { return !pane || pane->IsBlank(); }
 
 // The parser hands line breaks inside values over as LF; the document's text
 // has CR LF, so a value keeps the breaks the text view shows and writes. A CR
@@ -391,16 +392,17 @@ TreeNode AddDeclarationAndCredit(DocForm& form, bool schemaWindow)
 }
 
 // What both loaders do after a failed parse, once the tree is as it stays.
-void ShowParseFailure(const QString& text, DocForm& form, const XmlDocument& doc)
+void ShowParseFailure(const DocumentText& text, DocForm& form, const XmlDocument& doc)
 {
     TreeNode root = form.tvXML.Root();
     if (root && root.Text() != DocumentName(form))
         root.SetText(DocumentName(form));
-    if (Trim(PaneText(form.rtxtXML)).isEmpty() && form.rtxtXML) {
+    if (PaneBlank(form.rtxtXML) && form.rtxtXML) {
         form.bControlChange = true;
-        form.rtxtXML->SetText(text);
+        const QString shown = text.ToString();
+        form.rtxtXML->SetText(shown);
         if (form.rtxtXML2)
-            form.rtxtXML2->SetText(text);
+            form.rtxtXML2->SetText(shown);
         form.SetTreeXMLColor();
         form.bControlChange = false;
     }
@@ -575,10 +577,10 @@ private:
 // tree anew from it, by the road that keeps every rule (quietly while the
 // window replays an undo or redo). A text that does not parse leaves the tree
 // as it was.
-bool ParseIntoTree(const QString& text, DocForm& form, bool schema, XmlDocument& doc)
+bool ParseIntoTree(const DocumentText& text, DocForm& form, bool schema, XmlDocument& doc)
 {
     if (LoadsAsParsed(form, schema)) {
-        StreamedTreeLoad load(form, schema, text.size());
+        StreamedTreeLoad load(form, schema, text.isUtf8 ? text.utf8.size() : text.text.size());
         if (LoadXMLDocStreamed(text, doc, load, form.mbUndoRedo)) {
             load.Commit();
             return true;
@@ -588,7 +590,7 @@ bool ParseIntoTree(const QString& text, DocForm& form, bool schema, XmlDocument&
         if (!doc.StreamNeedsTree())
             return false;
     }
-    if (!LoadXMLDocFromString(text, doc, form.mbUndoRedo))
+    if (!LoadXMLDocFromString(text.ToString(), doc, form.mbUndoRedo))
         return false;
     TreeBatch batch(form.tvXML);
     if (schema) {
@@ -664,9 +666,14 @@ void AddTreeRootS(DocForm& form, bool addDefaults)
 
 XmlNode XMLToTree(const QString& text, DocForm& form, int32_t nodeNumber)
 {
+    return XMLToTree(DocumentText(text), form, nodeNumber);
+}
+
+XmlNode XMLToTree(const DocumentText& text, DocForm& form, int32_t nodeNumber)
+{
     XmlNode result;
     try {
-        if (Trim(text).isEmpty()) {
+        if (text.IsBlank()) {
             AddTreeRoot(form, false);
             return {};
         }
@@ -674,7 +681,7 @@ XmlNode XMLToTree(const QString& text, DocForm& form, int32_t nodeNumber)
         if (ParseIntoTree(text, form, false, doc)) {
             result = doc.DocumentElement();
             doc.Release();
-            if (Trim(PaneText(form.rtxtXML)).isEmpty() && form.SelectedTabKey() == QStringLiteral("textview"))
+            if (PaneBlank(form.rtxtXML) && form.SelectedTabKey() == QStringLiteral("textview"))
                 form.TreeChangeTextView();
             SelectByNumber(form, nodeNumber);
         } else {
@@ -699,7 +706,7 @@ void SXMLToTree(const QString& text, DocForm& form, int32_t nodeNumber)
             return;
         }
         XmlDocument doc;
-        if (ParseIntoTree(text, form, true, doc)) {
+        if (ParseIntoTree(DocumentText(text), form, true, doc)) {
             const QStringList namespaces = doc.Namespaces();
             doc.Release();
             // An undo or redo leaves the panes with its step's own text: that
@@ -715,7 +722,7 @@ void SXMLToTree(const QString& text, DocForm& form, int32_t nodeNumber)
         } else {
             if (form.tvXML.Count() <= 1)
                 AddTreeRootS(form, false);
-            ShowParseFailure(text, form, doc);
+            ShowParseFailure(DocumentText(text), form, doc);
         }
     } catch (...) {
         form.mbUndoRedo = false;

@@ -15,6 +15,7 @@
 
 #include "core/docform.h"
 #include "platform/treestore.h"
+#include "platform/textcodec.h"
 #include "platform/xmldom.h"
 
 #include <QString>
@@ -47,6 +48,8 @@ DocumentRoad DocumentRoadFor(DocForm& form, bool schema);
 // element, or nothing (blank text, failed parse): its name, attributes and
 // namespace declarations (loaded as parsed, it holds none of its content).
 XmlNode XMLToTree(const QString& text, DocForm& form, int32_t nodeNumber);
+// The same for a document's text as read (its UTF-8 bytes parsed as they are).
+XmlNode XMLToTree(const DocumentText& text, DocForm& form, int32_t nodeNumber);
 // The same for a schema window; after a successful parse the window saves
 // the document and compiles the saved schema.
 void SXMLToTree(const QString& text, DocForm& form, int32_t nodeNumber);

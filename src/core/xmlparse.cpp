@@ -97,9 +97,9 @@ void FailParse(const XmlParseError& error, bool quiet)
 
 // LoadXMLDocFromString with the parse of its own.
 template <typename Parse>
-bool LoadWith(const QString& text, XmlDocument& doc, bool quiet, Parse&& parse)
+bool LoadWith(bool empty, XmlDocument& doc, bool quiet, Parse&& parse)
 {
-    if (text.isEmpty())
+    if (empty)
         return false;
     bool parsed = false;
     Step([&] {
@@ -122,12 +122,19 @@ bool LoadWith(const QString& text, XmlDocument& doc, bool quiet, Parse&& parse)
 
 bool LoadXMLDocFromString(const QString& text, XmlDocument& doc, bool quiet)
 {
-    return LoadWith(text, doc, quiet, [&] { return doc.LoadXml(text); });
+    return LoadWith(text.isEmpty(), doc, quiet, [&] { return doc.LoadXml(text); });
 }
 
 bool LoadXMLDocStreamed(const QString& text, XmlDocument& doc, XmlStreamSink& sink, bool quiet)
 {
-    return LoadWith(text, doc, quiet, [&] { return doc.StreamXml(text, sink); });
+    return LoadWith(text.isEmpty(), doc, quiet, [&] { return doc.StreamXml(text, sink); });
+}
+
+bool LoadXMLDocStreamed(const DocumentText& text, XmlDocument& doc, XmlStreamSink& sink, bool quiet)
+{
+    if (!text.isUtf8)
+        return LoadXMLDocStreamed(text.text, doc, sink, quiet);
+    return LoadWith(text.utf8.isEmpty(), doc, quiet, [&] { return doc.StreamXmlUtf8(text.utf8, sink); });
 }
 
 QString ParseErrorText(const XmlParseError& e)

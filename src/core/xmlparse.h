@@ -5,6 +5,7 @@
 // escaping of text for XML, and the trial parses that check a name, an
 // attribute list, a text or a value before an edit is accepted.
 
+#include "platform/textcodec.h"
 #include "platform/treestore.h"
 #include "platform/xmldom.h"
 
@@ -28,6 +29,9 @@ bool LoadXMLDocFromString(const QString& text, XmlDocument& doc, bool quiet);
 // document's tree can give the text (doc.StreamNeedsTree()) returns false
 // and shows nothing.
 bool LoadXMLDocStreamed(const QString& text, XmlDocument& doc, XmlStreamSink& sink, bool quiet);
+// The same for a document's text as read (its UTF-8 bytes go to the parser
+// as they are).
+bool LoadXMLDocStreamed(const DocumentText& text, XmlDocument& doc, XmlStreamSink& sink, bool quiet);
 
 // The seven lines "ErrorCode:", "FilePos:", "Line:", "LinePos:", "Reason:",
 // "SrcText:", "Url:" joined by CR LF. The reason and the source text show no

@@ -1,61 +1,21 @@
 #include "docwindow/browserview.h"
 
+#include "docwindow/webengineapi.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QLabel>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
-#include <QWebEngineUrlRequestInterceptor>
-#include <QWebEngineView>
+#include <QFileInfo>
+#include <QLibrary>
 #include <QWidget>
 #include <unistd.h>
 
 namespace {
 
 std::optional<QString> g_startProblemOverride;
-
-// Refuses every request that is not for the file the view shows: images,
-// style sheets, frames, scripts and navigations alike.
-class RequestGuard : public QWebEngineUrlRequestInterceptor {
-public:
-    RequestGuard(BrowserView& view, QObject* parent) : QWebEngineUrlRequestInterceptor(parent), m_view(view) {}
-    void interceptRequest(QWebEngineUrlRequestInfo& info) override
-    {
-        if (BrowserRequestAllowed(info.requestUrl(), m_view.AllowedFile()))
-            return;
-        info.block(true);
-        m_view.NoteRefused(info.requestUrl());
-    }
-
-private:
-    BrowserView& m_view;
-};
-
-// A page that stays on the file it was given: links, redirects and forms
-// that lead elsewhere go nowhere, and no new window opens.
-class GuardedPage : public QWebEnginePage {
-public:
-    GuardedPage(BrowserView& view, QWebEngineProfile* profile, QObject* parent)
-        : QWebEnginePage(profile, parent), m_view(view)
-    {
-    }
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override
-    {
-        if (BrowserRequestAllowed(url, m_view.AllowedFile()))
-            return true;
-        m_view.NoteRefused(url);
-        return false;
-    }
-
-private:
-    BrowserView& m_view;
-};
 
 bool SandboxDisabled()
 {
@@ -109,11 +69,9 @@ BrowserView::BrowserView(QWidget* parent)
 
 BrowserView::~BrowserView()
 {
-    // The page goes with its view, before the profile it was made for.
-    delete m_engine;
+    delete m_frame;
+    m_frame = nullptr;
     m_engine = nullptr;
-    delete m_profile;
-    delete m_guard;
 }
 
 bool BrowserView::eventFilter(QObject* watched, QEvent* event)
@@ -129,41 +87,62 @@ bool BrowserView::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+namespace {
+
+// The engine's module: beside the program, else where the build put it.
+MakeWebEngineFrame WebEngineModule(QString& error)
+{
+    static MakeWebEngineFrame make = nullptr;
+    if (make)
+        return make;
+    const QString built = QStringLiteral(QN_WEB_MODULE);
+    const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QFileInfo(built).fileName();
+    for (const QString& path : {beside, built}) {
+        if (!QFileInfo::exists(path))
+            continue;
+        QLibrary module(path);
+        make = reinterpret_cast<MakeWebEngineFrame>(module.resolve(kMakeWebEngineFrame));
+        if (make)
+            return make;
+        error = module.errorString();
+    }
+    if (error.isEmpty())
+        error = QStringLiteral("its module %1 is missing").arg(QFileInfo(built).fileName());
+    return nullptr;
+}
+
+}  // namespace
+
+bool BrowserView::Allowed(const QUrl& url) const { return BrowserRequestAllowed(url, m_allowedFile); }
+
+void BrowserView::Refused(const QUrl& url) { NoteRefused(url); }
+
+void BrowserView::Loaded()
+{
+    m_loading = false;
+    if (!m_pendingFile.isEmpty())
+        Navigate(m_pendingFile);  // asked for while the last one loaded (a copy: the pending one is cleared)
+}
+
+void BrowserView::PageProcessEnded(bool crashed)
+{
+    m_loading = false;
+    if (crashed)
+        ShowNotice(QStringLiteral("The browser view stopped: the web engine's page process ended."));
+}
+
 void BrowserView::StartEngine()
 {
-    // A profile of its own that keeps nothing on disk.
-    m_profile = new QWebEngineProfile();
-    m_guard = new RequestGuard(*this, nullptr);
-    m_profile->setUrlRequestInterceptor(static_cast<RequestGuard*>(m_guard));
-    m_engine = new QWebEngineView(IE);
-    m_engine->setObjectName(QStringLiteral("IEEngine"));
+    QString error;
+    const MakeWebEngineFrame make = WebEngineModule(error);
+    if (!make) {
+        ShowNotice(QStringLiteral("The browser view cannot start here: the web engine could not be loaded (%1).")
+                       .arg(error));
+        return;
+    }
+    m_frame = make(*this, IE);
+    m_engine = m_frame->View();
     m_engine->hide();  // until it has a page to show
-    auto* page = new GuardedPage(*this, m_profile, m_engine);
-    QWebEngineSettings* s = page->settings();
-    s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
-    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
-    s->setAttribute(QWebEngineSettings::HyperlinkAuditingEnabled, false);
-    s->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
-    s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
-    s->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
-    s->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
-    m_engine->setPage(page);
-    connect(page, &QWebEnginePage::loadFinished, this, [this] {
-        m_loading = false;
-        if (!m_pendingFile.isEmpty())
-            Navigate(m_pendingFile);  // asked for while the last one loaded (a copy: the pending one is cleared)
-    });
-    connect(page, &QWebEnginePage::renderProcessTerminated, this,
-            [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
-                m_loading = false;
-                if (status != QWebEnginePage::NormalTerminationStatus)
-                    ShowNotice(QStringLiteral("The browser view stopped: the web engine's page process ended."));
-            });
     IE->layout()->addWidget(m_engine);
     if (!m_pendingFile.isEmpty())
         Navigate(m_pendingFile);
@@ -182,7 +161,7 @@ void BrowserView::Navigate(QString path)
     // screen yet gives way to an empty one.
     Notice->hide();
     m_engine->show();
-    m_engine->load(QUrl::fromLocalFile(path));
+    m_frame->Load(QUrl::fromLocalFile(path));
 }
 
 void BrowserView::NoteRefused(const QUrl& url)

@@ -5,10 +5,13 @@
 // or other local addresses, and every request and navigation that is not for
 // the one file the view was told to show is refused.
 //
-// The engine is made the first time the view shows, so windows that never
-// show it do not start it. Where it cannot start (running as the root user
+// The engine is loaded and made the first time the view shows, so windows
+// that never show it do not start it, and a program that never shows one
+// does not load it. Where it cannot start (running as the root user
 // with its sandbox on, which the engine refuses) or its page process ends,
 // the view says so in its own area and the rest of the window goes on.
+
+#include "docwindow/webengineapi.h"
 
 #include <QObject>
 #include <QString>
@@ -17,11 +20,9 @@
 
 class QLabel;
 class QUrl;
-class QWebEngineProfile;
-class QWebEngineView;
 class QWidget;
 
-class BrowserView : public QObject {
+class BrowserView : public QObject, private WebEngineHost {
     Q_OBJECT
 public:
     explicit BrowserView(QWidget* parent);
@@ -34,9 +35,9 @@ public:
     // rewritten); from now on that file is the only address allowed.
     void Navigate(QString path);
     QString AllowedFile() const { return m_allowedFile; }
-    // The engine's view, nullptr until the view first shows (or when the
-    // engine cannot start here).
-    QWebEngineView* Engine() const { return m_engine; }
+    // The engine's view (a QWebEngineView), nullptr until the view first
+    // shows (or when the engine cannot start here).
+    QWidget* Engine() const { return m_engine; }
     // The addresses refused so far, in order.
     const QStringList& RefusedRequests() const { return m_refused; }
     void NoteRefused(const QUrl& url);
@@ -50,10 +51,13 @@ protected:
 private:
     void StartEngine();
     void ShowNotice(const QString& text);
+    bool Allowed(const QUrl& url) const override;
+    void Refused(const QUrl& url) override;
+    void Loaded() override;
+    void PageProcessEnded(bool crashed) override;
 
-    QWebEngineProfile* m_profile = nullptr;
-    QWebEngineView* m_engine = nullptr;
-    QObject* m_guard = nullptr;  // the request interceptor
+    WebEngineFrame* m_frame = nullptr;
+    QWidget* m_engine = nullptr;  // the frame's view (a QWebEngineView)
     QString m_allowedFile;
     QString m_pendingFile;       // told before the engine started, or while a page loaded
     bool m_loading = false;      // a page is loading

@@ -497,9 +497,10 @@ void OneRegeneration::Finish()
     if (m_window.textView->ReleaseRegeneration())
         m_window.RegenerateText();
 }
-void DocWindow::TextParsed(const QString& text) { textView->TextParsed(text); }
+void DocWindow::TextParsed() { textView->TextParsed(rtxtXML); }
 void DocWindow::SplitTextViewHalf() { textView->SplitTextViewHalf(); }
 void DocWindow::SetRichText(const QString& i_sText) { textView->SetRichText(i_sText); }
+void DocWindow::SetRichText(const DocumentText& text) { textView->SetRichText(text); }
 void DocWindow::NavToNodeRelatedText() { textView->NavToNodeRelatedText(); }
 bool DocWindow::IsAddingNewNode() { return textView->IsAddingNewNode(); }
 void DocWindow::ParsePendingText() { textView->ParsePendingText(); }

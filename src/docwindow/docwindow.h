@@ -11,7 +11,9 @@
 
 #include "core/docform.h"
 #include "platform/files.h"
+#include "platform/textcodec.h"
 #include "platform/imagelist.h"
+#include "platform/textbaseline.h"
 #include "platform/units.h"
 
 #include <QHash>
@@ -89,7 +91,7 @@ public:
     int16_t miPopupContext = 0;  // 1: the view code (1 tree, 2 list, 3 table, 4 text, 5 schema, 6 browser, 7 compact)
     bool mbTreeChanged = false;  // the tree holds edits the text has not received
     bool mbTextChange = false;   // the text was edited since the tree was built from it
-    QString msOpenText;          // the saved baseline
+    TextBaseline msOpenText;     // the saved baseline
     // The line break the document's file uses, written at every save: LF for
     // a file opened with LF breaks only, else (and for new documents) CR LF.
     // The panes hold CR LF whatever the file has.
@@ -192,12 +194,13 @@ public:
     float mfDragStartX = 0;     // the last press on the tree, twips
     float mfDragStartY = 0;
     bool TreeHasDragIcon() const { return m_treeDragIcon; }
-    // Parses text into the tree (XMLToTree or SXMLToTree).
-    virtual void LoadText(const QString& text, int32_t nodeNumber) = 0;
-    // After a parse of the text into the tree (by LoadText or a loader of
-    // its own): when it succeeded, the text view knows that text to be
-    // well-formed.
-    void TextParsed(const QString& text);
+    // Parses text into the tree (XMLToTree or SXMLToTree); a text given as
+    // its UTF-8 bytes is parsed where it is.
+    virtual void LoadText(const DocumentText& text, int32_t nodeNumber) = 0;
+    // After a parse of the first pane's text into the tree (by LoadText or a
+    // loader of its own): when it succeeded, the text view knows that text to
+    // be well-formed; when it failed, the text view holds it.
+    void TextParsed();
     // Regenerates the text: this kind's TreeChangeTextView(S).
     virtual bool RegenerateText() = 0;
     // The same after an edit that may have left a text empty (the node
@@ -302,6 +305,7 @@ public:
     void SplitTextViewHalf();
     void TreeToTextView();
     void SetRichText(const QString& i_sText);
+    void SetRichText(const DocumentText& text);
     void NavToNodeRelatedText();
     bool IsAddingNewNode();
     // Text edited in a pane that keeps the focus is parsed into the tree

@@ -90,7 +90,7 @@ void frmXMLEdit::Form_Activate()
     }
 }
 
-void frmXMLEdit::LoadText(const QString& text, int32_t nodeNumber) { XMLToTree(text, *this, nodeNumber); }
+void frmXMLEdit::LoadText(const DocumentText& text, int32_t nodeNumber) { XMLToTree(text, *this, nodeNumber); }
 
 bool frmXMLEdit::TreeChangeTextView() { return textView->TreeChangeTextView(); }
 
@@ -117,8 +117,8 @@ void frmSXMLEdit::Form_Activate()
         main.SetToolBar();
         ExpandRoot();
         TakeDocumentName();
-        if (rtxtXML->Text() != msOpenText && msOpenText.isEmpty())
-            msOpenText = rtxtXML->Text();
+        if (msOpenText.isEmpty() && !msOpenText.Matches(rtxtXML))
+            msOpenText.Take(rtxtXML);
         ShowAddress(main);
         ShowCaretPlace();
         // The root is selected only now: the menus follow the view in use.
@@ -172,7 +172,10 @@ void frmSXMLEdit::ExpandRoot()
     }
 }
 
-void frmSXMLEdit::LoadText(const QString& text, int32_t nodeNumber) { SXMLToTree(text, *this, nodeNumber); }
+void frmSXMLEdit::LoadText(const DocumentText& text, int32_t nodeNumber)
+{
+    SXMLToTree(text.ToString(), *this, nodeNumber);
+}
 
 bool frmSXMLEdit::TreeChangeTextViewS() { return textView->TreeChangeTextView(); }
 

@@ -36,7 +36,7 @@ public:
     void SelectTreeNodeByXPath(const QString& i_sPath) override;
     void SelectTreeNodeByDomNode(const XmlNode& domNode);
     void Form_Activate() override;
-    void LoadText(const QString& text, int32_t nodeNumber) override;
+    void LoadText(const DocumentText& text, int32_t nodeNumber) override;
     bool RegenerateText() override { return TreeChangeTextView(); }
     bool TreeChangeTextView() override;
     bool SaveXMLFile(bool i_bIsSaveAs) override { return SaveXMLFile(i_bIsSaveAs, false); }
@@ -113,7 +113,7 @@ public:
     void ExpandRoot() override;
     void DoTree() override { DoTree(true); }
     virtual void DoTree(bool i_bNeedChange);
-    void LoadText(const QString& text, int32_t nodeNumber) override;
+    void LoadText(const DocumentText& text, int32_t nodeNumber) override;
     bool RegenerateText() override { return TreeChangeTextViewS(); }
     bool TreeChangeTextViewS() override;
     bool ValidateSchema(const QString& location, const QStringList& namespaces) override;

@@ -35,7 +35,7 @@ void OpenFile(const QString& path, DocWindow*& window)
         const QString sPath = NormalDocumentName(path);
         const bool schema = GetExtName(sPath).toLower() == QStringLiteral("xsd");
         frmMDIMain& main = frmMDIMain::Current();
-        QString text;
+        DocumentText text;
         ReadInfo read;
         if (GetData(sPath, text, &read)) {
             if (!window) {
@@ -43,7 +43,7 @@ void OpenFile(const QString& path, DocWindow*& window)
                 // and with it the stamp of what it read.
                 const bool known = main.HaveSameNameForm(sPath, false, true);
                 if (schema)
-                    main.NewSXMLFile(text, sPath);
+                    main.NewSXMLFile(text.ToString(), sPath);
                 else
                     main.NewXMLFile(text, sPath);
                 window = ActiveWindow();
@@ -65,18 +65,18 @@ void OpenFile(const QString& path, DocWindow*& window)
                 // the baseline, the save after the parse does not write the
                 // file back (each write would add a line break to it).
                 if (IsDrivePath(sPath))
-                    window->msOpenText = window->rtxtXML->Text();
-                SXMLToTree(text, *window, 0);
-                window->TextParsed(text);
+                    window->msOpenText.Take(window->rtxtXML);
+                SXMLToTree(text.ToString(), *window, 0);
+                window->TextParsed();
                 window->ShowNodePath(&StatusBar1());
             } else {
                 const XmlNode root = XMLToTree(text, *window, 0);
-                window->TextParsed(text);
+                window->TextParsed();
                 window->ShowNodePath(&StatusBar1());
                 if (auto* active = dynamic_cast<frmXMLEdit*>(ActiveForm()))
                     active->ShowSchemaOrDTD(root);
             }
-            window->msOpenText = window->rtxtXML->Text();
+            window->msOpenText.Take(window->rtxtXML);
             window->bLoaded = true;
             return;
         }

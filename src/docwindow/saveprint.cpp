@@ -88,7 +88,7 @@ bool DocWindow::SaveDocument(bool i_bIsSaveAs, bool i_bForceSave)
                 textView->ParseBeforeSave();
             }
             if (!treeEdited) {
-                const bool changed = rtxtXML->Text() != msOpenText;
+                const bool changed = !msOpenText.Matches(rtxtXML);
                 if (!i_bIsSaveAs && !changed) {
                     if (!IsSchemaWindow() && !goParseError)
                         return false;
@@ -101,9 +101,12 @@ bool DocWindow::SaveDocument(bool i_bIsSaveAs, bool i_bForceSave)
             }
         }
         const QString text = rtxtXML->Text();
+        // The baseline the save leaves: this text, kept without a copy of it.
+        TextBaseline savedText;
+        savedText.Take(rtxtXML);
         // A text that does not parse is written only when the user says so,
         // knowing where it fails.
-        const std::optional<XmlParseError> error = textView->ErrorOfText(text);
+        const std::optional<XmlParseError> error = textView->ErrorOfText(rtxtXML, text);
         const QString notWellFormed =
             error ? QStringLiteral("The text is not well-formed XML: ") + ParseErrorPlace(*error) : QString();
         if (ask) {
@@ -180,7 +183,7 @@ bool DocWindow::SaveDocument(bool i_bIsSaveAs, bool i_bForceSave)
         }
         main.cmbAddress->setEditText(gsCurrentFile);
         mbTextChange = false;
-        msOpenText = text;
+        msOpenText = savedText;
         return true;
     } catch (...) {
         ReportFailure("SaveXMLFile");

@@ -44,6 +44,8 @@ public:
     QList<CoolBand> m_bands;
 };
 
+struct DocumentText;
+
 class frmMDIMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -186,6 +188,8 @@ public:
     // brings that window to the front instead. Afterwards the window is the
     // active form.
     void NewXMLFile(const QString& i_sXML, const QString& i_sFileName);
+    // The same for a document's text as read (its bytes go on as they are).
+    void NewXMLFile(const DocumentText& i_sXML, const QString& i_sFileName);
     void NewSXMLFile(const QString& i_sXML, const QString& i_sFileName);
     // True when a document window's Tag is exactly the name; with
     // `i_bSetFocus` that window is brought to the front.

@@ -47,6 +47,11 @@ bool frmMDIMain::HaveSameNameForm(const QString& i_sFileName, bool i_bSetFocus, 
 
 void frmMDIMain::NewXMLFile(const QString& i_sXML, const QString& i_sFileName)
 {
+    NewXMLFile(DocumentText(i_sXML), i_sFileName);
+}
+
+void frmMDIMain::NewXMLFile(const DocumentText& i_sXML, const QString& i_sFileName)
+{
     try {
         QString name;
         if (Trim(i_sFileName).isEmpty())
@@ -61,7 +66,7 @@ void frmMDIMain::NewXMLFile(const QString& i_sXML, const QString& i_sFileName)
         gsCurrentFile = name;
         window->Tag = name;
         window->SetCaption(name);
-        if (!i_sXML.isEmpty()) {
+        if (!i_sXML.IsEmpty()) {
             // A named text was read from its file or URL: saves keep its line
             // breaks, and a file's UTF-8 byte-order mark.
             if (!Trim(i_sFileName).isEmpty()) {
@@ -70,9 +75,9 @@ void frmMDIMain::NewXMLFile(const QString& i_sXML, const QString& i_sFileName)
             }
             window->SetRichText(i_sXML);
             const XmlNode root = XMLToTree(i_sXML, *window, 0);
-            window->TextParsed(i_sXML);
+            window->TextParsed();
             if (!Trim(i_sFileName).isEmpty())
-                window->msOpenText = window->rtxtXML->Text();
+                window->msOpenText.Take(window->rtxtXML);
             window->ShowNodePath(&StatusBar1());
             if (auto* active = dynamic_cast<frmXMLEdit*>(ActiveForm()))
                 active->ShowSchemaOrDTD(root);
@@ -80,7 +85,7 @@ void frmMDIMain::NewXMLFile(const QString& i_sXML, const QString& i_sFileName)
             AddTreeRoot(*window, true);
             window->mbTreeChanged = true;
             window->DoTree();
-            window->msOpenText = window->rtxtXML->Text();
+            window->msOpenText.Take(window->rtxtXML);
         }
         window->bLoaded = true;
     } catch (...) {
@@ -115,16 +120,16 @@ void frmMDIMain::NewSXMLFile(const QString& i_sXML, const QString& i_sFileName)
             // follows the parse finds nothing to write. Documents from the
             // web and unnamed ones still ask for a file name there.
             if (IsDrivePath(i_sFileName))
-                window->msOpenText = window->rtxtXML->Text();
+                window->msOpenText.Take(window->rtxtXML);
             SXMLToTree(i_sXML, *window, 0);
-            window->TextParsed(i_sXML);
+            window->TextParsed();
             window->ShowNodePath(&StatusBar1());
             window->mbIsDirectLoad = true;
             if (!Trim(i_sFileName).isEmpty())
-                window->msOpenText = window->rtxtXML->Text();
+                window->msOpenText.Take(window->rtxtXML);
         } else {
             window->TreeToTextView();
-            window->msOpenText = window->rtxtXML->Text();
+            window->msOpenText.Take(window->rtxtXML);
             window->mbIsDirectLoad = true;
         }
         window->bLoaded = true;

@@ -4,6 +4,8 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
+#include <cstring>
 #include <QStringConverter>
 #include <QSysInfo>
 #include <array>
@@ -717,4 +719,105 @@ QByteArray EncodeDocumentText(const QString& text)
                        QStringLiteral("The text holds a character that the encoding %1 cannot represent")
                            .arg(declared->name));
     return bytes;
+}
+
+namespace {
+
+// Whether the bytes are valid UTF-8 as DecodeUtf8Marking reads it: nothing it
+// would mark.
+bool ValidUtf8(const QByteArray& bytes)
+{
+    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        // Eight ASCII bytes at a time.
+        if (i + 8 <= n) {
+            quint64 w;
+            std::memcpy(&w, p + i, 8);
+            if ((w & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const uchar c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int length;
+        char32_t cp;
+        char32_t least;
+        if ((c & 0xE0) == 0xC0)
+            length = 2, cp = c & 0x1F, least = 0x80;
+        else if ((c & 0xF0) == 0xE0)
+            length = 3, cp = c & 0x0F, least = 0x800;
+        else if ((c & 0xF8) == 0xF0)
+            length = 4, cp = c & 0x07, least = 0x10000;
+        else
+            return false;
+        if (i + length > n)
+            return false;
+        for (int k = 1; k < length; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (p[i + k] & 0x3F);
+        }
+        if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool DocumentText::IsBlank() const
+{
+    if (!isUtf8) {
+        for (const QChar c : text)
+            if (c != QLatin1Char(' '))
+                return false;
+        return true;
+    }
+    return std::all_of(utf8.begin(), utf8.end(), [](char c) { return c == ' '; });
+}
+
+QString DocumentText::ToString() const
+{
+    if (!isUtf8)
+        return text;
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(utf8);
+}
+
+DocumentText ReadDocumentText(const QByteArray& bytes, const QString& charset)
+{
+    // What DecodeDocumentBytes reads as UTF-8, the mark (one) left out; a
+    // charset named by a server goes its own way.
+    bool utf8 = charset.isEmpty();
+    qsizetype mark = 0;
+    if (utf8) {
+        if (const auto byMark = QStringConverter::encodingForData(bytes)) {
+            utf8 = *byMark == QStringConverter::Utf8 && bytes.startsWith("\xEF\xBB\xBF");
+            mark = 3;
+        }
+    }
+    if (utf8) {
+        const auto declared = Resolve(DeclaredEncoding(bytes.mid(mark, 4096)));
+        utf8 = !declared || (declared->qt && *declared->qt == QStringConverter::Utf8);
+    }
+    // A second mark would go too.
+    if (utf8 && mark > 0 && QByteArrayView(bytes).sliced(mark).startsWith("\xEF\xBB\xBF"))
+        utf8 = false;
+    if (utf8 && !ValidUtf8(bytes))
+        utf8 = false;
+    if (!utf8)
+        return DocumentText(DecodeDocumentBytes(bytes, charset));
+    DocumentText text;
+    text.isUtf8 = true;
+    text.utf8 = bytes;
+    if (mark > 0)
+        text.utf8.remove(0, mark);
+    return text;
 }

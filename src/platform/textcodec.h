@@ -45,3 +45,26 @@ QByteArray EncodeDocumentText(const QString& text);
 
 // Whether EncodeDocumentText writes the text in UTF-8.
 bool EncodesAsUtf8(const QString& text);
+
+// A document's text as read: its own UTF-8 bytes when they are the text as
+// they stand (decoding them would give exactly those characters: valid UTF-8,
+// no encoding but UTF-8 declared, no byte-order mark but UTF-8's, which is
+// left out), else the text decoded. The bytes go on as they are, to the
+// parser and to the text pane, with no text made of them.
+struct DocumentText {
+    DocumentText() = default;
+    DocumentText(const QString& decoded) : text(decoded) {}
+    QString text;     // the decoded text, when it is not bytes
+    QByteArray utf8;  // the bytes
+    bool isUtf8 = false;
+
+    bool IsEmpty() const { return isUtf8 ? utf8.isEmpty() : text.isEmpty(); }
+    // Empty or blanks (U+0020) only.
+    bool IsBlank() const;
+    // The text (made from the bytes when it is bytes).
+    QString ToString() const;
+};
+
+// DecodeDocumentBytes as a DocumentText: the bytes themselves where they can
+// stand for the text.
+DocumentText ReadDocumentText(const QByteArray& bytes, const QString& charset = QString());

@@ -4,6 +4,8 @@
 #include "platform/rtf.h"
 
 #include <QApplication>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -13,6 +15,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 using Sc = QsciScintillaBase;
@@ -71,8 +74,10 @@ constexpr QChar kReplacement(0xFFFD);
 // The text as the pane holds it: every CR LF, lone CR and lone LF one CR LF,
 // a surrogate half standing alone U+FFFD. A text that is so already comes back
 // without a copy.
-QString Normalised(const QString& text)
+QString Normalised(const QString& text, bool* unchanged)
 {
+    if (unchanged)
+        *unchanged = true;
     const QChar* s = text.constData();
     const qsizetype n = text.size();
     // Most characters are neither a line break nor a surrogate: a quick pass
@@ -124,6 +129,8 @@ QString Normalised(const QString& text)
     }
     if (same)
         return text;
+    if (unchanged)
+        *unchanged = false;
     QString out;
     out.resize(n + extra);
     QChar* d = out.data();
@@ -214,22 +221,251 @@ bool IsFreeStyleNumber(int style)
     return style > 0 && style <= Sc::STYLE_MAX && (style < Sc::STYLE_DEFAULT || style > Sc::STYLE_LASTPREDEFINED);
 }
 
+// Every change of a text, in any pane, takes the next number.
+quint64 g_revisions = 0;
+quint64 NextRevision() { return ++g_revisions; }
+
+// A large text without colours goes into a document that keeps none (a
+// colour asked for later brings one that does); every new document has room
+// to grow, so that the keys that follow do not make it copy its text.
+constexpr qsizetype kUncolouredFrom = qsizetype(1) << 20;
+qsizetype RoomFor(qsizetype bytes) { return bytes + std::max<qsizetype>(bytes / 16, qsizetype(1) << 16) + 1; }
+
+// A whole text replaced: the journal keeps what it held when that is small;
+// a large one would be a copy of the whole text for every new text, and is
+// told as lost instead (only the program replaces whole texts, with its
+// steps made otherwise).
+constexpr int kJournalWholeText = 1 << 20;
+
+// UTF-8 of a text in a buffer of its own size (QString::toUtf8 makes room
+// for three bytes a unit first).
+QByteArray Utf8Of(QStringView text)
+{
+    qsizetype size = 0;
+    const char16_t* u = text.utf16();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = u[i];
+        if (c < 0x80)
+            size += 1;
+        else if (c < 0x800)
+            size += 2;
+        else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(u[i + 1])) {
+            size += 4;
+            ++i;
+        } else
+            size += 3;
+    }
+    QByteArray out(size, Qt::Uninitialized);
+    QStringEncoder encoder(QStringConverter::Utf8);
+    char* end = encoder.appendToBuffer(out.data(), text);
+    out.truncate(end - out.constData());
+    return out;
+}
+
+// A text from pieces of UTF-8 (a character may be parted between two), a
+// byte-order mark at the start kept as the character it is.
+QString Decoded(const std::vector<QByteArrayView>& pieces)
+{
+    qsizetype bytes = 0;
+    for (const QByteArrayView& p : pieces)
+        bytes += p.size();
+    QString out(bytes, Qt::Uninitialized);
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    QChar* at = out.data();
+    for (const QByteArrayView& p : pieces)
+        at = decoder.appendToBuffer(at, p);
+    out.truncate(at - out.constData());
+    if (out.capacity() > out.size() + out.size() / 4)
+        out.squeeze();
+    return out;
+}
+
+QString Decoded(QByteArrayView bytes) { return Decoded(std::vector<QByteArrayView>{bytes}); }
+
+// UTF-16 units of UTF-8 pieces.
+qsizetype CountUnits(const std::vector<QByteArrayView>& pieces)
+{
+    qsizetype units = 0;
+    for (const QByteArrayView& p : pieces)
+        units += CountUnits(p.data(), long(p.size()));
+    return units;
+}
+
+// The byte where the character holding the unit at `offset` starts, in
+// UTF-8 bytes (the end for an offset at or beyond it).
+qsizetype BytePosOf(QByteArrayView bytes, int offset)
+{
+    qsizetype i = 0;
+    const qsizetype n = bytes.size();
+    while (offset > 0 && i < n) {
+        const int b = CharBytes(static_cast<unsigned char>(bytes[i]));
+        const int units = b == 4 ? 2 : 1;
+        if (units > offset)
+            break;
+        offset -= units;
+        i += b;
+    }
+    return std::min(i, n);
+}
+
+// The characters [from, to) of UTF-8 bytes, as QString::mid gives them.
+QString RangeOf(QByteArrayView bytes, int from, int to)
+{
+    if (to <= from)
+        return QString();
+    const qsizetype a = BytePosOf(bytes, from);
+    qsizetype b = BytePosOf(bytes, to);
+    if (b < bytes.size())
+        b = std::min<qsizetype>(bytes.size(), b + CharBytes(static_cast<unsigned char>(bytes[b])));
+    const QString s = Decoded(bytes.sliced(a, b - a));
+    const int skip = from - int(CountUnits(bytes.data(), long(a)));
+    return s.mid(skip, to - from);
+}
+
+// Lone LF and CR as CR LF, in UTF-8 bytes; the same bytes when there is none.
+QByteArray WithCrLf(const QByteArray& bytes)
+{
+    const char* s = bytes.constData();
+    const qsizetype n = bytes.size();
+    qsizetype extra = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (s[i] == '\r') {
+            if (i + 1 < n && s[i + 1] == '\n')
+                ++i;
+            else
+                ++extra;
+        } else if (s[i] == '\n') {
+            ++extra;
+        }
+    }
+    if (extra == 0)
+        return bytes;
+    QByteArray out(n + extra, Qt::Uninitialized);
+    char* d = out.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = s[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < n && s[i + 1] == '\n')
+                ++i;
+            *d++ = '\r';
+            *d++ = '\n';
+        } else {
+            *d++ = c;
+        }
+    }
+    return out;
+}
+
+// A 128-bit hash of bytes given in pieces (the same however they are cut):
+// two lanes of 64-bit words, each step of the first one invertible, so that
+// texts that differ in one word never meet in it.
+class Hasher {
+public:
+    void Add(QByteArrayView bytes)
+    {
+        const char* p = bytes.data();
+        qsizetype n = bytes.size();
+        m_total += quint64(n);
+        while (n > 0 && m_pending > 0 && m_pending < 8) {
+            m_buffer[m_pending++] = *p++;
+            --n;
+            if (m_pending == 8) {
+                Word(Load(m_buffer));
+                m_pending = 0;
+            }
+        }
+        while (n >= 8) {
+            Word(Load(p));
+            p += 8;
+            n -= 8;
+        }
+        while (n > 0) {
+            m_buffer[m_pending++] = *p++;
+            --n;
+        }
+    }
+    TextPane::Hash Result()
+    {
+        quint64 last = 0;
+        std::memcpy(&last, m_buffer, std::size_t(m_pending));
+        Word(last ^ (quint64(m_pending) << 56));
+        Word(m_total);
+        return TextPane::Hash{Mix(m_a), Mix(m_b ^ m_a)};
+    }
+
+private:
+    static quint64 Load(const char* p)
+    {
+        quint64 w;
+        std::memcpy(&w, p, 8);
+        return w;
+    }
+    static quint64 Mix(quint64 x)
+    {
+        x ^= x >> 33;
+        x *= 0xFF51AFD7ED558CCDull;
+        x ^= x >> 33;
+        x *= 0xC4CEB9FE1A85EC53ull;
+        return x ^ (x >> 33);
+    }
+    void Word(quint64 w)
+    {
+        m_a = (m_a ^ w) * 0x9E3779B97F4A7C15ull;
+        m_a ^= m_a >> 29;
+        m_b = ((m_b + w) ^ (m_b >> 23)) * 0xC2B2AE3D27D4EB4Full;
+        m_b = (m_b << 17) | (m_b >> 47);
+    }
+    quint64 m_a = 0x243F6A8885A308D3ull;
+    quint64 m_b = 0x13198A2E03707344ull;
+    quint64 m_total = 0;
+    char m_buffer[8] = {};
+    int m_pending = 0;
+};
+
+// Whether two texts given in pieces of bytes are the same bytes.
+bool SameBytes(const std::vector<QByteArrayView>& a, const std::vector<QByteArrayView>& b)
+{
+    std::size_t i = 0, j = 0;
+    qsizetype x = 0, y = 0;
+    while (true) {
+        while (i < a.size() && x == a[i].size()) {
+            ++i;
+            x = 0;
+        }
+        while (j < b.size() && y == b[j].size()) {
+            ++j;
+            y = 0;
+        }
+        if (i == a.size() || j == b.size())
+            return i == a.size() && j == b.size();
+        const qsizetype n = std::min(a[i].size() - x, b[j].size() - y);
+        if (std::memcmp(a[i].data() + x, b[j].data() + y, std::size_t(n)) != 0)
+            return false;
+        x += n;
+        y += n;
+    }
+}
+
 }  // namespace
 
-TextPane::TextPane(QWidget* parent) : QsciScintilla(parent)
+TextPane::TextPane(QWidget* parent) : QsciScintilla(parent), m_revision(NextRevision())
 {
-    Sci(Sc::SCI_SETCODEPAGE, Sc::SC_CP_UTF8);
-    Sci(Sc::SCI_SETEOLMODE, Sc::SC_EOL_CRLF);
-    Sci(Sc::SCI_SETUNDOCOLLECTION, 0);
-    Sci(Sc::SCI_EMPTYUNDOBUFFER);
+    // The document QsciScintilla made stays while others are shown: it puts
+    // it back when it goes.
+    m_ownDocument = reinterpret_cast<void*>(SendScintillaPtrResult(Sc::SCI_GETDOCPOINTER));
+    Sci(Sc::SCI_ADDREFDOCUMENT, 0, reinterpret_cast<long>(m_ownDocument));
+    SetUpDocument();
     Sci(Sc::SCI_USEPOPUP, Sc::SC_POPUP_NEVER);
     setContextMenuPolicy(Qt::PreventContextMenu);
     Sci(Sc::SCI_SETWRAPMODE, Sc::SC_WRAP_NONE);
     Sci(Sc::SCI_SETMULTIPLESELECTION, 0);
     Sci(Sc::SCI_SETADDITIONALSELECTIONTYPING, 0);
     Sci(Sc::SCI_SETPASTECONVERTENDINGS, 1);
-    Sci(Sc::SCI_ALLOCATELINECHARACTERINDEX, kIndex);
     Sci(Sc::SCI_SETMODEVENTMASK, Sc::SC_MOD_BEFOREINSERT | Sc::SC_MOD_BEFOREDELETE);
+    // The layouts of the lines on the screen are kept while they do not
+    // change: a long line is not measured again at every painting.
+    Sci(Sc::SCI_SETLAYOUTCACHE, Sc::SC_CACHE_PAGE);
     // The horizontal scroll bar follows the widest line shown.
     Sci(Sc::SCI_SETSCROLLWIDTH, 1);
     Sci(Sc::SCI_SETSCROLLWIDTHTRACKING, 1);
@@ -268,10 +504,56 @@ TextPane::TextPane(QWidget* parent) : QsciScintilla(parent)
     });
 }
 
+TextPane::~TextPane()
+{
+    // A pane that follows this one keeps its text.
+    if (m_follower)
+        m_follower->Part();
+    if (m_lead) {
+        m_lead->m_follower = nullptr;
+        m_lead->DropLog();
+        m_lead = nullptr;
+    }
+    if (reinterpret_cast<void*>(SendScintillaPtrResult(Sc::SCI_GETDOCPOINTER)) != m_ownDocument)
+        Sci(Sc::SCI_SETDOCPOINTER, 0, reinterpret_cast<long>(m_ownDocument));
+    Sci(Sc::SCI_RELEASEDOCUMENT, 0, reinterpret_cast<long>(m_ownDocument));
+}
+
 long TextPane::Sci(unsigned int message, unsigned long wParam, long lParam) const
 {
     return SendScintilla(message, wParam, lParam);
 }
+
+void TextPane::SetUpDocument()
+{
+    Sci(Sc::SCI_SETCODEPAGE, Sc::SC_CP_UTF8);
+    Sci(Sc::SCI_SETEOLMODE, Sc::SC_EOL_CRLF);
+    Sci(Sc::SCI_SETUNDOCOLLECTION, 0);
+    Sci(Sc::SCI_EMPTYUNDOBUFFER);
+    Sci(Sc::SCI_SETREADONLY, m_locked && m_editDepth == 0 ? 1 : 0);
+}
+
+template <class F>
+void TextPane::ReadBytes(Pos a, Pos b, F&& f) const
+{
+    if (b <= a)
+        return;
+    const Pos gap = Sci(Sc::SCI_GETGAPPOSITION);
+    auto piece = [&](Pos x, Pos y) {
+        if (y > x)
+            f(reinterpret_cast<const char*>(SendScintilla(Sc::SCI_GETRANGEPOINTER, static_cast<unsigned long>(x),
+                                                          static_cast<long>(y - x))),
+              qsizetype(y - x));
+    };
+    if (a < gap && b > gap) {
+        piece(a, gap);
+        piece(gap, b);
+    } else {
+        piece(a, b);
+    }
+}
+
+void TextPane::Changed() const { m_revision = NextRevision(); }
 
 // ---- notifications
 
@@ -295,7 +577,7 @@ void TextPane::OnModified(int position, int type, int length)
             style = m_typingStyle;
             m_typingPos = Pos(position) + length;
             m_typingAnchor = m_typingCaret = m_typingPos;
-        } else if (position > 0) {
+        } else if (position > 0 && !m_stylesNone) {
             style = int(Sci(Sc::SCI_GETSTYLEAT, position - 1));
         }
         m_insertPending = true;
@@ -308,12 +590,15 @@ void TextPane::OnModified(int position, int type, int length)
             m_typingAnchor = m_typingCaret = m_typingPos;
         const int start = OffsetOf(position);
         const int units = OffsetOf(Pos(position) + length) - start;
-        if (m_keepJournal)
-            JournalEdit(start, m_textValid ? m_text.mid(start, units) : QString(), 0);
-        if (m_textValid)
-            m_text.remove(start, units);
+        QString removed;
+        ReadBytes(position, Pos(position) + length, [&](const char* p, qsizetype n) {
+            removed += Decoded(QByteArrayView(p, n));
+        });
+        // The document still holds what goes.
+        JournalEdit(start, removed, 0, [this](int from, int to) { return TextRange(from, to); });
+        LogEdit(start, removed, 0, QString(""), false);
         m_length -= units;
-        CheckKeptText();
+        m_hintLineStart = -1;
     }
     m_hintLineStart = -1;
     m_pendingChange = true;
@@ -322,37 +607,39 @@ void TextPane::OnModified(int position, int type, int length)
 }
 
 // Takes an insertion announced before it was made into the accounts, once
-// it is made: the kept text, the length, the inserted text's colour.
+// it is made: the length, the inserted text's colour, the journal.
 void TextPane::ResolveInsertion() const
 {
     if (!m_insertPending)
         return;
     m_insertPending = false;
     m_hintLineStart = -1;
-    const auto* p = reinterpret_cast<const char*>(SendScintilla(
-        Sc::SCI_GETRANGEPOINTER, static_cast<unsigned long>(m_insertPos), static_cast<long>(m_insertLength)));
-    const QString inserted = QString::fromUtf8(p, m_insertLength);
     const int at = OffsetOf(m_insertPos);
-    if (m_keepJournal)
-        JournalEdit(at, QString(), int(inserted.size()));
-    if (m_textValid)
-        m_text.insert(at, inserted);
-    m_length += int(inserted.size());
+    const int units = OffsetOf(m_insertPos + m_insertLength) - at;
+    m_length += units;
+    // The document holds the insertion already: the text before it is the
+    // text now without it.
+    JournalEdit(at, QString(), units, [this, at, units](int from, int to) {
+        if (to <= at)
+            return TextRange(from, to);
+        if (from >= at)
+            return TextRange(from + units, to + units);
+        return TextRange(from, at) + TextRange(at + units, to + units);
+    });
+    LogEdit(at, QString(), units, m_follower ? TextRange(at, at + units) : QString(), true);
     if (m_insertStyle != 0) {
+        TextPane* self = const_cast<TextPane*>(this);
+        self->EnsureStyled();
         Sci(Sc::SCI_STARTSTYLING, m_insertPos, 0);
         Sci(Sc::SCI_SETSTYLING, m_insertLength, m_insertStyle);
         m_styled = true;
     }
-    CheckKeptText();
 }
 
 void TextPane::SetKeepEditJournal(bool keep)
 {
     m_keepJournal = keep;
     m_journal = EditJournal{};
-    // The journal reads the text before each edit from the kept text.
-    if (keep)
-        Text();
 }
 
 TextPane::EditJournal TextPane::TakeEditJournal()
@@ -363,20 +650,17 @@ TextPane::EditJournal TextPane::TakeEditJournal()
     return taken;
 }
 
-// The journal's stretch grows to hold the edit's: the characters of the kept
-// text between the two stretches were there before the edits as they are
-// now, so the text before the edits over the whole stretch is they with the
-// journal's removed text in its place.
-void TextPane::JournalEdit(int offset, const QString& removed, int inserted) const
+namespace {
+
+// An edit merged into a journal's one stretch: the characters of the text
+// between the two stretches were there before the edits as they are before
+// this one, so the text before the edits over the whole stretch is they with
+// the journal's removed text in its place.
+void MergeEdit(TextPane::EditJournal& j, int offset, const QString& removed, int inserted,
+               const std::function<QString(int, int)>& before)
 {
-    EditJournal& j = m_journal;
     if (j.lost)
         return;
-    if (!m_textValid) {
-        j.lost = true;
-        j.removed.clear();
-        return;
-    }
     const int units = int(removed.size());
     if (!j.changed) {
         j.changed = true;
@@ -388,23 +672,171 @@ void TextPane::JournalEdit(int offset, const QString& removed, int inserted) con
     const int end = j.offset + j.inserted;
     const int from = std::min(j.offset, offset);
     const int to = std::max(end, offset + units);
-    QString before;
-    before.reserve((j.offset - from) + j.removed.size() + (to - end));
-    before.append(QStringView(m_text).mid(from, j.offset - from));
-    before.append(j.removed);
-    before.append(QStringView(m_text).mid(end, to - end));
+    QString text;
+    text.reserve((j.offset - from) + j.removed.size() + (to - end));
+    if (j.offset > from)
+        text.append(before(from, j.offset));
+    text.append(j.removed);
+    if (to > end)
+        text.append(before(end, to));
     j.offset = from;
-    j.removed = std::move(before);
+    j.removed = std::move(text);
     j.inserted = (to - from) - units + inserted;
 }
 
-// The kept text goes when it does not add up.
-void TextPane::CheckKeptText() const
+}  // namespace
+
+void TextPane::JournalEdit(int offset, const QString& removed, int inserted, const TextReader& before) const
 {
-    if (m_textValid && m_text.size() != m_length) {
-        m_textValid = false;
-        m_text.clear();
+    if (m_keepJournal)
+        MergeEdit(m_journal, offset, removed, inserted, before);
+}
+
+void TextPane::LogEdit(int offset, const QString& removed, int inserted, const QString& insertedText,
+                       bool made) const
+{
+    const quint64 was = m_revision;
+    Changed();
+    if (!m_follower)
+        return;
+    // The pane that follows this one finds the edit here when the same edit
+    // is made to it. A log that grows beyond a few edits (the follower made
+    // none of them) or a large one makes it take its own copy: the text it
+    // follows with the logged edits undone, the one made here among them
+    // once the text holds it.
+    qsizetype size = removed.size() + inserted;
+    for (const LoggedEdit& l : m_log)
+        size += l.removed.size() + l.inserted;
+    const bool tooMuch = m_log.size() >= 16 || size > (qsizetype(1) << 20);
+    if (tooMuch && !made) {
+        m_follower->Part();
+        return;
     }
+    LoggedEdit e;
+    e.before = was;
+    e.after = m_revision;
+    e.offset = offset;
+    e.removed = removed;
+    e.inserted = inserted;
+    e.insertedText = insertedText;
+    m_log.push_back(std::move(e));
+    if (tooMuch)
+        m_follower->Part();
+}
+
+void TextPane::DropLog() const { m_log.clear(); }
+
+// ---- following another pane
+
+void TextPane::Follow(TextPane* lead)
+{
+    while (lead->m_lead)
+        lead = lead->m_lead;
+    if (lead == this)
+        return;
+    if (m_lead && m_lead != lead) {
+        m_lead->m_follower = nullptr;
+        m_lead->DropLog();
+    }
+    if (m_follower)
+        m_follower->Part();
+    if (lead->m_follower && lead->m_follower != this)
+        lead->m_follower->Part();
+    m_lead = lead;
+    lead->m_follower = this;
+    lead->DropLog();
+    m_base = lead->Revision();
+    m_revision = m_base;
+    m_length = lead->TextLength();
+    m_held = true;
+    m_heldBytes = QByteArray();
+}
+
+bool TextPane::FollowsEdit(int offset, int length, const QString& text)
+{
+    std::vector<LoggedEdit>& log = m_lead->m_log;
+    m_lead->ResolveInsertion();
+    auto e = std::find_if(log.begin(), log.end(), [this](const LoggedEdit& l) { return l.before == m_base; });
+    if (e == log.end() || e->offset != offset || e->removed.size() != length || e->inserted != text.size())
+        return false;
+    if (m_lead->m_revision == e->after) {
+        if (m_lead->TextRange(offset, offset + e->inserted) != text)
+            return false;
+    } else if (e->insertedText.isNull()) {
+        return false;
+    } else if (e->insertedText != text) {
+        return false;
+    }
+    if (m_keepJournal)
+        MergeEdit(m_journal, offset, e->removed, int(text.size()),
+                  [this](int from, int to) { return HeldRange(from, to); });
+    m_base = e->after;
+    m_revision = m_base;
+    m_length = m_length - length + int(text.size());
+    log.erase(log.begin(), e + 1);
+    return true;
+}
+
+// The text followed at m_base: its text now with its logged edits undone.
+QString TextPane::BaseRange(int from, int to) const
+{
+    if (m_lead->m_revision == m_base)
+        return m_lead->TextRange(from, to);
+    QString text = m_lead->Text();
+    const std::vector<LoggedEdit>& log = m_lead->m_log;
+    auto first = std::find_if(log.begin(), log.end(), [this](const LoggedEdit& l) { return l.before == m_base; });
+    for (auto e = log.end(); e != first;) {
+        --e;
+        text.replace(e->offset, e->inserted, e->removed);
+    }
+    return text.mid(from, to - from);
+}
+
+QByteArray TextPane::BaseUtf8() const
+{
+    if (m_lead->m_revision == m_base)
+        return m_lead->TextUtf8();
+    return Utf8Of(BaseRange(0, m_length));
+}
+
+// A pane that follows another takes a copy of its own.
+void TextPane::Part() const
+{
+    if (!m_lead)
+        return;
+    m_lead->ResolveInsertion();
+    if (!m_lead)
+        return;
+    QByteArray bytes = BaseUtf8();
+    TextPane* lead = m_lead;
+    m_lead = nullptr;
+    lead->m_follower = nullptr;
+    lead->DropLog();
+    m_heldBytes = std::move(bytes);
+}
+
+// ---- held text
+
+QString TextPane::HeldRange(int from, int to) const
+{
+    from = std::clamp(from, 0, m_length);
+    to = std::clamp(to, from, m_length);
+    if (m_lead)
+        return BaseRange(from, to);
+    return RangeOf(m_heldBytes, from, to);
+}
+
+QByteArray TextPane::HeldUtf8() const { return m_lead ? BaseUtf8() : m_heldBytes; }
+
+void TextPane::ReplaceHeld(int offset, int length, const QString& text)
+{
+    const QString removed = HeldRange(offset, offset + length);
+    JournalEdit(offset, removed, int(text.size()), [this](int from, int to) { return HeldRange(from, to); });
+    const qsizetype a = BytePosOf(m_heldBytes, offset);
+    const qsizetype b = BytePosOf(m_heldBytes, offset + length);
+    m_heldBytes.replace(a, b - a, Utf8Of(text));
+    m_length = m_length - length + int(text.size());
+    LogEdit(offset, removed, int(text.size()), text, true);
 }
 
 // A change made outside the pane's own functions and events is reported from
@@ -633,7 +1065,7 @@ void TextPane::inputMethodEvent(QInputMethodEvent* e)
         const int to = std::clamp(from + e->replacementLength(), from, TextLength());
         const Pos a = PosOf(from);
         const Pos b = PosOf(to);
-        const QByteArray bytes = Normalised(e->commitString()).toUtf8();
+        const QByteArray bytes = Utf8Of(Normalised(e->commitString(), nullptr));
         Sci(Sc::SCI_SETTARGETRANGE, a, b);
         Sci(Sc::SCI_REPLACETARGET, bytes.size(), reinterpret_cast<long>(bytes.constData()));
         Sci(Sc::SCI_GOTOPOS, a + bytes.size());
@@ -670,14 +1102,6 @@ void TextPane::paintEvent(QPaintEvent* e)
     p.fillRect(box, palette().base());
     p.setPen(palette().text().color());
     p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, m_preedit);
-}
-
-// ---- offsets
-
-int TextPane::TextLength() const
-{
-    ResolveInsertion();
-    return m_length;
 }
 
 int TextPane::ClampOffset(int offset) const
@@ -762,91 +1186,312 @@ int TextPane::PositionFromOffset(int offset) const
     return int(PosOf(offset));
 }
 
+
 // ---- text
+
+int TextPane::TextLength() const
+{
+    ResolveInsertion();
+    return m_length;
+}
+
+quint64 TextPane::Revision() const
+{
+    ResolveInsertion();
+    return m_revision;
+}
+
+TextPane::Pos TextPane::PosFloor(int offset) const
+{
+    offset = std::clamp(offset, 0, m_length);
+    if (offset == m_length)
+        return Sci(Sc::SCI_GETLENGTH);
+    const Pos line = Sci(Sc::SCI_LINEFROMINDEXPOSITION, offset, kIndex);
+    Pos p = Sci(Sc::SCI_POSITIONFROMLINE, line);
+    int units = offset - int(Sci(Sc::SCI_INDEXPOSITIONFROMLINE, line, kIndex));
+    if (m_hintLineStart == p && m_hintPos > p && m_hintOffset <= offset) {
+        units = offset - m_hintOffset;
+        p = m_hintPos;
+    }
+    const Pos length = Sci(Sc::SCI_GETLENGTH);
+    while (units > 0 && p < length) {
+        const int b = CharBytes(static_cast<unsigned char>(Sci(Sc::SCI_GETCHARAT, p)));
+        const int u = b == 4 ? 2 : 1;
+        if (u > units)
+            break;
+        units -= u;
+        p += b;
+    }
+    return std::min(p, length);
+}
 
 QString TextPane::Text() const
 {
     ResolveInsertion();
-    if (!m_textValid) {
-        const auto* p = reinterpret_cast<const char*>(SendScintillaPtrResult(Sc::SCI_GETCHARACTERPOINTER));
-        m_text = QString::fromUtf8(p, Sci(Sc::SCI_GETLENGTH));
-        m_textValid = true;
-    }
-    return m_text;
+    if (m_held)
+        return m_lead ? BaseRange(0, m_length) : Decoded(m_heldBytes);
+    std::vector<QByteArrayView> pieces;
+    ReadBytes(0, Sci(Sc::SCI_GETLENGTH), [&](const char* p, qsizetype n) { pieces.emplace_back(p, n); });
+    return Decoded(pieces);
 }
 
-void TextPane::SetText(const QString& text)
+QString TextPane::TextRange(int from, int to) const
+{
+    ResolveInsertion();
+    from = std::clamp(from, 0, m_length);
+    to = std::clamp(to, from, m_length);
+    if (to == from)
+        return QString();
+    if (m_held)
+        return HeldRange(from, to);
+    const Pos a = PosFloor(from);
+    Pos b = PosFloor(to);
+    const Pos length = Sci(Sc::SCI_GETLENGTH);
+    if (b < length && OffsetOf(b) < to)
+        b = std::min(length, b + CharBytes(static_cast<unsigned char>(Sci(Sc::SCI_GETCHARAT, b))));
+    const int skip = from - OffsetOf(a);
+    std::vector<QByteArrayView> pieces;
+    ReadBytes(a, b, [&](const char* p, qsizetype n) { pieces.emplace_back(p, n); });
+    return Decoded(pieces).mid(skip, to - from);
+}
+
+QChar TextPane::CharAt(int offset) const
+{
+    if (offset < 0 || offset >= TextLength())
+        return QChar();
+    const QString c = TextRange(offset, offset + 1);
+    return c.isEmpty() ? QChar() : c.at(0);
+}
+
+int TextPane::IndexOf(QStringView what, int from) const
+{
+    const int length = TextLength();
+    if (from < 0)
+        from = std::max(0, from + length);
+    if (what.isEmpty())
+        return from <= length ? from : -1;
+    // Windows of the text from `from` on, each overlapping the one before by
+    // the length of what is looked for less one, growing as they go.
+    int window = 4096;
+    for (int at = from; at < length; at += window, window = std::min(window * 2, 1 << 22)) {
+        const QString part = TextRange(at, int(std::min<qint64>(qint64(at) + window + what.size() - 1, length)));
+        const qsizetype found = part.indexOf(what);
+        if (found >= 0)
+            return at + int(found);
+    }
+    return -1;
+}
+
+int TextPane::LastIndexOf(QStringView what, int from) const
+{
+    const int length = TextLength();
+    if (from < 0)
+        from += length;
+    if (from > length - int(what.size()))
+        from = length - int(what.size());
+    if (from < 0)
+        return -1;
+    if (what.isEmpty())
+        return from;
+    // Windows back from `from`, growing as they go.
+    int window = 4096;
+    for (int end = from + int(what.size()); end > 0; window = std::min(window * 2, 1 << 22)) {
+        const int start = std::max(0, end - window);
+        const QString part = TextRange(start, end);
+        const qsizetype found = part.lastIndexOf(what);
+        if (found >= 0)
+            return start + int(found);
+        if (start == 0)
+            break;
+        end = start + int(what.size()) - 1;
+    }
+    return -1;
+}
+
+bool TextPane::IsBlank() const
+{
+    ResolveInsertion();
+    if (m_length == 0)
+        return true;
+    if (m_held) {
+        if (m_lead && m_lead->m_revision == m_base)
+            return m_lead->IsBlank();
+        const QByteArray bytes = HeldUtf8();
+        return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == ' '; });
+    }
+    bool blank = true;
+    ReadBytes(0, Sci(Sc::SCI_GETLENGTH), [&](const char* p, qsizetype n) {
+        for (qsizetype i = 0; blank && i < n; ++i)
+            blank = p[i] == ' ';
+    });
+    return blank;
+}
+
+void TextPane::Pieces(std::vector<QByteArrayView>& pieces, QByteArray& storage) const
+{
+    ResolveInsertion();
+    if (!m_held) {
+        ReadBytes(0, Sci(Sc::SCI_GETLENGTH), [&](const char* p, qsizetype n) { pieces.emplace_back(p, n); });
+    } else if (!m_lead) {
+        pieces.emplace_back(m_heldBytes);
+    } else if (m_lead->m_revision == m_base) {
+        m_lead->Pieces(pieces, storage);
+    } else {
+        storage = BaseUtf8();
+        pieces.emplace_back(storage);
+    }
+}
+
+QByteArray TextPane::TextUtf8() const
+{
+    ResolveInsertion();
+    if (m_held)
+        return HeldUtf8();
+    QByteArray out;
+    out.reserve(Sci(Sc::SCI_GETLENGTH));
+    ReadBytes(0, Sci(Sc::SCI_GETLENGTH), [&](const char* p, qsizetype n) { out.append(p, n); });
+    return out;
+}
+
+TextPane::Hash TextPane::TextHash() const
+{
+    ResolveInsertion();
+    if (m_hashRevision == m_revision && m_hashRevision != 0)
+        return m_hash;
+    Hasher h;
+    QByteArray storage;
+    std::vector<QByteArrayView> pieces;
+    Pieces(pieces, storage);
+    for (const QByteArrayView& p : pieces)
+        h.Add(p);
+    m_hash = h.Result();
+    m_hashRevision = m_revision;
+    return m_hash;
+}
+
+TextPane::Hash TextPane::HashOf(const QString& text)
+{
+    Hasher h;
+    h.Add(Utf8Of(text));
+    return h.Result();
+}
+
+bool TextPane::SameTextAs(const TextPane* other) const
+{
+    if (other == this || Revision() == other->Revision())
+        return true;
+    if (TextLength() != other->TextLength())
+        return false;
+    QByteArray keepA, keepB;
+    std::vector<QByteArrayView> a, b;
+    Pieces(a, keepA);
+    other->Pieces(b, keepB);
+    return SameBytes(a, b);
+}
+
+bool TextPane::SetText(const QString& text)
+{
+    bool same = true;
+    const QString t = Normalised(text, &same);
+    TakeWholeText(Utf8Of(t), int(t.size()));
+    return same;
+}
+
+void TextPane::SetTextUtf8(const QByteArray& given)
+{
+    const QByteArray bytes = WithCrLf(given);
+    TakeWholeText(bytes, int(CountUnits(bytes.constData(), long(bytes.size()))));
+}
+
+// The journal of a whole text replaced (held, or in a document that holds
+// another text): all that the pane held went.
+void TextPane::JournalWhole(int newLength) const
+{
+    if (!m_keepJournal)
+        return;
+    if (m_length > kJournalWholeText) {
+        m_journal.lost = true;
+        m_journal.removed.clear();
+        return;
+    }
+    JournalEdit(0, Text(), newLength, [this](int from, int to) { return TextRange(from, to); });
+}
+
+void TextPane::TakeWholeText(const QByteArray& bytes, int length)
 {
     PaneEdit edit(this);
-    const QString t = Normalised(text);
+    ResolveInsertion();
     m_typingStyle = -1;
-    if (m_keepJournal)
-        JournalEdit(0, Text(), int(t.size()));
     if (m_holdWhileHidden && !Showing()) {
-        m_text = t;
-        m_textValid = true;
-        m_length = int(t.size());
+        JournalWhole(length);
+        if (m_lead) {
+            m_lead->m_follower = nullptr;
+            m_lead->DropLog();
+            m_lead = nullptr;
+        }
+        if (m_follower)
+            m_follower->Part();
+        m_heldBytes = bytes;
         m_held = true;
+        m_length = length;
+        Changed();
         m_pendingChange = true;
         return;
     }
     if (m_held) {
-        // The document still holds an older text than the kept one.
+        // The document still holds an older text than the one held.
+        JournalWhole(length);
+        if (m_lead) {
+            m_lead->m_follower = nullptr;
+            m_lead->DropLog();
+            m_lead = nullptr;
+        }
         m_held = false;
-        LoadText(t, t.toUtf8());
+        m_heldBytes = QByteArray();
+        LoadText(bytes, length, false);
     } else {
-        LoadText(t);
+        LoadText(bytes, length, true);
     }
     // Every setting of the text is reported, also of the same text.
     m_pendingChange = true;
 }
 
-// A regenerated text mostly equals the one shown but for a stretch in the
-// middle: then only that stretch is replaced in the document. Found here in
-// UTF-16 against the kept text, so only the stretch is converted.
-void TextPane::LoadText(const QString& text)
+void TextPane::SetTextOf(TextPane* other)
 {
-    BeginLoad();
-    const Pos oldBytes = Sci(Sc::SCI_GETLENGTH);
-    bool done = false;
-    if (oldBytes > 0) {
-        const QString old = Text();
-        const QChar* now = old.constData();
-        const QChar* next = text.constData();
-        const qsizetype oldLength = old.size();
-        const qsizetype newLength = text.size();
-        auto [head, tail] = CommonEnds(now, oldLength, next, newLength);
-        // The stretch replaced starts and ends between whole characters and
-        // line breaks.
-        while (head > 0 && (now[head - 1].isHighSurrogate() || now[head - 1] == QLatin1Char('\r')))
-            --head;
-        while (tail > 0 && (now[oldLength - tail].isLowSurrogate() || now[oldLength - tail] == QLatin1Char('\n')))
-            --tail;
-        if (2 * (head + tail) >= oldLength) {
-            const Pos a = PosOf(int(head));
-            const Pos b = PosOf(int(oldLength - tail));
-            const QByteArray middle = QStringView(text).mid(head, newLength - tail - head).toUtf8();
-            m_settingText = true;
-            if (b > a || !middle.isEmpty()) {
-                Sci(Sc::SCI_SETTARGETRANGE, a, b);
-                Sci(Sc::SCI_REPLACETARGET, middle.size(), reinterpret_cast<long>(middle.constData()));
-            }
-            done = true;
-        }
+    if (other == this) {
+        TakeWholeText(TextUtf8(), TextLength());
+        return;
     }
-    if (!done) {
-        m_settingText = true;
-        FillDocument(text.toUtf8());
+    if (!m_holdWhileHidden || Showing()) {
+        TakeWholeText(other->TextUtf8(), other->TextLength());
+        return;
     }
-    EndLoad(text);
+    PaneEdit edit(this);
+    ResolveInsertion();
+    other->ResolveInsertion();
+    m_typingStyle = -1;
+    const bool same = SameTextAs(other);
+    if (same)
+        JournalEdit(0, QString(), 0, [this](int from, int to) { return TextRange(from, to); });
+    else
+        JournalWhole(other->TextLength());
+    m_pendingChange = true;
+    if (other->m_lead == this) {
+        // The other pane follows this one: with the same text, nothing is
+        // left to do; with another, it takes its own copy first.
+        if (same && m_held)
+            return;
+        other->Part();
+    }
+    Follow(other);
 }
 
-// The same for a text whose bytes are at hand, found in the bytes (the
-// document may hold another text than the kept one).
-void TextPane::LoadText(const QString& text, const QByteArray& bytes)
+// The new text is found against the document's bytes: a text that equals the
+// one shown but for a stretch in the middle (a text regenerated after an edit)
+// changes only that stretch.
+void TextPane::LoadText(const QByteArray& bytes, int length, bool journal, bool styled)
 {
     BeginLoad();
-    m_settingText = true;
     const Pos oldLength = Sci(Sc::SCI_GETLENGTH);
     bool done = false;
     if (oldLength > 0) {
@@ -854,33 +1499,99 @@ void TextPane::LoadText(const QString& text, const QByteArray& bytes)
         const char* next = bytes.constData();
         const Pos newLength = bytes.size();
         auto [head, tail] = CommonEnds(now, oldLength, next, newLength);
-        // The stretch replaced starts and ends between whole characters.
-        while (head > 0 && IsContinuation(now[head]))
+        // The stretch replaced starts and ends between whole characters, and
+        // not inside a line break (offsets there are the line's end).
+        while (head > 0 && (IsContinuation(now[head]) || now[head - 1] == '\r'))
             --head;
-        while (tail > 0 && IsContinuation(now[oldLength - tail]))
+        while (tail > 0 && (IsContinuation(now[oldLength - tail]) || now[oldLength - tail] == '\n'))
             --tail;
         if (2 * (head + tail) >= oldLength) {
             if (oldLength - tail > head || newLength - tail > head) {
+                const int at = OffsetOf(head);
+                const int removedUnits = OffsetOf(oldLength - tail) - at;
+                const int inserted = length - (m_length - removedUnits);
+                const bool small = removedUnits + inserted <= kJournalWholeText;
+                // A pane that follows this one and a large stretch: it takes
+                // its copy before the text changes.
+                if (m_follower && !small)
+                    m_follower->Part();
+                QString removed;
+                if (journal || m_follower) {
+                    ReadBytes(head, oldLength - tail, [&](const char* p, qsizetype n) {
+                        removed += Decoded(QByteArrayView(p, n));
+                    });
+                }
+                if (journal)
+                    JournalEdit(at, removed, inserted, [this](int from, int to) { return TextRange(from, to); });
+                m_settingText = true;
                 Sci(Sc::SCI_SETTARGETRANGE, head, oldLength - tail);
                 Sci(Sc::SCI_REPLACETARGET, newLength - tail - head, reinterpret_cast<long>(next + head));
+                m_length = length;
+                m_hintLineStart = -1;
+                LogEdit(at, removed, inserted, m_follower ? TextRange(at, at + inserted) : QString(), true);
+            } else if (journal) {
+                // The same text again: no edit, but a text set all the same.
+                JournalEdit(0, QString(), 0, [this](int from, int to) { return TextRange(from, to); });
             }
             done = true;
         }
     }
-    if (!done)
-        FillDocument(bytes);
-    EndLoad(text);
+    if (!done) {
+        if (journal)
+            JournalWhole(length);
+        if (m_follower)
+            m_follower->Part();
+        m_settingText = true;
+        FillDocument({QByteArrayView(bytes)}, styled);
+        m_length = length;
+        Changed();
+    }
+    EndLoad();
 }
 
-// Fills the document anew. The UTF-16 line index is made once the text is
-// in, in one pass, rather than line by line as it goes in.
-void TextPane::FillDocument(const QByteArray& bytes)
+// A new document each time: a smaller text does not keep the room of a
+// larger one before it, and a large text without colours takes none.
+void TextPane::FillDocument(const std::vector<QByteArrayView>& pieces, bool styled, qsizetype coming)
 {
-    Sci(Sc::SCI_RELEASELINECHARACTERINDEX, kIndex);
-    Sci(Sc::SCI_CLEARALL);
-    Sci(Sc::SCI_ALLOCATE, bytes.size() + 1);
-    Sci(Sc::SCI_APPENDTEXT, bytes.size(), reinterpret_cast<long>(bytes.constData()));
-    Sci(Sc::SCI_ALLOCATELINECHARACTERINDEX, kIndex);
+    qsizetype bytes = coming;
+    for (const QByteArrayView& p : pieces)
+        bytes += p.size();
+    const bool uncoloured = !styled && bytes >= kUncolouredFrom;
+    const long options = uncoloured ? Sc::SC_DOCUMENTOPTION_STYLES_NONE : Sc::SC_DOCUMENTOPTION_DEFAULT;
+    const long document =
+        Sci(Sc::SCI_CREATEDOCUMENT, static_cast<unsigned long>(RoomFor(bytes)), options);
+    Sci(Sc::SCI_SETDOCPOINTER, 0, document);
+    Sci(Sc::SCI_RELEASEDOCUMENT, 0, document);
+    SetUpDocument();
+    // The UTF-16 line index is made once the text is in, in one pass,
+    // rather than line by line as it goes in.
+    for (const QByteArrayView& p : pieces)
+        Sci(Sc::SCI_APPENDTEXT, static_cast<unsigned long>(p.size()), reinterpret_cast<long>(p.data()));
+    if (coming == 0)
+        Sci(Sc::SCI_ALLOCATELINECHARACTERINDEX, kIndex);
+    m_stylesNone = uncoloured;
+    m_styled = false;
+}
+
+void TextPane::EnsureStyled()
+{
+    if (!m_stylesNone)
+        return;
+    const Pos anchor = Sci(Sc::SCI_GETANCHOR);
+    const Pos caret = Sci(Sc::SCI_GETCURRENTPOS);
+    const View view = ViewAt();
+    const long old = Sci(Sc::SCI_GETDOCPOINTER);
+    Sci(Sc::SCI_ADDREFDOCUMENT, 0, old);
+    std::vector<QByteArrayView> pieces;
+    ReadBytes(0, Sci(Sc::SCI_GETLENGTH), [&](const char* p, qsizetype n) { pieces.emplace_back(p, n); });
+    const bool setting = m_settingText;
+    m_settingText = true;
+    FillDocument(pieces, true);
+    m_settingText = setting;
+    Sci(Sc::SCI_RELEASEDOCUMENT, 0, old);
+    Sci(Sc::SCI_SETSEL, anchor, caret);
+    Sci(Sc::SCI_SETFIRSTVISIBLELINE, std::max(0, view.firstLine));
+    Sci(Sc::SCI_SETXOFFSET, std::max(0, view.xOffset));
 }
 
 void TextPane::BeginLoad()
@@ -890,16 +1601,13 @@ void TextPane::BeginLoad()
     m_typingStyle = -1;
 }
 
-void TextPane::EndLoad(const QString& text)
+void TextPane::EndLoad()
 {
     if (m_styled) {
         Sci(Sc::SCI_STARTSTYLING, 0, 0);
         Sci(Sc::SCI_SETSTYLING, Sci(Sc::SCI_GETLENGTH), 0);
         m_styled = false;
     }
-    m_text = text;
-    m_textValid = true;
-    m_length = int(text.size());
     m_hintLineStart = -1;
     m_settingText = false;
     // The text shows from its start.
@@ -945,9 +1653,54 @@ void TextPane::TakeHeldText() const
     if (!m_held)
         return;
     TextPane* self = const_cast<TextPane*>(this);
+    self->BeginLoad();
     m_held = false;
-    const QString text = m_text;
-    self->LoadText(text, text.toUtf8());
+    if (m_lead) {
+        // The text followed goes into this pane's own document.
+        QByteArray storage;
+        std::vector<QByteArrayView> pieces;
+        m_held = true;
+        Pieces(pieces, storage);
+        m_held = false;
+        self->m_settingText = true;
+        self->FillDocument(pieces, false);
+        m_lead->m_follower = nullptr;
+        m_lead->DropLog();
+        m_lead = nullptr;
+    } else if (m_heldBytes.size() >= kUncolouredFrom && m_heldBytes.isDetached()) {
+        // A large text of the pane's own goes in from its end a piece at a
+        // time, each piece let go once in: the widget's copy grows as the
+        // held one shrinks.
+        QByteArray bytes = std::move(m_heldBytes);
+        m_heldBytes = QByteArray();
+        self->m_settingText = true;
+        self->FillDocument({}, false, bytes.size());
+        constexpr qsizetype kPiece = qsizetype(1) << 20;
+        while (!bytes.isEmpty()) {
+            qsizetype from = std::max<qsizetype>(0, bytes.size() - kPiece);
+            while (from > 0 && (IsContinuation(bytes[from]) || (bytes[from] == '\n' && bytes[from - 1] == '\r')))
+                --from;
+            Sci(Sc::SCI_SETTARGETRANGE, 0, 0);
+            Sci(Sc::SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size() - from),
+                reinterpret_cast<long>(bytes.constData() + from));
+            bytes.truncate(from);
+            bytes.squeeze();
+        }
+        Sci(Sc::SCI_ALLOCATELINECHARACTERINDEX, kIndex);
+    } else {
+        // The document may hold an older text: only where they differ changes.
+        const QByteArray bytes = std::move(m_heldBytes);
+        m_heldBytes = QByteArray();
+        // The same text: no new revision, nothing for a pane following this one.
+        const quint64 revision = m_revision;
+        const int length = m_length;
+        TextPane* follower = m_follower;
+        m_follower = nullptr;
+        self->LoadText(bytes, length, false);
+        m_follower = follower;
+        m_revision = revision;
+    }
+    self->EndLoad();
     // Reported when it was set, with the caret at the start.
     self->m_lastAnchor = 0;
     self->m_lastCaret = 0;
@@ -1010,11 +1763,21 @@ void TextPane::SetTextColoured(const QString& given, const std::vector<ColourRun
         return;
     }
     PaneEdit edit(this);
-    const QString text = Normalised(given);
+    ResolveInsertion();
+    const QString text = Normalised(given, nullptr);
     m_typingStyle = -1;
-    if (m_keepJournal)
-        JournalEdit(0, Text(), int(text.size()));
-    m_held = false;
+    // A coloured text goes into the widget at once.
+    const bool wasHeld = m_held;
+    if (wasHeld) {
+        JournalWhole(int(text.size()));
+        if (m_lead) {
+            m_lead->m_follower = nullptr;
+            m_lead->DropLog();
+            m_lead = nullptr;
+        }
+        m_held = false;
+        m_heldBytes = QByteArray();
+    }
     // The bytes and the style of each, stretch by stretch. A line break made
     // of the rich text's CR LF stays two characters; the stretches of a text
     // the pane had to change go by its own length.
@@ -1052,10 +1815,11 @@ void TextPane::SetTextColoured(const QString& given, const std::vector<ColourRun
         }
         append(at, n, 0);
     } else {
-        bytes = text.toUtf8();
+        bytes = Utf8Of(text);
     }
-    LoadText(text, bytes);
+    LoadText(bytes, n, !wasHeld, coloured);
     if (coloured) {
+        EnsureStyled();
         Sci(Sc::SCI_STARTSTYLING, 0, 0);
         SendScintilla(Sc::SCI_SETSTYLINGEX, static_cast<unsigned long>(styles.size()),
                       const_cast<char*>(styles.constData()));
@@ -1069,16 +1833,18 @@ void TextPane::ReplaceStretch(int offset, int length, const QString& given)
     if (offset < 0 || length < 0)
         throw AppError::FromNumber(ErrNo::InvalidPropertyValue);
     PaneEdit edit(this);
-    const QString text = Normalised(given);
+    ResolveInsertion();
+    const QString text = Normalised(given, nullptr);
     if (m_held) {
         offset = std::min(offset, m_length);
         length = std::min(length, m_length - offset);
         if (length == 0 && text.isEmpty())
             return;
-        if (m_keepJournal)
-            JournalEdit(offset, m_text.mid(offset, length), int(text.size()));
-        m_text.replace(offset, length, text);
-        m_length = int(m_text.size());
+        // The edit that the pane followed made: it goes on following.
+        if (!(m_lead && FollowsEdit(offset, length, text))) {
+            Part();
+            ReplaceHeld(offset, length, text);
+        }
         m_pendingChange = true;
         return;
     }
@@ -1089,7 +1855,7 @@ void TextPane::ReplaceStretch(int offset, int length, const QString& given)
     EndComposition();
     const Pos a = PosOf(from);
     const Pos b = PosOf(to);
-    const QByteArray bytes = text.toUtf8();
+    const QByteArray bytes = Utf8Of(text);
     Sci(Sc::SCI_SETTARGETRANGE, a, b);
     Sci(Sc::SCI_REPLACETARGET, bytes.size(), reinterpret_cast<long>(bytes.constData()));
     Sci(Sc::SCI_GOTOPOS, a + bytes.size());
@@ -1162,7 +1928,7 @@ void TextPane::SetSelText(const QString& text)
     if (e <= s && text.isEmpty())
         return;
     EndComposition();
-    const QByteArray bytes = Normalised(text).toUtf8();
+    const QByteArray bytes = Utf8Of(Normalised(text, nullptr));
     Sci(Sc::SCI_SETTARGETRANGE, s, e);
     Sci(Sc::SCI_REPLACETARGET, bytes.size(), reinterpret_cast<long>(bytes.constData()));
     Sci(Sc::SCI_GOTOPOS, s + bytes.size());
@@ -1228,7 +1994,7 @@ int TextPane::SelColor() const
     if (e <= s) {
         if (m_typingStyle >= 0 && s == m_typingAnchor && s == m_typingCaret)
             return ColourOfStyle(m_typingStyle);
-        return s > 0 ? ColourOfStyle(int(Sci(Sc::SCI_GETSTYLEAT, s - 1))) : 0;
+        return s > 0 && !m_stylesNone ? ColourOfStyle(int(Sci(Sc::SCI_GETSTYLEAT, s - 1))) : 0;
     }
     if (!m_styled)
         return 0;
@@ -1263,6 +2029,7 @@ void TextPane::SetSelColor(int colour)
     m_typingCaret = Sci(Sc::SCI_GETCURRENTPOS);
     if (e <= s || (style == 0 && !m_styled))
         return;
+    EnsureStyled();
     Sci(Sc::SCI_STARTSTYLING, s, 0);
     Sci(Sc::SCI_SETSTYLING, e - s, style);
     if (style != 0)
@@ -1280,11 +2047,10 @@ int TextPane::Find(const QString& text, int start, int end, int options)
     if (text.isEmpty() || start >= end)
         return -1;
     TakeHeldText();
-    const QByteArray needle = text.toUtf8();
+    const QByteArray needle = Utf8Of(text);
     const Pos to = PosOf(end);
     Pos from = PosOf(start);
     Sci(Sc::SCI_SETSEARCHFLAGS, (options & FindMatchCase) ? Sc::SCFIND_MATCHCASE : 0);
-    const QString all = (options & FindWholeWord) ? Text() : QString();
     while (from < to) {
         Sci(Sc::SCI_SETTARGETRANGE, from, to);
         const Pos found = SendScintilla(Sc::SCI_SEARCHINTARGET, static_cast<uintptr_t>(needle.size()), needle.constData());
@@ -1293,8 +2059,8 @@ int TextPane::Find(const QString& text, int start, int end, int options)
         const Pos foundEnd = Sci(Sc::SCI_GETTARGETEND);
         const int at = OffsetOf(found);
         const int atEnd = OffsetOf(foundEnd);
-        const bool whole = !(options & FindWholeWord)
-            || ((at == 0 || !IsWordChar(all.at(at - 1))) && (atEnd >= all.size() || !IsWordChar(all.at(atEnd))));
+        const bool whole = !(options & FindWholeWord) ||
+                           ((at == 0 || !IsWordChar(CharAt(at - 1))) && (atEnd >= TextLength() || !IsWordChar(CharAt(atEnd))));
         if (whole) {
             if (!(options & FindNoHighlight)) {
                 PaneEdit edit(this);

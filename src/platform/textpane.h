@@ -49,25 +49,37 @@
 //   (SetHoldTextWhileHidden), or too narrow to show a character: SetText then
 //   keeps the text and raises its notifications as usual, and the widget
 //   takes the text only when the pane is shown wide enough, receives input,
-//   or is asked anything but Text(), TextLength(), its selection (a held text
+//   or is asked anything but its text, its length, its selection (a held text
 //   has the caret at its start, nothing selected) and its colours (a held
 //   text has none). ReplaceStretch changes a held text where it is kept.
 //   Seen through the functions here nothing differs; a pane that stays out
 //   of sight is spared the widget's cost of taking large texts.
+// - A held pane that takes another pane's text (SetTextOf) keeps no copy of
+//   it: it follows that pane while the edits made to the one are made to the
+//   other as well (the text view copies each typing step into its second
+//   pane), and only a pane that parts from the text it follows, or has to
+//   show it, makes a copy of its own.
 //
 // SetText of a text that equals the shown one but for one stretch (a text
 // regenerated after an edit) changes only that stretch in the document, after
 // a linear comparison; seen from outside it is a whole new text as any other.
 //
-// Text() is kept: built once after SetText and brought up to date by each edit
-// at the cost of the edit, so reading it after every keystroke stays cheap.
+// One copy of the text: the widget's own (UTF-8; a large text without colours
+// in a document that keeps no colours), or for a held text its UTF-8 bytes.
+// Text() reads it afresh each time (a linear cost); TextRange, CharAt,
+// IndexOf and the line functions read only what they need, and an edit costs
+// what the widget's own insertion costs. Revision() tells texts apart without
+// reading them: equal revisions are equal texts.
 
 #include "platform/rtf.h"
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class QKeyEvent;
@@ -83,15 +95,52 @@ public:
     };
 
     explicit TextPane(QWidget* parent = nullptr);
+    ~TextPane() override;
 
-    // The whole text, line breaks as CR LF.
+    // The whole text, line breaks as CR LF (read afresh: linear in the text).
     QString Text() const;
+    // The characters [from, to) of Text() (clamped to the text), as
+    // Text().mid(from, to - from) gives them, reading only those.
+    QString TextRange(int from, int to) const;
+    // The character at the offset; QChar() beyond the text.
+    QChar CharAt(int offset) const;
+    // Where `what` first occurs in Text() at or after `from`, or last occurs
+    // starting at or before `from`, as QString::indexOf and lastIndexOf give
+    // it; -1 when it does not. Reads the text around `from` outwards.
+    int IndexOf(QStringView what, int from) const;
+    int LastIndexOf(QStringView what, int from) const;
+    // Whether the text is empty or blanks (U+0020) only.
+    bool IsBlank() const;
+    // The text as UTF-8 (CR LF line breaks).
+    QByteArray TextUtf8() const;
     // Replaces the whole text; the caret goes to offset 0 with nothing
     // selected and the text takes the pane's default colour. Raises SelChange
-    // then Change, also when the text is the same as before.
-    void SetText(const QString& text);
+    // then Change, also when the text is the same as before. True when the
+    // pane keeps the text exactly as given (no line break or surrogate half
+    // had to change).
+    bool SetText(const QString& text);
+    // SetText of a text given as UTF-8 (valid UTF-8, any line breaks).
+    void SetTextUtf8(const QByteArray& bytes);
+    // SetText(other->Text()) without reading or copying the text while this
+    // pane holds its text (it then follows the other pane, see above); a
+    // shown pane changes only where its text differs.
+    void SetTextOf(TextPane* other);
+    // Whether the two panes' texts are equal (at once when known so).
+    bool SameTextAs(const TextPane* other) const;
     // Length of Text(), without building it.
     int TextLength() const;
+    // The text's identity: a new number with every change of the text; two
+    // panes (or two moments) with the same number have the same text.
+    quint64 Revision() const;
+    // A 128-bit hash of the text (its UTF-8), kept until the text changes;
+    // HashOf gives the same for a text given as a string.
+    struct Hash {
+        quint64 a = 0;
+        quint64 b = 0;
+        bool operator==(const Hash&) const = default;
+    };
+    Hash TextHash() const;
+    static Hash HashOf(const QString& text);
     // Whether SetText on the pane while it is not visible holds the text back
     // from the widget until it is needed (see above). Off by default.
     void SetHoldTextWhileHidden(bool hold) { m_holdWhileHidden = hold; }
@@ -245,30 +294,85 @@ private:
     friend class PaneEdit;
     friend class PaneEvent;
     using Pos = long;  // a Scintilla position
+    // Reads the text before an edit: its characters [from, to).
+    using TextReader = std::function<QString(int, int)>;
 
     long Sci(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
     void OnModified(int position, int type, int length);
     void ResolveInsertion() const;
-    void CheckKeptText() const;
-    // Adds an edit of the kept text to the journal: at `offset` of the text
-    // as it is before the edit, `removed` goes and `inserted` characters come.
-    void JournalEdit(int offset, const QString& removed, int inserted) const;
+    // An edit of the text: at `offset` of the text as it is before the edit,
+    // `removed` goes and `inserted` characters come. JournalEdit adds it to
+    // the journal (`before` reads the text before the edit); LogEdit gives
+    // the text its new revision and logs the edit for the pane following
+    // this one (`made`: the text holds it already).
+    void JournalEdit(int offset, const QString& removed, int inserted, const TextReader& before) const;
+    void LogEdit(int offset, const QString& removed, int inserted, const QString& insertedText, bool made) const;
     void Flush();
     void FlushLater();
     int ClampOffset(int offset) const;
     // Offset of a position, position of an offset (in range).
     int OffsetOf(Pos position) const;
     Pos PosOf(int offset) const;
+    // The position of the byte where the character holding the unit at
+    // `offset` starts (a CR or LF on its own).
+    Pos PosFloor(int offset) const;
+    // The document's bytes [a, b), in one or two pieces (the widget's gap is
+    // not moved), each handed to `f(data, length)`.
+    template <class F>
+    void ReadBytes(Pos a, Pos b, F&& f) const;
     // Puts text into the document in place of what it holds, the caret at
-    // its start, every character in the default colour, raising nothing.
-    void LoadText(const QString& text);
-    void LoadText(const QString& text, const QByteArray& bytes);
-    void FillDocument(const QByteArray& bytes);
+    // its start, every character in the default colour, raising nothing;
+    // with `journal`, the journal takes what changed (the document holds the
+    // pane's text).
+    void LoadText(const QByteArray& bytes, int length, bool journal, bool styled = false);
+    // A whole new text of `length` characters, as SetText takes it.
+    void TakeWholeText(const QByteArray& bytes, int length);
+    void JournalWhole(int newLength) const;
+    // The text's bytes in pieces (`storage` keeps any made for it).
+    void Pieces(std::vector<QByteArrayView>& pieces, QByteArray& storage) const;
+    // A new document for a whole text: with room to grow, and without room
+    // for colours when it is large and `styled` is false.
+    // `coming`: bytes the caller puts in itself (then the UTF-16 line index
+    // is the caller's to make, once they are in).
+    void FillDocument(const std::vector<QByteArrayView>& pieces, bool styled, qsizetype coming = 0);
+    // Settings that live with the document, for each new one.
+    void SetUpDocument();
+    // A document that keeps no colours is exchanged for one that does.
+    void EnsureStyled();
     void BeginLoad();
-    void EndLoad(const QString& text);
+    void EndLoad();
     bool Showing() const;
     void TakeHeldText() const;
     void TakeHeldTextFor(const QEvent* e);
+    // A new identity for a changed text.
+    void Changed() const;
+
+    // Held text: the bytes, or the pane followed.
+    QString HeldRange(int from, int to) const;
+    QByteArray HeldUtf8() const;
+    void ReplaceHeld(int offset, int length, const QString& text);
+    // Following another pane (see above): the text of the pane followed at
+    // its revision m_base, which this pane equals. An edit of this pane that
+    // is the next edit of the pane followed keeps it following; any other,
+    // and a pane followed that cannot keep its log, make this pane take a
+    // copy (Part).
+    void Follow(TextPane* lead);
+    void Part() const;
+    bool FollowsEdit(int offset, int length, const QString& text);
+    // The text followed as it was at m_base, [from, to).
+    QString BaseRange(int from, int to) const;
+    QByteArray BaseUtf8() const;
+    // The pane followed keeps its edits since the follower's revision.
+    struct LoggedEdit {
+        quint64 before = 0;
+        quint64 after = 0;
+        int offset = 0;
+        QString removed;
+        int inserted = 0;
+        QString insertedText;
+    };
+    void DropLog() const;
+
     // The style that shows a colour, made on first use.
     int StyleOf(int colour);
     int ColourOfStyle(int style) const;
@@ -289,11 +393,21 @@ private:
     bool m_locked = false;
     bool m_focusReported = false; // GotFocus raised, LostFocus not yet
     QString m_tag;
-    mutable QString m_text;       // Text(), while valid
-    mutable bool m_textValid = false;
     mutable int m_length = 0;     // Text().size(), always
+    mutable quint64 m_revision = 0;
+    mutable quint64 m_hashRevision = 0;
+    mutable Hash m_hash;
+    // The documents: the one QsciScintilla made (kept while another shows),
+    // and whether the one shown keeps colours.
+    void* m_ownDocument = nullptr;
+    bool m_stylesNone = false;
     bool m_holdWhileHidden = false;
-    mutable bool m_held = false;  // m_text is the text; the document still holds an older one
+    mutable bool m_held = false;  // the text is held, not in the widget
+    mutable QByteArray m_heldBytes;  // a held text of its own
+    mutable TextPane* m_lead = nullptr;      // a held text: the pane followed
+    mutable quint64 m_base = 0;              // and its revision this text equals
+    mutable TextPane* m_follower = nullptr;  // the pane that follows this one
+    mutable std::vector<LoggedEdit> m_log;   // this pane's edits since the follower's revision
     // An insertion announced, not yet in the accounts.
     mutable bool m_insertPending = false;
     mutable Pos m_insertPos = 0;

@@ -19,6 +19,7 @@
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -54,9 +55,20 @@ struct DocData {
     QHash<std::pair<const void*, const void*>, QString> names;
 };
 
+// The text of a parse: the string, or its UTF-8 bytes (valid UTF-8), or
+// both; the other form is made only where it is needed (the string for the
+// place of an error).
+struct ParseText {
+    const QString* text = nullptr;
+    const QByteArray* utf8 = nullptr;
+    mutable QString decoded;
+    const QString& Text() const;
+};
+
 }  // namespace xmldetail
 
 using xmldetail::DocData;
+using xmldetail::ParseText;
 
 namespace {
 
@@ -91,6 +103,19 @@ QString Utf8Text(QByteArrayView bytes)
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
     return decoder.decode(bytes);
 }
+
+}  // namespace
+
+const QString& xmldetail::ParseText::Text() const
+{
+    if (text)
+        return *text;
+    if (decoded.isNull() && utf8)
+        decoded = Utf8Text(*utf8);
+    return decoded;
+}
+
+namespace {
 
 QString FromXml(const xmlChar* s) { return s ? Utf8Text(reinterpret_cast<const char*>(s)) : QString(); }
 
@@ -176,7 +201,7 @@ struct ParseState {
     QString reason;
     long doctypeEnd = -1;  // just after the document type declaration's ">"
     xmlDocPtr placeholders = nullptr;  // holds the entities of OnGetEntity
-    QByteArray* utf8 = nullptr;  // the bytes parsed (let go once the parser has its own copy, see below)
+    const QByteArray* utf8 = nullptr;  // the bytes parsed (the parser reads them where they are)
     struct StreamState* stream = nullptr;  // a streamed parse
     QString streamedDoctype;  // a streamed parse: the declaration as written (null: not taken)
 };
@@ -774,11 +799,6 @@ void OnStreamStartElementNs(void* ctx, const xmlChar* localname, const xmlChar* 
     FlushText();
     const bool root = st->depth == 0;
     ++st->depth;
-    // The parser reads its own copy of the bytes, and the document type is
-    // behind: the text's bytes are not needed any more (a large document's
-    // are many).
-    if (root)
-        *g_parse->utf8 = QByteArray();
     if (!st->sink) {
         // A check: the parser's own checks, and the expanded names'.
         st->preserve.push_back(st->preserve.back());
@@ -994,22 +1014,116 @@ int XmlRefusedExternalLoads() { return g_refusedLoads; }
 
 namespace {
 
+// UTF-8 of a text in a buffer of its own size (QString::toUtf8 makes room for
+// three bytes a unit first, which for a large document is much).
+QByteArray Utf8Exact(QStringView text)
+{
+    qsizetype size = 0;
+    const char16_t* u = text.utf16();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = u[i];
+        if (c < 0x80)
+            size += 1;
+        else if (c < 0x800)
+            size += 2;
+        else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(u[i + 1])) {
+            size += 4;
+            ++i;
+        } else
+            size += 3;
+    }
+    QByteArray out(size, Qt::Uninitialized);
+    QStringEncoder encoder(QStringConverter::Utf8);
+    char* end = encoder.appendToBuffer(out.data(), text);
+    out.truncate(end - out.constData());
+    return out;
+}
+
+// The parsable form of the bytes (see WithParsableEncodingName): the same
+// bytes, or a copy with the encoding name's first character changed.
+QByteArray WithParsableEncodingName(const QByteArray& utf8)
+{
+    const qsizetype start = utf8.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    if (!QByteArrayView(utf8).sliced(start).startsWith("<?xml"))
+        return utf8;
+    const qsizetype close = utf8.indexOf("?>", start + 5);
+    if (close < 0)
+        return utf8;
+    // The declaration is ASCII up to its end where it names a code page.
+    const QString head = QString::fromLatin1(utf8.constData(), close);
+    const QString parsable = WithParsableEncodingName(head);
+    if (parsable == head)
+        return utf8;
+    QByteArray out = utf8;
+    for (qsizetype i = 0; i < close; ++i)
+        if (parsable[i] != head[i])
+            out[i] = char(parsable[i].unicode());
+    return out;
+}
+
+// The parser reads the bytes through a callback, a piece at a time, as it
+// goes: it keeps no copy of the whole text (xmlCtxtReadMemory copies the
+// bytes, and then converts them once more into a second buffer).
+struct BytesReader {
+    const char* data = nullptr;
+    qsizetype size = 0;
+    qsizetype at = 0;
+    static int Read(void* context, char* buffer, int length)
+    {
+        auto* r = static_cast<BytesReader*>(context);
+        const qsizetype n = std::min<qsizetype>(length, r->size - r->at);
+        std::memcpy(buffer, r->data + r->at, std::size_t(n));
+        r->at += n;
+        return int(n);
+    }
+};
+
+xmlDocPtr ReadUtf8(xmlParserCtxtPtr ctxt, const QByteArray& utf8, int options)
+{
+    BytesReader reader{utf8.constData(), utf8.size(), 0};
+    return xmlCtxtReadIO(ctxt, &BytesReader::Read, nullptr, &reader, nullptr, "UTF-8", options);
+}
+
+// Where the first U+FFFF stands (the bytes that could not be read in the
+// document's encoding), as a UTF-16 offset; -1 when none does.
+qsizetype UndecodableAt(const ParseText& source)
+{
+    if (source.text)
+        return source.text->indexOf(QChar(kUndecodableMark));
+    if (source.utf8->indexOf("\xEF\xBF\xBF") < 0)
+        return -1;
+    return source.Text().indexOf(QChar(kUndecodableMark));
+}
+
+// The XML declaration at the start of the text, from the bytes: only its
+// own characters are read.
+bool FindDeclaration(const ParseText& source, QString& out)
+{
+    if (source.text)
+        return FindDeclaration(*source.text, out);
+    const qsizetype close = source.utf8->indexOf("?>");
+    const qsizetype end = close < 0 ? std::min<qsizetype>(source.utf8->size(), 64) : close + 2;
+    return FindDeclaration(Utf8Text(QByteArrayView(*source.utf8).first(end)), out);
+}
+
 // One parse of the text into `data`: its document, or its error. With a
 // stream, the document's nodes go to its sink instead of the tree.
-bool ParseInto(DocData& data, const QString& text, StreamState* stream)
+bool ParseInto(DocData& data, const ParseText& source, StreamState* stream)
 {
     // Bytes that could not be read in the document's encoding: the parse
     // fails where the first of them stands.
-    const qsizetype undecodable = text.indexOf(QChar(kUndecodableMark));
+    const qsizetype undecodable = UndecodableAt(source);
     if (undecodable >= 0) {
         XmlParseError& e = data.error;
         e.errorCode = XML_ERR_INVALID_CHAR;
         e.reason = QStringLiteral("Bytes that are not valid in the document's encoding (or a byte-order mark that "
                                   "contradicts its declaration) stand here");
-        FillErrorPosition(e, text, long(undecodable));
+        FillErrorPosition(e, source.Text(), long(undecodable));
         return false;
     }
-    QByteArray utf8 = WithParsableEncodingName(text).toUtf8();
+    const QByteArray utf8 =
+        source.utf8 ? WithParsableEncodingName(*source.utf8) : Utf8Exact(WithParsableEncodingName(*source.text));
 
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (!ctxt)
@@ -1043,7 +1157,7 @@ bool ParseInto(DocData& data, const QString& text, StreamState* stream)
     g_parse = &state;
     if (stream) {
         QString declaration;
-        if (FindDeclaration(text, declaration))
+        if (FindDeclaration(source, declaration))
             ToSink([&](XmlStreamSink& s) { s.Leaf(NODE_PROCESSING_INSTRUCTION, QStringLiteral("xml"), declaration); });
     }
     // Safe settings: no network, nothing loaded from outside, entities kept
@@ -1053,7 +1167,7 @@ bool ParseInto(DocData& data, const QString& text, StreamState* stream)
     // where an external subset may declare it, a system identifier that is
     // no URI); the errors that do break it are caught above.
     const int options = XML_PARSE_NONET | XML_PARSE_IGNORE_ENC | XML_PARSE_COMPACT | XML_PARSE_RECOVER;
-    xmlDocPtr doc = xmlCtxtReadMemory(ctxt, utf8.constData(), int(utf8.size()), nullptr, "UTF-8", options);
+    xmlDocPtr doc = ReadUtf8(ctxt, utf8, options);
     g_parse = outer;
     if (state.placeholders)
         xmlFreeDoc(state.placeholders);
@@ -1063,9 +1177,8 @@ bool ParseInto(DocData& data, const QString& text, StreamState* stream)
         XmlParseError& e = data.error;
         e.errorCode = state.code ? state.code : (doc ? XML_ERR_INTERNAL_ERROR : XML_ERR_DOCUMENT_EMPTY);
         e.reason = state.reason.isEmpty() ? QStringLiteral("Document is empty") : state.reason;
-        if (utf8.isNull())
-            utf8 = WithParsableEncodingName(text).toUtf8();
         const long byteOffset = state.byteOffset >= 0 ? state.byteOffset : long(utf8.size());
+        const QString& text = source.Text();
         FillErrorPosition(e, text, Utf16Offset(text, utf8, byteOffset));
         if (doc)
             xmlFreeDoc(doc);
@@ -1076,7 +1189,7 @@ bool ParseInto(DocData& data, const QString& text, StreamState* stream)
     xmlFreeParserCtxt(ctxt);
     data.doc = doc;
     StripBlankText(reinterpret_cast<xmlNodePtr>(doc), false);
-    data.hasDeclaration = FindDeclaration(text, data.declaration);
+    data.hasDeclaration = FindDeclaration(source, data.declaration);
     if (doc->intSubset)
         data.doctype = stream ? state.streamedDoctype : WrittenDoctype(utf8, state.doctypeEnd);
     data.streamed = stream != nullptr;
@@ -1089,10 +1202,26 @@ bool XmlDocument::LoadXml(const QString& text)
 {
     SetUpLibxml();
     m_d = std::make_shared<DocData>();
-    return ParseInto(*m_d, text, nullptr);
+    ParseText source;
+    source.text = &text;
+    return ParseInto(*m_d, source, nullptr);
 }
 
 bool XmlDocument::StreamXml(const QString& text, XmlStreamSink& sink)
+{
+    ParseText source;
+    source.text = &text;
+    return Stream(source, sink);
+}
+
+bool XmlDocument::StreamXmlUtf8(const QByteArray& utf8, XmlStreamSink& sink)
+{
+    ParseText source;
+    source.utf8 = &utf8;
+    return Stream(source, sink);
+}
+
+bool XmlDocument::Stream(const xmldetail::ParseText& source, XmlStreamSink& sink)
 {
     SetUpLibxml();
     m_d = std::make_shared<DocData>();
@@ -1100,7 +1229,7 @@ bool XmlDocument::StreamXml(const QString& text, XmlStreamSink& sink)
     stream.sink = &sink;
     bool ok = false;
     try {
-        ok = ParseInto(*m_d, text, &stream);
+        ok = ParseInto(*m_d, source, &stream);
     } catch (...) {
         sink.Failed();
         throw;
@@ -1127,7 +1256,9 @@ bool XmlDocument::CheckXml(const QString& text)
     SetUpLibxml();
     m_d = std::make_shared<DocData>();
     StreamState stream;
-    const bool ok = ParseInto(*m_d, text, &stream);
+    ParseText source;
+    source.text = &text;
+    const bool ok = ParseInto(*m_d, source, &stream);
     if (ok)
         m_d = std::make_shared<DocData>();
     return ok;

@@ -78,6 +78,7 @@ struct XmlParseError {
 
 namespace xmldetail {
 struct DocData;
+struct ParseText;
 }
 
 class XmlDocument;
@@ -212,6 +213,9 @@ public:
     // text before its first character data): only the document's tree can
     // give that document (StreamNeedsTree()).
     bool StreamXml(const QString& text, XmlStreamSink& sink);
+    // The same parse of a text given as its UTF-8 bytes (valid UTF-8): the
+    // parser reads them where they are.
+    bool StreamXmlUtf8(const QByteArray& utf8, XmlStreamSink& sink);
     // The same parse of the same text, to know whether it succeeds: nothing
     // is handed over or kept (the document is empty after it), and a failure
     // leaves its ParseError() as LoadXml would.
@@ -247,6 +251,7 @@ public:
 private:
     friend class XmlNode;
     explicit XmlDocument(std::shared_ptr<xmldetail::DocData> d) : m_d(std::move(d)) {}
+    bool Stream(const xmldetail::ParseText& source, XmlStreamSink& sink);
     std::shared_ptr<xmldetail::DocData> m_d;
 };
 

@@ -17,10 +17,11 @@ int32_t ColumnFromLineStart(TextPane* pane, int32_t at)
     int32_t column = at - k + (k == 0 ? 1 : 0);
     // A character outside the basic plane is two units of the text and one
     // column on the screen.
-    const QString text = pane->Text();
-    const int32_t end = std::min<int32_t>(at, int32_t(text.size()));
-    for (int32_t i = k == 0 ? 0 : k + 1; i + 1 < end; ++i)
-        if (text.at(i).isHighSurrogate() && text.at(i + 1).isLowSurrogate()) {
+    const int32_t first = k == 0 ? 0 : k + 1;
+    const int32_t end = std::min<int32_t>(at, pane->TextLength());
+    const QString line = pane->TextRange(first, end);
+    for (int32_t i = 0; i + 1 < line.size(); ++i)
+        if (line.at(i).isHighSurrogate() && line.at(i + 1).isLowSurrogate()) {
             --column;
             ++i;
         }

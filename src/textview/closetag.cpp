@@ -45,7 +45,7 @@ void TextView::CopyPaneContent(TextPane* from)
     const bool before = m_form.bControlChange;
     m_form.bControlChange = true;
     if (m_form.miTextSizeLevel == 3)
-        to->SetText(from->Text());
+        to->SetTextOf(from);
     else
         to->SetTextRTF(from->TextRTF());
     m_form.bControlChange = before;
@@ -58,7 +58,7 @@ bool TextView::Validate(bool i_bIsSilent)
         // The panes are brought level from the pane in use, whose text is
         // the newer one, so an edit made in the second pane is what is checked
         // and kept.
-        if (rtxtXML->Text() != rtxtXML2->Text())
+        if (!rtxtXML->SameTextAs(rtxtXML2))
             CopyPaneContent(FocusedPane());
         XmlDocument doc;
         result = LoadXMLDocFromString(rtxtXML->Text(), doc, i_bIsSilent);
@@ -172,7 +172,7 @@ void TextView::CloseTag()
             const QString text = pane->Text();
             m_unparsed.reset();
             m_form.LoadText(text, 0);
-            TextParsed(text);
+            TextParsed(pane);
             if (TextPane* used = FlaggedPane(m_form, rtxtXML, rtxtXML2))
                 CopyPaneContent(used);
             pane->SetSelStart(start);

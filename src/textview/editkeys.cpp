@@ -37,11 +37,11 @@ constexpr int16_t kShiftBit = 1;
 constexpr int16_t kCtrlBit = 2;
 
 // The offset just after the last CR LF that ends at or before p; 0 when none does.
-int32_t LineStartOf(const QString& text, int32_t p)
+int32_t LineStartOf(const TextPane* pane, int32_t p)
 {
     if (p < 2)
         return 0;
-    const qsizetype at = text.lastIndexOf(kCrLf, p - 2);
+    const int at = pane->LastIndexOf(kCrLf, p - 2);
     return at < 0 ? 0 : int32_t(at) + 2;
 }
 
@@ -52,14 +52,14 @@ struct Block {
     int32_t end = 0;
 };
 
-Block BlockOf(const TextPane* pane, const QString& text)
+Block BlockOf(const TextPane* pane)
 {
     Block b;
     const int32_t s0 = pane->SelStart();
     const int32_t l0 = pane->SelLength();
-    b.lineStart = LineStartOf(text, s0);
+    b.lineStart = LineStartOf(pane, s0);
     b.end = s0 + l0;
-    if (l0 >= 2 && text.mid(b.end - 2, 2) == kCrLf)
+    if (l0 >= 2 && pane->TextRange(b.end - 2, b.end) == kCrLf)
         b.end -= 2;
     b.from = b.lineStart > 0 ? b.lineStart - 2 : 0;
     return b;
@@ -83,9 +83,8 @@ void ReplaceBlock(TextPane* pane, const Block& b, const QString& newText)
 template <typename F>
 void ReworkBlock(TextPane* pane, const QString& find, const QString& replace, F&& firstLine)
 {
-    const QString text = pane->Text();
-    const Block b = BlockOf(pane, text);
-    QString block = text.mid(b.from, b.end - b.from);
+    const Block b = BlockOf(pane);
+    QString block = pane->TextRange(b.from, b.end);
     block.replace(find, replace);
     if (b.lineStart == 0)
         firstLine(block);
@@ -151,7 +150,7 @@ void SetPrefixCurrentLine(TextPane* pane, int32_t position, const QString& find,
         GetLineStartEndPos(pane, lineStart, lineEnd, position, kCrLf);
         if (lineStart < 0)
             return;
-        QString line = pane->Text().mid(lineStart, lineEnd - lineStart);
+        QString line = pane->TextRange(lineStart, lineEnd);
         if (!line.startsWith(find))
             return;
         line.replace(0, find.size(), replace);
@@ -172,12 +171,12 @@ void GetLineStartEndPos(TextPane* pane, int32_t& lineStart, int32_t& lineEnd, in
                         const QString& separator)
 {
     try {
-        const QString text = pane->Text();
-        const int32_t p = std::clamp<int32_t>(position, 0, int32_t(text.size()));
-        const qsizetype n = separator.size();
-        lineStart = p >= n ? int32_t(text.lastIndexOf(separator, p - n)) : -1;
-        const qsizetype end = text.indexOf(separator, p);
-        lineEnd = end < 0 ? int32_t(text.size()) : int32_t(end);
+        const int32_t size = pane->TextLength();
+        const int32_t p = std::clamp<int32_t>(position, 0, size);
+        const int32_t n = int32_t(separator.size());
+        lineStart = p >= n ? pane->LastIndexOf(separator, p - n) : -1;
+        const int32_t end = pane->IndexOf(separator, p);
+        lineEnd = end < 0 ? size : end;
     } catch (...) {
         ReportCurrentError(QStringLiteral("mXMLEdit@GetLineStartEndPos"));
     }
@@ -190,13 +189,13 @@ void GetLineStartPos(TextPane* pane, int32_t& lineStart, int32_t position, const
             lineStart = 0;
             return;
         }
-        const QString text = pane->Text();
-        if (position >= text.size())
-            position = int32_t(text.size()) - 1;
+        const int32_t size = pane->TextLength();
+        if (position >= size)
+            position = size - 1;
         // The last occurrence that ends within the first position + 1
-        // characters, searched backward from there (no copy of the text).
+        // characters, searched backward from there (the text around it read).
         const qsizetype from = qsizetype(position) + 1 - delimiter.size();
-        lineStart = position < 0 || from < 0 || delimiter.isEmpty() ? 0 : int32_t(text.lastIndexOf(delimiter, from)) + 1;
+        lineStart = position < 0 || from < 0 || delimiter.isEmpty() ? 0 : pane->LastIndexOf(delimiter, int(from)) + 1;
     } catch (...) {
         ReportCurrentError(QStringLiteral("mRichText@GetLineStartPos"));
     }

@@ -36,11 +36,6 @@ constexpr int16_t kEnter = 13;
 constexpr int kControlDeleted = 35605;
 constexpr int kDisconnected = int(0x80010108u);
 
-QChar CharAt(const QString& text, int32_t offset)
-{
-    return offset >= 0 && offset < text.size() ? text.at(offset) : QChar();
-}
-
 bool Bracket(QChar c) { return c == QLatin1Char('<') || c == QLatin1Char('>'); }
 
 }  // namespace
@@ -54,7 +49,7 @@ void TextView::SelectTreeNodeAtCaret()
     TreeNode top;
     TreeNode node;
     try {
-        number = NodeNumAt(pane->Text(), pane->SelStart());
+        number = NodeNumAt(pane, pane->SelStart());
     } catch (...) {
     }
     try {
@@ -210,10 +205,9 @@ void TextView::PaneKeyUp(TextPane* pane, int16_t KeyCode, int16_t Shift, const Q
                 }
                 break;
             case kKeyRight: {
-                const QString text = pane->Text();
-                if (at == text.size())
+                if (at == pane->TextLength())
                     return;
-                const QChar passed = CharAt(text, at - 1);
+                const QChar passed = pane->CharAt(at - 1);
                 if (Bracket(passed))
                     SyncTreeAndPathFromCaret();
                 if (std::abs(at - s0) > 1) {
@@ -231,8 +225,7 @@ void TextView::PaneKeyUp(TextPane* pane, int16_t KeyCode, int16_t Shift, const Q
             case kKeyLeft: {
                 if (at == 0 && column <= 1)
                     return;
-                const QString text = pane->Text();
-                const QChar passed = CharAt(text, at);
+                const QChar passed = pane->CharAt(at);
                 if (Bracket(passed))
                     SyncTreeAndPathFromCaret();
                 if (std::abs(at - s0) > 1) {

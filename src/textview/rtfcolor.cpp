@@ -275,15 +275,16 @@ void SetOneXMLCharColor(TextPane* pane, int32_t position, int16_t level)
     try {
         if (level >= 3)
             return;
-        const QString text = pane->Text();
-        if (position < 1 || position > text.size())
+        if (position < 1 || position > pane->TextLength())
             return;
         // The LF of a line break and the second half of a surrogate pair go
         // with the unit before them, which the pane selects as one: a place
         // of their own there is the next character's.
-        const QChar c = text.at(position - 1);
-        if (position > 1 && ((c == QLatin1Char('\n') && text.at(position - 2) == QLatin1Char('\r')) ||
-                             (c.isLowSurrogate() && text.at(position - 2).isHighSurrogate())))
+        const QString around = pane->TextRange(position - 2, position);
+        const QChar c = around.back();
+        const QChar before = around.size() > 1 ? around.front() : QChar();
+        if (position > 1 && ((c == QLatin1Char('\n') && before == QLatin1Char('\r')) ||
+                             (c.isLowSurrogate() && before.isHighSurrogate())))
             return;
         int32_t colour = 0;
         bool other = false;

@@ -375,7 +375,7 @@ void TextView::DropNodeOnPane(TextPane* pane, TextPane* other, const QString& re
             ControlChange control(m_form);
             // At level 3 nothing is coloured: the plain text is the same.
             if (m_form.miTextSizeLevel >= 3)
-                other->SetText(pane->Text());
+                other->SetTextOf(pane);
             else
                 other->SetTextRTF(pane->TextRTF());
             other->SetSelStart(pane->SelStart());

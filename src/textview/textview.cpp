@@ -223,6 +223,7 @@ void TextView::ResetState()
     mbParsedTextSet = false;
     msParsedText.clear();
     m_unparsed.reset();
+    m_keptRevision = 0;
     m_numbers.InvalidateText();
 }
 
@@ -269,6 +270,37 @@ bool SameText(const QString& a, const QString& b)
 }
 
 }  // namespace
+
+void TextView::NoteKeptText(const TextPane* pane)
+{
+    m_keptRevision = pane->Revision();
+    m_keptData = m_cache.KeptText().constData();
+}
+
+// The pane still holds the revision that was the text kept, and the text
+// kept is still the one it was then (the cache may have let it go or made
+// another since).
+bool TextView::KeptTextShown(const TextPane* pane) const
+{
+    const QString& kept = m_cache.KeptText();
+    return m_keptRevision != 0 && pane->Revision() == m_keptRevision && kept.constData() == m_keptData &&
+           kept.size() == pane->TextLength();
+}
+
+bool TextView::ShowsKeptText(const TextPane* pane) const
+{
+    const QString& kept = m_cache.KeptText();
+    if (KeptTextShown(pane))
+        return true;
+    return !kept.isNull() && pane->TextLength() == kept.size() && pane->Text() == kept;
+}
+
+QString TextView::ShownText(const TextPane* pane) const
+{
+    if (KeptTextShown(pane))
+        return m_cache.KeptText();
+    return pane->Text();
+}
 
 bool TextView::ReleaseRegeneration()
 {
@@ -329,17 +361,22 @@ bool TextView::TreeChangeTextView(bool emptyTextIsEdit)
         m_form.SetCaption(name);
         top = m_form.tvXML.Item(name);
     }
-    const QString shown = pane->Text();
+    const QString shown = ShownText(pane);
     TreeTextCache::Stretch stretch;
     const QString text =
-        m_cache.Text(top, QStringLiteral("\t"), shown, &stretch, !m_parsedText.isNull() && SameText(shown, m_parsedText));
+        m_cache.Text(top, QStringLiteral("\t"), shown, &stretch, m_parsedText && m_parsedText->Matches(pane));
     if (m_cache.WroteWhole())
-        m_parsedText = QString();  // used: the text written is known from here on
+        m_parsedText.reset();  // used: the text written is known from here on
     CheckRegenerated(text);
-    if (Blank(text) || SameText(text, shown))
+    if (Blank(text) || SameText(text, shown)) {
+        if (SameText(text, shown))
+            NoteKeptText(pane);
         return true;
+    }
     const PaneContent before{shown, pane->ColourRuns()};
     ChangeText(text, &before, m_cache.WroteWhole() ? nullptr : &stretch);
+    if (SameText(text, m_cache.KeptText()) && FocusedPane()->TextLength() == text.size())
+        NoteKeptText(FocusedPane());
     return true;
 }
 
@@ -429,9 +466,11 @@ void TextView::ChangeText(const QString& newText, const PaneContent* given, cons
     m_form.bControlChange = true;
     const PaneState first = StateOf(rtxtXML);
     const PaneState second = StateOf(rtxtXML2);
-    pane->SetText(newText);
+    // The pane holds the new text as given unless it had to change a line
+    // break in it; colouring changes no character.
+    const bool exact = pane->SetText(newText);
     m_form.SetTreeXMLColor();
-    PaneContent after{pane->Text(), pane->ColourRuns()};
+    PaneContent after{exact ? newText : pane->Text(), pane->ColourRuns()};
     // The stretch the new text replaced, when the caller knows it.
     qsizetype head = -1;
     qsizetype tail = -1;
@@ -594,7 +633,7 @@ void TextView::UndoOrRedo(bool redo)
     m_unparsed.reset();
     if (!step([&] { m_form.LoadText(parsed, 0); }))
         return;
-    TextParsed(parsed);
+    TextParsed(focused);
     m_form.mbUndoRedo = true;
     m_form.miPopupContext = inUse;
     m_form.mbTextChange = false;
@@ -616,15 +655,23 @@ void TextView::UndoOrRedo(bool redo)
     });
 }
 
-void TextView::TextParsed(const QString& text)
+void TextView::TextParsed(const TextPane* pane)
 {
-    m_parsedText = !goParseError && !Blank(text) && m_form.tvXML.Count() > 1 ? text : QString();
+    const bool blank = pane->IsBlank();
+    if (!goParseError && !blank && m_form.tvXML.Count() > 1) {
+        m_parsedText.emplace();
+        m_parsedText->Take(pane);
+    } else {
+        m_parsedText.reset();
+    }
     // A text that failed is held, unless the tree wrote it itself: then the
     // tree holds all of it, and writing it again loses nothing.
-    if (goParseError && !Blank(text) && !SameText(text, m_cache.KeptText()))
-        m_unparsed = UnparsedText{text, *goParseError};
-    else
+    if (goParseError && !blank && !ShowsKeptText(pane)) {
+        m_unparsed = UnparsedText{TextBaseline(), *goParseError};
+        m_unparsed->text.Take(pane);
+    } else {
         m_unparsed.reset();
+    }
 }
 
 namespace {
@@ -643,7 +690,7 @@ bool TextView::RefuseTreeEdit(bool parsePending)
         // Text changed since its parse failed, with no pane left since (a
         // replacement made in the find dialog), is tried again first.
         TextPane* pane = FocusedPane();
-        if (m_unparsed && !SameText(pane->Text(), m_unparsed->text))
+        if (m_unparsed && !m_unparsed->text.Matches(pane))
             ParsePaneText(pane, [this] {
                 ReportCurrentError(m_form.ClassName() + QStringLiteral("@RefuseTreeEdit"));
                 return false;
@@ -670,11 +717,25 @@ void TextView::RefuseRegeneration()
            vbExclamation | vbOKOnly);
 }
 
+std::optional<XmlParseError> TextView::ErrorOfText(const TextPane* pane, const QString& text)
+{
+    if (m_unparsed && m_unparsed->text.Matches(pane))
+        return m_unparsed->error;
+    if (m_parsedText && m_parsedText->Matches(pane))
+        return std::nullopt;
+    if (m_cache.TextForm() == TreeTextCache::Form::WellFormed && ShowsKeptText(pane))
+        return std::nullopt;
+    XmlDocument doc;
+    if (doc.LoadXml(text))
+        return std::nullopt;
+    return doc.ParseError();
+}
+
 std::optional<XmlParseError> TextView::ErrorOfText(const QString& text)
 {
-    if (m_unparsed && SameText(text, m_unparsed->text))
+    if (m_unparsed && m_unparsed->text.Matches(text))
         return m_unparsed->error;
-    if (!m_parsedText.isNull() && SameText(text, m_parsedText))
+    if (m_parsedText && m_parsedText->Matches(text))
         return std::nullopt;
     if (m_cache.TextForm() == TreeTextCache::Form::WellFormed && SameText(text, m_cache.KeptText()))
         return std::nullopt;
@@ -694,10 +755,34 @@ void TextView::TreeToTextView()
         if (m_form.tvXML.Count() < 2 || Trim(m_form.Tag).isEmpty() || m_unparsed)
             return;
         const TreeNode top = m_form.tvXML.Item(m_form.Tag);
-        SetRichText(m_cache.Text(top, QStringLiteral("\t"), FocusedPane()->Text()));
+        const QString text = m_cache.Text(top, QStringLiteral("\t"), ShownText(FocusedPane()));
+        SetRichText(text);
+        if (SameText(text, m_cache.KeptText()) && FocusedPane()->TextLength() == text.size())
+            NoteKeptText(FocusedPane());
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + QStringLiteral("@TreeToTextView"));
     }
+}
+
+void TextView::SetRichText(const DocumentText& text)
+{
+    if (!text.isUtf8) {
+        SetRichText(text.text);
+        return;
+    }
+    const bool before = m_form.bControlChange;
+    try {
+        KeepStepsAtThePointer();
+        m_form.bControlChange = true;
+        TextPane* pane = FocusedPane();
+        pane->SetTextUtf8(text.utf8);
+        if (!m_form.IsSchemaWindow())
+            GetTextSizeLevel(pane->TextLength(), m_form.miTextSizeLevel);
+        m_form.SetTreeXMLColor();
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral("@SetRichText"));
+    }
+    m_form.bControlChange = before;
 }
 
 void TextView::SetRichText(const QString& text)
@@ -730,8 +815,8 @@ void TextView::SetTreeXMLColor()
     const int16_t level = m_form.miTextSizeLevel;
     setRichTextXMLColor(from, level);
     if (level == 3) {
-        if (!SameText(to->Text(), from->Text()))
-            to->SetText(from->Text());
+        if (!to->SameTextAs(from))
+            to->SetTextOf(from);
     } else {
         to->SetTextColoured(from->Text(), from->ColourRuns());
     }
@@ -748,12 +833,15 @@ void TextView::NavToNodeRelatedText()
             return;
         }
         pane->SetTag(selected.Key());
-        const QString text = pane->Text();
         // Found from the lengths of the text last written from the tree when
-        // that is the text shown; counted in the text otherwise.
-        int32_t position = m_cache.OpeningPosition(selected, text);
+        // that is the text shown; counted in the text otherwise (from the
+        // pane's bytes, without a decoded copy of its text).
+        int32_t position = 0;
+        const QString& kept = m_cache.KeptText();
+        if (!kept.isNull() && kept.size() == pane->TextLength())
+            position = m_cache.OpeningPosition(selected, ShownText(pane));
         if (position == 0)
-            position = GetTextPositionByNodeNum(text, GetBeforeNodeNumber(selected));
+            position = TextPositionOf(pane, GetBeforeNodeNumber(selected));
         const int32_t target = std::abs(position - 1);
         // A node on the screen stays where it is; another comes in at the top.
         if (!pane->LineShown(pane->GetLineFromChar(target)))
@@ -818,7 +906,7 @@ void TextView::PaneGotFocus(TextPane* pane, bool second)
     mtCurStatus.SelStart = pane->SelStart();
     mtCurStatus.SelText = pane->SelText();
     if (!mbParsedTextSet) {
-        msParsedText = pane->Text();
+        msParsedText.Take(pane);
         mbParsedTextSet = true;
     }
 }
@@ -861,9 +949,8 @@ void TextView::PaneChanged(TextPane* pane)
 
 // The text before the edit is the one the pane had at its last change, not
 // the one its selection notice comes with: that notice arrives with the edit
-// made already. It comes from the pane's text and the journal of what the
-// edit changed, so no copy of the text is kept between edits (the pane would
-// have to copy its whole text at the next key, the copy sharing it).
+// made already. It comes from the journal of what the edit changed and the
+// pane's text around it: a key copies nothing of the whole text.
 void TextView::RecordTextChangeForUndo(TextPane* pane, const TextPane::EditJournal& journal)
 {
     int32_t& pointer = m_form.iUndoPointer;
@@ -877,11 +964,12 @@ void TextView::RecordTextChangeForUndo(TextPane* pane, const TextPane::EditJourn
     }
     UndoRecord record;
     {
-        // Not kept beyond the comparison: the pane's next edit would copy it.
-        const QString after = pane->Text();
+        // The text is read from the pane only around the edit.
+        const TextSource after(pane);
+        const QString whole = journal.changed ? QString() : pane->Text();
         const TextBefore before = journal.changed
                                       ? TextBefore(after, journal.offset, journal.removed, journal.inserted)
-                                      : TextBefore(after);
+                                      : TextBefore(whole);
         RichTextChange(record, after, mtCurStatus.SelStart, mtCurStatus.SelText, before, mtPrevStatus.SelStart,
                        mtPrevStatus.SelText);
         // The selections tell of an edit at the caret; one made elsewhere (a
@@ -977,7 +1065,7 @@ void TextView::ParsePendingText()
         if (m_parsing || !m_form.mbTextChange || !(m_form.brtxtXMLFocus || m_form.brtxtXML2Focus()))
             return;
         TextPane* pane = FocusedPane();
-        if (SameText(pane->Text(), msParsedText))
+        if (msParsedText.Matches(pane))
             return;
         ParsePaneText(pane, [this] {
             ReportCurrentError(m_form.ClassName() + QStringLiteral("@ParsePendingText"));
@@ -1017,15 +1105,17 @@ void TextView::ParsePaneText(TextPane* pane, const std::function<bool()>& failed
         const TreeNode selected = m_form.tvXML.SelectedItem();
         key = selected ? selected.Key() : QString();
     });
-    // Nothing is done with a text that could not be read.
+    // Nothing is done with a text that could not be read. The text itself
+    // is read only to be parsed.
     bool read = false;
+    int length = 0;
     step([&] {
-        text = pane->Text();
+        length = pane->TextLength();
         read = true;
     });
     if (!read)
         return;
-    if (text.isEmpty()) {
+    if (length == 0) {
         // The tree keeps its root alone. The empty text is the baseline, so
         // that a text typed in again is parsed again.
         step([&] {
@@ -1035,7 +1125,7 @@ void TextView::ParsePaneText(TextPane* pane, const std::function<bool()>& failed
         step([&] {
             msParsedText = text;
             m_form.mbTextChange = false;
-            TextParsed(text);
+            TextParsed(pane);
         });
         return;
     }
@@ -1048,27 +1138,33 @@ void TextView::ParsePaneText(TextPane* pane, const std::function<bool()>& failed
         second = PaneState{rtxtXML2->SelStart(), rtxtXML2->SelLength(), {}, false};
         kept = true;
     });
-    step([&] { number = NodeNumAt(text, pane->SelStart()); });
+    step([&] { number = NodeNumAt(pane, pane->SelStart()); });
     if (!go)
         return;
-    if (!SameText(text, msParsedText) && m_form.mbTextChange) {
+    if (!msParsedText.Matches(pane) && m_form.mbTextChange) {
+        // The pane's own bytes go to the parser.
+        DocumentText bytes;
+        step([&] {
+            bytes.utf8 = pane->TextUtf8();
+            bytes.isUtf8 = true;
+        });
         step([&] {
             Parsing parsing(m_parsing);
             // The text parsed is the one in question now; a failure holds it again.
             m_unparsed.reset();
-            m_form.LoadText(text, number);
+            m_form.LoadText(bytes, number);
         });
         step([&] {
-            TextParsed(text);
+            TextParsed(pane);
             // The other pane, the first among them (it is the one saved),
             // takes the edited text too, should it not hold it.
             TextPane* other = pane == rtxtXML ? rtxtXML2 : rtxtXML;
-            if (!SameText(other->Text(), pane->Text()))
+            if (!other->SameTextAs(pane))
                 CopyPaneContent(pane);
         });
         step([&] {
             m_form.mbTextChange = false;
-            msParsedText = pane->Text();
+            msParsedText.Take(pane);
         });
     } else if (!key.isEmpty()) {
         step([&] {

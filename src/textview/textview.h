@@ -10,6 +10,8 @@
 
 #include "core/nodenumber.h"
 #include "core/treetext.h"
+#include "platform/textbaseline.h"
+#include "platform/textcodec.h"
 #include "platform/textpane.h"
 #include "platform/units.h"
 #include "platform/xmldom.h"
@@ -50,7 +52,7 @@ public:
     bool FirstFocusDone() const { return mbParsedTextSet; }
     // The baseline: the text as it stood after the last parse of a focus
     // loss, or when a pane first got the focus (msParsedText).
-    const QString& ParsedText() const { return msParsedText; }
+    const TextBaseline& ParsedText() const { return msParsedText; }
 
     // TreeChangeTextView / TreeChangeTextViewS: the text anew from the tree,
     // written into the focused pane as one whole-text step when it differs
@@ -71,6 +73,9 @@ public:
     void TreeToTextView();
     // Puts a text into the panes (coloured), without a step.
     void SetRichText(const QString& text);
+    // The same for a document's text as read: its UTF-8 bytes go into the
+    // pane as they are.
+    void SetRichText(const DocumentText& text);
     // Puts the focused pane's caret on the selected node's opening, with the
     // "<" selected: where the node is on the screen already, the pane stays
     // as it is; otherwise the node's line comes in at the pane's top.
@@ -92,10 +97,11 @@ public:
     void rRedo();
     // A typing step from the pane's change (the pane's change handler).
     void RecordTextChangeForUndo(TextPane* pane, const TextPane::EditJournal& journal);
-    // The tree was just built from this text by a parse that succeeded: the
-    // text is well-formed, so the first text written from the tree after it
-    // needs only the part that differs checked.
-    void TextParsed(const QString& text);
+    // The tree was just built from the pane's text by a parse (goParseError
+    // tells whether it succeeded): a text that parsed is well-formed, so the
+    // first text written from the tree after it needs only the part that
+    // differs checked; one that failed is held (see below).
+    void TextParsed(const TextPane* pane);
     // Text that does not parse, held in the panes: the tree was not built
     // from it (a failed parse of an edit, or a document that opened so).
     // While it is held, nothing writes the text anew from the tree, which
@@ -111,6 +117,8 @@ public:
     // known without parsing for the text the tree was built from, the text
     // last written from the tree and checked, and the unparsed text held.
     std::optional<XmlParseError> ErrorOfText(const QString& text);
+    // The same for the pane's text, `text` (read already).
+    std::optional<XmlParseError> ErrorOfText(const TextPane* pane, const QString& text);
     // The text the tree was last written to, kept with what it needs to
     // write only the changed part next time; it follows the window's tree.
     TreeTextCache& TextCache() { return m_cache; }
@@ -165,6 +173,16 @@ public:
     // GetNodeNumByTextPosition for the panes' text, from a table kept until
     // the text changes.
     int32_t NodeNumAt(const QString& text, int32_t position) { return m_numbers.NodeNumAt(text, position); }
+    // The same for a pane's text, read only when the tables are made again.
+    int32_t NodeNumAt(const TextPane* pane, int32_t position)
+    {
+        return m_numbers.NodeNumAtUtf8(pane->TextLength(), [pane] { return pane->TextUtf8(); }, position);
+    }
+    // GetTextPositionByNodeNum for a pane's text, from the same table.
+    int32_t TextPositionOf(const TextPane* pane, int32_t number)
+    {
+        return m_numbers.TextPositionOfUtf8(pane->TextLength(), [pane] { return pane->TextUtf8(); }, number);
+    }
     // A key pressed in a pane, before the pane sees it (editkeys.cpp): the
     // text view becomes the view in use and the pane the pane in use; Tab and
     // Shift+Tab indent and outdent; with Control held, Insert (XML windows:
@@ -319,15 +337,25 @@ private:
     TextStatus mtPrevStatus;
     TextStatus mtCurStatus;
     TreeTextCache m_cache;
-    QString m_parsedText;        // the text the tree was last built from, well-formed
+    std::optional<TextBaseline> m_parsedText;  // the text the tree was last built from, well-formed
     bool m_copyingStep = false;  // a typing step goes into the other pane
     bool mbParsedTextSet = false;
-    QString msParsedText;
+    TextBaseline msParsedText;
     bool m_parsing = false;      // a parse of a focus loss runs
     struct UnparsedText {
-        QString text;
+        TextBaseline text;
         XmlParseError error;
     };
+    // The revision of the panes' text when it was the text the tree was
+    // last written to (m_cache's): then that text stands for the pane's,
+    // which is not read.
+    quint64 m_keptRevision = 0;
+    const QChar* m_keptData = nullptr;  // the text kept then (told apart from a later one)
+    void NoteKeptText(const TextPane* pane);
+    bool KeptTextShown(const TextPane* pane) const;
+    bool ShowsKeptText(const TextPane* pane) const;
+    // The pane's text: the text kept when the pane shows it.
+    QString ShownText(const TextPane* pane) const;
     std::optional<UnparsedText> m_unparsed;  // see HoldsUnparsedText
     // A regeneration met while unparsed text is held: the panes keep it and
     // the user learns that the tree's change did not reach the text.

@@ -32,14 +32,6 @@ QString Joined(const QString& base, qsizetype head, const QString& middle, qsize
     return out;
 }
 
-// The part of `text` from `from` (0-based) up to `to`, within the text.
-QString Part(const QString& text, qsizetype from, qsizetype to)
-{
-    from = std::clamp<qsizetype>(from, 0, text.size());
-    to = std::clamp<qsizetype>(to, from, text.size());
-    return text.mid(from, to - from);
-}
-
 }  // namespace
 
 std::shared_ptr<WholeTextChange> WholeTextChange::Make(PaneContent before, PaneContent after, qsizetype head,
@@ -112,6 +104,17 @@ void WholeTextChange::KeepAfterWhole(const PaneContent& shown)
     afterWhole = true;
 }
 
+TextSource::TextSource(const TextPane* pane) : m_pane(pane), m_size(pane->TextLength()) {}
+
+QString TextSource::Part(qsizetype from, qsizetype to) const
+{
+    from = std::clamp<qsizetype>(from, 0, m_size);
+    to = std::clamp<qsizetype>(to, from, m_size);
+    if (m_pane)
+        return m_pane->TextRange(int(from), int(to));
+    return m_text->mid(from, to - from);
+}
+
 void SetTextStatus(TextPane* pane, TextStatus& status)
 {
     status.Text = pane->Text();
@@ -151,7 +154,7 @@ void RInsert(TextPane* pane, int32_t position, const QString& text)
 // lengths of the two texts tell of more characters removed than the rule's
 // own (a word deleted at once, a character typed over), the step takes them
 // all, so that undoing it gives the old text back.
-TextBefore::TextBefore(const QString& after, qsizetype offset, const QString& removed, qsizetype inserted)
+TextBefore::TextBefore(const TextSource& after, qsizetype offset, const QString& removed, qsizetype inserted)
     : m_after(after), m_offset(std::clamp<qsizetype>(offset, 0, after.size())), m_removed(removed),
       m_inserted(std::clamp<qsizetype>(inserted, 0, after.size() - m_offset))
 {
@@ -167,7 +170,7 @@ QString TextBefore::Part(qsizetype from, qsizetype to) const
     // stands moved by the difference of the two stretches).
     const qsizetype stretchEnd = m_offset + m_removed.size();
     if (from < m_offset)
-        out.append(QStringView(m_after).mid(from, std::min(to, m_offset) - from));
+        out.append(m_after.Part(from, std::min(to, m_offset)));
     if (to > m_offset && from < stretchEnd) {
         const qsizetype a = std::max(from, m_offset);
         const qsizetype b = std::min(to, stretchEnd);
@@ -176,7 +179,7 @@ QString TextBefore::Part(qsizetype from, qsizetype to) const
     if (to > stretchEnd) {
         const qsizetype a = std::max(from, stretchEnd);
         const qsizetype shift = m_inserted - m_removed.size();
-        out.append(QStringView(m_after).mid(a + shift, to - a));
+        out.append(m_after.Part(a + shift, to + shift));
     }
     return out;
 }
@@ -202,7 +205,7 @@ bool TextBefore::Gives(const UndoRecord& step) const
     done.remove(p - lo, r);
     done.insert(q - lo, step.NewText);
     const qsizetype shift = m_inserted - m_removed.size();
-    return QStringView(m_after).mid(lo, hi - lo + shift) == done;
+    return m_after.Part(lo, hi + shift) == done;
 }
 
 UndoRecord TextBefore::Stretch() const
@@ -210,7 +213,7 @@ UndoRecord TextBefore::Stretch() const
     UndoRecord step;
     step.OldPos = step.NewPos = int32_t(m_offset);
     step.OldText = m_removed;
-    step.NewText = m_after.mid(m_offset, m_inserted);
+    step.NewText = m_after.Part(m_offset, m_offset + m_inserted);
     return step;
 }
 
@@ -220,10 +223,10 @@ void RichTextChange(UndoRecord& record, const QString& newText, int32_t newSelSt
     RichTextChange(record, newText, newSelStart, newSelText, TextBefore(oldText), oldSelStart, oldSelText);
 }
 
-void RichTextChange(UndoRecord& record, const QString& newText, int32_t newSelStart, const QString& newSelText,
+void RichTextChange(UndoRecord& record, const TextSource& newText, int32_t newSelStart, const QString& newSelText,
                     const TextBefore& oldText, int32_t oldSelStart, const QString& oldSelText)
 {
-    const QString& T1 = newText;
+    const TextSource& T1 = newText;
     const TextBefore& T0 = oldText;
     const qsizetype S1 = newSelStart;
     const qsizetype S0 = oldSelStart;
@@ -238,9 +241,9 @@ void RichTextChange(UndoRecord& record, const QString& newText, int32_t newSelSt
     if (!X0 && S1 > S0) {
         // Inserted; in overtype the characters typed over went.
         const qsizetype removed = T0.size() - T1.size() + (S1 - S0);
-        fill(S0, removed > 0 ? T0.Part(S0, S0 + removed) : QString(), S0, Part(T1, S0, S1));
+        fill(S0, removed > 0 ? T0.Part(S0, S0 + removed) : QString(), S0, T1.Part(S0, S1));
     } else if (X0 && !X1 && S1 > S0) {
-        fill(S0, oldSelText, S0, Part(T1, S0, S1));
+        fill(S0, oldSelText, S0, T1.Part(S0, S1));
     } else if (X0 && !X1 && S1 == S0) {
         fill(S0, oldSelText, S0, QString());
     } else if (!X0 && !X1 && S1 == S0 && !T0.isEmpty()) {

@@ -87,15 +87,31 @@ void RDelete(TextPane* pane, int32_t position, const QString& text);
 // back from its widget takes the edit where it keeps the text: its caret stays
 // at the start and nothing is selected or coloured there.
 void RInsert(TextPane* pane, int32_t position, const QString& text);
+// A text read in parts: a string, or a pane's text, read from the pane only
+// where it is asked for (a whole large text is never copied for an edit).
+class TextSource {
+public:
+    TextSource(const QString& text) : m_text(&text), m_size(text.size()) {}
+    TextSource(const TextPane* pane);
+    qsizetype size() const { return m_size; }
+    // The characters from `from` up to `to` (within the text).
+    QString Part(qsizetype from, qsizetype to) const;
+
+private:
+    const QString* m_text = nullptr;
+    const TextPane* m_pane = nullptr;
+    qsizetype m_size = 0;
+};
+
 // The text of a pane before an edit, told by the text after it and the one
 // stretch in which they differ: the text after holds `inserted` characters at
 // `offset` where the text before held `removed`. So the text before need not
 // be kept whole beside the pane's.
 class TextBefore {
 public:
-    TextBefore(const QString& after, qsizetype offset, const QString& removed, qsizetype inserted);
+    TextBefore(const TextSource& after, qsizetype offset, const QString& removed, qsizetype inserted);
     // A whole text.
-    explicit TextBefore(const QString& whole) : TextBefore(whole, 0, whole, whole.size()) {}
+    explicit TextBefore(const QString& whole) : TextBefore(TextSource(whole), 0, whole, whole.size()) {}
     qsizetype size() const { return m_after.size() - m_inserted + m_removed.size(); }
     bool isEmpty() const { return size() == 0; }
     // The characters from `from` (0-based) up to `to`, within the text.
@@ -106,7 +122,7 @@ public:
     UndoRecord Stretch() const;
 
 private:
-    const QString& m_after;
+    TextSource m_after;
     qsizetype m_offset;
     const QString& m_removed;
     qsizetype m_inserted;
@@ -117,7 +133,7 @@ private:
 // comparison: text inserted, a selection replaced or deleted, characters
 // deleted forwards or backwards, one selection replaced by another); leaves
 // the record empty when no rule holds.
-void RichTextChange(UndoRecord& record, const QString& newText, int32_t newSelStart, const QString& newSelText,
+void RichTextChange(UndoRecord& record, const TextSource& newText, int32_t newSelStart, const QString& newSelText,
                     const TextBefore& oldText, int32_t oldSelStart, const QString& oldSelText);
 void RichTextChange(UndoRecord& record, const QString& newText, int32_t newSelStart, const QString& newSelText,
                     const QString& oldText, int32_t oldSelStart, const QString& oldSelText);

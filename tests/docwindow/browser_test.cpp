@@ -106,7 +106,7 @@ TEST(BrowserView, ADocumentRunsNoScriptAndReachesNothingElse)
         EXPECT_EQ(w->browserView->Engine(), nullptr);  // not before the view shows
         w->SelectTab(QStringLiteral("browserview"));
         RunPending();  // the engine starts once the view has shown
-        QWebEngineView* engine = w->browserView->Engine();
+        auto* engine = qobject_cast<QWebEngineView*>(w->browserView->Engine());
         ASSERT_NE(engine, nullptr);
         ASSERT_TRUE(WaitForLoad(engine));
         EXPECT_TRUE(w->browserView->Notice->isHidden());

@@ -77,19 +77,31 @@ TEST(PaneSync, LineAndColumnCountTheLineBreakAsTwoCharacters)
 }
 
 // The table the caret's lookups use answers as the count over the text does,
-// before and inside every kind of opening and closing.
+// before and inside every kind of opening and closing; so does the table made
+// from the text's UTF-8 bytes, whose positions are still the characters'
+// (characters of two, three and four bytes before and between openings).
 TEST(PaneSync, NodeNumberTableMatchesTheCount)
 {
     const QString text = QStringLiteral(
         "<?xml version=\"1.0\"?>\r\n<!DOCTYPE a [<!ENTITY e \"x>y\"><!-- <x> -->]>\r\n<a><!-- <c> --><b x=\"1\"/>"
         "<![CDATA[<d>]]></a>");
+    const QString wide = QStringLiteral("<a>\u00e9\u20ac<b>\U0001F600</b><!-- \U0001F600<c> --><c/>\u00fc</a>");
     NodeNumberIndex index;
-    for (int p = 0; p <= text.size() + 2; ++p)
-        EXPECT_EQ(index.NodeNumAt(text, p), GetNodeNumByTextPosition(text, p)) << p;
-    const QString other = QStringLiteral("<r></r>");
-    index.InvalidateText();
-    for (int p = 0; p <= other.size(); ++p)
-        EXPECT_EQ(index.NodeNumAt(other, p), GetNodeNumByTextPosition(other, p)) << p;
+    NodeNumberIndex fromBytes;
+    for (const QString& t : {text, wide, QStringLiteral("<r></r>"), QStringLiteral("  ")}) {
+        SCOPED_TRACE(t.toStdString());
+        index.InvalidateText();
+        fromBytes.InvalidateText();
+        for (int p = 0; p <= t.size() + 2; ++p) {
+            const int32_t count = GetNodeNumByTextPosition(t, p);
+            EXPECT_EQ(index.NodeNumAt(t, p), count) << p;
+            EXPECT_EQ(fromBytes.NodeNumAtUtf8(t.size(), [&] { return t.toUtf8(); }, p), count) << p;
+        }
+        for (int n = 0; n <= 9; ++n)
+            EXPECT_EQ(fromBytes.TextPositionOfUtf8(t.size(), [&] { return t.toUtf8(); }, n),
+                      GetTextPositionByNodeNum(t, n))
+                << n;
+    }
 }
 
 class PaneFocus : public ::testing::Test {

@@ -232,7 +232,6 @@ int main(int argc, char** argv)
     if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);  // as the program: the browser view's engine
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillnode"));
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Runs the big-document cases (bench/big_bench.cpp) each in a process of its
+# own, taking turns with libxml2's bare parse of the same file in processes of
+# their own, QN_BENCH_REPS times (3 unless set), and prints each case's median
+# with its ratio to the median bare parse; then the program started with no
+# document beside a bare Qt widgets program of one window (their peak memory),
+# on the platform the environment gives (offscreen without a display).
+# Usage: bench/run_big.sh [benchmark program] [regular expression of cases]
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+bin="${1:-$root/build/bench/bench_quillnode}"
+pick="${2:-.}"
+bindir="$(dirname "$bin")"
+reps="${QN_BENCH_REPS:-3}"
+
+QN_BENCH_DIR="$(mktemp -d)"
+export QN_BENCH_DIR
+trap 'rm -rf "$QN_BENCH_DIR"' EXIT
+
+run() { "$bin" --benchmark_format=json --benchmark_filter="^$1/" 2>/dev/null; }
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+field() { jq -r ".benchmarks[0].$1 // empty" <<<"$2"; }
+
+"$bin" --benchmark_filter="^big/prepare" >/dev/null 2>&1
+
+# case name, yardstick, what the issue asks (a ratio to the yardstick)
+cases=(
+  "type first key 50|50|0.02"
+  "type key 50|50|0.003"
+  "open 50 text|50|1.0"
+  "long line key|long line|0.01"
+  "long line leave|long line|2"
+  "long line undo|long line|2"
+)
+declare -A bare
+for entry in "${cases[@]}"; do
+  IFS='|' read -r name doc target <<<"$entry"
+  grep -qE -- "$pick" <<<"$name" || continue
+  b=() t=() m=()
+  for ((i = 0; i < reps; i++)); do
+    if [ -z "${bare[$doc]:-}" ]; then
+      b+=("$(field real_time "$(run "big/bare parse/$doc")")")
+    fi
+    json="$(run "big/$name")"
+    err="$(field error_message "$json")"
+    [ -n "$err" ] && echo "$name: $err" >&2
+    t+=("$(field real_time "$json")")
+    m+=("$(field peak_MiB "$json")")
+    file="$(field file_MiB "$json")"
+  done
+  [ -z "${bare[$doc]:-}" ] && bare[$doc]="$(printf '%s\n' "${b[@]}" | median)"
+  tm="$(printf '%s\n' "${t[@]}" | median)"
+  pm="$(printf '%s\n' "${m[@]}" | median)"
+  awk -v n="$name" -v d="$doc" -v t="$tm" -v b="${bare[$doc]}" -v p="$pm" -v f="${file:-}" -v g="$target" 'BEGIN {
+    printf "%-18s %10.2f ms  %7.4f x bare parse of %s (%.1f ms; asked: <= %s)", n, t, t / b, d, b, g
+    if (f != "") printf "\n%-18s peak %d MiB = %.1f x the file (%.1f MiB; asked: <= 6)", "", p, p / f, f
+    printf "\n" }'
+done
+
+if grep -qE -- "$pick" <<<"start empty"; then
+  # Settings of the run's own, and the offscreen platform without a display.
+  export XDG_CONFIG_HOME="$QN_BENCH_DIR/config"
+  [ -z "${DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ] && export QT_QPA_PLATFORM=offscreen
+  prog=() plain=()
+  for ((i = 0; i < reps; i++)); do
+    prog+=("$("$bindir/bench_start_empty" 2>/dev/null | awk '/^peak_KiB/ { print $2 / 1024 }')")
+    plain+=("$("$bindir/bench_bare_widgets" 2>/dev/null | awk '/^peak_KiB/ { print $2 / 1024 }')")
+  done
+  pp="$(printf '%s\n' "${prog[@]}" | median)"
+  pb="$(printf '%s\n' "${plain[@]}" | median)"
+  awk -v p="$pp" -v b="$pb" -v q="${QT_QPA_PLATFORM:-${DISPLAY:+xcb on $DISPLAY}}" 'BEGIN {
+    printf "start empty        peak %d MiB, a bare Qt widgets window %d MiB: %d MiB more (asked: <= 60; %s)\n",
+      p, b, p - b, q == "" ? "offscreen" : q }'
+fi
