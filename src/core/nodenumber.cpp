@@ -301,6 +301,11 @@ void NodeNumberIndex::BuildUtf8(const QByteArray& utf8, qsizetype size)
     m_blank = !utf8.contains('<');
     if (m_blank)
         return;
+    // Room for every "<" at once: a large text's tables are not copied as
+    // they grow (and the room never used is never touched).
+    const auto marks = std::size_t(std::count(utf8.cbegin(), utf8.cend(), '<'));
+    m_openings.reserve(marks);
+    m_closings.reserve(marks);
     ScanOpenings(
         utf8.constData(), utf8.size(), utf8.size(),
         [&](qsizetype at) {
