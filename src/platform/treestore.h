@@ -325,8 +325,13 @@ private:
 
     // Node keys: those made one after another sit in m_bySerial (the node of
     // serial m_serialBase + i); any other goes to an open-addressing table
-    // (slots hold node ids).
+    // (slots hold node ids). While the nodes of those serials are the records
+    // made one after another too (a loader's build), the table is not written
+    // out: m_run serials from m_serialBase are the nodes from m_runIdBase on
+    // (m_bySerial is then empty), until a key or node breaks the run.
     uint32_t findKey(int16_t type, int32_t serial) const;
+    std::size_t serialCount() const { return m_run ? m_run : m_bySerial.size(); }
+    void spellOutRun();  // the run becomes a written-out table
     void insertKey(uint32_t id);  // the key must be free
     void eraseKey(uint32_t id);
     struct Slot {
@@ -347,6 +352,8 @@ private:
     uint32_t m_selected = 0;
     int32_t m_serialBase = 0;
     std::vector<uint32_t> m_bySerial;
+    uint32_t m_run = 0;
+    uint32_t m_runIdBase = 0;
     std::vector<Slot> m_slots;
     std::size_t m_slotsUsed = 0;
     QHash<QString, uint32_t> m_stringKeys;
