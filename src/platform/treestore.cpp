@@ -12,7 +12,9 @@ constexpr uint32_t kNone = 0;
 AppError notFound() { return AppError::FromNumber(ErrNo::ElementNotFound); }
 
 // Units of a text block, and the Tags that get a block of their own.
+// A record keeps a Tag's offset in 20 bits and its block in 20 (treestore.h).
 constexpr uint32_t kTagBlockUnits = 1u << 20;
+constexpr std::size_t kTagBlockLimit = std::size_t(1) << 20;
 constexpr uint32_t kOwnBlockUnits = kTagBlockUnits / 4;
 // Serials that a table by serial may leave out before a key goes to the
 // hash table instead (a loader makes a key for a node it does not add).
@@ -311,6 +313,9 @@ QString TreeStore::textOf(const Rec& r) const
 uint64_t TreeStore::TagBlocks::Add(QStringView text)
 {
     const auto n = uint32_t(text.size());
+    // A million blocks hold at least a quarter of a tera-unit of Tags.
+    if (blocks.size() + 1 >= kTagBlockLimit)
+        throw AppError::FromNumber(7);
     live += n;
     std::size_t block;
     uint32_t at = 0;
@@ -347,9 +352,9 @@ void TreeStore::setTag(uint32_t id, QStringView tag)
         m_tags.dead += r.tagLength;
     }
     r.tagLength = 0;
-    r.tag = 0;
+    r.SetTag(0);
     if (!tag.isEmpty()) {
-        r.tag = m_tags.Add(tag);
+        r.SetTag(m_tags.Add(tag));
         r.tagLength = uint32_t(tag.size());
     }
     if (m_tags.dead > (uint64_t(4) << 20) && m_tags.dead > m_tags.live)
@@ -363,8 +368,8 @@ void TreeStore::compactTags()
     for (uint32_t id = 1; id < m_slotCount; ++id) {
         Rec& r = rec(id);
         if ((r.flags & fAlive) && r.tagLength) {
-            const QStringView tag = m_tags.View(r.tag, r.tagLength);
-            r.tag = fresh.Add(tag);
+            const QStringView tag = m_tags.View(r.Tag(), r.tagLength);
+            r.SetTag(fresh.Add(tag));
         }
     }
     m_tags = std::move(fresh);
@@ -1134,3 +1139,5 @@ HeldTreeNode& HeldTreeNode::operator=(TreeNode node)
     m_key = key;
     return *this;
 }
+
+static_assert(TreeStore::NodeRecordSize() == 52, "a node's record is 52 bytes");

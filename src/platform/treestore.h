@@ -256,11 +256,25 @@ private:
         int32_t serial = 0;
         uint32_t text = 0;       // a caption, or kTextFromTag | the length it is cut to
         uint32_t tagLength = 0;  // characters of the Tag
-        uint64_t tag = 0;        // where they are (TagBlocks)
+        // Where they are (TagBlocks: block << 32 | offset), packed with the
+        // flags so that a record takes 52 bytes: the offset is below a
+        // block's size (kTagBlockUnits, 2^20) and the block below 2^20.
+        uint32_t tagAt : 20 = 0;
+        uint32_t flags : 8 = 0;
+        uint32_t tagBlockHigh : 4 = 0;
+        uint16_t tagBlockLow = 0;
         int16_t type = 0;
         uint16_t image = 0;
         uint16_t selImage = 0;
-        uint8_t flags = 0;
+
+        uint64_t Tag() const { return (uint64_t((uint32_t(tagBlockHigh) << 16) | tagBlockLow) << 32) | tagAt; }
+        void SetTag(uint64_t where)
+        {
+            const auto block = uint32_t(where >> 32);
+            tagAt = uint32_t(where) & 0xFFFFFu;
+            tagBlockLow = uint16_t(block);
+            tagBlockHigh = block >> 16;
+        }
     };
 
     // The characters of the Tags, block after block; a Tag is one run of
@@ -311,7 +325,7 @@ private:
     static bool parseNodeKey(const QString& key, int16_t& type, int32_t& serial);
 
     QString textOf(const Rec& r) const;
-    QStringView tagOf(const Rec& r) const { return r.tagLength ? m_tags.View(r.tag, r.tagLength) : QStringView(); }
+    QStringView tagOf(const Rec& r) const { return r.tagLength ? m_tags.View(r.Tag(), r.tagLength) : QStringView(); }
     void setTag(uint32_t id, QStringView tag);
     void setCaption(Rec& r, uint32_t caption);
     void retainCaption(uint32_t caption)
