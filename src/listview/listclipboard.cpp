@@ -164,10 +164,13 @@ void NodeListView::PasteRecords(const std::vector<ListClipItem>& records, DocWin
     // The regeneration took the flag; the refresh hub fills the list anew.
     m_form.mbTreeChanged = true;
     m_form.DoTree();
-    // The last node pasted is the list's selected row.
+    // The last node pasted is the list's one selected row (the refill kept
+    // the rows selected before, which a Delete would take with it).
     if (!Trim(lastKey).isEmpty() && tree.Find(lastKey))
-        if (const ListItem row = ListView1->Find(lastKey))
+        if (const ListItem row = ListView1->Find(lastKey)) {
+            ListView1->ClearSelection();
             ListView1->SetSelectedItem(row);
+        }
 }
 
 void NodeListView::PasteTreeNodeToListView()

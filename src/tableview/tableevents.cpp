@@ -172,16 +172,20 @@ void TableView::Drill(FlexGrid& grid)
     }
 }
 
-void TableView::hfgrdTableView_KeyPress(int index, int16_t&)
+void TableView::hfgrdTableView_KeyPress(int index, int16_t& KeyAscii)
 {
     try {
         m_form.miTableViewIndex = int16_t(index);
         FlexGrid& grid = hfgrdTableView(index);
-        // The typed character itself is not passed on: the editor opens with
-        // the cell's text.
-        if (!Xml() || grid.Row() < grid.Rows() - 1)
+        if (!Xml() || grid.Row() < grid.Rows() - 1) {
             m_form.GridEdit(int16_t(index), 32);
-        else if (grid.Col() > 1)
+            // A character typed on a cell starts its new text, as in any
+            // grid: the key that opened the editor is not lost. Enter and
+            // Backspace only open it.
+            const QChar typed{char16_t(uint16_t(KeyAscii))};
+            if (typed.unicode() >= 32 && typed.unicode() != 127 && !typed.isSurrogate() && !txtTView->isHidden())
+                txtTView->setText(QString(typed));
+        } else if (grid.Col() > 1)
             ShowCalc(grid, 32);
     } catch (...) {
         Report("hfgrdTableView_KeyPress");

@@ -496,7 +496,9 @@ TEST(MenuStates, TheCompactViewTheEmptyTableAndFailedStates)
         EXPECT_EQ(Line(Disagreements(main)), "");
     }
 
-    // The table's state without a selection has no caller; it ends without SetToolBar.
+    // The table's state without a selection has no caller; it ends without
+    // SetToolBar. Paste follows the clipboard, which holds text here.
+    QGuiApplication::clipboard()->setText(QStringLiteral("<pasted/>"));
     main.DisableMenuTableViewUnselected();
     EXPECT_EQ(Line(DisabledItems(main)),
               Line(Sorted(Names("mnuEditUndo mnuRedo mnuXMLValidate mnuXMLCloseTag mnuGotoSchema mnuGenSchema "

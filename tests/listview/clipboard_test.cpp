@@ -276,3 +276,25 @@ TEST(ListClipboard, AnOpenEditorCopiesAndPastesItsTextOnly)
     EXPECT_TRUE(Node(*w, QStringLiteral("b"), 2));
     CloseQuietly(*w);
 }
+
+TEST(ListClipboard, APasteLeavesTheLastPastedRowAloneSelected)
+{
+    // A Delete right after the paste takes what was pasted last, never the
+    // row that was selected before it as well.
+    MainWindowHolder holder;
+    DocWindow* from = Open(false, "s.xml", QStringLiteral("<r><a/><b/></r>"));
+    DocWindow* to = Open(false, "t.xml", QStringLiteral("<t><u/></t>"));
+    ShowInList(from, QStringLiteral("r"));
+    SelectRows(from, {QStringLiteral("a"), QStringLiteral("b")});
+    from->miPopupContext = 2;
+    from->CopyListViewItems();
+    ShowInList(to, QStringLiteral("t"));
+    SelectRows(to, {QStringLiteral("u")});
+    to->PasteListViewItems();
+    QStringList selected;
+    for (const ListItem& row : to->listView->ListView1->SelectedItems())
+        selected << row.Text();
+    EXPECT_EQ(S(selected.join(QLatin1Char(' '))), "b");
+    CloseQuietly(*to);
+    CloseQuietly(*from);
+}

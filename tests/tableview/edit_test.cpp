@@ -429,6 +429,39 @@ TEST(TableEditors, TheCellEditorsKeys)
     }
 }
 
+TEST(TableEditors, AKeyTypedOnACellStartsItsNewText)
+{
+    MainWindowHolder holder;
+    DocWindow* w = OpenTableWindow(false, QStringLiteral("<r><a x=\"1\">t1</a><a x=\"3\">t2</a></r>"));
+    Select(*w, Node(*w, QStringLiteral("a")));
+    FlexGrid& g = w->tableView->hfgrdTableView(0);
+    FlexGridView* view = w->tableView->GridView(0);
+    const struct {
+        const char* name;
+        int row, col;
+        Qt::Key key;
+        QString text;
+        const char* editor;  // what the opened editor holds
+    } cases[] = {
+        {"a letter on a value", 1, 2, Qt::Key_Q, QStringLiteral("q"), "q"},
+        {"a letter on a text", 2, 3, Qt::Key_Z, QStringLiteral("z"), "z"},
+        {"a character beyond ASCII", 2, 2, Qt::Key_unknown, QStringLiteral("\u00e9"), "\u00e9"},
+        {"Enter only opens", 1, 2, Qt::Key_Return, QStringLiteral("\r"), "q"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g.SetRow(c.row);
+        g.SetCol(c.col);
+        QKeyEvent key(QEvent::KeyPress, c.key, Qt::NoModifier, c.text);
+        QApplication::sendEvent(view, &key);
+        ASSERT_FALSE(w->tableView->txtTView->isHidden());
+        EXPECT_EQ(w->tableView->txtTView->text().toStdString(), c.editor);
+        w->tableView->txtTView_LostFocus();
+    }
+    EXPECT_EQ(Flat(*w), "<r><a x=\"q\">t1</a><a x=\"\u00e9\">z</a></r>");
+    Close(*w);
+}
+
 TEST(TableEditors, TheHeaderEditorsKeys)
 {
     MainWindowHolder holder;

@@ -206,8 +206,8 @@ TEST(TableSelection, ADoubleClickOrAKeyOpensTheEditorOfItsCell)
     EXPECT_FALSE(table.cmbSum->isHidden());
     table.cmbSum_LostFocus();
 
-    // A typed character: the editor with the cell's own text (never the
-    // character), or on the calculation row the statistics.
+    // A typed character opens the editor, or on the calculation row the
+    // statistics.
     FlexGridView* view = table.GridView(0);
     const auto type = [&](int row, int col) {
         w->calls.clear();
