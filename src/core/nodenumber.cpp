@@ -7,6 +7,7 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <limits>
 
 bool IsUnnumberedType(int type) { return type == NODE_TEXT || type == NODE_ENTITY_REFERENCE; }
 
@@ -103,7 +104,7 @@ inline char16_t Unit(QChar c) { return c.unicode(); }
 inline char16_t Unit(char c) { return char16_t(uchar(c)); }
 
 template <class Ch, class F, class G>
-void ScanOpenings(const Ch* s, qsizetype n, qsizetype end, F opening, G closing)
+void ScanOpenings(const Ch* s, qsizetype n, qsizetype end, qsizetype from, F opening, G closing)
 {
     auto startsAt = [&](qsizetype i, QLatin1String what) {
         if (n - i < what.size())
@@ -120,7 +121,7 @@ void ScanOpenings(const Ch* s, qsizetype n, qsizetype end, F opening, G closing)
                 return at + close.size();
         return n;
     };
-    for (qsizetype i = 0; i < end;) {
+    for (qsizetype i = from; i < end;) {
         if (Unit(s[i]) != u'<') {
             ++i;
             continue;
@@ -175,7 +176,7 @@ void ScanOpenings(const Ch* s, qsizetype n, qsizetype end, F opening, G closing)
 template <class F, class G>
 void ScanOpenings(const QString& text, qsizetype end, F opening, G closing)
 {
-    ScanOpenings(text.constData(), text.size(), end, opening, closing);
+    ScanOpenings(text.constData(), text.size(), end, 0, opening, closing);
 }
 
 template <class F>
@@ -230,6 +231,7 @@ void NodeNumberIndex::BuildText(const QString& text)
     m_closings.clear();
     m_textSize = text.size();
     m_textValid = true;
+    m_scanDone = true;
     m_blank = Trim(text).isEmpty() || !text.contains(QLatin1Char('<'));
     if (m_blank)
         return;
@@ -261,7 +263,11 @@ int32_t NodeNumberIndex::NodeNumAtUtf8(qsizetype size, const std::function<QByte
     if (position < 0)
         return 0;
     if (!m_textValid || m_textSize != size)
-        BuildUtf8(utf8(), size);
+        ResetUtf8(size);
+    // The openings up to the position (and the closings before it) are known
+    // once an opening at or past it is.
+    if (!m_scanDone && (m_openings.empty() || m_openings.back() < position))
+        ScanUtf8(utf8(), position, std::numeric_limits<std::size_t>::max());
     return Lookup(size, position);
 }
 
@@ -271,7 +277,9 @@ int32_t NodeNumberIndex::TextPositionOfUtf8(qsizetype size, const std::function<
     if (number <= 0)
         return 0;
     if (!m_textValid || m_textSize != size)
-        BuildUtf8(utf8(), size);
+        ResetUtf8(size);
+    if (!m_scanDone && m_openings.size() < std::size_t(number))
+        ScanUtf8(utf8(), std::numeric_limits<int32_t>::max(), std::size_t(number));
     if (m_blank || std::size_t(number) > m_openings.size())
         return 0;
     return m_openings[std::size_t(number - 1)] + 1;
@@ -291,38 +299,67 @@ int32_t NodeNumberIndex::Lookup(qsizetype size, int32_t position) const
     return count;
 }
 
-void NodeNumberIndex::BuildUtf8(const QByteArray& utf8, qsizetype size)
+void NodeNumberIndex::ResetUtf8(qsizetype size)
 {
     m_openings.clear();
     m_closings.clear();
     m_textSize = size;
     m_textValid = true;
-    // A text of blanks holds no "<" either.
-    m_blank = !utf8.contains('<');
-    if (m_blank)
-        return;
+    m_blank = false;
+    m_scanDone = false;
+    m_scanByte = 0;
+    m_unitByte = 0;
+    m_units = 0;
+    m_lastOpeningByte = -1;
+}
+
+// The tables of a pane's text are made only as far as a lookup needs them (a
+// caret near the start of a large text reads only that far), and taken on
+// from there by the next lookup that needs more; the bytes are read again
+// each time (a pane lends them without a copy).
+void NodeNumberIndex::ScanUtf8(const QByteArray& utf8, int32_t untilUnits, std::size_t untilCount)
+{
+    if (m_scanByte == 0 && m_lastOpeningByte < 0) {
+        // A text of blanks holds no "<" either.
+        m_blank = !utf8.contains('<');
+        if (m_blank) {
+            m_scanDone = true;
+            return;
+        }
+        // Room for every "<" at once: a large text's tables are not copied
+        // as they grow (and the room never used is never touched).
+        const auto marks = std::size_t(std::count(utf8.cbegin(), utf8.cend(), '<'));
+        m_openings.reserve(marks);
+        m_closings.reserve(marks);
+    }
+    // A byte that starts a character is one UTF-16 unit, two when the
+    // character lies beyond U+FFFF; the offsets come in ascending order.
+    const auto* p = reinterpret_cast<const uchar*>(utf8.constData());
+    auto units = [&](qsizetype at) {
+        for (; m_unitByte < at; ++m_unitByte)
+            if ((p[m_unitByte] & 0xC0) != 0x80)
+                m_units += p[m_unitByte] >= 0xF0 ? 2 : 1;
+        return m_units;
+    };
+    bool stopped = false;
     ScanOpenings(
-        utf8.constData(), utf8.size(), utf8.size(),
+        utf8.constData(), utf8.size(), utf8.size(), m_scanByte,
         [&](qsizetype at) {
-            m_openings.push_back(int32_t(at));
+            // The opening the last scan stopped at is met again first.
+            if (at == m_lastOpeningByte)
+                return true;
+            m_lastOpeningByte = at;
+            m_openings.push_back(units(at));
+            if (m_openings.back() >= untilUnits || m_openings.size() >= untilCount) {
+                m_scanByte = at;
+                stopped = true;
+                return false;
+            }
             return true;
         },
-        [&](qsizetype at) { m_closings.push_back(int32_t(at)); });
-    // The bytes' offsets become the characters' (UTF-16 units): a byte that
-    // starts a character is one unit, two when the character lies beyond
-    // U+FFFF.
-    const auto* p = reinterpret_cast<const uchar*>(utf8.constData());
-    for (std::vector<int32_t>* offsets : {&m_openings, &m_closings}) {
-        qsizetype byte = 0;
-        int32_t units = 0;
-        for (int32_t& at : *offsets) {
-            for (; byte < at; ++byte) {
-                if ((p[byte] & 0xC0) != 0x80)
-                    units += p[byte] >= 0xF0 ? 2 : 1;
-            }
-            at = units;
-        }
-    }
+        [&](qsizetype at) { m_closings.push_back(units(at)); });
+    if (!stopped)
+        m_scanDone = true;
 }
 
 TreeNode NodeNumberIndex::NodeByNumber(int32_t number, TreeNode top)

@@ -55,13 +55,24 @@ public:
 
 private:
     void BuildText(const QString& text);
-    void BuildUtf8(const QByteArray& utf8, qsizetype size);
+    void ResetUtf8(qsizetype size);
+    // Scans on until an opening at or past `untilUnits` or the
+    // `untilCount`th opening is in the tables, or to the end.
+    void ScanUtf8(const QByteArray& utf8, int32_t untilUnits, std::size_t untilCount);
     int32_t Lookup(qsizetype size, int32_t position) const;
     bool m_textValid = false;
     qsizetype m_textSize = -1;
     bool m_blank = true;
     std::vector<int32_t> m_openings;  // offsets of the openings, ascending
     std::vector<int32_t> m_closings;  // offsets of the "<" of each "</" the scan passes
+    // How far a pane's text is scanned: all of it, or from the byte of the
+    // last opening found (m_lastOpeningByte), offsets counted in units up to
+    // m_unitByte.
+    bool m_scanDone = true;
+    qsizetype m_scanByte = 0;
+    qsizetype m_lastOpeningByte = -1;
+    qsizetype m_unitByte = 0;
+    int32_t m_units = 0;
     const TreeStore* m_store = nullptr;
     uint64_t m_shape = 0;
     uint32_t m_top = 0;

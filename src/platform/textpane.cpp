@@ -1353,6 +1353,18 @@ QByteArray TextPane::TextUtf8() const
     return out;
 }
 
+QByteArray TextPane::LentUtf8() const
+{
+    ResolveInsertion();
+    if (m_held)
+        return HeldUtf8();
+    const Pos length = Sci(Sc::SCI_GETLENGTH);
+    if (length == 0)
+        return QByteArray();
+    const auto* p = reinterpret_cast<const char*>(SendScintillaPtrResult(Sc::SCI_GETCHARACTERPOINTER));
+    return QByteArray::fromRawData(p, qsizetype(length));
+}
+
 TextPane::Hash TextPane::TextHash() const
 {
     ResolveInsertion();

@@ -113,6 +113,10 @@ public:
     bool IsBlank() const;
     // The text as UTF-8 (CR LF line breaks).
     QByteArray TextUtf8() const;
+    // The same bytes lent, not copied, where the pane can (the widget's own
+    // buffer, made one piece): valid only until the pane next changes, for a
+    // reader that scans them at once and keeps nothing of them.
+    QByteArray LentUtf8() const;
     // Replaces the whole text; the caret goes to offset 0 with nothing
     // selected and the text takes the pane's default colour. Raises SelChange
     // then Change, also when the text is the same as before. True when the

@@ -12,7 +12,9 @@ constexpr uint32_t kNone = 0;
 AppError notFound() { return AppError::FromNumber(ErrNo::ElementNotFound); }
 
 // Units of a text block, and the Tags that get a block of their own.
+// A record keeps a Tag's offset in 20 bits and its block in 20 (treestore.h).
 constexpr uint32_t kTagBlockUnits = 1u << 20;
+constexpr std::size_t kTagBlockLimit = std::size_t(1) << 20;
 constexpr uint32_t kOwnBlockUnits = kTagBlockUnits / 4;
 // Serials that a table by serial may leave out before a key goes to the
 // hash table instead (a loader makes a key for a node it does not add).
@@ -311,6 +313,9 @@ QString TreeStore::textOf(const Rec& r) const
 uint64_t TreeStore::TagBlocks::Add(QStringView text)
 {
     const auto n = uint32_t(text.size());
+    // A million blocks hold at least a quarter of a tera-unit of Tags.
+    if (blocks.size() + 1 >= kTagBlockLimit)
+        throw AppError::FromNumber(7);
     live += n;
     std::size_t block;
     uint32_t at = 0;
@@ -347,9 +352,9 @@ void TreeStore::setTag(uint32_t id, QStringView tag)
         m_tags.dead += r.tagLength;
     }
     r.tagLength = 0;
-    r.tag = 0;
+    r.SetTag(0);
     if (!tag.isEmpty()) {
-        r.tag = m_tags.Add(tag);
+        r.SetTag(m_tags.Add(tag));
         r.tagLength = uint32_t(tag.size());
     }
     if (m_tags.dead > (uint64_t(4) << 20) && m_tags.dead > m_tags.live)
@@ -363,8 +368,8 @@ void TreeStore::compactTags()
     for (uint32_t id = 1; id < m_slotCount; ++id) {
         Rec& r = rec(id);
         if ((r.flags & fAlive) && r.tagLength) {
-            const QStringView tag = m_tags.View(r.tag, r.tagLength);
-            r.tag = fresh.Add(tag);
+            const QStringView tag = m_tags.View(r.Tag(), r.tagLength);
+            r.SetTag(fresh.Add(tag));
         }
     }
     m_tags = std::move(fresh);
@@ -799,6 +804,8 @@ void TreeStore::Clear()
     m_selected = kNone;
     m_serialBase = 0;
     m_bySerial = std::vector<uint32_t>();
+    m_run = 0;
+    m_runIdBase = 0;
     m_slots = std::vector<Slot>();
     m_slotsUsed = 0;
     m_stringKeys.clear();
@@ -821,8 +828,6 @@ void TreeStore::Clear()
 void TreeStore::Reserve(std::size_t nodes)
 {
     m_chunks.reserve((nodes >> kChunkBits) + 1);
-    if (m_bySerial.empty())
-        m_bySerial.reserve(nodes);
 }
 
 void TreeStore::SwapContents(TreeStore& other)
@@ -835,6 +840,8 @@ void TreeStore::SwapContents(TreeStore& other)
     std::swap(m_selected, other.m_selected);
     std::swap(m_serialBase, other.m_serialBase);
     std::swap(m_bySerial, other.m_bySerial);
+    std::swap(m_run, other.m_run);
+    std::swap(m_runIdBase, other.m_runIdBase);
     std::swap(m_slots, other.m_slots);
     std::swap(m_slotsUsed, other.m_slotsUsed);
     std::swap(m_stringKeys, other.m_stringKeys);
@@ -972,23 +979,40 @@ TreeNode TreeStore::ChildAt(TreeNode parent, int row) const
 uint32_t TreeStore::findKey(int16_t type, int32_t serial) const
 {
     const int64_t i = int64_t(serial) - m_serialBase;
-    if (i >= 0 && i < int64_t(m_bySerial.size())) {
-        const uint32_t id = m_bySerial[std::size_t(i)];
+    if (i >= 0 && i < int64_t(serialCount())) {
+        const uint32_t id = m_run ? m_runIdBase + uint32_t(i) : m_bySerial[std::size_t(i)];
         if (id != kNone && rec(id).type == type)
             return id;
     }
     return m_slotsUsed ? hashFind(type, serial) : kNone;
 }
 
+void TreeStore::spellOutRun()
+{
+    if (!m_run)
+        return;
+    m_bySerial.resize(m_run);
+    for (uint32_t i = 0; i < m_run; ++i)
+        m_bySerial[i] = m_runIdBase + i;
+    m_run = 0;
+}
+
 void TreeStore::insertKey(uint32_t id)
 {
     const int32_t serial = rec(id).serial;
-    if (m_bySerial.empty()) {
+    if (serialCount() == 0) {
+        m_bySerial.clear();
         m_serialBase = serial;
-        m_bySerial.push_back(id);
+        m_runIdBase = id;
+        m_run = 1;
         return;
     }
     const int64_t i = int64_t(serial) - m_serialBase;
+    if (m_run && i == int64_t(m_run) && id == m_runIdBase + m_run) {
+        ++m_run;
+        return;
+    }
+    spellOutRun();
     if (i >= 0 && i < int64_t(m_bySerial.size())) {
         if (m_bySerial[std::size_t(i)] == kNone) {
             m_bySerial[std::size_t(i)] = id;
@@ -1008,6 +1032,12 @@ void TreeStore::insertKey(uint32_t id)
 void TreeStore::eraseKey(uint32_t id)
 {
     const int64_t i = int64_t(rec(id).serial) - m_serialBase;
+    if (m_run && i == int64_t(m_run) - 1 && id == m_runIdBase + uint32_t(i)) {
+        --m_run;
+        return;
+    }
+    if (m_run && i >= 0 && i < int64_t(m_run) && id == m_runIdBase + uint32_t(i))
+        spellOutRun();
     if (i >= 0 && i < int64_t(m_bySerial.size()) && m_bySerial[std::size_t(i)] == id) {
         m_bySerial[std::size_t(i)] = kNone;
         return;
@@ -1109,3 +1139,5 @@ HeldTreeNode& HeldTreeNode::operator=(TreeNode node)
     m_key = key;
     return *this;
 }
+
+static_assert(TreeStore::NodeRecordSize() == 52, "a node's record is 52 bytes");

@@ -256,11 +256,25 @@ private:
         int32_t serial = 0;
         uint32_t text = 0;       // a caption, or kTextFromTag | the length it is cut to
         uint32_t tagLength = 0;  // characters of the Tag
-        uint64_t tag = 0;        // where they are (TagBlocks)
+        // Where they are (TagBlocks: block << 32 | offset), packed with the
+        // flags so that a record takes 52 bytes: the offset is below a
+        // block's size (kTagBlockUnits, 2^20) and the block below 2^20.
+        uint32_t tagAt : 20 = 0;
+        uint32_t flags : 8 = 0;
+        uint32_t tagBlockHigh : 4 = 0;
+        uint16_t tagBlockLow = 0;
         int16_t type = 0;
         uint16_t image = 0;
         uint16_t selImage = 0;
-        uint8_t flags = 0;
+
+        uint64_t Tag() const { return (uint64_t((uint32_t(tagBlockHigh) << 16) | tagBlockLow) << 32) | tagAt; }
+        void SetTag(uint64_t where)
+        {
+            const auto block = uint32_t(where >> 32);
+            tagAt = uint32_t(where) & 0xFFFFFu;
+            tagBlockLow = uint16_t(block);
+            tagBlockHigh = block >> 16;
+        }
     };
 
     // The characters of the Tags, block after block; a Tag is one run of
@@ -311,7 +325,7 @@ private:
     static bool parseNodeKey(const QString& key, int16_t& type, int32_t& serial);
 
     QString textOf(const Rec& r) const;
-    QStringView tagOf(const Rec& r) const { return r.tagLength ? m_tags.View(r.tag, r.tagLength) : QStringView(); }
+    QStringView tagOf(const Rec& r) const { return r.tagLength ? m_tags.View(r.Tag(), r.tagLength) : QStringView(); }
     void setTag(uint32_t id, QStringView tag);
     void setCaption(Rec& r, uint32_t caption);
     void retainCaption(uint32_t caption)
@@ -325,8 +339,13 @@ private:
 
     // Node keys: those made one after another sit in m_bySerial (the node of
     // serial m_serialBase + i); any other goes to an open-addressing table
-    // (slots hold node ids).
+    // (slots hold node ids). While the nodes of those serials are the records
+    // made one after another too (a loader's build), the table is not written
+    // out: m_run serials from m_serialBase are the nodes from m_runIdBase on
+    // (m_bySerial is then empty), until a key or node breaks the run.
     uint32_t findKey(int16_t type, int32_t serial) const;
+    std::size_t serialCount() const { return m_run ? m_run : m_bySerial.size(); }
+    void spellOutRun();  // the run becomes a written-out table
     void insertKey(uint32_t id);  // the key must be free
     void eraseKey(uint32_t id);
     struct Slot {
@@ -347,6 +366,8 @@ private:
     uint32_t m_selected = 0;
     int32_t m_serialBase = 0;
     std::vector<uint32_t> m_bySerial;
+    uint32_t m_run = 0;
+    uint32_t m_runIdBase = 0;
     std::vector<Slot> m_slots;
     std::size_t m_slotsUsed = 0;
     QHash<QString, uint32_t> m_stringKeys;

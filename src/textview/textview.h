@@ -176,12 +176,12 @@ public:
     // The same for a pane's text, read only when the tables are made again.
     int32_t NodeNumAt(const TextPane* pane, int32_t position)
     {
-        return m_numbers.NodeNumAtUtf8(pane->TextLength(), [pane] { return pane->TextUtf8(); }, position);
+        return m_numbers.NodeNumAtUtf8(pane->TextLength(), [pane] { return pane->LentUtf8(); }, position);
     }
     // GetTextPositionByNodeNum for a pane's text, from the same table.
     int32_t TextPositionOf(const TextPane* pane, int32_t number)
     {
-        return m_numbers.TextPositionOfUtf8(pane->TextLength(), [pane] { return pane->TextUtf8(); }, number);
+        return m_numbers.TextPositionOfUtf8(pane->TextLength(), [pane] { return pane->LentUtf8(); }, number);
     }
     // A key pressed in a pane, before the pane sees it (editkeys.cpp): the
     // text view becomes the view in use and the pane the pane in use; Tab and

@@ -101,6 +101,20 @@ TEST(PaneSync, NodeNumberTableMatchesTheCount)
             EXPECT_EQ(fromBytes.TextPositionOfUtf8(t.size(), [&] { return t.toUtf8(); }, n),
                       GetTextPositionByNodeNum(t, n))
                 << n;
+        // The bytes' table is made only as far as each lookup needs: lookups
+        // that jump ahead and back, a node's place first, take it on right.
+        NodeNumberIndex jumping;
+        EXPECT_EQ(jumping.TextPositionOfUtf8(t.size(), [&] { return t.toUtf8(); }, 2), GetTextPositionByNodeNum(t, 2));
+        const int span = int(t.size()) + 3;
+        for (int k = 0; k < span; ++k) {
+            const int p = (k * 7) % span;
+            EXPECT_EQ(jumping.NodeNumAtUtf8(t.size(), [&] { return t.toUtf8(); }, p), GetNodeNumByTextPosition(t, p))
+                << p;
+            if (k % 5 == 0)
+                EXPECT_EQ(jumping.TextPositionOfUtf8(t.size(), [&] { return t.toUtf8(); }, k % 9),
+                          GetTextPositionByNodeNum(t, k % 9))
+                    << k % 9;
+        }
     }
 }
 

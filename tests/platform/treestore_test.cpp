@@ -398,6 +398,39 @@ TEST(TreeStore, KeysFoundWhereverTheyAreKeptAndTagsKeptThroughManyChanges)
     EXPECT_TRUE(nodes[3].Tag().isEmpty());
 }
 
+TEST(TreeStore, KeysOfABuildInOrderStayFoundAsNodesComeAndGo)
+{
+    // Nodes made one after another with serials one after another (as a
+    // loader makes them), then the run broken in each way.
+    TreeStore t;
+    TreeNode root = t.Add({}, tvwLast, QStringLiteral("doc"), QStringLiteral("doc"));
+    QList<TreeNode> nodes;
+    for (int i = 0; i < 10; ++i)
+        nodes << t.AppendKeyed(root, int16_t(1 + i % 3), 500 + i, t.Caption(QStringLiteral("n")), 0, 0);
+    const auto found = [&](int i) { return t.Find(int16_t(1 + i % 3), 500 + i); };
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(found(i), nodes[i]) << i;
+    EXPECT_TRUE(t.Find(2, 500).IsNull());
+    EXPECT_TRUE(t.Find(1, 510).IsNull());
+
+    t.Remove(nodes[9]);                                   // the last of the run
+    EXPECT_TRUE(found(9).IsNull());
+    nodes[9] = t.AppendKeyed(root, 1, 509, 0, 0, 0);      // back, as another type
+    EXPECT_EQ(t.Find(1, 509), nodes[9]);
+    t.Remove(nodes[4]);                                   // one inside it
+    EXPECT_TRUE(found(4).IsNull());
+    const TreeNode other = t.AppendKeyed(root, 2, 502, 0, 0, 0);  // a serial taken, by another type
+    EXPECT_EQ(t.Find(2, 502), other);
+    EXPECT_EQ(ErrorOf([&] { t.AppendKeyed(root, int16_t(1 + 3 % 3), 503, 0, 0, 0); }), ErrNo::KeyNotUnique);
+    for (int i = 0; i < 9; ++i)
+        if (i != 4)
+            EXPECT_EQ(found(i), nodes[i]) << i;
+    t.Clear();
+    EXPECT_TRUE(t.Find(1, 500).IsNull());
+    const TreeNode again = t.AddKeyed({}, tvwLast, 1, 500, QStringLiteral("n"));
+    EXPECT_EQ(t.Find(1, 500), again);
+}
+
 TEST(TreeStore, SwappedContentsTakeTheirKeysCaptionsAndSelectionAlong)
 {
     TreeStore a, b;
