@@ -408,7 +408,7 @@ void SchemaView::AddNewListViewAttributeAtCV(bool i_bIsSilent, const QString& i_
     ++miNewAttrRowCount;
     const QString key = owner + QLatin1Char('/') + QString::number(miNewAttrRowCount);
     try {
-        if (HaveSameNameAttributeAtListView(i_sName, list)) {
+        if (m_form.listView->HaveSameNameAttributeAtListView(i_sName, &list)) {
             MsgBox(QStringLiteral("Can not set same attribute name at XML attribute list!"), vbOKOnly);
             return;
         }

@@ -661,7 +661,7 @@ void SchemaView::lvRes_AfterLabelEdit(int16_t& Cancel, QString& NewString)
         reselect();
         return;
     }
-    if (icon == kAttributeRow && HaveSameNameAttributeAtListView(NewString, *lvRes)) {
+    if (icon == kAttributeRow && m_form.listView->HaveSameNameAttributeAtListView(NewString, lvRes)) {
         MsgBox(QStringLiteral("There already have a same name attribute!"), vbOKOnly);
         Cancel = 1;
         if (oldName.isEmpty())

@@ -392,7 +392,7 @@ bool SchemaView::NavToRelatedCVNode(TreeNode node)
                 tvRes.SetSelectedItem(sample);
                 DoTreeS();
                 if (!element) {
-                    if (const ListItem row = FindAttributeAtListView(name, *lvRes)) {
+                    if (const ListItem row = m_form.listView->FindAttributeAtListView(name, lvRes)) {
                         ClearListViewSelected(*lvRes);
                         lvRes->SetSelectedItem(row);
                     }

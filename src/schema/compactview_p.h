@@ -16,22 +16,6 @@ constexpr int16_t kTextRow = 3;
 constexpr int16_t kInstructionRow = 7;
 constexpr int16_t kCommentRow = 8;
 
-// The list's attribute row of that name; nothing when it has none.
-inline ListItem FindAttributeAtListView(const QString& name, ListControl& list)
-{
-    for (int i = 1; i <= list.Count(); ++i) {
-        const ListItem item = list.Item(i);
-        if (item.SmallIcon() == kAttributeRow && item.Text() == name)
-            return item;
-    }
-    return {};
-}
-
-inline bool HaveSameNameAttributeAtListView(const QString& name, ListControl& list)
-{
-    return bool(FindAttributeAtListView(name, list));
-}
-
 // The compact view in command (view code 7), with the part in use: 1 the
 // sample tree, 2 the list.
 inline void SetCodes(DocWindow& form, int16_t part)
