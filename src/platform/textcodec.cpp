@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <QStringConverter>
+#include <QStringEncoder>
 #include <QSysInfo>
 #include <array>
 #include <cerrno>
@@ -820,4 +821,28 @@ DocumentText ReadDocumentText(const QByteArray& bytes, const QString& charset)
     if (mark > 0)
         text.utf8.remove(0, mark);
     return text;
+}
+
+QByteArray Utf8Exact(QStringView text)
+{
+    qsizetype size = 0;
+    const char16_t* u = text.utf16();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = u[i];
+        if (c < 0x80)
+            size += 1;
+        else if (c < 0x800)
+            size += 2;
+        else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(u[i + 1])) {
+            size += 4;
+            ++i;
+        } else
+            size += 3;
+    }
+    QByteArray out(size, Qt::Uninitialized);
+    QStringEncoder encoder(QStringConverter::Utf8);
+    char* end = encoder.appendToBuffer(out.data(), text);
+    out.truncate(end - out.constData());
+    return out;
 }

@@ -45,6 +45,9 @@ QByteArray EncodeDocumentText(const QString& text);
 
 // Whether EncodeDocumentText writes the text in UTF-8.
 bool EncodesAsUtf8(const QString& text);
+// UTF-8 of a text in a buffer of its own size (QString::toUtf8 makes room
+// for three bytes a unit first, which for a large document is much).
+QByteArray Utf8Exact(QStringView text);
 
 // A document's text as read: its own UTF-8 bytes when they are the text as
 // they stand (decoding them would give exactly those characters: valid UTF-8,

@@ -2,6 +2,7 @@
 
 #include "platform/error.h"
 #include "platform/rtf.h"
+#include "platform/textcodec.h"
 
 #include <QApplication>
 #include <QStringDecoder>
@@ -237,31 +238,6 @@ qsizetype RoomFor(qsizetype bytes) { return bytes + std::max<qsizetype>(bytes / 
 // steps made otherwise).
 constexpr int kJournalWholeText = 1 << 20;
 
-// UTF-8 of a text in a buffer of its own size (QString::toUtf8 makes room
-// for three bytes a unit first).
-QByteArray Utf8Of(QStringView text)
-{
-    qsizetype size = 0;
-    const char16_t* u = text.utf16();
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = u[i];
-        if (c < 0x80)
-            size += 1;
-        else if (c < 0x800)
-            size += 2;
-        else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(u[i + 1])) {
-            size += 4;
-            ++i;
-        } else
-            size += 3;
-    }
-    QByteArray out(size, Qt::Uninitialized);
-    QStringEncoder encoder(QStringConverter::Utf8);
-    char* end = encoder.appendToBuffer(out.data(), text);
-    out.truncate(end - out.constData());
-    return out;
-}
 
 // A text from pieces of UTF-8 (a character may be parted between two), a
 // byte-order mark at the start kept as the character it is.
@@ -796,7 +772,7 @@ QByteArray TextPane::BaseUtf8() const
 {
     if (m_lead->m_revision == m_base)
         return m_lead->TextUtf8();
-    return Utf8Of(BaseRange(0, m_length));
+    return Utf8Exact(BaseRange(0, m_length));
 }
 
 // A pane that follows another takes a copy of its own.
@@ -834,7 +810,7 @@ void TextPane::ReplaceHeld(int offset, int length, const QString& text)
     JournalEdit(offset, removed, int(text.size()), [this](int from, int to) { return HeldRange(from, to); });
     const qsizetype a = BytePosOf(m_heldBytes, offset);
     const qsizetype b = BytePosOf(m_heldBytes, offset + length);
-    m_heldBytes.replace(a, b - a, Utf8Of(text));
+    m_heldBytes.replace(a, b - a, Utf8Exact(text));
     m_length = m_length - length + int(text.size());
     LogEdit(offset, removed, int(text.size()), text, true);
 }
@@ -1065,7 +1041,7 @@ void TextPane::inputMethodEvent(QInputMethodEvent* e)
         const int to = std::clamp(from + e->replacementLength(), from, TextLength());
         const Pos a = PosOf(from);
         const Pos b = PosOf(to);
-        const QByteArray bytes = Utf8Of(Normalised(e->commitString(), nullptr));
+        const QByteArray bytes = Utf8Exact(Normalised(e->commitString(), nullptr));
         Sci(Sc::SCI_SETTARGETRANGE, a, b);
         Sci(Sc::SCI_REPLACETARGET, bytes.size(), reinterpret_cast<long>(bytes.constData()));
         Sci(Sc::SCI_GOTOPOS, a + bytes.size());
@@ -1384,7 +1360,7 @@ TextPane::Hash TextPane::TextHash() const
 TextPane::Hash TextPane::HashOf(const QString& text)
 {
     Hasher h;
-    h.Add(Utf8Of(text));
+    h.Add(Utf8Exact(text));
     return h.Result();
 }
 
@@ -1405,7 +1381,7 @@ bool TextPane::SetText(const QString& text)
 {
     bool same = true;
     const QString t = Normalised(text, &same);
-    TakeWholeText(Utf8Of(t), int(t.size()));
+    TakeWholeText(Utf8Exact(t), int(t.size()));
     return same;
 }
 
@@ -1827,7 +1803,7 @@ void TextPane::SetTextColoured(const QString& given, const std::vector<ColourRun
         }
         append(at, n, 0);
     } else {
-        bytes = Utf8Of(text);
+        bytes = Utf8Exact(text);
     }
     LoadText(bytes, n, !wasHeld, coloured);
     if (coloured) {
@@ -1867,7 +1843,7 @@ void TextPane::ReplaceStretch(int offset, int length, const QString& given)
     EndComposition();
     const Pos a = PosOf(from);
     const Pos b = PosOf(to);
-    const QByteArray bytes = Utf8Of(text);
+    const QByteArray bytes = Utf8Exact(text);
     Sci(Sc::SCI_SETTARGETRANGE, a, b);
     Sci(Sc::SCI_REPLACETARGET, bytes.size(), reinterpret_cast<long>(bytes.constData()));
     Sci(Sc::SCI_GOTOPOS, a + bytes.size());
@@ -1940,7 +1916,7 @@ void TextPane::SetSelText(const QString& text)
     if (e <= s && text.isEmpty())
         return;
     EndComposition();
-    const QByteArray bytes = Utf8Of(Normalised(text, nullptr));
+    const QByteArray bytes = Utf8Exact(Normalised(text, nullptr));
     Sci(Sc::SCI_SETTARGETRANGE, s, e);
     Sci(Sc::SCI_REPLACETARGET, bytes.size(), reinterpret_cast<long>(bytes.constData()));
     Sci(Sc::SCI_GOTOPOS, s + bytes.size());
@@ -2059,7 +2035,7 @@ int TextPane::Find(const QString& text, int start, int end, int options)
     if (text.isEmpty() || start >= end)
         return -1;
     TakeHeldText();
-    const QByteArray needle = Utf8Of(text);
+    const QByteArray needle = Utf8Exact(text);
     const Pos to = PosOf(end);
     Pos from = PosOf(start);
     Sci(Sc::SCI_SETSEARCHFLAGS, (options & FindMatchCase) ? Sc::SCFIND_MATCHCASE : 0);

@@ -1014,31 +1014,6 @@ int XmlRefusedExternalLoads() { return g_refusedLoads; }
 
 namespace {
 
-// UTF-8 of a text in a buffer of its own size (QString::toUtf8 makes room for
-// three bytes a unit first, which for a large document is much).
-QByteArray Utf8Exact(QStringView text)
-{
-    qsizetype size = 0;
-    const char16_t* u = text.utf16();
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = u[i];
-        if (c < 0x80)
-            size += 1;
-        else if (c < 0x800)
-            size += 2;
-        else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(u[i + 1])) {
-            size += 4;
-            ++i;
-        } else
-            size += 3;
-    }
-    QByteArray out(size, Qt::Uninitialized);
-    QStringEncoder encoder(QStringConverter::Utf8);
-    char* end = encoder.appendToBuffer(out.data(), text);
-    out.truncate(end - out.constData());
-    return out;
-}
 
 // The parsable form of the bytes (see WithParsableEncodingName): the same
 // bytes, or a copy with the encoding name's first character changed.
