@@ -27,6 +27,37 @@ AppError CurrentError();
 // ReportError for the exception being handled (call only inside a catch block).
 void ReportCurrentError(const QString& qualifiedName);
 
+// Runs a procedure's steps in turn, each through operator(): a lookup of a
+// key that is not there (ElementNotFound) skips its step and the next runs;
+// any other error is reported under the procedure's name and ends the steps
+// that follow (Ended()).
+class StepsUntilError {
+public:
+    explicit StepsUntilError(QString procedure) : m_procedure(std::move(procedure)) {}
+    template <class Body>
+    void operator()(Body&& body)
+    {
+        if (m_ended)
+            return;
+        try {
+            body();
+        } catch (const AppError& e) {
+            if (e.Number() == ErrNo::ElementNotFound)
+                return;
+            m_ended = true;
+            ReportCurrentError(m_procedure);
+        } catch (...) {
+            m_ended = true;
+            ReportCurrentError(m_procedure);
+        }
+    }
+    bool Ended() const { return m_ended; }
+
+private:
+    QString m_procedure;
+    bool m_ended = false;
+};
+
 // While one lives, reports are held back instead of made (a document loaded
 // as it is parsed: what goes wrong in building its tree only counts once the
 // parse is known to be good). Release makes them, in order; Drop forgets

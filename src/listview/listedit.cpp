@@ -283,22 +283,7 @@ void NodeListView::txtListView_LostFocus()
     QScopedValueRollback committing(m_committing, true);
     // A lookup of a key that is gone passes its step over; any other error
     // ends the commit where it happened.
-    bool ended = false;
-    const auto step = [&](auto&& body) {
-        if (ended)
-            return;
-        try {
-            body();
-        } catch (const AppError& e) {
-            if (e.Number() == ErrNo::ElementNotFound)
-                return;
-            ended = true;
-            ReportCurrentError(m_form.ClassName() + QStringLiteral(".txtListView_LostFocus error."));
-        } catch (...) {
-            ended = true;
-            ReportCurrentError(m_form.ClassName() + QStringLiteral(".txtListView_LostFocus error."));
-        }
-    };
+    StepsUntilError step(m_form.ClassName() + QStringLiteral(".txtListView_LostFocus error."));
     ListControl& list = *ListView1;
     step([&] {
         if (!goParseError)
@@ -320,7 +305,7 @@ void NodeListView::txtListView_LostFocus()
         step([&] { ::ClearListViewSelected(list); });
     bool found = false;
     step([&] { found = HaveItemByKey(itemKey); });
-    if (found && !ended) {
+    if (found && !step.Ended()) {
         QString tag;
         int column = 0;
         QString old;
@@ -337,13 +322,13 @@ void NodeListView::txtListView_LostFocus()
             text = txtListView->Text();
             same = text == old;
         });
-        if (!same && !ended) {
+        if (!same && !step.Ended()) {
             // While the text holds an edit that does not parse, nothing is
             // written: the cell keeps its old text.
             if (m_form.RefuseTreeEdit(false))
                 same = true;
         }
-        if (!same && !ended) {
+        if (!same && !step.Ended()) {
             bool goOn = true;
             step([&] {
                 moEditItem.SetSubItem(column, text);
@@ -484,22 +469,7 @@ void NodeListView::cmbValue_LostFocus()
     if (!cmbValue || cmbValue->isHidden())
         return;
     QScopedValueRollback committing(m_committing, true);
-    bool ended = false;
-    const auto step = [&](auto&& body) {
-        if (ended)
-            return;
-        try {
-            body();
-        } catch (const AppError& e) {
-            if (e.Number() == ErrNo::ElementNotFound)
-                return;
-            ended = true;
-            ReportCurrentError(QStringLiteral("frmSXMLEdit.cmbValue_LostFocus error."));
-        } catch (...) {
-            ended = true;
-            ReportCurrentError(QStringLiteral("frmSXMLEdit.cmbValue_LostFocus error."));
-        }
-    };
+    StepsUntilError step(QStringLiteral("frmSXMLEdit.cmbValue_LostFocus error."));
     ListControl& list = *ListView1;
     step([&] {
         if (!goParseError)

@@ -153,22 +153,7 @@ void NodeListView::ShowListView()
     ListControl& list = *ListView1;
     // A step that cannot find an element goes on with the next step; any
     // other error ends the rebuild where it happened.
-    bool ended = false;
-    const auto step = [&](auto&& body) {
-        if (ended)
-            return;
-        try {
-            body();
-        } catch (const AppError& e) {
-            if (e.Number() == ErrNo::ElementNotFound)
-                return;
-            ended = true;
-            ReportCurrentError(m_form.ClassName() + QStringLiteral(".ShowListView"));
-        } catch (...) {
-            ended = true;
-            ReportCurrentError(m_form.ClassName() + QStringLiteral(".ShowListView"));
-        }
-    };
+    StepsUntilError step(m_form.ClassName() + QStringLiteral(".ShowListView"));
     QString keptKey;
     bool kept = false;
     // The whole fill reaches the views as one change.

@@ -235,22 +235,7 @@ void SchemaView::txtResLv_LostFocus()
     QScopedValueRollback committing(m_resCommitting, true);
     // A lookup of a key that a tree or the list does not hold goes on with
     // the next step; any other error ends the commit where it happened.
-    bool ended = false;
-    const auto step = [&](auto&& body) {
-        if (ended)
-            return;
-        try {
-            body();
-        } catch (const AppError& e) {
-            if (e.Number() == ErrNo::ElementNotFound)
-                return;
-            ended = true;
-            ReportCurrentError(QStringLiteral("frmSXMLEdit.txtreslv_LostFocus error."));
-        } catch (...) {
-            ended = true;
-            ReportCurrentError(QStringLiteral("frmSXMLEdit.txtreslv_LostFocus error."));
-        }
-    };
+    StepsUntilError step(QStringLiteral("frmSXMLEdit.txtreslv_LostFocus error."));
     ListControl& list = *lvRes;
     step([&] {
         if (!goParseError)
@@ -271,7 +256,7 @@ void SchemaView::txtResLv_LostFocus()
         found = m_form.listView->HaveItemByKey(key, &list);
     });
     bool stop = false;  // a step that ends the commit without its last step
-    if (found && !ended) {
+    if (found && !step.Ended()) {
         ListItem row;
         int column = 0;
         QString old;
@@ -286,7 +271,7 @@ void SchemaView::txtResLv_LostFocus()
             text = txtResLv->Text();
             same = text == old;
         });
-        if (!same && !ended) {
+        if (!same && !step.Ended()) {
             const auto restore = [&] { row.SetSubItem(column, old); };
             step([&] { row.SetSubItem(column, text); });
             const int16_t icon = row.SmallIcon();
