@@ -775,7 +775,7 @@ bool TreeTextCache::RetagInPlace(TreeNode top, Stretch* changed)
         // top one and those that declare some are written, the others not.
         std::vector<TreeNode> chain{e.node};
         for (TreeNode n = e.node.Parent(); n && n != top; n = n.Parent())
-            if (n.Parent() == top || n.TagView().contains(QLatin1String("xmlns")))
+            if (n.Parent() == top || n.TagView().contains(u"xmlns"))
                 chain.push_back(n);
         std::reverse(chain.begin(), chain.end());
         std::size_t same = 0;

@@ -11,16 +11,113 @@ constexpr uint32_t kNone = 0;
 
 AppError notFound() { return AppError::FromNumber(ErrNo::ElementNotFound); }
 
-// Units of a text block, and the Tags that get a block of their own.
-// A record keeps a Tag's offset in 20 bits and its block in 20 (treestore.h).
-constexpr uint32_t kTagBlockUnits = 1u << 20;
-constexpr std::size_t kTagBlockLimit = std::size_t(1) << 20;
-constexpr uint32_t kOwnBlockUnits = kTagBlockUnits / 4;
+// Bytes of a Tag block, and the Tags that get a block of their own. A Tag's
+// place holds its offset in a block in 16-bit words (19 bits) and the block
+// after it (13 bits, counted from 1).
+constexpr unsigned kTagOffsetBits = 19;
+constexpr uint32_t kTagBlockBytes = 2u << kTagOffsetBits;
+constexpr std::size_t kTagBlockLimit = (std::size_t(1) << (32 - kTagOffsetBits)) - 1;
+constexpr uint32_t kOwnBlockBytes = kTagBlockBytes / 4;
+// A Tag's first word: length << 1 | wide, or kLongTag | wide and the length
+// in the next 32 bits.
+constexpr uint16_t kLongTag = 0xFFFE;
+constexpr uint32_t kShortTagLimit = kLongTag >> 1;  // lengths below it are short
+
+// Where a Tag's characters start and how many there are.
+struct TagHead {
+    const unsigned char* chars;
+    uint32_t length;
+    bool wide;
+    std::size_t Bytes(const unsigned char* start) const
+    {
+        return (std::size_t(chars - start) + std::size_t(length) * (wide ? 2 : 1) + 1) & ~std::size_t(1);
+    }
+};
+
+TagHead ReadHead(const unsigned char* p)
+{
+    uint16_t word;
+    std::memcpy(&word, p, sizeof word);
+    if (word < kLongTag)
+        return {p + 2, uint32_t(word >> 1), bool(word & 1)};
+    uint32_t length;
+    std::memcpy(&length, p + 2, sizeof length);
+    return {p + 6, length, bool(word & 1)};
+}
+
+// Where `needle` first occurs in the Latin-1 text, -1 when nowhere.
+qsizetype FindInLatin1(const unsigned char* text, qsizetype size, QStringView needle)
+{
+    const qsizetype m = needle.size();
+    if (m == 0)
+        return 0;
+    if (m > size || needle[0].unicode() > 0xFF)
+        return -1;
+    const auto first = int(needle[0].unicode());
+    const char16_t* rest = needle.utf16();
+    const unsigned char* end = text + (size - m) + 1;  // past the last place it could start
+    for (const unsigned char* p = text; p < end; ++p) {
+        p = static_cast<const unsigned char*>(std::memchr(p, first, std::size_t(end - p)));
+        if (!p)
+            return -1;
+        qsizetype k = 1;
+        while (k < m && p[k] == rest[k])
+            ++k;
+        if (k == m)
+            return p - text;
+    }
+    return -1;
+}
+
 // Serials that a table by serial may leave out before a key goes to the
 // hash table instead (a loader makes a key for a node it does not add).
 constexpr uint32_t kSerialGap = 64;
 
 }  // namespace
+
+// ---------------------------------------------------------------- TreeTagView
+
+TreeTagView TreeTagView::left(qsizetype n) const
+{
+    TreeTagView part = *this;
+    if (n >= 0 && n < m_size)
+        part.m_size = n;
+    return part;
+}
+
+bool TreeTagView::startsWith(QStringView text) const
+{
+    if (m_wide)
+        return utf16().startsWith(text);
+    if (text.size() > m_size)
+        return false;
+    const auto* chars = static_cast<const unsigned char*>(m_data);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (chars[i] != text.utf16()[i])
+            return false;
+    return true;
+}
+
+bool TreeTagView::contains(QStringView text) const
+{
+    if (m_wide)
+        return utf16().contains(text);
+    return FindInLatin1(static_cast<const unsigned char*>(m_data), m_size, text) >= 0;
+}
+
+QString TreeTagView::toString() const
+{
+    if (m_size == 0)
+        return {};
+    return m_wide ? utf16().toString() : QString::fromLatin1(latin1());
+}
+
+bool operator==(const TreeTagView& a, QStringView b)
+{
+    if (a.m_size != b.size())
+        return false;
+    return a.m_wide ? a.utf16() == b : a.startsWith(b);
+}
 
 // ---------------------------------------------------------------- TreeNode
 
@@ -83,7 +180,7 @@ void TreeNode::SetKey(const QString& key)
     st().notifyChanged(*this);
 }
 
-QStringView TreeNode::TagView() const
+TreeTagView TreeNode::TagView() const
 {
     const TreeStore& s = st();
     return s.tagOf(s.rec(s.checkedId(*this)));
@@ -92,8 +189,7 @@ QStringView TreeNode::TagView() const
 QString TreeNode::Tag() const
 {
     const TreeStore& s = st();
-    const QStringView tag = s.tagOf(s.rec(s.checkedId(*this)));
-    return tag.isEmpty() ? QString() : tag.toString();
+    return s.tagOf(s.rec(s.checkedId(*this))).toString();
 }
 
 void TreeNode::SetTag(const QString& tag) { SetTag(QStringView(tag)); }
@@ -105,25 +201,32 @@ void TreeNode::SetTag(QStringView tag)
     s.notifyChanged(*this);
 }
 
-QString TreeNode::Image() const { return st().ImageKeyAt(st().rec(st().checkedId(*this)).image); }
+QString TreeNode::Image() const
+{
+    const TreeStore& s = st();
+    return s.ImageKeyAt(s.m_imagePairs[s.rec(s.checkedId(*this)).images].image);
+}
 
 void TreeNode::SetImage(const QString& key)
 {
-    const uint32_t id = st().checkedId(*this);
-    st().rec(id).image = uint16_t(st().ImageKeyIndex(key));
-    st().notifyChanged(*this);
+    TreeStore& s = st();
+    TreeStore::Rec& r = s.rec(s.checkedId(*this));
+    s.setImages(r, uint16_t(s.ImageKeyIndex(key)), s.m_imagePairs[r.images].selected);
+    s.notifyChanged(*this);
 }
 
 QString TreeNode::SelectedImage() const
 {
-    return st().ImageKeyAt(st().rec(st().checkedId(*this)).selImage);
+    const TreeStore& s = st();
+    return s.ImageKeyAt(s.m_imagePairs[s.rec(s.checkedId(*this)).images].selected);
 }
 
 void TreeNode::SetSelectedImage(const QString& key)
 {
-    const uint32_t id = st().checkedId(*this);
-    st().rec(id).selImage = uint16_t(st().ImageKeyIndex(key));
-    st().notifyChanged(*this);
+    TreeStore& s = st();
+    TreeStore::Rec& r = s.rec(s.checkedId(*this));
+    s.setImages(r, s.m_imagePairs[r.images].image, uint16_t(s.ImageKeyIndex(key)));
+    s.notifyChanged(*this);
 }
 
 bool TreeNode::Expanded() const { return st().rec(st().checkedId(*this)).flags & TreeStore::fExpanded; }
@@ -190,6 +293,7 @@ TreeStore::TreeStore()
     rec(0).flags = fAlive | fRowsValid;
     m_captions.push_back(CaptionEntry());
     m_imageKeys << QString();
+    m_imagePairs.push_back(ImagePair());
 }
 
 TreeStore::~TreeStore() = default;
@@ -231,6 +335,50 @@ int TreeStore::ImageKeyIndex(const QString& key)
     m_imageKeys << key;
     m_imageIndex.insert(key, index);
     return index;
+}
+
+uint8_t TreeStore::imagePair(uint16_t image, uint16_t selectedImage)
+{
+    if (image == 0 && selectedImage == 0)
+        return 0;
+    // A builder gives the same pair many times over.
+    const ImagePair& last = m_imagePairs[m_lastImagePair];
+    if (last.image == image && last.selected == selectedImage)
+        return m_lastImagePair;
+    const uint32_t key = uint32_t(image) << 16 | selectedImage;
+    auto it = m_imagePairIndex.constFind(key);
+    uint8_t index;
+    if (it != m_imagePairIndex.constEnd()) {
+        index = it.value();
+    } else {
+        std::size_t free = m_imagePairs.size();
+        if (free > 0xFF) {
+            // A pair no node shows any more is given to the new one.
+            free = 1;
+            while (free <= 0xFF && m_imagePairs[free].nodes != 0)
+                ++free;
+            if (free > 0xFF)
+                throw AppError(ErrNo::InvalidPropertyValue,
+                               QStringLiteral("A tree shows at most 255 pairs of images at a time."));
+            const ImagePair& old = m_imagePairs[free];
+            m_imagePairIndex.remove(uint32_t(old.image) << 16 | old.selected);
+            m_imagePairs[free] = ImagePair{image, selectedImage, 0};
+        } else {
+            m_imagePairs.push_back(ImagePair{image, selectedImage, 0});
+        }
+        index = uint8_t(free);
+        m_imagePairIndex.insert(key, index);
+    }
+    m_lastImagePair = index;
+    return index;
+}
+
+void TreeStore::setImages(Rec& r, uint16_t image, uint16_t selectedImage)
+{
+    const uint8_t pair = imagePair(image, selectedImage);
+    ++m_imagePairs[pair].nodes;
+    --m_imagePairs[r.images].nodes;
+    r.images = pair;
 }
 
 // ---------------------------------------------------------------- captions and Tags
@@ -303,42 +451,106 @@ QString TreeStore::textOf(const Rec& r) const
 {
     if (!(r.text & kTextFromTag))
         return m_captions[r.text].text;
-    const QStringView tag = tagOf(r);
+    const TreeTagView tag = tagOf(r);
     const uint32_t length = r.text & ~kTextFromTag;
     if (length < uint32_t(tag.size()))
         return tag.left(length).toString() + QStringLiteral("...");
     return tag.toString();
 }
 
-uint64_t TreeStore::TagBlocks::Add(QStringView text)
+const unsigned char* TreeStore::TagBlocks::at(uint32_t place) const
 {
-    const auto n = uint32_t(text.size());
-    // A million blocks hold at least a quarter of a tera-unit of Tags.
-    if (blocks.size() + 1 >= kTagBlockLimit)
-        throw AppError::FromNumber(7);
-    live += n;
+    return blocks[(place >> kTagOffsetBits) - 1].get() + (std::size_t(place & ((1u << kTagOffsetBits) - 1)) << 1);
+}
+
+TreeTagView TreeStore::TagBlocks::View(uint32_t place) const
+{
+    const TagHead head = ReadHead(at(place));
+    if (head.wide)
+        return TreeTagView(QStringView(reinterpret_cast<const char16_t*>(head.chars), qsizetype(head.length)));
+    return TreeTagView(QLatin1StringView(reinterpret_cast<const char*>(head.chars), qsizetype(head.length)));
+}
+
+std::size_t TreeStore::TagBlocks::Footprint(uint32_t place) const
+{
+    const unsigned char* p = at(place);
+    return ReadHead(p).Bytes(p);
+}
+
+void TreeStore::TagBlocks::Release(uint32_t place)
+{
+    const std::size_t bytes = Footprint(place);
+    live -= bytes;
+    dead += bytes;
+}
+
+std::pair<uint32_t, unsigned char*> TreeStore::TagBlocks::make(std::size_t bytes)
+{
+    live += bytes;
     std::size_t block;
-    uint32_t at = 0;
-    if (n >= kOwnBlockUnits) {
+    uint32_t offset = 0;
+    if (bytes >= kOwnBlockBytes) {
         // A long Tag gets a block of its own.
+        if (blocks.size() >= kTagBlockLimit)
+            throw AppError::FromNumber(7);
         block = blocks.size();
-        blocks.push_back(std::make_unique_for_overwrite<char16_t[]>(n));
-        sizes.push_back(n);
+        blocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(bytes));
     } else {
-        if (current == kNoBlock || sizes[current] - used < n) {
+        if (current == kNoBlock || kTagBlockBytes - used < bytes) {
+            if (blocks.size() >= kTagBlockLimit)
+                throw AppError::FromNumber(7);
             if (current != kNoBlock)
-                dead += sizes[current] - used;  // the end of a block left unused
+                dead += kTagBlockBytes - used;  // the end of a block left unused
             current = blocks.size();
-            blocks.push_back(std::make_unique_for_overwrite<char16_t[]>(kTagBlockUnits));
-            sizes.push_back(kTagBlockUnits);
+            blocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(kTagBlockBytes));
             used = 0;
         }
         block = current;
-        at = used;
-        used += n;
+        offset = used;
+        used += uint32_t(bytes);
     }
-    std::memcpy(blocks[block].get() + at, text.utf16(), std::size_t(n) * sizeof(char16_t));
-    return (uint64_t(block) << 32) | at;
+    return {uint32_t(block + 1) << kTagOffsetBits | (offset >> 1), blocks[block].get() + offset};
+}
+
+uint32_t TreeStore::TagBlocks::Add(QStringView text)
+{
+    const auto n = std::size_t(text.size());
+    if (n > UINT32_MAX)
+        throw AppError::FromNumber(7);
+    const char16_t* units = text.utf16();
+    char16_t all = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        all |= units[i];
+    const bool wide = all > 0xFF;
+    const std::size_t head = n < kShortTagLimit ? 2 : 6;
+    const auto [place, p] = make((head + n * (wide ? 2 : 1) + 1) & ~std::size_t(1));
+    const auto flag = uint16_t(wide ? 1 : 0);
+    if (head == 2) {
+        const auto word = uint16_t(n << 1 | flag);
+        std::memcpy(p, &word, sizeof word);
+    } else {
+        const auto word = uint16_t(kLongTag | flag);
+        const auto length = uint32_t(n);
+        std::memcpy(p, &word, sizeof word);
+        std::memcpy(p + 2, &length, sizeof length);
+    }
+    unsigned char* chars = p + head;
+    if (wide) {
+        std::memcpy(chars, units, n * sizeof(char16_t));
+    } else {
+        for (std::size_t i = 0; i < n; ++i)
+            chars[i] = static_cast<unsigned char>(units[i]);
+    }
+    return place;
+}
+
+uint32_t TreeStore::TagBlocks::Copy(const TagBlocks& from, uint32_t place)
+{
+    const unsigned char* source = from.at(place);
+    const std::size_t bytes = ReadHead(source).Bytes(source);
+    const auto [copy, p] = make(bytes);
+    std::memcpy(p, source, bytes);
+    return copy;
 }
 
 void TreeStore::setTag(uint32_t id, QStringView tag)
@@ -347,16 +559,11 @@ void TreeStore::setTag(uint32_t id, QStringView tag)
     // A caption made from the Tag stays the one it was.
     if (r.text & kTextFromTag)
         setCaption(r, Caption(textOf(r)));
-    if (r.tagLength) {
-        m_tags.live -= r.tagLength;
-        m_tags.dead += r.tagLength;
-    }
-    r.tagLength = 0;
-    r.SetTag(0);
-    if (!tag.isEmpty()) {
-        r.SetTag(m_tags.Add(tag));
-        r.tagLength = uint32_t(tag.size());
-    }
+    if (r.tag)
+        m_tags.Release(r.tag);
+    r.tag = 0;
+    if (!tag.isEmpty())
+        r.tag = m_tags.Add(tag);
     if (m_tags.dead > (uint64_t(4) << 20) && m_tags.dead > m_tags.live)
         compactTags();
 }
@@ -367,10 +574,8 @@ void TreeStore::compactTags()
     TagBlocks fresh;
     for (uint32_t id = 1; id < m_slotCount; ++id) {
         Rec& r = rec(id);
-        if ((r.flags & fAlive) && r.tagLength) {
-            const QStringView tag = m_tags.View(r.Tag(), r.tagLength);
-            r.SetTag(fresh.Add(tag));
-        }
+        if ((r.flags & fAlive) && r.tag)
+            r.tag = fresh.Copy(m_tags, r.tag);
     }
     m_tags = std::move(fresh);
 }
@@ -378,10 +583,9 @@ void TreeStore::compactTags()
 void TreeStore::releaseRecord(Rec& r)
 {
     releaseCaption(r.text);
-    if (r.tagLength) {
-        m_tags.live -= r.tagLength;
-        m_tags.dead += r.tagLength;
-    }
+    if (r.tag)
+        m_tags.Release(r.tag);
+    --m_imagePairs[r.images].nodes;
 }
 
 // ---------------------------------------------------------------- nodes
@@ -506,8 +710,8 @@ uint32_t TreeStore::newRecord(uint32_t caption, uint16_t image, uint16_t selecte
     Rec& r = rec(id);
     retainCaption(caption);
     r.text = caption;
-    r.image = image;
-    r.selImage = selectedImage;
+    r.images = imagePair(image, selectedImage);
+    ++m_imagePairs[r.images].nodes;
     return id;
 }
 
@@ -817,6 +1021,8 @@ void TreeStore::Clear()
     m_recentCaptions = {};
     m_unusedCaptions = 0;
     m_tags = TagBlocks();
+    for (ImagePair& pair : m_imagePairs)
+        pair.nodes = 0;
     m_cursor = kNone;
     m_partRowsParent = kNoPartRows;
     if (notify) {
@@ -857,6 +1063,9 @@ void TreeStore::SwapContents(TreeStore& other)
     std::swap(m_imageIndex, other.m_imageIndex);
     std::swap(m_recentImages, other.m_recentImages);
     std::swap(m_recentNext, other.m_recentNext);
+    std::swap(m_imagePairs, other.m_imagePairs);
+    std::swap(m_imagePairIndex, other.m_imagePairIndex);
+    std::swap(m_lastImagePair, other.m_lastImagePair);
     std::swap(m_cursor, other.m_cursor);
     std::swap(m_partRowsParent, other.m_partRowsParent);
     std::swap(m_partRowsValid, other.m_partRowsValid);
@@ -1140,4 +1349,4 @@ HeldTreeNode& HeldTreeNode::operator=(TreeNode node)
     return *this;
 }
 
-static_assert(TreeStore::NodeRecordSize() == 52, "a node's record is 52 bytes");
+static_assert(TreeStore::NodeRecordSize() == 44, "a node's record is 44 bytes");

@@ -19,16 +19,21 @@
 // may be given to a new node. A default TreeNode is "nothing" (IsNull()).
 //
 // Images. Image and SelectedImage are image keys ("element", "openelement",
-// ...); the store keeps each distinct key once and a node holds two small
-// indexes into that table. Which picture a key shows is the ImageList's
-// business (imagelist.h); a key that no image list holds is kept all the same.
+// ...); the store keeps each distinct key once, and each distinct pair of an
+// Image and a SelectedImage once, and a node holds the number of its pair
+// (one byte: at most 255 pairs are in use at a time, raising 380 beyond; the
+// keys are few and made by the program). Which picture a key shows is the
+// ImageList's business (imagelist.h); a key that no image list holds is kept
+// all the same.
 //
 // Texts. A node's Text is one of the store's captions: each distinct caption
 // is kept once (the names of a document's elements, "#comment", ...), counted
 // by the nodes that show it. A caption may also be made from the node's own
 // Tag (SetTextFromTag, a text node's first characters): then it is not stored
 // at all. Tags are kept in the store's own text blocks, one after another,
-// without a string object each; Tag() hands out a copy.
+// without a string object each, one byte a character when every character is
+// Latin-1 (most attribute strings and texts) and UTF-16 otherwise; Tag()
+// hands out a copy.
 //
 // Costs. Adding, finding and removing a node is O(1) apart from the children
 // list it lives in (inserting before an existing child renumbers that list's
@@ -39,6 +44,7 @@
 // found through a plain table by serial. Everything runs on the
 // user-interface thread.
 
+#include <QLatin1StringView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -50,6 +56,35 @@
 #include <vector>
 
 class TreeStore;
+
+// A Tag lent for reading without a copy: its characters as the store keeps
+// them, Latin-1 bytes or UTF-16 units. The searches are those of QStringView,
+// case-sensitive, with the same results whichever form the Tag has.
+class TreeTagView {
+public:
+    TreeTagView() = default;
+    explicit TreeTagView(QLatin1StringView text) : m_data(text.data()), m_size(text.size()) {}
+    explicit TreeTagView(QStringView text) : m_data(text.utf16()), m_size(text.size()), m_wide(true) {}
+
+    bool isEmpty() const { return m_size == 0; }
+    qsizetype size() const { return m_size; }
+    // Which form it has; latin1() is for the one, utf16() for the other.
+    bool isLatin1() const { return !m_wide; }
+    QLatin1StringView latin1() const { return QLatin1StringView(static_cast<const char*>(m_data), m_size); }
+    QStringView utf16() const { return QStringView(static_cast<const char16_t*>(m_data), m_size); }
+
+    // The first n characters (all of them when n is not below the size).
+    TreeTagView left(qsizetype n) const;
+    bool startsWith(QStringView text) const;
+    bool contains(QStringView text) const;
+    QString toString() const;
+    friend bool operator==(const TreeTagView& a, QStringView b);
+
+private:
+    const void* m_data = nullptr;
+    qsizetype m_size = 0;
+    bool m_wide = false;
+};
 
 // Where Add puts the new node, relative to the given node (as the original
 // control had it: First and Last are among the relative's own siblings).
@@ -91,7 +126,7 @@ public:
     QString Tag() const;
     // The Tag without a copy, for a reader that scans many nodes: valid only
     // until the store next changes.
-    QStringView TagView() const;
+    TreeTagView TagView() const;
     void SetTag(const QString& tag);
     void SetTag(QStringView tag);
     // Image keys; "" when none was given.
@@ -254,45 +289,45 @@ private:
         uint32_t row = 0;
         uint32_t childCount = 0;
         int32_t serial = 0;
-        uint32_t text = 0;       // a caption, or kTextFromTag | the length it is cut to
-        uint32_t tagLength = 0;  // characters of the Tag
-        // Where they are (TagBlocks: block << 32 | offset), packed with the
-        // flags so that a record takes 52 bytes: the offset is below a
-        // block's size (kTagBlockUnits, 2^20) and the block below 2^20.
-        uint32_t tagAt : 20 = 0;
-        uint32_t flags : 8 = 0;
-        uint32_t tagBlockHigh : 4 = 0;
-        uint16_t tagBlockLow = 0;
+        uint32_t text = 0;  // a caption, or kTextFromTag | the length it is cut to
+        uint32_t tag = 0;   // where the Tag is (TagBlocks), 0: no Tag
         int16_t type = 0;
-        uint16_t image = 0;
-        uint16_t selImage = 0;
-
-        uint64_t Tag() const { return (uint64_t((uint32_t(tagBlockHigh) << 16) | tagBlockLow) << 32) | tagAt; }
-        void SetTag(uint64_t where)
-        {
-            const auto block = uint32_t(where >> 32);
-            tagAt = uint32_t(where) & 0xFFFFFu;
-            tagBlockLow = uint16_t(block);
-            tagBlockHigh = block >> 16;
-        }
+        uint8_t flags = 0;
+        uint8_t images = 0;  // its Image and SelectedImage: a pair in m_imagePairs
     };
 
-    // The characters of the Tags, block after block; a Tag is one run of
-    // UTF-16 units inside one block. Replaced and removed Tags leave their
-    // units behind until the blocks are made anew (compact()).
+    // The Tags, one after another in blocks of bytes. A Tag starts at an even
+    // byte with its length and form: a 16-bit word length << 1 | wide, or
+    // for 32767 characters and more the word 0xFFFE | wide and then the
+    // length in 32 bits; its characters follow, one byte each (Latin-1) or
+    // UTF-16 units (wide), and the next Tag starts at the next even byte. A
+    // record holds the Tag's place: (block + 1) << 19 | its offset in 16-bit
+    // words; 0 is no Tag. Replaced and removed Tags leave their bytes behind
+    // until the blocks are made anew (compactTags()).
     struct TagBlocks {
-        std::vector<std::unique_ptr<char16_t[]>> blocks;
-        std::vector<uint32_t> sizes;  // each block's capacity
+        std::vector<std::unique_ptr<unsigned char[]>> blocks;
         static constexpr std::size_t kNoBlock = ~std::size_t(0);
         std::size_t current = kNoBlock;  // the block short Tags go to
-        uint32_t used = 0;               // units used in it
-        uint64_t live = 0;            // units of Tags in use
-        uint64_t dead = 0;            // units left behind
-        uint64_t Add(QStringView text);
-        QStringView View(uint64_t where, uint32_t length) const
-        {
-            return QStringView(blocks[where >> 32].get() + uint32_t(where), qsizetype(length));
-        }
+        uint32_t used = 0;               // bytes used in it
+        uint64_t live = 0;               // bytes of Tags in use
+        uint64_t dead = 0;               // bytes left behind
+        uint32_t Add(QStringView text);
+        // The same Tag, copied from other blocks.
+        uint32_t Copy(const TagBlocks& from, uint32_t place);
+        TreeTagView View(uint32_t place) const;
+        // The bytes the Tag takes.
+        std::size_t Footprint(uint32_t place) const;
+        void Release(uint32_t place);  // its bytes are left behind
+
+    private:
+        const unsigned char* at(uint32_t place) const;
+        // Room for a Tag of that many bytes (even): its place and its bytes.
+        std::pair<uint32_t, unsigned char*> make(std::size_t bytes);
+    };
+
+    struct ImagePair {
+        uint16_t image = 0, selected = 0;  // indexes into m_imageKeys
+        uint32_t nodes = 0;                // nodes that show it
     };
 
     struct CaptionEntry {
@@ -312,6 +347,10 @@ private:
     uint32_t allocate();
     // A new, unlinked record with its text and images; its key is the caller's.
     uint32_t newRecord(uint32_t caption, uint16_t image, uint16_t selectedImage);
+    // The pair of image keys (made when new: raises 380 when 255 others are
+    // in use), and a record's pair set.
+    uint8_t imagePair(uint16_t image, uint16_t selectedImage);
+    void setImages(Rec& r, uint16_t image, uint16_t selectedImage);
     TreeNode insert(uint32_t id, TreeNode relative, TreeRelationship relationship);
     void link(uint32_t id, uint32_t parent, uint32_t before);  // before 0: append
     void unlink(uint32_t id);
@@ -325,7 +364,7 @@ private:
     static bool parseNodeKey(const QString& key, int16_t& type, int32_t& serial);
 
     QString textOf(const Rec& r) const;
-    QStringView tagOf(const Rec& r) const { return r.tagLength ? m_tags.View(r.Tag(), r.tagLength) : QStringView(); }
+    TreeTagView tagOf(const Rec& r) const { return r.tag ? m_tags.View(r.tag) : TreeTagView(); }
     void setTag(uint32_t id, QStringView tag);
     void setCaption(Rec& r, uint32_t caption);
     void retainCaption(uint32_t caption)
@@ -383,6 +422,9 @@ private:
     QHash<QString, uint16_t> m_imageIndex;
     std::array<std::pair<QString, uint16_t>, 8> m_recentImages{};
     std::size_t m_recentNext = 0;
+    std::vector<ImagePair> m_imagePairs;  // 0: no images, never reused
+    QHash<uint32_t, uint8_t> m_imagePairIndex;  // image << 16 | selected
+    uint8_t m_lastImagePair = 0;
     TreeStoreObserver* m_observer = nullptr;
     uint64_t m_shape = 0;
     int m_updateDepth = 0;

@@ -434,7 +434,7 @@ TreeNode SchemaView::GetNodeByAttribute(const QString& name, TreeNode start)
         const QString first = name + QLatin1Char('=');
         const QString later = QLatin1Char(' ') + first;
         for (TreeNode node = start; node; node = NextBelow(node, start)) {
-            const QStringView tag = node.TagView();
+            const TreeTagView tag = node.TagView();
             if (!tag.isEmpty() && (tag.startsWith(first) || tag.contains(later)))
                 return node;
         }
@@ -449,7 +449,7 @@ TreeNode SchemaView::GetAttributeNodeByNameValue(const QString& name, TreeNode s
     try {
         const QString sought = QStringLiteral("name=\"") + name + QLatin1Char('"');
         for (TreeNode node = start; node; node = NextBelow(node, start)) {
-            const QStringView tag = node.TagView();
+            const TreeTagView tag = node.TagView();
             if (!tag.isEmpty() && tag.contains(sought) && HasLocalName(node, u"attribute"))
                 return node;
         }

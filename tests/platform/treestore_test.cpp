@@ -333,8 +333,10 @@ TEST(TreeStore, ACaptionMadeFromTheTagKeepsWhatItWasMadeFrom)
         int length;
         const char* text;
     };
+    // Cut in characters, whether the Tag is kept a byte or two a character.
     const Case cases[] = {{"abcdef", 3, "abc..."}, {"abcdef", 6, "abcdef"}, {"abcdef", 0, "..."},
-                          {"abcdef", -1, "abcdef"}, {"", 4, ""}};
+                          {"abcdef", -1, "abcdef"}, {"", 4, ""}, {"éèàü", 2, "éè..."}, {"éèàü", 4, "éèàü"},
+                          {"a€b€c", 3, "a€b..."}, {"a€b€c", 5, "a€b€c"}, {"€", 0, "..."}};
     int serial = 0;
     for (const Case& c : cases) {
         TreeNode n = t.AddKeyed(root, tvwChild, 3, ++serial, QStringLiteral("old caption"));
@@ -388,14 +390,110 @@ TEST(TreeStore, KeysFoundWhereverTheyAreKeptAndTagsKeptThroughManyChanges)
     const QString big(300000, QLatin1Char('b'));
     for (int round = 0; round < 40; ++round)
         for (int i = 0; i < nodes.size(); ++i)
-            nodes[i].SetTag(QStringLiteral("%1 %2 ").arg(round).arg(i) + (i == 7 ? big : QString(5000, QLatin1Char('x'))));
+            nodes[i].SetTag(QStringLiteral("%1 %2 ").arg(round).arg(i) +
+                            (i == 7 ? big : QString(5000, i % 3 ? QChar(u'x') : QChar(u'€'))));
     for (int i = 0; i < nodes.size(); ++i) {
         EXPECT_TRUE(nodes[i].Tag().startsWith(QStringLiteral("39 %1 ").arg(i))) << i;
+        EXPECT_EQ(nodes[i].Tag().back(), i == 7 ? u'b' : i % 3 ? u'x' : u'€') << i;
         EXPECT_EQ(nodes[i].TagView(), nodes[i].Tag()) << i;
     }
     EXPECT_EQ(nodes[7].Tag().size(), QStringLiteral("39 7 ").size() + big.size());
     nodes[3].SetTag(QString());
     EXPECT_TRUE(nodes[3].Tag().isEmpty());
+}
+
+TEST(TreeStore, TagsComeBackExactlyAndAreSearchedAlikeInEitherForm)
+{
+    TreeStore t;
+    TreeNode root = t.Add({}, tvwLast, QStringLiteral("doc"), QStringLiteral("doc"));
+    // Odd lengths put the next Tag's characters at an odd byte unless the
+    // store aligns them; the long ones take a longer length field.
+    const QString tags[] = {QString(),
+                            QStringLiteral("id=\"bk0\" lang=\"en\""),
+                            QStringLiteral("name=\"café\" é"),
+                            QString(QChar(0xFF)),
+                            QStringLiteral("price=\"5€\""),
+                            QStringLiteral("x") + QChar(0xD834) + QChar(0xDD1E),
+                            QString(40000, u'é') + QStringLiteral("end"),
+                            QString(40000, u'a') + QStringLiteral("€")};
+    const int count = int(std::size(tags));
+    QList<TreeNode> nodes;
+    for (int i = 0; i < count; ++i)
+        nodes << t.AddKeyed(root, tvwChild, 3, 100 + i, QString());
+    // Every node takes every Tag in turn: one-byte ones replaced by two-byte
+    // ones and back, and each still has its own.
+    for (int round = 0; round < count; ++round) {
+        for (int i = 0; i < count; ++i)
+            nodes[i].SetTag(tags[(i + round) % count]);
+        for (int i = 0; i < count; ++i) {
+            const QString& tag = tags[(i + round) % count];
+            const TreeTagView view = nodes[i].TagView();
+            EXPECT_EQ(nodes[i].Tag(), tag) << round << ' ' << i;
+            EXPECT_EQ(nodes[i].Tag().isNull(), tag.isEmpty());
+            EXPECT_TRUE(view == tag) << round << ' ' << i;
+            EXPECT_EQ(view.isLatin1(), std::all_of(tag.begin(), tag.end(), [](QChar c) { return c.unicode() < 0x100; }));
+            if (!view.isLatin1())
+                EXPECT_EQ(quintptr(view.utf16().utf16()) % alignof(char16_t), 0u);
+        }
+    }
+
+    // The searches give what QString's give, over both forms.
+    const QString needles[] = {QString(), QStringLiteral("name="), QStringLiteral("\" é"), QStringLiteral("é"),
+                               QStringLiteral("€"), QStringLiteral("e\""), QStringLiteral("caf"),
+                               QStringLiteral("café\" é!"), QString(QChar(0xFF)), QStringLiteral("\"5€\""),
+                               QStringLiteral("lang=\"en\""), QStringLiteral("\"en\"x"), QStringLiteral("éend"),
+                               QString(QChar(0xD834)) + QChar(0xDD1E), QStringLiteral("x")};
+    for (int i = 0; i < count; ++i) {
+        const QString tag = nodes[i].Tag();
+        for (const QString& needle : needles) {
+            EXPECT_EQ(nodes[i].TagView().contains(needle), tag.contains(needle)) << i << ' ' << needle.left(20).toStdString();
+            EXPECT_EQ(nodes[i].TagView().startsWith(needle), tag.startsWith(needle)) << i << ' ' << needle.left(20).toStdString();
+        }
+        EXPECT_EQ(nodes[i].TagView().left(3).toString(), tag.left(3));
+    }
+}
+
+TEST(TreeStore, ImagesOfNodesStayTheirOwnAndPairsNoNodeShowsAreGivenAgain)
+{
+    TreeStore t;
+    TreeNode root = t.Add({}, tvwLast, QStringLiteral("doc"), QStringLiteral("doc"), QStringLiteral("element"),
+                          QStringLiteral("openelement"));
+    TreeNode same = t.Add(root, tvwChild, QStringLiteral("same"), QString(), QStringLiteral("element"),
+                          QStringLiteral("openelement"));
+    // Another image for one node leaves the others that had the same pair.
+    same.SetImage(QStringLiteral("text"));
+    EXPECT_EQ(same.Image(), QStringLiteral("text"));
+    EXPECT_EQ(same.SelectedImage(), QStringLiteral("openelement"));
+    EXPECT_EQ(root.Image(), QStringLiteral("element"));
+    same.SetSelectedImage(QString());
+    EXPECT_EQ(same.SelectedImage(), QString());
+    EXPECT_EQ(root.SelectedImage(), QStringLiteral("openelement"));
+
+    // Pairs in use up to the limit (the root's, the node's and these), then one too many.
+    QList<TreeNode> nodes;
+    for (int i = 0; i < 253; ++i)
+        nodes << t.Add(root, tvwChild, QStringLiteral("n%1").arg(i), QString(), QStringLiteral("i%1").arg(i),
+                       QStringLiteral("s%1").arg(i));
+    const auto addOneMore = [&] {
+        return t.Add(root, tvwChild, QStringLiteral("more"), QString(), QStringLiteral("new"),
+                     QStringLiteral("opennew"));
+    };
+    EXPECT_EQ(ErrorOf([&] { addOneMore(); }), ErrNo::InvalidPropertyValue);
+    EXPECT_EQ(ErrorOf([&] { nodes[0].SetImage(QStringLiteral("other")); }), ErrNo::InvalidPropertyValue);
+    EXPECT_EQ(nodes[0].Image(), QStringLiteral("i0"));
+    // Once no node shows a pair, a new one takes its place.
+    t.Remove(nodes[100]);
+    const TreeNode more = addOneMore();
+    EXPECT_EQ(more.Image(), QStringLiteral("new"));
+    EXPECT_EQ(more.SelectedImage(), QStringLiteral("opennew"));
+    for (int i = 0; i < 253; ++i)
+        if (i != 100)
+            EXPECT_EQ(nodes[i].Image() + nodes[i].SelectedImage(), QStringLiteral("i%1s%1").arg(i)) << i;
+    // After a Clear no pair is in use: as many new ones as ever.
+    t.Clear();
+    for (int i = 0; i < 255; ++i)
+        EXPECT_EQ(t.Add({}, tvwLast, QString(), QString(), QStringLiteral("c%1").arg(i)).Image(),
+                  QStringLiteral("c%1").arg(i));
 }
 
 TEST(TreeStore, KeysOfABuildInOrderStayFoundAsNodesComeAndGo)
