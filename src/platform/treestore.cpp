@@ -341,11 +341,12 @@ uint8_t TreeStore::imagePair(uint16_t image, uint16_t selectedImage)
 {
     if (image == 0 && selectedImage == 0)
         return 0;
-    // A builder gives the same pair many times over.
-    const ImagePair& last = m_imagePairs[m_lastImagePair];
-    if (last.image == image && last.selected == selectedImage)
-        return m_lastImagePair;
+    // A builder gives the same few pairs over and over: they are looked for
+    // first where they were last found.
     const uint32_t key = uint32_t(image) << 16 | selectedImage;
+    uint8_t& recent = m_recentImagePairs[(key * 0x9E3779B1u) >> (32 - kRecentImagePairBits)];
+    if (m_imagePairs[recent].image == image && m_imagePairs[recent].selected == selectedImage)
+        return recent;
     auto it = m_imagePairIndex.constFind(key);
     uint8_t index;
     if (it != m_imagePairIndex.constEnd()) {
@@ -369,7 +370,7 @@ uint8_t TreeStore::imagePair(uint16_t image, uint16_t selectedImage)
         index = uint8_t(free);
         m_imagePairIndex.insert(key, index);
     }
-    m_lastImagePair = index;
+    recent = index;
     return index;
 }
 
@@ -1065,7 +1066,7 @@ void TreeStore::SwapContents(TreeStore& other)
     std::swap(m_recentNext, other.m_recentNext);
     std::swap(m_imagePairs, other.m_imagePairs);
     std::swap(m_imagePairIndex, other.m_imagePairIndex);
-    std::swap(m_lastImagePair, other.m_lastImagePair);
+    std::swap(m_recentImagePairs, other.m_recentImagePairs);
     std::swap(m_cursor, other.m_cursor);
     std::swap(m_partRowsParent, other.m_partRowsParent);
     std::swap(m_partRowsValid, other.m_partRowsValid);

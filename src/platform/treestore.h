@@ -424,7 +424,8 @@ private:
     std::size_t m_recentNext = 0;
     std::vector<ImagePair> m_imagePairs;  // 0: no images, never reused
     QHash<uint32_t, uint8_t> m_imagePairIndex;  // image << 16 | selected
-    uint8_t m_lastImagePair = 0;
+    static constexpr unsigned kRecentImagePairBits = 6;
+    std::array<uint8_t, 1u << kRecentImagePairBits> m_recentImagePairs{};  // by the pair's hash
     TreeStoreObserver* m_observer = nullptr;
     uint64_t m_shape = 0;
     int m_updateDepth = 0;
