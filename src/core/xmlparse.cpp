@@ -207,22 +207,35 @@ QString convertStringToXML(const QString& text)
         };
         if (std::none_of(text.cbegin(), text.cend(), needsEscape))
             return result;
-        // One pass: QString::replace moves the rest of the text again for
-        // every 1,024 characters it replaces, most of a second on a large text
-        // node with much to escape.
-        QString out;
-        out.reserve(text.size() + text.size() / 4);
+        // Two passes over the characters, the first for the size: the text is
+        // written once into a string of that size (QString::replace moves
+        // the rest of the text again for every 1,024 characters it replaces).
+        const auto escaped = [](char16_t c) -> QLatin1StringView {
+            switch (c) {
+            case u'&': return QLatin1StringView("&amp;");
+            case u'<': return QLatin1StringView("&lt;");
+            case u'>': return QLatin1StringView("&gt;");
+            case u'"': return QLatin1StringView("&quot;");
+            case u'\'': return QLatin1StringView("&apos;");
+            default: return QLatin1StringView();
+            }
+        };
+        qsizetype size = text.size();
+        for (const QChar c : text)
+            if (const QLatin1StringView e = escaped(c.unicode()); !e.isEmpty())
+                size += e.size() - 1;
+        QString out(size, Qt::Uninitialized);
+        QChar* d = out.data();
         for (const QChar c : text) {
-            switch (c.unicode()) {
-            case u'&': out += QLatin1String("&amp;"); break;
-            case u'<': out += QLatin1String("&lt;"); break;
-            case u'>': out += QLatin1String("&gt;"); break;
-            case u'"': out += QLatin1String("&quot;"); break;
-            case u'\'': out += QLatin1String("&apos;"); break;
-            default: out += c; break;
+            const QLatin1StringView e = escaped(c.unicode());
+            if (e.isEmpty()) {
+                *d++ = c;
+            } else {
+                for (const char k : e)
+                    *d++ = QLatin1Char(k);
             }
         }
-        result = out;
+        result = std::move(out);
     } catch (...) {
         ReportCurrentError(QStringLiteral("mXMLEdit@convertStringToXML"));
     }

@@ -501,6 +501,7 @@ void DocWindow::TextParsed() { textView->TextParsed(rtxtXML); }
 void DocWindow::SplitTextViewHalf() { textView->SplitTextViewHalf(); }
 void DocWindow::SetRichText(const QString& i_sText) { textView->SetRichText(i_sText); }
 void DocWindow::SetRichText(const DocumentText& text) { textView->SetRichText(text); }
+DocumentText DocWindow::TakeOpenedText(DocumentText&& text) { return textView->TakeOpenedText(std::move(text)); }
 void DocWindow::NavToNodeRelatedText() { textView->NavToNodeRelatedText(); }
 bool DocWindow::IsAddingNewNode() { return textView->IsAddingNewNode(); }
 void DocWindow::ParsePendingText() { textView->ParsePendingText(); }

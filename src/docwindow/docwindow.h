@@ -306,6 +306,7 @@ public:
     void TreeToTextView();
     void SetRichText(const QString& i_sText);
     void SetRichText(const DocumentText& text);
+    DocumentText TakeOpenedText(DocumentText&& text);
     void NavToNodeRelatedText();
     bool IsAddingNewNode();
     // Text edited in a pane that keeps the focus is parsed into the tree

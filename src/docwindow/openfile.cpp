@@ -45,7 +45,7 @@ void OpenFile(const QString& path, DocWindow*& window)
                 if (schema)
                     main.NewSXMLFile(text.ToString(), sPath);
                 else
-                    main.NewXMLFile(text, sPath);
+                    main.NewXMLFile(std::move(text), sPath);
                 window = ActiveWindow();
                 if (window && !known && read.stamp.known)
                     window->mtFileStamp = read.stamp;
@@ -59,8 +59,8 @@ void OpenFile(const QString& path, DocWindow*& window)
                 window->mtFileStamp = read.stamp;
             window->msFileLineBreak = DocumentLineBreak(text);
             window->mbFileUtf8Mark = IsDrivePath(sPath) && FileHasUtf8Mark(sPath);
-            window->SetRichText(text);
             if (schema) {
+                window->SetRichText(text);
                 // A schema read from its file is that file's text: with it as
                 // the baseline, the save after the parse does not write the
                 // file back (each write would add a line break to it).
@@ -70,7 +70,8 @@ void OpenFile(const QString& path, DocWindow*& window)
                 window->TextParsed();
                 window->ShowNodePath(&StatusBar1());
             } else {
-                const XmlNode root = XMLToTree(text, *window, 0);
+                const DocumentText parsed = window->TakeOpenedText(std::move(text));
+                const XmlNode root = XMLToTree(parsed, *window, 0);
                 window->TextParsed();
                 window->ShowNodePath(&StatusBar1());
                 if (auto* active = dynamic_cast<frmXMLEdit*>(ActiveForm()))

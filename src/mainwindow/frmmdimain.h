@@ -190,6 +190,8 @@ public:
     void NewXMLFile(const QString& i_sXML, const QString& i_sFileName);
     // The same for a document's text as read (its bytes go on as they are).
     void NewXMLFile(const DocumentText& i_sXML, const QString& i_sFileName);
+    // The text is let go once the window's pane holds it.
+    void NewXMLFile(DocumentText&& i_sXML, const QString& i_sFileName);
     void NewSXMLFile(const QString& i_sXML, const QString& i_sFileName);
     // True when a document window's Tag is exactly the name; with
     // `i_bSetFocus` that window is brought to the front.

@@ -52,6 +52,11 @@ void frmMDIMain::NewXMLFile(const QString& i_sXML, const QString& i_sFileName)
 
 void frmMDIMain::NewXMLFile(const DocumentText& i_sXML, const QString& i_sFileName)
 {
+    NewXMLFile(DocumentText(i_sXML), i_sFileName);
+}
+
+void frmMDIMain::NewXMLFile(DocumentText&& i_sXML, const QString& i_sFileName)
+{
     try {
         QString name;
         if (Trim(i_sFileName).isEmpty())
@@ -73,8 +78,8 @@ void frmMDIMain::NewXMLFile(const DocumentText& i_sXML, const QString& i_sFileNa
                 window->msFileLineBreak = DocumentLineBreak(i_sXML);
                 window->mbFileUtf8Mark = IsDrivePath(name) && FileHasUtf8Mark(name);
             }
-            window->SetRichText(i_sXML);
-            const XmlNode root = XMLToTree(i_sXML, *window, 0);
+            const DocumentText parsed = window->TakeOpenedText(std::move(i_sXML));
+            const XmlNode root = XMLToTree(parsed, *window, 0);
             window->TextParsed();
             if (!Trim(i_sFileName).isEmpty())
                 window->msOpenText.Take(window->rtxtXML);

@@ -644,7 +644,8 @@ QString DumpedDoctype(xmlNodePtr dtd)
 struct StreamState {
     XmlStreamSink* sink = nullptr;  // none: a check, which hands over and makes nothing
     int depth = 0;                  // elements open
-    QString text;                   // characters read and not yet handed over (its room kept)
+    QByteArray bytes;               // characters read and not yet handed over, as UTF-8 (its room kept)
+    QString text;                   // the same decoded, when handed over (its room kept)
     QStringDecoder decoder{QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom};
     std::vector<bool> preserve{false};  // xml:space="preserve" in force, per open element
     // Per open element: what its content has shown so far.
@@ -704,21 +705,30 @@ bool OfTheDocument(void* ctx)
 void FlushText()
 {
     StreamState* st = g_parse->stream;
-    if (st->text.isEmpty())
+    if (st->bytes.isEmpty())
         return;
     bool blank = true;
-    for (const QChar c : std::as_const(st->text))
-        if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n') {
+    for (const char c : std::as_const(st->bytes))
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
             blank = false;
             break;
         }
     if (!blank)
         CharacterDataFollows();
-    if (!blank || st->preserve.back() || st->content.back() == StreamState::CharacterData)
-        ToSink([&](XmlStreamSink& s) { s.Leaf(NODE_TEXT, QStringLiteral("#text"), st->text); });
-    else
+    if (!blank || st->preserve.back() || st->content.back() == StreamState::CharacterData) {
+        // The pieces are whole characters: decoded at once they give what
+        // each would give (a U+FEFF at the start kept, as Utf8Text keeps it).
+        QString& text = st->text;
+        text.resize(st->bytes.size());
+        st->decoder.resetState();
+        const QChar* end = st->decoder.appendToBuffer(text.data(), st->bytes);
+        text.resize(end - text.constData());
+        ToSink([&](XmlStreamSink& s) { s.Leaf(NODE_TEXT, QStringLiteral("#text"), text); });
+        text.resize(0);
+    } else {
         st->content.back() = StreamState::BlankHeld;
-    st->text.resize(0);
+    }
+    st->bytes.resize(0);
 }
 
 void OnStreamCharacters(void* ctx, const xmlChar* ch, int len)
@@ -727,19 +737,12 @@ void OnStreamCharacters(void* ctx, const xmlChar* ch, int len)
         xmlSAX2Characters(ctx, ch, len);
         return;
     }
-    // The characters come whole (the parser never parts a character's bytes):
-    // each piece decodes as the whole text would (a U+FEFF at its start kept,
-    // as Utf8Text keeps it), into the text's own room.
+    // The characters come whole (the parser never parts a character's bytes)
+    // and in many small pieces (a reference to "&amp;" is one): they are
+    // gathered as they are and decoded once the text is handed over.
     StreamState* st = g_parse->stream;
-    if (st->depth > 0 && len > 0 && st->sink) {
-        QString& text = st->text;
-        const qsizetype before = text.size();
-        text.resize(before + len);
-        st->decoder.resetState();
-        const QChar* end = st->decoder.appendToBuffer(text.data() + before,
-                                                      QByteArrayView(reinterpret_cast<const char*>(ch), len));
-        text.resize(end - text.constData());
-    }
+    if (st->depth > 0 && len > 0 && st->sink)
+        st->bytes.append(reinterpret_cast<const char*>(ch), len);
 }
 
 // An attribute's value in its pieces, as the tree's attribute node would

@@ -785,6 +785,24 @@ void TextView::SetRichText(const DocumentText& text)
     m_form.bControlChange = before;
 }
 
+DocumentText TextView::TakeOpenedText(DocumentText&& text)
+{
+    if (!text.isUtf8) {
+        SetRichText(text.text);
+        return std::move(text);
+    }
+    TextPane* pane = FocusedPane();
+    const bool hold = pane->HoldTextWhileHidden();
+    pane->SetHoldTextWhileHidden(false);
+    SetRichText(text);
+    pane->SetHoldTextWhileHidden(hold);
+    text = DocumentText();
+    DocumentText lent;
+    lent.isUtf8 = true;
+    lent.utf8 = pane->LentUtf8();
+    return lent;
+}
+
 void TextView::SetRichText(const QString& text)
 {
     const bool before = m_form.bControlChange;
