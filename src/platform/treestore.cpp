@@ -34,7 +34,7 @@ struct TagHead {
     }
 };
 
-TagHead ReadHead(const unsigned char* p)
+inline TagHead ReadHead(const unsigned char* p)
 {
     uint16_t word;
     std::memcpy(&word, p, sizeof word);
@@ -74,6 +74,22 @@ qsizetype FindInLatin1(const unsigned char* text, qsizetype size, QStringView ne
 constexpr uint32_t kSerialGap = 64;
 
 }  // namespace
+
+// Read for every Tag handed out: kept where the compiler can inline them.
+inline const unsigned char* TreeStore::TagBlocks::at(uint32_t place) const
+{
+    return blocks[(place >> kTagOffsetBits) - 1].get() + (std::size_t(place & ((1u << kTagOffsetBits) - 1)) << 1);
+}
+
+inline TreeTagView TreeStore::TagBlocks::View(uint32_t place) const
+{
+    const TagHead head = ReadHead(at(place));
+    if (head.wide)
+        return TreeTagView(QStringView(reinterpret_cast<const char16_t*>(head.chars), qsizetype(head.length)));
+    return TreeTagView(QLatin1StringView(reinterpret_cast<const char*>(head.chars), qsizetype(head.length)));
+}
+
+inline TreeTagView TreeStore::tagOf(const Rec& r) const { return r.tag ? m_tags.View(r.tag) : TreeTagView(); }
 
 // ---------------------------------------------------------------- TreeTagView
 
@@ -457,19 +473,6 @@ QString TreeStore::textOf(const Rec& r) const
     if (length < uint32_t(tag.size()))
         return tag.left(length).toString() + QStringLiteral("...");
     return tag.toString();
-}
-
-const unsigned char* TreeStore::TagBlocks::at(uint32_t place) const
-{
-    return blocks[(place >> kTagOffsetBits) - 1].get() + (std::size_t(place & ((1u << kTagOffsetBits) - 1)) << 1);
-}
-
-TreeTagView TreeStore::TagBlocks::View(uint32_t place) const
-{
-    const TagHead head = ReadHead(at(place));
-    if (head.wide)
-        return TreeTagView(QStringView(reinterpret_cast<const char16_t*>(head.chars), qsizetype(head.length)));
-    return TreeTagView(QLatin1StringView(reinterpret_cast<const char*>(head.chars), qsizetype(head.length)));
 }
 
 std::size_t TreeStore::TagBlocks::Footprint(uint32_t place) const

@@ -302,8 +302,10 @@ private:
     // length in 32 bits; its characters follow, one byte each (Latin-1) or
     // UTF-16 units (wide), and the next Tag starts at the next even byte. A
     // record holds the Tag's place: (block + 1) << 19 | its offset in 16-bit
-    // words; 0 is no Tag. Replaced and removed Tags leave their bytes behind
-    // until the blocks are made anew (compactTags()).
+    // words; 0 is no Tag. Blocks are of a mebibyte (a Tag of a quarter of
+    // one or more has a block of its own), at most 8191 of them: a store that
+    // would need more raises 7. Replaced and removed Tags leave their bytes
+    // behind until the blocks are made anew (compactTags()).
     struct TagBlocks {
         std::vector<std::unique_ptr<unsigned char[]>> blocks;
         static constexpr std::size_t kNoBlock = ~std::size_t(0);
@@ -314,13 +316,13 @@ private:
         uint32_t Add(QStringView text);
         // The same Tag, copied from other blocks.
         uint32_t Copy(const TagBlocks& from, uint32_t place);
-        TreeTagView View(uint32_t place) const;
+        inline TreeTagView View(uint32_t place) const;  // defined beside its only users
         // The bytes the Tag takes.
         std::size_t Footprint(uint32_t place) const;
         void Release(uint32_t place);  // its bytes are left behind
 
     private:
-        const unsigned char* at(uint32_t place) const;
+        inline const unsigned char* at(uint32_t place) const;
         // Room for a Tag of that many bytes (even): its place and its bytes.
         std::pair<uint32_t, unsigned char*> make(std::size_t bytes);
     };
@@ -364,7 +366,7 @@ private:
     static bool parseNodeKey(const QString& key, int16_t& type, int32_t& serial);
 
     QString textOf(const Rec& r) const;
-    TreeTagView tagOf(const Rec& r) const { return r.tag ? m_tags.View(r.tag) : TreeTagView(); }
+    inline TreeTagView tagOf(const Rec& r) const;
     void setTag(uint32_t id, QStringView tag);
     void setCaption(Rec& r, uint32_t caption);
     void retainCaption(uint32_t caption)
