@@ -145,6 +145,16 @@ private:
     EventRelay m_relay;
 };
 
+// A pane's text as the parser takes it: its own UTF-8 bytes, copied (no
+// decoding), so that the parse is untouched by what the load does to it.
+DocumentText BytesOf(const TextPane* pane)
+{
+    DocumentText bytes;
+    bytes.utf8 = pane->TextUtf8();
+    bytes.isUtf8 = true;
+    return bytes;
+}
+
 }  // namespace
 
 TextView::TextView(DocWindow& form, QWidget* parent) : m_form(form)
@@ -629,7 +639,7 @@ void TextView::UndoOrRedo(bool redo)
     // flag; it stands until the end here.
     TextPane* focused = FocusedPane();
     const int16_t inUse = m_form.miPopupContext;
-    const QString parsed = focused->Text();
+    const DocumentText parsed = BytesOf(focused);
     m_unparsed.reset();
     if (!step([&] { m_form.LoadText(parsed, 0); }))
         return;
@@ -1162,10 +1172,7 @@ void TextView::ParsePaneText(TextPane* pane, const std::function<bool()>& failed
     if (!msParsedText.Matches(pane) && m_form.mbTextChange) {
         // The pane's own bytes go to the parser.
         DocumentText bytes;
-        step([&] {
-            bytes.utf8 = pane->TextUtf8();
-            bytes.isUtf8 = true;
-        });
+        step([&] { bytes = BytesOf(pane); });
         step([&] {
             Parsing parsing(m_parsing);
             // The text parsed is the one in question now; a failure holds it again.
