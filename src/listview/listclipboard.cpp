@@ -20,11 +20,6 @@
 
 namespace {
 
-constexpr int16_t kElement = 1;
-constexpr int16_t kAttribute = 2;
-constexpr int16_t kText = 3;
-constexpr int16_t kComment = 8;
-
 // Nodes go only into the root or an element: never into a comment, an
 // instruction, a text, a CDATA section or a document type.
 bool HoldsNoRows(TreeNode node) { return !DocWindow::CanHoldChildren(node); }
@@ -37,16 +32,16 @@ ListClipItem NodeListView::RecordOf(const ListItem& row)
     record.nodeType = row.SmallIcon();
     record.name = row.Text();
     switch (record.nodeType) {
-    case kAttribute:
+    case NODE_ATTRIBUTE:
         record.key = row.Tag();
         record.value = row.SubItem(1);
         break;
-    case kText:
+    case NODE_TEXT:
         record.key = row.Key();
         record.value = row.SubItem(1);
         break;
-    case kElement:
-    case kComment:
+    case NODE_ELEMENT:
+    case NODE_COMMENT:
         record.key = row.Key();
         if (const TreeNode node = m_form.tvXML.Find(record.key))
             record.value = node.Tag();
@@ -116,7 +111,7 @@ void NodeListView::PasteRecords(const std::vector<ListClipItem>& records, DocWin
         return;
     if (m_form.RefuseTreeEdit(false))
         return;
-    const bool element = GetKeyType(node) == kElement;
+    const bool element = GetKeyType(node) == NODE_ELEMENT;
     // The whole paste is one change of the text; the list is filled once,
     // at the end. Attribute rows are added to the list showing the node.
     OneRegeneration once(m_form);
@@ -129,9 +124,9 @@ void NodeListView::PasteRecords(const std::vector<ListClipItem>& records, DocWin
         // A step that fails is passed over; the paste goes on.
         try {
             switch (record.nodeType) {
-            case kElement:
-            case kText:
-            case kComment: {
+            case NODE_ELEMENT:
+            case NODE_TEXT:
+            case NODE_COMMENT: {
                 if (!m_form.ListPasteTakes(node, record.nodeType))
                     break;
                 // A node gone since the copy (or its window closed) is passed over.
@@ -144,7 +139,7 @@ void NodeListView::PasteRecords(const std::vector<ListClipItem>& records, DocWin
                 lastKey = key.isEmpty() ? QStringLiteral(" ") : key;
                 break;
             }
-            case kAttribute:
+            case NODE_ATTRIBUTE:
                 AddNewListViewAttribute(true, record.name, record.value);
                 attributes = true;
                 break;

@@ -25,14 +25,6 @@
 
 namespace {
 
-constexpr int16_t kElement = 1;
-constexpr int16_t kAttribute = 2;
-constexpr int16_t kText = 3;
-constexpr int16_t kCData = 4;
-constexpr int16_t kInstruction = 7;
-constexpr int16_t kComment = 8;
-constexpr int16_t kDocumentType = 10;
-
 constexpr int16_t kShiftCtrl = 2;
 constexpr int16_t vbKeyTab = 9;
 constexpr int16_t vbKeyReturn = 13;
@@ -184,7 +176,7 @@ void NodeListView::ListView1_MouseMove(int16_t Button, int16_t, float x, float y
             return;
         }
         const int16_t type = item.SmallIcon();
-        if (type == kInstruction || type == 0) {
+        if (type == NODE_PROCESSING_INSTRUCTION || type == 0) {
             m_dragIcon = false;
             m_pressed = false;
             return;
@@ -269,9 +261,9 @@ void NodeListView::ShowPopupMenu(float x, float y)
     const bool root = shown && IsTreeRoot(shown);
     const ListItem selected = ListView1->SelectedItem();
     if (!selected) {
-        if (shownType == kComment || shownType == kInstruction || shownType == kText) {
+        if (shownType == NODE_COMMENT || shownType == NODE_PROCESSING_INSTRUCTION || shownType == NODE_TEXT) {
             Disable(main, {"mnuNewCNodeP", "mnuNewNodeP", "mnuNewAttrP", "mnuNewNodeTextP", "mnuNewCommentP", "mnuEditP"});
-        } else if (shownType == kElement && !root) {
+        } else if (shownType == NODE_ELEMENT && !root) {
             Disable(main, {"mnuEditP", "mnuEditAttrP"});
         } else {
             // The root's list offers what the tree's root offers: a comment,
@@ -283,11 +275,11 @@ void NodeListView::ShowPopupMenu(float x, float y)
         }
     } else {
         switch (selected.SmallIcon()) {
-        case kElement:
+        case NODE_ELEMENT:
             if (root)
                 Disable(main, {"mnuNewNodeP", "mnuNewAttrP", "mnuNewNodeTextP"});
             break;
-        case kAttribute:
+        case NODE_ATTRIBUTE:
             Disable(main, {"mnuNewCNodeP"});
             break;
         default:
@@ -369,10 +361,10 @@ void NodeListView::ListView1_DragDrop(const WindowDrag& Source, float x, float y
                 if (dragged && listNode)
                     DropTreeNode(dragged, listNode);
             } else if (dragged && !itself) {
-                if (target.SmallIcon() == kElement) {
+                if (target.SmallIcon() == NODE_ELEMENT) {
                     if (const TreeNode node = tree.Find(target.Key()))
                         DropTreeNode(dragged, node);
-                } else if (listNode && GetKeyType(listNode) == kElement) {
+                } else if (listNode && GetKeyType(listNode) == NODE_ELEMENT) {
                     DropTreeNode(dragged, listNode);
                 }
             }
@@ -387,7 +379,7 @@ void NodeListView::ListView1_DragDrop(const WindowDrag& Source, float x, float y
                         records.push_back(from->listView->RecordOf(row));
                 // Onto an element row the rows go into that element, onto
                 // any other row into the node the list shows.
-                const TreeNode into = target.SmallIcon() == kElement ? tree.Find(target.Key()) : listNode;
+                const TreeNode into = target.SmallIcon() == NODE_ELEMENT ? tree.Find(target.Key()) : listNode;
                 if (into && !records.empty()) {
                     tree.SetSelectedItem(into);
                     PasteRecords(records, from);

@@ -29,13 +29,6 @@
 
 namespace {
 
-constexpr int16_t kElement = 1;
-constexpr int16_t kAttribute = 2;
-constexpr int16_t kText = 3;
-constexpr int16_t kCData = 4;
-constexpr int16_t kInstruction = 7;
-constexpr int16_t kComment = 8;
-
 constexpr int kTimerInterval = 100;  // ms
 constexpr double kButtonWidth = 240;  // twips
 
@@ -374,7 +367,7 @@ bool NodeListView::CommitCell(ListItem item, int column, const QString& text, co
     const int16_t kind = item.SmallIcon();
     if (column == 1) {
         switch (kind) {
-        case kElement: {
+        case NODE_ELEMENT: {
             TreeNode element = tree.Find(item.Key());
             if (!element)
                 return false;
@@ -386,12 +379,12 @@ bool NodeListView::CommitCell(ListItem item, int column, const QString& text, co
                 restore();
             return true;
         }
-        case kComment:
-        case kInstruction:
-        case kCData:
+        case NODE_COMMENT:
+        case NODE_PROCESSING_INSTRUCTION:
+        case NODE_CDATA_SECTION:
             tree.Item(item.Key()).SetTag(text);
             return true;
-        case kText: {
+        case NODE_TEXT: {
             TreeNode node = tree.Item(item.Key());
             const TreeNode element = node.Parent();
             if (ValidateNodeText(text, element.Text(), element)) {
@@ -402,7 +395,7 @@ bool NodeListView::CommitCell(ListItem item, int column, const QString& text, co
             }
             return true;
         }
-        case kAttribute: {
+        case NODE_ATTRIBUTE: {
             TreeNode owner = tree.Item(item.Tag());
             if (ValidateNodeAttributeValue(text, owner.Text(), item.Text()))
                 owner.SetTag(GetAttrsFromListViewAllItems());
@@ -415,7 +408,7 @@ bool NodeListView::CommitCell(ListItem item, int column, const QString& text, co
         }
     }
     // The text cell: only an element's writes into the tree.
-    if (kind != kElement)
+    if (kind != NODE_ELEMENT)
         return true;
     const TreeNode element = tree.Find(item.Key());
     if (!element)
@@ -499,7 +492,7 @@ void NodeListView::cmbValue_LostFocus()
             moEditItem.SetSubItem(column, text);
             if (tag != QStringLiteral("1"))
                 return;  // the list alone holds a text cell's new text
-            if (moEditItem.SmallIcon() == kAttribute) {
+            if (moEditItem.SmallIcon() == NODE_ATTRIBUTE) {
                 TreeNode owner = m_form.tvXML.Item(moEditItem.Tag());
                 if (ValidateNodeAttributeValue(text, owner.Text(), moEditItem.Text())) {
                     moEditItem.SetSubItem(1, text);

@@ -18,18 +18,6 @@
 
 #include <QTimer>
 
-namespace {
-
-constexpr int16_t kElement = 1;
-constexpr int16_t kAttribute = 2;
-constexpr int16_t kText = 3;
-constexpr int16_t kInstruction = 7;
-constexpr int16_t kComment = 8;
-constexpr int16_t kDocumentType = 10;
-constexpr int16_t kNotation = 12;
-
-}  // namespace
-
 // ------------------------------------------------------------ helpers
 
 bool NodeListView::OpenEditorOnNewRow(ListItem row)
@@ -71,10 +59,10 @@ void NodeListView::AddNewListViewCommentNode(bool i_bIsSilent, const QString& i_
         QString backKey;
         QString newKey;
         switch (item.SmallIcon()) {
-        case kElement:
-        case kComment:
-        case kInstruction:
-        case kText: {
+        case NODE_ELEMENT:
+        case NODE_COMMENT:
+        case NODE_PROCESSING_INSTRUCTION:
+        case NODE_TEXT: {
             // Directly after the row's node.
             const TreeNode node = tree.Item(item.Key());
             tree.SetSelectedItem(node);
@@ -82,7 +70,7 @@ void NodeListView::AddNewListViewCommentNode(bool i_bIsSilent, const QString& i_
             newKey = m_form.AddNewTreeCommentNode(true, i_sValue);
             break;
         }
-        case kAttribute:
+        case NODE_ATTRIBUTE:
             // The element's last child.
             backKey = item.Tag();
             tree.SetSelectedItem(tree.Item(backKey));
@@ -114,7 +102,7 @@ void NodeListView::AddNewListViewNodeText(bool i_bIsSilent, const QString&)
         if (!m_form.IsSchemaWindow() && IsTreeRoot(shown))
             return;
         const int16_t type = GetKeyType(shown);
-        if (type == kComment || type == kText)
+        if (type == NODE_COMMENT || type == NODE_TEXT)
             return;
         ListItem item = list.SelectedItem();
         bool lastChild = false;
@@ -127,14 +115,14 @@ void NodeListView::AddNewListViewNodeText(bool i_bIsSilent, const QString&)
             }
         }
         if (!lastChild) {
-            if (item.SmallIcon() == kInstruction) {
+            if (item.SmallIcon() == NODE_PROCESSING_INSTRUCTION) {
                 if (gbDebug)
                     MsgBox(m_form.ClassName() + QStringLiteral(".AddNewListViewNodeText error 1!"), vbOKOnly);
                 return;
             }
-            if (type != kElement)
+            if (type != NODE_ELEMENT)
                 return;
-            lastChild = item.SmallIcon() == kAttribute;
+            lastChild = item.SmallIcon() == NODE_ATTRIBUTE;
         }
         OneRegeneration once(m_form);
         if (lastChild) {
@@ -161,7 +149,7 @@ void NodeListView::AddNewListViewChildNode(const QString& i_sNodeName, const QSt
 {
     try {
         const ListItem item = ListView1->SelectedItem();
-        if (!item || item.SmallIcon() != kElement)
+        if (!item || item.SmallIcon() != NODE_ELEMENT)
             return;
         m_form.tvXML.SetSelectedItem(m_form.tvXML.Item(item.Key()));
         // The new element is the tree's selection; without a name it is named
@@ -190,7 +178,7 @@ void NodeListView::AddNewListViewNode(const QString& i_sNodeName, const QString&
             return;
         }
         const int16_t type = GetKeyType(selected);
-        if (list.Count() > 0 && (type == kInstruction || type == kComment || type == kText))
+        if (list.Count() > 0 && (type == NODE_PROCESSING_INSTRUCTION || type == NODE_COMMENT || type == NODE_TEXT))
             return;
         const QString shownKey = GetCurrentListViewKey(false);
         const TreeNode shown = tree.Item(shownKey);
@@ -209,14 +197,14 @@ void NodeListView::AddNewListViewNode(const QString& i_sNodeName, const QString&
                 list.SetSelectedItem(item);
             }
             switch (item.SmallIcon()) {
-            case kElement:
-            case kComment:
+            case NODE_ELEMENT:
+            case NODE_COMMENT:
                 after(item, false);
                 break;
-            case kText:
+            case NODE_TEXT:
                 after(item, true);
                 break;
-            case kAttribute:
+            case NODE_ATTRIBUTE:
                 // After the last child row; the only child when there is none.
                 if (const ListItem last = GetAnyNonAttibuteItemAtListView())
                     after(last, false);
@@ -265,7 +253,7 @@ ListItem NodeListView::GetAnyNonAttibuteItemAtListView()
         const ListControl& list = *ListView1;
         for (int i = list.Count(); i >= 1; --i) {
             const ListItem row = list.Item(i);
-            if (row.SmallIcon() != kAttribute)
+            if (row.SmallIcon() != NODE_ATTRIBUTE)
                 return row;
         }
     } catch (...) {
@@ -281,7 +269,7 @@ QString NodeListView::DeleteListRow(ListItem row, QStringList* io_sOwners)
     ListControl& list = *ListView1;
     TreeStore& tree = m_form.tvXML;
     switch (row.SmallIcon()) {
-    case kAttribute: {
+    case NODE_ATTRIBUTE: {
         const QString owner = row.Tag().isEmpty() ? list.Tag : row.Tag();
         list.Remove(row.Index());
         if (!io_sOwners)
@@ -291,9 +279,9 @@ QString NodeListView::DeleteListRow(ListItem row, QStringList* io_sOwners)
         return {};
     }
     // Their text is their declaration: it is changed in the text.
-    case kDocumentType:
+    case NODE_DOCUMENT_TYPE:
         return QStringLiteral("The document type was not deleted: it is changed in the text.");
-    case kNotation:
+    case NODE_NOTATION:
         return QStringLiteral("The notation was not deleted: it is changed in the text.");
     default:
         // The row's node with everything below it.
@@ -397,7 +385,7 @@ QString NodeListView::GetChangedAttrsByIndexFromListViewAllItems(ListControl* i_
         const int upper = i_bUp ? i_iIndex - 1 : i_iIndex;
         for (int k = 1; k <= count; ++k) {
             const ListItem row = list.Item(k);
-            if (row.SmallIcon() != kAttribute)
+            if (row.SmallIcon() != NODE_ATTRIBUTE)
                 continue;
             if (k == upper && k < count) {
                 AppendAttributePair(result, list.Item(k + 1));
@@ -420,12 +408,12 @@ void NodeListView::MoveUpDownOneAttributeItemAtListView(ListItem row, bool i_bUp
     const int i = row.Index();
     const int count = list.Count();
     if (i_bUp) {
-        if (i == 1 || list.Item(i - 1).SmallIcon() != kAttribute)
+        if (i == 1 || list.Item(i - 1).SmallIcon() != NODE_ATTRIBUTE)
             return;
     } else {
         if (i == count)
             return;
-        if (list.Item(i + 1).SmallIcon() != kAttribute) {
+        if (list.Item(i + 1).SmallIcon() != NODE_ATTRIBUTE) {
             ReportError(AppError(ErrNo::InvalidProcedureCall,
                                  QStringLiteral("MoveUpDownOneAttributeItemAtListView. Never should be here! ")),
                         m_form.ClassName() + QStringLiteral(".MoveUpDownOneAttributeItemAtListView"));
@@ -477,9 +465,9 @@ void NodeListView::MoveUpDownOneItemAtListView(bool i_bUp)
         const TreeNode shown = tree.SelectedItem();
         const QString shownKey = shown ? shown.Key() : QString();
         const int16_t kind = row.SmallIcon();
-        if (kind == kInstruction && !i_bUp)
+        if (kind == NODE_PROCESSING_INSTRUCTION && !i_bUp)
             return;
-        if (kind == kAttribute) {
+        if (kind == NODE_ATTRIBUTE) {
             MoveUpDownOneAttributeItemAtListView(row, i_bUp);
             return;
         }

@@ -25,11 +25,6 @@
 
 namespace {
 
-constexpr int16_t kElement = 1;
-constexpr int16_t kAttribute = 2;
-constexpr int16_t kText = 3;
-constexpr int16_t kComment = 8;
-
 // The first row of the kind, in list order, that `matches`.
 template <class Match>
 ListItem FirstRow(const ListControl& list, int16_t kind, Match&& matches)
@@ -66,7 +61,7 @@ void NodeListView::ListView1_BeforeLabelEdit(int16_t& Cancel)
         }
         const int16_t kind = item.SmallIcon();
         // A compositor's name is chosen from the compositors.
-        if (kind == kElement && m_form.IsSchemaWindow() &&
+        if (kind == NODE_ELEMENT && m_form.IsSchemaWindow() &&
             static_cast<frmSXMLEdit&>(m_form).IsSpecialNodeByName(item.Text())) {
             Cancel = 1;
             if (m_form.RefuseTreeEdit())
@@ -88,7 +83,7 @@ void NodeListView::ListView1_BeforeLabelEdit(int16_t& Cancel)
         }
         // Only an element's or an attribute's name is a name the tree holds;
         // the rows of the document's top level are not renamed here.
-        if (kind != kElement && kind != kAttribute) {
+        if (kind != NODE_ELEMENT && kind != NODE_ATTRIBUTE) {
             Cancel = 1;
             return;
         }
@@ -101,7 +96,7 @@ void NodeListView::ListView1_BeforeLabelEdit(int16_t& Cancel)
             return;
         }
         m_labelItem = item;
-        if (kind == kElement)
+        if (kind == NODE_ELEMENT)
             m_labelElementKey = item.Key();
     } catch (...) {
         Cancel = 1;
@@ -122,7 +117,7 @@ void NodeListView::ListView1_AfterLabelEdit(int16_t& Cancel, QString& NewString)
             return;
         }
         const int16_t kind = item.SmallIcon();
-        if (kind == kElement) {
+        if (kind == NODE_ELEMENT) {
             if (NewString == item.Text())
                 return;
             if (!ValidateNodeName(NewString)) {
@@ -140,7 +135,7 @@ void NodeListView::ListView1_AfterLabelEdit(int16_t& Cancel, QString& NewString)
             }
             node.SetText(NewString);
             m_form.RegenerateText();
-        } else if (kind == kAttribute) {
+        } else if (kind == NODE_ATTRIBUTE) {
             if (NewString == item.Text())
                 return;
             const QString elementKey = item.Tag().isEmpty() ? ownerKey : item.Tag();
@@ -317,7 +312,7 @@ QString NodeListView::GetAttrsFromListViewAllItems(ListControl* i_oList)
         const int count = list.Count();
         for (int i = 1; i <= count; ++i) {
             const ListItem item = list.Item(i);
-            if (item.SmallIcon() == kAttribute)
+            if (item.SmallIcon() == NODE_ATTRIBUTE)
                 AppendAttributePair(result, item);
         }
     } catch (...) {
@@ -333,7 +328,7 @@ void NodeListView::UpdateAttributesChangeToTree(bool i_bForce, ListItem row)
         const ListItem selected = row ? row : ListView1->SelectedItem();
         if (!selected)
             throw AppError::FromNumber(ErrNo::ObjectNotSet);
-        if (selected.SmallIcon() != kAttribute && !i_bForce)
+        if (selected.SmallIcon() != NODE_ATTRIBUTE && !i_bForce)
             return;
         const QString attrs = GetAttrsFromListViewAllItems();
         if (!selected.Tag().isEmpty())
@@ -349,23 +344,23 @@ void NodeListView::UpdateAttributesChangeToTree(bool i_bForce, ListItem row)
 
 ListItem NodeListView::FindAnyAttributeItem(ListControl* i_oListView, const QString& i_sKey)
 {
-    return FirstRow(i_oListView ? *i_oListView : *ListView1, kAttribute,
+    return FirstRow(i_oListView ? *i_oListView : *ListView1, NODE_ATTRIBUTE,
                     [&](const ListItem& row) { return row.Tag() == i_sKey; });
 }
 
 ListItem NodeListView::FindListNodeElementItemByKey(ListControl* i_oListView, const QString& i_sKey)
 {
-    return RowByKey(i_oListView ? *i_oListView : *ListView1, kElement, i_sKey);
+    return RowByKey(i_oListView ? *i_oListView : *ListView1, NODE_ELEMENT, i_sKey);
 }
 
 ListItem NodeListView::FindListNodeTextItemByKey(ListControl* i_oListView, const QString& i_sKey)
 {
-    return RowByKey(i_oListView ? *i_oListView : *ListView1, kText, i_sKey);
+    return RowByKey(i_oListView ? *i_oListView : *ListView1, NODE_TEXT, i_sKey);
 }
 
 ListItem NodeListView::FindListNodeCommentItemByKey(ListControl* i_oListView, const QString& i_sKey)
 {
-    return RowByKey(i_oListView ? *i_oListView : *ListView1, kComment, i_sKey);
+    return RowByKey(i_oListView ? *i_oListView : *ListView1, NODE_COMMENT, i_sKey);
 }
 
 ListItem NodeListView::FindNodeTextItem(ListControl* i_oListView)
@@ -374,12 +369,12 @@ ListItem NodeListView::FindNodeTextItem(ListControl* i_oListView)
     if (list.Count() == 0)
         return {};
     const ListItem last = list.Item(list.Count());
-    return last.SmallIcon() == kText ? last : ListItem();
+    return last.SmallIcon() == NODE_TEXT ? last : ListItem();
 }
 
 ListItem NodeListView::FindAttributeAtListView(const QString& i_sName, ListControl* i_oListView)
 {
-    return FirstRow(i_oListView ? *i_oListView : *ListView1, kAttribute,
+    return FirstRow(i_oListView ? *i_oListView : *ListView1, NODE_ATTRIBUTE,
                     [&](const ListItem& row) { return row.Text() == i_sName; });
 }
 
@@ -397,7 +392,7 @@ void NodeListView::AddNewListViewAttribute(bool i_bSilent, const QString& i_sNam
         const TreeNode selected = m_form.tvXML.SelectedItem();
         // Only an element has attributes (the root, a text, a comment, an
         // instruction, a CDATA section or a document type has none).
-        if (!selected || IsTreeRoot(selected) || GetKeyType(selected) != kElement)
+        if (!selected || IsTreeRoot(selected) || GetKeyType(selected) != NODE_ELEMENT)
             return;
         const QString owner = GetCurrentListViewKey(false);
         // The list takes the focus first: the tree losing it may fill the
@@ -412,7 +407,7 @@ void NodeListView::AddNewListViewAttribute(bool i_bSilent, const QString& i_sNam
             return;
         }
         ::ClearListViewSelected(list);
-        ListItem item = list.Add(0, key, i_sName, 0, kAttribute);
+        ListItem item = list.Add(0, key, i_sName, 0, NODE_ATTRIBUTE);
         item.SetSubItem(1, i_sValue);
         item.SetTag(owner);
         list.SetSelectedItem(item);

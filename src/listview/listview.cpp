@@ -20,14 +20,6 @@
 
 namespace {
 
-constexpr int16_t kElement = 1;
-constexpr int16_t kAttribute = 2;
-constexpr int16_t kText = 3;
-constexpr int16_t kCData = 4;
-constexpr int16_t kInstruction = 7;
-constexpr int16_t kComment = 8;
-constexpr int16_t kNotation = 12;
-
 // An element's Tag read as its attribute pairs, in either quote: the names,
 // and the values as stored.
 void SplitAttributes(const QString& tag, QStringList& names, QStringList& values)
@@ -135,7 +127,7 @@ void NodeListView::ListView1_DblClick()
             // The item where the button was last released: a double click on
             // an empty part of the list opens nothing.
             const ListItem hit = ListView1->HitTest(float(mlListMouseX), float(mlListMouseY));
-            if (hit && hit.Key() == selected.Key() && selected.SmallIcon() == kElement) {
+            if (hit && hit.Key() == selected.Key() && selected.SmallIcon() == NODE_ELEMENT) {
                 m_form.tvXML.SetSelectedItem(m_form.tvXML.Item(hit.Key()));
                 m_form.DoTree();  // the schema window's with i_bNeedChange set
             }
@@ -184,7 +176,7 @@ void NodeListView::AddAllSubNodesToListView(ListControl* i_oList, TreeStore* i_o
     TreeNode node;
     try {
         node = tree.SelectedItem();
-        if (!node || (GetKeyType(node) != kElement && !IsTreeRoot(node)) || node.Children() == 0)
+        if (!node || (GetKeyType(node) != NODE_ELEMENT && !IsTreeRoot(node)) || node.Children() == 0)
             return;
     } catch (...) {
         ReportCurrentError(where);
@@ -202,12 +194,12 @@ void NodeListView::AddAllSubNodesToListView(ListControl* i_oList, TreeStore* i_o
             // The Tag of the first text child, as GetFirstNodeText gives it.
             QString text;
             for (TreeNode c = child.Child(); c; c = c.Next()) {
-                if (GetKeyType(c) == kText) {
+                if (GetKeyType(c) == NODE_TEXT) {
                     text = c.Tag();
                     break;
                 }
             }
-            const QString caption = type == kText ? nodeText : child.Text();
+            const QString caption = type == NODE_TEXT ? nodeText : child.Text();
             if (!child.HasNodeKey()) {
                 AddOneItemToListView(child.Key(), caption, type, child.Tag(), text, &list);
                 continue;
@@ -245,22 +237,22 @@ void NodeListView::AddAllPropertiesToListView(ListControl* i_oList, TreeStore* i
         switch (type) {
         case 0:
             return;  // the root: its children only
-        case kComment:
+        case NODE_COMMENT:
             single("comment");
             return;
-        case kInstruction:
+        case NODE_PROCESSING_INSTRUCTION:
             single("xml version");
             return;
-        case kText:
+        case NODE_TEXT:
             single("Node Text");
             return;
-        case kCData:
+        case NODE_CDATA_SECTION:
             single("CDATA");
             return;
-        case kElement:
+        case NODE_ELEMENT:
             AddAttributeRows(list, node);
             return;
-        case kNotation:
+        case NODE_NOTATION:
             if (m_form.IsSchemaWindow()) {
                 single("Notation");
                 return;
@@ -281,7 +273,7 @@ void NodeListView::AddAttributeRows(ListControl& list, TreeNode element)
     const QString tag = element.Tag();
     const QString slash = key + QLatin1Char('/');
     const auto add = [&](const QString& name, const QString& value) {
-        if (ListItem item = AddOneItemToListView(slash + name, name, kAttribute, value, QString(), &list))
+        if (ListItem item = AddOneItemToListView(slash + name, name, NODE_ATTRIBUTE, value, QString(), &list))
             item.SetTag(key);
     };
     // A schema window lists every attribute the XSD construct allows, in
@@ -353,7 +345,7 @@ QString NodeListView::GetFirstNodeText(TreeNode i_oNode, QString& i_sKey)
 {
     try {
         for (TreeNode c = i_oNode.Child(); c; c = c.Next()) {
-            if (GetKeyType(c) == kText) {
+            if (GetKeyType(c) == NODE_TEXT) {
                 i_sKey = c.Key();
                 return c.Tag();
             }
@@ -397,16 +389,16 @@ QString NodeListView::GetCurrentListViewKey(bool i_bListOnly, ListControl* i_oLi
         }
         const ListItem last = list.Item(list.Count());
         switch (last.SmallIcon()) {
-        case kComment:
-        case kInstruction:
+        case NODE_COMMENT:
+        case NODE_PROCESSING_INSTRUCTION:
             return selected && last.Key() == selected.Key() ? last.Key() : list.Tag;
-        case kElement: {
+        case NODE_ELEMENT: {
             const TreeNode parent = tree.Item(last.Key()).Parent();
             return parent ? parent.Key() : QString();
         }
-        case kText:
+        case NODE_TEXT:
             return last.Key();
-        case kAttribute:
+        case NODE_ATTRIBUTE:
             return last.Tag();
         default:
             if (gbDebug)
@@ -444,7 +436,7 @@ bool NodeListView::IsSpecialAttribute()
 {
     try {
         const ListItem item = ListView1->SelectedItem();
-        if (!item || item.SmallIcon() != kAttribute)
+        if (!item || item.SmallIcon() != NODE_ATTRIBUTE)
             return false;
         return IsSpecialAttributeName(item.Text());
     } catch (...) {
