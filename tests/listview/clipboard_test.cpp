@@ -17,30 +17,7 @@
 
 namespace {
 
-std::string S(const QString& text) { return text.toStdString(); }
-
 QString ClipText() { return QGuiApplication::clipboard()->text(); }
-
-// The text a window of the kind writes for the document.
-QString Written(bool schema, const QString& xml)
-{
-    DocWindow* w = OpenTestWindow(schema, QStringLiteral("expected.xml"), xml);
-    w->RegenerateText();
-    const QString text = w->rtxtXML->Text();
-    CloseQuietly(*w);
-    return text;
-}
-
-void SelectRows(DocWindow* w, const QStringList& names)
-{
-    ListControl& list = *w->listView->ListView1;
-    list.ClearSelection();
-    for (const QString& name : names) {
-        ListItem row = RowNamed(w, name);
-        ASSERT_TRUE(row) << S(name);
-        row.SetSelected(true);
-    }
-}
 
 // The XML of the nodes with these captions, one after another, as the
 // source window holds them.

@@ -19,8 +19,6 @@
 
 namespace {
 
-std::string S(const QString& text) { return text.toStdString(); }
-
 const char* const kDoc = "<r xmlns:p=\"urn:p\"><a x=\"1\" y=\"&amp;\">t<b c=\"3\">u</b><!--k--><?pi d?>"
                          "<![CDATA[z]]><e/></a></r>";
 

@@ -17,18 +17,6 @@
 
 namespace {
 
-std::string S(const QString& text) { return text.toStdString(); }
-
-// The text a window of the kind writes for the document.
-QString Written(bool schema, const char* xml)
-{
-    DocWindow* w = OpenTestWindow(schema, QStringLiteral("expected.xml"), QString::fromUtf8(xml));
-    w->RegenerateText();
-    const QString text = w->rtxtXML->Text();
-    CloseQuietly(*w);
-    return text;
-}
-
 // The rows' names in list order.
 QStringList RowNames(DocWindow* w)
 {
@@ -37,17 +25,6 @@ QStringList RowNames(DocWindow* w)
     for (int i = 1; i <= list.Count(); ++i)
         names << list.Item(i).Text();
     return names;
-}
-
-void SelectRows(DocWindow* w, const QStringList& names)
-{
-    ListControl& list = *w->listView->ListView1;
-    list.ClearSelection();
-    for (const QString& name : names) {
-        ListItem row = RowNamed(w, name);
-        ASSERT_TRUE(row) << S(name);
-        row.SetSelected(true);
-    }
 }
 
 // Every key of the subtree, depth first.

@@ -22,8 +22,6 @@
 
 namespace {
 
-std::string S(const QString& text) { return text.toStdString(); }
-
 // Three element rows, each with an attribute list and a text.
 const char* const kRows = "<a><b k=\"v1\">one</b><c k=\"value2\">two</c><d k=\"v3\">three</d></a>";
 

@@ -29,33 +29,11 @@
 
 namespace {
 
-std::string S(const QString& text) { return text.toStdString(); }
-
-QString Written(bool schema, const QString& xml)
-{
-    DocWindow* w = OpenTestWindow(schema, QStringLiteral("expected.xml"), xml);
-    w->RegenerateText();
-    const QString text = w->rtxtXML->Text();
-    CloseQuietly(*w);
-    return text;
-}
-
 DocWindow* Open(bool schema, const char* name, const QString& xml)
 {
     DocWindow* w = OpenTestWindow(schema, QString::fromLatin1(name), xml);
     w->RegenerateText();
     return w;
-}
-
-void SelectRows(DocWindow* w, const QStringList& names)
-{
-    ListControl& list = *w->listView->ListView1;
-    list.ClearSelection();
-    for (const QString& name : names) {
-        ListItem row = RowNamed(w, name);
-        ASSERT_TRUE(row) << S(name);
-        row.SetSelected(true);
-    }
 }
 
 // The first row of a kind (its small icon).

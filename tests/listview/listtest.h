@@ -8,10 +8,26 @@
 #include "listview/listview.h"
 #include "platform/listcontrol.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QString>
+#include <QStringList>
 #include <QTreeView>
+#include <string>
+
+inline std::string S(const QString& text) { return text.toStdString(); }
+
+// The text a window of the kind writes for the document.
+inline QString Written(bool schema, const QString& xml)
+{
+    DocWindow* w = OpenTestWindow(schema, QStringLiteral("expected.xml"), xml);
+    w->RegenerateText();
+    const QString text = w->rtxtXML->Text();
+    CloseQuietly(*w);
+    return text;
+}
 
 // The list tab shows the content of the node with that caption ("" the root).
 inline void ShowInList(DocWindow* w, const QString& caption)
@@ -92,4 +108,16 @@ inline bool RenameRow(DocWindow* w, const QString& row, const QString& name)
     list.SetSelectedItem(RowNamed(w, row));
     w->EditListViewItemName();
     return EndLabelEdit(w, name);
+}
+
+// Exactly the rows of these names are selected.
+inline void SelectRows(DocWindow* w, const QStringList& names)
+{
+    ListControl& list = *w->listView->ListView1;
+    list.ClearSelection();
+    for (const QString& name : names) {
+        ListItem row = RowNamed(w, name);
+        ASSERT_TRUE(row) << S(name);
+        row.SetSelected(true);
+    }
 }

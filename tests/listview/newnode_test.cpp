@@ -14,19 +14,7 @@
 
 namespace {
 
-std::string S(const QString& text) { return text.toStdString(); }
-
 const char* const kDoc = "<r><a x=\"1\"><b/>t<c/></a><e/><f y=\"2\"/></r>";
-
-// The text a window of the kind writes for the document.
-QString Written(bool schema, const char* xml)
-{
-    DocWindow* w = OpenTestWindow(schema, QStringLiteral("expected.xml"), QString::fromUtf8(xml));
-    w->RegenerateText();
-    const QString text = w->rtxtXML->Text();
-    CloseQuietly(*w);
-    return text;
-}
 
 // The tree's label edit of the new element, ended with the name and Enter.
 bool NameInTheTree(DocWindow* w, const QString& name)

@@ -17,8 +17,6 @@
 
 namespace {
 
-std::string S(const QString& text) { return text.toStdString(); }
-
 const char* const kDoc = "<r xmlns:p=\"urn:p\"><a x=\"1\" y=\"&amp;\"><b/><![CDATA[z]]></a></r>";
 
 const QString kNameRule = QStringLiteral("XML node name fomula");

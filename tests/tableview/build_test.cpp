@@ -40,12 +40,6 @@ TreeNode ByTag(DocWindow& w, const QString& tag)
 }
 
 // Selects the node as a click in the tree does.
-void Select(DocWindow& w, TreeNode node)
-{
-    w.tvXML.SetSelectedItem(node);
-    w.DoTree();
-}
-
 }  // namespace
 
 TEST(TableBuild, GridsOfSameNamedSiblings)

@@ -40,12 +40,6 @@ void ColumnOf(FlexGrid& g, const QStringList& values)
     g.SetCol(2);
 }
 
-void Select(DocWindow& w, TreeNode node)
-{
-    w.tvXML.SetSelectedItem(node);
-    w.DoTree();
-}
-
 }  // namespace
 
 TEST(TableStatistics, EachStatisticOverTheDataRows)

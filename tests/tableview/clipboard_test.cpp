@@ -22,28 +22,6 @@ namespace {
 
 QClipboard* Clipboard() { return QGuiApplication::clipboard(); }
 
-void Select(DocWindow& w, TreeNode node)
-{
-    w.tvXML.SetSelectedItem(node);
-    w.DoTree();
-}
-
-std::string Flat(DocWindow& w)
-{
-    QString text = w.rtxtXML->Text();
-    text.remove(QStringLiteral("\r\n"));
-    text.remove(QLatin1Char('\t'));
-    return text.toStdString();
-}
-
-void SetSelection(FlexGrid& g, int row, int col, int rowSel, int colSel)
-{
-    g.SetRow(row);
-    g.SetCol(col);
-    g.SetColSel(colSel);
-    g.SetRowSel(rowSel);
-}
-
 // A window on the document with the first "a" selected, the text as the
 // tree writes it.
 DocWindow* OpenOnA(const QString& xml, bool schema = false, const QString& element = QStringLiteral("a"))
@@ -57,7 +35,7 @@ DocWindow* OpenOnA(const QString& xml, bool schema = false, const QString& eleme
 
 std::string Copied(DocWindow& w, int row, int col, int rowSel, int colSel)
 {
-    SetSelection(w.tableView->hfgrdTableView(0), row, col, rowSel, colSel);
+    SelectCells(w.tableView->hfgrdTableView(0), row, col, rowSel, colSel);
     Clipboard()->setText(QStringLiteral("before"));
     w.CopyAtTableView();
     return Clipboard()->text().toStdString();
@@ -66,7 +44,7 @@ std::string Copied(DocWindow& w, int row, int col, int rowSel, int colSel)
 // Pastes `text` over the selection; the undo steps it took.
 int Paste(DocWindow& w, const QString& text, int row, int col, int rowSel, int colSel)
 {
-    SetSelection(w.tableView->hfgrdTableView(0), row, col, rowSel, colSel);
+    SelectCells(w.tableView->hfgrdTableView(0), row, col, rowSel, colSel);
     Clipboard()->setText(text);
     const int32_t steps = w.iUndoPointer;
     w.PasteAtTableView();
@@ -162,7 +140,7 @@ TEST(TableCopy, TheHtmlTable)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SetSelection(w->tableView->hfgrdTableView(0), c.row, c.col, c.rowSel, c.colSel);
+        SelectCells(w->tableView->hfgrdTableView(0), c.row, c.col, c.rowSel, c.colSel);
         EXPECT_EQ(w->CopyTableAsHTML(), open + QString::fromUtf8(c.html) + QStringLiteral("</table>"));
     }
     CloseQuietly(*w);

@@ -21,28 +21,6 @@
 
 namespace {
 
-void Select(DocWindow& w, TreeNode node)
-{
-    w.tvXML.SetSelectedItem(node);
-    w.DoTree();
-}
-
-std::string Flat(DocWindow& w)
-{
-    QString text = w.rtxtXML->Text();
-    text.remove(QStringLiteral("\r\n"));
-    text.remove(QLatin1Char('\t'));
-    return text.toStdString();
-}
-
-void SetSelection(FlexGrid& g, int row, int col, int rowSel, int colSel)
-{
-    g.SetRow(row);
-    g.SetCol(col);
-    g.SetColSel(colSel);
-    g.SetRowSel(rowSel);
-}
-
 }  // namespace
 
 TEST(TableDelete, WhatTheSelectionsShapeTakesOut)
@@ -83,7 +61,7 @@ TEST(TableDelete, WhatTheSelectionsShapeTakesOut)
         const int32_t steps = w->iUndoPointer;
         FlexGrid& g = w->tableView->hfgrdTableView(0);
         ASSERT_EQ(g.DisplayText(2, 2), QStringLiteral("7"));
-        SetSelection(g, c.row, c.col, c.rowSel, c.colSel);
+        SelectCells(g, c.row, c.col, c.rowSel, c.colSel);
         w->miTableViewIndex = 0;
         w->DeleteAtTableView();
         const bool changed = *c.doc != 0;
@@ -103,14 +81,14 @@ TEST(TableDelete, RowsAndColumnsBuildTheGridsAgainCellsKeepThem)
     Select(*w, Node(*w, QStringLiteral("a")));
     TableView& t = *w->tableView;
     w->miTableViewIndex = 0;
-    SetSelection(t.hfgrdTableView(0), 1, 2, 2, 2);
+    SelectCells(t.hfgrdTableView(0), 1, 2, 2, 2);
     w->DeleteAtTableView();
     EXPECT_EQ(Grid(t.hfgrdTableView(0)), "<a>|x|y|Node Text / [1]-|||one / [2]-||3| / [3]-||| / (Calc)|||");
     FlexGrid& g = t.hfgrdTableView(0);
-    SetSelection(g, 1, 2, g.Rows() - 1, 2);
+    SelectCells(g, 1, 2, g.Rows() - 1, 2);
     w->DeleteAtTableView();
     EXPECT_EQ(Grid(t.hfgrdTableView(0)), "<a>|y|Node Text / [1]-||one / [2]-|3| / [3]-|| / (Calc)||");
-    SetSelection(t.hfgrdTableView(0), 2, 1, 2, 3);
+    SelectCells(t.hfgrdTableView(0), 2, 1, 2, 3);
     w->DeleteAtTableView();
     EXPECT_EQ(Grid(t.hfgrdTableView(0)), "<a>|Node Text / [1]-|one / [2]-| / (Calc)|");
     CloseQuietly(*w);
@@ -130,7 +108,7 @@ TEST(TableDelete, AnOpenEditorIsOnlyEmptied)
         g.SetCol(2);
         header ? w->GridEditHeader(0, 32) : w->GridEdit(0, 32);
         QLineEdit* e = header ? t.txtTViewHeader : t.txtTView;
-        SetSelection(g, 1, 1, 2, 3);  // whole rows, as the editor hides them
+        SelectCells(g, 1, 1, 2, 3);  // whole rows, as the editor hides them
         w->miTableViewIndex = 0;
         w->DeleteAtTableView();
         EXPECT_FALSE(e->isHidden());
@@ -166,7 +144,7 @@ TEST(TableDelete, TheGridsKeysCutAndDeleteAsOneStep)
         const std::string before = Flat(*w);
         const int32_t steps = w->iUndoPointer;
         FlexGrid& g = w->tableView->hfgrdTableView(0);
-        SetSelection(g, 2, 1, 40, g.Cols() - 1);
+        SelectCells(g, 2, 1, 40, g.Cols() - 1);
         FlexGridView* view = w->tableView->GridView(0);
         QKeyEvent release(QEvent::KeyRelease, key, key == Qt::Key_X ? Qt::ControlModifier : Qt::NoModifier);
         QApplication::sendEvent(view, &release);
@@ -218,7 +196,7 @@ TEST(TableDelete, TextThatDoesNotParseIsNotWrittenOver)
     refused("the cell editor");
     w->GridEditHeader(0, 32);
     refused("the header editor");
-    SetSelection(g, 1, 1, 2, g.Cols() - 1);
+    SelectCells(g, 1, 1, 2, g.Cols() - 1);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
     QApplication::sendEvent(t.GridView(0), &release);
     refused("Delete");
@@ -237,12 +215,12 @@ TEST(TableDelete, ASchemaWindowsGridsToo)
     const int32_t steps = w->iUndoPointer;
     // The whole x column, then the last row.
     FlexGrid& g = t.hfgrdTableView(0);
-    SetSelection(g, 1, 2, g.Rows() - 1, 2);
+    SelectCells(g, 1, 2, g.Rows() - 1, 2);
     w->DeleteAtTableView();
     EXPECT_EQ(Flat(*w), R"(<r><a>one</a><a  y="3"></a><a y="4"></a></r>)");
     EXPECT_EQ(Grid(t.hfgrdTableView(0)), "<a>|y|Node Text / [1]-||one / [2]-|3| / [3]-|4|");
     FlexGrid& again = t.hfgrdTableView(0);
-    SetSelection(again, 3, 1, 3, again.Cols() - 1);
+    SelectCells(again, 3, 1, 3, again.Cols() - 1);
     w->DeleteAtTableView();
     EXPECT_EQ(Flat(*w), R"(<r><a>one</a><a  y="3"></a></r>)");
     EXPECT_EQ(w->iUndoPointer, steps + 2);

@@ -23,21 +23,7 @@
 
 namespace {
 
-void Select(DocWindow& w, TreeNode node)
-{
-    w.tvXML.SetSelectedItem(node);
-    w.DoTree();
-}
-
 // The text pane's text on one line: what the tree wrote, breaks and indents dropped.
-std::string Flat(DocWindow& w)
-{
-    QString text = w.rtxtXML->Text();
-    text.remove(QStringLiteral("\r\n"));
-    text.remove(QLatin1Char('\t'));
-    return text.toStdString();
-}
-
 // Opens the cell editor on a cell as the grid's double click does.
 QLineEdit* EditCell(DocWindow& w, int row, int col, int grid = 0)
 {

@@ -24,12 +24,6 @@
 
 namespace {
 
-void Select(DocWindow& w, TreeNode node)
-{
-    w.tvXML.SetSelectedItem(node);
-    w.DoTree();
-}
-
 void SetSelection(FlexGrid& g, int row, int col, int rowSel, int colSel)
 {
     g.SetRow(row);

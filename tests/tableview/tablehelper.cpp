@@ -104,3 +104,25 @@ std::string Selection(const FlexGrid& grid)
         .arg(grid.ColSel())
         .toStdString();
 }
+
+void Select(DocWindow& w, TreeNode node)
+{
+    w.tvXML.SetSelectedItem(node);
+    w.DoTree();
+}
+
+std::string Flat(DocWindow& w)
+{
+    QString text = w.rtxtXML->Text();
+    text.remove(QStringLiteral("\r\n"));
+    text.remove(QLatin1Char('\t'));
+    return text.toStdString();
+}
+
+void SelectCells(FlexGrid& g, int row, int col, int rowSel, int colSel)
+{
+    g.SetRow(row);
+    g.SetCol(col);
+    g.SetColSel(colSel);
+    g.SetRowSel(rowSel);
+}

@@ -49,3 +49,11 @@ std::string Grids(TableView& table);
 std::string Grid(const FlexGrid& grid);
 // "row,col-rowSel,colSel".
 std::string Selection(const FlexGrid& grid);
+
+// The node selected in the tree, the views following it.
+void Select(DocWindow& w, TreeNode node);
+// The text pane's text on one line: what the tree wrote, breaks and indents dropped.
+std::string Flat(DocWindow& w);
+// A grid's selection set as a user's drag leaves it: the row and column, then
+// the ends of the range.
+void SelectCells(FlexGrid& g, int row, int col, int rowSel, int colSel);
