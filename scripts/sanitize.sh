@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Builds the program and its tests with clang under the address and
+# Builds the program and its tests with gcc under the address and
 # undefined-behaviour sanitizers into build-asan/ and runs the tests there:
 # a sanitizer's report ends the test executable that met it, and the test
 # fails with the report in its output. The arguments go to ctest.
 # Usage: scripts/sanitize.sh [ctest arguments, e.g. -R listview]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-bash "$root/scripts/setup.sh" --sanitizers
+bash "$root/scripts/setup.sh"
 build="${QN_SANITIZE_BUILD_DIR:-$root/build-asan}"
-QN_BUILD_DIR="$build" bash "$root/scripts/build.sh" -DCMAKE_CXX_COMPILER=clang++ -DQN_SANITIZE=ON -DQN_BUILD_BENCH=OFF
+QN_BUILD_DIR="$build" bash "$root/scripts/build.sh" -DQN_SANITIZE=ON -DQN_BUILD_BENCH=OFF
 if [ "$(id -u)" -eq 0 ]; then
   export QTWEBENGINE_DISABLE_SANDBOX=1
 fi
