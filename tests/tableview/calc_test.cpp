@@ -12,6 +12,7 @@
 #include "tableview/statistics.h"
 #include "tableview/tableview.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QAreaSeries>
 #include <QBarSeries>
@@ -22,6 +23,7 @@
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QScatterSeries>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -118,10 +120,11 @@ TEST(TableStatistics, TheComboOverACalculationCell)
     combo->hidePopup();
     emit combo->activated(2);
     EXPECT_EQ(g.TextMatrix(calc, 2), QStringLiteral("1"));
-    // The empty entry empties the cell; the tree knows nothing of it.
+    // The empty entry puts back the text the combo was last filled with;
+    // the tree knows nothing of it.
     const QString tree = DumpTree(w->tvXML);
     emit combo->activated(0);
-    EXPECT_EQ(g.TextMatrix(calc, 2), QString());
+    EXPECT_EQ(g.TextMatrix(calc, 2), QStringLiteral("3"));
     EXPECT_EQ(DumpTree(w->tvXML), tree);
 
     // Keys are taken (the text stays what it was); Up leaves for the cell
@@ -131,7 +134,7 @@ TEST(TableStatistics, TheComboOverACalculationCell)
         QApplication::sendEvent(combo, &press);
     }
     EXPECT_FALSE(combo->isHidden());
-    EXPECT_EQ(combo->currentText(), QStringLiteral("1"));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("3"));
     w->calls.clear();
     QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
     QApplication::sendEvent(combo, &up);
@@ -153,6 +156,48 @@ TEST(TableStatistics, TheComboOverACalculationCell)
     w->mbTreeChanged = true;
     Select(*w, Node(*w, QStringLiteral("a"), 2));
     EXPECT_EQ(table.hfgrdTableView(0).TextMatrix(calc, 2), QString());
+    CloseQuietly(*w);
+}
+
+// The statistics chosen with the mouse, as the user does: the list dropped
+// with a click on the combo's arrow, an entry clicked. The blank entry keeps
+// the value shown.
+TEST(TableStatistics, TheBlankEntryKeepsTheCellsText)
+{
+    MainWindowHolder holder;
+    QApplication::setActiveWindow(&holder.main());
+    DocWindow* w = OpenTableWindow(false, QStringLiteral("<r><a v=\"1\"/><a v=\"2\"/><a v=\"4\"/></r>"));
+    Select(*w, Node(*w, QStringLiteral("a")));
+    TableView& table = *w->tableView;
+    FlexGrid& g = table.hfgrdTableView(0);
+    FlexGridView* view = table.GridView(0);
+    QComboBox* combo = table.cmbSum;
+    const int calc = g.Rows() - 1;
+    const QPoint cell = view->visualRect(g.index(calc, 2)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+    RunPending();
+    ASSERT_FALSE(combo->isHidden());
+    const auto choose = [&](const QString& entry) {
+        QTest::mouseClick(combo, Qt::LeftButton, Qt::NoModifier, QPoint(combo->width() - 4, combo->height() / 2));
+        QAbstractItemView* list = combo->view();
+        ASSERT_TRUE(list->isVisible());
+        const QModelIndexList found = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, entry, 1,
+                                                           Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << entry.toStdString();
+        const QPoint at = list->visualRect(found[0]).center();
+        QTest::mouseMove(list->viewport(), at);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        RunPending();
+        EXPECT_FALSE(list->isVisible());
+    };
+    choose(QStringLiteral("Sum"));
+    EXPECT_EQ(g.TextMatrix(calc, 2), QStringLiteral("7"));
+    choose(QString());
+    EXPECT_EQ(g.TextMatrix(calc, 2), QStringLiteral("7"));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("7"));
+    choose(QStringLiteral("Max"));
+    EXPECT_EQ(g.TextMatrix(calc, 2), QStringLiteral("4"));
     CloseQuietly(*w);
 }
 
