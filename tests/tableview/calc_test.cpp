@@ -7,6 +7,7 @@
 
 #include "platform/flexgrid.h"
 #include "platform/flexgridview.h"
+#include "platform/splitbar.h"
 #include "platform/twipgeometry.h"
 #include "tableview/chart.h"
 #include "tableview/statistics.h"
@@ -19,11 +20,16 @@
 #include <QBarSet>
 #include <QChart>
 #include <QComboBox>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QScatterSeries>
 #include <QTest>
+#include <QTextDocumentFragment>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -280,5 +286,101 @@ TEST(TableChart, TheSelectedCellsInEachChartType)
     g.SetColSel(3);
     w->tableView->hfgrdTableView_MouseUp(0, 1, 0, 0, 0);
     EXPECT_EQ(chart.Data().rows, 1);
+    CloseQuietly(*w);
+}
+
+namespace {
+
+// A drag with the left button from one point of the widget to another, as the
+// mouse makes it: the press, moves on the way, the release.
+void Drag(QWidget* widget, QPoint from, QPoint to)
+{
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= 4; ++i) {
+        const QPoint at = from + (to - from) * i / 4;
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+    }
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to);
+    RunPending();
+}
+
+// The texts the chart draws (its axes' labels and its title), as drawn: a
+// label that does not fit is drawn cut short.
+QStringList DrawnTexts(const ChartControl& chart)
+{
+    QStringList texts;
+    for (QGraphicsItem* item : chart.Chart()->scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+            if (!text->toPlainText().isEmpty())
+                texts << text->toPlainText();
+    return texts;
+}
+
+}  // namespace
+
+// The chart at the left panel's width at first (3000 twips), given room by
+// the bar above it and filled by a drag over the cells: its legend names every
+// column whole and its row labels are whole, as many as fit; widened by the
+// bar between the panels, it labels every row.
+TEST(TableChart, ItsLabelsAndLegendAreReadableAndFollowTheBars)
+{
+    MainWindowHolder holder;
+    QApplication::setActiveWindow(&holder.main());
+    QString xml = QStringLiteral("<r>");
+    for (int i = 1; i <= 8; ++i)
+        xml += QStringLiteral("<a alpha_2_code=\"%1\" alpha_3_code=\"%2\" numeric_code=\"%3\"/>").arg(i).arg(i * 2).arg(i * 100);
+    xml += QStringLiteral("</r>");
+    auto* w = static_cast<frmXMLEdit*>(OpenTableWindow(false, xml));
+    Select(*w, Node(*w, QStringLiteral("a")));
+    ChartControl& chart = *w->chtAna;
+    ASSERT_TRUE(chart.isVisible());
+    Drag(w->pctLHSplit, QPoint(10, 1), QPoint(10, 1 - 300));
+    ASSERT_GT(chart.height(), 250);
+    EXPECT_EQ(TwWidth(&chart), 3000);
+
+    TableView& table = *w->tableView;
+    FlexGridView* view = table.GridView(0);
+    const auto cell = [&](int row, int col) { return view->visualRect(view->Grid().index(row, col)).center(); };
+    Drag(view->viewport(), cell(1, 2), cell(8, 4));
+    ASSERT_EQ(chart.Data().series, QStringList({"alpha_2_code", "alpha_3_code", "numeric_code"}));
+    const QStringList rows = chart.Data().categories;
+    ASSERT_EQ(rows.size(), 8);
+
+    // The legend over the chart, every name whole, within the chart's width.
+    const auto* legend = chart.findChild<QLabel*>(QStringLiteral("chtAnaLegend"));
+    ASSERT_TRUE(legend);
+    EXPECT_TRUE(legend->isVisible());
+    const QString names = QTextDocumentFragment::fromHtml(legend->text()).toPlainText();
+    for (const QString& name : chart.Data().series)
+        EXPECT_TRUE(names.contains(name)) << names.toStdString();
+    EXPECT_LE(legend->geometry().right(), chart.width());
+    EXPECT_GE(legend->height(), legend->heightForWidth(legend->width()));
+
+    // What the axes draw is whole: row labels and numbers, nothing cut.
+    const auto rowLabelsDrawn = [&] {
+        QStringList drawn;
+        for (const QString& text : DrawnTexts(chart)) {
+            bool number = false;
+            text.toDouble(&number);
+            EXPECT_TRUE(number || rows.contains(text)) << text.toStdString();
+            if (rows.contains(text))
+                drawn << text;
+        }
+        // In the rows' order.
+        std::sort(drawn.begin(), drawn.end(), [&](const QString& a, const QString& b) {
+            return rows.indexOf(a) < rows.indexOf(b);
+        });
+        return drawn.join(QLatin1Char(' ')).toStdString();
+    };
+    // At 3000 twips every other row.
+    EXPECT_EQ(rowLabelsDrawn(), "[1]- [3]- [5]- [7]-");
+
+    // Wider by the bar between the panels: the chart follows, every row labelled.
+    Drag(w->pctSplit, QPoint(2, 200), QPoint(2 + 300, 200));
+    EXPECT_GT(TwWidth(&chart), 3000 + 3000);
+    EXPECT_EQ(rowLabelsDrawn(), rows.join(QLatin1Char(' ')).toStdString());
+    EXPECT_TRUE(legend->isVisible());
     CloseQuietly(*w);
 }
