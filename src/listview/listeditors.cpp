@@ -1,6 +1,8 @@
 #include "listview/listeditors.h"
 
+#include "core/nodekeys.h"
 #include "platform/inputcodes.h"
+#include "platform/xmldom.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -33,6 +35,17 @@ QString ForBox(const QString& text)
 }
 
 }  // namespace
+
+QString CellTextToWrite(const QString& typed, int column, int16_t rowKind)
+{
+    if (column != 1)
+        return typed;
+    if (rowKind == NODE_ATTRIBUTE)
+        return AttributeValueWithReferences(typed);
+    if (rowKind == NODE_ELEMENT)
+        return AttributeStringWithReferences(typed);
+    return typed;
+}
 
 int16_t EditorKeyCode(const QKeyEvent* event)
 {

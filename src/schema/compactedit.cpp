@@ -268,7 +268,7 @@ void SchemaView::txtResLv_LostFocus()
             m_resEditKey = key;
             column = int(Val(txtResLv->Tag));
             old = row.SubItem(column);
-            text = txtResLv->Text();
+            text = CellTextToWrite(txtResLv->Text(), column, row.SmallIcon());
             same = text == old;
         });
         if (!same && !step.Ended()) {

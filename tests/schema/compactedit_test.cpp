@@ -330,6 +330,13 @@ TEST(CompactEdit, TheValueEditorCommitsByRowKindAndColumn)
     TypeOver(box, QStringLiteral("Q7"));
     cv.txtResLv_LostFocus();
     EXPECT_EQ(S(Sample(w, QStringLiteral("item")).Tag()), " code=\"Q7\" lang=\"en-US\"");
+    // A tab and a line break pasted into a value go as character references.
+    QGuiApplication::clipboard()->setText(QStringLiteral("Q\t7\n"));
+    ClickRow(w, QStringLiteral("code"), 1);
+    Key(box, Qt::Key_A, Qt::ControlModifier);
+    Key(box, Qt::Key_V, Qt::ControlModifier);
+    cv.txtResLv_LostFocus();
+    EXPECT_EQ(S(Sample(w, QStringLiteral("item")).Tag()), " code=\"Q&#9;7&#13;&#10;\" lang=\"en-US\"");
     // An invalid value: the validator's message, the cell as it was.
     ClickRow(w, QStringLiteral("lang"), 1);
     TypeOver(box, QStringLiteral("a\"b"));

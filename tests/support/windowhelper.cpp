@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <functional>
 #include <QMouseEvent>
+#include <QTest>
 
 MainWindowHolder::MainWindowHolder() : m_main(std::make_unique<frmMDIMain>())
 {
@@ -168,4 +169,10 @@ void SendKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers)
     QApplication::sendEvent(widget, &press);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers);
     QApplication::sendEvent(widget, &release);
+}
+
+void StrokeKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key(key), modifiers);
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key(key), modifiers);
 }

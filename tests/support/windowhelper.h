@@ -52,3 +52,7 @@ QString DumpTree(const TreeStore& tree);
 // key pressed and released on it, as the user makes them.
 void SendClick(QWidget* widget, const QPoint& at, Qt::MouseButton button = Qt::LeftButton);
 void SendKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// A key pressed and let go as a keyboard does: the press and the release each
+// go to the widget that has the focus at that moment, the menus' shortcuts
+// first (the program's window must be the active one).
+void StrokeKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
