@@ -263,7 +263,32 @@ public:
     void ChangeMainTreeAttributesByAttrString(const QString& key, const QString& newString,
                                               const QString& oldString);
 
+    // A command of the compact view or the Schema Design menu that may change
+    // declarations, from its start to its end: the notes its edits make (a
+    // declaration made in a named type, or why none was) are gathered, and at
+    // its end, when the text changed, the text as it now stands is compiled
+    // as the window's compile step does. Status panel 1 then shows the notes
+    // and, when the compile refuses the schema, "The schema does not
+    // compile: " and why. Nested commands leave this to the outermost.
+    class DeclarationCommand {
+    public:
+        explicit DeclarationCommand(SchemaView& view);
+        ~DeclarationCommand();
+        DeclarationCommand(const DeclarationCommand&) = delete;
+        DeclarationCommand& operator=(const DeclarationCommand&) = delete;
+
+    private:
+        SchemaView& m_view;
+        bool m_outermost = false;
+        QString m_textBefore;
+    };
+
 private:
+    // A note of a declaration edit for the status bar, kept for the end of
+    // the command (the text written meanwhile empties the panel).
+    void Note(const QString& note);
+    QString m_editNote;
+    int m_commandDepth = 0;
     // The schema window this view belongs to (error 438 in an XML window).
     frmSXMLEdit& SchemaForm() const;
     // Writes the text from the main tree, or, while a string of attribute

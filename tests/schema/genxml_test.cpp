@@ -13,6 +13,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
@@ -115,12 +116,76 @@ TEST(GenerateXml, TheLocationByTargetNamespaceAndAnEmptyRoot)
     DocWindow* w = OpenSaved(QStringLiteral("ns.xsd"), Xsd(QStringLiteral("<xs:element name=\"r\"/>"),
                                                            QStringLiteral("targetNamespace=\"urn:n\"")));
     ASSERT_TRUE(w);
-    EXPECT_EQ(Generate(holder.main(), w), QStringLiteral("<r   ") + kXsi + QStringLiteral(" xsi:schemaLocation=\"urn:n ") +
-                                              w->Tag + QStringLiteral("\"></r>"));
+    // The root declares the target namespace, here bound to a prefix.
+    EXPECT_EQ(Generate(holder.main(), w), QStringLiteral("<tns:r xmlns:tns=\"urn:n\"   ") + kXsi +
+                                              QStringLiteral(" xsi:schemaLocation=\"urn:n ") + w->Tag +
+                                              QStringLiteral("\"></tns:r>"));
     DocWindow* plain = OpenSaved(QStringLiteral("plain.xsd"), Xsd(QStringLiteral("<xs:element name=\"r\"/>")));
     EXPECT_EQ(Generate(holder.main(), plain), QStringLiteral("<r  ") + kXsi +
                                                   QStringLiteral(" xsi:noNamespaceSchemaLocation=\"") + plain->Tag +
                                                   QStringLiteral("\"></r>"));
+}
+
+TEST(GenerateXml, ASampleOfATargetNamespaceDeclaresItAndValidates)
+{
+    MainWindowHolder holder;
+    // The lines without their indentation.
+    const auto lines = [](QString text) { return text.replace(QRegularExpression(QStringLiteral("\r\n\t*")), QStringLiteral("\n")); };
+    const QString xsi = QString::fromLatin1(kXsi);
+
+    // Qualified local elements: the target namespace is the default
+    // namespace, left by an element declared unqualified and entered again.
+    // IDs are unique, an IDREF names one, an NCName or NMTOKENS is not empty.
+    const QString qualified = QStringLiteral(
+        "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns:ds=\"urn:sig\" targetNamespace=\"urn:sig\" "
+        "elementFormDefault=\"qualified\">"
+        "<xs:element name=\"Signature\" type=\"ds:SignatureType\"/>"
+        "<xs:complexType name=\"SignatureType\"><xs:sequence>"
+        "<xs:element ref=\"ds:KeyName\"/>"
+        "<xs:element name=\"Tokens\" type=\"xs:NMTOKENS\"/>"
+        "<xs:element name=\"Local\" form=\"unqualified\"><xs:complexType><xs:sequence><xs:element ref=\"ds:KeyName\"/>"
+        "</xs:sequence><xs:attribute name=\"Id\" type=\"xs:ID\"/></xs:complexType></xs:element>"
+        "</xs:sequence><xs:attribute name=\"Id\" type=\"xs:ID\"/><xs:attribute name=\"Ref\" type=\"xs:IDREF\"/>"
+        "</xs:complexType>"
+        "<xs:element name=\"KeyName\" type=\"xs:NCName\"/>"
+        "</xs:schema>");
+    DocWindow* w = OpenSaved(QStringLiteral("sig.xsd"), qualified);
+    ASSERT_TRUE(w);
+    QString sample = Generate(holder.main(), w);
+    EXPECT_EQ(lines(sample), "<Signature xmlns=\"urn:sig\" Id=\"id1\" Ref=\"id1\"   " + xsi +
+                                 " xsi:schemaLocation=\"urn:sig " + w->Tag + "\">\n"
+                                 "<KeyName>Abc</KeyName>\n"
+                                 "<Tokens>Abc</Tokens>\n"
+                                 "<Local xmlns=\"\" Id=\"id2\">\n"
+                                 "<KeyName xmlns=\"urn:sig\">Abc</KeyName>\n"
+                                 "</Local>\n"
+                                 "</Signature>");
+    EXPECT_EQ(Validate(qualified, sample), QString());
+
+    // Unqualified local elements: the schema's prefix for the target
+    // namespace, on the root and on the elements that are qualified (a
+    // global one reached through a reference, one declared qualified).
+    const QString unqualified = QStringLiteral(
+        "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns:p=\"urn:u\" targetNamespace=\"urn:u\">"
+        "<xs:element name=\"doc\"><xs:complexType><xs:sequence>"
+        "<xs:element name=\"name\" type=\"xs:NCName\"/>"
+        "<xs:element ref=\"p:part\"/>"
+        "<xs:element name=\"q\" type=\"xs:string\" form=\"qualified\"/>"
+        "</xs:sequence><xs:attribute name=\"key\" type=\"xs:ID\"/></xs:complexType></xs:element>"
+        "<xs:element name=\"part\"><xs:complexType><xs:attribute name=\"of\" type=\"xs:IDREFS\"/>"
+        "<xs:attribute name=\"key\" type=\"xs:ID\"/></xs:complexType></xs:element>"
+        "</xs:schema>");
+    w = OpenSaved(QStringLiteral("u.xsd"), unqualified);
+    ASSERT_TRUE(w);
+    sample = Generate(holder.main(), w);
+    EXPECT_EQ(lines(sample), "<p:doc xmlns:p=\"urn:u\" key=\"id1\"   " + xsi + " xsi:schemaLocation=\"urn:u " + w->Tag +
+                                 "\">\n"
+                                 "<name>Abc</name>\n"
+                                 "<p:part of=\"id1\" key=\"id2\"></p:part>\n"
+                                 "<p:q>Abc</p:q>\n"
+                                 "</p:doc>");
+    EXPECT_EQ(Validate(unqualified, sample), QString());
+    EXPECT_TRUE(Responder().prompts.isEmpty());
 }
 
 TEST(GenerateXml, AnUnnamedSchemaWithTheSaveCancelledGivesTheCurrentTreeWithoutLocation)
