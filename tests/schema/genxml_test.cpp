@@ -15,8 +15,6 @@
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
-#include <libxml/parser.h>
-#include <libxml/xmlschemas.h>
 
 namespace {
 
@@ -47,36 +45,6 @@ QString Generate(frmMDIMain& main, DocWindow* schemaWindow)
     return made && made != schemaWindow ? made->rtxtXML->Text() : QString();
 }
 
-// libxml2's verdict on the document against the schema: "" when valid, else
-// its messages.
-QString Validate(const QString& schemaText, const QString& documentText)
-{
-    QString errors;
-    auto collect = [](void* out, const xmlError* e) {
-        *static_cast<QString*>(out) += QString::fromUtf8(e->message);
-    };
-    const QByteArray schemaBytes = schemaText.toUtf8();
-    xmlSchemaParserCtxtPtr pc = xmlSchemaNewMemParserCtxt(schemaBytes.constData(), int(schemaBytes.size()));
-    xmlSchemaPtr schema = xmlSchemaParse(pc);
-    xmlSchemaFreeParserCtxt(pc);
-    if (!schema)
-        return QStringLiteral("the schema does not compile");
-    const QByteArray docBytes = documentText.toUtf8();
-    xmlDocPtr doc = xmlReadMemory(docBytes.constData(), int(docBytes.size()), nullptr, "UTF-8", XML_PARSE_NONET);
-    if (!doc) {
-        xmlSchemaFree(schema);
-        return QStringLiteral("the document is not well-formed");
-    }
-    xmlSchemaValidCtxtPtr vc = xmlSchemaNewValidCtxt(schema);
-    xmlSchemaSetValidStructuredErrors(vc, reinterpret_cast<xmlStructuredErrorFunc>(+collect), &errors);
-    if (xmlSchemaValidateDoc(vc, doc) != 0 && errors.isEmpty())
-        errors = QStringLiteral("invalid");
-    xmlSchemaFreeValidCtxt(vc);
-    xmlFreeDoc(doc);
-    xmlSchemaFree(schema);
-    return errors;
-}
-
 const char* const kXsi = "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"";
 
 }  // namespace
@@ -104,7 +72,7 @@ TEST(GenerateXml, ASampleThatValidatesAgainstItsSchema)
                           path + QStringLiteral("\">\r\n\t<date>1999-05-31</date>\r\n\t<count>2</count>\r\n"
                                                 "\t<price>1.1</price>\r\n\t<colour>red</colour>\r\n"
                                                 "\t<code>111</code>\r\n</order>"));
-    EXPECT_EQ(Validate(schema, sample), QString());
+    EXPECT_EQ(LibxmlVerdict(schema, sample), QString());
     EXPECT_TRUE(Active()->Tag.startsWith(QStringLiteral("new")));
     EXPECT_TRUE(Active()->msOpenText.isEmpty());
     EXPECT_TRUE(Responder().prompts.isEmpty());
@@ -160,7 +128,7 @@ TEST(GenerateXml, ASampleOfATargetNamespaceDeclaresItAndValidates)
                                  "<KeyName xmlns=\"urn:sig\">Abc</KeyName>\n"
                                  "</Local>\n"
                                  "</Signature>");
-    EXPECT_EQ(Validate(qualified, sample), QString());
+    EXPECT_EQ(LibxmlVerdict(qualified, sample), QString());
 
     // Unqualified local elements: the schema's prefix for the target
     // namespace, on the root and on the elements that are qualified (a
@@ -184,7 +152,7 @@ TEST(GenerateXml, ASampleOfATargetNamespaceDeclaresItAndValidates)
                                  "<p:part of=\"id1\" key=\"id2\"></p:part>\n"
                                  "<p:q>Abc</p:q>\n"
                                  "</p:doc>");
-    EXPECT_EQ(Validate(unqualified, sample), QString());
+    EXPECT_EQ(LibxmlVerdict(unqualified, sample), QString());
     EXPECT_TRUE(Responder().prompts.isEmpty());
 }
 
