@@ -34,6 +34,7 @@
 #include "schema/schemalocation.h"
 
 #include <QHash>
+#include <QSet>
 #include <vector>
 
 namespace {
@@ -46,7 +47,6 @@ const QString kTextImage = QStringLiteral("text");
 const QString kOpenTextImage = QStringLiteral("opentext");
 const QString kRootImage = QStringLiteral("xmlrootelement");
 const QString kOpenRootImage = QStringLiteral("openxmlrootelement");
-const QString kElementConstruct = QStringLiteral("element");
 
 // Expansion calls in one build; the calls beyond return at once.
 constexpr int kLoopLimit = 1024;
@@ -92,9 +92,26 @@ private:
 
 class Builder {
 public:
-    Builder(const SchemaLookup& lookup, TreeStore& tvRes, int32_t& loopCount, SampleIds& ids)
-        : m_lookup(lookup), m_tvRes(tvRes), m_loopCount(loopCount), m_ids(ids)
+    Builder(const SchemaLookup& lookup, TreeStore& tvRes, int32_t& loopCount, SampleIds& ids,
+            QSet<QString>& inNamespace)
+        : m_lookup(lookup), m_tvRes(tvRes), m_loopCount(loopCount), m_ids(ids), m_inNamespace(inNamespace)
     {
+        m_schema = lookup.GetSchemaNode();
+        m_namespaced = !TargetNamespace(m_schema).isEmpty();
+        m_qualified = GetAttributeValue(m_schema ? m_schema.Tag() : QString(), QStringLiteral("elementFormDefault")) ==
+                      QLatin1String("qualified");
+    }
+
+    // Notes the sample element of the declaration as one of the target
+    // namespace: a global one, or a local one qualified by its form or the
+    // schema's elementFormDefault.
+    void NoteNamespace(TreeNode declaration, const QString& sampleKey)
+    {
+        if (!m_namespaced)
+            return;
+        const QString form = GetAttributeValue(declaration.Tag(), QStringLiteral("form"));
+        if (declaration.Parent() == m_schema || form == QLatin1String("qualified") || (form.isEmpty() && m_qualified))
+            m_inNamespace.insert(sampleKey);
     }
 
     // Expands `node` and its following siblings under the sample node keyed
@@ -180,6 +197,7 @@ private:
             const QString image = node.Image();
             added = m_tvRes.Add(parent, tvwChild, ownKey, name, image, QStringLiteral("open") + image);
             added.SetTag(GetRealXMLNodeAttributesString(m_lookup, node, &m_ids));
+            NoteNamespace(node, ownKey);
         }
 
         // A sample is made only for a node that was added: an ID handed out
@@ -288,6 +306,10 @@ private:
     TreeStore& m_tvRes;
     int32_t& m_loopCount;
     SampleIds& m_ids;
+    QSet<QString>& m_inNamespace;
+    TreeNode m_schema;
+    bool m_namespaced = false;
+    bool m_qualified = false;
 };
 
 // The view takes the rebuilt tree as one reset.
@@ -316,14 +338,14 @@ QString PrefixOfTargetNamespace(TreeNode schema, const QString& targetNamespace)
 
 // The sample written as a document of its own. With a target namespace the
 // root declares it: as the default namespace where the schema's local
-// elements are qualified (elementFormDefault), an element declared out of it
-// (form="unqualified") and one back in declaring that again; otherwise bound
-// to a prefix that the qualified elements carry (the root and the global
-// elements that references reach, or form="qualified").
-QString SampleDocumentText(const TreeStore& tvRes, const SchemaLookup& lookup)
+// elements are qualified (elementFormDefault), an element out of it (declared
+// form="unqualified") and one back in declaring that again; otherwise bound
+// to a prefix that the elements in it carry. Which elements are in it the
+// build noted (`inNamespace`, by sample key): the tree shown may be older
+// than the main tree.
+QString SampleDocumentText(const TreeStore& tvRes, TreeNode schema, const QSet<QString>& inNamespace)
 {
     const TreeNode root = tvRes.Root();
-    const TreeNode schema = lookup.GetSchemaNode();
     const QString targetNamespace = TargetNamespace(schema);
     if (!root || targetNamespace.isEmpty())
         return GetTreeNodesXML(root, QStringLiteral("\t"));
@@ -332,14 +354,6 @@ QString SampleDocumentText(const TreeStore& tvRes, const SchemaLookup& lookup)
     const QString prefix = qualified ? QString() : PrefixOfTargetNamespace(schema, targetNamespace);
     const QString declared = (qualified ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + prefix) +
                              QStringLiteral("=\"") + targetNamespace + QStringLiteral("\" ");
-    // Whether a sample element is in the target namespace, by its declaration.
-    const auto inNamespace = [&](TreeNode sample) {
-        const TreeNode declaration = lookup.Tree().Find(GetRealKey(sample.Key()));
-        if (!declaration || !HasLocalName(declaration, kElementConstruct))
-            return false;
-        const QString form = GetAttributeValue(declaration.Tag(), QStringLiteral("form"));
-        return declaration.Parent() == schema || form == QLatin1String("qualified") || (form.isEmpty() && qualified);
-    };
 
     TreeStore document;
     // Each sample node with its copy's parent and whether the default
@@ -358,7 +372,7 @@ QString SampleDocumentText(const TreeStore& tvRes, const SchemaLookup& lookup)
         QString tag = sample.Tag();
         bool defaultIsTarget = step.defaultIsTarget;
         if (GetKeyType(sample) == NODE_ELEMENT) {
-            const bool in = inNamespace(sample) || sample == root;
+            const bool in = sample == root || inNamespace.contains(sample.Key());
             if (!qualified) {
                 if (in)
                     text = prefix + QLatin1Char(':') + text;
@@ -446,7 +460,9 @@ void SchemaView::TreeToCompactTree()
 
         KeyPath keyPath;
         miLoopCount = 0;
-        Builder builder(lookup, tvRes, miLoopCount, ids);
+        m_sampleInNamespace.clear();
+        Builder builder(lookup, tvRes, miLoopCount, ids, m_sampleInNamespace);
+        builder.NoteNamespace(root, rootKey);
         const QString type = GetAttributeValue(rootTag, kType);
         if (const TreeNode complexType = type.isEmpty() ? TreeNode() : lookup.GetRefTypeNode(type))
             builder.TreeNodesToTree(complexType.Child(), rootKey, keyPath);
@@ -468,7 +484,8 @@ void SchemaView::GenXMLBySchema()
             TreeToCompactTree();
         if (tvRes.Count() == 0)
             return;
-        const QString text = SampleDocumentText(tvRes, SchemaLookup(m_form.tvXML, m_form.Tag));
+        const QString text =
+            SampleDocumentText(tvRes, SchemaLookup(m_form.tvXML, m_form.Tag).GetSchemaNode(), m_sampleInNamespace);
         if (text.isEmpty()) {
             MsgBox(QStringLiteral("XML is empty!"));
             return;

@@ -12,6 +12,7 @@
 #include "platform/listcontrol.h"
 #include "platform/treestore.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -289,6 +290,9 @@ private:
     void Note(const QString& note);
     QString m_editNote;
     int m_commandDepth = 0;
+    // The keys of the sample elements that the last build found in the
+    // schema's target namespace (none without one).
+    QSet<QString> m_sampleInNamespace;
     // The schema window this view belongs to (error 438 in an XML window).
     frmSXMLEdit& SchemaForm() const;
     // Writes the text from the main tree, or, while a string of attribute
