@@ -129,6 +129,14 @@ TEST(GenerateXml, ASampleOfATargetNamespaceDeclaresItAndValidates)
                                  "</Local>\n"
                                  "</Signature>");
     EXPECT_EQ(LibxmlVerdict(qualified, sample), QString());
+    // From the compact view shown, after the schema was read again (the main
+    // tree's keys are new, the sample's are not): the same document.
+    holder.main().MdiArea()->setActiveSubWindow(w->SubWindow());
+    w->SelectTab(QStringLiteral("compactview"));
+    RunPending();
+    OpenFile(w->Tag, w);
+    RunPending();
+    EXPECT_EQ(lines(Generate(holder.main(), w)), lines(sample));
 
     // Unqualified local elements: the schema's prefix for the target
     // namespace, on the root and on the elements that are qualified (a
