@@ -25,6 +25,8 @@
 #include "platform/xmldom.h"
 #include "schema/declarations.h"
 
+#include <QTimer>
+
 namespace {
 
 const QString kElement = QStringLiteral("element");
@@ -287,21 +289,37 @@ SchemaView::DeclarationCommand::~DeclarationCommand()
     if (!m_outermost)
         return;
     try {
-        DocWindow& form = m_view.m_form;
-        QString status = m_view.m_editNote;
-        m_view.m_editNote.clear();
-        const QString text = form.rtxtXML->Text();
-        if (text != m_textBefore && SchemaLookup(form.tvXML, form.Tag).GetSchemaNode()) {
-            const SchemaCompileResult compiled = CompileSchemaText(text, IsDrivePath(form.Tag) ? form.Tag : QString());
-            if (!compiled.compiled)
-                status += (status.isEmpty() ? QString() : QStringLiteral(" ")) +
-                          QStringLiteral("The schema does not compile: ") +
-                          QString(compiled.description).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-        }
-        if (!status.isEmpty())
-            StatusBar1().SetPanelText(1, status);
+        SchemaView& view = m_view;
+        view.m_compileNote = view.m_editNote;
+        view.m_editNote.clear();
+        if (!view.m_compileNote.isEmpty())
+            StatusBar1().SetPanelText(1, view.m_compileNote);
+        if (view.m_form.rtxtXML->Text() == m_textBefore || view.m_compileCheckPending)
+            return;
+        // Compiled once the events waiting have run: the command's result is
+        // on screen first, and commands in a row are compiled once.
+        view.m_compileCheckPending = true;
+        QTimer::singleShot(0, &view.m_form, [&view] { view.CheckCompiles(); });
     } catch (...) {
         ReportEditFailure("DeclarationCommand");
+    }
+}
+
+void SchemaView::CheckCompiles()
+{
+    try {
+        m_compileCheckPending = false;
+        if (!SchemaLookup(m_form.tvXML, m_form.Tag).GetSchemaNode())
+            return;
+        const SchemaCompileResult compiled =
+            CompileSchemaText(m_form.rtxtXML->Text(), IsDrivePath(m_form.Tag) ? m_form.Tag : QString());
+        if (compiled.compiled)
+            return;
+        StatusBar1().SetPanelText(1, m_compileNote + (m_compileNote.isEmpty() ? QString() : QStringLiteral(" ")) +
+                                         QStringLiteral("The schema does not compile: ") +
+                                         QString(compiled.description).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+    } catch (...) {
+        ReportEditFailure("CheckCompiles");
     }
 }
 

@@ -266,11 +266,12 @@ public:
 
     // A command of the compact view or the Schema Design menu that may change
     // declarations, from its start to its end: the notes its edits make (a
-    // declaration made in a named type, or why none was) are gathered, and at
-    // its end, when the text changed, the text as it now stands is compiled
-    // as the window's compile step does. Status panel 1 then shows the notes
-    // and, when the compile refuses the schema, "The schema does not
-    // compile: " and why. Nested commands leave this to the outermost.
+    // declaration made in a named type, or why none was) are gathered and
+    // shown on status panel 1 at its end. When it changed the text, the text
+    // is then compiled as the window's compile step does, once the events
+    // waiting have run (CheckCompiles; commands in a row are compiled once);
+    // when the compile refuses the schema, the panel adds "The schema does
+    // not compile: " and why. Nested commands leave this to the outermost.
     class DeclarationCommand {
     public:
         explicit DeclarationCommand(SchemaView& view);
@@ -290,6 +291,10 @@ private:
     void Note(const QString& note);
     QString m_editNote;
     int m_commandDepth = 0;
+    // The compile of the text after a command that changed it.
+    void CheckCompiles();
+    bool m_compileCheckPending = false;
+    QString m_compileNote;  // the last command's notes, which its result follows
     // The keys of the sample elements that the last build found in the
     // schema's target namespace (none without one).
     QSet<QString> m_sampleInNamespace;
