@@ -144,11 +144,13 @@ struct ContentType {
 
 QString Quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
 
-TreeNode FirstChildNamed(TreeNode node, const char* name)
+// The first child that is one of the constructs; nothing when none is.
+TreeNode FirstChildOf(TreeNode node, std::initializer_list<const char*> constructs)
 {
     for (TreeNode child = node ? node.Child() : TreeNode(); child; child = child.Next())
-        if (HasLocalName(child, QString::fromLatin1(name)))
-            return child;
+        for (const char* construct : constructs)
+            if (HasLocalName(child, QString::fromLatin1(construct)))
+                return child;
     return {};
 }
 
@@ -175,7 +177,7 @@ ContentType ContentTypeOf(const SchemaLookup& lookup, TreeNode declaration)
         content.described = QStringLiteral("the type ") + Quoted(type);
         return content;
     }
-    content.node = FirstChildNamed(declaration, "complexType");
+    content.node = FirstChildOf(declaration, {"complexType"});
     content.described = QStringLiteral("the type of ") + Quoted(name);
     if (!content.node)
         content.refusal = nothing + Quoted(name) + QStringLiteral(" has no complex type to hold it.");
@@ -213,16 +215,6 @@ TreeNode AddConstruct(frmSXMLEdit& form, TreeNode parent, const QString& constru
     return added;
 }
 
-// The first child that is one of the constructs; nothing when none is.
-TreeNode FirstChildOf(TreeNode node, std::initializer_list<const char*> constructs)
-{
-    for (TreeNode child = node.Child(); child; child = child.Next())
-        for (const char* construct : constructs)
-            if (HasLocalName(child, QString::fromLatin1(construct)))
-                return child;
-    return {};
-}
-
 // Where a new element goes in a complex type: into its sequence, all or
 // choice (of its extension, for a complex content); without one, into a
 // new all (sequence, in an extension) before the attributes. Nowhere in a
@@ -234,17 +226,17 @@ Placement ElementPlace(const ContentType& content)
         return Placement{{}, {}, {}, QStringLiteral("Nothing was declared: ") + content.described + QLatin1String(why)};
     };
     TreeNode holder = content.node;
-    if (FirstChildNamed(holder, "simpleContent"))
+    if (FirstChildOf(holder, {"simpleContent"}))
         return refuse(" holds text only.");
-    if (const TreeNode complexContent = FirstChildNamed(holder, "complexContent")) {
-        holder = FirstChildNamed(complexContent, "extension");
+    if (const TreeNode complexContent = FirstChildOf(holder, {"complexContent"})) {
+        holder = FirstChildOf(complexContent, {"extension"});
         if (!holder)
             return refuse(" restricts another type.");
     }
     for (const char* group : {"sequence", "all", "choice"})
-        if (const TreeNode found = FirstChildNamed(holder, group))
+        if (const TreeNode found = FirstChildOf(holder, {group}))
             return {found, {}, {}, {}};
-    if (FirstChildNamed(holder, "group"))
+    if (FirstChildOf(holder, {"group"}))
         return refuse(" takes its content from a group.");
     return {holder, FirstChildOf(holder, {"attribute", "attributeGroup", "anyAttribute"}),
             QString::fromLatin1(holder == content.node ? "all" : "sequence"), {}};
@@ -257,12 +249,12 @@ Placement AttributePlace(const ContentType& content)
 {
     TreeNode holder = content.node;
     if (const TreeNode contentModel = FirstChildOf(holder, {"simpleContent", "complexContent"})) {
-        holder = FirstChildNamed(contentModel, "extension");
+        holder = FirstChildOf(contentModel, {"extension"});
         if (!holder)
             return {{}, {}, {}, QStringLiteral("Nothing was declared: ") + content.described +
                                     QStringLiteral(" restricts another type.")};
     }
-    return {holder, FirstChildNamed(holder, "anyAttribute"), {}, {}};
+    return {holder, FirstChildOf(holder, {"anyAttribute"}), {}, {}};
 }
 
 // Holds the text back while a string of attribute edits runs.
