@@ -449,6 +449,7 @@ void SchemaView::tvRes_LostFocus() {}
 
 void SchemaView::tvRes_AfterLabelEdit(int16_t& Cancel, QString& NewString)
 {
+    const DeclarationCommand command(*this);
     try {
         TreeNode node = tvRes.SelectedItem();
         if (!node)
@@ -611,6 +612,7 @@ void SchemaView::lvRes_BeforeLabelEdit(int16_t& Cancel)
 
 void SchemaView::lvRes_AfterLabelEdit(int16_t& Cancel, QString& NewString)
 {
+    const DeclarationCommand command(*this);
     QString shown;
     // A key no longer in a tree (the rebuild gives later occurrences new
     // keys) ends the handler quietly; any other error is reported and the
