@@ -100,9 +100,9 @@ TEST(GenerateXml, ASampleThatValidatesAgainstItsSchema)
     const QString sample = Generate(holder.main(), w);
     const QString path = w->Tag;
     EXPECT_EQ(sample, QStringLiteral("<order id=\"2\"  ") + kXsi + QStringLiteral(" xsi:noNamespaceSchemaLocation=\"") +
-                          path + QStringLiteral("\">\r\n\t<date>1999-05-31</date>\r\n\t<count>2</count>\r\n"
-                                                "\t<price>1.1</price>\r\n\t<colour>red</colour>\r\n"
-                                                "\t<code>111</code>\r\n</order>"));
+                          path + QStringLiteral("\">\r\n<date>1999-05-31</date>\r\n<count>2</count>\r\n"
+                                                "<price>1.1</price>\r\n<colour>red</colour>\r\n"
+                                                "<code>111</code>\r\n</order>"));
     EXPECT_EQ(Validate(schema, sample), QString());
     EXPECT_TRUE(Active()->Tag.startsWith(QStringLiteral("new")));
     EXPECT_TRUE(Active()->msOpenText.isEmpty());
@@ -142,7 +142,7 @@ TEST(GenerateXml, AnUnnamedSchemaWithTheSaveCancelledGivesTheCurrentTreeWithoutL
     w->mbTreeChanged = true;
     w->miPopupContext = 1;
     Responder().Cancel();
-    EXPECT_EQ(Generate(main, w), QStringLiteral("<r>\r\n\t<c>2</c>\r\n</r>"));
+    EXPECT_EQ(Generate(main, w), QStringLiteral("<r>\r\n<c>2</c>\r\n</r>"));
     EXPECT_EQ(w->Tag, QStringLiteral("new1.xsd"));
     // The load's compile found no saved file, and said so.
     ASSERT_EQ(Responder().prompts.size(), 3);
@@ -194,7 +194,7 @@ TEST(GenerateXml, TheCompactViewShownGivesItsTreeAsItStands)
     w->SelectTab(QStringLiteral("compactview"));
     tvRes.Root().SetTag(QStringLiteral("edited=\"1\""));
     tvRes.Root().Child().Child().SetTag(QStringLiteral("7"));
-    EXPECT_EQ(Generate(main, w), QStringLiteral("<r edited=\"1\">\r\n\t<v>7</v>\r\n</r>"));
+    EXPECT_EQ(Generate(main, w), QStringLiteral("<r edited=\"1\">\r\n<v>7</v>\r\n</r>"));
     // A tree whose text is empty is said to be so; an empty tree gives nothing.
     tvRes.Clear();
     tvRes.Add(TreeNode(), tvwLast, QStringLiteral("<3>999"), QStringLiteral("#text"));
