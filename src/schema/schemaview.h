@@ -345,6 +345,7 @@ public:
     void DblClick() override { m_view.lvRes_DblClick(); }
     void BeforeLabelEdit(int16_t& Cancel) override { m_view.lvRes_BeforeLabelEdit(Cancel); }
     void AfterLabelEdit(int16_t& Cancel, QString& NewString) override { m_view.lvRes_AfterLabelEdit(Cancel, NewString); }
+    bool KeepsKey(int16_t KeyCode, int16_t Shift) override;
 
 private:
     SchemaView& m_view;

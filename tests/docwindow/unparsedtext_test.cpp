@@ -276,7 +276,7 @@ TEST(UnparsedText, AfterAnotherWindowATreeCommandSaysWhyItDidNothing)
     w->SelectTab(QStringLiteral("textview"));
     RunPending();
     QTest::mouseClick(w->rtxtXML->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    StrokeKey(Qt::Key_End, Qt::ControlModifier);
+    Stroke(Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("<broken>"));
     const QString typed = w->rtxtXML->Text();
     ASSERT_TRUE(typed.endsWith(QStringLiteral("<broken>")));
@@ -292,7 +292,7 @@ TEST(UnparsedText, AfterAnotherWindowATreeCommandSaysWhyItDidNothing)
     main.MdiArea()->setActiveSubWindow(w->SubWindow());
     RunPending();
     ASSERT_EQ(main.MdiArea()->activeSubWindow(), w->SubWindow());
-    StrokeKey(Qt::Key_F12);
+    Stroke(Qt::Key_F12);
     RunPending();
     EXPECT_EQ(S(w->rtxtXML->Text()), S(typed));
     ASSERT_EQ(Responder().Messages().size(), 1);
@@ -304,10 +304,10 @@ TEST(UnparsedText, AfterAnotherWindowATreeCommandSaysWhyItDidNothing)
     // says nothing, as for any text.
     Responder().prompts.clear();
     ASSERT_EQ(QApplication::focusWidget(), w->rtxtXML);
-    StrokeKey(Qt::Key_End, Qt::ControlModifier);
+    Stroke(Qt::Key_End, Qt::ControlModifier);
     for (int i = 0; i < 8; ++i)
-        StrokeKey(Qt::Key_Backspace);
-    StrokeKey(Qt::Key_F12);
+        Stroke(Qt::Key_Backspace);
+    Stroke(Qt::Key_F12);
     RunPending();
     EXPECT_EQ(S(w->rtxtXML->Text()), S(QString::fromLatin1(kDoc)));
     EXPECT_TRUE(Responder().prompts.isEmpty()) << S(Responder().MessageTexts());

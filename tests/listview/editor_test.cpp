@@ -410,9 +410,9 @@ TEST(ListEditor, EnterCommitsAnAttributesValueAndBreaksATextsLine)
     const int steps = w->iUndoPointer;
     ClickCell(w, QStringLiteral("name"), 1);
     ASSERT_EQ(QApplication::focusWidget(), lv.txtListView);
-    StrokeKey(Qt::Key_End);
+    Stroke(Qt::Key_End);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" Republic"));
-    StrokeKey(Qt::Key_Return);
+    Stroke(Qt::Key_Return);
     EXPECT_TRUE(lv.txtListView->isHidden());
     EXPECT_TRUE(focusInList());
     const auto written = [&] {
@@ -429,17 +429,17 @@ TEST(ListEditor, EnterCommitsAnAttributesValueAndBreaksATextsLine)
     QGuiApplication::clipboard()->setText(QStringLiteral("x\ty\nz"));
     ClickCell(w, QStringLiteral("code"), 1);
     ASSERT_EQ(QApplication::focusWidget(), lv.txtListView);
-    StrokeKey(Qt::Key_A, Qt::ControlModifier);
-    StrokeKey(Qt::Key_V, Qt::ControlModifier);
-    StrokeKey(Qt::Key_Return);
+    Stroke(Qt::Key_A, Qt::ControlModifier);
+    Stroke(Qt::Key_V, Qt::ControlModifier);
+    Stroke(Qt::Key_Return);
     EXPECT_TRUE(lv.txtListView->isHidden());
     EXPECT_EQ(written(), "<e  name=\"Albania Republic\" code=\"x&#9;y&#13;&#10;z\">t</e>");
 
     // In a text Enter breaks the line; the click on the tree commits it.
     ClickCell(w, QStringLiteral("Node Text"), 1);
     ASSERT_EQ(QApplication::focusWidget(), lv.txtListView);
-    StrokeKey(Qt::Key_End);
-    StrokeKey(Qt::Key_Return);
+    Stroke(Qt::Key_End);
+    Stroke(Qt::Key_Return);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("u"));
     EXPECT_FALSE(lv.txtListView->isHidden());
     const QRect node = w->tvXMLView->visualRect(w->tvXMLModel->IndexOf(Node(*w, QStringLiteral("e"))));

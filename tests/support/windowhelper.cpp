@@ -171,8 +171,26 @@ void SendKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers)
     QApplication::sendEvent(widget, &release);
 }
 
-void StrokeKey(int key, Qt::KeyboardModifiers modifiers)
+void Stroke(int key, Qt::KeyboardModifiers modifiers, bool ctrlFirst)
 {
-    QTest::keyPress(QApplication::focusWidget(), Qt::Key(key), modifiers);
-    QTest::keyRelease(QApplication::focusWidget(), Qt::Key(key), modifiers);
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    const Qt::KeyboardModifiers others = modifiers & ~Qt::ControlModifier;
+    const auto send = [](bool press, int k, Qt::KeyboardModifiers m) {
+        QWidget* target = QApplication::focusWidget();
+        if (!target)
+            return;
+        QTest::simulateEvent(target, press, k, m, QString(), false);
+        RunPending();
+    };
+    if (ctrl)
+        send(true, Qt::Key_Control, others);
+    send(true, key, modifiers);
+    if (ctrl && ctrlFirst) {
+        send(false, Qt::Key_Control, others);
+        send(false, key, others);
+    } else {
+        send(false, key, modifiers);
+        if (ctrl)
+            send(false, Qt::Key_Control, others);
+    }
 }

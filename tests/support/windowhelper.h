@@ -52,7 +52,8 @@ QString DumpTree(const TreeStore& tree);
 // key pressed and released on it, as the user makes them.
 void SendClick(QWidget* widget, const QPoint& at, Qt::MouseButton button = Qt::LeftButton);
 void SendKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-// A key pressed and let go as a keyboard does: the press and the release each
-// go to the widget that has the focus at that moment, the menus' shortcuts
-// first (the program's window must be the active one).
-void StrokeKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// A key as a keyboard gives it: Ctrl goes down, the key goes down and comes
+// up, Ctrl comes up (before the key when `ctrlFirst`); each event goes to the
+// widget that has the focus at its moment, through the application (the
+// menus' shortcuts first), and the event loop turns in between.
+void Stroke(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool ctrlFirst = false);

@@ -328,8 +328,8 @@ TEST(TableEditors, APastedValueKeepsItsBreaksAsReferences)
     ASSERT_EQ(Open(*w), "cell 1,2");
     ASSERT_EQ(QApplication::focusWidget(), t.txtTView);
     QGuiApplication::clipboard()->setText(QStringLiteral("a\tb\r\nc"));
-    StrokeKey(Qt::Key_A, Qt::ControlModifier);
-    StrokeKey(Qt::Key_V, Qt::ControlModifier);
+    Stroke(Qt::Key_A, Qt::ControlModifier);
+    Stroke(Qt::Key_V, Qt::ControlModifier);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cellPoint(2, 3));
     RunPending();
     EXPECT_EQ(Open(*w), "none");
