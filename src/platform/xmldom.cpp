@@ -741,7 +741,7 @@ void OnStreamCharacters(void* ctx, const xmlChar* ch, int len)
     // and in many small pieces (a reference to "&amp;" is one): they are
     // gathered as they are and decoded once the text is handed over.
     StreamState* st = g_parse->stream;
-    if (st->depth > 0 && len > 0 && st->sink)
+    if (st->depth > 0 && len > 0 && st->sink && !st->needsTree)
         st->bytes.append(reinterpret_cast<const char*>(ch), len);
 }
 
@@ -942,9 +942,10 @@ void OnStreamCdataBlock(void* ctx, const xmlChar* value, int len)
         return;
     FlushText();
     CharacterDataFollows();
+    // Read only while the parse holds: a stop has freed the parser's input.
     // As a section's node holds it: up to a NUL, as a C string.
-    const QByteArray text(reinterpret_cast<const char*>(value), len);
     ToSink([&](XmlStreamSink& s) {
+        const QByteArray text(reinterpret_cast<const char*>(value), len);
         s.Leaf(NODE_CDATA_SECTION, QStringLiteral("#cdata-section"), Utf8Text(text.constData()));
     });
 }
