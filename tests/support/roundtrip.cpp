@@ -103,6 +103,22 @@ QString ContentDifference(const XmlDocument& a, const XmlDocument& b)
     return CompareChildren(a.DocumentNode(), b.DocumentNode());
 }
 
+namespace {
+
+// The text written from the tree parsed again and its content compared with
+// the first parse's.
+void Reparse(RoundTrip& r, const XmlDocument& first)
+{
+    XmlDocument second;
+    r.reparsed = second.LoadXml(r.regenerated);
+    if (r.reparsed)
+        r.difference = ContentDifference(first, second);
+    else
+        r.reparseError = second.ParseError();
+}
+
+}  // namespace
+
 RoundTrip RunRoundTrip(const QString& text)
 {
     RoundTrip r;
@@ -124,13 +140,7 @@ RoundTrip RunRoundTrip(const QString& text)
     SetActiveForm(before);
     gsCurrentFile = file;
 
-    XmlDocument second;
-    r.reparsed = second.LoadXml(r.regenerated);
-    if (!r.reparsed) {
-        r.reparseError = second.ParseError();
-        return r;
-    }
-    r.difference = ContentDifference(first, second);
+    Reparse(r, first);
     return r;
 }
 
@@ -168,12 +178,6 @@ RoundTrip RunOpenRoad(const QByteArray& bytes, bool schema)
     }
     if (!r.accepted)
         return r;
-    XmlDocument second;
-    r.reparsed = second.LoadXml(r.regenerated);
-    if (!r.reparsed) {
-        r.reparseError = second.ParseError();
-        return r;
-    }
-    r.difference = ContentDifference(first, second);
+    Reparse(r, first);
     return r;
 }
