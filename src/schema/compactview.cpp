@@ -248,6 +248,24 @@ void SchemaView::ShowCompactView()
     }
 }
 
+bool SchemaView::CompactShowsTreeAsItIs() const { return m_sampleBuiltAt == m_form.tvXML.ChangeVersion(); }
+
+void SchemaView::RenewStaleCompactView()
+{
+    if (CompactShowsTreeAsItIs())
+        return;
+    try {
+        TreeToCompactTree();
+        if (TreeNode first = tvRes.Root()) {
+            first.SetExpanded(true);
+            tvRes.SetSelectedItem(first);
+        }
+        DoTreeS();
+    } catch (...) {
+        Report("RenewStaleCompactView");
+    }
+}
+
 void SchemaView::ShowCompactListView()
 {
     if (!lvRes)

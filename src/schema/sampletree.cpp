@@ -326,6 +326,12 @@ TreeNode SchemaView::GetRootElementNode()
 
 void SchemaView::TreeToCompactTree()
 {
+    // However the build ends, the sample is what the main tree gives now
+    // (the search for the root element may read the document again).
+    struct Stamp {
+        SchemaView& view;
+        ~Stamp() { view.m_sampleBuiltAt = view.m_form.tvXML.ChangeVersion(); }
+    } stamp{*this};
     try {
         if (m_form.tvXML.Count() == 0)
             return;

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <QString>
 #include <QStringList>
 #include <QTreeView>
@@ -61,6 +62,31 @@ inline void OpenCell(DocWindow* w, const QString& row, int column)
     float y = 0;
     CellPoint(w, RowNamed(w, row), column, x, y);
     w->listView->ShowListViewTextBox(x, y);
+}
+
+// A click on the cell of the row named `name` (column 0 its name, 1 its
+// value), as the user makes it: the release opens the editor there.
+inline void ClickCell(DocWindow* w, const QString& name, int column)
+{
+    ListControl& list = *w->listView->ListView1;
+    const ListItem row = RowNamed(w, name);
+    ASSERT_TRUE(row) << S(name);
+    const QModelIndex index = list.IndexOf(row, column);
+    list.ReportView()->scrollTo(index);
+    QTest::mouseClick(list.ReportView()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list.ReportView()->visualRect(index).center());
+    RunPending();
+}
+
+// Keys typed at the end of the open value editor, then Tab, which commits it.
+inline void TypeAtEndAndTab(DocWindow* w, const QString& text)
+{
+    ListTextBox* editor = w->listView->txtListView;
+    ASSERT_FALSE(editor->isHidden());
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    RunPending();
 }
 
 // Replaces the editor's text as typing over it does.
