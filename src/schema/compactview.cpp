@@ -255,7 +255,10 @@ void SchemaView::RenewStaleCompactView()
     if (CompactShowsTreeAsItIs())
         return;
     try {
-        TreeToCompactTree();
+        // Within the refresh hub the document is not saved and read again
+        // for want of a marked root element: without one the sample is empty
+        // (choosing the tab again looks for one as it always does).
+        TreeToCompactTree(false);
         if (TreeNode first = tvRes.Root()) {
             first.SetExpanded(true);
             tvRes.SetSelectedItem(first);

@@ -296,7 +296,7 @@ private:
 
 }  // namespace
 
-TreeNode SchemaView::GetRootElementNode()
+TreeNode SchemaView::GetRootElementNode(bool readAgain)
 {
     try {
         for (int retry = 0;; retry = 1) {
@@ -310,6 +310,8 @@ TreeNode SchemaView::GetRootElementNode()
             }
             if (retry != 0)
                 break;
+            if (!readAgain)
+                return {};
             // The marks are made by the loader: a saved document is read
             // again to renew them.
             if (m_form.SaveXMLFile(false)) {
@@ -324,7 +326,7 @@ TreeNode SchemaView::GetRootElementNode()
     return {};
 }
 
-void SchemaView::TreeToCompactTree()
+void SchemaView::TreeToCompactTree(bool readAgain)
 {
     // However the build ends, the sample is what the main tree gives now
     // (the search for the root element may read the document again).
@@ -336,7 +338,7 @@ void SchemaView::TreeToCompactTree()
         if (m_form.tvXML.Count() == 0)
             return;
         tvRes.Clear();
-        const TreeNode root = GetRootElementNode();
+        const TreeNode root = GetRootElementNode(readAgain);
         if (!root)
             return;
         const SchemaLookup lookup(m_form.tvXML, m_form.Tag, true);

@@ -221,12 +221,14 @@ public:
     // that wrote it, read again into the window (which renews the marks) and
     // looked at once more; then "This schema does not have root element." is
     // shown and nothing found. Nothing, without a message, for a schema
-    // element that is missing or empty.
-    TreeNode GetRootElementNode();
+    // element that is missing or empty. Without `readAgain`, nothing is
+    // saved or read and nothing said: only a marked declaration is found.
+    TreeNode GetRootElementNode(bool readAgain = true);
     // Builds tvRes anew from the main tree: the sample instance of the schema,
     // rooted at the root element declaration, whose start tag also carries the
     // location attributes that name this schema (none for an unnamed one).
-    void TreeToCompactTree();
+    // `readAgain` as GetRootElementNode's.
+    void TreeToCompactTree(bool readAgain = true);
     // Generate XML by Schema: saves the schema (reading it again when that
     // wrote it), builds the sample tree unless the compact view is the view
     // shown, and opens its XML text, unnamed, in a new XML window.

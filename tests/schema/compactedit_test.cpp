@@ -483,14 +483,15 @@ TEST(CompactEdit, ADeletionTakesTheDeclarationBehindTheNodeOrRow)
 
 // A sample element named like a schema construct lists every attribute the
 // construct allows, empty where the sample has none. Delete of such an
-// empty row stands for no declaration: the list, the text and the undo
-// steps stay as they were.
+// empty row stands for no declaration, not even one of its name elsewhere
+// in the schema: the list, the text and the undo steps stay as they were.
 TEST(CompactEdit, DeleteOfAnEmptyPlaceholderRowChangesNothing)
 {
     MainWindowHolder holder;
     frmSXMLEdit* w = OpenCompact(Xsd(QStringLiteral("<xs:element name=\"attribute\"><xs:complexType>"
                                                     "<xs:attribute name=\"a\" type=\"xs:int\"/>"
-                                                    "</xs:complexType></xs:element>")));
+                                                    "</xs:complexType></xs:element>"
+                                                    "<xs:attribute name=\"fixed\" type=\"xs:string\"/>")));
     ClickSample(w, w->schemaView->tvRes.Root());
     ClickRow(w, QStringLiteral("fixed"));
     const QString rows = Rows(w);
