@@ -233,6 +233,7 @@ void SchemaView::txtResLv_LostFocus()
     SetCodes(m_form, 2);
     if (!txtResLv || txtResLv->isHidden())
         return;
+    const DeclarationCommand command(*this);
     QScopedValueRollback committing(m_resCommitting, true);
     // A lookup of a key that a tree or the list does not hold goes on with
     // the next step; any other error ends the commit where it happened.
@@ -269,7 +270,7 @@ void SchemaView::txtResLv_LostFocus()
             m_resEditKey = key;
             column = int(Val(txtResLv->Tag));
             old = row.SubItem(column);
-            text = txtResLv->Text();
+            text = CellTextToWrite(txtResLv->Text(), column, row.SmallIcon());
             same = text == old;
         });
         if (!same && !step.Ended()) {
@@ -463,6 +464,7 @@ void SchemaView::AddNewNodeAtCV(bool i_bIsChild)
 
 void SchemaView::DeleteResTreeNode(TreeNode node)
 {
+    const DeclarationCommand command(*this);
     try {
         if (!node)
             node = tvRes.SelectedItem();
@@ -515,7 +517,7 @@ bool SchemaView::DeleteResNodeAndMainTreeNode(TreeNode node)
             return false;
         // The declaration the node stands for (for a sample text, the facet
         // that gave it); a text of no facet stands for none.
-        if (const TreeNode declaration = m_form.tvXML.Find(GetRealKey(node.Key()))) {
+        if (const TreeNode declaration = SampleDeclaration(m_form.tvXML, node)) {
             m_form.tvXML.Remove(declaration);
             m_form.mbTreeChanged = true;
             declared = true;
@@ -532,6 +534,7 @@ bool SchemaView::DeleteResNodeAndMainTreeNode(TreeNode node)
 
 void SchemaView::DeleteResListviewItem(ListItem row)
 {
+    const DeclarationCommand command(*this);
     try {
         if (!row)
             row = lvRes->SelectedItem();

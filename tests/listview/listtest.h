@@ -64,14 +64,13 @@ inline void OpenCell(DocWindow* w, const QString& row, int column)
     w->listView->ShowListViewTextBox(x, y);
 }
 
-// A click on the cell of the row named `name` (column 0 its name, 1 its
-// value), as the user makes it: the release opens the editor there.
-inline void ClickCell(DocWindow* w, const QString& name, int column)
+// A click of the mouse on the row's cell of the column, as the user makes it.
+inline void ClickCell(DocWindow* w, const QString& row, int column)
 {
     ListControl& list = *w->listView->ListView1;
-    const ListItem row = RowNamed(w, name);
-    ASSERT_TRUE(row) << S(name);
-    const QModelIndex index = list.IndexOf(row, column);
+    const ListItem item = RowNamed(w, row);
+    ASSERT_TRUE(item) << S(row);
+    const QModelIndex index = list.IndexOf(item, column);
     list.ReportView()->scrollTo(index);
     QTest::mouseClick(list.ReportView()->viewport(), Qt::LeftButton, Qt::NoModifier,
                       list.ReportView()->visualRect(index).center());

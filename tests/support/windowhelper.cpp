@@ -17,6 +17,7 @@
 #include <functional>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
+#include <QTest>
 
 MainWindowHolder::MainWindowHolder() : m_main(std::make_unique<frmMDIMain>())
 {
@@ -202,4 +203,28 @@ void ClickTreeNode(DocWindow* w, TreeNode node)
     w->tvXMLView->scrollTo(index);
     SendClick(w->tvXMLView->viewport(), w->tvXMLView->visualRect(index).center());
     RunPending();
+}
+
+void Stroke(int key, Qt::KeyboardModifiers modifiers, bool ctrlFirst)
+{
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    const Qt::KeyboardModifiers others = modifiers & ~Qt::ControlModifier;
+    const auto send = [](bool press, int k, Qt::KeyboardModifiers m) {
+        QWidget* target = QApplication::focusWidget();
+        if (!target)
+            return;
+        QTest::simulateEvent(target, press, k, m, QString(), false);
+        RunPending();
+    };
+    if (ctrl)
+        send(true, Qt::Key_Control, others);
+    send(true, key, modifiers);
+    if (ctrl && ctrlFirst) {
+        send(false, Qt::Key_Control, others);
+        send(false, key, others);
+    } else {
+        send(false, key, modifiers);
+        if (ctrl)
+            send(false, Qt::Key_Control, others);
+    }
 }

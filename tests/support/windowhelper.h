@@ -59,3 +59,8 @@ void ClickTab(DocWindow* w, const QString& key);
 void ChooseMenuItem(frmMDIMain& main, const char* item);
 // A left click on a node of the window's tree (scrolled into sight first).
 void ClickTreeNode(DocWindow* w, TreeNode node);
+// A key as a keyboard gives it: Ctrl goes down, the key goes down and comes
+// up, Ctrl comes up (before the key when `ctrlFirst`); each event goes to the
+// widget that has the focus at its moment, through the application (the
+// menus' shortcuts first), and the event loop turns in between.
+void Stroke(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool ctrlFirst = false);
