@@ -15,6 +15,7 @@
 #include "platform/textpane.h"
 #include "tableview/tableview.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeView>
@@ -90,4 +91,27 @@ TEST_F(FollowTree, AWindowActivatedAgainShowsWhatAnotherWindowWroteIntoIt)
     ASSERT_EQ(ActiveForm(), w);
     EXPECT_EQ(Grids(*w->tableView), "#0 <r>|a|xmlns:xsi|xsi:noNamespaceSchemaLocation|Node Text / "
                                     "[1]+|1|http://www.w3.org/2001/XMLSchema-instance|new1.xsd| / (Calc)||||");
+}
+
+// Ctrl+X on a row of the table is one step: the text without the row's
+// element, and Undo gives the text back as it was opened, layout and all.
+TEST_F(FollowTree, CtrlXOnARowIsOneStepThatUndoTakesBackExactly)
+{
+    frmMDIMain& main = holder.main();
+    DocWindow* w = OpenTableWindow(false, QStringLiteral("<r>\n  <a x=\"1\"/>  <a x=\"2\"/>\n</r>"));
+    const QString opened = w->rtxtXML->Text();
+    ClickTreeNode(w, Node(*w, QStringLiteral("a")));
+    ASSERT_EQ(Grids(*w->tableView), "#0 <a>|x|Node Text / [1]-|1| / [2]-|2| / (Calc)||");
+    const int steps = w->iUndoPointer;
+    ClickGridCell(w, 0, 1, 1);
+    ASSERT_EQ(QApplication::focusWidget(), w->tableView->GridView(0));
+    Stroke(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_FALSE(w->rtxtXML->Text().contains(QStringLiteral("x=\"1\""))) << S(w->rtxtXML->Text());
+    EXPECT_TRUE(w->rtxtXML->Text().contains(QStringLiteral("x=\"2\""))) << S(w->rtxtXML->Text());
+    EXPECT_EQ(w->iUndoPointer, steps + 1);
+    ChooseMenuItem(main, "mnuEditUndo");
+    EXPECT_EQ(S(w->rtxtXML->Text()), S(opened));
+    EXPECT_EQ(w->iUndoPointer, steps);
+    EXPECT_EQ(Grids(*w->tableView), "#0 <a>|x|Node Text / [1]-|1| / [2]-|2| / (Calc)||");
+    EXPECT_TRUE(Responder().MessageTexts().isEmpty()) << S(Responder().MessageTexts().join('\n'));
 }
