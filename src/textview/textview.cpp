@@ -554,13 +554,10 @@ bool TextView::ApplyContent(const WholeTextChange& change, bool after)
 void TextView::ApplyTyping(const UndoRecord& step, bool redo)
 {
     for (TextPane* pane : {rtxtXML, rtxtXML2}) {
-        if (redo) {
-            RDelete(pane, step.OldPos, step.OldText);
-            RInsert(pane, step.NewPos, step.NewText);
-        } else {
-            RDelete(pane, step.NewPos, step.NewText);
-            RInsert(pane, step.OldPos, step.OldText);
-        }
+        if (redo)
+            ApplyStepEdits(pane, step.OldPos, step.OldText, step.NewPos, step.NewText);
+        else
+            ApplyStepEdits(pane, step.NewPos, step.NewText, step.OldPos, step.OldText);
     }
 }
 
