@@ -304,22 +304,36 @@ QString RangeOf(QByteArrayView bytes, int from, int to)
     return s.mid(skip, to - from);
 }
 
-// Lone LF and CR as CR LF, in UTF-8 bytes; the same bytes when there is none.
-QByteArray WithCrLf(const QByteArray& bytes)
+// Lone LF and CR as CR LF, in UTF-8 bytes (the same bytes when there is
+// none), and the UTF-16 units of the result, counted in the same pass.
+QByteArray WithCrLf(const QByteArray& bytes, qsizetype& units)
 {
     const char* s = bytes.constData();
     const qsizetype n = bytes.size();
     qsizetype extra = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (s[i] == '\r') {
-            if (i + 1 < n && s[i + 1] == '\n')
+    units = 0;
+    for (qsizetype i = 0; i < n;) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (b >= 0x80) {
+            const int k = CharBytes(b);
+            units += k == 4 ? 2 : 1;
+            i += k;
+            continue;
+        }
+        ++units;
+        if (b == '\r') {
+            if (i + 1 < n && s[i + 1] == '\n') {
+                ++units;
                 ++i;
-            else
+            } else {
                 ++extra;
-        } else if (s[i] == '\n') {
+            }
+        } else if (b == '\n') {
             ++extra;
         }
+        ++i;
     }
+    units += extra;
     if (extra == 0)
         return bytes;
     QByteArray out(n + extra, Qt::Uninitialized);
@@ -1430,8 +1444,9 @@ bool TextPane::SetText(const QString& text)
 
 void TextPane::SetTextUtf8(const QByteArray& given)
 {
-    const QByteArray bytes = WithCrLf(given);
-    TakeWholeText(bytes, int(CountUnits(bytes.constData(), long(bytes.size()))));
+    qsizetype units = 0;
+    const QByteArray bytes = WithCrLf(given, units);
+    TakeWholeText(bytes, int(units));
 }
 
 // The journal of a whole text replaced (held, or in a document that holds

@@ -798,11 +798,10 @@ DocumentText TextView::TakeOpenedText(DocumentText&& text)
         SetRichText(text.text);
         return std::move(text);
     }
+    // A pane out of sight keeps the bytes as they came (no copy): the widget
+    // takes them, a piece at a time, when the text is first shown.
     TextPane* pane = FocusedPane();
-    const bool hold = pane->HoldTextWhileHidden();
-    pane->SetHoldTextWhileHidden(false);
     SetRichText(text);
-    pane->SetHoldTextWhileHidden(hold);
     text = DocumentText();
     DocumentText lent;
     lent.isUtf8 = true;
