@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QStatusBar>
 #include <QStandardItemModel>
+#include <QTest>
 #include <QToolBar>
 #include <QTreeView>
 #include <functional>
@@ -597,8 +598,9 @@ TEST(MenuStates, KeysInAPaneLeaveTheMenusToolbarsAndStatusBarUntouched)
     RunPending();
     TextPane* pane = w->rtxtXML;
     ClickPane(w);
+    pane->SetSelStart(int(kXml.indexOf(QStringLiteral("one"))) + 1);  // typing keeps it well-formed
     RunPending();
-    SendKey(pane, Qt::Key_X);
+    QTest::keyClick(pane, Qt::Key_X);
     RunPending();
     ASSERT_TRUE(EnabledFlag(main.MenuItem(QStringLiteral("mnuEditUndo"))));
 
@@ -620,7 +622,7 @@ TEST(MenuStates, KeysInAPaneLeaveTheMenusToolbarsAndStatusBarUntouched)
     main.StatusBarWidget()->installEventFilter(&counter);
     const QStringList disabled = DisabledItems(main);
     for (const int key : {Qt::Key_Y, Qt::Key_Z, Qt::Key_Right, Qt::Key_Left})
-        SendKey(pane, key);
+        QTest::keyClick(pane, Qt::Key(key));
     RunPending();
     EXPECT_TRUE(touched.isEmpty()) << Line(touched);
     EXPECT_EQ(counter.requests, 0);
