@@ -125,14 +125,29 @@ void frmMDIMain::BuildStatusBar()
     // Panel 1 takes what panel 2 leaves, never under 1,440 twips; panel 2
     // fits its text, never under 1,500.
     m_panels[0]->setMinimumWidth(TwipsToPixelsX(1440));
-    m_panels[1]->setMinimumWidth(TwipsToPixelsX(1500));
     m_statusBar->addWidget(m_panels[0], 1);
     m_statusBar->addPermanentWidget(m_panels[1], 0);
     setStatusBar(m_statusBar);
+    FitPanelTwo();
     connect(&StatusBar1(), &StatusBarModel::PanelChanged, this, [this](int panel, const QString& text) {
-        if (panel >= 1 && panel <= 2)
-            m_panels[panel - 1]->setText(text);
+        if (panel < 1 || panel > 2)
+            return;
+        m_panels[panel - 1]->setText(text);
+        if (panel == 2)
+            FitPanelTwo();
     });
+}
+
+// Panel 2 has a fixed size, made anew only when its text needs another
+// width: a label of a fixed size redraws itself alone when its text changes
+// (the caret's place at every key), where one that may grow has the whole
+// status bar laid out and redrawn.
+void frmMDIMain::FitPanelTwo()
+{
+    QLabel* panel = m_panels[1];
+    const QSize wanted(std::max(TwipsToPixelsX(1500), panel->sizeHint().width()), panel->sizeHint().height());
+    if (panel->minimumSize() != wanted || panel->maximumSize() != wanted)
+        panel->setFixedSize(wanted);
 }
 
 void frmMDIMain::BuildAddressBar()
