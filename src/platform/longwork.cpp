@@ -71,7 +71,6 @@ struct Work {
     qint64 stride = 1;
     QPointer<QProgressDialog> dialog;
     QPointer<QProgressBar> bar;
-    QPointer<QWidget> frozen;  // the window that does not repaint meanwhile
     std::unique_ptr<FocusHold> focusHold;
     std::vector<Waiting> waiting;
 };
@@ -139,11 +138,8 @@ void MakeDialog()
     QObject::connect(d, &QDialog::rejected, d, &QProgressDialog::cancel);
     d->setMinimumWidth(d->fontMetrics().averageCharWidth() * 50);
     g_work.dialog = d;
-    g_work.frozen = DialogParent();
-    if (g_work.frozen) {
-        g_work.frozen->setUpdatesEnabled(false);
-        g_work.focusHold = std::make_unique<FocusHold>(g_work.frozen);
-    }
+    if (QWidget* main = DialogParent())
+        g_work.focusHold = std::make_unique<FocusHold>(main);
 }
 
 bool ShouldShow(qint64 now, qint64 done)
@@ -168,9 +164,6 @@ void EndWork()
     g_nextCheck = kNever;
     delete w.dialog.data();
     w.focusHold.reset();
-    if (w.frozen)
-        w.frozen->setUpdatesEnabled(true);
-    w.frozen = nullptr;
     w.lastCancelled = w.cancelled;
     w.cancelled = false;
     w.paused = 0;

@@ -9,8 +9,9 @@
 // clock: once the work has lasted its minimum duration (a second, or a
 // quarter of it when the stage is sure to take longer) the dialog shows, and
 // from then on the step lets the events through. The dialog is modal, so the
-// user's input reaches it alone; the main window does not repaint meanwhile,
-// so no view reads what the work has half built.
+// user's input reaches it alone; the main window's widgets are told of no
+// focus they lose to it or get back (their handlers must not run under the
+// work).
 //
 // Cancel (its button, Escape, its close box, CancelWork) makes the next step
 // raise WorkCancelled. The road's own error handling unwinds it: every
