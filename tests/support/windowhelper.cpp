@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <functional>
 #include <QMouseEvent>
+#include <QTest>
 
 MainWindowHolder::MainWindowHolder() : m_main(std::make_unique<frmMDIMain>())
 {
@@ -168,4 +169,28 @@ void SendKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers)
     QApplication::sendEvent(widget, &press);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers);
     QApplication::sendEvent(widget, &release);
+}
+
+void Stroke(int key, Qt::KeyboardModifiers modifiers, bool ctrlFirst)
+{
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    const Qt::KeyboardModifiers others = modifiers & ~Qt::ControlModifier;
+    const auto send = [](bool press, int k, Qt::KeyboardModifiers m) {
+        QWidget* target = QApplication::focusWidget();
+        if (!target)
+            return;
+        QTest::simulateEvent(target, press, k, m, QString(), false);
+        RunPending();
+    };
+    if (ctrl)
+        send(true, Qt::Key_Control, others);
+    send(true, key, modifiers);
+    if (ctrl && ctrlFirst) {
+        send(false, Qt::Key_Control, others);
+        send(false, key, others);
+    } else {
+        send(false, key, modifiers);
+        if (ctrl)
+            send(false, Qt::Key_Control, others);
+    }
 }

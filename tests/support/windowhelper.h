@@ -52,3 +52,8 @@ QString DumpTree(const TreeStore& tree);
 // key pressed and released on it, as the user makes them.
 void SendClick(QWidget* widget, const QPoint& at, Qt::MouseButton button = Qt::LeftButton);
 void SendKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// A key as a keyboard gives it: Ctrl goes down, the key goes down and comes
+// up, Ctrl comes up (before the key when `ctrlFirst`); each event goes to the
+// widget that has the focus at its moment, through the application (the
+// menus' shortcuts first), and the event loop turns in between.
+void Stroke(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool ctrlFirst = false);
