@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "platform/error.h"
 #include "platform/interaction.h"
+#include "platform/longwork.h"
 #include "platform/settingsstore.h"
 #include "platform/statusbar.h"
 #include "platform/units.h"
@@ -380,13 +381,12 @@ void frmMDIMain::OnSubWindowActivated(QMdiSubWindow* window)
     if (!form)
         return;
     QPointer<DocWindow> guard(form);
-    QMetaObject::invokeMethod(
-        this,
-        [guard] {
-            if (guard && ActiveForm() == guard.data())
-                guard->Form_Activate();
-        },
-        Qt::QueuedConnection);
+    // A window made by long work (its document being read) is activated
+    // once the work has ended.
+    AfterWork(this, [guard] {
+        if (guard && ActiveForm() == guard.data())
+            guard->Form_Activate();
+    });
 }
 
 bool frmMDIMain::CloseDocumentWindows()
@@ -401,6 +401,14 @@ bool frmMDIMain::CloseDocumentWindows()
 
 void frmMDIMain::closeEvent(QCloseEvent* event)
 {
+    // Closing while long work runs cancels the work; the close follows once
+    // the work has ended.
+    if (WorkRunning()) {
+        event->ignore();
+        CancelWork();
+        AfterWork(this, [this] { close(); });
+        return;
+    }
     if (!CloseDocumentWindows()) {
         event->ignore();
         return;
