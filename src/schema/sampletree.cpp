@@ -296,6 +296,17 @@ private:
 
 }  // namespace
 
+TreeNode SchemaView::MarkedRootElement() const
+{
+    const TreeNode schema = SchemaLookup(m_form.tvXML, m_form.Tag).GetSchemaNode();
+    for (TreeNode c = schema ? schema.Child() : TreeNode(); c; c = c.Next()) {
+        const QString image = c.Image();
+        if (image == kRootImage || image == kOpenRootImage)
+            return c;
+    }
+    return {};
+}
+
 TreeNode SchemaView::GetRootElementNode()
 {
     try {
@@ -303,11 +314,8 @@ TreeNode SchemaView::GetRootElementNode()
             const TreeNode schema = SchemaLookup(m_form.tvXML, m_form.Tag).GetSchemaNode();
             if (!schema || schema.Children() == 0)
                 return {};
-            for (TreeNode c = schema.Child(); c; c = c.Next()) {
-                const QString image = c.Image();
-                if (image == kRootImage || image == kOpenRootImage)
-                    return c;
-            }
+            if (const TreeNode root = MarkedRootElement())
+                return root;
             if (retry != 0)
                 break;
             // The marks are made by the loader: a saved document is read
@@ -330,9 +338,17 @@ void SchemaView::TreeToCompactTree()
         if (m_form.tvXML.Count() == 0)
             return;
         tvRes.Clear();
-        const TreeNode root = GetRootElementNode();
-        if (!root)
-            return;
+        if (const TreeNode root = GetRootElementNode())
+            BuildSampleTree(root, tvRes, miLoopCount);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmSXMLEdit@TreeToCompactTree"));
+    }
+}
+
+void SchemaView::BuildSampleTree(TreeNode root, TreeStore& into, int32_t& loopCount)
+{
+    try {
+        into.Clear();
         const SchemaLookup lookup(m_form.tvXML, m_form.Tag, true);
         const QString rootTag = root.Tag();
         const QString name = GetAttributeValue(rootTag, kName);
@@ -345,9 +361,9 @@ void SchemaView::TreeToCompactTree()
             return;
         }
 
-        UpdateBatch batch(tvRes);
+        UpdateBatch batch(into);
         const QString rootKey = root.Key();
-        TreeNode sampleRoot = tvRes.Add(TreeNode(), tvwLast, rootKey, name, kRootImage, kOpenRootImage);
+        TreeNode sampleRoot = into.Add(TreeNode(), tvwLast, rootKey, name, kRootImage, kOpenRootImage);
         QString tag = GetRealXMLNodeAttributesString(lookup, root);
         // The location attributes: after one blank when there is a target
         // namespace, each pair already ending in a blank.
@@ -359,8 +375,8 @@ void SchemaView::TreeToCompactTree()
         sampleRoot.SetTag(tag);
 
         KeyPath keyPath;
-        miLoopCount = 0;
-        Builder builder(lookup, tvRes, miLoopCount);
+        loopCount = 0;
+        Builder builder(lookup, into, loopCount);
         const QString type = GetAttributeValue(rootTag, kType);
         if (const TreeNode complexType = type.isEmpty() ? TreeNode() : lookup.GetRefTypeNode(type))
             builder.TreeNodesToTree(complexType.Child(), rootKey, keyPath);

@@ -219,6 +219,12 @@ public:
     // rooted at the root element declaration, whose start tag also carries the
     // location attributes that name this schema (none for an unnamed one).
     void TreeToCompactTree();
+    // The marked root element declaration, as GetRootElementNode finds it
+    // without saving or asking (nothing when none is marked), and the sample
+    // instance rooted at it built into `into` (emptied first): what
+    // TreeToCompactTree shows, for a reader that compares the view with it.
+    TreeNode MarkedRootElement() const;
+    void BuildSampleTree(TreeNode root, TreeStore& into, int32_t& loopCount);
     // Generate XML by Schema: saves the schema (reading it again when that
     // wrote it), builds the sample tree unless the compact view is the view
     // shown, and opens its XML text, unnamed, in a new XML window.
