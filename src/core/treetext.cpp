@@ -1160,8 +1160,12 @@ void TreeTextCache::AboutToRemove(TreeNode parent, int row)
         m_all = true;
         return;
     }
-    // Out of element content as last written, nothing runs together.
-    if (parent != m_top && !(parent.Id() < m_flat.size() && m_flat[parent.Id()] == 0))
+    // Out of element content as last written, nothing runs together. At the
+    // top the document element and the document type are no such nodes: the
+    // text without them holds no document, or references to no declaration.
+    const int16_t type = GetKeyType(gone);
+    if (parent == m_top ? type == NODE_ELEMENT || type == NODE_DOCUMENT_TYPE
+                        : !(parent.Id() < m_flat.size() && m_flat[parent.Id()] == 0))
         m_onlyRemovals = false;
     KeepChildrenState(parent);
     Touch(parent, gone.Previous(), gone.Next());

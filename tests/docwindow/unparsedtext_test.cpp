@@ -12,10 +12,12 @@
 #include "platform/textpane.h"
 #include "platform/treemodel.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTest>
 #include <QTreeView>
 #include <functional>
 #include <gtest/gtest.h>
@@ -253,4 +255,53 @@ TEST(UnparsedText, ATreeWrittenAsTextThatDoesNotParseIsSavedOnlyAfterAYes)
     Responder().Button(vbYes);
     holder.main().mnuFileSave_Click();
     EXPECT_TRUE(ReadFile(path).contains("<!--x -- y-->"));
+}
+
+// A text the tree writes without its document element, or without the
+// document type that declares its entities, is not well-formed, also when the
+// text before it was checked and only whole nodes went: the save asks. (The
+// comment's removal first leaves a text known to be well-formed, so the
+// second regeneration is the one that must notice.)
+TEST(UnparsedText, ATextLeftWithoutItsDocumentElementOrItsEntitiesIsSavedOnlyAfterAYes)
+{
+    const struct {
+        const char* doc;
+        const char* removed;  // the caption of the node deleted second
+        const char* left;     // the text then
+    } cases[] = {
+        {"<?xml version=\"1.0\"?>\r\n<!--c-->\r\n<a>\r\n\t<b>x</b>\r\n</a>", "a", "<?xml version=\"1.0\"?>"},
+        {"<!--c-->\r\n<!DOCTYPE a [<!ENTITY e \"x\">]>\r\n<a>&e;</a>", "a", "<a>&e;</a>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.doc);
+        MainWindowHolder holder;
+        const QString path = TestDir() + QStringLiteral("/e.xml");
+        WriteFile(path, c.doc);
+        DocWindow* w = OpenFileWindow(path);
+        ASSERT_NE(w, nullptr);
+        w->SelectTab(QStringLiteral("textview"));
+        RunPending();
+        // A click on the node (the focus goes to the tree), then Delete.
+        const auto deleteNode = [&](const QString& caption, int nth) {
+            const QModelIndex index = w->tvXMLModel->IndexOf(Node(*w, caption, nth));
+            w->tvXMLView->scrollTo(index);
+            QTest::mouseClick(w->tvXMLView->viewport(), Qt::LeftButton, {}, w->tvXMLView->visualRect(index).center());
+            RunPending();
+            QTest::keyClick(w->tvXMLView, Qt::Key_Delete);
+            RunPending();
+        };
+        deleteNode(QStringLiteral("#comment"), 1);
+        // The document type is captioned as its element is named: the first "a".
+        deleteNode(QString::fromUtf8(c.removed), 1);
+        EXPECT_EQ(S(w->rtxtXML->Text()), S(QString::fromUtf8(c.left)));
+        Responder().prompts.clear();
+        Responder().Button(vbNo);
+        holder.main().MenuItem(QStringLiteral("mnuFileSave"))->trigger();
+        RunPending();
+        ASSERT_EQ(Responder().Messages().size(), 1);
+        EXPECT_TRUE(Responder().MessageTexts()[0].startsWith(QStringLiteral("The text is not well-formed XML: ")))
+            << S(Responder().MessageTexts()[0]);
+        EXPECT_EQ(ReadFile(path), QByteArray(c.doc));
+        CloseQuietly(*w);
+    }
 }
