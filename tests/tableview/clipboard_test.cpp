@@ -8,14 +8,22 @@
 
 #include "core/globals.h"
 #include "core/xmlparse.h"
+#include "docwindow/openfile.h"
 #include "docwindow/treeclipboard.h"
+#include "mainwindow/frmmdimain.h"
 #include "platform/flexgrid.h"
+#include "platform/flexgridview.h"
 #include "platform/textpane.h"
+#include "platform/treemodel.h"
 #include "tableview/tableview.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QTabBar>
+#include <QTest>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -326,4 +334,61 @@ TEST(TablePaste, TheInternalNodeString)
     EXPECT_EQ(TableView::GetPropIndex(names, QStringLiteral("Node Text")), 1);
     EXPECT_EQ(TableView::GetPropIndex(names, QStringLiteral("X")), -1);
     CloseQuietly(*w);
+}
+
+// Select All from the Edit menu after the grids were built again with fewer
+// of them than the grid clicked last, and on a table left empty by a
+// document that did not open, selects what there is and says nothing (the
+// internal error boxes of debug mode included).
+TEST(TableSelectAll, AfterTheGridsChangedAndOnAnEmptyTable)
+{
+    MainWindowHolder holder;
+    gbDebug = true;
+    frmMDIMain& main = holder.main();
+    const auto click = [](QAbstractItemView* view, const QModelIndex& index) {
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+        RunPending();
+    };
+    const auto chooseTab = [](DocWindow* w, const QString& key) {
+        for (int i = 0; i < w->tbsXML->count(); ++i)
+            if (w->tbsXML->tabData(i).toString() == key)
+                QTest::mouseClick(w->tbsXML, Qt::LeftButton, {}, w->tbsXML->tabRect(i).center());
+        RunPending();
+        ASSERT_EQ(w->SelectedTabKey(), key);
+    };
+    {
+        // "a" and "b" make two grids; a click in the second, then the tree's
+        // "r" shows its level: one grid.
+        DocWindow* w = OpenTableWindow(false, QStringLiteral("<r><a x=\"1\"/><b y=\"2\"/></r>"));
+        click(w->tvXMLView, w->tvXMLModel->IndexOf(Node(*w, QStringLiteral("a"))));
+        ASSERT_EQ(w->tableView->GridCount(), 2);
+        FlexGridView* second = w->tableView->GridView(1);
+        click(second, second->Grid().index(1, 2));
+        click(w->tvXMLView, w->tvXMLModel->IndexOf(Node(*w, QStringLiteral("r"))));
+        ASSERT_EQ(w->tableView->GridCount(), 1);
+        // The table has the command again as its tab is chosen.
+        chooseTab(w, QStringLiteral("listview"));
+        chooseTab(w, QStringLiteral("tableview"));
+        Responder().prompts.clear();
+        main.MenuItem(QStringLiteral("mnuSelectAll"))->trigger();
+        RunPending();
+        EXPECT_EQ(Responder().MessageTexts().join(QLatin1Char('\n')).toStdString(), "");
+        EXPECT_EQ(Selection(w->tableView->hfgrdTableView(0)), "1,0-2,2");  // r, the calculation row; key to text
+        CloseQuietly(*w);
+    }
+    {
+        const QString path = TestDir() + QStringLiteral("/broken.xml");
+        WriteFile(path, "<r><a></r>");
+        DocWindow* w = nullptr;
+        OpenFile(path, w);
+        RunPending();
+        ASSERT_NE(w, nullptr);
+        chooseTab(w, QStringLiteral("tableview"));
+        Responder().prompts.clear();
+        main.MenuItem(QStringLiteral("mnuSelectAll"))->trigger();
+        RunPending();
+        EXPECT_EQ(Responder().MessageTexts().join(QLatin1Char('\n')).toStdString(), "");
+        CloseQuietly(*w);
+    }
 }
