@@ -211,6 +211,8 @@ void DocWindow::CutTreeNode()
         CopyTreeNode();
         DeleteTreeNode();
         RegenerateText();
+        // The views show the node selected now, as after a Delete.
+        DoTree();
     } catch (...) {
         ReportFailure("CutTreeNode");
     }
