@@ -5,7 +5,7 @@
 # own, on the documents of this machine (iso-codes, the MIME database,
 # fonts.conf, schemas, cases of the W3C suite read in place, the tests'
 # fixtures), every finding shrunk to a short list of steps. The results go to
-# build-fuzz/soak/: summary.txt (sessions, steps, findings), finding-N.ops
+# build-fuzz/soak-run/: summary.txt (sessions, steps, findings), finding-N.ops
 # (replay one with: build-fuzz/soak/quillnode_soak replay FILE -v) and the
 # sessions that found something, in sessions/.
 # Usage: scripts/soak.sh [minutes] [more options of "quillnode_soak soak"]
@@ -28,7 +28,7 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 cmake --build "$build" --target quillnode_soak --parallel "${QN_JOBS:-$(nproc)}"
 
-out="${QN_SOAK_OUT:-$build/soak}"
+out="${QN_SOAK_OUT:-$build/soak-run}"
 mkdir -p "$out"
 export QT_QPA_PLATFORM=offscreen
 # A report ends the session's process; the soak reads it, shrinks it and goes on.

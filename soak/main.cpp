@@ -7,11 +7,13 @@
 //       Ends at the first finding (exit 1), printing it and its session.
 //   quillnode_soak replay FILE [-v]
 //       Runs a session file's steps exactly (exit 1 at a finding).
-//   quillnode_soak soak --minutes T [--seed N] [--steps M] [--jobs J] --out FOLDER
+//   quillnode_soak soak --minutes T [--seed N] [--steps M] [--jobs J]
+//                       [--ignore TEXT]... [--max-replays R] --out FOLDER
 //       Runs sessions, each in a process of its own (a sanitizer's report
-//       ends only that one), for T minutes; shrinks each finding by
-//       replaying it with steps dropped while it fails the same way, and
-//       writes FOLDER/summary.txt and FOLDER/finding-*.ops.
+//       ends only that one), J at a time for T minutes; then shrinks the
+//       first session of each finding by replaying it with steps dropped
+//       while it fails the same way (at most R replays), and writes
+//       FOLDER/summary.txt and FOLDER/finding-*.ops.
 //   quillnode_soak shrink FILE [--out FILE2]
 //       Shrinks one session file as the soak does.
 
@@ -42,6 +44,7 @@ struct Args {
     int steps = 150;
     double minutes = 0;
     int jobs = 1;
+    int maxReplays = 150;
     QString doc;
     QString out;
     QString log;
@@ -262,15 +265,18 @@ std::optional<SoakSession> SessionOf(const QString& file) { return ReadSession(f
 
 // Drops steps while the replay still fails the same way: halves, quarters,
 // ... down to single steps, each size tried until nothing more goes.
-SoakSession Shrink(const SoakSession& session, const QString& signature, const QString& scratch, int& replays,
-                   int maxReplays)
+SoakSession Shrink(const SoakSession& session, const QString& signature, const QStringList& ignore,
+                   const QString& scratch, int& replays, int maxReplays)
 {
     SoakSession best = session;
     const auto fails = [&](const SoakSession& candidate) {
         ++replays;
         const QString file = scratch + QStringLiteral("/candidate.ops");
         WriteSession(file, candidate);
-        const ChildResult r = RunChild({QStringLiteral("replay"), file}, 600);
+        QStringList arguments{QStringLiteral("replay"), file};
+        for (const QString& known : ignore)
+            arguments << QStringLiteral("--ignore") << known;
+        const ChildResult r = RunChild(arguments, 600);
         return r.signature == signature;
     };
     // The last step stays: it is the one that meets the fault.
@@ -307,13 +313,16 @@ int ShrinkFile(const Args& args)
         return 2;
     }
     QTemporaryDir scratch;
-    const ChildResult first = RunChild({QStringLiteral("replay"), args.file}, 600);
+    QStringList arguments{QStringLiteral("replay"), args.file};
+    for (const QString& known : args.ignore)
+        arguments << QStringLiteral("--ignore") << known;
+    const ChildResult first = RunChild(arguments, 600);
     if (first.signature.isEmpty()) {
         Say(QStringLiteral("the session does not fail when replayed"));
         return 1;
     }
     int replays = 1;
-    const SoakSession shrunk = Shrink(*session, first.signature, scratch.path(), replays, 400);
+    const SoakSession shrunk = Shrink(*session, first.signature, args.ignore, scratch.path(), replays, 400);
     const QString out = args.out.isEmpty() ? args.file + QStringLiteral(".shrunk") : args.out;
     WriteSession(out, shrunk, {first.signature, QStringLiteral("%1 steps of %2, %3 replays").arg(shrunk.ops.size()).arg(session->ops.size()).arg(replays)});
     Say(QStringLiteral("%1\n%2 steps of %3 (%4 replays): %5").arg(first.signature).arg(shrunk.ops.size()).arg(session->ops.size()).arg(replays).arg(out));
@@ -333,10 +342,12 @@ int Soak(const Args& args)
     const qint64 limit = qint64(args.minutes * 60000.0);
     long long sessions = 0;
     long long steps = 0;
+    qint64 runTime = 0;
     struct Finding {
         QString signature;
         QString detail;
-        QString file;
+        QString session;  // the first session that met it
+        QString file;     // its shrunk steps
         int count = 0;
         int stepsBefore = 0;
         int stepsAfter = 0;
@@ -349,17 +360,21 @@ int Soak(const Args& args)
         summaryFile.open(QIODevice::WriteOnly | QIODevice::Truncate);
         QTextStream s(&summaryFile);
         s << "seed " << args.seed << ", " << args.steps << " steps a session, " << args.jobs << " at a time\n";
-        s << "wall time " << Minutes(clock.elapsed()) << " minutes\n";
+        s << "sessions ran for " << Minutes(runTime ? runTime : clock.elapsed()) << " minutes; wall time with the shrinking "
+          << Minutes(clock.elapsed()) << " minutes\n";
         s << "sessions " << sessions << ", steps " << steps << ", findings " << order.size() << "\n";
         for (const QString& key : order) {
             const Finding& f = findings[key];
-            s << "\n" << f.signature << "\n  seen " << f.count << " times; shrunk to " << f.stepsAfter << " steps of "
-              << f.stepsBefore << " (" << f.replays << " replays): " << f.file << "\n";
+            s << "\n" << f.signature << "\n  seen in " << f.count << " sessions; first " << f.session << "\n";
+            if (!f.file.isEmpty())
+                s << "  shrunk to " << f.stepsAfter << " steps of " << f.stepsBefore << " (" << f.replays
+                  << " replays): " << f.file << "\n";
             for (const QString& line : f.detail.left(1500).split(QLatin1Char('\n')))
                 s << "  | " << line << "\n";
         }
         summaryFile.close();
     };
+    // The sessions, each in a process of its own, until the time is up.
     int next = 0;
     struct Running {
         std::unique_ptr<QProcess> process;
@@ -373,10 +388,12 @@ int Soak(const Args& args)
         r.process = std::make_unique<QProcess>();
         r.process->setProcessChannelMode(QProcess::MergedChannels);
         r.process->setStandardOutputFile(scratch.path() + QStringLiteral("/out-%1.txt").arg(index));
-        r.process->start(QCoreApplication::applicationFilePath(),
-                         {QStringLiteral("run"), QStringLiteral("--seed"), QString::number(args.seed + uint64_t(index)),
-                          QStringLiteral("--sessions"), QStringLiteral("1"), QStringLiteral("--steps"),
-                          QString::number(args.steps), QStringLiteral("--log"), args.out + QStringLiteral("/sessions")});
+        QStringList arguments{QStringLiteral("run"), QStringLiteral("--seed"), QString::number(args.seed + uint64_t(index)),
+                              QStringLiteral("--sessions"), QStringLiteral("1"), QStringLiteral("--steps"),
+                              QString::number(args.steps), QStringLiteral("--log"), args.out + QStringLiteral("/sessions")};
+        for (const QString& known : args.ignore)
+            arguments << QStringLiteral("--ignore") << known;
+        r.process->start(QCoreApplication::applicationFilePath(), arguments);
         r.started.start();
         running.push_back(std::move(r));
     };
@@ -405,24 +422,19 @@ int Soak(const Args& args)
             ReadOutcome(r);
             ++sessions;
             const QString file = QStringLiteral("%1/sessions/session-%2-0.ops").arg(args.out).arg(args.seed + uint64_t(it->index));
-            std::optional<SoakSession> session = SessionOf(file);
+            const std::optional<SoakSession> session = SessionOf(file);
             steps += r.steps > 0 ? r.steps : session ? long(session->ops.size()) : 0;
             if (!r.signature.isEmpty()) {
                 Say(QStringLiteral("[%1 min] session %2: %3").arg(Minutes(clock.elapsed())).arg(it->index).arg(r.signature));
                 Finding& f = findings[r.signature];
-                if (f.count++ == 0 && session) {
+                if (f.count++ == 0) {
                     order << r.signature;
                     f.signature = r.signature;
                     f.detail = r.detail;
-                    f.stepsBefore = int(session->ops.size());
-                    const SoakSession shrunk = Shrink(*session, r.signature, scratch.path(), f.replays, 200);
-                    f.stepsAfter = int(shrunk.ops.size());
-                    f.file = QStringLiteral("%1/finding-%2.ops").arg(args.out).arg(order.size());
-                    WriteSession(f.file, shrunk, {r.signature, r.detail.left(1500)});
-                } else if (!session && f.count == 1) {
-                    order << r.signature;
-                    f.signature = r.signature;
-                    f.detail = r.detail;
+                    f.session = file;
+                    f.stepsBefore = session ? int(session->ops.size()) : 0;
+                } else {
+                    QFile::remove(file);  // one session of each finding is kept
                 }
             } else {
                 QFile::remove(file);  // a session that found nothing is not kept
@@ -431,12 +443,33 @@ int Soak(const Args& args)
             it = running.erase(it);
         }
     }
-    writeSummary();
-    Say(QStringLiteral("%1 sessions, %2 steps, %3 findings in %4 minutes: %5")
+    runTime = clock.elapsed();
+    Say(QStringLiteral("%1 sessions, %2 steps, %3 findings in %4 minutes; shrinking")
             .arg(sessions)
             .arg(steps)
             .arg(order.size())
-            .arg(Minutes(clock.elapsed()), summaryFile.fileName()));
+            .arg(Minutes(runTime)));
+    // Then each finding's first session shrunk to the steps that still meet it.
+    int n = 0;
+    for (const QString& key : order) {
+        Finding& f = findings[key];
+        ++n;
+        const std::optional<SoakSession> session = SessionOf(f.session);
+        if (!session)
+            continue;
+        const SoakSession shrunk = Shrink(*session, f.signature, args.ignore, scratch.path(), f.replays, args.maxReplays);
+        f.stepsAfter = int(shrunk.ops.size());
+        f.file = QStringLiteral("%1/finding-%2.ops").arg(args.out).arg(n);
+        WriteSession(f.file, shrunk, {f.signature, f.detail.left(1500)});
+        Say(QStringLiteral("[%1 min] finding %2 shrunk to %3 steps of %4").arg(Minutes(clock.elapsed())).arg(n).arg(f.stepsAfter).arg(f.stepsBefore));
+        writeSummary();
+    }
+    writeSummary();
+    Say(QStringLiteral("%1 sessions, %2 steps, %3 findings: %4")
+            .arg(sessions)
+            .arg(steps)
+            .arg(order.size())
+            .arg(summaryFile.fileName()));
     return 0;
 }
 
@@ -456,6 +489,8 @@ bool ParseArgs(const QStringList& list, Args& args)
             args.steps = value().toInt();
         else if (a == QStringLiteral("--minutes"))
             args.minutes = value().toDouble();
+        else if (a == QStringLiteral("--max-replays"))
+            args.maxReplays = value().toInt();
         else if (a == QStringLiteral("--jobs"))
             args.jobs = std::max(1, value().toInt());
         else if (a == QStringLiteral("--doc"))

@@ -281,8 +281,12 @@ std::optional<SoakFinding> SoakRunner::Impl::Check(const SoakOp& op, int index, 
         if (!found && front == QStringLiteral("compactview"))
             found = CheckCompact();
     }
-    if (found)
+    if (found) {
         found->step = index;
+        found->last = op.kind == QStringLiteral("menu") || op.kind == QStringLiteral("key")
+                          ? op.kind + QLatin1Char(' ') + op.text
+                          : op.kind;
+    }
     return found;
 }
 
@@ -485,16 +489,11 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckCompact()
             return Found(QStringLiteral("compact"),
                          QStringLiteral("the sample tree differs from a fresh build from the schema, ") + *d);
     }
+    // The list shows the selected sample node (ShowCompactListView).
     ListControl& list = *s.lvRes;
-    const TreeNode node = s.tvRes.Find(list.Tag);
-    if (!node) {
-        if (list.Count() > 0)
-            return Found(QStringLiteral("compact"),
-                         QStringLiteral("the compact list shows %1 rows of sample node %2, which the sample tree no longer has")
-                             .arg(list.Count())
-                             .arg(list.Tag));
+    const TreeNode node = s.tvRes.SelectedItem();
+    if (!node)
         return std::nullopt;
-    }
     if (!freshList)
         freshList = std::make_unique<ListControl>();
     responder.quiet = true;

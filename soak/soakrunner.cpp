@@ -370,7 +370,7 @@ QString SoakFinding::Signature() const
     static const QRegularExpression numbers(QStringLiteral("[0-9]+"));
     gist.replace(quoted, QStringLiteral("\"\""));
     gist.replace(numbers, QStringLiteral("#"));
-    return check + QStringLiteral(": ") + gist.left(160);
+    return check + QStringLiteral(": ") + gist.left(160) + QStringLiteral(" [after ") + last + QLatin1Char(']');
 }
 
 std::optional<SoakFinding> SoakRunner::Run(SoakSession& session, int generate, uint64_t seed, QIODevice* log)

@@ -29,8 +29,9 @@ struct SoakFinding {
     QString check;   // "internal-box", "parse", "save", "undo-steps", "undo", "redo", "tree", "list", "grid", "compact"
     QString detail;  // what was seen, first line the gist
     int step = -1;   // the step after which it was seen, from 0
+    QString last;    // that step's kind (with its menu item or key)
     // What a shrink keeps failing: the check and the gist with its numbers
-    // and quoted texts left out.
+    // and quoted texts left out, and the kind of the step that met it.
     QString Signature() const;
 };
 
