@@ -196,13 +196,17 @@ void ReadOutcome(ChildResult& r)
     static const QRegularExpression finding(QStringLiteral("^FINDING (.*)$"), QRegularExpression::MultilineOption);
     static const QRegularExpression asan(QStringLiteral("ERROR: AddressSanitizer: ([\\w-]+)"));
     static const QRegularExpression ubsan(QStringLiteral("([^\\s:]+:\\d+:\\d+): runtime error: ([^\\n]*)"));
-    static const QRegularExpression frame(QStringLiteral("#\\d+ 0x[0-9a-f]+ in (\\S+) \\S*/(src|soak)/"));
+    static const QRegularExpression frame(QStringLiteral("#\\d+ 0x[0-9a-f]+ in (.+?) /\\S*/(src|soak)/"));
     static const QRegularExpression steps(QStringLiteral("^steps (\\d+)$"), QRegularExpression::MultilineOption);
     if (const auto m = steps.match(r.output); m.hasMatch())
         r.steps = m.captured(1).toLongLong();
     if (const auto m = asan.match(r.output); m.hasMatch()) {
         const auto f = frame.match(r.output, m.capturedEnd());
-        r.signature = QStringLiteral("sanitizer: %1 in %2").arg(m.captured(1), f.hasMatch() ? f.captured(1) : QStringLiteral("?"));
+        // The function's name without its namespace's or its parameters' parentheses.
+        QString function = f.hasMatch() ? f.captured(1) : QStringLiteral("?");
+        function.remove(QStringLiteral("(anonymous namespace)::"));
+        function = function.section(QLatin1Char('('), 0, 0);
+        r.signature = QStringLiteral("sanitizer: %1 in %2").arg(m.captured(1), function);
         r.detail = r.output.mid(m.capturedStart(), 3000);
         return;
     }
