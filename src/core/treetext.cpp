@@ -1132,8 +1132,11 @@ void TreeTextCache::TouchRetagged()
 {
     std::vector<TreeNode> retagged;
     retagged.swap(m_retagged);
+    // A node changed while it was being removed (a new element named
+    // "Unnamed" as its editor closes with it) is gone: its removal is noted.
     for (const TreeNode& node : retagged)
-        Touch(node.Parent(), node, node);
+        if (node.Store()->NodeById(node.Id()))
+            Touch(node.Parent(), node, node);
 }
 
 void TreeTextCache::AboutToInsert(TreeNode parent, int row)

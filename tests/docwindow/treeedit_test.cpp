@@ -836,3 +836,26 @@ TEST(TreeEdit, TheListFollowsACutAsItFollowsADelete)
         CloseQuietly(*w);
     }
 }
+
+// Edit > Cut while a new child is still being named (its editor open) takes
+// the new node; the text written after it says nothing of a node that went
+// while it was being named (debug mode shows every internal error).
+TEST(TreeEdit, CutWhileANewNodeIsBeingNamed)
+{
+    MainWindowHolder holder;
+    gbDebug = true;
+    DocWindow* w = OpenTestWindow(false, QStringLiteral("t.xml"), QStringLiteral("<r><a x=\"1\"/></r>"));
+    w->SelectTab(QStringLiteral("listview"));
+    w->tvXMLView->expandAll();
+    const QModelIndex a = w->tvXMLModel->IndexOf(Node(*w, QStringLiteral("a")));
+    QTest::mouseClick(w->tvXMLView->viewport(), Qt::LeftButton, {}, w->tvXMLView->visualRect(a).center());
+    RunPending();
+    QTest::keyClick(w->tvXMLView, Qt::Key_F8);  // New Child Node
+    RunPending();
+    ASSERT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    holder.main().MenuItem(QStringLiteral("mnuEditCut"))->trigger();
+    RunPending();
+    EXPECT_EQ(S(Responder().MessageTexts().join(QLatin1Char('\n'))), "");
+    EXPECT_TEXT(w->rtxtXML->Text(), Crlf("<r>\n\t<a x=\"1\"></a>\n</r>"));
+    CloseQuietly(*w);
+}
