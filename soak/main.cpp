@@ -14,8 +14,9 @@
 //       first session of each finding by replaying it with steps dropped
 //       while it fails the same way (at most R replays), and writes
 //       FOLDER/summary.txt and FOLDER/finding-*.ops.
-//   quillnode_soak shrink FILE [--out FILE2]
-//       Shrinks one session file as the soak does.
+//   quillnode_soak shrink FILE [--out FILE2] [--max-replays R] [--replayer PROGRAM]
+//       Shrinks one session file as the soak does (the replays run by
+//       PROGRAM, another build of the soak, when given).
 
 #include "soakrunner.h"
 
@@ -30,6 +31,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <atomic>
+#include <mutex>
+#include <thread>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -240,11 +244,15 @@ void ReadOutcome(ChildResult& r)
     }
 }
 
+// The program that replays: this one, or the one --replayer names (a build
+// of another time or with other instruments).
+QString g_replayer;
+
 ChildResult RunChild(const QStringList& arguments, int seconds)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QCoreApplication::applicationFilePath(), arguments);
+    p.start(g_replayer.isEmpty() ? QCoreApplication::applicationFilePath() : g_replayer, arguments);
     ChildResult r;
     if (!p.waitForStarted()) {
         r.exitCode = -1;
@@ -326,7 +334,7 @@ int ShrinkFile(const Args& args)
         return 1;
     }
     int replays = 1;
-    const SoakSession shrunk = Shrink(*session, first.signature, args.ignore, scratch.path(), replays, 400);
+    const SoakSession shrunk = Shrink(*session, first.signature, args.ignore, scratch.path(), replays, args.maxReplays);
     const QString out = args.out.isEmpty() ? args.file + QStringLiteral(".shrunk") : args.out;
     WriteSession(out, shrunk, {first.signature, QStringLiteral("%1 steps of %2, %3 replays").arg(shrunk.ops.size()).arg(session->ops.size()).arg(replays)});
     Say(QStringLiteral("%1\n%2 steps of %3 (%4 replays): %5").arg(first.signature).arg(shrunk.ops.size()).arg(session->ops.size()).arg(replays).arg(out));
@@ -453,21 +461,42 @@ int Soak(const Args& args)
             .arg(steps)
             .arg(order.size())
             .arg(Minutes(runTime)));
-    // Then each finding's first session shrunk to the steps that still meet it.
-    int n = 0;
-    for (const QString& key : order) {
-        Finding& f = findings[key];
-        ++n;
-        const std::optional<SoakSession> session = SessionOf(f.session);
-        if (!session)
-            continue;
-        const SoakSession shrunk = Shrink(*session, f.signature, args.ignore, scratch.path(), f.replays, args.maxReplays);
-        f.stepsAfter = int(shrunk.ops.size());
-        f.file = QStringLiteral("%1/finding-%2.ops").arg(args.out).arg(n);
-        WriteSession(f.file, shrunk, {f.signature, f.detail.left(1500)});
-        Say(QStringLiteral("[%1 min] finding %2 shrunk to %3 steps of %4").arg(Minutes(clock.elapsed())).arg(n).arg(f.stepsAfter).arg(f.stepsBefore));
-        writeSummary();
-    }
+    // Then each finding's first session shrunk to the steps that still meet
+    // it, as many at a time as sessions ran.
+    std::atomic<int> taken{0};
+    std::mutex lock;
+    const auto shrinkSome = [&] {
+        for (int n = taken++; n < int(order.size()); n = taken++) {
+            Finding* f = nullptr;
+            {
+                std::lock_guard<std::mutex> hold(lock);
+                f = &findings[order[n]];
+            }
+            const std::optional<SoakSession> session = SessionOf(f->session);
+            if (!session)
+                continue;
+            QTemporaryDir own;
+            int replays = 0;
+            const SoakSession shrunk = Shrink(*session, f->signature, args.ignore, own.path(), replays, args.maxReplays);
+            const QString file = QStringLiteral("%1/finding-%2.ops").arg(args.out).arg(n + 1);
+            WriteSession(file, shrunk, {f->signature, f->detail.left(1500)});
+            std::lock_guard<std::mutex> hold(lock);
+            f->replays = replays;
+            f->stepsAfter = int(shrunk.ops.size());
+            f->file = file;
+            Say(QStringLiteral("[%1 min] finding %2 shrunk to %3 steps of %4")
+                    .arg(Minutes(clock.elapsed()))
+                    .arg(n + 1)
+                    .arg(f->stepsAfter)
+                    .arg(f->stepsBefore));
+            writeSummary();
+        }
+    };
+    std::vector<std::thread> shrinkers;
+    for (int j = 0; j < args.jobs; ++j)
+        shrinkers.emplace_back(shrinkSome);
+    for (std::thread& t : shrinkers)
+        t.join();
     writeSummary();
     Say(QStringLiteral("%1 sessions, %2 steps, %3 findings: %4")
             .arg(sessions)
@@ -493,6 +522,8 @@ bool ParseArgs(const QStringList& list, Args& args)
             args.steps = value().toInt();
         else if (a == QStringLiteral("--minutes"))
             args.minutes = value().toDouble();
+        else if (a == QStringLiteral("--replayer"))
+            g_replayer = QFileInfo(value()).absoluteFilePath();
         else if (a == QStringLiteral("--max-replays"))
             args.maxReplays = value().toInt();
         else if (a == QStringLiteral("--jobs"))
