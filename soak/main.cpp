@@ -1,9 +1,10 @@
 // The random-editing soak (see soakrunner.h).
 //
-//   quillnode_soak run [--seed N] [--sessions K] [--steps M] [--doc PATH]
-//                      [--leave-out KIND,...] [--log FOLDER] [-v]
-//       K sessions in this process, session k seeded N + k, each opening a
-//       document chosen by its seed (or PATH) and running M random steps.
+//   quillnode_soak run [--seed N] [--sessions K] [--steps M] [--doc PATH]...
+//                      [--leave-out KIND,...] [--ignore TEXT]... [--log FOLDER] [-v]
+//       K sessions in this process, each seeded from N and its number, each
+//       opening a document chosen by its seed (or the k-th PATH given, in
+//       turn) and running M random steps.
 //       Ends at the first finding (exit 1), printing it and its session.
 //   quillnode_soak replay FILE [-v]
 //       Runs a session file's steps exactly (exit 1 at a finding).
@@ -49,7 +50,7 @@ struct Args {
     double minutes = 0;
     int jobs = 1;
     int maxReplays = 150;
-    QString doc;
+    QStringList docs;
     QString out;
     QString log;
     QStringList leaveOut;
@@ -114,6 +115,14 @@ int RunSessions(const Args& args)
         Say(QStringLiteral("no documents found to open"));
         return 2;
     }
+    for (const QString& doc : args.docs) {
+        if (!QFileInfo(doc).isFile()) {
+            Say(QStringLiteral("the document %1 is not on this machine (scripts/setup.sh installs the packages that hold "
+                               "the soak's documents)")
+                    .arg(doc));
+            return 2;
+        }
+    }
     SoakOptions options;
     options.leaveOut = args.leaveOut;
     options.ignore = args.ignore;
@@ -130,7 +139,7 @@ int RunSessions(const Args& args)
         const uint64_t seed = SessionSeed(args.seed, k);
         std::mt19937_64 random(seed);
         SoakSession session;
-        session.doc = args.doc.isEmpty() ? ChooseDocument(random, documents) : args.doc;
+        session.doc = args.docs.isEmpty() ? ChooseDocument(random, documents) : args.docs.at(k % args.docs.size());
         const QString file = QStringLiteral("%1/session-%2-%3.ops").arg(folder).arg(args.seed).arg(k);
         QFile log(file);
         log.open(QIODevice::WriteOnly | QIODevice::Truncate);
@@ -529,7 +538,7 @@ bool ParseArgs(const QStringList& list, Args& args)
         else if (a == QStringLiteral("--jobs"))
             args.jobs = std::max(1, value().toInt());
         else if (a == QStringLiteral("--doc"))
-            args.doc = QFileInfo(value()).absoluteFilePath();
+            args.docs << QFileInfo(value()).absoluteFilePath();
         else if (a == QStringLiteral("--out"))
             args.out = value();
         else if (a == QStringLiteral("--log"))

@@ -770,6 +770,11 @@ QString SoakRunner::Impl::Execute(const SoakOp& op)
         const QString text = w->rtxtXML->Text();
         undo->trigger();
         SoakPump();
+        // A schema window saves what its Undo parsed: that file is checked
+        // now, the Redo's later.
+        if (const std::optional<SoakFinding> saved = CheckSave())
+            return QStringLiteral("FAIL save: after the Undo, ") + saved->detail;
+        ReadDocumentFile(path, &fileBefore);
         const QString undone = w->rtxtXML->Text();
         const int afterUndo = w->iUndoPointer;
         const auto step = steps.find(pointer);
