@@ -9,7 +9,7 @@
 //   quillnode_soak replay FILE [-v]
 //       Runs a session file's steps exactly (exit 1 at a finding).
 //   quillnode_soak soak --minutes T [--seed N] [--steps M] [--jobs J]
-//                       [--ignore TEXT]... [--max-replays R] --out FOLDER
+//                       [--leave-out KIND,...] [--ignore TEXT]... [--max-replays R] --out FOLDER
 //       Runs sessions, each in a process of its own (a sanitizer's report
 //       ends only that one), J at a time for T minutes; then shrinks the
 //       first session of each finding by replaying it with steps dropped
@@ -414,6 +414,8 @@ int Soak(const Args& args)
                               QString::number(args.steps), QStringLiteral("--log"), args.out + QStringLiteral("/sessions")};
         for (const QString& known : args.ignore)
             arguments << QStringLiteral("--ignore") << known;
+        if (!args.leaveOut.isEmpty())
+            arguments << QStringLiteral("--leave-out") << args.leaveOut.join(QLatin1Char(','));
         r.process->start(QCoreApplication::applicationFilePath(), arguments);
         r.started.start();
         running.push_back(std::move(r));
