@@ -1,5 +1,7 @@
 #include "soakimpl.h"
 
+#include "support/freshstate.h"
+
 #include "core/docform.h"
 #include "core/globals.h"
 #include "core/nodekeys.h"
@@ -437,14 +439,7 @@ QString SoakRunner::Impl::Open(const QString& document)
     SetSettingsFolder(folder->path() + QStringLiteral("/settings"));
     SetResponder(&responder);
     // The program as it starts, whatever sessions ran before in this process.
-    ResetCoreGlobals();
-    ResetMainWindowGlobals();
-    ResetTextViewGlobals();
-    ResetClipboardGlobals();
-    lNodeKeySerial = 0;
-    goParseError.reset();
-    SetActiveForm(nullptr);
-    StatusBar1().Clear();
+    ResetProgramState();
     QGuiApplication::clipboard()->clear();
     steps.clear();
     spanSteps = 0;
@@ -486,16 +481,10 @@ void SoakRunner::Impl::Close()
 {
     if (main) {
         responder.quiet = true;
-        for (QMdiSubWindow* sub : main->MdiArea()->subWindowList()) {
-            if (auto* dw = qobject_cast<DocWindow*>(sub->widget())) {
-                // Closed without the save question.
-                goParseError.reset();
-                dw->mbTreeChanged = false;
-                dw->msOpenText = dw->rtxtXML->Text();
-                if (auto* s = dynamic_cast<frmSXMLEdit*>(dw))
-                    s->mbIsDirectLoad = true;
-            }
-        }
+        // Closed without the save question.
+        for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
+            if (auto* dw = qobject_cast<DocWindow*>(sub->widget()))
+                CountAsSaved(*dw);
         main->MdiArea()->closeAllSubWindows();
         SoakPump();
         main.reset();

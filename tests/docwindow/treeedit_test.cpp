@@ -819,11 +819,8 @@ TEST(TreeEdit, TheListFollowsACutAsItFollowsADelete)
     for (const char* item : {"mnuEditCut", "mnuDelete"}) {
         SCOPED_TRACE(item);
         DocWindow* w = OpenTestWindow(false, QStringLiteral("t.xml"), QStringLiteral("<r><a x=\"1\"/><b y=\"2\"/></r>"));
-        w->SelectTab(QStringLiteral("listview"));
-        w->tvXMLView->expandAll();
-        const QModelIndex a = w->tvXMLModel->IndexOf(Node(*w, QStringLiteral("a")));
-        QTest::mouseClick(w->tvXMLView->viewport(), Qt::LeftButton, {}, w->tvXMLView->visualRect(a).center());
-        RunPending();
+        ChooseTab(*w, QStringLiteral("listview"));
+        ClickItem(w->tvXMLView, w->tvXMLModel->IndexOf(Node(*w, QStringLiteral("a"))));
         ASSERT_EQ(w->listView->ListView1->Count(), 1);
         EXPECT_TEXT(w->listView->ListView1->Item(1).Text(), QStringLiteral("x"));
         holder.main().MenuItem(QString::fromLatin1(item))->trigger();
@@ -845,11 +842,8 @@ TEST(TreeEdit, CutWhileANewNodeIsBeingNamed)
     MainWindowHolder holder;
     gbDebug = true;
     DocWindow* w = OpenTestWindow(false, QStringLiteral("t.xml"), QStringLiteral("<r><a x=\"1\"/></r>"));
-    w->SelectTab(QStringLiteral("listview"));
-    w->tvXMLView->expandAll();
-    const QModelIndex a = w->tvXMLModel->IndexOf(Node(*w, QStringLiteral("a")));
-    QTest::mouseClick(w->tvXMLView->viewport(), Qt::LeftButton, {}, w->tvXMLView->visualRect(a).center());
-    RunPending();
+    ChooseTab(*w, QStringLiteral("listview"));
+    ClickItem(w->tvXMLView, w->tvXMLModel->IndexOf(Node(*w, QStringLiteral("a"))));
     QTest::keyClick(w->tvXMLView, Qt::Key_F8);  // New Child Node
     RunPending();
     ASSERT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));

@@ -37,14 +37,6 @@ const QString kRefused = QStringLiteral("The text has an error at ") + kError + 
                              "text anew from the tree and lose what was typed. Correct the text, or undo the edit, "
                              "and try again. Nothing was changed.");
 
-DocWindow* OpenFileWindow(const QString& path)
-{
-    DocWindow* w = nullptr;
-    OpenFile(path, w);
-    RunPending();
-    return w;
-}
-
 // Types the text at the end of the first pane, then clicks the tree: the
 // pane's focus loss parses the text, which fails ("This is not valid XML").
 void TypeBrokenTextAndLeave(DocWindow* w)
@@ -279,20 +271,16 @@ TEST(UnparsedText, ATextLeftWithoutItsDocumentElementOrItsEntitiesIsSavedOnlyAft
         WriteFile(path, c.doc);
         DocWindow* w = OpenFileWindow(path);
         ASSERT_NE(w, nullptr);
-        w->SelectTab(QStringLiteral("textview"));
-        RunPending();
+        ChooseTab(*w, QStringLiteral("textview"));
         // A click on the node (the focus goes to the tree), then Delete.
-        const auto deleteNode = [&](const QString& caption, int nth) {
-            const QModelIndex index = w->tvXMLModel->IndexOf(Node(*w, caption, nth));
-            w->tvXMLView->scrollTo(index);
-            QTest::mouseClick(w->tvXMLView->viewport(), Qt::LeftButton, {}, w->tvXMLView->visualRect(index).center());
-            RunPending();
+        const auto deleteNode = [&](const QString& caption) {
+            ClickItem(w->tvXMLView, w->tvXMLModel->IndexOf(Node(*w, caption)));
             QTest::keyClick(w->tvXMLView, Qt::Key_Delete);
             RunPending();
         };
-        deleteNode(QStringLiteral("#comment"), 1);
+        deleteNode(QStringLiteral("#comment"));
         // The document type is captioned as its element is named: the first "a".
-        deleteNode(QString::fromUtf8(c.removed), 1);
+        deleteNode(QString::fromUtf8(c.removed));
         EXPECT_EQ(S(w->rtxtXML->Text()), S(QString::fromUtf8(c.left)));
         Responder().prompts.clear();
         Responder().Button(vbNo);

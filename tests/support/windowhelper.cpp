@@ -3,15 +3,20 @@
 #include "core/globals.h"
 #include "core/treebuild.h"
 #include "core/xmlparse.h"
+#include "docwindow/openfile.h"
 #include "platform/textpane.h"
+#include "support/freshstate.h"
 #include "support/testsupport.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <functional>
 #include <QMouseEvent>
+#include <QTabBar>
+#include <QTest>
 
 MainWindowHolder::MainWindowHolder() : m_main(std::make_unique<frmMDIMain>())
 {
@@ -24,26 +29,16 @@ MainWindowHolder::MainWindowHolder() : m_main(std::make_unique<frmMDIMain>())
 MainWindowHolder::~MainWindowHolder()
 {
     // The windows a test leaves close without their save question.
-    goParseError.reset();
-    for (QMdiSubWindow* sub : m_main->MdiArea()->subWindowList()) {
-        if (auto* w = qobject_cast<DocWindow*>(sub->widget())) {
-            w->mbTreeChanged = false;
-            w->msOpenText = w->rtxtXML->Text();
-            if (auto* s = dynamic_cast<frmSXMLEdit*>(w))
-                s->mbIsDirectLoad = true;
-        }
-    }
+    for (QMdiSubWindow* sub : m_main->MdiArea()->subWindowList())
+        if (auto* w = qobject_cast<DocWindow*>(sub->widget()))
+            CountAsSaved(*w);
     m_main->MdiArea()->closeAllSubWindows();
     RunPending();
 }
 
 void CloseQuietly(DocWindow& w)
 {
-    goParseError.reset();
-    w.mbTreeChanged = false;
-    w.msOpenText = w.rtxtXML->Text();
-    if (auto* s = dynamic_cast<frmSXMLEdit*>(&w))
-        s->mbIsDirectLoad = true;
+    CountAsSaved(w);
     w.SubWindow()->close();
     RunPending();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -168,4 +163,27 @@ void SendKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers)
     QApplication::sendEvent(widget, &press);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers);
     QApplication::sendEvent(widget, &release);
+}
+
+DocWindow* OpenFileWindow(const QString& path)
+{
+    DocWindow* w = nullptr;
+    OpenFile(path, w);
+    RunPending();
+    return w;
+}
+
+void ClickItem(QAbstractItemView* view, const QModelIndex& index)
+{
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    RunPending();
+}
+
+void ChooseTab(DocWindow& w, const QString& key)
+{
+    for (int i = 0; i < w.tbsXML->count(); ++i)
+        if (w.tbsXML->tabData(i).toString() == key)
+            QTest::mouseClick(w.tbsXML, Qt::LeftButton, {}, w.tbsXML->tabRect(i).center());
+    RunPending();
 }

@@ -52,3 +52,13 @@ QString DumpTree(const TreeStore& tree);
 // key pressed and released on it, as the user makes them.
 void SendClick(QWidget* widget, const QPoint& at, Qt::MouseButton button = Qt::LeftButton);
 void SendKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// The document at the path opened as File > Open opens it; nullptr when no
+// window shows it.
+DocWindow* OpenFileWindow(const QString& path);
+// A click on an item of a view (brought into sight first) and on a view's
+// tab, delivered as the platform delivers them: the focus moves with them.
+class QAbstractItemView;
+class QModelIndex;
+void ClickItem(QAbstractItemView* view, const QModelIndex& index);
+void ChooseTab(DocWindow& w, const QString& key);

@@ -345,31 +345,19 @@ TEST(TableSelectAll, AfterTheGridsChangedAndOnAnEmptyTable)
     MainWindowHolder holder;
     gbDebug = true;
     frmMDIMain& main = holder.main();
-    const auto click = [](QAbstractItemView* view, const QModelIndex& index) {
-        view->scrollTo(index);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
-        RunPending();
-    };
-    const auto chooseTab = [](DocWindow* w, const QString& key) {
-        for (int i = 0; i < w->tbsXML->count(); ++i)
-            if (w->tbsXML->tabData(i).toString() == key)
-                QTest::mouseClick(w->tbsXML, Qt::LeftButton, {}, w->tbsXML->tabRect(i).center());
-        RunPending();
-        ASSERT_EQ(w->SelectedTabKey(), key);
-    };
     {
         // "a" and "b" make two grids; a click in the second, then the tree's
         // "r" shows its level: one grid.
         DocWindow* w = OpenTableWindow(false, QStringLiteral("<r><a x=\"1\"/><b y=\"2\"/></r>"));
-        click(w->tvXMLView, w->tvXMLModel->IndexOf(Node(*w, QStringLiteral("a"))));
+        ClickItem(w->tvXMLView, w->tvXMLModel->IndexOf(Node(*w, QStringLiteral("a"))));
         ASSERT_EQ(w->tableView->GridCount(), 2);
         FlexGridView* second = w->tableView->GridView(1);
-        click(second, second->Grid().index(1, 2));
-        click(w->tvXMLView, w->tvXMLModel->IndexOf(Node(*w, QStringLiteral("r"))));
+        ClickItem(second, second->Grid().index(1, 2));
+        ClickItem(w->tvXMLView, w->tvXMLModel->IndexOf(Node(*w, QStringLiteral("r"))));
         ASSERT_EQ(w->tableView->GridCount(), 1);
         // The table has the command again as its tab is chosen.
-        chooseTab(w, QStringLiteral("listview"));
-        chooseTab(w, QStringLiteral("tableview"));
+        ChooseTab(*w, QStringLiteral("listview"));
+        ChooseTab(*w, QStringLiteral("tableview"));
         Responder().prompts.clear();
         main.MenuItem(QStringLiteral("mnuSelectAll"))->trigger();
         RunPending();
@@ -380,11 +368,10 @@ TEST(TableSelectAll, AfterTheGridsChangedAndOnAnEmptyTable)
     {
         const QString path = TestDir() + QStringLiteral("/broken.xml");
         WriteFile(path, "<r><a></r>");
-        DocWindow* w = nullptr;
-        OpenFile(path, w);
-        RunPending();
+        DocWindow* w = OpenFileWindow(path);
         ASSERT_NE(w, nullptr);
-        chooseTab(w, QStringLiteral("tableview"));
+        ChooseTab(*w, QStringLiteral("tableview"));
+        ASSERT_EQ(w->SelectedTabKey(), QStringLiteral("tableview"));
         Responder().prompts.clear();
         main.MenuItem(QStringLiteral("mnuSelectAll"))->trigger();
         RunPending();

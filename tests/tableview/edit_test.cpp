@@ -566,10 +566,7 @@ TEST(TableEditors, AnEditorsKeysAfterTheGridsWereBuiltAgain)
     MainWindowHolder holder;
     gbDebug = true;
     DocWindow* w = OpenTableWindow(false, QStringLiteral("<r><a/><b/></r>"));
-    QTreeView* tree = w->tvXMLView;
-    const QModelIndex a = w->tvXMLModel->IndexOf(Node(*w, QStringLiteral("a")));
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(a).center());
-    RunPending();
+    ClickItem(w->tvXMLView, w->tvXMLModel->IndexOf(Node(*w, QStringLiteral("a"))));
     ASSERT_EQ(w->tableView->GridCount(), 2);
     // A double click on b's Node Text cell opens its editor.
     FlexGridView* b = w->tableView->GridView(1);
