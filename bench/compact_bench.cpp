@@ -1,6 +1,6 @@
 // The schema window's compact view on the generated schema of 2,000 global
 // elements, beside libxml2's bare parse of the same file. Run them together:
-//   bench_quillnode --benchmark_filter='BM_ShowCompactView|BM_CompactRename|BM_SchemaBareParse$'
+//   bench_quillnode --benchmark_filter='BM_ShowCompactView|BM_CompactRename|BM_SchemaBareParse/real_time'
 
 #include "benchenv.h"
 #include "schemadocs.h"
@@ -51,7 +51,9 @@ void BM_ShowCompactView(benchmark::State& state)
 
 // The sample root's first child renamed in the list, back and forth: the
 // declaration and its references, the text written anew, the compact view
-// rebuilt and the sample root shown again.
+// rebuilt and the sample root shown again. With the argument 1 the events
+// waiting run after each rename, and with them the compile of the schema
+// that follows a command.
 void BM_CompactRename(benchmark::State& state)
 {
     DocWindow* w = OpenCompact(state);
@@ -71,6 +73,8 @@ void BM_CompactRename(benchmark::State& state)
         int16_t cancel = 0;
         QString name = names[turn];
         view.lvRes_AfterLabelEdit(cancel, name);
+        if (state.range(0) == 1)
+            QApplication::processEvents();
         turn = 1 - turn;
     }
     // The list and the text both hold the name given last.
@@ -83,4 +87,4 @@ void BM_CompactRename(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_ShowCompactView)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CompactRename)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CompactRename)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();

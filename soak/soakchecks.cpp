@@ -480,9 +480,10 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckCompact()
     if (const TreeNode root = s.MarkedRootElement()) {
         TreeStore fresh;
         int32_t loops = 0;
+        QSet<QString> inNamespace;
         const int32_t serial = lNodeKeySerial;
         responder.quiet = true;
-        s.BuildSampleTree(root, fresh, loops);
+        s.BuildSampleTree(root, fresh, loops, inNamespace);
         responder.quiet = false;
         lNodeKeySerial = serial;
         if (const std::optional<QString> d = LinesDifference(TreeLines(s.tvRes, true), TreeLines(fresh, true)))

@@ -92,14 +92,45 @@ QString AttributeValueText(const QList<XmlValuePart>& parts)
             out += QLatin1Char('&') + part.text + QLatin1Char(';');
             continue;
         }
-        QString text = convertStringToXML(part.text);
-        if (text.contains(QLatin1Char('\t')) || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))) {
-            text.replace(QLatin1Char('\t'), QStringLiteral("&#9;"));
-            text.replace(QLatin1Char('\n'), QStringLiteral("&#10;"));
-            text.replace(QLatin1Char('\r'), QStringLiteral("&#13;"));
-        }
-        out += text;
+        out += AttributeValueWithReferences(convertStringToXML(part.text));
     }
+    return out;
+}
+
+QString AttributeValueWithReferences(const QString& value)
+{
+    const auto isBreak = [](QChar c) {
+        return c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+    };
+    if (std::none_of(value.begin(), value.end(), isBreak))
+        return value;
+    QString out;
+    out.reserve(value.size() + 8);
+    for (const QChar c : value) {
+        if (c == QLatin1Char('\t'))
+            out += QLatin1String("&#9;");
+        else if (c == QLatin1Char('\n'))
+            out += QLatin1String("&#10;");
+        else if (c == QLatin1Char('\r'))
+            out += QLatin1String("&#13;");
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString AttributeStringWithReferences(const QString& attributes)
+{
+    QString out;
+    qsizetype from = 0;
+    for (const AttributePairPlace& p : ReadAttributePairPlaces(attributes)) {
+        out += QStringView(attributes).mid(from, p.open + 1 - from);
+        out += AttributeValueWithReferences(p.Value(attributes).toString());
+        from = p.close;
+    }
+    if (from == 0)
+        return attributes;
+    out += QStringView(attributes).mid(from);
     return out;
 }
 

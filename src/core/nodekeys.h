@@ -46,6 +46,14 @@ int16_t GetKeyType(TreeNode node);
 // references (a parser reads them as blanks where they stand raw in a
 // value), and references to entities kept as they were written.
 QString AttributeValueText(const QList<XmlValuePart>& parts);
+// A value typed or pasted into an attribute, as an attribute string stores
+// it: each tab, line feed and carriage return as its character reference
+// ("&#9;", "&#10;", "&#13;"), which a parser hands back unchanged where it
+// reads the raw characters as blanks; the rest as it stands (already escaped).
+QString AttributeValueWithReferences(const QString& value);
+// The same inside each quoted value of an attribute list; the blanks and line
+// breaks between the pairs stay as they are.
+QString AttributeStringWithReferences(const QString& attributes);
 // An element's attributes in the loader form; "" for nothing or no attributes.
 QString GenerateAttributeString(const XmlNode& node);
 // The same of attributes as a streamed parse hands them over.

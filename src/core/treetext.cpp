@@ -338,7 +338,10 @@ Writer::Open Writer::Start(TreeNode node, int level, bool flat, bool space)
                 break;
             }
             o.inside = Head(node, o.name, node.Tag(), level, flat, space);
-            o.childLevel = level + 1;
+            // The levels are GetNodeLevel's: the children of a tree's top
+            // node stand at its level, also when that node is an element
+            // (the top of a sample tree).
+            o.childLevel = node.Parent() ? level + 1 : level;
             o.child = first;
             break;
         }

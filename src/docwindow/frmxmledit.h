@@ -55,7 +55,8 @@ public:
     // The text export (exchange/textexport.cpp): the start node's grid, then
     // its children's grids level by level, as delimited text with CR LF line
     // ends. The start is the selected node (the root stands for its first
-    // child) or the root's first child; the table tab shows the start's
+    // child) or the document element (the root's first child when no
+    // element follows it); the table tab shows the start's
     // level, the levels below are built as grid models alone, and at the end
     // the start is selected and DoTree runs once. Depth type 0 takes every
     // level, 1 `i_iDepth` levels counting the start's own.

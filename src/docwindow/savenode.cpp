@@ -47,7 +47,13 @@ void frmEditNodes::SaveCurrentNode()
         return;
     }
     const QString name = txtNodeName->text();
-    const QString attrs = BoxText(txtNodeAttrs);
+    // A tab or line break typed or pasted into a value goes as its character
+    // reference.
+    QString attrs = BoxText(txtNodeAttrs);
+    if (miDisplayType == NODE_ELEMENT)
+        attrs = AttributeStringWithReferences(attrs);
+    else if (miDisplayType == NODE_ATTRIBUTE)
+        attrs = AttributeValueWithReferences(attrs);
     const QString text = BoxText(txtNodeText);
     const bool list = w->miPopupContext == kList;
 

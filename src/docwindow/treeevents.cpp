@@ -18,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/inputcodes.h"
 #include "platform/interaction.h"
+#include "platform/keyrouting.h"
 #include "platform/statusbar.h"
 #include "platform/text.h"
 #include "platform/textpane.h"
@@ -55,6 +56,13 @@ constexpr int16_t vbKeyV = 86;
 constexpr int16_t vbKeyX = 88;
 constexpr int16_t kShiftCtrl = 2;
 
+// The tree's own shortcuts (tvXML_KeyUp), which the menus' do not run.
+bool TreeKeys(int16_t KeyCode, int16_t Shift)
+{
+    return (Shift & kShiftCtrl) != 0 &&
+           (KeyCode == vbKeyC || KeyCode == vbKeyX || KeyCode == vbKeyV || KeyCode == vbKeyDelete);
+}
+
 // The in-place editor of the tree's captions: the window's label-edit rules
 // decide whether an edit opens and what its caption becomes.
 class TreeLabelDelegate : public QStyledItemDelegate {
@@ -73,7 +81,9 @@ public:
         m_form.tvXML_BeforeLabelEdit(cancel);
         if (cancel != 0)
             return nullptr;
-        return QStyledItemDelegate::createEditor(parent, option, index);
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        KeyRouting::RouteEditor(editor);
+        return editor;
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
@@ -136,20 +146,12 @@ public:
         if (watched != view)
             return false;
         switch (event->type()) {
-        case QEvent::ShortcutOverride:
-            // The clipboard keys run once, on their release (the Edit menu's
-            // shortcuts would paste a second time).
-            if (IsClipboardKey(static_cast<QKeyEvent*>(event))) {
-                event->accept();
-                return true;
-            }
-            return false;
         case QEvent::KeyPress: {
             // The view moves its selection first; the menu state then
             // follows the node that is selected. The view makes nothing of
-            // its own of the clipboard keys.
+            // its own of the tree's shortcuts.
             auto* e = static_cast<QKeyEvent*>(event);
-            if (!IsClipboardKey(e))
+            if (!KeyRouting::Claims(view, e))
                 static_cast<QObject*>(view)->event(event);
             int16_t key = KeyCodeOf(e);
             m_form.tvXML_KeyDown(key, ShiftOf(e->modifiers()));
@@ -231,6 +233,7 @@ void DocWindow::ConnectTreeEvents()
     m_treeEvents = filter;
     tvXMLView->installEventFilter(filter);
     tvXMLView->viewport()->installEventFilter(filter);
+    KeyRouting::Route(tvXMLView, TreeKeys);
     // The store's selection follows the view's current node (clicks and keys).
     connect(tvXMLView->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {

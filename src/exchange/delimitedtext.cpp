@@ -1,5 +1,7 @@
 #include "exchange/delimitedtext.h"
 
+#include "platform/textcodec.h"
+
 #include <QStringDecoder>
 #include <algorithm>
 
@@ -196,50 +198,6 @@ TextPlace PlaceOf(const Unit* s, qsizetype n, qsizetype offset, IsContinuation c
     return place;
 }
 
-// The first byte at which the bytes stop being UTF-8 (-1: none). Overlong
-// forms, surrogates and code points beyond U+10FFFF are not UTF-8.
-qsizetype FirstNonUtf8Byte(const QByteArray& bytes)
-{
-    const auto* s = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const unsigned char b = s[i];
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        int more = 0;
-        unsigned char low = 0x80, high = 0xBF;  // the bounds of the second byte
-        if (b >= 0xC2 && b <= 0xDF) {
-            more = 1;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            more = 2;
-            if (b == 0xE0)
-                low = 0xA0;
-            else if (b == 0xED)
-                high = 0x9F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            more = 3;
-            if (b == 0xF0)
-                low = 0x90;
-            else if (b == 0xF4)
-                high = 0x8F;
-        } else {
-            return i;
-        }
-        for (int k = 1; k <= more; ++k) {
-            if (i + k >= n)
-                return i;
-            const unsigned char c = s[i + k];
-            if (k == 1 ? (c < low || c > high) : (c < 0x80 || c > 0xBF))
-                return i;
-        }
-        i += more + 1;
-    }
-    return -1;
-}
-
 // The first character that an XML document cannot hold (-1: none).
 qsizetype FirstNonXmlCharacter(QStringView text)
 {
@@ -273,24 +231,72 @@ TextPlace PlaceInText(QStringView text, qsizetype offset)
                    [](char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; });
 }
 
-bool DecodeDelimitedBytes(const QByteArray& bytes, QString& text, QString& problem)
+namespace {
+
+bool IsUtf8Name(const QString& encoding)
+{
+    const QString name = encoding.trimmed().toUpper().replace(QLatin1Char('_'), QLatin1Char('-'));
+    return name == QLatin1String("UTF-8") || name == QLatin1String("UTF8");
+}
+
+QString Unreadable(const QString& encoding, const TextPlace& at)
+{
+    return QStringLiteral("The file is not %1 text: the byte at line %2, column %3 cannot be read as %1. Nothing was "
+                          "imported; choose the encoding the file is written in.")
+        .arg(encoding)
+        .arg(at.line)
+        .arg(at.column);
+}
+
+}  // namespace
+
+QString DelimitedEncodingOf(const QByteArray& bytes, const QString& chosen)
+{
+    if (const auto marked = QStringConverter::encodingForData(bytes)) {
+        switch (*marked) {
+        case QStringConverter::Utf8: return QStringLiteral("UTF-8");
+        case QStringConverter::Utf16:
+        case QStringConverter::Utf16LE:
+        case QStringConverter::Utf16BE: return QStringLiteral("UTF-16");
+        case QStringConverter::Utf32:
+        case QStringConverter::Utf32LE:
+        case QStringConverter::Utf32BE: return QStringLiteral("UTF-32");
+        default: break;
+        }
+    }
+    return FirstNonUtf8Byte(bytes) < 0 ? QStringLiteral("UTF-8") : chosen;
+}
+
+bool DecodeDelimitedBytes(const QByteArray& bytes, const QString& encoding, QString& text, QString& problem)
 {
     text.clear();
     problem.clear();
-    const auto marked = QStringConverter::encodingForData(bytes);
-    // A byte-order mark is left out of the text; stateless, a character cut
-    // off at the end is an error.
-    QStringDecoder decoder(marked.value_or(QStringConverter::Utf8), QStringConverter::Flag::Stateless);
-    QString decoded = decoder.decode(bytes);
-    if (decoder.hasError() && marked.value_or(QStringConverter::Utf8) == QStringConverter::Utf8) {
-        const qsizetype bad = FirstNonUtf8Byte(bytes);
+    QString decoded;
+    if (IsUtf8Name(encoding)) {
+        // Stateless, a character cut off at the end is an error; the mark
+        // is left out of the text.
+        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        decoded = decoder.decode(bytes);
+        if (decoder.hasError()) {
+            const qsizetype bad = FirstNonUtf8Byte(bytes);
+            if (bad >= 0) {
+                problem = Unreadable(encoding, PlaceOf(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                                       bytes.size(), bad,
+                                                       [](unsigned char b) { return b >= 0x80 && b <= 0xBF; }));
+                return false;
+            }
+        }
+    } else {
+        if (!IsKnownEncoding(encoding)) {
+            problem = QStringLiteral("The encoding %1 is not known. Nothing was imported.").arg(encoding);
+            return false;
+        }
+        // What the encoding cannot read comes as the mark, one for each
+        // byte, after the text read before it.
+        decoded = DecodeDocumentBytes(bytes, encoding);
+        const qsizetype bad = decoded.indexOf(QChar(kUndecodableMark));
         if (bad >= 0) {
-            const TextPlace at = PlaceOf(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size(), bad,
-                                         [](unsigned char b) { return b >= 0x80 && b <= 0xBF; });
-            problem = QStringLiteral("The file is not UTF-8 text: the byte at line %1, column %2 is not UTF-8. "
-                                     "Nothing was imported; save the file as UTF-8 and choose it again.")
-                          .arg(at.line)
-                          .arg(at.column);
+            problem = Unreadable(encoding, PlaceInText(decoded, bad));
             return false;
         }
     }

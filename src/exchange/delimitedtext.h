@@ -82,9 +82,16 @@ struct TextPlace {
 };
 TextPlace PlaceInText(QStringView text, qsizetype offset);
 
-// The text of a delimited file's bytes: Unicode by its byte-order mark, else
-// UTF-8. A file that is not that, or that holds a character an XML document
-// cannot hold (the controls but tab, LF and CR; U+FFFE, U+FFFF; a surrogate
-// without its pair), is refused: `problem` then says what and where, and the
-// text is empty.
-bool DecodeDelimitedBytes(const QByteArray& bytes, QString& text, QString& problem);
+// The encoding a delimited file is read in when it is chosen: the Unicode
+// form of its byte-order mark ("UTF-8", "UTF-16" or "UTF-32"), else "UTF-8"
+// when its bytes are UTF-8, else `chosen`.
+QString DelimitedEncodingOf(const QByteArray& bytes, const QString& chosen);
+
+// The text of a delimited file's bytes read in `encoding` (a name of the
+// encoding list, or another IsKnownEncoding knows); a byte-order mark of
+// that encoding is left out. A file holding bytes the encoding cannot read,
+// or a character an XML document cannot hold (the controls but tab, LF and
+// CR; U+FFFE, U+FFFF; a surrogate without its pair), is refused: `problem`
+// then says what and where (the line and column as the text reads in that
+// encoding), and the text is empty.
+bool DecodeDelimitedBytes(const QByteArray& bytes, const QString& encoding, QString& text, QString& problem);

@@ -2,6 +2,7 @@
 
 #include "core/errorreporter.h"
 #include "core/globals.h"
+#include "exchange/datarowdocument.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/interaction.h"
 #include "platform/odbc.h"
@@ -25,6 +26,15 @@ namespace {
 const QLatin1String kLineEnd("\r\n");
 
 bool Blank(const QString& s) { return Trim(s).isEmpty(); }
+
+// A table's or column's name as the value of a name attribute: a database
+// allows quotes, "&" and "<" in its names.
+QString NameValue(const QString& name)
+{
+    QString out;
+    AppendDataRowValue(out, name, DataRowForm::Attributes);
+    return out;
+}
 
 }  // namespace
 
@@ -179,7 +189,7 @@ QString frmCreateDBSchema::GetResXMLSchema()
         for (const OdbcTable& table : tables) {
             if (!CountsAsTable(table.type))
                 continue;
-            out += u + QStringLiteral("<xsd:element name=\"") + table.name + QStringLiteral("\">") + kLineEnd;
+            out += u + QStringLiteral("<xsd:element name=\"") + NameValue(table.name) + QStringLiteral("\">") + kLineEnd;
             out += u + u + QStringLiteral("<xsd:complexType>") + kLineEnd;
             out += GetTableColumnsSchema(*connection, table, u + u + u);
             out += u + u + QStringLiteral("</xsd:complexType>") + kLineEnd;
@@ -218,7 +228,7 @@ QString frmCreateDBSchema::GetADOXColSchemaString(const OdbcColumn& column, cons
     try {
         const QString k = chkAttr->isChecked() ? QStringLiteral("attribute") : QStringLiteral("element");
         const XsdColumnType type = XsdTypeOfColumn(column.dataType, column.sizeKnown, column.columnSize);
-        const QString head = indent + QStringLiteral("<xsd:") + k + QStringLiteral(" name=\"") + column.name +
+        const QString head = indent + QStringLiteral("<xsd:") + k + QStringLiteral(" name=\"") + NameValue(column.name) +
                              QLatin1Char('"');
         switch (type.kind) {
         case XsdColumnType::Simple:

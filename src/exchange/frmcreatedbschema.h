@@ -3,9 +3,10 @@
 // of a data source (views and system tables left out), each holding one
 // element (or, with "Attributes by default", one attribute) per column, typed
 // from the column's SQL type. Preview shows the schema in a locked pane; OK
-// opens it as a new unnamed schema document. Names are written as they
-// stand; a name that is no XML name makes a schema that does not parse, and
-// the new window says so.
+// opens it as a new unnamed schema document. Names are written as attribute
+// values ("&", "<", ">", quotes, tab and line breaks as references), so any
+// name gives a schema that parses; one that is no XML name is refused by the
+// schema's own compile step.
 
 #include "exchange/databasedialog.h"
 

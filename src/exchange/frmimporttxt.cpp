@@ -2,10 +2,13 @@
 
 #include "exchange/delimiterframe.h"
 
+#include "core/encoding.h"
 #include "core/errorreporter.h"
+#include "core/globals.h"
 #include "core/sources.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/interaction.h"
+#include "platform/settingsstore.h"
 #include "platform/units.h"
 
 #include <QButtonGroup>
@@ -26,6 +29,11 @@ namespace {
 const QString kTextFilter =
     QStringLiteral("Text Files (*.txt;*.csv;*.tab;*.asc)|*.txt;*.csv;*.tab;*.asc");
 
+// The setting that keeps the user's choice of encoding, and the choice
+// before there is one: the common export of spreadsheets.
+const QString kEncodingKey = QStringLiteral("ImportTextEncoding");
+const QString kDefaultEncoding = QStringLiteral("1252");
+
 bool EmptyOrSpaces(const QString& text)
 {
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c == QLatin1Char(' '); });
@@ -42,6 +50,13 @@ frmImportTxt::frmImportTxt(QWidget* parent) : QDialog(parent)
     cmdOpenFile = new QPushButton(QStringLiteral("Choose File"), this);
     cmdOpenFile->setObjectName(QStringLiteral("cmdOpenFile"));
     cmdOpenFile->setAutoDefault(false);
+
+    lblEncoding = new QLabel(QStringLiteral("&Encoding:"), this);
+    lblEncoding->setObjectName(QStringLiteral("lblEncoding"));
+    cmbEncoding = new QComboBox(this);
+    cmbEncoding->setObjectName(QStringLiteral("cmbEncoding"));
+    cmbEncoding->setMinimumWidth(TwipsToPixelsX(1500));
+    lblEncoding->setBuddy(cmbEncoding);
 
     static const char* const captions[5] = {"Tab", "Semicolon", "Comma", "Space", "Other:"};
     auto* group = BuildDelimiterFrame(this, captions, Frame1, optChoose, txtOther);
@@ -82,6 +97,9 @@ frmImportTxt::frmImportTxt(QWidget* parent) : QDialog(parent)
 
     auto* top = new QHBoxLayout;
     top->addWidget(cmdOpenFile);
+    top->addSpacing(TwipsToPixelsX(300));
+    top->addWidget(lblEncoding);
+    top->addWidget(cmbEncoding);
     top->addStretch(1);
     auto* options = new QHBoxLayout;
     options->addWidget(Label1);
@@ -104,6 +122,9 @@ frmImportTxt::frmImportTxt(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
 
     connect(cmdOpenFile, &QPushButton::clicked, this, &frmImportTxt::cmdOpenFile_Click);
+    // Only the user's choice: the encoding a file's bytes choose is shown
+    // without being taken for it.
+    connect(cmbEncoding, &QComboBox::activated, this, &frmImportTxt::cmbEncoding_Click);
     connect(group, &QButtonGroup::idClicked, this, &frmImportTxt::optChoose_Click);
     connect(txtOther, &QLineEdit::textChanged, this, &frmImportTxt::txtOther_Change);
     connect(chkFirst, &QCheckBox::clicked, this, &frmImportTxt::chkFirst_Click);
@@ -118,6 +139,12 @@ void frmImportTxt::Form_Load()
     cmbQualifier->addItem(QStringLiteral("'"));
     cmbQualifier->addItem(QStringLiteral(" "));
     cmbQualifier->setCurrentText(QStringLiteral("\""));
+
+    cmbEncoding->clear();
+    LoadEncoding(cmbEncoding);
+    FindEncoding(kDefaultEncoding, cmbEncoding);
+    FindEncoding(GetSetting(gsAppName, kAppInternal, kEncodingKey), cmbEncoding);
+    m_chosenEncoding = cmbEncoding->currentText();
 }
 
 void frmImportTxt::cmdOpenFile_Click()
@@ -133,13 +160,35 @@ void frmImportTxt::cmdOpenFile_Click()
     }
 }
 
-bool frmImportTxt::ReadTextFile(const QString& path)
+bool frmImportTxt::ReadTextFile(const QString& path) { return ReadFileIn(path, QString()); }
+
+void frmImportTxt::cmbEncoding_Click()
+{
+    try {
+        m_chosenEncoding = cmbEncoding->currentText();
+        SaveSetting(gsAppName, kAppInternal, kEncodingKey, m_chosenEncoding);
+        if (!m_path.isEmpty())
+            ReadFileIn(m_path, m_chosenEncoding);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmImportTxt@cmbEncoding_Click"));
+    }
+}
+
+// In `encoding`, or with none in the one the bytes choose.
+bool frmImportTxt::ReadFileIn(const QString& path, const QString& encoding)
 {
     msFileText.clear();
     QByteArray bytes;
     QString problem;
     const bool read = GetFileBytes(path, bytes);
-    if (!read || !DecodeDelimitedBytes(bytes, msFileText, problem)) {
+    m_path = read ? path : QString();
+    bool decoded = false;
+    if (read) {
+        const QString used = encoding.isEmpty() ? DelimitedEncodingOf(bytes, m_chosenEncoding) : encoding;
+        ShowEncoding(used);
+        decoded = DecodeDelimitedBytes(bytes, used, msFileText, problem);
+    }
+    if (!decoded) {
         // The caption names the refused file now: the preview of the one
         // before goes too, so that OK cannot write it under the new name.
         grdSampleModel->Clear();
@@ -153,6 +202,18 @@ bool frmImportTxt::ReadTextFile(const QString& path)
     lblQuoteNote->clear();
     LoadTextToThisForm();
     return true;
+}
+
+// The encoding a file was read in; one the list lacks (UTF-32, by a file's
+// mark) joins it.
+void frmImportTxt::ShowEncoding(const QString& encoding)
+{
+    int i = cmbEncoding->findText(encoding);
+    if (i < 0) {
+        cmbEncoding->addItem(encoding);
+        i = cmbEncoding->count() - 1;
+    }
+    cmbEncoding->setCurrentIndex(i);
 }
 
 void frmImportTxt::LoadTextToThisForm()

@@ -5,9 +5,12 @@
 // the preview shows the fields as they will be written, and OK writes them
 // from the preview's own model and opens the text as a new unnamed document.
 //
-// The file is read as UTF-8 (or Unicode by its byte-order mark); a file that
-// is not, or that holds a character no XML document can hold, is refused with
-// its line and column and nothing of it is read.
+// A file with a byte-order mark is read in that Unicode form, one whose
+// bytes are UTF-8 as UTF-8, any other in the encoding the user chose last
+// (kept in the settings); choosing another encoding reads the file again in
+// it. A file holding bytes its encoding cannot read, or a character no XML
+// document can hold, is refused with its line and column and nothing of it
+// is read.
 
 #include "exchange/delimitedmodel.h"
 
@@ -33,6 +36,9 @@ public:
     QString msFileText;
 
     QPushButton* cmdOpenFile = nullptr;
+    // The encoding the file is read in: the program's list of encodings.
+    QLabel* lblEncoding = nullptr;
+    QComboBox* cmbEncoding = nullptr;
     QGroupBox* Frame1 = nullptr;
     QRadioButton* optChoose[5] = {};  // Tab, Semicolon, Comma, Space, Other:
     QLineEdit* txtOther = nullptr;
@@ -49,10 +55,13 @@ public:
 
     void Form_Load();
     void cmdOpenFile_Click();
-    // Reads the file into msFileText and the preview; false, with a message,
-    // when it cannot be read or is refused (msFileText is then empty and the
-    // preview keeps what it showed).
+    // Reads the file into msFileText and the preview, in the encoding its
+    // bytes choose or else the user's, which cmbEncoding then shows; false,
+    // with a message, when it cannot be read or is refused (msFileText and
+    // the preview are then empty).
     bool ReadTextFile(const QString& path);
+    // The user chose an encoding: it is kept, and the file is read in it.
+    void cmbEncoding_Click();
     // Splits msFileText again into the preview.
     void LoadTextToThisForm();
     QString GetQualifier() const;
@@ -64,4 +73,14 @@ public:
     void chkFirst_Click();
     void optChoose_Click(int index);
     void txtOther_Change();
+
+private:
+    bool ReadFileIn(const QString& path, const QString& encoding);
+    void ShowEncoding(const QString& encoding);
+
+    // The encoding the user chose (or the one kept from before): a file
+    // whose bytes choose none is read in it.
+    QString m_chosenEncoding;
+    // The file read last, to be read again in another encoding.
+    QString m_path;
 };

@@ -145,6 +145,16 @@ QString frmXMLEdit::GetTreeNodeResText(const QString& i_sDelimiter, bool i_bIsSe
         TreeNode start = i_bIsSelectedNode ? tvXML.SelectedItem() : root.Child();
         if (!start || IsTreeRoot(start))
             start = root.Child();
+        // The whole document starts at its element: a declaration, comment,
+        // instruction or document type before it has no levels to export.
+        if (!i_bIsSelectedNode && GetKeyType(start) != NODE_ELEMENT) {
+            for (TreeNode n = start.Next(); n; n = n.Next()) {
+                if (GetKeyType(n) == NODE_ELEMENT) {
+                    start = n;
+                    break;
+                }
+            }
+        }
         const QString startKey = start.Key();
         tvXML.SetSelectedItem(start);
         // The table tab shows the start's level (a text stands for its

@@ -70,8 +70,10 @@ void Disable(frmMDIMain& main, std::initializer_list<const char*> names)
 
 bool NodeListView::KeepsKey(int16_t KeyCode, int16_t Shift)
 {
-    // The Ctrl keys of the list's table run once, on their release, and
-    // not also as the menus' shortcuts.
+    // The list's table (ListView1_KeyUp): Tab whatever the shift state, and
+    // its Ctrl keys.
+    if (KeyCode == vbKeyTab)
+        return true;
     if ((Shift & kShiftCtrl) == 0)
         return false;
     switch (KeyCode) {
@@ -93,18 +95,17 @@ bool NodeListView::KeepsKey(int16_t KeyCode, int16_t Shift)
 void NodeListView::KeyDown(int16_t& KeyCode, int16_t Shift)
 {
     m_keyDown = KeyCode;
-    m_keyDownShift = Shift;
     ListView1_KeyDown(KeyCode, Shift);
 }
 
 void NodeListView::KeyUp(int16_t& KeyCode, int16_t Shift)
 {
-    // A key's release counts with the Ctrl key it went down with, so Ctrl
-    // let go first still counts.
-    if (KeyCode != 0 && KeyCode == m_keyDown) {
-        Shift |= int16_t(m_keyDownShift & kShiftCtrl);
+    // An Enter let go over the list counts only when it went down there: the
+    // Enter that committed the value editor is released over the list too.
+    if (KeyCode == vbKeyReturn && m_keyDown != vbKeyReturn)
+        return;
+    if (KeyCode != 0 && KeyCode == m_keyDown)
         m_keyDown = 0;
-    }
     ListView1_KeyUp(KeyCode, Shift);
 }
 

@@ -228,6 +228,19 @@ bool NodeListView::txtListView_KeyDown(int16_t KeyCode, int16_t Shift)
                 column = 1;
             }
             break;
+        case 13: {  // Enter
+            // An attribute's value is one line: Enter commits it, as the
+            // table's cell editor does, and the list keeps the focus. In
+            // any other cell it breaks the line.
+            const ListItem edited = moEditItem.Exists() ? moEditItem : selected;
+            if (c != 1 || edited.SmallIcon() != NODE_ATTRIBUTE)
+                return false;
+            txtListView_LostFocus();
+            // The key is let go over the list, which did not see it go
+            // down: its release is not the list's Enter.
+            m_keyDown = 0;
+            return true;
+        }
         default:
             break;
         }
@@ -312,7 +325,7 @@ void NodeListView::txtListView_LostFocus()
                 return;
             column = int(Val(tag));
             old = moEditItem.SubItem(column);
-            text = txtListView->Text();
+            text = CellTextToWrite(txtListView->Text(), column, moEditItem.SmallIcon());
             same = text == old;
         });
         if (!same && !step.Ended()) {
@@ -486,7 +499,7 @@ void NodeListView::cmbValue_LostFocus()
             const QString tag = cmbValue->Tag;
             const int column = int(Val(tag));
             const QString old = moEditItem.SubItem(column);
-            const QString text = cmbValue->Text();
+            const QString text = CellTextToWrite(cmbValue->Text(), column, moEditItem.SmallIcon());
             if (text == old || m_form.RefuseTreeEdit(false))
                 return;
             moEditItem.SetSubItem(column, text);

@@ -1,6 +1,9 @@
 #include "listview/listeditors.h"
 
+#include "core/nodekeys.h"
 #include "platform/inputcodes.h"
+#include "platform/keyrouting.h"
+#include "platform/xmldom.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -33,6 +36,17 @@ QString ForBox(const QString& text)
 }
 
 }  // namespace
+
+QString CellTextToWrite(const QString& typed, int column, int16_t rowKind)
+{
+    if (column != 1)
+        return typed;
+    if (rowKind == NODE_ATTRIBUTE)
+        return AttributeValueWithReferences(typed);
+    if (rowKind == NODE_ELEMENT)
+        return AttributeStringWithReferences(typed);
+    return typed;
+}
 
 int16_t EditorKeyCode(const QKeyEvent* event)
 {
@@ -103,6 +117,13 @@ void ListTextBox::SetSelText(const QString& text) { textCursor().insertText(ForB
 
 bool ListTextBox::event(QEvent* event)
 {
+    // The box's editing keys (keyrouting.h) are done before anything else;
+    // they are another key for the Ctrl key let go below.
+    if (KeyRouting::EditorEvent(this, event)) {
+        if (event->type() == QEvent::KeyPress)
+            m_ctrlAlone = false;
+        return true;
+    }
     // The Ctrl key pressed alone counts when it is let go with no other key
     // pressed meanwhile, so that Ctrl+A, Ctrl+C, Ctrl+V and the like stay
     // the box's own; it comes with Ctrl held.
@@ -157,6 +178,7 @@ ListComboBox::ListComboBox(bool editable, QWidget* parent) : QComboBox(parent)
     // Enter keeps the list as it is: a typed value is the combo's text only.
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(20);
+    KeyRouting::RouteEditor(this);
 }
 
 void ListComboBox::SetText(const QString& text) { setCurrentText(text); }

@@ -69,6 +69,13 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 };
 
+// The text an editor over a list cell writes into a row of the kind (the
+// node type): in an attribute's value (column 1 of an attribute row) and in
+// the values of an element's attribute list (column 1 of an element row), a
+// tab or line break typed or pasted goes as its character reference; any
+// other cell takes the text as typed.
+QString CellTextToWrite(const QString& typed, int column, int16_t rowKind);
+
 // The program's key number of a key press, as the editors' owners read it:
 // inputcodes.h's numbers, with 17 for the Ctrl key itself.
 int16_t EditorKeyCode(const class QKeyEvent* event);

@@ -140,8 +140,8 @@ void NodeListView::ListView1_AfterLabelEdit(int16_t& Cancel, QString& NewString)
                 return;
             const QString elementKey = item.Tag().isEmpty() ? ownerKey : item.Tag();
             const TreeNode element = tree.Item(elementKey);
-            // An empty name is refused without a word.
-            if (Trim(NewString).isEmpty() || !ValidateNodeAttributeName(NewString, element.Text())) {
+            // An empty or blank name is no name: the check says so.
+            if (!ValidateNodeAttributeName(NewString, element.Text())) {
                 Cancel = 1;
                 return;
             }
@@ -401,6 +401,10 @@ void NodeListView::AddNewListViewAttribute(bool i_bSilent, const QString& i_sNam
             TakeFocus();
         if (list.Tag != owner)
             ShowListView();
+        // An element without attributes whose last child is an instruction
+        // (the list shows the children before the attributes) takes none.
+        if (list.Count() > 0 && list.Item(list.Count()).SmallIcon() == NODE_PROCESSING_INSTRUCTION)
+            return;
         const QString key = owner + QLatin1Char('/') + QString::number(++m_newAttributeCounter);
         if (HaveSameNameAttributeAtListView(i_sName)) {
             MsgBox(QStringLiteral("Can not set same attribute name at XML attribute list!"), vbOKOnly);

@@ -276,8 +276,7 @@ private:
     void GotFocus() override { ListView1_GotFocus(); }
     void KeyDown(int16_t& KeyCode, int16_t Shift) override;
     void KeyUp(int16_t& KeyCode, int16_t Shift) override;
-    int16_t m_keyDown = 0;       // the last key pressed on the list
-    int16_t m_keyDownShift = 0;  // with its shift state
+    int16_t m_keyDown = 0;  // the last key pressed on the list
     bool KeepsKey(int16_t KeyCode, int16_t Shift) override;
     void MouseDown(int16_t Button, int16_t Shift, float x, float y) override { ListView1_MouseDown(Button, Shift, x, y); }
     void MouseMove(int16_t Button, int16_t Shift, float x, float y) override { ListView1_MouseMove(Button, Shift, x, y); }

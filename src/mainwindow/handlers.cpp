@@ -12,6 +12,7 @@
 #include "docwindow/docwindow.h"
 #include "docwindow/frmxmledit.h"
 #include "listview/listview.h"
+#include "schema/schemaview.h"
 #include "platform/error.h"
 
 namespace {
@@ -108,6 +109,8 @@ void frmMDIMain::NewSchemaStuff(const QString& i_sName)
             return;
         if (schema->RefuseTreeEdit())
             return;
+        // The status bar says when the schema no longer compiles.
+        const SchemaView::DeclarationCommand command(*schema->schemaView);
         const NodeListView& list = *schema->listView;
         if (code == 2 && list.ItemCount() >= 1 && list.ItemSmallIcon(0) == 1) {
             schema->AddNewListViewElementByXSDName(i_sName);

@@ -12,6 +12,7 @@
 #include "docwindow/frmxmledit.h"
 #include "listview/listview.h"
 #include "platform/error.h"
+#include "textview/textview.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -40,6 +41,14 @@ void RunRoute(const Route& route, const QString& qualifiedName, bool changesTree
         if (!w)
             return;
         const int16_t code = w->miPopupContext;
+        // A tree command with the text in use does nothing; while the text
+        // holds typing that does not parse, the user is told why, as from
+        // the other views (the window brought back from another one leaves
+        // its pane in use).
+        if (code == 4 && !route.byCode[code] && changesTree && w->textView->HoldsUnparsedText()) {
+            w->RefuseTreeEdit();
+            return;
+        }
         if (code >= 1 && code <= 7 && route.byCode[code]) {
             // A command on another view than the text acts on the tree as it
             // stands: text still being edited goes into it first.

@@ -49,12 +49,6 @@ int16_t ShiftOf(Qt::KeyboardModifiers m)
     return shift;
 }
 
-bool IsClipboardKey(const QKeyEvent* e)
-{
-    const int key = e->key();
-    return (e->modifiers() & Qt::ControlModifier) && (key == Qt::Key_C || key == Qt::Key_X || key == Qt::Key_V);
-}
-
 int16_t ButtonsOf(Qt::MouseButtons b)
 {
     int16_t button = 0;

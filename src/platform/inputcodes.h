@@ -16,9 +16,6 @@ int16_t KeyCodeOf(const QKeyEvent* e);
 // Bit sets: 1 Shift, 2 Ctrl, 4 Alt; 1 left, 2 right, 4 middle button.
 int16_t ShiftOf(Qt::KeyboardModifiers m);
 int16_t ButtonsOf(Qt::MouseButtons b);
-// Ctrl+C, Ctrl+X or Ctrl+V: a tree's clipboard keys, run once on their
-// release by its own handler and not also as the menus' shortcuts.
-bool IsClipboardKey(const QKeyEvent* e);
 
 // Lets an event filter run its handler after the watched object has handled
 // an event: Deliver sends the event on at once, through the other filters

@@ -3,6 +3,7 @@
 #include "platform/error.h"
 #include "platform/imagelist.h"
 #include "platform/inputcodes.h"
+#include "platform/keyrouting.h"
 #include "platform/units.h"
 
 #include <QAbstractTableModel>
@@ -207,7 +208,9 @@ public:
         if (cancel != 0 || !item.Exists())
             return nullptr;
         m_item = item;
-        return QStyledItemDelegate::createEditor(parent, option, index);
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        KeyRouting::RouteEditor(editor);
+        return editor;
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const override
@@ -267,21 +270,13 @@ private:
     bool ViewEvent(QAbstractItemView* view, QEvent* event, ListControlEvents& events)
     {
         switch (event->type()) {
-        case QEvent::ShortcutOverride: {
-            auto* e = static_cast<QKeyEvent*>(event);
-            if (e->modifiers() != Qt::NoModifier && events.KeepsKey(KeyCodeOf(e), ShiftOf(e->modifiers()))) {
-                e->accept();
-                return true;
-            }
-            return false;
-        }
         case QEvent::KeyPress: {
             auto* e = static_cast<QKeyEvent*>(event);
             int16_t key = KeyCodeOf(e);
             const int16_t shift = ShiftOf(e->modifiers());
-            // A key the owner keeps is its own alone (the view would copy
-            // or select on its own).
-            if (e->modifiers() == Qt::NoModifier || !events.KeepsKey(key, shift))
+            // A key the owner keeps is its own alone (the view would copy,
+            // select or move the focus on its own).
+            if (!KeyRouting::Claims(view, e))
                 m_relay.Deliver(view, event);
             events.KeyDown(key, shift);
             return true;
@@ -543,6 +538,9 @@ ListControl::ListControl(QWidget* parent) : QWidget(parent)
     for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(m_report), static_cast<QAbstractItemView*>(m_icons)}) {
         view->installEventFilter(filter);
         view->viewport()->installEventFilter(filter);
+        KeyRouting::Route(view, [this](int16_t KeyCode, int16_t Shift) {
+            return m_events && m_events->KeepsKey(KeyCode, Shift);
+        });
     }
     setFocusPolicy(Qt::StrongFocus);
     ApplyView();

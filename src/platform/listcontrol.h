@@ -135,9 +135,9 @@ public:
     // The label edit closed, however it ended (after AfterLabelEdit when
     // that was asked).
     virtual void LabelEditClosed() {}
-    // A key with modifiers that the list takes for itself ahead of the
-    // shortcuts of the window's menus (its press and release then reach the
-    // list).
+    // The list's own key table: the keys with Ctrl, and Tab, that its
+    // handlers act on; the rule of platform/keyrouting.h keeps them from the
+    // menus' shortcuts and from the view's own handling.
     virtual bool KeepsKey(int16_t /*KeyCode*/, int16_t /*Shift*/) { return false; }
     // Drags over the list: whether the list takes drops of the data at all,
     // then each move over it (State 0 enter, 1 leave, 2 over; Source the

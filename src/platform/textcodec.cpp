@@ -722,56 +722,56 @@ QByteArray EncodeDocumentText(const QString& text)
     return bytes;
 }
 
-namespace {
-
-// Whether the bytes are valid UTF-8 as DecodeUtf8Marking reads it: nothing it
-// would mark.
-bool ValidUtf8(const QByteArray& bytes)
+qsizetype FirstNonUtf8Byte(const QByteArray& bytes)
 {
-    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.constData());
     const qsizetype n = bytes.size();
     qsizetype i = 0;
     while (i < n) {
-        // Eight ASCII bytes at a time.
+        // ASCII eight bytes at a time.
         if (i + 8 <= n) {
-            quint64 w;
-            std::memcpy(&w, p + i, 8);
-            if ((w & 0x8080808080808080ull) == 0) {
+            uint64_t word;
+            std::memcpy(&word, s + i, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
                 i += 8;
                 continue;
             }
         }
-        const uchar c = p[i];
-        if (c < 0x80) {
+        const unsigned char b = s[i];
+        if (b < 0x80) {
             ++i;
             continue;
         }
-        int length;
-        char32_t cp;
-        char32_t least;
-        if ((c & 0xE0) == 0xC0)
-            length = 2, cp = c & 0x1F, least = 0x80;
-        else if ((c & 0xF0) == 0xE0)
-            length = 3, cp = c & 0x0F, least = 0x800;
-        else if ((c & 0xF8) == 0xF0)
-            length = 4, cp = c & 0x07, least = 0x10000;
-        else
-            return false;
-        if (i + length > n)
-            return false;
-        for (int k = 1; k < length; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (p[i + k] & 0x3F);
+        int more = 0;
+        unsigned char low = 0x80, high = 0xBF;  // the bounds of the second byte
+        if (b >= 0xC2 && b <= 0xDF) {
+            more = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            more = 2;
+            if (b == 0xE0)
+                low = 0xA0;
+            else if (b == 0xED)
+                high = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            more = 3;
+            if (b == 0xF0)
+                low = 0x90;
+            else if (b == 0xF4)
+                high = 0x8F;
+        } else {
+            return i;
         }
-        if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += length;
+        for (int k = 1; k <= more; ++k) {
+            if (i + k >= n)
+                return i;
+            const unsigned char c = s[i + k];
+            if (k == 1 ? (c < low || c > high) : (c < 0x80 || c > 0xBF))
+                return i;
+        }
+        i += more + 1;
     }
-    return true;
+    return -1;
 }
-
-}  // namespace
 
 bool DocumentText::IsBlank() const
 {
@@ -811,7 +811,7 @@ DocumentText ReadDocumentText(const QByteArray& bytes, const QString& charset)
     // A second mark would go too.
     if (utf8 && mark > 0 && QByteArrayView(bytes).sliced(mark).startsWith("\xEF\xBB\xBF"))
         utf8 = false;
-    if (utf8 && !ValidUtf8(bytes))
+    if (utf8 && FirstNonUtf8Byte(bytes) >= 0)
         utf8 = false;
     if (!utf8)
         return DocumentText(DecodeDocumentBytes(bytes, charset));

@@ -43,6 +43,11 @@ QString DecodeDocumentBytes(const QByteArray& bytes, const QString& charset = QS
 // written lossily.
 QByteArray EncodeDocumentText(const QString& text);
 
+// The first byte at which the bytes stop being UTF-8 (-1: none): overlong
+// forms, surrogates, code points beyond U+10FFFF and a character cut off at
+// the end are not UTF-8 (nor anything DecodeDocumentBytes would mark).
+qsizetype FirstNonUtf8Byte(const QByteArray& bytes);
+
 // Whether EncodeDocumentText writes the text in UTF-8.
 bool EncodesAsUtf8(const QString& text);
 // UTF-8 of a text in a buffer of its own size (QString::toUtf8 makes room

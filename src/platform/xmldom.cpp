@@ -1887,13 +1887,13 @@ QString LineMark(const CompileProblem& p, const QString& mainFile)
     return mark.isEmpty() ? QString() : mark + QStringLiteral(": ");
 }
 
-}  // namespace
-
-SchemaCompileResult CompileSchema(const QString& path)
+// Compiles the schema document that `read` parses (with the safe settings),
+// its includes and imports read from local files only.
+template <typename Read>
+SchemaCompileResult CompileSchemaDocument(const QString& path, Read&& read)
 {
     SetUpLibxml();
     SchemaCompileResult result;
-    const QByteArray local = path.toUtf8();
     xmlExternalEntityLoader before = xmlGetExternalEntityLoader();
     xmlSetExternalEntityLoader(LocalFilesOnly);
     QStringList refused;
@@ -1908,7 +1908,7 @@ SchemaCompileResult CompileSchema(const QString& path)
     } restore{before};
     // The schema document itself is read with the safe settings.
     xmlResetLastError();
-    xmlDocPtr doc = xmlReadFile(local.constData(), nullptr, XML_PARSE_NONET);
+    xmlDocPtr doc = read();
     if (!doc) {
         const xmlError* err = xmlGetLastError();
         result.description = err && err->message ? QString::fromUtf8(err->message).trimmed()
@@ -1968,6 +1968,25 @@ SchemaCompileResult CompileSchema(const QString& path)
     result.path = shown.path;
     result.elementPlaces = shown.places;
     return result;
+}
+
+}  // namespace
+
+SchemaCompileResult CompileSchema(const QString& path)
+{
+    const QByteArray local = path.toUtf8();
+    return CompileSchemaDocument(path, [&] { return xmlReadFile(local.constData(), nullptr, XML_PARSE_NONET); });
+}
+
+SchemaCompileResult CompileSchemaText(const QString& text, const QString& location)
+{
+    const QByteArray utf8 = text.toUtf8();
+    const QByteArray url = location.toUtf8();
+    // The text is UTF-8 now, whatever its declaration says.
+    return CompileSchemaDocument(location, [&] {
+        return xmlReadMemory(utf8.constData(), int(utf8.size()), location.isEmpty() ? nullptr : url.constData(),
+                             "UTF-8", XML_PARSE_NONET);
+    });
 }
 
 bool CompileSchemaFile(const QString& path, QString& error)

@@ -283,6 +283,9 @@ struct SchemaCompileResult {
 // is refused unread (and an import of it skipped, as libxml2 skips an import
 // it cannot read).
 SchemaCompileResult CompileSchema(const QString& path);
+// The same of a schema's text, its includes and imports found from
+// `location` (the file it stands for; "" for none).
+SchemaCompileResult CompileSchemaText(const QString& text, const QString& location);
 // The same, the description alone.
 bool CompileSchemaFile(const QString& path, QString& error);
 

@@ -232,6 +232,7 @@ void SchemaView::txtResLv_LostFocus()
     SetCodes(m_form, 2);
     if (!txtResLv || txtResLv->isHidden())
         return;
+    const DeclarationCommand command(*this);
     QScopedValueRollback committing(m_resCommitting, true);
     // A lookup of a key that a tree or the list does not hold goes on with
     // the next step; any other error ends the commit where it happened.
@@ -268,7 +269,7 @@ void SchemaView::txtResLv_LostFocus()
             m_resEditKey = key;
             column = int(Val(txtResLv->Tag));
             old = row.SubItem(column);
-            text = txtResLv->Text();
+            text = CellTextToWrite(txtResLv->Text(), column, row.SmallIcon());
             same = text == old;
         });
         if (!same && !step.Ended()) {
@@ -462,6 +463,7 @@ void SchemaView::AddNewNodeAtCV(bool i_bIsChild)
 
 void SchemaView::DeleteResTreeNode(TreeNode node)
 {
+    const DeclarationCommand command(*this);
     try {
         if (!node)
             node = tvRes.SelectedItem();
@@ -514,7 +516,7 @@ bool SchemaView::DeleteResNodeAndMainTreeNode(TreeNode node)
             return false;
         // The declaration the node stands for (for a sample text, the facet
         // that gave it); a text of no facet stands for none.
-        if (const TreeNode declaration = m_form.tvXML.Find(GetRealKey(node.Key()))) {
+        if (const TreeNode declaration = SampleDeclaration(m_form.tvXML, node)) {
             m_form.tvXML.Remove(declaration);
             m_form.mbTreeChanged = true;
             declared = true;
@@ -531,6 +533,7 @@ bool SchemaView::DeleteResNodeAndMainTreeNode(TreeNode node)
 
 void SchemaView::DeleteResListviewItem(ListItem row)
 {
+    const DeclarationCommand command(*this);
     try {
         if (!row)
             row = lvRes->SelectedItem();

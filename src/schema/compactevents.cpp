@@ -25,6 +25,7 @@
 #include "mainwindow/startup.h"
 #include "platform/error.h"
 #include "platform/inputcodes.h"
+#include "platform/keyrouting.h"
 #include "platform/interaction.h"
 #include "platform/statusbar.h"
 #include "platform/text.h"
@@ -57,6 +58,13 @@ using namespace compact;
 constexpr int32_t kToolTipLength = 110;
 constexpr int16_t kShiftCtrl = 2;
 
+// The shortcuts of the sample tree (tvRes_KeyUp) and of the list
+// (lvRes_KeyUp), which the menus' do not run: Ctrl with C, X, V or Delete.
+bool CompactKeys(int16_t KeyCode, int16_t Shift)
+{
+    return (Shift & kShiftCtrl) != 0 && (KeyCode == 67 || KeyCode == 88 || KeyCode == 86 || KeyCode == 46);
+}
+
 void Report(const char* procedure) { ReportCurrentError(QStringLiteral("frmSXMLEdit@") + QLatin1String(procedure)); }
 
 // The sample tree's in-place editor: the label-edit handlers decide whether
@@ -82,7 +90,9 @@ public:
             return nullptr;
         }
         m_edited = node;
-        return QStyledItemDelegate::createEditor(parent, option, index);
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        KeyRouting::RouteEditor(editor);
+        return editor;
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const override
@@ -149,15 +159,6 @@ public:
             return TreeMouse(tree, event);
         if (watched == tree)
             return TreeEvent(event);
-        if (watched == m_view.lvRes->ReportView()) {
-            // The list's own events are the list control's; the clipboard
-            // keys stay the list's (its key release runs them).
-            if (event->type() == QEvent::ShortcutOverride && IsClipboardKey(static_cast<QKeyEvent*>(event))) {
-                event->accept();
-                return true;
-            }
-            return false;
-        }
         if (watched == m_view.pctCompactView) {
             if (event->type() == QEvent::MouseButtonRelease &&
                 static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
@@ -188,15 +189,9 @@ private:
     bool TreeEvent(QEvent* event)
     {
         switch (event->type()) {
-        case QEvent::ShortcutOverride:
-            if (IsClipboardKey(static_cast<QKeyEvent*>(event))) {
-                event->accept();
-                return true;
-            }
-            return false;
         case QEvent::KeyPress:
-            // The view makes nothing of its own of the clipboard keys.
-            return IsClipboardKey(static_cast<QKeyEvent*>(event));
+            // The view makes nothing of its own of the tree's shortcuts.
+            return KeyRouting::Claims(m_view.tvResView, static_cast<QKeyEvent*>(event));
         case QEvent::KeyRelease: {
             auto* e = static_cast<QKeyEvent*>(event);
             if (e->isAutoRepeat())
@@ -263,6 +258,7 @@ void SchemaView::ConnectCompactEvents()
     for (QObject* watched : std::initializer_list<QObject*>{tvResView, tvResView->viewport(), lvRes->ReportView(),
                                                             pctCompactView, rtxtSeg, rtxtSeg->viewport()})
         watched->installEventFilter(filter);
+    KeyRouting::Route(tvResView, CompactKeys);
 
     // The view follows the store's selection and expansion, and the store
     // the view's current node and the nodes the user opens and closes.
@@ -391,6 +387,8 @@ void SchemaView::tvRes_MouseUp(int16_t Button, int16_t, float x, float y)
     }
 }
 
+bool SchemaView::CompactListEvents::KeepsKey(int16_t KeyCode, int16_t Shift) { return CompactKeys(KeyCode, Shift); }
+
 void SchemaView::tvRes_KeyUp(int16_t& KeyCode, int16_t Shift)
 {
     try {
@@ -449,6 +447,7 @@ void SchemaView::tvRes_LostFocus() {}
 
 void SchemaView::tvRes_AfterLabelEdit(int16_t& Cancel, QString& NewString)
 {
+    const DeclarationCommand command(*this);
     try {
         TreeNode node = tvRes.SelectedItem();
         if (!node)
@@ -611,6 +610,7 @@ void SchemaView::lvRes_BeforeLabelEdit(int16_t& Cancel)
 
 void SchemaView::lvRes_AfterLabelEdit(int16_t& Cancel, QString& NewString)
 {
+    const DeclarationCommand command(*this);
     QString shown;
     // A key no longer in a tree (the rebuild gives later occurrences new
     // keys) ends the handler quietly; any other error is reported and the

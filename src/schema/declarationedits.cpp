@@ -18,8 +18,14 @@
 #include "core/nodekeys.h"
 #include "docwindow/frmxmledit.h"
 #include "platform/error.h"
+#include "platform/files.h"
 #include "platform/interaction.h"
+#include "platform/statusbar.h"
+#include "platform/textpane.h"
+#include "platform/xmldom.h"
 #include "schema/declarations.h"
+
+#include <QTimer>
 
 namespace {
 
@@ -27,7 +33,6 @@ const QString kElement = QStringLiteral("element");
 const QString kAttribute = QStringLiteral("attribute");
 const QString kComplexType = QStringLiteral("complexType");
 const QString kName = QStringLiteral("name");
-const QString kRef = QStringLiteral("ref");
 
 QString LocalName(TreeNode node)
 {
@@ -74,62 +79,182 @@ bool FindAttribute(const QString& tag, const QString& name, qsizetype& start, qs
     return true;
 }
 
-// In the node's Tag every attr="old" becomes attr="new".
-void ReplaceInTag(TreeNode node, const QString& attr, const QString& oldName, const QString& newName)
+// The value of the node's attribute `attr` made by `change`, the pair kept
+// where it stands; the first pair of that name.
+template <typename F>
+void ChangeAttributeValue(TreeNode node, const QString& attr, F&& change)
 {
     const QString tag = node.Tag();
-    QString changed = tag;
-    changed.replace(Pair(attr, oldName), Pair(attr, newName));
-    if (changed != tag)
-        node.SetTag(changed);
+    for (const AttributePairPlace& pair : ReadAttributePairPlaces(tag)) {
+        if (pair.Name(tag) != attr)
+            continue;
+        const QString value = change(pair.Value(tag));
+        if (value != pair.Value(tag))
+            node.SetTag(tag.left(pair.open + 1) + value + tag.mid(pair.close));
+        return;
+    }
 }
 
-// Below the schema element, in one walk in document order: the first
-// declaration of the construct whose name is the old name, and every one
-// whose ref names it (the local part of the old name, as the declaration
-// search compares it). What a search from the top for the declaration, and
-// again after each rewrite of a reference, would find, without searching the
-// schema again and again; and it ends also when a rewrite cannot change a
-// reference (an old name with a prefix, the reference without one).
-struct NameAndReferences {
-    TreeNode declaration;
-    std::vector<TreeNode> references;
+// The declaration takes the new name, and the references to it name it:
+// through whatever prefix they write the target namespace with. A local
+// declaration is not what a reference names: the references follow it only
+// where no global declaration of the old name is left for them to name.
+void Rename(TreeNode schema, const QString& construct, const DeclarationAndReferences& found, const QString& oldName,
+            const QString& newName)
+{
+    // No declaration is named with a prefix: such an old name renames nothing.
+    const QString old = LocalPart(oldName);
+    if (old != oldName)
+        return;
+    ChangeAttributeValue(found.declaration, kName, [&](QStringView value) {
+        return value == old ? newName : value.toString();
+    });
+    if (found.declaration.Parent() != schema)
+        for (TreeNode global = schema.Child(); global; global = global.Next())
+            if (HasLocalName(global, construct) && GetAttributeValue(global.Tag(), kName) == old)
+                return;
+    const QString targetNamespace = TargetNamespace(schema);
+    for (const DeclarationReference& reference : found.references)
+        ChangeAttributeValue(reference.node, reference.attribute, [&](QStringView value) {
+            return ReferenceRenamed(reference.node, value, old, newName, targetNamespace);
+        });
+}
+
+// Where a new declaration goes: below `parent`, before `before` (last when
+// nothing is given), inside a new `group` ("all" or "sequence") made there
+// first when one is named; or nowhere, and `refusal` says why.
+struct Placement {
+    TreeNode parent;
+    TreeNode before;
+    QString group;
+    QString refusal;
 };
 
-NameAndReferences FindNameAndReferences(TreeNode schema, const QString& construct, const QString& oldName)
+// The complex type whose content takes what is declared under an element
+// declaration: its named type when that is a complex type of this schema
+// (`typeName` as the declaration writes it), else its own complex type;
+// nothing when it has neither, and `refusal` says why. `described` names it
+// in a refusal of the placement.
+struct ContentType {
+    TreeNode node;
+    QString typeName;
+    QString described;
+    QString refusal;
+};
+
+QString Quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
+
+// The first child that is one of the constructs; nothing when none is.
+TreeNode FirstChildOf(TreeNode node, std::initializer_list<const char*> constructs)
 {
-    NameAndReferences found;
-    if (!schema)
-        return found;
-    const QString sought = LocalPart(oldName);
-    TreeNode node = schema.Child();
-    while (node) {
-        // A value the string does not hold cannot be read from it.
-        if (HasLocalName(node, construct) && node.TagView().contains(sought)) {
-            const QString tag = node.Tag();
-            if (!found.declaration && GetAttributeValue(tag, kName) == sought)
-                found.declaration = node;
-            if (GetAttributeValue(tag, kRef) == sought)
-                found.references.push_back(node);
-        }
-        // Pre-order: down, else along, else up to the next sibling of an ancestor.
-        if (TreeNode child = node.Child()) {
-            node = child;
-            continue;
-        }
-        while (node && node != schema && !node.Next())
-            node = node.Parent();
-        node = node && node != schema ? node.Next() : TreeNode();
-    }
-    return found;
+    for (TreeNode child = node ? node.Child() : TreeNode(); child; child = child.Next())
+        for (const char* construct : constructs)
+            if (HasLocalName(child, QString::fromLatin1(construct)))
+                return child;
+    return {};
 }
 
-// The declaration takes the new name and the references name it.
-void Rename(const NameAndReferences& found, const QString& oldName, const QString& newName)
+bool HasType(TreeNode declaration) { return !GetAttributeValue(declaration.Tag(), QStringLiteral("type")).isEmpty(); }
+
+ContentType ContentTypeOf(const SchemaLookup& lookup, TreeNode declaration)
 {
-    ReplaceInTag(found.declaration, kName, oldName, newName);
-    for (const TreeNode& reference : found.references)
-        ReplaceInTag(reference, kRef, oldName, newName);
+    ContentType content;
+    const QString tag = declaration.Tag();
+    const QString name = GetAttributeValue(tag, kName);
+    const QString type = GetAttributeValue(tag, QStringLiteral("type"));
+    const QString nothing = QStringLiteral("Nothing was declared: ");
+    if (!type.isEmpty()) {
+        // Every element of the type gets what goes into it; a type that is
+        // not a complex type of this schema takes nothing.
+        if (NamesTargetNamespace(declaration, type, TargetNamespace(lookup.GetSchemaNode())))
+            content.node = lookup.GetRefTypeNode(type);
+        if (!content.node) {
+            content.refusal = nothing + QStringLiteral("the type ") + Quoted(type) + QStringLiteral(" of ") +
+                              Quoted(name) + QStringLiteral(" is not a complex type of this schema.");
+            return content;
+        }
+        content.typeName = type;
+        content.described = QStringLiteral("the type ") + Quoted(type);
+        return content;
+    }
+    content.node = FirstChildOf(declaration, {"complexType"});
+    content.described = QStringLiteral("the type of ") + Quoted(name);
+    if (!content.node)
+        content.refusal = nothing + Quoted(name) + QStringLiteral(" has no complex type to hold it.");
+    return content;
+}
+
+// What the status bar says of a declaration added (or not) to the content:
+// why nothing was declared, or that every element of a named type gets it.
+QString EditNote(const ContentType& content, const QString& name, const Placement& place)
+{
+    if (!content.node)
+        return content.refusal;
+    if (!place.parent)
+        return place.refusal;
+    if (content.typeName.isEmpty())
+        return QString();
+    return Quoted(name) + QStringLiteral(" was declared in the type ") + content.typeName +
+           QStringLiteral(": every element of that type gets it.");
+}
+
+// Adds the construct below `parent`, before `before` or, when nothing is
+// given, as its last child, and selects it, as the insertion by construct
+// name does (which makes the last child).
+TreeNode AddConstruct(frmSXMLEdit& form, TreeNode parent, const QString& construct, TreeNode before = {})
+{
+    if (!before) {
+        parent.SetSelected(true);
+        return form.tvXML.Item(form.AddNewTreeElementByXSDName(construct));
+    }
+    TreeNode added = form.tvXML.Add(before, tvwPrevious, NewNodeKey(NODE_ELEMENT), form.SchemaConstructName(construct),
+                                    QStringLiteral("element"), QStringLiteral("openelement"));
+    added.SetSelected(true);
+    form.mbTreeChanged = true;
+    form.DoTree(false);
+    return added;
+}
+
+// Where a new element goes in a complex type: into its sequence, all or
+// choice (of its extension, for a complex content); without one, into a
+// new all (sequence, in an extension) before the attributes. Nowhere in a
+// type of simple content, one that restricts another or whose content is a
+// group reference.
+Placement ElementPlace(const ContentType& content)
+{
+    const auto refuse = [&](const char* why) {
+        return Placement{{}, {}, {}, QStringLiteral("Nothing was declared: ") + content.described + QLatin1String(why)};
+    };
+    TreeNode holder = content.node;
+    if (FirstChildOf(holder, {"simpleContent"}))
+        return refuse(" holds text only.");
+    if (const TreeNode complexContent = FirstChildOf(holder, {"complexContent"})) {
+        holder = FirstChildOf(complexContent, {"extension"});
+        if (!holder)
+            return refuse(" restricts another type.");
+    }
+    for (const char* group : {"sequence", "all", "choice"})
+        if (const TreeNode found = FirstChildOf(holder, {group}))
+            return {found, {}, {}, {}};
+    if (FirstChildOf(holder, {"group"}))
+        return refuse(" takes its content from a group.");
+    return {holder, FirstChildOf(holder, {"attribute", "attributeGroup", "anyAttribute"}),
+            QString::fromLatin1(holder == content.node ? "all" : "sequence"), {}};
+}
+
+// Where a new attribute goes in a complex type: last among its attributes
+// (of its extension, for a simple or complex content), before a wildcard.
+// Nowhere in a type that restricts another.
+Placement AttributePlace(const ContentType& content)
+{
+    TreeNode holder = content.node;
+    if (const TreeNode contentModel = FirstChildOf(holder, {"simpleContent", "complexContent"})) {
+        holder = FirstChildOf(contentModel, {"extension"});
+        if (!holder)
+            return {{}, {}, {}, QStringLiteral("Nothing was declared: ") + content.described +
+                                    QStringLiteral(" restricts another type.")};
+    }
+    return {holder, FirstChildOf(holder, {"anyAttribute"}), {}, {}};
 }
 
 // Holds the text back while a string of attribute edits runs.
@@ -140,6 +265,55 @@ struct HeldTextWrite {
 };
 
 }  // namespace
+
+SchemaView::DeclarationCommand::DeclarationCommand(SchemaView& view) : m_view(view)
+{
+    m_outermost = m_view.m_commandDepth++ == 0;
+    if (m_outermost) {
+        m_view.m_editNote.clear();
+        m_textBefore = m_view.m_form.rtxtXML->Text();
+    }
+}
+
+SchemaView::DeclarationCommand::~DeclarationCommand()
+{
+    --m_view.m_commandDepth;
+    if (!m_outermost)
+        return;
+    try {
+        SchemaView& view = m_view;
+        view.m_compileNote = view.m_editNote;
+        view.m_editNote.clear();
+        if (!view.m_compileNote.isEmpty())
+            StatusBar1().SetPanelText(1, view.m_compileNote);
+        if (view.m_form.rtxtXML->Text() == m_textBefore || view.m_compileCheckPending)
+            return;
+        // Compiled once the events waiting have run: the command's result is
+        // on screen first, and commands in a row are compiled once.
+        view.m_compileCheckPending = true;
+        QTimer::singleShot(0, &view.m_form, [&view] { view.CheckCompiles(); });
+    } catch (...) {
+        ReportEditFailure("DeclarationCommand");
+    }
+}
+
+void SchemaView::CheckCompiles()
+{
+    try {
+        m_compileCheckPending = false;
+        if (!SchemaLookup(m_form.tvXML, m_form.Tag).GetSchemaNode())
+            return;
+        const SchemaCompileResult compiled =
+            CompileSchemaText(m_form.rtxtXML->Text(), IsDrivePath(m_form.Tag) ? m_form.Tag : QString());
+        if (compiled.compiled)
+            return;
+        StatusBar1().SetPanelText(1, m_compileNote + (m_compileNote.isEmpty() ? QString() : QStringLiteral(" ")) +
+                                         QStringLiteral("The schema does not compile: ") +
+                                         QString(compiled.description).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+    } catch (...) {
+        ReportEditFailure("CheckCompiles");
+    }
+}
 
 frmSXMLEdit& SchemaView::SchemaForm() const
 {
@@ -216,31 +390,22 @@ void SchemaView::AddNewElementAtMainTree(const QString& parentKey, const QString
             InternalError("AddNewElementAtMainTree");
             return;
         }
-        // Each construct goes in as the last child of the selected node and
-        // is selected; a construct that did not go in ends the edit.
-        const auto add = [&form](const char* construct) {
-            return form.tvXML.Item(form.AddNewTreeElementByXSDName(QString::fromLatin1(construct)));
-        };
         if (LocalName(declaration) == kElement) {
             TreeNode element;
-            if (declaration.Children() == 0) {
-                declaration.SetSelected(true);
-                add("complexType");
-                add("all");
-                element = add("element");
-            } else if (TreeNode complexType = GetChildNodeByName(declaration, kComplexType)) {
-                complexType.SetSelected(true);
-                TreeNode group;
-                for (const char* g : {"sequence", "all", "choice"})
-                    if ((group = GetChildNodeByName(complexType, QString::fromLatin1(g))))
-                        break;
-                if (group) {
-                    group.SetSelected(true);
-                    element = add("element");
-                } else {
-                    add("all");
-                    element = add("element");
+            if (declaration.Children() == 0 && !HasType(declaration)) {
+                // A content of its own: a complex type holding an all.
+                const TreeNode complexType = AddConstruct(form, declaration, kComplexType);
+                element = AddConstruct(form, AddConstruct(form, complexType, QStringLiteral("all")), kElement);
+            } else {
+                const ContentType content = ContentTypeOf(SchemaLookup(form.tvXML, form.Tag), declaration);
+                const Placement place = content.node ? ElementPlace(content) : Placement{};
+                if (place.parent) {
+                    const TreeNode parent = place.group.isEmpty()
+                                                ? place.parent
+                                                : AddConstruct(form, place.parent, place.group, place.before);
+                    element = AddConstruct(form, parent, kElement, place.group.isEmpty() ? place.before : TreeNode());
                 }
+                Note(EditNote(content, name, place));
             }
             if (element)
                 element.SetTag(Pair(kName, name));
@@ -266,22 +431,31 @@ void SchemaView::AddNewAttrAtMainTree(const QString& key, const QString& name)
         if (!declaration)
             return;
         if (LocalName(declaration) == kElement) {
-            TreeNode complexType;
-            if (declaration.Children() == 0) {
-                declaration.SetSelected(true);
-                complexType = form.tvXML.Item(form.AddNewTreeElementByXSDName(kComplexType));
+            TreeNode attribute;
+            if (declaration.Children() == 0 && !HasType(declaration)) {
+                attribute = AddConstruct(form, AddConstruct(form, declaration, kComplexType), kAttribute);
             } else {
-                complexType = GetChildNodeByName(declaration, kComplexType);
-                if (complexType)
-                    complexType.SetSelected(true);
+                const ContentType content = ContentTypeOf(SchemaLookup(form.tvXML, form.Tag), declaration);
+                const Placement place = content.node ? AttributePlace(content) : Placement{};
+                if (place.parent)
+                    attribute = AddConstruct(form, place.parent, kAttribute, place.before);
+                Note(EditNote(content, name, place));
             }
-            if (complexType)
-                form.tvXML.Item(form.AddNewTreeElementByXSDName(kAttribute)).SetTag(Pair(kName, name));
+            if (attribute)
+                attribute.SetTag(Pair(kName, name));
         }
         WriteSchemaText();
     } catch (...) {
         ReportEditFailure("AddNewAttrAtMainTree");
     }
+}
+
+void SchemaView::Note(const QString& note)
+{
+    if (note.isEmpty())
+        return;
+    m_editNote += (m_editNote.isEmpty() ? QString() : QStringLiteral(" ")) + note;
+    StatusBar1().SetPanelText(1, m_editNote);
 }
 
 void SchemaView::ChangeMainTreeElementByName(const QString&, const QString& newName, const QString& oldName)
@@ -290,13 +464,13 @@ void SchemaView::ChangeMainTreeElementByName(const QString&, const QString& newN
         if (RefuseDeclarationEdit())
             return;
         frmSXMLEdit& form = SchemaForm();
-        const NameAndReferences found =
-            FindNameAndReferences(SchemaLookup(form.tvXML, form.Tag).GetSchemaNode(), kElement, oldName);
+        const TreeNode schema = SchemaLookup(form.tvXML, form.Tag).GetSchemaNode();
+        const DeclarationAndReferences found = FindDeclarationAndReferences(schema, kElement, LocalPart(oldName));
         if (!found.declaration) {
             InternalError("ChangeMainTreeElementByName");
             return;
         }
-        Rename(found, oldName, newName);
+        Rename(schema, kElement, found, oldName, newName);
         form.mbTreeChanged = true;
         WriteSchemaText();
     } catch (...) {
@@ -315,13 +489,13 @@ void SchemaView::ChangeMainTreeAttributeByAttrName(const QString& key, const QSt
         qsizetype start = 0, end = 0;
         if (FindAttribute(tag, oldName, start, end))
             sample.SetTag(tag.left(start) + newName + QStringLiteral("=\"\"") + tag.mid(end));
-        const NameAndReferences found =
-            FindNameAndReferences(SchemaLookup(form.tvXML, form.Tag).GetSchemaNode(), kAttribute, oldName);
+        const TreeNode schema = SchemaLookup(form.tvXML, form.Tag).GetSchemaNode();
+        const DeclarationAndReferences found = FindDeclarationAndReferences(schema, kAttribute, LocalPart(oldName));
         if (!found.declaration) {
             InternalError("ChangeMainTreeAttributeByAttrName");
             return;
         }
-        Rename(found, oldName, newName);
+        Rename(schema, kAttribute, found, oldName, newName);
         // The caller writes the text.
         form.mbTreeChanged = true;
     } catch (...) {

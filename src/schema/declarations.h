@@ -14,6 +14,7 @@
 
 #include <QHash>
 #include <QString>
+#include <vector>
 
 class SchemaLookup {
 public:
@@ -71,3 +72,45 @@ bool HaveTwoAppears(const QString& keySeq, const QString& key);
 // The main-tree key of a sample node's key: the part before the first "=";
 // a key without "=" whole; "" for an empty key or one of blanks only.
 QString GetRealKey(const QString& key);
+
+// The main-tree node that a sample node stands for, by its real key: an
+// element's declaration; for a sample text the facet that gave its value,
+// and nothing else. A text under a later occurrence of an element carries
+// the element declaration's key without standing for it.
+TreeNode SampleDeclaration(const TreeStore& tvXML, TreeNode sample);
+
+// The target namespace of the schema element, as its Tag stores it ("" when
+// it has none).
+QString TargetNamespace(TreeNode schema);
+// Whether a qualified name written in an attribute of `node` (a ref, type or
+// base value) names something of the target namespace: its prefix bound
+// there to it, or, without a prefix, the default namespace in scope is it or
+// there is none. Bindings are read from the Tags of the node and its
+// ancestors, as stored.
+bool NamesTargetNamespace(TreeNode node, QStringView qname, const QString& targetNamespace);
+
+// An attribute of a node below the schema element whose value (a name, or a
+// list of names) refers to a global declaration.
+struct DeclarationReference {
+    TreeNode node;
+    QString attribute;
+};
+struct DeclarationAndReferences {
+    TreeNode declaration;
+    std::vector<DeclarationReference> references;
+};
+// In one walk below the schema element, in document order: the first
+// declaration of the construct (a local name such as "element") whose name is
+// `localName`, at any depth, and every attribute that refers to the global
+// declaration of that construct and name in the schema's target namespace
+// (NamesTargetNamespace): the ref of an element, attribute, group or
+// attribute group, an element's substitutionGroup, and for a type the type
+// of an element or attribute, the base of a restriction or extension, a
+// list's itemType and a union's memberTypes.
+DeclarationAndReferences FindDeclarationAndReferences(TreeNode schema, const QString& construct,
+                                                      const QString& localName);
+// A reference's value (a name or a list of names) written on `node` with
+// each name of `localName` in the target namespace made `newName`, its prefix
+// kept; the value as it was when it names no such declaration.
+QString ReferenceRenamed(TreeNode node, QStringView value, const QString& localName, const QString& newName,
+                         const QString& targetNamespace);

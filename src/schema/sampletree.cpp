@@ -34,6 +34,7 @@
 #include "schema/schemalocation.h"
 
 #include <QHash>
+#include <QSet>
 #include <vector>
 
 namespace {
@@ -91,9 +92,26 @@ private:
 
 class Builder {
 public:
-    Builder(const SchemaLookup& lookup, TreeStore& tvRes, int32_t& loopCount)
-        : m_lookup(lookup), m_tvRes(tvRes), m_loopCount(loopCount)
+    Builder(const SchemaLookup& lookup, TreeStore& tvRes, int32_t& loopCount, SampleIds& ids,
+            QSet<QString>& inNamespace)
+        : m_lookup(lookup), m_tvRes(tvRes), m_loopCount(loopCount), m_ids(ids), m_inNamespace(inNamespace)
     {
+        m_schema = lookup.GetSchemaNode();
+        m_namespaced = !TargetNamespace(m_schema).isEmpty();
+        m_qualified = GetAttributeValue(m_schema ? m_schema.Tag() : QString(), QStringLiteral("elementFormDefault")) ==
+                      QLatin1String("qualified");
+    }
+
+    // Notes the sample element of the declaration as one of the target
+    // namespace: a global one, or a local one qualified by its form or the
+    // schema's elementFormDefault.
+    void NoteNamespace(TreeNode declaration, const QString& sampleKey)
+    {
+        if (!m_namespaced)
+            return;
+        const QString form = GetAttributeValue(declaration.Tag(), QStringLiteral("form"));
+        if (declaration.Parent() == m_schema || form == QLatin1String("qualified") || (form.isEmpty() && m_qualified))
+            m_inNamespace.insert(sampleKey);
     }
 
     // Expands `node` and its following siblings under the sample node keyed
@@ -178,9 +196,12 @@ private:
         if (const TreeNode parent = m_tvRes.Find(parentKey)) {
             const QString image = node.Image();
             added = m_tvRes.Add(parent, tvwChild, ownKey, name, image, QStringLiteral("open") + image);
-            added.SetTag(GetRealXMLNodeAttributesString(m_lookup, node));
+            added.SetTag(GetRealXMLNodeAttributesString(m_lookup, node, &m_ids));
+            NoteNamespace(node, ownKey);
         }
 
+        // A sample is made only for a node that was added: an ID handed out
+        // is one the document holds.
         const QString type = GetAttributeValue(tag, kType);
         if (!type.isEmpty()) {
             if (const TreeNode complexType = m_lookup.GetRefTypeNode(type)) {
@@ -188,11 +209,13 @@ private:
                 return;
             }
             TreeNode link = first;
-            AddSampleText(added, GetSampleData(m_lookup, LocalPart(type), link), link);
+            if (added)
+                AddSampleText(added, GetSampleData(m_lookup, LocalPart(type), link, &m_ids), link);
             return;
         }
         TreeNode link = first;
-        AddSampleText(added, GetSimpleTypeSample(m_lookup, node, link), link);
+        if (added)
+            AddSampleText(added, GetSimpleTypeSample(m_lookup, node, link, &m_ids), link);
         if (node.Children() > 0)
             TreeNodesToTree(node.Child(), ownKey, path);
     }
@@ -244,7 +267,7 @@ private:
             try {
                 const QString image = node.Image();
                 TreeNode added = m_tvRes.Add(parent, tvwChild, ownKey, node.Text(), image, QStringLiteral("open") + image);
-                added.SetTag(GetRealXMLNodeAttributesString(m_lookup, node));
+                added.SetTag(GetRealXMLNodeAttributesString(m_lookup, node, &m_ids));
             } catch (...) {
                 ReportCurrentError(QStringLiteral("frmSXMLEdit@TreeNodeToTree"));
             }
@@ -282,6 +305,11 @@ private:
     const SchemaLookup& m_lookup;
     TreeStore& m_tvRes;
     int32_t& m_loopCount;
+    SampleIds& m_ids;
+    QSet<QString>& m_inNamespace;
+    TreeNode m_schema;
+    bool m_namespaced = false;
+    bool m_qualified = false;
 };
 
 // The view takes the rebuilt tree as one reset.
@@ -293,6 +321,77 @@ public:
 private:
     TreeStore& m_tree;
 };
+
+// The prefix the sample binds to the target namespace when only its
+// qualified elements carry it: the schema's own for it, else "tns".
+QString PrefixOfTargetNamespace(TreeNode schema, const QString& targetNamespace)
+{
+    const QString tag = schema.Tag();
+    for (const AttributePairPlace& pair : ReadAttributePairPlaces(tag)) {
+        const QStringView name = pair.Name(tag);
+        if (name.startsWith(QLatin1String("xmlns:")) && name.size() > 6 && name.mid(6) != QLatin1String("xsi") &&
+            pair.Value(tag) == targetNamespace)
+            return name.mid(6).toString();
+    }
+    return QStringLiteral("tns");
+}
+
+// The sample written as a document of its own. With a target namespace the
+// root declares it: as the default namespace where the schema's local
+// elements are qualified (elementFormDefault), an element out of it (declared
+// form="unqualified") and one back in declaring that again; otherwise bound
+// to a prefix that the elements in it carry. Which elements are in it the
+// build noted (`inNamespace`, by sample key): the tree shown may be older
+// than the main tree.
+QString SampleDocumentText(const TreeStore& tvRes, TreeNode schema, const QSet<QString>& inNamespace)
+{
+    const TreeNode root = tvRes.Root();
+    const QString targetNamespace = TargetNamespace(schema);
+    if (!root || targetNamespace.isEmpty())
+        return GetTreeNodesXML(root, QStringLiteral("\t"));
+    const bool qualified =
+        GetAttributeValue(schema.Tag(), QStringLiteral("elementFormDefault")) == QLatin1String("qualified");
+    const QString prefix = qualified ? QString() : PrefixOfTargetNamespace(schema, targetNamespace);
+    const QString declared = (qualified ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + prefix) +
+                             QStringLiteral("=\"") + targetNamespace + QStringLiteral("\" ");
+
+    TreeStore document;
+    // Each sample node with its copy's parent and whether the default
+    // namespace there is the target namespace.
+    struct Step {
+        TreeNode sample;
+        TreeNode parent;
+        bool defaultIsTarget;
+    };
+    std::vector<Step> steps{{root, TreeNode(), false}};
+    while (!steps.empty()) {
+        const Step step = steps.back();
+        steps.pop_back();
+        const TreeNode sample = step.sample;
+        QString text = sample.Text();
+        QString tag = sample.Tag();
+        bool defaultIsTarget = step.defaultIsTarget;
+        if (GetKeyType(sample) == NODE_ELEMENT) {
+            const bool in = sample == root || inNamespace.contains(sample.Key());
+            if (!qualified) {
+                if (in)
+                    text = prefix + QLatin1Char(':') + text;
+                if (sample == root)
+                    tag = declared + tag;
+            } else if (in != defaultIsTarget) {
+                tag = (in ? declared : QStringLiteral("xmlns=\"\" ")) + tag;
+                defaultIsTarget = in;
+            }
+        }
+        TreeNode copy = document.Add(step.parent, step.parent ? tvwChild : tvwLast, sample.Key(), text,
+                                     sample.Image(), sample.SelectedImage());
+        copy.SetTag(tag);
+        // Children in order: the last pushed first.
+        for (TreeNode child = sample.LastChild(); child; child = child.Previous())
+            steps.push_back({child, copy, defaultIsTarget});
+    }
+    return GetTreeNodesXML(document.Root(), QStringLiteral("\t"));
+}
 
 }  // namespace
 
@@ -339,13 +438,13 @@ void SchemaView::TreeToCompactTree()
             return;
         tvRes.Clear();
         if (const TreeNode root = GetRootElementNode())
-            BuildSampleTree(root, tvRes, miLoopCount);
+            BuildSampleTree(root, tvRes, miLoopCount, m_sampleInNamespace);
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmSXMLEdit@TreeToCompactTree"));
     }
 }
 
-void SchemaView::BuildSampleTree(TreeNode root, TreeStore& into, int32_t& loopCount)
+void SchemaView::BuildSampleTree(TreeNode root, TreeStore& into, int32_t& loopCount, QSet<QString>& inNamespace)
 {
     try {
         into.Clear();
@@ -364,7 +463,8 @@ void SchemaView::BuildSampleTree(TreeNode root, TreeStore& into, int32_t& loopCo
         UpdateBatch batch(into);
         const QString rootKey = root.Key();
         TreeNode sampleRoot = into.Add(TreeNode(), tvwLast, rootKey, name, kRootImage, kOpenRootImage);
-        QString tag = GetRealXMLNodeAttributesString(lookup, root);
+        SampleIds ids;
+        QString tag = GetRealXMLNodeAttributesString(lookup, root, &ids);
         // The location attributes: after one blank when there is a target
         // namespace, each pair already ending in a blank.
         const bool located = IsLocationName(path);
@@ -376,7 +476,9 @@ void SchemaView::BuildSampleTree(TreeNode root, TreeStore& into, int32_t& loopCo
 
         KeyPath keyPath;
         loopCount = 0;
-        Builder builder(lookup, into, loopCount);
+        inNamespace.clear();
+        Builder builder(lookup, into, loopCount, ids, inNamespace);
+        builder.NoteNamespace(root, rootKey);
         const QString type = GetAttributeValue(rootTag, kType);
         if (const TreeNode complexType = type.isEmpty() ? TreeNode() : lookup.GetRefTypeNode(type))
             builder.TreeNodesToTree(complexType.Child(), rootKey, keyPath);
@@ -398,7 +500,8 @@ void SchemaView::GenXMLBySchema()
             TreeToCompactTree();
         if (tvRes.Count() == 0)
             return;
-        const QString text = GetTreeNodesXML(tvRes.Root(), QStringLiteral("\t"));
+        const QString text =
+            SampleDocumentText(tvRes, SchemaLookup(m_form.tvXML, m_form.Tag).GetSchemaNode(), m_sampleInNamespace);
         if (text.isEmpty()) {
             MsgBox(QStringLiteral("XML is empty!"));
             return;

@@ -106,7 +106,7 @@ private:
 
 class Samples {
 public:
-    explicit Samples(const SchemaLookup& lookup) : m_lookup(lookup) {}
+    Samples(const SchemaLookup& lookup, SampleIds* ids) : m_lookup(lookup), m_ids(ids ? *ids : m_ownIds) {}
 
     QString Data(const QString& typeName, TreeNode& link)
     {
@@ -114,8 +114,13 @@ public:
             const auto& builtIn = BuiltInSamples();
             if (auto it = builtIn.constFind(typeName); it != builtIn.constEnd())
                 return it.value();
-            if (TreeNode simpleType = m_lookup.GetRefSimpleTypeNode(typeName))
-                return SimpleType(simpleType, link);
+            if (TreeNode simpleType = m_lookup.GetRefSimpleTypeNode(typeName)) {
+                const QString sample = SimpleType(simpleType, link);
+                if (!sample.isEmpty())
+                    return sample;
+            }
+            // A type that cannot be empty gets a valid value all the same.
+            return m_ids.Value(typeName);
         } catch (...) {
             ReportCurrentError(QStringLiteral("frmSXMLEdit@GetSampleData"));
         }
@@ -303,20 +308,33 @@ private:
     }
 
     const SchemaLookup& m_lookup;
+    SampleIds m_ownIds;
+    SampleIds& m_ids;
     std::vector<uint32_t> m_types;       // simple types whose sample is being made
     std::vector<uint32_t> m_collecting;  // declarations whose attributes are being collected
 };
 
 }  // namespace
 
-QString GetSampleData(const SchemaLookup& lookup, const QString& typeName, TreeNode& link)
+QString SampleIds::Value(const QString& typeName)
 {
-    return Samples(lookup).Data(typeName, link);
+    if (typeName == QLatin1String("ID"))
+        return QStringLiteral("id") + QString::number(++m_ids);
+    if (typeName == QLatin1String("IDREF") || typeName == QLatin1String("IDREFS"))
+        return QStringLiteral("id1");
+    static const QStringList names = {QStringLiteral("NCName"), QStringLiteral("NMTOKEN"), QStringLiteral("NMTOKENS"),
+                                      QStringLiteral("ENTITY"), QStringLiteral("ENTITIES")};
+    return names.contains(typeName) ? QStringLiteral("Abc") : QString();
 }
 
-QString GetSimpleTypeSample(const SchemaLookup& lookup, TreeNode node, TreeNode& link)
+QString GetSampleData(const SchemaLookup& lookup, const QString& typeName, TreeNode& link, SampleIds* ids)
 {
-    return Samples(lookup).SimpleType(node, link);
+    return Samples(lookup, ids).Data(typeName, link);
+}
+
+QString GetSimpleTypeSample(const SchemaLookup& lookup, TreeNode node, TreeNode& link, SampleIds* ids)
+{
+    return Samples(lookup, ids).SimpleType(node, link);
 }
 
 QString GetEnumerationSample(TreeNode node)
@@ -339,7 +357,7 @@ QString GetPatternSample(TreeNode node)
     return QString();
 }
 
-QString GetRealXMLNodeAttributesString(const SchemaLookup& lookup, TreeNode node)
+QString GetRealXMLNodeAttributesString(const SchemaLookup& lookup, TreeNode node, SampleIds* ids)
 {
-    return Samples(lookup).Attributes(node);
+    return Samples(lookup, ids).Attributes(node);
 }

@@ -46,11 +46,7 @@ bool IsLocationName(const QString& name) { return IsDrivePath(name) || InStr(nam
 
 QString StoredAttributeValue(const QString& value)
 {
-    QString text = convertStringToXML(value);
-    text.replace(QLatin1Char('\t'), QStringLiteral("&#9;"));
-    text.replace(QLatin1Char('\n'), QStringLiteral("&#10;"));
-    text.replace(QLatin1Char('\r'), QStringLiteral("&#13;"));
-    return text;
+    return AttributeValueWithReferences(convertStringToXML(value));
 }
 
 QString StoredAttributeText(const QString& stored)

@@ -12,6 +12,7 @@
 #include "platform/listcontrol.h"
 #include "platform/treestore.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -221,10 +222,11 @@ public:
     void TreeToCompactTree();
     // The marked root element declaration, as GetRootElementNode finds it
     // without saving or asking (nothing when none is marked), and the sample
-    // instance rooted at it built into `into` (emptied first): what
+    // instance rooted at it built into `into` (emptied first), the keys of
+    // its elements in the target namespace noted in `inNamespace`: what
     // TreeToCompactTree shows, for a reader that compares the view with it.
     TreeNode MarkedRootElement() const;
-    void BuildSampleTree(TreeNode root, TreeStore& into, int32_t& loopCount);
+    void BuildSampleTree(TreeNode root, TreeStore& into, int32_t& loopCount, QSet<QString>& inNamespace);
     // Generate XML by Schema: saves the schema (reading it again when that
     // wrote it), builds the sample tree unless the compact view is the view
     // shown, and opens its XML text, unnamed, in a new XML window.
@@ -269,7 +271,40 @@ public:
     void ChangeMainTreeAttributesByAttrString(const QString& key, const QString& newString,
                                               const QString& oldString);
 
+    // A command of the compact view or the Schema Design menu that may change
+    // declarations, from its start to its end: the notes its edits make (a
+    // declaration made in a named type, or why none was) are gathered and
+    // shown on status panel 1 at its end. When it changed the text, the text
+    // is then compiled as the window's compile step does, once the events
+    // waiting have run (CheckCompiles; commands in a row are compiled once);
+    // when the compile refuses the schema, the panel adds "The schema does
+    // not compile: " and why. Nested commands leave this to the outermost.
+    class DeclarationCommand {
+    public:
+        explicit DeclarationCommand(SchemaView& view);
+        ~DeclarationCommand();
+        DeclarationCommand(const DeclarationCommand&) = delete;
+        DeclarationCommand& operator=(const DeclarationCommand&) = delete;
+
+    private:
+        SchemaView& m_view;
+        bool m_outermost = false;
+        QString m_textBefore;
+    };
+
 private:
+    // A note of a declaration edit for the status bar, kept for the end of
+    // the command (the text written meanwhile empties the panel).
+    void Note(const QString& note);
+    QString m_editNote;
+    int m_commandDepth = 0;
+    // The compile of the text after a command that changed it.
+    void CheckCompiles();
+    bool m_compileCheckPending = false;
+    QString m_compileNote;  // the last command's notes, which its result follows
+    // The keys of the sample elements that the last build found in the
+    // schema's target namespace (none without one).
+    QSet<QString> m_sampleInNamespace;
     // The schema window this view belongs to (error 438 in an XML window).
     frmSXMLEdit& SchemaForm() const;
     // Writes the text from the main tree, or, while a string of attribute
@@ -317,6 +352,7 @@ public:
     void DblClick() override { m_view.lvRes_DblClick(); }
     void BeforeLabelEdit(int16_t& Cancel) override { m_view.lvRes_BeforeLabelEdit(Cancel); }
     void AfterLabelEdit(int16_t& Cancel, QString& NewString) override { m_view.lvRes_AfterLabelEdit(Cancel, NewString); }
+    bool KeepsKey(int16_t KeyCode, int16_t Shift) override;
 
 private:
     SchemaView& m_view;

@@ -141,8 +141,11 @@ void TableView::cmbSum_Click(int listIndex)
             return;
         FlexGrid& grid = hfgrdTableView(miEditGridIndex);
         if (listIndex == 0) {
-            // The empty entry empties the cell.
-            grid.SetText(QString());
+            // The empty entry puts back the text the combo was last filled
+            // with, and shows it.
+            grid.SetText(cmbSumTag);
+            cmbSum->setItemText(0, cmbSumTag);
+            cmbSum->setEditText(cmbSumTag);
             return;
         }
         const QString value = StatisticText(ColumnStatistic(grid, listIndex));

@@ -3,11 +3,14 @@
 #include "platform/error.h"
 
 #include <QAreaSeries>
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsLayout>
+#include <QLabel>
+#include <QTextDocumentFragment>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QScatterSeries>
@@ -55,6 +58,16 @@ int16_t ChartTypeOfMenuItem(int index)
 
 ChartControl::ChartControl(QWidget* parent) : QWidget(parent)
 {
+    // One white ground under the legend and the chart.
+    setAutoFillBackground(true);
+    QPalette ground = palette();
+    ground.setColor(QPalette::Window, Qt::white);
+    setPalette(ground);
+    m_legend = new QLabel(this);
+    m_legend->setObjectName(QStringLiteral("chtAnaLegend"));
+    m_legend->setTextFormat(Qt::RichText);
+    m_legend->setWordWrap(true);
+    m_legend->hide();
     m_view = new QChartView(this);
     m_view->setObjectName(QStringLiteral("chtAnaView"));
     m_view->setRenderHint(QPainter::Antialiasing);
@@ -82,22 +95,32 @@ QChart* ChartControl::Chart() const { return m_view->chart(); }
 void ChartControl::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_view->setGeometry(rect());
+    Arrange();
 }
 
 namespace {
 
-// The rows along the bottom, named by their labels; lines drawn over them
-// stand at the middle of each row's place.
+// Numbers on the axes as short as they can be written ("800", not "800.0").
+const QString kNumberFormat = QStringLiteral("%g");
+// The legend's marker of a name, drawn in its colour, and the room around.
+const QString kMarker = QStringLiteral("\u25A0");
+constexpr int kLegendMargin = 4;
+// The room between two row labels, in pixels.
+constexpr int kLabelGap = 8;
+
 // The chart draws its labels as rich text: a cell's or header's text is
 // shown as it stands ("<item>" is no tag).
 QString Shown(const QString& text) { return text.toHtmlEscaped(); }
 
-QBarCategoryAxis* CategoryAxis(const ChartData& data)
+// The rows' places along the bottom, row i at i; their labels are given as
+// the width allows (LabelRows).
+QCategoryAxis* RowAxis(const ChartData& data)
 {
-    auto* axis = new QBarCategoryAxis;
-    for (const QString& category : data.categories)
-        axis->append(Shown(category));
+    auto* axis = new QCategoryAxis;
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axis->setRange(-0.5, double(data.categories.size()) - 0.5);
+    axis->setStartValue(-0.5);
+    axis->setGridLineVisible(false);
     return axis;
 }
 
@@ -140,6 +163,7 @@ QValueAxis* ValueAxis(const ChartData& data)
     auto* axis = new QValueAxis;
     axis->setRange(low, high);
     axis->applyNiceNumbers();
+    axis->setLabelFormat(kNumberFormat);
     return axis;
 }
 
@@ -154,6 +178,9 @@ void Attach(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractA
 
 void ChartControl::Draw()
 {
+    m_entries.clear();
+    m_rowAxis = nullptr;
+    m_rowStep = 0;
     auto* chart = new QChart;
     const ChartData& data = m_data;
     const std::size_t count = std::min(std::size_t(data.series.size()), data.values.size());
@@ -204,8 +231,11 @@ void ChartControl::Draw()
             y->setRange(yl, yh > yl ? yh : yl + 1);
             x->applyNiceNumbers();
             y->applyNiceNumbers();
+            x->setLabelFormat(kNumberFormat);
+            y->setLabelFormat(kNumberFormat);
         } else {
-            QBarCategoryAxis* x = CategoryAxis(data);
+            QCategoryAxis* x = RowAxis(data);
+            m_rowAxis = x;
             QValueAxis* y = ValueAxis(data);
             chart->addAxis(x, Qt::AlignBottom);
             chart->addAxis(y, Qt::AlignLeft);
@@ -245,8 +275,90 @@ void ChartControl::Draw()
             }
         }
     }
-    chart->legend()->setVisible(legend);
+    // The legend's names, in the colours the chart gave them.
+    for (QAbstractSeries* series : legend ? chart->series() : QList<QAbstractSeries*>()) {
+        if (auto* pie = qobject_cast<QPieSeries*>(series)) {
+            for (QPieSlice* slice : pie->slices())
+                m_entries.push_back({slice->label(), slice->color()});
+        } else if (auto* bars = qobject_cast<QBarSeries*>(series)) {
+            for (QBarSet* set : bars->barSets())
+                m_entries.push_back({set->label(), set->color()});
+        } else if (auto* area = qobject_cast<QAreaSeries*>(series)) {
+            m_entries.push_back({area->name(), area->color()});
+        } else if (auto* points = qobject_cast<QXYSeries*>(series)) {
+            m_entries.push_back({points->name(), points->color()});
+        }
+    }
+    // The legend is the control's own, over the chart; the chart takes all
+    // the room it is given.
+    chart->legend()->setVisible(false);
+    chart->setBackgroundRoundness(0);
+    chart->setMargins(QMargins(2, 2, 2, 2));
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
     QChart* old = m_view->chart();
     m_view->setChart(chart);
     delete old;
+    Arrange();
+}
+
+void ChartControl::Arrange()
+{
+    const int w = width();
+    const int h = height();
+    int top = 0;
+    m_legend->hide();
+    if (!m_entries.empty() && w > 2 * kLegendMargin) {
+        // A name wider than the chart is cut short; the names are shown as
+        // they stand, and an entry's marker and name stay on one line.
+        const QFontMetrics metrics(m_legend->font());
+        const int room = std::max(1, w - 2 * kLegendMargin - metrics.horizontalAdvance(kMarker + QLatin1Char(' ')));
+        QStringList entries;
+        for (const LegendEntry& e : m_entries) {
+            const QString name = metrics.elidedText(QTextDocumentFragment::fromHtml(e.name).toPlainText(),
+                                                    Qt::ElideRight, room);
+            entries << QStringLiteral("<span style=\"color:%1\">%2</span>&nbsp;%3")
+                           .arg(e.color.name(), kMarker,
+                                name.toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;")));
+        }
+        m_legend->setText(entries.join(QStringLiteral("&nbsp;&nbsp; ")));
+        const int needed = m_legend->heightForWidth(w - 2 * kLegendMargin);
+        // Where it fits: half the height at most, the chart below it.
+        if (needed > 0 && needed <= h / 2) {
+            m_legend->setGeometry(kLegendMargin, kLegendMargin, w - 2 * kLegendMargin, needed);
+            m_legend->show();
+            top = kLegendMargin + needed;
+        }
+    }
+    m_view->setGeometry(0, top, w, std::max(0, h - top));
+    LabelRows();
+}
+
+void ChartControl::LabelRows()
+{
+    QCategoryAxis* axis = m_rowAxis;
+    if (!axis)
+        return;
+    const QStringList& rows = m_data.categories;
+    const qsizetype n = rows.size();
+    if (n == 0)
+        return;
+    // The chart laid out at the view's size now, even while it is hidden.
+    QChart* chart = m_view->chart();
+    chart->resize(m_view->size());
+    chart->layout()->activate();
+    const double slot = chart->plotArea().width() / double(n);
+    const QFontMetrics metrics(axis->labelsFont());
+    int widest = 0;
+    for (const QString& row : rows)
+        widest = std::max(widest, metrics.horizontalAdvance(row));
+    // Every step-th row, so that each label has the room of the widest.
+    qsizetype step = slot > 0 ? qsizetype(std::ceil(double(widest + kLabelGap) / slot)) : n;
+    step = std::clamp<qsizetype>(step, 1, n);
+    if (step == m_rowStep)
+        return;
+    m_rowStep = step;
+    for (const QString& label : axis->categoriesLabels())
+        axis->remove(label);
+    for (qsizetype i = 0; i < n; i += step)
+        axis->append(Shown(rows[i]), double(i));
 }

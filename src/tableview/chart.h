@@ -6,14 +6,25 @@
 // three-dimensional type is kept as its number and drawn as its
 // two-dimensional kind. It draws the data the table hands it (the selected
 // cells, ChartData) again whenever the data or the type changes.
+//
+// It stays readable however narrow the left panel makes it: the rows along
+// the bottom are labelled every so many rows, as many as fit whole; the
+// legend stands over the chart, its names wrapped onto as many lines as they
+// need (each cut short only when it is wider than the chart), and is left out
+// when it would take more than a third of the height. Both are laid out again
+// at every resize, so the chart follows the splitters.
 
+#include <QColor>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 #include <cstdint>
 #include <vector>
 
+class QCategoryAxis;
 class QChart;
 class QChartView;
+class QLabel;
 
 // What a chart type draws.
 enum class ChartKind { Bar, Line, Area, Step, Combination, Pie, XY };
@@ -66,8 +77,20 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // One name of the legend and the colour it is drawn in.
+    struct LegendEntry {
+        QString name;
+        QColor color;
+    };
     void Draw();
+    // Lays out the legend and the chart in the control, and labels the rows.
+    void Arrange();
+    void LabelRows();
     int16_t m_chartType = 1;
     ChartData m_data;
     QChartView* m_view = nullptr;
+    QLabel* m_legend = nullptr;  // the legend over the chart ("chtAnaLegend")
+    std::vector<LegendEntry> m_entries;
+    QPointer<QCategoryAxis> m_rowAxis;  // the rows along the bottom, when the kind has them
+    qsizetype m_rowStep = 0;            // every how many rows it is labelled
 };

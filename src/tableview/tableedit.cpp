@@ -359,8 +359,11 @@ FlexGrid* TableView::LocateOpenCell(int& row, int& col)
     return row >= 1 && col >= 2 ? &grid : nullptr;
 }
 
-void TableView::CommitCell(const QString& text)
+void TableView::CommitCell(const QString& typed)
 {
+    // A tab or line break pasted into a value goes as its character
+    // reference.
+    const QString text = m_openCell.text ? typed : AttributeValueWithReferences(typed);
     // The cell as the grid shows it now; when the grids were built anew
     // without it, the edit still goes to its element.
     int row = -1;

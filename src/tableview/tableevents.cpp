@@ -9,6 +9,7 @@
 #include "mainwindow/frmmdimain.h"
 #include "platform/flexgrid.h"
 #include "platform/flexgridview.h"
+#include "platform/keyrouting.h"
 #include "platform/units.h"
 
 #include <QLineEdit>
@@ -23,6 +24,15 @@ constexpr int16_t vbKeyV = 86;
 constexpr int16_t vbKeyX = 88;
 constexpr int16_t vbKeyDelete = 46;
 constexpr int16_t kShiftCtrl = 2;
+
+// The grids' own shortcuts (hfgrdTableView_KeyUp), which the menus' do not run.
+bool GridKeys(int16_t KeyCode, int16_t Shift)
+{
+    if ((Shift & kShiftCtrl) == 0)
+        return false;
+    return KeyCode == vbKeyC || KeyCode == vbKeyV || KeyCode == vbKeyX || KeyCode == vbKeyA ||
+           KeyCode == vbKeyDelete;
+}
 
 }  // namespace
 
@@ -66,6 +76,7 @@ void TableView::Connect(FlexGridView* view)
             ScrollRowIntoView(i, row);
     };
     view->Wheel = [this, index](int delta) { return index() >= 0 && WheelScroll(delta); };
+    KeyRouting::Route(view, GridKeys);
 }
 
 // ------------------------------------------------------------ events

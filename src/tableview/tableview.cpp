@@ -12,11 +12,13 @@
 #include "platform/flexgrid.h"
 #include "platform/flexgridview.h"
 #include "platform/interaction.h"
+#include "platform/keyrouting.h"
 #include "platform/text.h"
 #include "platform/twipgeometry.h"
 #include "platform/units.h"
 #include "tableview/tableview_p.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHash>
 #include <QLineEdit>
@@ -175,6 +177,8 @@ TableView::TableView(DocWindow& form, QWidget* parent) : m_form(form), m_alive(s
     txtTViewHeader->setObjectName(QStringLiteral("txtTViewHeader"));
     txtTViewHeader->hide();
     ConnectEditors();
+    KeyRouting::RouteEditor(txtTView);
+    KeyRouting::RouteEditor(txtTViewHeader);
     if (Xml())
         cmbSum = MakeStatisticsCombo(*this, pctTV, m_alive.get());
     // Grid 0 lives as long as the window.
@@ -549,6 +553,13 @@ int TableView::GetColumnIndex(const QString& name, const FlexGrid& grid) const
 void TableView::UnloadAllTable()
 {
     try {
+        // A grid that has the focus keeps it in the table: it waits on the
+        // viewport until the grid of the selected row takes it back
+        // (FindTableAndSetFocus), where the platform would hand it to the
+        // next control along (the chart, the tree) and the user's keys after
+        // it would go there.
+        if (const auto* focus = qobject_cast<FlexGridView*>(QApplication::focusWidget()); focus && IndexOf(focus) >= 0)
+            pctTableView->setFocus(Qt::OtherFocusReason);
         FlexGridView* first = m_grids.front();
         first->hide();
         FlexGrid& grid = first->Grid();
@@ -735,6 +746,13 @@ bool TableView::FindTableAndSetFocus()
                 ScrollRowIntoView(miFocusGridIndex, foundRow);
         } catch (...) {
             Report("FindTableAndSetFocus");
+        }
+        // The focus that waited while the grids were built goes to the grid
+        // of the selected row.
+        if (QApplication::focusWidget() == pctTableView) {
+            const int index = found ? miFocusGridIndex : 0;
+            if (index < GridCount() && !m_grids[std::size_t(index)]->isHidden())
+                m_grids[std::size_t(index)]->setFocus(Qt::OtherFocusReason);
         }
     } catch (...) {
         Report("FindTableAndSetFocus");

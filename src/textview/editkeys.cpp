@@ -12,9 +12,6 @@
 #include "textview/rtfcolor.h"
 #include "textview/textview.h"
 
-#include <QAction>
-#include <QKeyEvent>
-#include <QKeySequence>
 #include <algorithm>
 
 namespace {
@@ -254,33 +251,25 @@ void TextView::PaneKeyDown(TextPane* pane, bool second, int16_t& KeyCode, int16_
     }
 }
 
-bool TextView::PaneTakesKey(const QKeyEvent* e)
+bool TextView::PaneKeys(int16_t KeyCode, int16_t Shift)
 {
-    if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab)
+    if (KeyCode == kKeyTab)
         return true;
-    if (!(e->modifiers() & Qt::ControlModifier))
+    if ((Shift & kCtrlBit) == 0)
         return false;
-    switch (e->key()) {
-    case Qt::Key_Insert:
-    case Qt::Key_A:
-    case Qt::Key_C:
-    case Qt::Key_F:
-    case Qt::Key_V:
-    case Qt::Key_X:
-    case Qt::Key_Z:
-    case Qt::Key_Y:
-    case Qt::Key_Home:
-    case Qt::Key_End:
+    switch (KeyCode) {
+    case kKeyInsert:
+    case kKeyA:
+    case kKeyC:
+    case kKeyF:
+    case kKeyV:
+    case kKeyX:
+    case kKeyZ:
+    case kKeyY:
+    case kKeyHome:
+    case kKeyEnd:
         return true;
     default:
-        break;
+        return false;
     }
-    // The main window's other shortcuts (New, Open, Save, Print) stay theirs.
-    const QKeySequence pressed(QKeyCombination(e->modifiers() & ~Qt::KeypadModifier, Qt::Key(e->key())));
-    if (const frmMDIMain* main = frmMDIMain::Instance()) {
-        for (const QAction* a : main->MenuControls())
-            if (!a->shortcut().isEmpty() && a->shortcut() == pressed)
-                return false;
-    }
-    return true;
 }

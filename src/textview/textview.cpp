@@ -11,6 +11,7 @@
 #include "platform/error.h"
 #include "platform/inputcodes.h"
 #include "platform/interaction.h"
+#include "platform/keyrouting.h"
 #include "platform/splitbar.h"
 #include "platform/statusbar.h"
 #include "platform/text.h"
@@ -63,20 +64,6 @@ public:
     {
         if (m_relay.Passing(event))
             return false;
-        if (watched == m_pane && event->type() == QEvent::ShortcutOverride) {
-            // Tab and the Control keys come to the pane as key presses; the
-            // menus' other shortcuts stay theirs.
-            auto* e = static_cast<QKeyEvent*>(event);
-            if (TextView::PaneTakesKey(e)) {
-                e->accept();
-                return true;
-            }
-            if (e->modifiers() & Qt::ControlModifier) {
-                e->ignore();
-                return true;
-            }
-            return false;
-        }
         if (watched == m_pane && event->type() == QEvent::KeyPress) {
             // The key-down handler sees the key first and may consume it; a
             // Control combination never reaches the pane.
@@ -222,6 +209,7 @@ void TextView::ConnectPaneEvents(TextPane* pane)
     pane->installEventFilter(filter);
     pane->viewport()->installEventFilter(filter);
     m_eventFilters.push_back(filter);
+    KeyRouting::Route(pane, PaneKeys);
 }
 
 void TextView::ResetState()
@@ -652,7 +640,13 @@ void TextView::UndoOrRedo(bool redo)
                 m_form.tbsXML_Click();
         }))
         return;
-    if (redo && !step([&] { FocusedPane()->SetFocus(); }))
+    // The pane takes the focus where it is shown; on another tab the focus
+    // stays in the view in use (a control not shown takes none: the keys
+    // after the redo would go to a text the user cannot see).
+    if (redo && !step([&] {
+            if (TextPane* pane = FocusedPane(); pane->isVisible())
+                pane->SetFocus();
+        }))
         return;
     if (!step([&] {
             Restore(rtxtXML, first, true);

@@ -199,10 +199,11 @@ public:
     // platform/inputcodes.h numbers them.
     void rtxtXML_KeyDown(int16_t& KeyCode, int16_t Shift);
     void rtxtXML2_KeyDown(int16_t& KeyCode, int16_t Shift);
-    // Whether a pane takes a key that could be a shortcut: Tab, Shift+Tab and
-    // every Control combination but the main window's other menu shortcuts
-    // (New, Open, Save, Print), which stay theirs.
-    static bool PaneTakesKey(const QKeyEvent* e);
+    // The panes' own shortcuts (their key-down handlers): Tab and Shift+Tab,
+    // and with Control, Insert, A, C, F, V, X, Z, Y, Home and End. The
+    // menus' other shortcuts (New, Open, Save, Print) stay theirs; any other
+    // Control combination does nothing in a pane.
+    static bool PaneKeys(int16_t KeyCode, int16_t Shift);
     // After a key in a pane (when it reached the pane, once the pane handled
     // it) and a mouse button released over one: the text view is the view in
     // use and the menus follow the pane's selection, as its focus does.

@@ -258,6 +258,33 @@ TEST(TreeText, FragmentsLevelsAndUnits)
     EXPECT_EQ(GetTreeNodesXML(q, T), QStringLiteral("<q><i></i></q>"));
 }
 
+// A tree whose top node is an element (a schema's sample): the top and its
+// children stand at level 1, without indent, as GetNodeLevel counts them.
+TEST(TreeText, AnElementAtTheTopIndentsFromItsGrandchildren)
+{
+    TreeStore store;
+    int32_t serial = 0;
+    const auto el = [&](TreeNode parent, const char* name, const char* attrs = "") {
+        TreeNode n = store.AddKeyed(parent, tvwChild, 1, ++serial, QString::fromUtf8(name));
+        n.SetTag(QString::fromUtf8(attrs));
+        return n;
+    };
+    TreeNode order = el(TreeNode(), "order", "lang=\"en-US\"");
+    TreeNode id = el(order, "id");
+    store.AddKeyed(id, tvwChild, 3, ++serial, QStringLiteral("#text")).SetTag(QStringLiteral("2"));
+    TreeNode item = el(order, "item");
+    TreeNode name = el(item, "name");
+    EXPECT_EQ(GetNodeLevel(id), 1);
+    EXPECT_EQ(GetNodeLevel(name), 2);
+    const QString whole = Lines({"<order lang=\"en-US\">", "<id>2</id>", "<item>", "\t<name></name>", "</item>", "</order>"});
+    EXPECT_EQ(GetTreeNodesXML(order, T), whole);
+    EXPECT_EQ(GetTreeNodesXML(std::vector<TreeNode>{order}, T), whole);
+    // A part of it keeps its levels.
+    EXPECT_EQ(GetTreeNodesXML(item, T), Lines({"<item>", "\t<name></name>", "</item>"}));
+    EXPECT_EQ(GetTreeNodesXML(std::vector<TreeNode>{id, item}, T),
+              Lines({"<id>2</id>", "<item>", "\t<name></name>", "</item>"}));
+}
+
 TEST(TreeText, TheRootIsNoNodeWhateverItsNameHolds)
 {
     for (const char* path : {"/docs/a<1>.xml", "/docs/x=<8>.xml", "/docs/<7>b.xml", "http://h/a?x=<10>2"}) {

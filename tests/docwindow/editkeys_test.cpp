@@ -12,6 +12,7 @@
 #include "textview/rtfcolor.h"
 #include "textview/textview.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 
@@ -184,16 +185,22 @@ TEST_F(EditKeys, KeysThePaneTakesAheadOfTheMenus)
         {Qt::Key_Tab, Qt::NoModifier, true},       {Qt::Key_Backtab, Qt::ShiftModifier, true},
         {Qt::Key_Tab, Qt::ControlModifier, true},  {Qt::Key_C, Qt::ControlModifier, true},
         {Qt::Key_Z, Qt::ControlModifier, true},    {Qt::Key_Insert, Qt::ControlModifier, true},
-        {Qt::Key_L, Qt::ControlModifier, true},    {Qt::Key_F5, Qt::ControlModifier, true},
-        // the File menu's shortcuts stay the menu's
+        {Qt::Key_F, Qt::ControlModifier, true},    {Qt::Key_End, Qt::ControlModifier, true},
+        // the File menu's shortcuts stay the menu's; no menu has the others,
+        // which the pane's key-down makes nothing of
         {Qt::Key_S, Qt::ControlModifier, false},   {Qt::Key_O, Qt::ControlModifier, false},
         {Qt::Key_N, Qt::ControlModifier, false},   {Qt::Key_P, Qt::ControlModifier, false},
-        {Qt::Key_A, Qt::NoModifier, false},        {Qt::Key_F1, Qt::NoModifier, false},
+        {Qt::Key_L, Qt::ControlModifier, false},   {Qt::Key_F5, Qt::ControlModifier, false},
+        {Qt::Key_F1, Qt::NoModifier, false},
+        // a typed character is the pane's
+        {Qt::Key_A, Qt::NoModifier, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QKeySequence(QKeyCombination(c.modifiers, c.key)).toString().toStdString());
         QKeyEvent e(QEvent::ShortcutOverride, c.key, c.modifiers);
-        EXPECT_EQ(TextView::PaneTakesKey(&e), c.taken);
+        e.ignore();
+        QApplication::sendEvent(w->rtxtXML, &e);
+        EXPECT_EQ(e.isAccepted(), c.taken);
     }
 }
 

@@ -604,6 +604,11 @@ TEST(EditNodes, ASaveWritesTheBoxesIntoTheTreeAndTheList)
         {"line breaks typed into a comment are the document's", "#comment", nullptr,
          [](frmEditNodes& f) { f.txtNodeAttrs->setPlainText(QStringLiteral("c\n\u00a0d")); }, "<!--c-->",
          "<!--c\n\u00a0d-->", noCheck},
+        // In a value they are character references, which a parser reads
+        // back unchanged; between the pairs they stay.
+        {"line breaks and a tab in an element's attributes", "b", nullptr,
+         [](frmEditNodes& f) { f.txtNodeAttrs->setPlainText(QStringLiteral("y=\"2\n\t3\"\nz=\"4\"")); },
+         "<b y=\"2\">", "<b y=\"2&#13;&#10;&#9;3\"\nz=\"4\">", noCheck},
         {"Next saves before it moves", "b", nullptr,
          [](frmEditNodes& f) {
              f.txtNodeName->setText(QStringLiteral("bb"));
@@ -641,6 +646,9 @@ TEST(EditNodes, ASaveWritesTheBoxesIntoTheTreeAndTheList)
         {"list: a renamed attribute rebuilds the element's attributes", "a", "x",
          [](frmEditNodes& f) { f.txtNodeName->setText(QStringLiteral("xx")); }, "<a x=\"1\">", "<a  xx=\"1\">",
          [](DocWindow& w) { EXPECT_EQ(Node(w, QStringLiteral("a")).Tag(), QStringLiteral(" xx=\"1\"")); }},
+        {"list: a line break in an attribute's value", "a", "x",
+         [](frmEditNodes& f) { f.txtNodeAttrs->setPlainText(QStringLiteral("1\n2")); }, "<a x=\"1\">",
+         "<a  x=\"1&#13;&#10;2\">", noCheck},
         {"list: a text item's value", "b", "Node Text",
          [](frmEditNodes& f) { frmEditNodes::SetBoxText(f.txtNodeAttrs, QStringLiteral("t2")); },
          // The element's attributes stay as written.

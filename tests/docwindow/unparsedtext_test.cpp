@@ -293,3 +293,60 @@ TEST(UnparsedText, ATextLeftWithoutItsDocumentElementOrItsEntitiesIsSavedOnlyAft
         CloseQuietly(*w);
     }
 }
+
+// The same said on the way back from another window. The typing does not
+// parse; a click in another window leaves the pane (the parser's box), the
+// Window menu brings the window back with its pane in use, and the tree's
+// command is chosen from the keyboard (F12, New Comment): the text stays, and
+// the user learns why nothing was done, as after a click on the tree.
+TEST(UnparsedText, AfterAnotherWindowATreeCommandSaysWhyItDidNothing)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    QApplication::setActiveWindow(&main);
+    const QString path = TestDir() + QStringLiteral("/u.xml");
+    WriteFile(path, kDoc);
+    DocWindow* w = OpenFileWindow(path);
+    ASSERT_NE(w, nullptr);
+    DocWindow* other = OpenTestWindow(false, QStringLiteral("other.xml"), QStringLiteral("<o><p/></o>"));
+    main.MdiArea()->tileSubWindows();
+    main.MdiArea()->setActiveSubWindow(w->SubWindow());
+    w->SelectTab(QStringLiteral("textview"));
+    RunPending();
+    QTest::mouseClick(w->rtxtXML->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    Stroke(Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("<broken>"));
+    const QString typed = w->rtxtXML->Text();
+    ASSERT_TRUE(typed.endsWith(QStringLiteral("<broken>")));
+
+    const QRect p = other->tvXMLView->visualRect(other->tvXMLModel->IndexOf(Node(*other, QStringLiteral("p"))));
+    QTest::mouseClick(other->tvXMLView->viewport(), Qt::LeftButton, Qt::NoModifier, p.center());
+    RunPending();
+    ASSERT_EQ(Responder().prompts.size(), 1);
+    EXPECT_EQ(Responder().prompts[0].title, QStringLiteral("This is not valid XML"));
+
+    // Back by the Window menu's item.
+    Responder().prompts.clear();
+    main.MdiArea()->setActiveSubWindow(w->SubWindow());
+    RunPending();
+    ASSERT_EQ(main.MdiArea()->activeSubWindow(), w->SubWindow());
+    Stroke(Qt::Key_F12);
+    RunPending();
+    EXPECT_EQ(S(w->rtxtXML->Text()), S(typed));
+    ASSERT_EQ(Responder().Messages().size(), 1);
+    EXPECT_TRUE(Responder().MessageTexts()[0].startsWith(QStringLiteral("The text has an error at line 4, column 5:")))
+        << S(Responder().MessageTexts()[0]);
+    EXPECT_TRUE(Responder().MessageTexts()[0].endsWith(QStringLiteral("Nothing was changed.")));
+
+    // Mended in the pane, the command with the text in use does nothing and
+    // says nothing, as for any text.
+    Responder().prompts.clear();
+    ASSERT_EQ(QApplication::focusWidget(), w->rtxtXML);
+    Stroke(Qt::Key_End, Qt::ControlModifier);
+    for (int i = 0; i < 8; ++i)
+        Stroke(Qt::Key_Backspace);
+    Stroke(Qt::Key_F12);
+    RunPending();
+    EXPECT_EQ(S(w->rtxtXML->Text()), S(QString::fromLatin1(kDoc)));
+    EXPECT_TRUE(Responder().prompts.isEmpty()) << S(Responder().MessageTexts());
+}

@@ -123,60 +123,90 @@ namespace {
 
 struct DecodeCase {
     const char* name;
+    const char* encoding;
     QByteArray bytes;
     const char* text;     // what is read, when it is read
-    const char* problem;  // else the message
+    const char* problem;  // else the line and column of the byte it cannot read
 };
 
-const QString kNotUtf8 = QStringLiteral(
-    "The file is not UTF-8 text: the byte at line %1, column %2 is not UTF-8. Nothing was imported; save the file "
-    "as UTF-8 and choose it again.");
+const QString kUnreadable = QStringLiteral(
+    "The file is not %1 text: the byte at line %2, column %3 cannot be read as %1. Nothing was imported; choose "
+    "the encoding the file is written in.");
 const QString kNotXml = QStringLiteral(
     "Line %1, column %2 of the file holds the character U+%3, which an XML document cannot hold. Nothing was "
     "imported.");
 
 }  // namespace
 
-TEST(DelimitedText, DecodesUnicodeAndRefusesWhatXmlCannotHold)
+TEST(DelimitedText, TheBytesChooseUnicodeElseTheEncodingChosenIsUsed)
+{
+    const struct {
+        QByteArray bytes;
+        const char* encoding;
+    } cases[] = {
+        {QByteArray("a,b\r\n"), "UTF-8"},
+        {QByteArray("caf\xC3\xA9"), "UTF-8"},
+        {QByteArray("\xEF\xBB\xBF" "caf\xE9"), "UTF-8"},  // the mark decides, bytes after it or not
+        {QByteArray("\xFF\xFE" "a\0", 4), "UTF-16"},
+        {QByteArray("\xFE\xFF\0a", 4), "UTF-16"},
+        {QByteArray("\xFF\xFE\0\0a\0\0\0", 8), "UTF-32"},
+        {QByteArray("Caf\xE9,\x80"), "8859-2"},
+        {QByteArray(), "UTF-8"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DelimitedEncodingOf(c.bytes, QStringLiteral("8859-2")), QLatin1String(c.encoding)) << c.bytes.toHex().constData();
+}
+
+TEST(DelimitedText, DecodesInTheEncodingAndRefusesWhatItCannotReadOrXmlCannotHold)
 {
     const DecodeCase cases[] = {
-        {"UTF-8", QByteArray("caf\xC3\xA9,x"), "café,x", nullptr},
-        {"UTF-8 with its mark", QByteArray("\xEF\xBB\xBF" "a,b"), "a,b", nullptr},
-        {"UTF-16 with its mark", QByteArray("\xFF\xFE" "a\0,\0\xE9\0", 8), "a,é", nullptr},
-        {"Windows-1252", QByteArray("name,town\r\n\"Zo\xEB\",Caf\xE9\r\n"), nullptr, "2 4"},
-        {"a bad byte after a two-byte character", QByteArray("x\n\xC3\xA9\xFF"), nullptr, "2 2"},
-        {"an overlong form", QByteArray("\xC0\xAF"), nullptr, "1 1"},
-        {"a truncated character at the end", QByteArray("ab\xE2\x82"), nullptr, "1 3"},
+        {"UTF-8", "UTF-8", QByteArray("caf\xC3\xA9,x"), "café,x", nullptr},
+        {"UTF-8 with its mark", "UTF-8", QByteArray("\xEF\xBB\xBF" "a,b"), "a,b", nullptr},
+        {"UTF-16 with its mark", "UTF-16", QByteArray("\xFF\xFE" "a\0,\0\xE9\0", 8), "a,é", nullptr},
+        {"UTF-16 big-endian with its mark", "UTF-16", QByteArray("\xFE\xFF\0a\0,\0\xE9", 8), "a,é", nullptr},
+        {"Windows-1252", "1252", QByteArray("name,town\r\n\"Zo\xEB\",Caf\xE9 \x80\r\n"),
+         "name,town\r\n\"Zoë\",Café €\r\n", nullptr},
+        {"ISO 8859-2", "8859-2", QByteArray("\xE8\xC5"), "čĹ", nullptr},
+        {"Shift-JIS", "SHIFT-JIS", QByteArray("\x93\xFA\x96\x7B,\x5C"), "日本,\\", nullptr},
+        {"Windows-1252 read as UTF-8", "UTF-8", QByteArray("name,town\r\n\"Zo\xEB\",Caf\xE9\r\n"), nullptr, "2 4"},
+        {"a byte Windows-1252 leaves undefined", "1252", QByteArray("\xE9t\xE9\r\nab\x81"), nullptr, "2 3"},
+        {"a byte beyond ASCII", "ASCII", QByteArray("ab\ncaf\xE9"), nullptr, "2 4"},
+        {"a bad byte after a two-byte character", "UTF-8", QByteArray("x\n\xC3\xA9\xFF"), nullptr, "2 2"},
+        {"an overlong form", "UTF-8", QByteArray("\xC0\xAF"), nullptr, "1 1"},
+        {"a truncated character at the end", "UTF-8", QByteArray("ab\xE2\x82"), nullptr, "1 3"},
+        {"a surrogate without its pair", "UTF-16", QByteArray("\xFF\xFE" "a\0\x00\xD8" "b\0", 8), nullptr, "1 2"},
     };
     for (const DecodeCase& c : cases) {
         QString text, problem;
-        const bool read = DecodeDelimitedBytes(c.bytes, text, problem);
+        const QString encoding = QLatin1String(c.encoding);
+        const bool read = DecodeDelimitedBytes(c.bytes, encoding, text, problem);
         if (c.text) {
             EXPECT_TRUE(read) << c.name << ": " << problem.toStdString();
             EXPECT_EQ(text, QString::fromUtf8(c.text)) << c.name;
         } else {
             const QStringList at = QString::fromLatin1(c.problem).split(QLatin1Char(' '));
             EXPECT_FALSE(read) << c.name;
-            EXPECT_EQ(problem, kNotUtf8.arg(at[0], at[1])) << c.name;
+            EXPECT_EQ(problem, kUnreadable.arg(encoding, at[0], at[1])) << c.name;
             EXPECT_TRUE(text.isEmpty()) << c.name;
         }
     }
 
     const struct {
+        const char* encoding;
         QByteArray bytes;
         const char* line;
         const char* column;
         const char* code;
     } refused[] = {
-        {QByteArray("a,b\r\nc\x02" "d"), "2", "2", "0002"},
-        {QByteArray("\x03"), "1", "1", "0003"},
-        {QByteArray("\xC3\xA9\xEF\xBF\xBF"), "1", "2", "FFFF"},
-        {QByteArray("a\0", 2), "1", "2", "0000"},
-        {QByteArray("\xFF\xFE" "a\0\x00\xD8" "b\0", 8), "1", "2", "D800"},
+        {"UTF-8", QByteArray("a,b\r\nc\x02" "d"), "2", "2", "0002"},
+        {"UTF-8", QByteArray("\x03"), "1", "1", "0003"},
+        {"UTF-8", QByteArray("\xC3\xA9\xEF\xBF\xBF"), "1", "2", "FFFF"},
+        {"UTF-8", QByteArray("a\0", 2), "1", "2", "0000"},
+        {"1252", QByteArray("\xE9\r\n\xE9\x1B"), "2", "2", "001B"},
     };
     for (const auto& c : refused) {
         QString text, problem;
-        EXPECT_FALSE(DecodeDelimitedBytes(c.bytes, text, problem));
+        EXPECT_FALSE(DecodeDelimitedBytes(c.bytes, QLatin1String(c.encoding), text, problem));
         EXPECT_EQ(problem, kNotXml.arg(QLatin1String(c.line), QLatin1String(c.column), QLatin1String(c.code)));
     }
 }

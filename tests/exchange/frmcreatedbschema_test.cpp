@@ -201,6 +201,42 @@ TEST_P(DatabaseSchema, SourceWithoutTables)
     EXPECT_EQ(form->GetResXMLSchema(), Schema(QStringLiteral("UTF-8"), QString()));
 }
 
+// Names holding quotes, "&", "<" and a tab are written as attribute values,
+// so that the schema parses and gives the names back as the database has them.
+TEST_P(DatabaseSchema, NamesAreEscapedAsAttributeValues)
+{
+    Exec({QStringLiteral("create table \"big tab\"\"le\" (\"a&b<c>\" integer, \"it's\ttab\" varchar(10))")});
+    ASSERT_FALSE(HasFatalFailure());
+    ChooseSource();
+    form->cmdPre->click();
+    const QString text = form->txtSample->Text();
+    EXPECT_EQ(text, Schema(QStringLiteral("UTF-8"),
+                           Table(QStringLiteral("big tab&quot;le"),
+                                 Lines("\t\t\t<xsd:sequence>\n"
+                                       "\t\t\t<xsd:element name=\"a&amp;b&lt;c&gt;\" type=\"xsd:integer\"/>\n"
+                                       "\t\t\t<xsd:element name=\"it&apos;s&#9;tab\">\n"
+                                       "\t\t\t\t<xsd:simpleType>\n"
+                                       "\t\t\t\t\t<xsd:restriction base=\"xsd:string\">\n"
+                                       "\t\t\t\t\t\t<xsd:maxLength value=\" 10\"/>\n"
+                                       "\t\t\t\t\t</xsd:restriction>\n"
+                                       "\t\t\t\t</xsd:simpleType>\n"
+                                       "\t\t\t</xsd:element>\n"
+                                       "\t\t\t</xsd:sequence>\n"))));
+    XmlDocument doc;
+    ASSERT_TRUE(doc.LoadXml(text)) << text.toStdString();
+    QStringList names;
+    for (const XmlNode& n : doc.DocumentElement().SelectNodes(QStringLiteral("//@name")))
+        names << n.NodeValue();
+    EXPECT_EQ(names, QStringList({QStringLiteral("big tab\"le"), QStringLiteral("a&b<c>"), QStringLiteral("it's\ttab")}));
+
+    // The attribute form writes the column names alike.
+    form->chkAttr->setChecked(true);
+    ASSERT_TRUE(doc.LoadXml(form->GetResXMLSchema()));
+    EXPECT_EQ(doc.DocumentElement().SelectSingleNode(QStringLiteral("//*[local-name()='attribute']")).GetAttribute(
+                  QStringLiteral("name")),
+              QStringLiteral("a&b<c>"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, DatabaseSchema, ::testing::Values(Engine::SQLite, Engine::PostgreSQL), EngineName);
 
 // Every SQL type by the schema type it becomes, and the text types' sizes.

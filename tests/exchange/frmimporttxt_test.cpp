@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -71,6 +72,20 @@ protected:
         return lines;
     }
 };
+
+// Picks an item of a drop-down list as the user does: the list opened, the
+// item clicked.
+void PickFromList(QComboBox* combo, const QString& text)
+{
+    const int row = combo->findText(text);
+    ASSERT_GE(row, 0) << text.toStdString();
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
+    const QModelIndex item = combo->model()->index(row, 0);
+    view->scrollTo(item);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
+    EXPECT_FALSE(view->isVisible());
+}
 
 // A text as a parser reads it: line breaks as LF, then references to
 // characters and the predefined entities replaced. (The tree holds a text
@@ -276,12 +291,15 @@ TEST_F(ImportText, RefusedAndUnreadableFilesReadNothing)
     const QStringList shown = Preview();
     ASSERT_EQ(shown, QStringList({"a", "b"}));
 
-    const QString ansi = Write(QStringLiteral("ansi.csv"), "name\r\nCaf\xE9\r\n");
+    // 0x81 is no character of windows-1252, the encoding in use before the
+    // user chose one.
+    const QString ansi = Write(QStringLiteral("ansi.csv"), "name\r\nCaf\x81\r\n");
     Choose(ansi);
     EXPECT_EQ(form.windowTitle(), ansi);
+    ASSERT_FALSE(Responder().MessageTexts().isEmpty());
     EXPECT_EQ(Responder().MessageTexts().last(),
-              QStringLiteral("The file is not UTF-8 text: the byte at line 2, column 4 is not UTF-8. Nothing was "
-                             "imported; save the file as UTF-8 and choose it again."));
+              QStringLiteral("The file is not 1252 text: the byte at line 2, column 4 cannot be read as 1252. Nothing "
+                             "was imported; choose the encoding the file is written in."));
     EXPECT_TRUE(form.msFileText.isEmpty());
     // The preview of the file before goes with it: OK cannot write that
     // file's records under the refused file's name.
@@ -304,6 +322,61 @@ TEST_F(ImportText, RefusedAndUnreadableFilesReadNothing)
     Choose(Write(QStringLiteral("blank.csv"), "  \r\n   \r\n"));
     EXPECT_EQ(Responder().MessageTexts().size(), messages);
     EXPECT_TRUE(Preview().isEmpty());
+}
+
+// A spreadsheet's export in windows-1252 is read in the encoding the user
+// chose, 1252 before any choice; the preview follows a new choice, which is
+// kept for the next import; a file whose bytes are UTF-8 is read as UTF-8
+// whatever was chosen, without changing the choice; OK writes what was read.
+TEST_F(ImportText, FilesInOtherEncodingsAreReadInTheEncodingChosen)
+{
+    const QString countries = Write(QStringLiteral("countries.csv"),
+                                    "name,code\r\n\"\xC5land Islands\",AX\r\n\"C\xF4te d'Ivoire\",CI\r\n\"\x80uro, \"\"zone\"\"\",EU\r\n");
+    const QStringList in1252 = {"name|code", "Åland Islands|AX", "Côte d&apos;Ivoire|CI", "€uro, &quot;zone&quot;|EU"};
+    const QStringList in8859_2 = {"name|code", "Ĺland Islands|AX", "Côte d&apos;Ivoire|CI",
+                                  QStringLiteral("\u0080uro, &quot;zone&quot;|EU")};
+    Delimiter(2);
+    EXPECT_EQ(form.lblEncoding->text(), QStringLiteral("&Encoding:"));
+    EXPECT_EQ(form.cmbEncoding->count(), 14);
+    Choose(countries);
+    EXPECT_EQ(form.cmbEncoding->currentText(), QStringLiteral("1252"));
+    EXPECT_EQ(Preview(), in1252);
+
+    // UTF-8 refuses the file where it cannot read it.
+    PickFromList(form.cmbEncoding, QStringLiteral("UTF-8"));
+    EXPECT_EQ(form.cmbEncoding->currentText(), QStringLiteral("UTF-8"));
+    EXPECT_EQ(Responder().MessageTexts().last(),
+              QStringLiteral("The file is not UTF-8 text: the byte at line 2, column 2 cannot be read as UTF-8. "
+                             "Nothing was imported; choose the encoding the file is written in."));
+    EXPECT_TRUE(Preview().isEmpty());
+    PickFromList(form.cmbEncoding, QStringLiteral("8859-2"));
+    EXPECT_EQ(Preview(), in8859_2);
+
+    // The next import starts with that choice; UTF-8 bytes show UTF-8 but
+    // leave it as it was.
+    frmImportTxt again(&holder.main());
+    again.Form_Load();
+    again.optChoose[2]->click();
+    EXPECT_EQ(again.cmbEncoding->currentText(), QStringLiteral("8859-2"));
+    Responder().File(Write(QStringLiteral("utf8.csv"), "name\r\n\xC3\x85land\r\n"));
+    again.cmdOpenFile->click();
+    EXPECT_EQ(again.cmbEncoding->currentText(), QStringLiteral("UTF-8"));
+    EXPECT_EQ(again.msFileText, QStringLiteral("name\r\nÅland\r\n"));
+    Responder().File(countries);
+    again.cmdOpenFile->click();
+    EXPECT_EQ(again.cmbEncoding->currentText(), QStringLiteral("8859-2"));
+
+    PickFromList(form.cmbEncoding, QStringLiteral("1252"));
+    EXPECT_EQ(form.cmbEncoding->currentText(), QStringLiteral("1252"));
+    form.chkFirst->click();
+    form.OKButton->click();
+    auto* w = dynamic_cast<DocWindow*>(ActiveForm());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->rtxtXML->Text(), QStringLiteral(
+        "<data>\r\n\t<row>\r\n\t\t<name>Åland Islands</name>\r\n\t\t<code>AX</code>\r\n\t</row>\r\n"
+        "\t<row>\r\n\t\t<name>Côte d&apos;Ivoire</name>\r\n\t\t<code>CI</code>\r\n\t</row>\r\n"
+        "\t<row>\r\n\t\t<name>€uro, &quot;zone&quot;</name>\r\n\t\t<code>EU</code>\r\n\t</row>\r\n</data>"));
+    EXPECT_EQ(Responder().problems, QStringList());
 }
 
 TEST_F(ImportText, AQuotedFieldNeverClosedIsShownWithItsLine)

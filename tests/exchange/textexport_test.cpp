@@ -162,16 +162,33 @@ TEST_F(ExportText, LevelsModesDelimitersAndNames)
     }
 }
 
-TEST_F(ExportText, AnEmptyDocumentAndADeclarationFirst)
+TEST_F(ExportText, AnEmptyDocumentAndWhatComesBeforeTheDocumentElement)
 {
     frmXMLEdit* w = Open("");
     EXPECT_EQ(Export({}), QString());
     CloseQuietly(*w);
-    // The declaration starts the document: the table shows the document
-    // element for it, whose grid is the start's; the declaration has no
-    // levels below.
+    // What comes before the document element leaves the whole document's
+    // export as it is without it, in both modes.
+    const QString attributes = Lines("shop\n\nitem\n1\ta\tApple\n\tb\tPear\n\nnote\nn1\n\npart\nx\t\ny\tY\n\n");
+    w = Open(kShop);
+    const QString elements = Export({.delimiter = 2, .names = true, .attributes = false});
+    EXPECT_FALSE(elements.isEmpty());
+    CloseQuietly(*w);
+    for (const char* before : {"<?xml version=\"1.0\"?>", "<!--c-->", "<?pi x?>", "<?xml version=\"1.0\"?><!DOCTYPE shop>"}) {
+        SCOPED_TRACE(before);
+        w = Open((std::string(before) + kShop).c_str());
+        EXPECT_EQ(Export({}), attributes);
+        EXPECT_EQ(w->tvXML.SelectedItem().Text(), QStringLiteral("shop"));
+        EXPECT_EQ(Export({.delimiter = 2, .names = true, .attributes = false}), elements);
+        CloseQuietly(*w);
+    }
+
+    // "Export selected node only" on the declaration: the table shows the
+    // document element for it, whose grid is the start's; the declaration
+    // has no levels below.
     w = Open("<?xml version=\"1.0\"?><a x=\"1\"><b/></a>");
-    EXPECT_EQ(Export({}), Lines("a\n1\t\n"));
+    w->tvXML.SetSelectedItem(w->tvXML.Root().Child());
+    EXPECT_EQ(Export({.selectedOnly = true}), Lines("a\n1\t\n"));
     EXPECT_EQ(GetKeyType(w->tvXML.SelectedItem()), 1);
 }
 

@@ -9,9 +9,12 @@
 #include "docwindow/frmeditnodes.h"
 #include "listview/listplacement.h"
 #include "platform/textpane.h"
+#include "platform/treemodel.h"
 #include "platform/twipgeometry.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -385,4 +388,65 @@ TEST(ListEditor, TheTreesNewTextAndCommentAreTypedInTheList)
         EXPECT_TRUE(Responder().prompts.isEmpty());
         CloseQuietly(*w);
     }
+}
+
+// Enter in the value editor, pressed and let go as on a keyboard: on an
+// attribute's value it commits, and the list keeps the focus; in a text it
+// breaks the line. A tab or line break pasted into a value is written as its
+// character reference, which a parser reads back unchanged.
+TEST(ListEditor, EnterCommitsAnAttributesValueAndBreaksATextsLine)
+{
+    MainWindowHolder holder;
+    QApplication::setActiveWindow(&holder.main());
+    DocWindow* w = OpenTestWindow(false, QStringLiteral("t.xml"),
+                                  QStringLiteral("<r><e name=\"Albania\" code=\"AL\">t</e></r>"));
+    NodeListView& lv = *w->listView;
+    ShowInList(w, QStringLiteral("e"));
+    const auto focusInList = [&] {
+        const QWidget* f = QApplication::focusWidget();
+        return f && (f == lv.ListView1 || lv.ListView1->isAncestorOf(f));
+    };
+
+    const int steps = w->iUndoPointer;
+    ClickCell(w, QStringLiteral("name"), 1);
+    ASSERT_EQ(QApplication::focusWidget(), lv.txtListView);
+    Stroke(Qt::Key_End);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" Republic"));
+    Stroke(Qt::Key_Return);
+    EXPECT_TRUE(lv.txtListView->isHidden());
+    EXPECT_TRUE(focusInList());
+    const auto written = [&] {
+        // The element's line as the text holds it.
+        const QString text = w->rtxtXML->Text();
+        const qsizetype at = text.indexOf(QStringLiteral("<e "));
+        return S(text.mid(at, text.indexOf(QStringLiteral("</e>")) + 4 - at));
+    };
+    EXPECT_EQ(written(), "<e  name=\"Albania Republic\" code=\"AL\">t</e>");
+    EXPECT_EQ(S(RowNamed(w, QStringLiteral("name")).SubItem(1)), "Albania Republic");
+    EXPECT_EQ(w->iUndoPointer, steps + 1);
+
+    // A tab and a line break pasted into a value.
+    QGuiApplication::clipboard()->setText(QStringLiteral("x\ty\nz"));
+    ClickCell(w, QStringLiteral("code"), 1);
+    ASSERT_EQ(QApplication::focusWidget(), lv.txtListView);
+    Stroke(Qt::Key_A, Qt::ControlModifier);
+    Stroke(Qt::Key_V, Qt::ControlModifier);
+    Stroke(Qt::Key_Return);
+    EXPECT_TRUE(lv.txtListView->isHidden());
+    EXPECT_EQ(written(), "<e  name=\"Albania Republic\" code=\"x&#9;y&#13;&#10;z\">t</e>");
+
+    // In a text Enter breaks the line; the click on the tree commits it.
+    ClickCell(w, QStringLiteral("Node Text"), 1);
+    ASSERT_EQ(QApplication::focusWidget(), lv.txtListView);
+    Stroke(Qt::Key_End);
+    Stroke(Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("u"));
+    EXPECT_FALSE(lv.txtListView->isHidden());
+    const QRect node = w->tvXMLView->visualRect(w->tvXMLModel->IndexOf(Node(*w, QStringLiteral("e"))));
+    QTest::mouseClick(w->tvXMLView->viewport(), Qt::LeftButton, Qt::NoModifier, node.center());
+    RunPending();
+    EXPECT_TRUE(lv.txtListView->isHidden());
+    EXPECT_EQ(written(), "<e  name=\"Albania Republic\" code=\"x&#9;y&#13;&#10;z\">t\r\nu</e>");
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+    CloseQuietly(*w);
 }

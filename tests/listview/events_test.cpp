@@ -85,33 +85,51 @@ QMimeData* RowsDrag(DocWindow* w, const QStringList& names)
 
 }  // namespace
 
+// Each key pressed and released on the list as a keyboard does.
 TEST(ListKeys, TheReleaseOfAKeyRunsTheListsTable)
 {
     const QString doc = QStringLiteral("<r><a k=\"1\"/><b/><c/></r>");
     struct Case {
         const char* name;
         int key;
-        int shift;
+        Qt::KeyboardModifiers modifiers;
         std::function<void(DocWindow*)> check;
     };
     const auto rows = [](DocWindow* w) { return w->listView->ItemCount(); };
+    const auto mode = [](DocWindow* w) {
+        EXPECT_TRUE(w->listView->ListView1->CurrentView()->hasFocus());
+        return w->listView->ListViewStyle();
+    };
+    const Qt::KeyboardModifiers none;
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
     const Case cases[] = {
-        {"Ctrl+C", 67, 2, [](DocWindow* w) { EXPECT_EQ(giClipKind, 2); EXPECT_EQ(goClipSource.data(), w); }},
-        {"Ctrl+Shift+C as Ctrl+C", 67, 3, [](DocWindow* w) { EXPECT_EQ(goClipSource.data(), w); }},
-        {"C alone copies nothing", 67, 0, [](DocWindow*) { EXPECT_EQ(giClipKind, 0); }},
-        {"Ctrl+X", 88, 2, [&](DocWindow* w) { EXPECT_EQ(giClipKind, 2); EXPECT_EQ(rows(w), 2); }},
-        {"Delete", 46, 0, [&](DocWindow* w) { EXPECT_EQ(rows(w), 2); }},
-        {"Ctrl+Delete", 46, 2, [&](DocWindow* w) { EXPECT_EQ(rows(w), 2); }},
-        {"Shift+Alt+Delete", 46, 5, [&](DocWindow* w) { EXPECT_EQ(rows(w), 2); }},
-        {"Ctrl+A", 65, 2, [](DocWindow* w) { EXPECT_EQ(w->listView->ListView1->SelectedItems().size(), 3); }},
-        {"Ctrl+W", 87, 2, [](DocWindow* w) { EXPECT_EQ(w->listView->ListViewStyle(), 0); }},
-        {"Ctrl+R", 82, 2, [](DocWindow* w) { EXPECT_EQ(w->listView->ListViewStyle(), 1); }},
-        {"Ctrl+E", 69, 2, [](DocWindow* w) { EXPECT_EQ(w->listView->ListViewStyle(), 2); }},
-        {"Ctrl+Q after Ctrl+E", 81, 2, [](DocWindow* w) { EXPECT_EQ(w->listView->ListViewStyle(), 3); }},
-        {"Right opens the editor on the value", 39, 0,
+        {"Ctrl+C", Qt::Key_C, ctrl, [](DocWindow* w) { EXPECT_EQ(giClipKind, 2); EXPECT_EQ(goClipSource.data(), w); }},
+        {"Ctrl+Shift+C as Ctrl+C", Qt::Key_C, ctrl | Qt::ShiftModifier,
+         [](DocWindow* w) { EXPECT_EQ(goClipSource.data(), w); }},
+        {"C alone copies nothing", Qt::Key_C, none, [](DocWindow*) { EXPECT_EQ(giClipKind, 0); }},
+        {"Ctrl+X", Qt::Key_X, ctrl, [&](DocWindow* w) { EXPECT_EQ(giClipKind, 2); EXPECT_EQ(rows(w), 2); }},
+        {"Delete", Qt::Key_Delete, none, [&](DocWindow* w) { EXPECT_EQ(rows(w), 2); }},
+        {"Ctrl+Delete", Qt::Key_Delete, ctrl, [&](DocWindow* w) { EXPECT_EQ(rows(w), 2); }},
+        {"Shift+Alt+Delete", Qt::Key_Delete, Qt::ShiftModifier | Qt::AltModifier,
+         [&](DocWindow* w) { EXPECT_EQ(rows(w), 2); }},
+        {"Ctrl+A", Qt::Key_A, ctrl, [](DocWindow* w) { EXPECT_EQ(w->listView->ListView1->SelectedItems().size(), 3); }},
+        // The view modes: the list keeps the focus in the view it shows.
+        {"Ctrl+W", Qt::Key_W, ctrl, [&](DocWindow* w) { EXPECT_EQ(mode(w), 0); }},
+        {"Ctrl+R", Qt::Key_R, ctrl, [&](DocWindow* w) { EXPECT_EQ(mode(w), 1); }},
+        {"Ctrl+E", Qt::Key_E, ctrl, [&](DocWindow* w) { EXPECT_EQ(mode(w), 2); }},
+        {"Ctrl+Q after Ctrl+E", Qt::Key_Q, ctrl, [&](DocWindow* w) { EXPECT_EQ(mode(w), 3); }},
+        {"Right opens the editor on the value", Qt::Key_Right, none,
          [](DocWindow* w) { EXPECT_FALSE(w->listView->txtListView->isHidden()); }},
-        {"Tab too", 9, 0, [](DocWindow* w) { EXPECT_EQ(S(w->listView->txtListView->Tag), "1"); }},
-        {"Enter gives the tree the focus", 13, 0, [](DocWindow* w) {
+        // Tab stays in the list for its release.
+        {"Tab too", Qt::Key_Tab, none, [](DocWindow* w) {
+             EXPECT_EQ(S(w->listView->txtListView->Tag), "1");
+             EXPECT_TRUE(w->listView->txtListView->hasFocus());
+         }},
+        {"Shift+Tab too", Qt::Key_Backtab, Qt::ShiftModifier, [](DocWindow* w) {
+             EXPECT_EQ(S(w->listView->txtListView->Tag), "1");
+             EXPECT_TRUE(w->listView->txtListView->hasFocus());
+         }},
+        {"Enter gives the tree the focus", Qt::Key_Return, none, [](DocWindow* w) {
              EXPECT_TRUE(w->tvXMLView->hasFocus());
              EXPECT_EQ(S(w->listView->ListView1->SelectedItem().Text()), "b");
          }},
@@ -124,25 +142,27 @@ TEST(ListKeys, TheReleaseOfAKeyRunsTheListsTable)
         ShowInList(w, QStringLiteral("r"));
         if (QString::fromLatin1(c.name) == QStringLiteral("Ctrl+Q after Ctrl+E"))
             w->listView->SetListViewStyle(2);
-        w->listView->ListView1->setFocus();
+        w->listView->ListView1->CurrentView()->setFocus();
         SelectRows(w, {QStringLiteral("b")});
-        int16_t key = int16_t(c.key);
         w->miPopupContext = 1;
-        w->listView->ListView1_KeyUp(key, int16_t(c.shift));
+        Stroke(c.key, c.modifiers);
         EXPECT_EQ(w->miPopupContext, 2);
         c.check(w);
         w->listView->CommitOpenEditors();
         CloseQuietly(*w);
     }
 
-    // In the other view modes Right and Tab open nothing.
+    // In the other view modes Right and Tab open nothing, and the list keeps
+    // the focus.
     DocWindow* w = Open(false, "t.xml", doc);
     ShowInList(w, QStringLiteral("r"));
     w->listView->SetListViewStyle(2);
+    w->listView->ListView1->CurrentView()->setFocus();
     SelectRows(w, {QStringLiteral("b")});
-    for (int16_t key : {int16_t(39), int16_t(9)}) {
-        w->listView->ListView1_KeyUp(key, 0);
+    for (int key : {Qt::Key_Right, Qt::Key_Tab}) {
+        Stroke(key);
         EXPECT_TRUE(w->listView->txtListView->isHidden());
+        EXPECT_TRUE(w->listView->ListView1->CurrentView()->hasFocus());
     }
     // Ctrl let go before the letter still counts, and the view makes no
     // copy of its own.

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <QString>
 #include <QStringList>
 #include <QTreeView>
@@ -61,6 +62,19 @@ inline void OpenCell(DocWindow* w, const QString& row, int column)
     float y = 0;
     CellPoint(w, RowNamed(w, row), column, x, y);
     w->listView->ShowListViewTextBox(x, y);
+}
+
+// A click of the mouse on the row's cell of the column, as the user makes it.
+inline void ClickCell(DocWindow* w, const QString& row, int column)
+{
+    ListControl& list = *w->listView->ListView1;
+    const ListItem item = RowNamed(w, row);
+    ASSERT_TRUE(item) << S(row);
+    const QModelIndex index = list.IndexOf(item, column);
+    list.ReportView()->scrollTo(index);
+    QTest::mouseClick(list.ReportView()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list.ReportView()->visualRect(index).center());
+    RunPending();
 }
 
 // Replaces the editor's text as typing over it does.

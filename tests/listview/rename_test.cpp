@@ -7,11 +7,13 @@
 
 #include "support/testsupport.h"
 
+#include "mainwindow/frmmdimain.h"
 #include "platform/statusbar.h"
 #include "platform/textpane.h"
 #include "platform/twipgeometry.h"
 #include "platform/units.h"
 
+#include <QAction>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -48,7 +50,8 @@ TEST(ListRename, ARenameIsCheckedThenWrittenOrRefusedWithTheOldLabel)
         {"an attribute to another's name", "x", "y", kDuplicate, "x", "<a x=\"1\" y=\"&amp;\">", false},
         {"an attribute to a bad name", "x", "1x", kBadAttribute, "x", "<a x=\"1\" y=\"&amp;\">", false},
         {"an attribute to an undeclared prefix", "x", "q:x", kBadAttribute, "x", "<a x=\"1\" y=\"&amp;\">", false},
-        {"an attribute emptied", "x", "", {}, "x", "<a x=\"1\" y=\"&amp;\">", false},
+        {"an attribute emptied", "x", "", kBadAttribute, "x", "<a x=\"1\" y=\"&amp;\">", false},
+        {"an attribute to blanks", "x", "  ", kBadAttribute, "x", "<a x=\"1\" y=\"&amp;\">", false},
     };
     MainWindowHolder holder;
     for (const bool schema : {false, true}) {
@@ -173,7 +176,7 @@ TEST(ListRename, OnlyAnElementTakesANewAttribute)
 {
     MainWindowHolder holder;
     DocWindow* w = OpenTestWindow(false, QStringLiteral("t.xml"),
-                                  QStringLiteral("<?p q?><a>t<!--c--><![CDATA[d]]><b/><?i j?></a>"));
+                                  QStringLiteral("<?p q?><a>t<!--c--><![CDATA[d]]><b/><c k=\"1\"><?i j?></c><?i j?></a>"));
     for (const char* node : {"", "p", "#comment", "#cdata-section", "i"}) {
         SCOPED_TRACE(node);
         ShowInList(w, QString::fromLatin1(node));
@@ -181,13 +184,28 @@ TEST(ListRename, OnlyAnElementTakesANewAttribute)
         w->AddNewListViewAttribute(true, QStringLiteral("n"), QStringLiteral("v"));
         EXPECT_EQ(w->listView->ItemCount(), rows);
     }
-    // An element whose last child is an instruction takes one.
-    ShowInList(w, QStringLiteral("a"));
-    w->AddNewListViewAttribute(true, QStringLiteral("n"), QStringLiteral("v"));
-    const ListItem last = w->listView->ListView1->Item(w->listView->ItemCount());
-    EXPECT_EQ(last.Text(), QStringLiteral("n"));
-    EXPECT_EQ(last.SubItem(1), QStringLiteral("v"));
-    EXPECT_FALSE(LabelEditor(w));
+    // From the XML menu: an element without attributes whose last child is
+    // an instruction takes none; one with an attribute after it does.
+    QAction* newAttribute = holder.main().MenuItem(QStringLiteral("mnuNewAttr"));
+    ASSERT_TRUE(newAttribute);
+    const struct {
+        const char* shown;
+        const char* clicked;  // the row clicked first
+        bool takes;
+    } cases[] = {{"a", "b", false}, {"c", "k", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        ShowInList(w, QString::fromLatin1(c.shown));
+        const int rows = w->listView->ItemCount();
+        ClickCell(w, QString::fromLatin1(c.clicked), 0);
+        ASSERT_EQ(w->miPopupContext, 2);
+        ASSERT_TRUE(newAttribute->isEnabled());
+        newAttribute->trigger();
+        RunPending();
+        EXPECT_EQ(w->listView->ItemCount(), rows + (c.takes ? 1 : 0));
+        EXPECT_EQ(bool(LabelEditor(w)), c.takes);
+        EndLabelEdit(w, QString());
+    }
     EXPECT_TRUE(Responder().prompts.isEmpty());
 }
 

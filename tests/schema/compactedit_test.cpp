@@ -11,6 +11,7 @@
 #include "docwindow/treeclipboard.h"
 #include "listview/listeditors.h"
 #include "mainwindow/frmmdimain.h"
+#include "platform/statusbar.h"
 #include "platform/textpane.h"
 #include "platform/treemodel.h"
 #include "schema/schemaview.h"
@@ -330,6 +331,13 @@ TEST(CompactEdit, TheValueEditorCommitsByRowKindAndColumn)
     TypeOver(box, QStringLiteral("Q7"));
     cv.txtResLv_LostFocus();
     EXPECT_EQ(S(Sample(w, QStringLiteral("item")).Tag()), " code=\"Q7\" lang=\"en-US\"");
+    // A tab and a line break pasted into a value go as character references.
+    QGuiApplication::clipboard()->setText(QStringLiteral("Q\t7\n"));
+    ClickRow(w, QStringLiteral("code"), 1);
+    Key(box, Qt::Key_A, Qt::ControlModifier);
+    Key(box, Qt::Key_V, Qt::ControlModifier);
+    cv.txtResLv_LostFocus();
+    EXPECT_EQ(S(Sample(w, QStringLiteral("item")).Tag()), " code=\"Q&#9;7&#13;&#10;\" lang=\"en-US\"");
     // An invalid value: the validator's message, the cell as it was.
     ClickRow(w, QStringLiteral("lang"), 1);
     TypeOver(box, QStringLiteral("a\"b"));
@@ -479,4 +487,218 @@ TEST(CompactEdit, ADeletionTakesTheDeclarationBehindTheNodeOrRow)
     EXPECT_EQ(S(SchemaText(w)), S(emptied));
     w->rUndo();
     EXPECT_EQ(S(SchemaText(w)), S(before));
+}
+
+TEST(CompactEdit, EmptyingASampleTextChangesNoDeclaration)
+{
+    MainWindowHolder holder;
+    // Two elements of one named type: c's text under b, the later
+    // occurrence, carries the key of c's declaration.
+    frmSXMLEdit* w = OpenCompact(Xsd(QStringLiteral(
+        "<xs:element name=\"r\"><xs:complexType><xs:sequence>"
+        "<xs:element name=\"a\" type=\"T\"/><xs:element name=\"b\" type=\"T\"/>"
+        "</xs:sequence></xs:complexType></xs:element>"
+        "<xs:complexType name=\"T\"><xs:sequence><xs:element name=\"c\" type=\"xs:string\"/></xs:sequence>"
+        "</xs:complexType>")));
+    SchemaView& cv = *w->schemaView;
+    const QString text = SchemaText(w);
+    const int steps = w->iUndoPointer;
+    ASSERT_TRUE(Sample(w, QStringLiteral("#text"), 2).Key().startsWith(Decl(*w, QStringLiteral("element"), QStringLiteral("c")).Key() + QLatin1Char('=')));
+
+    // The value editor emptied on c's text cell and left for the tree, under
+    // the later occurrence and then under the first.
+    for (const char* owner : {"b", "a"}) {
+        SCOPED_TRACE(owner);
+        ClickSample(w, Sample(w, QString::fromLatin1(owner)));
+        ClickRow(w, QStringLiteral("c"), 2);
+        ASSERT_EQ(ValueEditor(w), "c/2=Abc");
+        TypeOver(cv.txtResLv, QString());
+        ClickSample(w, Sample(w, QString::fromLatin1(owner)));
+        EXPECT_EQ(ValueEditor(w), "closed");
+        EXPECT_EQ(S(Rows(w)), "E c\n");
+        EXPECT_EQ(S(SchemaText(w)), S(text));
+    }
+    EXPECT_EQ(w->iUndoPointer, steps);
+    EXPECT_FALSE(Sample(w, QStringLiteral("#text")));
+
+    // Delete on such a text in the tree takes the sample text alone too.
+    w->SelectTab(QStringLiteral("textview"));
+    w->SelectTab(QStringLiteral("compactview"));
+    RunPending();
+    ClickSample(w, Sample(w, QStringLiteral("#text"), 2));
+    Key(cv.tvResView, Qt::Key_Delete);
+    EXPECT_EQ(Sample(w, QStringLiteral("#text"), 2), TreeNode());
+    EXPECT_EQ(S(SchemaText(w)), S(text));
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+}
+
+namespace {
+
+// A schema of a target namespace written with the prefix ds, as signature
+// schemas are: Signature holds SignedInfo (by reference) of a named complex
+// type, a Value of a built-in type and a Key of simple content.
+const char* const kSignatureSchema =
+    "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns:ds=\"urn:sig\" targetNamespace=\"urn:sig\" "
+    "elementFormDefault=\"qualified\">\r\n"
+    "<xs:element name=\"Signature\"><xs:complexType><xs:sequence>\r\n"
+    "<xs:element ref=\"ds:SignedInfo\"/>\r\n"
+    "<xs:element name=\"Value\" type=\"xs:string\"/>\r\n"
+    "<xs:element name=\"Key\" type=\"ds:KeyType\"/>\r\n"
+    "</xs:sequence></xs:complexType></xs:element>\r\n"
+    "<xs:element name=\"SignedInfo\" type=\"ds:SignedInfoType\"/>\r\n"
+    "<xs:complexType name=\"SignedInfoType\"><xs:sequence><xs:element name=\"Method\" type=\"xs:string\"/>"
+    "</xs:sequence><xs:attribute name=\"Id\" type=\"xs:ID\"/><xs:anyAttribute namespace=\"##other\"/>"
+    "</xs:complexType>\r\n"
+    "<xs:complexType name=\"KeyType\"><xs:simpleContent><xs:extension base=\"xs:string\">"
+    "<xs:attribute name=\"Id\" type=\"xs:ID\"/></xs:extension></xs:simpleContent></xs:complexType>\r\n"
+    "</xs:schema>";
+
+QString Status() { return StatusBar1().PanelText(1); }
+
+}  // namespace
+
+TEST(CompactEdit, ANewChildOrAttributeOfAnElementOfANamedTypeGoesIntoTheType)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    frmSXMLEdit* w = OpenCompact(QString::fromLatin1(kSignatureSchema));
+    SchemaView& cv = *w->schemaView;
+    ListControl& list = *cv.lvRes;
+    const auto newChild = [&](const char* owner, const char* name) {
+        ClickSample(w, Sample(w, QString::fromLatin1(owner)));
+        Menu(main, "mnuNewCNode");
+        TypeAndEnter(OpenLabelEditor(cv.tvResView), QString::fromLatin1(name));
+    };
+    const auto newAttribute = [&](const char* owner, const char* name) {
+        ClickSample(w, Sample(w, QString::fromLatin1(owner)));
+        Menu(main, "mnuNewAttr");
+        TypeAndEnter(OpenLabelEditor(list.ReportView()), QString::fromLatin1(name));
+    };
+
+    // SignedInfo is of the type SignedInfoType: the new element goes into
+    // its sequence, the new attribute among its attributes before the
+    // wildcard; the status bar says every element of the type gets them.
+    newChild("SignedInfo", "Extra");
+    EXPECT_EQ(S(Status()), "\"Extra\" was declared in the type ds:SignedInfoType: every element of that type gets it.");
+    newAttribute("SignedInfo", "Algo");
+    EXPECT_EQ(S(Status()), "\"Algo\" was declared in the type ds:SignedInfoType: every element of that type gets it.");
+    EXPECT_TRUE(SchemaText(w).contains(
+        QStringLiteral("<xs:complexType name=\"SignedInfoType\">\r\n\t\t<xs:sequence>\r\n"
+                       "\t\t\t<xs:element name=\"Method\" type=\"xs:string\"></xs:element>\r\n"
+                       "\t\t\t<xs:element name=\"Extra\"></xs:element>\r\n\t\t</xs:sequence>\r\n"
+                       "\t\t<xs:attribute name=\"Id\" type=\"xs:ID\"></xs:attribute>\r\n"
+                       "\t\t<xs:attribute name=\"Algo\"></xs:attribute>\r\n"
+                       "\t\t<xs:anyAttribute namespace=\"##other\"></xs:anyAttribute>\r\n")))
+        << S(SchemaText(w));
+    EXPECT_FALSE(SchemaText(w).contains(QStringLiteral("type=\"ds:SignedInfoType\"><xs:complexType")));
+    EXPECT_EQ(S(LibxmlVerdict(SchemaText(w))), "");
+    // The sample shows them.
+    ClickSample(w, Sample(w, QStringLiteral("SignedInfo")));
+    EXPECT_EQ(S(Rows(w)), "E Method|Abc\nE Extra\nA Id=id1\nA Algo\n");
+
+    // A type of simple content takes an attribute in its extension, and no
+    // element; a built-in type takes neither. Nothing changes then, and the
+    // status bar says why.
+    newAttribute("Key", "Size");
+    EXPECT_TRUE(SchemaText(w).contains(QStringLiteral("<xs:attribute name=\"Id\" type=\"xs:ID\"></xs:attribute>\r\n"
+                                                      "\t\t\t\t<xs:attribute name=\"Size\"></xs:attribute>\r\n"
+                                                      "\t\t\t</xs:extension>")))
+        << S(SchemaText(w));
+    const QString before = SchemaText(w);
+    const int steps = w->iUndoPointer;
+    newChild("Key", "Part");
+    EXPECT_EQ(S(Status()), "Nothing was declared: the type \"ds:KeyType\" holds text only.");
+    newChild("Value", "Part");
+    EXPECT_EQ(S(Status()), "Nothing was declared: the type \"xs:string\" of \"Value\" is not a complex type of this schema.");
+    newAttribute("Value", "Size");
+    EXPECT_EQ(S(Status()), "Nothing was declared: the type \"xs:string\" of \"Value\" is not a complex type of this schema.");
+    EXPECT_EQ(S(SchemaText(w)), S(before));
+    EXPECT_EQ(w->iUndoPointer, steps);
+    EXPECT_FALSE(Sample(w, QStringLiteral("Part")));
+    EXPECT_EQ(S(LibxmlVerdict(SchemaText(w))), "");
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+}
+
+TEST(CompactEdit, ARenameFollowsTheReferencesThroughAnyPrefixOfTheTargetNamespace)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    // KeyName is referred to with the prefix ds, without one where the
+    // default namespace is the target, and as a substitution group head; a
+    // simple type of the same name is another thing, and so is code's type.
+    const QString schema = QStringLiteral(
+        "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns:ds=\"urn:sig\" targetNamespace=\"urn:sig\" "
+        "elementFormDefault=\"qualified\">"
+        "<xs:element name=\"KeyInfo\"><xs:complexType><xs:sequence>"
+        "<xs:element ref=\"ds:KeyName\"/>"
+        "<xs:element name=\"Local\"><xs:complexType xmlns=\"urn:sig\"><xs:sequence><xs:element ref=\"KeyName\"/>"
+        "</xs:sequence></xs:complexType></xs:element>"
+        "<xs:element name=\"Tag\"><xs:complexType><xs:attribute ref=\"ds:code\"/></xs:complexType></xs:element>"
+        "</xs:sequence></xs:complexType></xs:element>"
+        "<xs:element name=\"KeyName\" type=\"ds:KeyName\"/>"
+        "<xs:element name=\"AltName\" type=\"ds:KeyName\" substitutionGroup=\"ds:KeyName\"/>"
+        "<xs:simpleType name=\"KeyName\"><xs:restriction base=\"xs:string\"/></xs:simpleType>"
+        "<xs:attribute name=\"code\" type=\"xs:string\"/>"
+        "</xs:schema>");
+    ASSERT_EQ(S(LibxmlVerdict(schema)), "");
+    frmSXMLEdit* w = OpenCompact(schema);
+    SchemaView& cv = *w->schemaView;
+
+    // The element, renamed in the sample tree.
+    ClickSample(w, Sample(w, QStringLiteral("KeyName")));
+    Menu(main, "mnuEditName");
+    TypeAndEnter(OpenLabelEditor(cv.tvResView), QStringLiteral("Name"));
+    // The attribute, renamed in the list.
+    ClickSample(w, Sample(w, QStringLiteral("Tag")));
+    ClickRow(w, QStringLiteral("code"));
+    Menu(main, "mnuEditName");
+    TypeAndEnter(OpenLabelEditor(cv.lvRes->ReportView()), QStringLiteral("kind"));
+    const QString text = SchemaText(w);
+    EXPECT_TRUE(text.contains(QStringLiteral("<xs:attribute ref=\"ds:kind\">")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<xs:attribute name=\"kind\" type=\"xs:string\">")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<xs:element ref=\"ds:Name\">")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<xs:element ref=\"Name\">")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<xs:element name=\"Name\" type=\"ds:KeyName\">")));
+    EXPECT_TRUE(text.contains(QStringLiteral("type=\"ds:KeyName\" substitutionGroup=\"ds:Name\"")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<xs:simpleType name=\"KeyName\">")));
+    EXPECT_FALSE(text.contains(QStringLiteral("ref=\"ds:KeyName\"")));
+    EXPECT_EQ(S(LibxmlVerdict(text)), "");
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+}
+
+TEST(CompactEdit, ACommandThatLeavesTheSchemaNotCompilingSaysSo)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    frmSXMLEdit* w = OpenCompact(QString::fromLatin1(kSignatureSchema));
+    SchemaView& cv = *w->schemaView;
+    const QString refused = QStringLiteral("The schema does not compile: ");
+
+    // A rename in the compact view to the name of another global element.
+    ClickSample(w, Sample(w, QStringLiteral("SignedInfo")));
+    Menu(main, "mnuEditName");
+    TypeAndEnter(OpenLabelEditor(cv.tvResView), QStringLiteral("Signature"));
+    ASSERT_TRUE(SchemaText(w).contains(QStringLiteral("ref=\"ds:Signature\"")));
+    EXPECT_NE(S(LibxmlVerdict(SchemaText(w))), "");
+    EXPECT_TRUE(Status().startsWith(refused + QStringLiteral("Line "))) << S(Status());
+    EXPECT_TRUE(Status().contains(QStringLiteral("Signature"))) << S(Status());
+    // Undone, the next command that leaves it compiling says nothing of it.
+    w->rUndo();
+    w->SelectTab(QStringLiteral("compactview"));
+    RunPending();
+    ClickSample(w, Sample(w, QStringLiteral("SignedInfo")));
+    Menu(main, "mnuEditName");
+    TypeAndEnter(OpenLabelEditor(cv.tvResView), QStringLiteral("Info"));
+    EXPECT_EQ(S(LibxmlVerdict(SchemaText(w))), "");
+    EXPECT_FALSE(Status().startsWith(refused)) << S(Status());
+
+    // The Schema Design menu: an element without a name in a sequence.
+    w->SelectTab(QStringLiteral("textview"));
+    RunPending();
+    ClickNode(w, Node(*w, QStringLiteral("xs:sequence")));
+    main.MenuItem(QStringLiteral("mnuNewSElement"))->trigger();
+    RunPending();
+    EXPECT_NE(S(LibxmlVerdict(SchemaText(w))), "");
+    EXPECT_TRUE(Status().startsWith(refused + QStringLiteral("Line "))) << S(Status());
+    EXPECT_TRUE(Responder().prompts.isEmpty());
 }

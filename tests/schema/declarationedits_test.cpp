@@ -99,9 +99,10 @@ TEST(DeclarationEdits, ANewChildElementIsDeclaredInTheParentsContent)
     } shapes[] = {
         {"bare", "~element{name=\"bare\"}(~complexType(~all(~element{name=\"n\"})))"},
         {"seq", "~element{name=\"seq\"}(~complexType(~sequence(~element{name=\"s1\"} ~element{name=\"n\"})))"},
-        {"attrs", "~element{name=\"attrs\"}(~complexType(~attribute{name=\"a1\"} ~all(~element{name=\"n\"})))"},
-        {"typed", "~element{name=\"typed\" type=\"~string\"}(~complexType(~all(~element{name=\"n\"})))"},
-        // Only an annotation: nothing is declared.
+        // The content before the attributes, as a complex type holds them.
+        {"attrs", "~element{name=\"attrs\"}(~complexType(~all(~element{name=\"n\"}) ~attribute{name=\"a1\"}))"},
+        // A simple type, or only an annotation: nothing is declared.
+        {"typed", "~element{name=\"typed\" type=\"~string\"}"},
         {"noted", "~element{name=\"noted\"}(~annotation(~documentation(d{d})))"},
     };
     for (const QString& prefix : {QStringLiteral("xs"), QString()}) {
@@ -118,7 +119,7 @@ TEST(DeclarationEdits, ANewChildElementIsDeclaredInTheParentsContent)
             w->schemaView->AddNewElementAtMainTree(key, QStringLiteral("n"));
             const TreeNode declaration = w->tvXML.Find(declarationKey);
             EXPECT_EQ(Outline(declaration), WithPrefix(c.declaration, prefix));
-            if (QLatin1String(c.sample) == QLatin1String("noted")) {
+            if (QLatin1String(c.sample) == QLatin1String("noted") || QLatin1String(c.sample) == QLatin1String("typed")) {
                 EXPECT_EQ(w->rtxtXML->Text(), text);
                 EXPECT_EQ(w->iUndoPointer, steps);
             } else {
@@ -220,13 +221,14 @@ TEST(DeclarationEdits, RenamesReachTheFirstDeclarationAndEveryReference)
     EXPECT_EQ(Tags(*w, QStringLiteral("element")), elements);
     EXPECT_EQ(w->iUndoPointer, steps);
 
+    // The first declaration of the name is a local one: the references name
+    // the global item, and keep naming it.
     w->schemaView->ChangeMainTreeElementByName(rootKey, QStringLiteral("thing"), QStringLiteral("item"));
     EXPECT_EQ(Tags(*w, QStringLiteral("element")),
               (QStringList{"name=\"r\"", "name=\"thing\" type=\"xs:string\"", "name=\"sub\"",
-                           "name=\"item\" type=\"xs:int\"", "ref=\"thing\"", "ref=\"thing\"", "ref=\"b:item\"",
+                           "name=\"item\" type=\"xs:int\"", "ref=\"item\"", "ref=\"item\"", "ref=\"b:item\"",
                            "name=\"item\""}));
     EXPECT_EQ(w->iUndoPointer, steps + 1);
-    EXPECT_EQ(w->rtxtXML->Text().count(QStringLiteral("ref=\"thing\"")), 2);
 
     // An attribute: the first declaration of the name in the schema (sub's,
     // not r's own), its references, and the sample's pair with its value emptied.

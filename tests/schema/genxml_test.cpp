@@ -13,9 +13,8 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
-#include <libxml/parser.h>
-#include <libxml/xmlschemas.h>
 
 namespace {
 
@@ -46,36 +45,6 @@ QString Generate(frmMDIMain& main, DocWindow* schemaWindow)
     return made && made != schemaWindow ? made->rtxtXML->Text() : QString();
 }
 
-// libxml2's verdict on the document against the schema: "" when valid, else
-// its messages.
-QString Validate(const QString& schemaText, const QString& documentText)
-{
-    QString errors;
-    auto collect = [](void* out, const xmlError* e) {
-        *static_cast<QString*>(out) += QString::fromUtf8(e->message);
-    };
-    const QByteArray schemaBytes = schemaText.toUtf8();
-    xmlSchemaParserCtxtPtr pc = xmlSchemaNewMemParserCtxt(schemaBytes.constData(), int(schemaBytes.size()));
-    xmlSchemaPtr schema = xmlSchemaParse(pc);
-    xmlSchemaFreeParserCtxt(pc);
-    if (!schema)
-        return QStringLiteral("the schema does not compile");
-    const QByteArray docBytes = documentText.toUtf8();
-    xmlDocPtr doc = xmlReadMemory(docBytes.constData(), int(docBytes.size()), nullptr, "UTF-8", XML_PARSE_NONET);
-    if (!doc) {
-        xmlSchemaFree(schema);
-        return QStringLiteral("the document is not well-formed");
-    }
-    xmlSchemaValidCtxtPtr vc = xmlSchemaNewValidCtxt(schema);
-    xmlSchemaSetValidStructuredErrors(vc, reinterpret_cast<xmlStructuredErrorFunc>(+collect), &errors);
-    if (xmlSchemaValidateDoc(vc, doc) != 0 && errors.isEmpty())
-        errors = QStringLiteral("invalid");
-    xmlSchemaFreeValidCtxt(vc);
-    xmlFreeDoc(doc);
-    xmlSchemaFree(schema);
-    return errors;
-}
-
 const char* const kXsi = "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"";
 
 }  // namespace
@@ -100,10 +69,10 @@ TEST(GenerateXml, ASampleThatValidatesAgainstItsSchema)
     const QString sample = Generate(holder.main(), w);
     const QString path = w->Tag;
     EXPECT_EQ(sample, QStringLiteral("<order id=\"2\"  ") + kXsi + QStringLiteral(" xsi:noNamespaceSchemaLocation=\"") +
-                          path + QStringLiteral("\">\r\n\t<date>1999-05-31</date>\r\n\t<count>2</count>\r\n"
-                                                "\t<price>1.1</price>\r\n\t<colour>red</colour>\r\n"
-                                                "\t<code>111</code>\r\n</order>"));
-    EXPECT_EQ(Validate(schema, sample), QString());
+                          path + QStringLiteral("\">\r\n<date>1999-05-31</date>\r\n<count>2</count>\r\n"
+                                                "<price>1.1</price>\r\n<colour>red</colour>\r\n"
+                                                "<code>111</code>\r\n</order>"));
+    EXPECT_EQ(LibxmlVerdict(schema, sample), QString());
     EXPECT_TRUE(Active()->Tag.startsWith(QStringLiteral("new")));
     EXPECT_TRUE(Active()->msOpenText.isEmpty());
     EXPECT_TRUE(Responder().prompts.isEmpty());
@@ -115,12 +84,84 @@ TEST(GenerateXml, TheLocationByTargetNamespaceAndAnEmptyRoot)
     DocWindow* w = OpenSaved(QStringLiteral("ns.xsd"), Xsd(QStringLiteral("<xs:element name=\"r\"/>"),
                                                            QStringLiteral("targetNamespace=\"urn:n\"")));
     ASSERT_TRUE(w);
-    EXPECT_EQ(Generate(holder.main(), w), QStringLiteral("<r   ") + kXsi + QStringLiteral(" xsi:schemaLocation=\"urn:n ") +
-                                              w->Tag + QStringLiteral("\"></r>"));
+    // The root declares the target namespace, here bound to a prefix.
+    EXPECT_EQ(Generate(holder.main(), w), QStringLiteral("<tns:r xmlns:tns=\"urn:n\"   ") + kXsi +
+                                              QStringLiteral(" xsi:schemaLocation=\"urn:n ") + w->Tag +
+                                              QStringLiteral("\"></tns:r>"));
     DocWindow* plain = OpenSaved(QStringLiteral("plain.xsd"), Xsd(QStringLiteral("<xs:element name=\"r\"/>")));
     EXPECT_EQ(Generate(holder.main(), plain), QStringLiteral("<r  ") + kXsi +
                                                   QStringLiteral(" xsi:noNamespaceSchemaLocation=\"") + plain->Tag +
                                                   QStringLiteral("\"></r>"));
+}
+
+TEST(GenerateXml, ASampleOfATargetNamespaceDeclaresItAndValidates)
+{
+    MainWindowHolder holder;
+    // The lines without their indentation.
+    const auto lines = [](QString text) { return text.replace(QRegularExpression(QStringLiteral("\r\n\t*")), QStringLiteral("\n")); };
+    const QString xsi = QString::fromLatin1(kXsi);
+
+    // Qualified local elements: the target namespace is the default
+    // namespace, left by an element declared unqualified and entered again.
+    // IDs are unique, an IDREF names one, an NCName or NMTOKENS is not empty.
+    const QString qualified = QStringLiteral(
+        "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns:ds=\"urn:sig\" targetNamespace=\"urn:sig\" "
+        "elementFormDefault=\"qualified\">"
+        "<xs:element name=\"Signature\" type=\"ds:SignatureType\"/>"
+        "<xs:complexType name=\"SignatureType\"><xs:sequence>"
+        "<xs:element ref=\"ds:KeyName\"/>"
+        "<xs:element name=\"Tokens\" type=\"xs:NMTOKENS\"/>"
+        "<xs:element name=\"Local\" form=\"unqualified\"><xs:complexType><xs:sequence><xs:element ref=\"ds:KeyName\"/>"
+        "</xs:sequence><xs:attribute name=\"Id\" type=\"xs:ID\"/></xs:complexType></xs:element>"
+        "</xs:sequence><xs:attribute name=\"Id\" type=\"xs:ID\"/><xs:attribute name=\"Ref\" type=\"xs:IDREF\"/>"
+        "</xs:complexType>"
+        "<xs:element name=\"KeyName\" type=\"xs:NCName\"/>"
+        "</xs:schema>");
+    DocWindow* w = OpenSaved(QStringLiteral("sig.xsd"), qualified);
+    ASSERT_TRUE(w);
+    QString sample = Generate(holder.main(), w);
+    EXPECT_EQ(lines(sample), "<Signature xmlns=\"urn:sig\" Id=\"id1\" Ref=\"id1\"   " + xsi +
+                                 " xsi:schemaLocation=\"urn:sig " + w->Tag + "\">\n"
+                                 "<KeyName>Abc</KeyName>\n"
+                                 "<Tokens>Abc</Tokens>\n"
+                                 "<Local xmlns=\"\" Id=\"id2\">\n"
+                                 "<KeyName xmlns=\"urn:sig\">Abc</KeyName>\n"
+                                 "</Local>\n"
+                                 "</Signature>");
+    EXPECT_EQ(LibxmlVerdict(qualified, sample), QString());
+    // From the compact view shown, after the schema was read again (the main
+    // tree's keys are new, the sample's are not): the same document.
+    holder.main().MdiArea()->setActiveSubWindow(w->SubWindow());
+    w->SelectTab(QStringLiteral("compactview"));
+    RunPending();
+    OpenFile(w->Tag, w);
+    RunPending();
+    EXPECT_EQ(lines(Generate(holder.main(), w)), lines(sample));
+
+    // Unqualified local elements: the schema's prefix for the target
+    // namespace, on the root and on the elements that are qualified (a
+    // global one reached through a reference, one declared qualified).
+    const QString unqualified = QStringLiteral(
+        "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns:p=\"urn:u\" targetNamespace=\"urn:u\">"
+        "<xs:element name=\"doc\"><xs:complexType><xs:sequence>"
+        "<xs:element name=\"name\" type=\"xs:NCName\"/>"
+        "<xs:element ref=\"p:part\"/>"
+        "<xs:element name=\"q\" type=\"xs:string\" form=\"qualified\"/>"
+        "</xs:sequence><xs:attribute name=\"key\" type=\"xs:ID\"/></xs:complexType></xs:element>"
+        "<xs:element name=\"part\"><xs:complexType><xs:attribute name=\"of\" type=\"xs:IDREFS\"/>"
+        "<xs:attribute name=\"key\" type=\"xs:ID\"/></xs:complexType></xs:element>"
+        "</xs:schema>");
+    w = OpenSaved(QStringLiteral("u.xsd"), unqualified);
+    ASSERT_TRUE(w);
+    sample = Generate(holder.main(), w);
+    EXPECT_EQ(lines(sample), "<p:doc xmlns:p=\"urn:u\" key=\"id1\"   " + xsi + " xsi:schemaLocation=\"urn:u " + w->Tag +
+                                 "\">\n"
+                                 "<name>Abc</name>\n"
+                                 "<p:part of=\"id1\" key=\"id2\"></p:part>\n"
+                                 "<p:q>Abc</p:q>\n"
+                                 "</p:doc>");
+    EXPECT_EQ(LibxmlVerdict(unqualified, sample), QString());
+    EXPECT_TRUE(Responder().prompts.isEmpty());
 }
 
 TEST(GenerateXml, AnUnnamedSchemaWithTheSaveCancelledGivesTheCurrentTreeWithoutLocation)
@@ -142,7 +183,7 @@ TEST(GenerateXml, AnUnnamedSchemaWithTheSaveCancelledGivesTheCurrentTreeWithoutL
     w->mbTreeChanged = true;
     w->miPopupContext = 1;
     Responder().Cancel();
-    EXPECT_EQ(Generate(main, w), QStringLiteral("<r>\r\n\t<c>2</c>\r\n</r>"));
+    EXPECT_EQ(Generate(main, w), QStringLiteral("<r>\r\n<c>2</c>\r\n</r>"));
     EXPECT_EQ(w->Tag, QStringLiteral("new1.xsd"));
     // The load's compile found no saved file, and said so.
     ASSERT_EQ(Responder().prompts.size(), 3);
@@ -194,7 +235,7 @@ TEST(GenerateXml, TheCompactViewShownGivesItsTreeAsItStands)
     w->SelectTab(QStringLiteral("compactview"));
     tvRes.Root().SetTag(QStringLiteral("edited=\"1\""));
     tvRes.Root().Child().Child().SetTag(QStringLiteral("7"));
-    EXPECT_EQ(Generate(main, w), QStringLiteral("<r edited=\"1\">\r\n\t<v>7</v>\r\n</r>"));
+    EXPECT_EQ(Generate(main, w), QStringLiteral("<r edited=\"1\">\r\n<v>7</v>\r\n</r>"));
     // A tree whose text is empty is said to be so; an empty tree gives nothing.
     tvRes.Clear();
     tvRes.Add(TreeNode(), tvwLast, QStringLiteral("<3>999"), QStringLiteral("#text"));

@@ -195,3 +195,53 @@ TEST(SchemaLookup, AChangedDocumentIsSavedAndReadAgainToRenewTheRootMarks)
     EXPECT_TRUE(Responder().MessageTexts().isEmpty());
     EXPECT_TRUE(QFile::exists(path));
 }
+
+TEST(SchemaLookup, TheReferencesToADeclarationInItsSymbolSpace)
+{
+    MainWindowHolder holder;
+    // Every kind of declaration named N, each referred to in the target
+    // namespace (prefix t, or none where the default namespace is it), and
+    // names that are not references to them: another namespace, another
+    // local name.
+    DocWindow* w = OpenSchema(
+        QStringLiteral("refs.xsd"),
+        QStringLiteral(
+            "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns:t=\"urn:t\" targetNamespace=\"urn:t\">"
+            "<xs:simpleType name=\"N\"><xs:restriction base=\"xs:string\"/></xs:simpleType>"
+            "<xs:simpleType name=\"L\"><xs:list itemType=\"t:N\"/></xs:simpleType>"
+            "<xs:simpleType name=\"U\"><xs:union memberTypes=\"xs:N t:L&#10;t:N\"/></xs:simpleType>"
+            "<xs:simpleType name=\"R\" xmlns=\"urn:t\"><xs:restriction base=\"N\"/></xs:simpleType>"
+            "<xs:complexType name=\"C\"><xs:simpleContent><xs:extension base=\"t:N\">"
+            "<xs:attribute ref=\"t:N\"/></xs:extension></xs:simpleContent></xs:complexType>"
+            "<xs:attribute name=\"N\" type=\"t:N\"/>"
+            "<xs:element name=\"N\" type=\"t:N\"/>"
+            "<xs:element name=\"E\" type=\"t:NN\" substitutionGroup=\"t:N\"/>"
+            "<xs:group name=\"N\"><xs:sequence><xs:element ref=\"t:N\"/><xs:element ref=\"xs:N\"/></xs:sequence>"
+            "</xs:group>"
+            "<xs:attributeGroup name=\"N\"><xs:attribute ref=\"t:N\"/></xs:attributeGroup>"
+            "<xs:complexType name=\"D\"><xs:group ref=\"t:N\"/><xs:attributeGroup ref=\"t:N\"/></xs:complexType>"
+            "</xs:schema>"));
+    const TreeNode schema = Lookup(*w).GetSchemaNode();
+    const auto found = [&](const char* construct) {
+        const DeclarationAndReferences f =
+            FindDeclarationAndReferences(schema, QString::fromLatin1(construct), QStringLiteral("N"));
+        QStringList out{DeclName(f.declaration)};
+        for (const DeclarationReference& r : f.references)
+            out << DeclName(r.node.Parent()) + QLatin1Char('/') + DeclName(r.node) + QLatin1Char('@') + r.attribute;
+        return out.join(QStringLiteral(", ")).toStdString();
+    };
+    EXPECT_EQ(found("simpleType"), "simpleType:N, simpleType:L/list@itemType, simpleType:U/union@memberTypes, "
+                                   "simpleType:R/restriction@base, simpleContent/extension@base, "
+                                   "schema/attribute:N@type, schema/element:N@type");
+    EXPECT_EQ(found("element"), "element:N, schema/element:E@substitutionGroup, sequence/element:t:N@ref");
+    EXPECT_EQ(found("attribute"), "attribute:N, extension/attribute:t:N@ref, attributeGroup:N/attribute:t:N@ref");
+    EXPECT_EQ(found("group"), "group:N, complexType:D/group:t:N@ref");
+    EXPECT_EQ(found("attributeGroup"), "attributeGroup:N, complexType:D/attributeGroup:t:N@ref");
+
+    // A list keeps its other names and separators; the prefix stays.
+    const TreeNode u = Decl(*w, QStringLiteral("union"), QString(), QStringLiteral("name"));
+    ASSERT_TRUE(u);
+    EXPECT_EQ(ReferenceRenamed(u, GetAttributeValue(u.Tag(), QStringLiteral("memberTypes")), QStringLiteral("N"),
+                               QStringLiteral("M"), QStringLiteral("urn:t")),
+              QStringLiteral("xs:N t:L&#10;t:M"));
+}

@@ -6,6 +6,8 @@
 
 #include <QTreeView>
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/xmlschemas.h>
 
 #include <functional>
 
@@ -91,4 +93,35 @@ void ClickNode(DocWindow* w, TreeNode node)
     const QModelIndex index = w->tvXMLModel->IndexOf(node);
     w->tvXMLView->scrollTo(index);
     SendClick(w->tvXMLView->viewport(), w->tvXMLView->visualRect(index).center());
+}
+
+QString LibxmlVerdict(const QString& schemaText, const QString& documentText)
+{
+    QString errors;
+    auto collect = [](void* out, const xmlError* e) { *static_cast<QString*>(out) += QString::fromUtf8(e->message); };
+    const QByteArray schemaBytes = schemaText.toUtf8();
+    xmlSchemaParserCtxtPtr pc = xmlSchemaNewMemParserCtxt(schemaBytes.constData(), int(schemaBytes.size()));
+    xmlSchemaSetParserStructuredErrors(pc, reinterpret_cast<xmlStructuredErrorFunc>(+collect), &errors);
+    xmlSchemaPtr schema = xmlSchemaParse(pc);
+    xmlSchemaFreeParserCtxt(pc);
+    if (!schema)
+        return errors.isEmpty() ? QStringLiteral("the schema does not compile") : errors;
+    if (documentText.isEmpty()) {
+        xmlSchemaFree(schema);
+        return errors;
+    }
+    const QByteArray docBytes = documentText.toUtf8();
+    xmlDocPtr doc = xmlReadMemory(docBytes.constData(), int(docBytes.size()), nullptr, "UTF-8", XML_PARSE_NONET);
+    if (!doc) {
+        xmlSchemaFree(schema);
+        return QStringLiteral("the document is not well-formed");
+    }
+    xmlSchemaValidCtxtPtr vc = xmlSchemaNewValidCtxt(schema);
+    xmlSchemaSetValidStructuredErrors(vc, reinterpret_cast<xmlStructuredErrorFunc>(+collect), &errors);
+    if (xmlSchemaValidateDoc(vc, doc) != 0 && errors.isEmpty())
+        errors = QStringLiteral("invalid");
+    xmlSchemaFreeValidCtxt(vc);
+    xmlFreeDoc(doc);
+    xmlSchemaFree(schema);
+    return errors;
 }

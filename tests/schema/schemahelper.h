@@ -40,5 +40,10 @@ QString SampleDump(DocWindow& w);
 // one, and its children in parentheses, e.g. xs:element{name="a"}(xs:complexType).
 QString Outline(TreeNode node);
 
+// libxml2's verdict: "" when the schema text compiles and, when a document
+// is given, the document is valid against it; else its messages (or what
+// could not be read).
+QString LibxmlVerdict(const QString& schemaText, const QString& documentText = QString());
+
 // A left click on the main tree's node, as the user makes it (the menus follow).
 void ClickNode(DocWindow* w, TreeNode node);

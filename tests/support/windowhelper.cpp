@@ -187,3 +187,27 @@ void ChooseTab(DocWindow& w, const QString& key)
             QTest::mouseClick(w.tbsXML, Qt::LeftButton, {}, w.tbsXML->tabRect(i).center());
     RunPending();
 }
+
+void Stroke(int key, Qt::KeyboardModifiers modifiers, bool ctrlFirst)
+{
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    const Qt::KeyboardModifiers others = modifiers & ~Qt::ControlModifier;
+    const auto send = [](bool press, int k, Qt::KeyboardModifiers m) {
+        QWidget* target = QApplication::focusWidget();
+        if (!target)
+            return;
+        QTest::simulateEvent(target, press, k, m, QString(), false);
+        RunPending();
+    };
+    if (ctrl)
+        send(true, Qt::Key_Control, others);
+    send(true, key, modifiers);
+    if (ctrl && ctrlFirst) {
+        send(false, Qt::Key_Control, others);
+        send(false, key, others);
+    } else {
+        send(false, key, modifiers);
+        if (ctrl)
+            send(false, Qt::Key_Control, others);
+    }
+}

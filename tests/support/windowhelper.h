@@ -62,3 +62,8 @@ class QAbstractItemView;
 class QModelIndex;
 void ClickItem(QAbstractItemView* view, const QModelIndex& index);
 void ChooseTab(DocWindow& w, const QString& key);
+// A key as a keyboard gives it: Ctrl goes down, the key goes down and comes
+// up, Ctrl comes up (before the key when `ctrlFirst`); each event goes to the
+// widget that has the focus at its moment, through the application (the
+// menus' shortcuts first), and the event loop turns in between.
+void Stroke(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool ctrlFirst = false);

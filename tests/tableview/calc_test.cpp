@@ -7,21 +7,29 @@
 
 #include "platform/flexgrid.h"
 #include "platform/flexgridview.h"
+#include "platform/splitbar.h"
 #include "platform/twipgeometry.h"
 #include "tableview/chart.h"
 #include "tableview/statistics.h"
 #include "tableview/tableview.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QAreaSeries>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QComboBox>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QScatterSeries>
+#include <QTest>
+#include <QTextDocumentFragment>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -118,10 +126,11 @@ TEST(TableStatistics, TheComboOverACalculationCell)
     combo->hidePopup();
     emit combo->activated(2);
     EXPECT_EQ(g.TextMatrix(calc, 2), QStringLiteral("1"));
-    // The empty entry empties the cell; the tree knows nothing of it.
+    // The empty entry puts back the text the combo was last filled with;
+    // the tree knows nothing of it.
     const QString tree = DumpTree(w->tvXML);
     emit combo->activated(0);
-    EXPECT_EQ(g.TextMatrix(calc, 2), QString());
+    EXPECT_EQ(g.TextMatrix(calc, 2), QStringLiteral("3"));
     EXPECT_EQ(DumpTree(w->tvXML), tree);
 
     // Keys are taken (the text stays what it was); Up leaves for the cell
@@ -131,7 +140,7 @@ TEST(TableStatistics, TheComboOverACalculationCell)
         QApplication::sendEvent(combo, &press);
     }
     EXPECT_FALSE(combo->isHidden());
-    EXPECT_EQ(combo->currentText(), QStringLiteral("1"));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("3"));
     w->calls.clear();
     QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
     QApplication::sendEvent(combo, &up);
@@ -153,6 +162,48 @@ TEST(TableStatistics, TheComboOverACalculationCell)
     w->mbTreeChanged = true;
     Select(*w, Node(*w, QStringLiteral("a"), 2));
     EXPECT_EQ(table.hfgrdTableView(0).TextMatrix(calc, 2), QString());
+    CloseQuietly(*w);
+}
+
+// The statistics chosen with the mouse, as the user does: the list dropped
+// with a click on the combo's arrow, an entry clicked. The blank entry keeps
+// the value shown.
+TEST(TableStatistics, TheBlankEntryKeepsTheCellsText)
+{
+    MainWindowHolder holder;
+    QApplication::setActiveWindow(&holder.main());
+    DocWindow* w = OpenTableWindow(false, QStringLiteral("<r><a v=\"1\"/><a v=\"2\"/><a v=\"4\"/></r>"));
+    Select(*w, Node(*w, QStringLiteral("a")));
+    TableView& table = *w->tableView;
+    FlexGrid& g = table.hfgrdTableView(0);
+    FlexGridView* view = table.GridView(0);
+    QComboBox* combo = table.cmbSum;
+    const int calc = g.Rows() - 1;
+    const QPoint cell = view->visualRect(g.index(calc, 2)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+    RunPending();
+    ASSERT_FALSE(combo->isHidden());
+    const auto choose = [&](const QString& entry) {
+        QTest::mouseClick(combo, Qt::LeftButton, Qt::NoModifier, QPoint(combo->width() - 4, combo->height() / 2));
+        QAbstractItemView* list = combo->view();
+        ASSERT_TRUE(list->isVisible());
+        const QModelIndexList found = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, entry, 1,
+                                                           Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << entry.toStdString();
+        const QPoint at = list->visualRect(found[0]).center();
+        QTest::mouseMove(list->viewport(), at);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        RunPending();
+        EXPECT_FALSE(list->isVisible());
+    };
+    choose(QStringLiteral("Sum"));
+    EXPECT_EQ(g.TextMatrix(calc, 2), QStringLiteral("7"));
+    choose(QString());
+    EXPECT_EQ(g.TextMatrix(calc, 2), QStringLiteral("7"));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("7"));
+    choose(QStringLiteral("Max"));
+    EXPECT_EQ(g.TextMatrix(calc, 2), QStringLiteral("4"));
     CloseQuietly(*w);
 }
 
@@ -235,5 +286,101 @@ TEST(TableChart, TheSelectedCellsInEachChartType)
     g.SetColSel(3);
     w->tableView->hfgrdTableView_MouseUp(0, 1, 0, 0, 0);
     EXPECT_EQ(chart.Data().rows, 1);
+    CloseQuietly(*w);
+}
+
+namespace {
+
+// A drag with the left button from one point of the widget to another, as the
+// mouse makes it: the press, moves on the way, the release.
+void Drag(QWidget* widget, QPoint from, QPoint to)
+{
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= 4; ++i) {
+        const QPoint at = from + (to - from) * i / 4;
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+    }
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to);
+    RunPending();
+}
+
+// The texts the chart draws (its axes' labels and its title), as drawn: a
+// label that does not fit is drawn cut short.
+QStringList DrawnTexts(const ChartControl& chart)
+{
+    QStringList texts;
+    for (QGraphicsItem* item : chart.Chart()->scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+            if (!text->toPlainText().isEmpty())
+                texts << text->toPlainText();
+    return texts;
+}
+
+}  // namespace
+
+// The chart at the left panel's width at first (3000 twips), given room by
+// the bar above it and filled by a drag over the cells: its legend names every
+// column whole and its row labels are whole, as many as fit; widened by the
+// bar between the panels, it labels every row.
+TEST(TableChart, ItsLabelsAndLegendAreReadableAndFollowTheBars)
+{
+    MainWindowHolder holder;
+    QApplication::setActiveWindow(&holder.main());
+    QString xml = QStringLiteral("<r>");
+    for (int i = 1; i <= 8; ++i)
+        xml += QStringLiteral("<a alpha_2_code=\"%1\" alpha_3_code=\"%2\" numeric_code=\"%3\"/>").arg(i).arg(i * 2).arg(i * 100);
+    xml += QStringLiteral("</r>");
+    auto* w = static_cast<frmXMLEdit*>(OpenTableWindow(false, xml));
+    Select(*w, Node(*w, QStringLiteral("a")));
+    ChartControl& chart = *w->chtAna;
+    ASSERT_TRUE(chart.isVisible());
+    Drag(w->pctLHSplit, QPoint(10, 1), QPoint(10, 1 - 300));
+    ASSERT_GT(chart.height(), 250);
+    EXPECT_EQ(TwWidth(&chart), 3000);
+
+    TableView& table = *w->tableView;
+    FlexGridView* view = table.GridView(0);
+    const auto cell = [&](int row, int col) { return view->visualRect(view->Grid().index(row, col)).center(); };
+    Drag(view->viewport(), cell(1, 2), cell(8, 4));
+    ASSERT_EQ(chart.Data().series, QStringList({"alpha_2_code", "alpha_3_code", "numeric_code"}));
+    const QStringList rows = chart.Data().categories;
+    ASSERT_EQ(rows.size(), 8);
+
+    // The legend over the chart, every name whole, within the chart's width.
+    const auto* legend = chart.findChild<QLabel*>(QStringLiteral("chtAnaLegend"));
+    ASSERT_TRUE(legend);
+    EXPECT_TRUE(legend->isVisible());
+    const QString names = QTextDocumentFragment::fromHtml(legend->text()).toPlainText();
+    for (const QString& name : chart.Data().series)
+        EXPECT_TRUE(names.contains(name)) << names.toStdString();
+    EXPECT_LE(legend->geometry().right(), chart.width());
+    EXPECT_GE(legend->height(), legend->heightForWidth(legend->width()));
+
+    // What the axes draw is whole: row labels and numbers, nothing cut.
+    const auto rowLabelsDrawn = [&] {
+        QStringList drawn;
+        for (const QString& text : DrawnTexts(chart)) {
+            bool number = false;
+            text.toDouble(&number);
+            EXPECT_TRUE(number || rows.contains(text)) << text.toStdString();
+            if (rows.contains(text))
+                drawn << text;
+        }
+        // In the rows' order.
+        std::sort(drawn.begin(), drawn.end(), [&](const QString& a, const QString& b) {
+            return rows.indexOf(a) < rows.indexOf(b);
+        });
+        return drawn.join(QLatin1Char(' ')).toStdString();
+    };
+    // At 3000 twips every other row.
+    EXPECT_EQ(rowLabelsDrawn(), "[1]- [3]- [5]- [7]-");
+
+    // Wider by the bar between the panels: the chart follows, every row labelled.
+    Drag(w->pctSplit, QPoint(2, 200), QPoint(2 + 300, 200));
+    EXPECT_GT(TwWidth(&chart), 3000 + 3000);
+    EXPECT_EQ(rowLabelsDrawn(), rows.join(QLatin1Char(' ')).toStdString());
+    EXPECT_TRUE(legend->isVisible());
     CloseQuietly(*w);
 }

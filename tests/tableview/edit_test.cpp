@@ -17,6 +17,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -308,6 +310,35 @@ TEST(TableEditors, ACommitWritesTheTreeOrRefuses)
     w->tableView->txtTView_LostFocus();
     EXPECT_EQ(Node(*w, QStringLiteral("a"), 2).Child().Text(), QStringLiteral("seven..."));
     EXPECT_EQ(Node(*w, QStringLiteral("a")).Child().Text(), QStringLiteral("eleve..."));
+    CloseQuietly(*w);
+}
+
+// A value pasted with a tab and line breaks into the cell editor, as the user
+// does it: the double click opens the editor, Ctrl+V pastes, a click on
+// another cell commits. The value keeps them as character references.
+TEST(TableEditors, APastedValueKeepsItsBreaksAsReferences)
+{
+    MainWindowHolder holder;
+    QApplication::setActiveWindow(&holder.main());
+    DocWindow* w = OpenTableWindow(false, QStringLiteral("<r><a x=\"1\">t</a><a x=\"2\">u</a></r>"));
+    Select(*w, Node(*w, QStringLiteral("a")));
+    TableView& t = *w->tableView;
+    FlexGridView* view = t.GridView(0);
+    const auto cellPoint = [&](int row, int col) { return view->visualRect(view->Grid().index(row, col)).center(); };
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cellPoint(1, 2));
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cellPoint(1, 2));
+    RunPending();
+    ASSERT_EQ(Open(*w), "cell 1,2");
+    ASSERT_EQ(QApplication::focusWidget(), t.txtTView);
+    QGuiApplication::clipboard()->setText(QStringLiteral("a\tb\r\nc"));
+    Stroke(Qt::Key_A, Qt::ControlModifier);
+    Stroke(Qt::Key_V, Qt::ControlModifier);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cellPoint(2, 3));
+    RunPending();
+    EXPECT_EQ(Open(*w), "none");
+    EXPECT_EQ(Flat(*w), R"(<r><a x="a&#9;b&#13;&#10;c">t</a><a x="2">u</a></r>)");
+    EXPECT_EQ(t.hfgrdTableView(0).TextMatrix(1, 2), QStringLiteral("a&#9;b&#13;&#10;c"));
+    EXPECT_TRUE(Responder().prompts.isEmpty());
     CloseQuietly(*w);
 }
 
