@@ -406,7 +406,7 @@ TreeNode SchemaView::MarkedRootElement() const
     return {};
 }
 
-TreeNode SchemaView::GetRootElementNode()
+TreeNode SchemaView::GetRootElementNode(bool readAgain)
 {
     try {
         for (int retry = 0;; retry = 1) {
@@ -417,6 +417,8 @@ TreeNode SchemaView::GetRootElementNode()
                 return root;
             if (retry != 0)
                 break;
+            if (!readAgain)
+                return {};
             // The marks are made by the loader: a saved document is read
             // again to renew them.
             if (m_form.SaveXMLFile(false)) {
@@ -431,13 +433,19 @@ TreeNode SchemaView::GetRootElementNode()
     return {};
 }
 
-void SchemaView::TreeToCompactTree()
+void SchemaView::TreeToCompactTree(bool readAgain)
 {
+    // However the build ends, the sample is what the main tree gives now
+    // (the search for the root element may read the document again).
+    struct Stamp {
+        SchemaView& view;
+        ~Stamp() { view.m_sampleBuiltAt = view.m_form.tvXML.ChangeVersion(); }
+    } stamp{*this};
     try {
         if (m_form.tvXML.Count() == 0)
             return;
         tvRes.Clear();
-        if (const TreeNode root = GetRootElementNode())
+        if (const TreeNode root = GetRootElementNode(readAgain))
             BuildSampleTree(root, tvRes, miLoopCount, m_sampleInNamespace);
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmSXMLEdit@TreeToCompactTree"));

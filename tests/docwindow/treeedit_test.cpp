@@ -64,6 +64,8 @@ const QString kNoChildren = QStringLiteral("Nothing was added: only an element c
 // A regenerated text that is not well-formed: the parser's error in panel 1.
 const QString kNotWellFormed = QStringLiteral("(the parser's error)");
 const QString kRootQuestion = QStringLiteral("You already have one root node! Do you want to create a child node?");
+const QString kTopLevel =
+    QStringLiteral("Nothing was pasted: the document's top level holds one element and no text.");
 
 void PressKey(QWidget* target, int key)
 {
@@ -422,8 +424,13 @@ TEST(TreeEdit, CopyCutAndPaste)
          QStringLiteral("Nothing was pasted: only an element can hold other nodes."), {}},
         {"paste a comment onto the root", false, kDoc, "", Clip(QStringLiteral("<!--x-->"), &M::mnuPasteP_Click), 0,
          "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t</b>\n\t<c></c>\n</a>\n<!--x-->", "", {}, {}},
+        // The top level holds one element and no character data.
         {"paste an element onto the root: no second element", false, kDoc, "",
-         Clip(QStringLiteral("<p/>"), &M::mnuPasteP_Click), 0, kDoc, "", {}, {}},
+         Clip(QStringLiteral("<p/>"), &M::mnuPasteP_Click), 0, kDoc, "", kTopLevel, {}},
+        {"paste a CDATA section onto the root", false, kDoc, "",
+         Clip(QStringLiteral("<![CDATA[x]]>"), &M::mnuPasteP_Click), 0, kDoc, "", kTopLevel, {}},
+        {"paste a comment and a text onto the root", false, kDoc, "",
+         Clip(QStringLiteral("<!--x-->t"), &M::mnuPasteP_Click), 0, kDoc, "", kTopLevel, {}},
         {"paste an empty clipboard", false, kDoc, "c", Clip(QString(), &M::mnuPasteP_Click), 0, kDoc, "c", {}, {}},
         {"paste into its own descendant", false, kDoc, "a", copyThenPasteOn("a", "b"), 0, aInB, "b", {}, {}},
         {"paste a prefixed element in an XML window", false, kDoc, "c",
@@ -819,7 +826,7 @@ TEST(TreeEdit, TheListFollowsACutAsItFollowsADelete)
     for (const char* item : {"mnuEditCut", "mnuDelete"}) {
         SCOPED_TRACE(item);
         DocWindow* w = OpenTestWindow(false, QStringLiteral("t.xml"), QStringLiteral("<r><a x=\"1\"/><b y=\"2\"/></r>"));
-        ChooseTab(*w, QStringLiteral("listview"));
+        ClickTab(w, QStringLiteral("listview"));
         ClickItem(w->tvXMLView, w->tvXMLModel->IndexOf(Node(*w, QStringLiteral("a"))));
         ASSERT_EQ(w->listView->ListView1->Count(), 1);
         EXPECT_TEXT(w->listView->ListView1->Item(1).Text(), QStringLiteral("x"));
@@ -842,7 +849,7 @@ TEST(TreeEdit, CutWhileANewNodeIsBeingNamed)
     MainWindowHolder holder;
     gbDebug = true;
     DocWindow* w = OpenTestWindow(false, QStringLiteral("t.xml"), QStringLiteral("<r><a x=\"1\"/></r>"));
-    ChooseTab(*w, QStringLiteral("listview"));
+    ClickTab(w, QStringLiteral("listview"));
     ClickItem(w->tvXMLView, w->tvXMLModel->IndexOf(Node(*w, QStringLiteral("a"))));
     QTest::keyClick(w->tvXMLView, Qt::Key_F8);  // New Child Node
     RunPending();

@@ -271,7 +271,7 @@ TEST(UnparsedText, ATextLeftWithoutItsDocumentElementOrItsEntitiesIsSavedOnlyAft
         WriteFile(path, c.doc);
         DocWindow* w = OpenFileWindow(path);
         ASSERT_NE(w, nullptr);
-        ChooseTab(*w, QStringLiteral("textview"));
+        ClickTab(w, QStringLiteral("textview"));
         // A click on the node (the focus goes to the tree), then Delete.
         const auto deleteNode = [&](const QString& caption) {
             ClickItem(w->tvXMLView, w->tvXMLModel->IndexOf(Node(*w, caption)));

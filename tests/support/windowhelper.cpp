@@ -5,17 +5,21 @@
 #include "core/xmlparse.h"
 #include "docwindow/openfile.h"
 #include "platform/textpane.h"
+#include "platform/treemodel.h"
 #include "support/freshstate.h"
 #include "support/testsupport.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QAction>
 #include <QMdiArea>
+#include <QTabBar>
+#include <QTreeView>
 #include <QMdiSubWindow>
 #include <functional>
 #include <QMouseEvent>
-#include <QTabBar>
+#include <gtest/gtest.h>
 #include <QTest>
 
 MainWindowHolder::MainWindowHolder() : m_main(std::make_unique<frmMDIMain>())
@@ -176,16 +180,34 @@ DocWindow* OpenFileWindow(const QString& path)
 void ClickItem(QAbstractItemView* view, const QModelIndex& index)
 {
     view->scrollTo(index);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    SendClick(view->viewport(), view->visualRect(index).center());
     RunPending();
 }
 
-void ChooseTab(DocWindow& w, const QString& key)
+void ClickTab(DocWindow* w, const QString& key)
 {
-    for (int i = 0; i < w.tbsXML->count(); ++i)
-        if (w.tbsXML->tabData(i).toString() == key)
-            QTest::mouseClick(w.tbsXML, Qt::LeftButton, {}, w.tbsXML->tabRect(i).center());
+    for (int i = 0; i < w->tbsXML->count(); ++i) {
+        if (w->tbsXML->tabData(i).toString() == key) {
+            SendClick(w->tbsXML, w->tbsXML->tabRect(i).center());
+            RunPending();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no tab " << key.toStdString();
+}
+
+void ChooseMenuItem(frmMDIMain& main, const char* item)
+{
+    QAction* action = main.MenuItem(QString::fromLatin1(item));
+    ASSERT_TRUE(action) << item;
+    ASSERT_TRUE(action->isEnabled()) << item << " is not enabled";
+    action->trigger();
     RunPending();
+}
+
+void ClickTreeNode(DocWindow* w, TreeNode node)
+{
+    ClickItem(w->tvXMLView, w->tvXMLModel->IndexOf(node));
 }
 
 void Stroke(int key, Qt::KeyboardModifiers modifiers, bool ctrlFirst)

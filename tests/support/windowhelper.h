@@ -56,12 +56,17 @@ void SendKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoM
 // The document at the path opened as File > Open opens it; nullptr when no
 // window shows it.
 DocWindow* OpenFileWindow(const QString& path);
-// A click on an item of a view (brought into sight first) and on a view's
-// tab, delivered as the platform delivers them: the focus moves with them.
+// A left click on an item of a view (brought into sight first), as the user
+// makes it: the focus moves with it.
 class QAbstractItemView;
 class QModelIndex;
 void ClickItem(QAbstractItemView* view, const QModelIndex& index);
-void ChooseTab(DocWindow& w, const QString& key);
+// A click on the view tab of that key ("listview", "tableview", ...), and a
+// menu item of the main window chosen, as the user does them.
+void ClickTab(DocWindow* w, const QString& key);
+void ChooseMenuItem(frmMDIMain& main, const char* item);
+// A left click on a node of the window's tree (scrolled into sight first).
+void ClickTreeNode(DocWindow* w, TreeNode node);
 // A key as a keyboard gives it: Ctrl goes down, the key goes down and comes
 // up, Ctrl comes up (before the key when `ctrlFirst`); each event goes to the
 // widget that has the focus at its moment, through the application (the

@@ -13,6 +13,7 @@
 #include "mainwindow/frmmdimain.h"
 #include "platform/flexgrid.h"
 #include "platform/flexgridview.h"
+#include "platform/statusbar.h"
 #include "platform/textpane.h"
 #include "platform/treemodel.h"
 #include "tableview/tableview.h"
@@ -21,7 +22,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QTabBar>
 #include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -289,6 +289,50 @@ TEST(TablePaste, RowsAsNewElementsEditorsAndTextThatDoesNotParse)
     }
 }
 
+// Ctrl+V with the document element's row selected pastes beside it, at the
+// document's top level, which holds one element and no character data: a
+// text, a CDATA section or a second element is refused (the status bar
+// says why, the text and the undo steps stay); a comment goes.
+TEST(TablePaste, NothingButMarkupGoesBesideTheDocumentElement)
+{
+    struct Case {
+        const char* clip;
+        const char* text;  // the text afterwards, on one line; nullptr: as it was
+    };
+    const Case cases[] = {
+        {"<![CDATA[x]]>", nullptr},
+        {"t", nullptr},
+        {"<p/>", nullptr},
+        {"<!--k--><p/>", nullptr},
+        {"<!--k-->", R"(<?xml version="1.0"?><r><a></a></r><!--k-->)"},
+    };
+    MainWindowHolder holder;
+    const QString doc = QStringLiteral("<?xml version=\"1.0\"?><r><a/></r>");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clip);
+        DocWindow* w = OpenTableWindow(false, doc);
+        ClickTreeNode(w, Node(*w, QStringLiteral("r")));
+        ClickGridCell(w, 0, 1, 1);
+        FlexGridView* grid = w->tableView->GridView(0);
+        grid->setFocus();
+        Clipboard()->setText(QString::fromUtf8(c.clip));
+        StatusBar1().SetPanelText(1, QString());
+        const int steps = w->iUndoPointer;
+        QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+        RunPending();
+        if (c.text) {
+            EXPECT_EQ(Flat(*w), c.text);
+            EXPECT_EQ(w->iUndoPointer, steps + 1);
+        } else {
+            EXPECT_EQ(w->rtxtXML->Text(), doc);
+            EXPECT_EQ(w->iUndoPointer, steps);
+            EXPECT_EQ(StatusBar1().PanelText(1),
+                      QStringLiteral("Nothing was pasted: the document's top level holds one element and no text."));
+        }
+        CloseQuietly(*w);
+    }
+}
+
 TEST(TablePaste, ASchemaWindowsPrefixedCellsComeBack)
 {
     MainWindowHolder holder;
@@ -356,8 +400,8 @@ TEST(TableSelectAll, AfterTheGridsChangedAndOnAnEmptyTable)
         ClickItem(w->tvXMLView, w->tvXMLModel->IndexOf(Node(*w, QStringLiteral("r"))));
         ASSERT_EQ(w->tableView->GridCount(), 1);
         // The table has the command again as its tab is chosen.
-        ChooseTab(*w, QStringLiteral("listview"));
-        ChooseTab(*w, QStringLiteral("tableview"));
+        ClickTab(w, QStringLiteral("listview"));
+        ClickTab(w, QStringLiteral("tableview"));
         Responder().prompts.clear();
         main.MenuItem(QStringLiteral("mnuSelectAll"))->trigger();
         RunPending();
@@ -370,7 +414,7 @@ TEST(TableSelectAll, AfterTheGridsChangedAndOnAnEmptyTable)
         WriteFile(path, "<r><a></r>");
         DocWindow* w = OpenFileWindow(path);
         ASSERT_NE(w, nullptr);
-        ChooseTab(*w, QStringLiteral("tableview"));
+        ClickTab(w, QStringLiteral("tableview"));
         ASSERT_EQ(w->SelectedTabKey(), QStringLiteral("tableview"));
         Responder().prompts.clear();
         main.MenuItem(QStringLiteral("mnuSelectAll"))->trigger();
