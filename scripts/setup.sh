@@ -12,6 +12,7 @@ PACKAGES=(
   unixodbc-dev libqt6sql6-odbc libsqliteodbc odbc-mdbtools odbc-postgresql postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core jq
+  iso-codes xmltooling-schemas shared-mime-info
 )
 SANITIZER_PACKAGES=(clang libclang-rt-dev)
 if [ "${1:-}" = "--sanitizers" ]; then

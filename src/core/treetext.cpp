@@ -1135,8 +1135,11 @@ void TreeTextCache::TouchRetagged()
 {
     std::vector<TreeNode> retagged;
     retagged.swap(m_retagged);
+    // A node changed while it was being removed (a new element named
+    // "Unnamed" as its editor closes with it) is gone: its removal is noted.
     for (const TreeNode& node : retagged)
-        Touch(node.Parent(), node, node);
+        if (node.Store()->NodeById(node.Id()))
+            Touch(node.Parent(), node, node);
 }
 
 void TreeTextCache::AboutToInsert(TreeNode parent, int row)
@@ -1163,8 +1166,12 @@ void TreeTextCache::AboutToRemove(TreeNode parent, int row)
         m_all = true;
         return;
     }
-    // Out of element content as last written, nothing runs together.
-    if (parent != m_top && !(parent.Id() < m_flat.size() && m_flat[parent.Id()] == 0))
+    // Out of element content as last written, nothing runs together. At the
+    // top the document element and the document type are no such nodes: the
+    // text without them holds no document, or references to no declaration.
+    const int16_t type = GetKeyType(gone);
+    if (parent == m_top ? type == NODE_ELEMENT || type == NODE_DOCUMENT_TYPE
+                        : !(parent.Id() < m_flat.size() && m_flat[parent.Id()] == 0))
         m_onlyRemovals = false;
     KeepChildrenState(parent);
     Touch(parent, gone.Previous(), gone.Next());

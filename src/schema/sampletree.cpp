@@ -396,6 +396,17 @@ QString SampleDocumentText(const TreeStore& tvRes, TreeNode schema, const QSet<Q
 
 }  // namespace
 
+TreeNode SchemaView::MarkedRootElement() const
+{
+    const TreeNode schema = SchemaLookup(m_form.tvXML, m_form.Tag).GetSchemaNode();
+    for (TreeNode c = schema ? schema.Child() : TreeNode(); c; c = c.Next()) {
+        const QString image = c.Image();
+        if (image == kRootImage || image == kOpenRootImage)
+            return c;
+    }
+    return {};
+}
+
 TreeNode SchemaView::GetRootElementNode(bool readAgain)
 {
     try {
@@ -403,11 +414,8 @@ TreeNode SchemaView::GetRootElementNode(bool readAgain)
             const TreeNode schema = SchemaLookup(m_form.tvXML, m_form.Tag).GetSchemaNode();
             if (!schema || schema.Children() == 0)
                 return {};
-            for (TreeNode c = schema.Child(); c; c = c.Next()) {
-                const QString image = c.Image();
-                if (image == kRootImage || image == kOpenRootImage)
-                    return c;
-            }
+            if (const TreeNode root = MarkedRootElement())
+                return root;
             if (retry != 0)
                 break;
             if (!readAgain)
@@ -441,9 +449,17 @@ void SchemaView::TreeToCompactTree(bool readAgain)
         if (m_form.tvXML.Count() == 0)
             return;
         tvRes.Clear();
-        const TreeNode root = GetRootElementNode(readAgain);
-        if (!root)
-            return;
+        if (const TreeNode root = GetRootElementNode(readAgain))
+            BuildSampleTree(root, tvRes, miLoopCount, m_sampleInNamespace);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmSXMLEdit@TreeToCompactTree"));
+    }
+}
+
+void SchemaView::BuildSampleTree(TreeNode root, TreeStore& into, int32_t& loopCount, QSet<QString>& inNamespace)
+{
+    try {
+        into.Clear();
         const SchemaLookup lookup(m_form.tvXML, m_form.Tag, true);
         const QString rootTag = root.Tag();
         const QString name = GetAttributeValue(rootTag, kName);
@@ -456,9 +472,9 @@ void SchemaView::TreeToCompactTree(bool readAgain)
             return;
         }
 
-        UpdateBatch batch(tvRes);
+        UpdateBatch batch(into);
         const QString rootKey = root.Key();
-        TreeNode sampleRoot = tvRes.Add(TreeNode(), tvwLast, rootKey, name, kRootImage, kOpenRootImage);
+        TreeNode sampleRoot = into.Add(TreeNode(), tvwLast, rootKey, name, kRootImage, kOpenRootImage);
         SampleIds ids;
         QString tag = GetRealXMLNodeAttributesString(lookup, root, &ids);
         // The location attributes: after one blank when there is a target
@@ -471,9 +487,9 @@ void SchemaView::TreeToCompactTree(bool readAgain)
         sampleRoot.SetTag(tag);
 
         KeyPath keyPath;
-        miLoopCount = 0;
-        m_sampleInNamespace.clear();
-        Builder builder(lookup, tvRes, miLoopCount, ids, m_sampleInNamespace);
+        loopCount = 0;
+        inNamespace.clear();
+        Builder builder(lookup, into, loopCount, ids, inNamespace);
         builder.NoteNamespace(root, rootKey);
         const QString type = GetAttributeValue(rootTag, kType);
         if (const TreeNode complexType = type.isEmpty() ? TreeNode() : lookup.GetRefTypeNode(type))

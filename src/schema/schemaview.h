@@ -230,6 +230,13 @@ public:
     // location attributes that name this schema (none for an unnamed one).
     // `readAgain` as GetRootElementNode's.
     void TreeToCompactTree(bool readAgain = true);
+    // The marked root element declaration, as GetRootElementNode finds it
+    // without saving or asking (nothing when none is marked), and the sample
+    // instance rooted at it built into `into` (emptied first), the keys of
+    // its elements in the target namespace noted in `inNamespace`: what
+    // TreeToCompactTree shows, for a reader that compares the view with it.
+    TreeNode MarkedRootElement() const;
+    void BuildSampleTree(TreeNode root, TreeStore& into, int32_t& loopCount, QSet<QString>& inNamespace);
     // Generate XML by Schema: saves the schema (reading it again when that
     // wrote it), builds the sample tree unless the compact view is the view
     // shown, and opens its XML text, unnamed, in a new XML window.

@@ -63,6 +63,9 @@ void TableView::SelectAllAtTableView()
 {
     try {
         FlexGrid& grid = hfgrdTableView(m_form.miTableViewIndex);
+        // An empty table (no level shown) has nothing to select.
+        if (grid.Cols() == 0 || grid.Rows() < 2)
+            return;
         grid.SetCol(0);
         grid.SetRow(1);
         grid.SetRowSel(grid.Rows() - 1);

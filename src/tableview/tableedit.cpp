@@ -249,9 +249,24 @@ void TableView::txtTView_KeyDown(int16_t& KeyCode, int16_t Shift)
     try {
         if (txtTView->isHidden() || m_closingEditor)
             return;
-        const FlexGrid& grid = hfgrdTableView(miEditGridIndex);
-        const int row = miEditRow;
-        const int col = miEditCol;
+        // The grids may have been built again since the editor opened: the
+        // keys move from where its cell stands now, and while its cell is
+        // shown no longer, a key that would move commits it where it is.
+        int row = -1;
+        int col = -1;
+        const FlexGrid* shown = LocateOpenCell(row, col);
+        const bool moves = KeyCode == vbKeyLeft || KeyCode == vbKeyRight || KeyCode == vbKeyTab ||
+                           KeyCode == vbKeyUp || KeyCode == vbKeyDown;
+        if (!shown) {
+            if (moves) {
+                KeyCode = 0;
+                txtTView_LostFocus();
+            }
+            return;
+        }
+        const FlexGrid& grid = *shown;
+        miEditRow = row;
+        miEditCol = col;
         const bool ctrl = (Shift & kShiftCtrl) != 0;
         // The last row an element stands on.
         const int lastRow = Xml() ? grid.Rows() - 2 : grid.Rows() - 1;
@@ -464,6 +479,15 @@ void TableView::txtTViewHeader_KeyDown(int16_t& KeyCode, int16_t Shift)
     try {
         if (txtTViewHeader->isHidden() || m_closingEditor)
             return;
+        // A header whose grid went as the grids were built again: a key that
+        // would move commits the rename where it is.
+        if (miEditGridIndex >= GridCount() || miEditCol >= hfgrdTableView(miEditGridIndex).Cols()) {
+            if (KeyCode == vbKeyLeft || KeyCode == vbKeyRight || KeyCode == vbKeyTab || KeyCode == vbKeyDown) {
+                KeyCode = 0;
+                txtTViewHeader_LostFocus();
+            }
+            return;
+        }
         const FlexGrid& grid = hfgrdTableView(miEditGridIndex);
         const int col = miEditCol;
         const bool ctrl = (Shift & kShiftCtrl) != 0;

@@ -603,6 +603,8 @@ void TableView::UnloadAllTable()
         grid.Clear();
         grid.SetRows(0);
         grid.SetCols(0);
+        // The grid in hand goes with the others: the first stands for it.
+        m_form.miTableViewIndex = 0;
         // The others go once the events in hand are over (one of theirs may
         // have led here).
         while (m_grids.size() > 1) {

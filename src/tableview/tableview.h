@@ -191,7 +191,7 @@ public:
     // selection made backwards gives nothing; none moves the grid's
     // selection. Cells go out as stored (escaped).
     // Select All: column 0 to the last, row 1 to the last (whole rows, an
-    // XML window's calculation row included).
+    // XML window's calculation row included); nothing on an empty table.
     void SelectAllAtTableView();
     // Copy: an open editor's whole text (the program's clipboard kind kept),
     // or the selection's text (kind 3).

@@ -11,12 +11,15 @@
 #include "core/treetext.h"
 #include "core/xmlparse.h"
 #include "docwindow/treeclipboard.h"
+#include "listview/listview.h"
 #include "mainwindow/menuflags.h"
+#include "platform/listcontrol.h"
 #include "platform/statusbar.h"
 #include "platform/textpane.h"
 #include "platform/treemodel.h"
 #include "platform/units.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -25,6 +28,7 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTest>
 #include <QTreeView>
 #include <functional>
 #include <string>
@@ -812,4 +816,47 @@ TEST(TreeEdit, EachCommandIsOneUndoStep)
         EXPECT_TEXT(w.rtxtXML->Text(), Crlf(c.after));
         CloseQuietly(w);
     }
+}
+
+// Cut in the tree refreshes the view beside it as Delete does: the list shows
+// the node selected after the cut, not the rows of the node that went.
+TEST(TreeEdit, TheListFollowsACutAsItFollowsADelete)
+{
+    MainWindowHolder holder;
+    for (const char* item : {"mnuEditCut", "mnuDelete"}) {
+        SCOPED_TRACE(item);
+        DocWindow* w = OpenTestWindow(false, QStringLiteral("t.xml"), QStringLiteral("<r><a x=\"1\"/><b y=\"2\"/></r>"));
+        ClickTab(w, QStringLiteral("listview"));
+        ClickItem(w->tvXMLView, w->tvXMLModel->IndexOf(Node(*w, QStringLiteral("a"))));
+        ASSERT_EQ(w->listView->ListView1->Count(), 1);
+        EXPECT_TEXT(w->listView->ListView1->Item(1).Text(), QStringLiteral("x"));
+        holder.main().MenuItem(QString::fromLatin1(item))->trigger();
+        RunPending();
+        EXPECT_TEXT(w->rtxtXML->Text(), Crlf("<r>\n\t<b y=\"2\"></b>\n</r>"));
+        EXPECT_TEXT(w->tvXML.SelectedItem().Text(), QStringLiteral("b"));
+        ListControl& list = *w->listView->ListView1;
+        ASSERT_EQ(list.Count(), 1);
+        EXPECT_TEXT(list.Item(1).Text(), QStringLiteral("y"));
+        CloseQuietly(*w);
+    }
+}
+
+// Edit > Cut while a new child is still being named (its editor open) takes
+// the new node; the text written after it says nothing of a node that went
+// while it was being named (debug mode shows every internal error).
+TEST(TreeEdit, CutWhileANewNodeIsBeingNamed)
+{
+    MainWindowHolder holder;
+    gbDebug = true;
+    DocWindow* w = OpenTestWindow(false, QStringLiteral("t.xml"), QStringLiteral("<r><a x=\"1\"/></r>"));
+    ClickTab(w, QStringLiteral("listview"));
+    ClickItem(w->tvXMLView, w->tvXMLModel->IndexOf(Node(*w, QStringLiteral("a"))));
+    QTest::keyClick(w->tvXMLView, Qt::Key_F8);  // New Child Node
+    RunPending();
+    ASSERT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    holder.main().MenuItem(QStringLiteral("mnuEditCut"))->trigger();
+    RunPending();
+    EXPECT_EQ(S(Responder().MessageTexts().join(QLatin1Char('\n'))), "");
+    EXPECT_TEXT(w->rtxtXML->Text(), Crlf("<r>\n\t<a x=\"1\"></a>\n</r>"));
+    CloseQuietly(*w);
 }

@@ -12,6 +12,7 @@
 #include "platform/textpane.h"
 #include "platform/treemodel.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -36,14 +37,6 @@ const QString kRefused = QStringLiteral("The text has an error at ") + kError + 
                              "\r\n\r\nThe tree does not hold the text as it stands, so this command would write the "
                              "text anew from the tree and lose what was typed. Correct the text, or undo the edit, "
                              "and try again. Nothing was changed.");
-
-DocWindow* OpenFileWindow(const QString& path)
-{
-    DocWindow* w = nullptr;
-    OpenFile(path, w);
-    RunPending();
-    return w;
-}
 
 // Types the text at the end of the first pane, then clicks the tree: the
 // pane's focus loss parses the text, which fails ("This is not valid XML").
@@ -255,6 +248,51 @@ TEST(UnparsedText, ATreeWrittenAsTextThatDoesNotParseIsSavedOnlyAfterAYes)
     Responder().Button(vbYes);
     holder.main().mnuFileSave_Click();
     EXPECT_TRUE(ReadFile(path).contains("<!--x -- y-->"));
+}
+
+// A text the tree writes without its document element, or without the
+// document type that declares its entities, is not well-formed, also when the
+// text before it was checked and only whole nodes went: the save asks. (The
+// comment's removal first leaves a text known to be well-formed, so the
+// second regeneration is the one that must notice.)
+TEST(UnparsedText, ATextLeftWithoutItsDocumentElementOrItsEntitiesIsSavedOnlyAfterAYes)
+{
+    const struct {
+        const char* doc;
+        const char* removed;  // the caption of the node deleted second
+        const char* left;     // the text then
+    } cases[] = {
+        {"<?xml version=\"1.0\"?>\r\n<!--c-->\r\n<a>\r\n\t<b>x</b>\r\n</a>", "a", "<?xml version=\"1.0\"?>"},
+        {"<!--c-->\r\n<!DOCTYPE a [<!ENTITY e \"x\">]>\r\n<a>&e;</a>", "a", "<a>&e;</a>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.doc);
+        MainWindowHolder holder;
+        const QString path = TestDir() + QStringLiteral("/e.xml");
+        WriteFile(path, c.doc);
+        DocWindow* w = OpenFileWindow(path);
+        ASSERT_NE(w, nullptr);
+        ClickTab(w, QStringLiteral("textview"));
+        // A click on the node (the focus goes to the tree), then Delete.
+        const auto deleteNode = [&](const QString& caption) {
+            ClickItem(w->tvXMLView, w->tvXMLModel->IndexOf(Node(*w, caption)));
+            QTest::keyClick(w->tvXMLView, Qt::Key_Delete);
+            RunPending();
+        };
+        deleteNode(QStringLiteral("#comment"));
+        // The document type is captioned as its element is named: the first "a".
+        deleteNode(QString::fromUtf8(c.removed));
+        EXPECT_EQ(S(w->rtxtXML->Text()), S(QString::fromUtf8(c.left)));
+        Responder().prompts.clear();
+        Responder().Button(vbNo);
+        holder.main().MenuItem(QStringLiteral("mnuFileSave"))->trigger();
+        RunPending();
+        ASSERT_EQ(Responder().Messages().size(), 1);
+        EXPECT_TRUE(Responder().MessageTexts()[0].startsWith(QStringLiteral("The text is not well-formed XML: ")))
+            << S(Responder().MessageTexts()[0]);
+        EXPECT_EQ(ReadFile(path), QByteArray(c.doc));
+        CloseQuietly(*w);
+    }
 }
 
 // The same said on the way back from another window. The typing does not

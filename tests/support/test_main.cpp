@@ -2,6 +2,8 @@
 
 #include "support/testsupport.h"
 
+#include "support/freshstate.h"
+
 #include "core/docform.h"
 #include "core/globals.h"
 #include "mainwindow/startup.h"
@@ -52,14 +54,7 @@ class FreshState : public ::testing::EmptyTestEventListener {
         SetSettingsFolder(g_testDir->path() + QStringLiteral("/settings"));
         g_responder = std::make_unique<ScriptedResponder>();
         SetResponder(g_responder.get());
-        ResetCoreGlobals();
-        ResetMainWindowGlobals();
-        ResetTextViewGlobals();
-        ResetClipboardGlobals();
-        lNodeKeySerial = 0;
-        goParseError.reset();
-        SetActiveForm(nullptr);
-        StatusBar1().Clear();
+        ResetProgramState();
     }
 
     void OnTestEnd(const ::testing::TestInfo&) override

@@ -7,6 +7,8 @@
 #include "core/nodekeys.h"
 #include "core/treebuild.h"
 #include "core/xmlparse.h"
+#include "platform/statusbar.h"
+#include "platform/treestore.h"
 
 #include <QStringList>
 
@@ -116,4 +118,30 @@ QString RoadDifference(const QString& text, bool schema, bool otherWindowActive)
                    b.left(300);
     }
     return {};
+}
+
+bool LoadTreeWithoutWindow(const QString& text, bool schema, TreeStore& tree)
+{
+    DocForm* active = ActiveForm();
+    const QString current = gsCurrentFile;
+    const int32_t serial = lNodeKeySerial;
+    const ParseErrorRef error = goParseError;
+    const QString panel = StatusBar1().PanelText(1);
+    RoadForm form;
+    form.Tag = gsCurrentFile = QStringLiteral("/docs/fresh.xml");
+    SetActiveForm(&form);
+    goParseError.reset();
+    form.mbUndoRedo = true;
+    if (schema)
+        SXMLToTree(text, form, 0);
+    else
+        XMLToTree(text, form, 0);
+    const bool parsed = !goParseError;
+    tree.SwapContents(form.tvXML);
+    SetActiveForm(active);
+    gsCurrentFile = current;
+    lNodeKeySerial = serial;
+    goParseError = error;
+    StatusBar1().SetPanelText(1, panel);
+    return parsed;
 }

@@ -3,10 +3,13 @@
 #include "core/globals.h"
 #include "core/treebuild.h"
 #include "core/xmlparse.h"
+#include "docwindow/openfile.h"
 #include "platform/textpane.h"
 #include "platform/treemodel.h"
+#include "support/freshstate.h"
 #include "support/testsupport.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QAction>
@@ -30,26 +33,16 @@ MainWindowHolder::MainWindowHolder() : m_main(std::make_unique<frmMDIMain>())
 MainWindowHolder::~MainWindowHolder()
 {
     // The windows a test leaves close without their save question.
-    goParseError.reset();
-    for (QMdiSubWindow* sub : m_main->MdiArea()->subWindowList()) {
-        if (auto* w = qobject_cast<DocWindow*>(sub->widget())) {
-            w->mbTreeChanged = false;
-            w->msOpenText = w->rtxtXML->Text();
-            if (auto* s = dynamic_cast<frmSXMLEdit*>(w))
-                s->mbIsDirectLoad = true;
-        }
-    }
+    for (QMdiSubWindow* sub : m_main->MdiArea()->subWindowList())
+        if (auto* w = qobject_cast<DocWindow*>(sub->widget()))
+            CountAsSaved(*w);
     m_main->MdiArea()->closeAllSubWindows();
     RunPending();
 }
 
 void CloseQuietly(DocWindow& w)
 {
-    goParseError.reset();
-    w.mbTreeChanged = false;
-    w.msOpenText = w.rtxtXML->Text();
-    if (auto* s = dynamic_cast<frmSXMLEdit*>(&w))
-        s->mbIsDirectLoad = true;
+    CountAsSaved(w);
     w.SubWindow()->close();
     RunPending();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -176,6 +169,21 @@ void SendKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers)
     QApplication::sendEvent(widget, &release);
 }
 
+DocWindow* OpenFileWindow(const QString& path)
+{
+    DocWindow* w = nullptr;
+    OpenFile(path, w);
+    RunPending();
+    return w;
+}
+
+void ClickItem(QAbstractItemView* view, const QModelIndex& index)
+{
+    view->scrollTo(index);
+    SendClick(view->viewport(), view->visualRect(index).center());
+    RunPending();
+}
+
 void ClickTab(DocWindow* w, const QString& key)
 {
     for (int i = 0; i < w->tbsXML->count(); ++i) {
@@ -199,10 +207,7 @@ void ChooseMenuItem(frmMDIMain& main, const char* item)
 
 void ClickTreeNode(DocWindow* w, TreeNode node)
 {
-    const QModelIndex index = w->tvXMLModel->IndexOf(node);
-    w->tvXMLView->scrollTo(index);
-    SendClick(w->tvXMLView->viewport(), w->tvXMLView->visualRect(index).center());
-    RunPending();
+    ClickItem(w->tvXMLView, w->tvXMLModel->IndexOf(node));
 }
 
 void Stroke(int key, Qt::KeyboardModifiers modifiers, bool ctrlFirst)

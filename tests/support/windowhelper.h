@@ -53,6 +53,14 @@ QString DumpTree(const TreeStore& tree);
 void SendClick(QWidget* widget, const QPoint& at, Qt::MouseButton button = Qt::LeftButton);
 void SendKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
+// The document at the path opened as File > Open opens it; nullptr when no
+// window shows it.
+DocWindow* OpenFileWindow(const QString& path);
+// A left click on an item of a view (brought into sight first), as the user
+// makes it: the focus moves with it.
+class QAbstractItemView;
+class QModelIndex;
+void ClickItem(QAbstractItemView* view, const QModelIndex& index);
 // A click on the view tab of that key ("listview", "tableview", ...), and a
 // menu item of the main window chosen, as the user does them.
 void ClickTab(DocWindow* w, const QString& key);

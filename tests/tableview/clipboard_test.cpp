@@ -8,17 +8,22 @@
 
 #include "core/globals.h"
 #include "core/xmlparse.h"
+#include "docwindow/openfile.h"
 #include "docwindow/treeclipboard.h"
+#include "mainwindow/frmmdimain.h"
 #include "platform/flexgrid.h"
 #include "platform/flexgridview.h"
 #include "platform/statusbar.h"
 #include "platform/textpane.h"
+#include "platform/treemodel.h"
 #include "tableview/tableview.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -373,4 +378,48 @@ TEST(TablePaste, TheInternalNodeString)
     EXPECT_EQ(TableView::GetPropIndex(names, QStringLiteral("Node Text")), 1);
     EXPECT_EQ(TableView::GetPropIndex(names, QStringLiteral("X")), -1);
     CloseQuietly(*w);
+}
+
+// Select All from the Edit menu after the grids were built again with fewer
+// of them than the grid clicked last, and on a table left empty by a
+// document that did not open, selects what there is and says nothing (the
+// internal error boxes of debug mode included).
+TEST(TableSelectAll, AfterTheGridsChangedAndOnAnEmptyTable)
+{
+    MainWindowHolder holder;
+    gbDebug = true;
+    frmMDIMain& main = holder.main();
+    {
+        // "a" and "b" make two grids; a click in the second, then the tree's
+        // "r" shows its level: one grid.
+        DocWindow* w = OpenTableWindow(false, QStringLiteral("<r><a x=\"1\"/><b y=\"2\"/></r>"));
+        ClickItem(w->tvXMLView, w->tvXMLModel->IndexOf(Node(*w, QStringLiteral("a"))));
+        ASSERT_EQ(w->tableView->GridCount(), 2);
+        FlexGridView* second = w->tableView->GridView(1);
+        ClickItem(second, second->Grid().index(1, 2));
+        ClickItem(w->tvXMLView, w->tvXMLModel->IndexOf(Node(*w, QStringLiteral("r"))));
+        ASSERT_EQ(w->tableView->GridCount(), 1);
+        // The table has the command again as its tab is chosen.
+        ClickTab(w, QStringLiteral("listview"));
+        ClickTab(w, QStringLiteral("tableview"));
+        Responder().prompts.clear();
+        main.MenuItem(QStringLiteral("mnuSelectAll"))->trigger();
+        RunPending();
+        EXPECT_EQ(Responder().MessageTexts().join(QLatin1Char('\n')).toStdString(), "");
+        EXPECT_EQ(Selection(w->tableView->hfgrdTableView(0)), "1,0-2,2");  // r, the calculation row; key to text
+        CloseQuietly(*w);
+    }
+    {
+        const QString path = TestDir() + QStringLiteral("/broken.xml");
+        WriteFile(path, "<r><a></r>");
+        DocWindow* w = OpenFileWindow(path);
+        ASSERT_NE(w, nullptr);
+        ClickTab(w, QStringLiteral("tableview"));
+        ASSERT_EQ(w->SelectedTabKey(), QStringLiteral("tableview"));
+        Responder().prompts.clear();
+        main.MenuItem(QStringLiteral("mnuSelectAll"))->trigger();
+        RunPending();
+        EXPECT_EQ(Responder().MessageTexts().join(QLatin1Char('\n')).toStdString(), "");
+        CloseQuietly(*w);
+    }
 }

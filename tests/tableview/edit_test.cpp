@@ -12,8 +12,10 @@
 #include "platform/flexgrid.h"
 #include "platform/flexgridview.h"
 #include "platform/textpane.h"
+#include "platform/treemodel.h"
 #include "tableview/tableview.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -22,6 +24,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QToolBar>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -584,4 +587,32 @@ TEST(TableEditors, EditsGoOnAfterASaveFromTheTable)
     EXPECT_TRUE(EditCell(*w, 1, 2)->isHidden());
     EXPECT_FALSE(EditCell(*w, 1, 2)->isHidden());
     CloseQuietly(*w);
+}
+
+// A cell editor left open while a command builds the grids again with fewer
+// of them: its keys commit it where it stands now, without an internal error
+// (debug mode shows every one).
+TEST(TableEditors, AnEditorsKeysAfterTheGridsWereBuiltAgain)
+{
+    MainWindowHolder holder;
+    gbDebug = true;
+    DocWindow* w = OpenTableWindow(false, QStringLiteral("<r><a/><b/></r>"));
+    ClickItem(w->tvXMLView, w->tvXMLModel->IndexOf(Node(*w, QStringLiteral("a"))));
+    ASSERT_EQ(w->tableView->GridCount(), 2);
+    // A double click on b's Node Text cell opens its editor.
+    FlexGridView* b = w->tableView->GridView(1);
+    const QPoint cell = b->visualRect(b->Grid().index(1, 2)).center();
+    QTest::mouseClick(b->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(b->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseRelease(b->viewport(), Qt::LeftButton, {}, cell);
+    RunPending();
+    ASSERT_TRUE(w->tableView->txtTView->isVisible());
+    holder.main().MenuItem(QStringLiteral("mnuNewNodeText"))->trigger();
+    RunPending();
+    ASSERT_EQ(w->tableView->GridCount(), 1);
+    QTest::keyClick(w->tableView->txtTView, Qt::Key_Tab);
+    RunPending();
+    EXPECT_EQ(Responder().MessageTexts().join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_FALSE(w->tableView->txtTView->isVisible());
+    Close(*w);
 }

@@ -1,0 +1,507 @@
+// The checks made after each step of a session (see soakrunner.h).
+
+#include "soakimpl.h"
+
+#include "support/treeroads.h"
+
+#include "core/nodekeys.h"
+#include "core/treetext.h"
+#include "docwindow/docwindow.h"
+#include "listview/listview.h"
+#include "platform/flexgrid.h"
+#include "platform/listcontrol.h"
+#include "platform/textcodec.h"
+#include "platform/textpane.h"
+#include "schema/schemaview.h"
+#include "tableview/tableview.h"
+#include "textview/textview.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <libxml/parser.h>
+#include <libxml/xmlerror.h>
+
+namespace {
+
+void KeepFirstError(void* context, xmlErrorPtr error)
+{
+    auto* first = static_cast<QString*>(context);
+    if (!error || error->level < XML_ERR_ERROR || !first->isEmpty())
+        return;
+    *first = QStringLiteral("line %1, column %2: %3")
+                 .arg(error->line)
+                 .arg(error->int2)
+                 .arg(QString::fromUtf8(error->message ? error->message : "").trimmed());
+}
+
+QString Shown(const QString& text, qsizetype at)
+{
+    QString s = text.mid(std::max<qsizetype>(0, at - 40), 100);
+    s.replace(QLatin1Char('\r'), QStringLiteral("\\r")).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+// Where two texts first differ, for a finding.
+QString FirstDifference(const QString& a, const QString& b, const QString& nameA, const QString& nameB)
+{
+    qsizetype at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    return QStringLiteral("they differ at character %1 (of %2 and %3): %4 %5, %6 %7")
+        .arg(at)
+        .arg(a.size())
+        .arg(b.size())
+        .arg(nameA, Shown(a, at), nameB, Shown(b, at));
+}
+
+QString WithLfBreaks(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text;
+}
+
+// Character data as a parser hands it over: the predefined entities and
+// character references read (a ">" and "&gt;" are the same text); other
+// entity references stay as written.
+QString CharacterData(const QString& escaped)
+{
+    static const QRegularExpression reference(QStringLiteral("&(lt|gt|amp|quot|apos|#[0-9]+|#x[0-9a-fA-F]+);"));
+    QString out;
+    qsizetype from = 0;
+    for (auto it = reference.globalMatch(escaped); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(escaped).mid(from, m.capturedStart() - from).toString();
+        const QString name = m.captured(1);
+        if (name == QLatin1String("lt"))
+            out += QLatin1Char('<');
+        else if (name == QLatin1String("gt"))
+            out += QLatin1Char('>');
+        else if (name == QLatin1String("amp"))
+            out += QLatin1Char('&');
+        else if (name == QLatin1String("quot"))
+            out += QLatin1Char('"');
+        else if (name == QLatin1String("apos"))
+            out += QLatin1Char('\'');
+        else {
+            bool ok = false;
+            const uint code = name.startsWith(QLatin1String("#x")) ? name.mid(2).toUInt(&ok, 16) : name.mid(1).toUInt(&ok);
+            const char32_t c = char32_t(code);
+            out += ok ? QString::fromUcs4(&c, 1) : m.captured(0);
+        }
+        from = m.capturedEnd();
+    }
+    return out + QStringView(escaped).mid(from).toString();
+}
+
+// An element's attribute string as its pairs (how far apart they are
+// written is no difference), a text's Tag as its character data, any other
+// node's Tag as it is.
+QString TagForm(TreeNode n)
+{
+    const int16_t type = GetKeyType(n);
+    if (type == NODE_TEXT)
+        return CharacterData(n.Tag());
+    if (type != NODE_ELEMENT)
+        return n.Tag();
+    QStringList pairs;
+    for (const AttributePair& p : ReadAttributePairs(n.Tag()))
+        pairs << p.name + QLatin1Char('=') + CharacterData(p.value);
+    return pairs.join(QLatin1Char(' '));
+}
+
+// A tree one line a node below its top node: depth, kind, caption, what it
+// holds and its image; with `keys`, the key (a sample key's main-tree part).
+QStringList TreeLines(const TreeStore& tree, bool keys)
+{
+    QStringList out;
+    int depth = 0;
+    for (TreeNode n = tree.Root(); n;) {
+        // A text node left empty (a new one, or one emptied) writes nothing:
+        // the tree may hold it while no load of the text would.
+        const bool empty = GetKeyType(n) == NODE_TEXT && n.Tag().isEmpty();
+        if (depth > 0 && !empty) {
+            // A text's caption is cut from its Tag, escaped or not.
+            const QString caption = GetKeyType(n) == NODE_TEXT ? CharacterData(n.Text()) : n.Text();
+            QString line = QString(depth - 1, QLatin1Char(' ')) + QString::number(GetKeyType(n)) + QLatin1Char(' ') +
+                           caption + QStringLiteral(" [") + TagForm(n) + QStringLiteral("] ") + n.Image();
+            // A sample node's key leads to its declaration by the part
+            // before "="; the sample's own texts have keys of their own.
+            const QString key = n.Key();
+            if (keys && (key.contains(QLatin1Char('=')) || GetKeyType(n) != NODE_TEXT))
+                line += QStringLiteral(" key ") + key.section(QLatin1Char('='), 0, 0);
+            out << line.replace(QLatin1Char('\r'), QStringLiteral("\\r")).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+        }
+        if (n.Child()) {
+            n = n.Child();
+            ++depth;
+            continue;
+        }
+        while (n && !n.Next()) {
+            n = n.Parent();
+            --depth;
+        }
+        if (n)
+            n = n.Next();
+    }
+    return out;
+}
+
+std::optional<QString> LinesDifference(const QStringList& shown, const QStringList& fresh)
+{
+    for (qsizetype i = 0; i < std::max(shown.size(), fresh.size()); ++i) {
+        const QString a = shown.value(i, QStringLiteral("(nothing)"));
+        const QString b = fresh.value(i, QStringLiteral("(nothing)"));
+        if (a != b)
+            return QStringLiteral("line %1 of %2 shown, %3 fresh:\nshown: %4\nfresh: %5")
+                .arg(i + 1)
+                .arg(shown.size())
+                .arg(fresh.size())
+                .arg(a.left(300), b.left(300));
+    }
+    return std::nullopt;
+}
+
+QStringList ListLines(const ListControl& list)
+{
+    QStringList out;
+    for (int i = 1; i <= list.Count(); ++i) {
+        const ListItem row = list.Item(i);
+        out << QStringLiteral("%1 | %2 | %3 | %4 | icon %5")
+                   .arg(row.Key(), row.Text(), row.SubItem(1).left(200), row.SubItem(2).left(200))
+                   .arg(row.SmallIcon());
+    }
+    return out;
+}
+
+QStringList GridLines(const FlexGrid& grid, bool calculationRow)
+{
+    QStringList out;
+    for (int r = 0; r < grid.Rows(); ++r) {
+        QStringList cells;
+        const bool calc = calculationRow && r == grid.Rows() - 1;
+        for (int c = 0; c < grid.Cols(); ++c)
+            cells << (calc && c >= 2 ? QString() : grid.TextMatrix(r, c).left(200));  // the statistics are the user's
+        out << cells.join(QStringLiteral(" | "));
+    }
+    return out;
+}
+
+// Runs the list builders for `node` of `tree` into `into`, the tree's
+// selection moved there meanwhile without its view being told.
+void FillFresh(NodeListView& builders, TreeStore& tree, TreeNode node, ListControl& into)
+{
+    into.Clear();
+    TreeStoreObserver* observer = tree.Observer();
+    const TreeNode selected = tree.SelectedItem();
+    tree.SetObserver(nullptr);
+    tree.SetSelectedItem(node);
+    builders.AddAllSubNodesToListView(&into, &tree);
+    builders.AddAllPropertiesToListView(&into, &tree);
+    tree.SetSelectedItem(selected);
+    tree.SetObserver(observer);
+}
+
+SoakFinding Found(const QString& check, const QString& detail)
+{
+    SoakFinding f;
+    f.check = check;
+    f.detail = detail;
+    return f;
+}
+
+}  // namespace
+
+QString Libxml2Error(const QByteArray& bytes, bool ignoreDeclaredEncoding)
+{
+    QString first;
+    xmlParserCtxtPtr context = xmlNewParserCtxt();
+    if (!context)
+        return QStringLiteral("libxml2 made no parser");
+    xmlSetStructuredErrorFunc(&first, KeepFirstError);
+    int options = XML_PARSE_NONET;
+    if (ignoreDeclaredEncoding)
+        options |= XML_PARSE_IGNORE_ENC;
+    xmlDocPtr doc = xmlCtxtReadMemory(context, bytes.constData(), int(bytes.size()), "soak.xml",
+                                      ignoreDeclaredEncoding ? "UTF-8" : nullptr, options);
+    const bool wellFormed = doc && context->wellFormed && context->nsWellFormed;
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    xmlFreeDoc(doc);
+    xmlFreeParserCtxt(context);
+    if (wellFormed)
+        return {};
+    return first.isEmpty() ? QStringLiteral("not well-formed") : first;
+}
+
+QString ReadDocumentFile(const QString& path, QByteArray* bytes)
+{
+    QFile f(path);
+    const QByteArray read = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    if (bytes)
+        *bytes = read;
+    return DecodeDocumentBytes(read);
+}
+
+void SoakRunner::Impl::Before()
+{
+    responder.prompts.clear();
+    if (!w)
+        return;
+    pointerBefore = w->iUndoPointer;
+    textBefore = w->rtxtXML->Text();
+    ReadDocumentFile(path, &fileBefore);
+}
+
+std::optional<SoakFinding> SoakRunner::Impl::Check(const SoakOp& op, int index, const QString& met)
+{
+    std::optional<SoakFinding> found;
+    if (met.startsWith(QStringLiteral("FAIL "))) {
+        const QString rest = met.mid(5);
+        found = Found(rest.section(QLatin1Char(':'), 0, 0), rest.section(QLatin1Char(':'), 1).trimmed());
+    }
+    if (!found)
+        found = CheckPrompts();
+    if (!found && w)
+        found = CheckUndo(op);
+    if (!found && w)
+        found = CheckSave();
+    if (!found && w)
+        found = CheckParse();
+    // The views are compared while the tree holds no change that the refresh
+    // hub has still to write and show (mbTreeChanged: the program's own sign
+    // of a refresh to come, at the next selection, focus change or save).
+    if (!found && w && Quiet() && !w->mbTreeChanged) {
+        const QString front = w->SelectedTabKey();
+        found = CheckTree();
+        if (!found && front == QStringLiteral("listview"))
+            found = CheckList();
+        if (!found && front == QStringLiteral("tableview"))
+            found = CheckGrids();
+        if (!found && front == QStringLiteral("compactview"))
+            found = CheckCompact();
+    }
+    if (found) {
+        found->step = index;
+        found->last = op.kind == QStringLiteral("menu") || op.kind == QStringLiteral("key")
+                          ? op.kind + QLatin1Char(' ') + op.text
+                          : op.kind;
+    }
+    return found;
+}
+
+std::optional<SoakFinding> SoakRunner::Impl::CheckPrompts()
+{
+    for (const Prompt& p : responder.prompts) {
+        if (p.kind != Prompt::Kind::Message)
+            continue;
+        if (p.text.contains(QStringLiteral("Error number:")) || p.text.contains(QStringLiteral("System error!")) ||
+            p.text.contains(QStringLiteral("System internal error")))
+            return Found(QStringLiteral("internal-box"),
+                         QString(p.text).replace(QStringLiteral("\r\n"), QStringLiteral(" / ")));
+    }
+    return std::nullopt;
+}
+
+std::optional<SoakFinding> SoakRunner::Impl::CheckUndo(const SoakOp& op)
+{
+    const int after = w->iUndoPointer;
+    const QString text = w->rtxtXML->Text();
+    const bool editing = OpenEditor() || w->IsAddingNewNode();
+    if (undoOrRedo) {
+        spanSteps = 0;
+        spanOps.clear();
+        if (after == pointerBefore - 1) {
+            const auto step = steps.find(pointerBefore);
+            if (step != steps.end() && text != step->second.first)
+                return Found(QStringLiteral("undo"), QStringLiteral("Undo did not give back the text before step %1: ")
+                                                         .arg(pointerBefore) +
+                                                         FirstDifference(step->second.first, text,
+                                                                         QStringLiteral("before"), QStringLiteral("undone")));
+        } else if (after == pointerBefore + 1) {
+            const auto step = steps.find(after);
+            if (step != steps.end() && text != step->second.second)
+                return Found(QStringLiteral("redo"), QStringLiteral("Redo did not give back the text after step %1: ")
+                                                         .arg(after) +
+                                                         FirstDifference(step->second.second, text,
+                                                                         QStringLiteral("after"), QStringLiteral("redone")));
+        } else if (after != pointerBefore) {
+            steps.clear();
+        }
+        return std::nullopt;
+    }
+    const int added = after - pointerBefore;
+    if (added < 0) {
+        steps.clear();  // not a step of ours: nothing more is known
+    } else if (added > 0) {
+        steps.erase(steps.upper_bound(pointerBefore), steps.end());
+        if (added == 1)
+            steps[after] = {textBefore, text};
+    }
+    if (paneKeys > 0) {
+        spanSteps = 0;
+        spanOps.clear();
+        if (added > paneKeys)
+            return Found(QStringLiteral("undo-steps"),
+                         QStringLiteral("%1 keys typed into a pane made %2 undo steps").arg(paneKeys).arg(added));
+        return std::nullopt;
+    }
+    spanSteps += std::max(0, added);
+    spanOps << FormatOp(op);
+    std::optional<SoakFinding> found;
+    if (spanSteps > 1)
+        found = Found(QStringLiteral("undo-steps"),
+                      QStringLiteral("one command made %1 undo steps, in the steps\n").arg(spanSteps) +
+                          spanOps.join(QLatin1Char('\n')));
+    // An edit ends where no editor is left open, or with a key or click that
+    // commits it (what opens then is an edit of its own).
+    const bool ends = !editing || (op.kind == QStringLiteral("key") && op.text != QStringLiteral("F2")) ||
+                      op.kind.endsWith(QStringLiteral("click")) || op.kind == QStringLiteral("menu");
+    if (ends || found) {
+        spanSteps = 0;
+        spanOps.clear();
+    }
+    return found;
+}
+
+std::optional<SoakFinding> SoakRunner::Impl::CheckSave()
+{
+    QByteArray bytes;
+    const QString file = ReadDocumentFile(path, &bytes);
+    if (bytes == fileBefore)
+        return std::nullopt;
+    const QString fileText = WithLfBreaks(file);
+    const QString shown = WithLfBreaks(w->rtxtXML->Text());
+    if (fileText != shown)
+        return Found(QStringLiteral("save"), QStringLiteral("the file written does not hold the window's text: ") +
+                                                 FirstDifference(shown, fileText, QStringLiteral("window"),
+                                                                 QStringLiteral("file")));
+    bool asked = false;
+    for (const Prompt& p : responder.prompts)
+        asked = asked || p.text.contains(QStringLiteral("not well-formed"));
+    if (!asked && !bytes.isEmpty()) {
+        const QString error = Libxml2Error(bytes, false);
+        if (!error.isEmpty())
+            return Found(QStringLiteral("save"), QStringLiteral("a file was written that does not parse, without a question: ") + error);
+    }
+    return std::nullopt;
+}
+
+std::optional<SoakFinding> SoakRunner::Impl::CheckParse()
+{
+    TextPane* pane = w->rtxtXML;
+    const QString text = pane->Text();
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    responder.quiet = true;
+    const std::optional<XmlParseError> said = w->textView->ErrorOfText(pane, text);
+    responder.quiet = false;
+    if (said)
+        return std::nullopt;
+    const QString error = Libxml2Error(text.toUtf8(), true);
+    if (!error.isEmpty())
+        return Found(QStringLiteral("parse"), QStringLiteral("the program holds the text to be well-formed, libxml2 does not: ") + error);
+    return std::nullopt;
+}
+
+std::optional<SoakFinding> SoakRunner::Impl::CheckTree()
+{
+    TextView& view = *w->textView;
+    TextPane* pane = w->rtxtXML;
+    if (view.HoldsUnparsedText() || w->mbTreeChanged || (w->mbTextChange && !view.ParsedText().Matches(pane)))
+        return std::nullopt;
+    const QString text = pane->Text();
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    TreeStore fresh;
+    responder.quiet = true;
+    const bool parsed = LoadTreeWithoutWindow(text, w->IsSchemaWindow(), fresh);
+    responder.quiet = false;
+    if (!parsed)
+        return std::nullopt;  // the parse check speaks for such a text
+    if (const std::optional<QString> d = LinesDifference(TreeLines(w->tvXML, false), TreeLines(fresh, false)))
+        return Found(QStringLiteral("tree"), QStringLiteral("the tree differs from a fresh load of its text, ") + *d);
+    return std::nullopt;
+}
+
+std::optional<SoakFinding> SoakRunner::Impl::CheckList()
+{
+    ListControl& list = *w->listView->ListView1;
+    const TreeNode node = w->tvXML.Find(list.Tag);
+    if (!node) {
+        if (list.Count() > 0)
+            return Found(QStringLiteral("list"), QStringLiteral("the list shows %1 rows of node %2, which the tree no longer has")
+                                                     .arg(list.Count())
+                                                     .arg(list.Tag));
+        return std::nullopt;
+    }
+    if (!freshList)
+        freshList = std::make_unique<ListControl>();
+    responder.quiet = true;
+    FillFresh(*w->listView, w->tvXML, node, *freshList);
+    responder.quiet = false;
+    if (const std::optional<QString> d = LinesDifference(ListLines(list), ListLines(*freshList)))
+        return Found(QStringLiteral("list"), QStringLiteral("the list's rows differ from a fresh fill of its node, ") + *d);
+    return std::nullopt;
+}
+
+std::optional<SoakFinding> SoakRunner::Impl::CheckGrids()
+{
+    TableView& t = *w->tableView;
+    if (t.pctTVTag.isEmpty())
+        return std::nullopt;
+    int shownRows = 0;
+    for (int i = 0; i < t.GridCount(); ++i)
+        shownRows += t.hfgrdTableView(i).Rows() > 1 ? t.hfgrdTableView(i).Rows() - 1 : 0;
+    const TreeNode node = w->tvXML.Find(t.pctTVTag);
+    if (!node) {
+        if (shownRows > 0)
+            return Found(QStringLiteral("grid"), QStringLiteral("the grids show the level of node %1, which the tree no longer has")
+                                                     .arg(t.pctTVTag));
+        return std::nullopt;
+    }
+    responder.quiet = true;
+    const int count = t.BuildLevelGrids(node, freshGrids);
+    responder.quiet = false;
+    if (count != t.GridCount())
+        return Found(QStringLiteral("grid"),
+                     QStringLiteral("the table shows %1 grids, a fresh build of its level %2").arg(t.GridCount()).arg(count));
+    const bool calc = !w->IsSchemaWindow();
+    for (int i = 0; i < count; ++i)
+        if (const std::optional<QString> d =
+                LinesDifference(GridLines(t.hfgrdTableView(i), calc), GridLines(*freshGrids[std::size_t(i)], calc)))
+            return Found(QStringLiteral("grid"), QStringLiteral("grid %1 differs from a fresh build of its level, ").arg(i) + *d);
+    return std::nullopt;
+}
+
+std::optional<SoakFinding> SoakRunner::Impl::CheckCompact()
+{
+    SchemaView& s = *w->schemaView;
+    if (const TreeNode root = s.MarkedRootElement()) {
+        TreeStore fresh;
+        int32_t loops = 0;
+        QSet<QString> inNamespace;
+        const int32_t serial = lNodeKeySerial;
+        responder.quiet = true;
+        s.BuildSampleTree(root, fresh, loops, inNamespace);
+        responder.quiet = false;
+        lNodeKeySerial = serial;
+        if (const std::optional<QString> d = LinesDifference(TreeLines(s.tvRes, true), TreeLines(fresh, true)))
+            return Found(QStringLiteral("compact"),
+                         QStringLiteral("the sample tree differs from a fresh build from the schema, ") + *d);
+    }
+    // The list shows the selected sample node (ShowCompactListView).
+    ListControl& list = *s.lvRes;
+    const TreeNode node = s.tvRes.SelectedItem();
+    if (!node)
+        return std::nullopt;
+    if (!freshList)
+        freshList = std::make_unique<ListControl>();
+    responder.quiet = true;
+    FillFresh(*w->listView, s.tvRes, node, *freshList);
+    responder.quiet = false;
+    if (const std::optional<QString> d = LinesDifference(ListLines(list), ListLines(*freshList)))
+        return Found(QStringLiteral("compact"),
+                     QStringLiteral("the compact list's rows differ from a fresh fill of its node, ") + *d);
+    return std::nullopt;
+}

@@ -1,0 +1,96 @@
+#pragma once
+// What the soak's driving (soakrunner.cpp) and its checks (soakchecks.cpp)
+// share: the session's state.
+
+#include "soakrunner.h"
+
+#include "platform/interaction.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+#include <map>
+#include <memory>
+#include <random>
+#include <utility>
+#include <vector>
+
+class DocWindow;
+class FlexGrid;
+class ListControl;
+class QWidget;
+class frmMDIMain;
+
+// Answers every question of the program by the step's answer and records
+// each prompt; quiet while the checks fill views of their own.
+class SoakResponder : public Responder {
+public:
+    Answer Respond(const Prompt& prompt, QDialog* form) override;
+    bool yes = true;
+    bool quiet = false;
+    QList<Prompt> prompts;  // this step's
+};
+
+struct SoakRunner::Impl {
+    SoakOptions options;
+    std::unique_ptr<QTemporaryDir> folder;  // settings and the document's copy
+    std::unique_ptr<frmMDIMain> main;
+    SoakResponder responder;
+    DocWindow* w = nullptr;
+    QString path;  // the copy of the document the window shows
+    std::mt19937_64 random;
+
+    // The undo accounting. A command and the editor it opened count as one:
+    // the steps since the last one that ended an edit.
+    int spanSteps = 0;
+    QStringList spanOps;
+    // The texts before and after each step still on the stack, by the
+    // pointer the step leads to.
+    std::map<int, std::pair<QString, QString>> steps;
+    // Before the step: the pointer, the first pane's text, the file.
+    int pointerBefore = 0;
+    QString textBefore;
+    QByteArray fileBefore;
+    int paneKeys = 0;         // keys the step typed into a text pane
+    bool undoOrRedo = false;  // the step ran Undo or Redo
+
+    // The checks' own views, filled as the shown ones are.
+    std::unique_ptr<ListControl> freshList;
+    std::vector<std::unique_ptr<FlexGrid>> freshGrids;
+
+    // Opening and closing the session's window.
+    QString Open(const QString& document);
+    void Close();
+    // One step; what it met, for the log.
+    QString Execute(const SoakOp& op);
+    // The next step, chosen at random for the state the window is in.
+    SoakOp Generate();
+
+    // The state the checks need before a step, and the checks after it.
+    void Before();
+    std::optional<SoakFinding> Check(const SoakOp& op, int index, const QString& met);
+
+    // The visible in-place editor of any view (nothing when none is open).
+    QWidget* OpenEditor() const;
+    // No editor open, no new node waiting for its name, no parse under way.
+    bool Quiet() const;
+
+    // The checks (soakchecks.cpp).
+    std::optional<SoakFinding> CheckPrompts();
+    std::optional<SoakFinding> CheckUndo(const SoakOp& op);
+    std::optional<SoakFinding> CheckSave();
+    std::optional<SoakFinding> CheckParse();
+    std::optional<SoakFinding> CheckTree();
+    std::optional<SoakFinding> CheckList();
+    std::optional<SoakFinding> CheckGrids();
+    std::optional<SoakFinding> CheckCompact();
+};
+
+// Lets queued work run: posted events, deferred deletes.
+void SoakPump();
+// libxml2's own verdict on a text (UTF-8, the declared encoding ignored):
+// "" when it is well-formed (namespaces included), else the first error.
+QString Libxml2Error(const QByteArray& utf8, bool ignoreDeclaredEncoding);
+// The file's text as the program reads it.
+QString ReadDocumentFile(const QString& path, QByteArray* bytes = nullptr);

@@ -1,0 +1,783 @@
+#include "soakimpl.h"
+
+#include "support/freshstate.h"
+
+#include "core/docform.h"
+#include "core/globals.h"
+#include "core/nodekeys.h"
+#include "core/xmlparse.h"
+#include "docwindow/docwindow.h"
+#include "docwindow/frmxmledit.h"
+#include "docwindow/openfile.h"
+#include "docwindow/treeclipboard.h"
+#include "listview/listeditors.h"
+#include "listview/listview.h"
+#include "mainwindow/frmmdimain.h"
+#include "mainwindow/startup.h"
+#include "platform/flexgrid.h"
+#include "platform/flexgridview.h"
+#include "platform/listcontrol.h"
+#include "platform/settingsstore.h"
+#include "platform/statusbar.h"
+#include "platform/textpane.h"
+#include <Qsci/qsciscintillabase.h>
+#include "platform/treemodel.h"
+#include "schema/schemaview.h"
+#include "tableview/tableview.h"
+#include "textview/rtfcolor.h"
+#include "textview/textview.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTest>
+#include <QTreeView>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// What a user types into names, values and cells: plain words, names with
+// a prefix, names outside ASCII, numbers, the characters XML escapes or
+// that end a node early, fragments of markup.
+const char* const kValues[] = {
+    "a", "b1", "item", "x", "Name", "\xE9\x80\xB1\xE5\xA0\xB1", "caf\xC3\xA9", "p:q", "xs:element", "xml:lang",
+    "xmlns:p", "1", "007", "-5.5", "1e3", "a b", " ", "", "<", ">", "&", "&amp;", "&lt;t&gt;", "\"", "'", "?>",
+    "]]>", "--", "<x/>", "<x a=\"1\">t</x>", "<![CDATA[x]]>", "<!--c-->", "<?pi d?>", "\xF0\x9D\x84\x9E",
+};
+
+// What a user types into a text pane.
+const char* const kPaneTexts[] = {
+    "<a>", "</a>", "<b x=\"1\"/>", "text", "\n", "\n\t", "&", "<", ">", "\"", "<!-- c -->", "<?pi x?>",
+    "<![CDATA[ ]]>", "\xE9\x80\xB1\xE5\xA0\xB1", " ", "x=\"2\"", "</", "/>", "&amp;", "]]>",
+};
+
+// What another program leaves on the clipboard.
+const char* const kClipboard[] = {
+    "<c/>", "<c a=\"1\"><d>t</d></c>", "<![CDATA[x]]>", "plain text", "<!--note-->", "<c/><c/>",
+    "<p:c xmlns:p=\"urn:p\"/>", "<xs:element name=\"n\" xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"/>", "<",
+    "a=\"1\"", "<?pi x?>", "",
+};
+
+const char* const kKeys[] = {
+    "Return", "Tab", "Esc", "Del", "Backspace", "Up", "Down", "Left", "Right", "Home", "End", "F2",
+    "Ctrl+C", "Ctrl+X", "Ctrl+V", "Ctrl+Z", "Ctrl+Y", "Ctrl+A", "Ctrl+S", "F7", "F8", "F9", "F11", "F12",
+    "Shift+Down", "Shift+Up",
+};
+
+// The keys that end an in-place edit.
+const char* const kEndKeys[] = {"Return", "Tab", "Esc", "Up", "Down"};
+
+const char* const kMenuItems[] = {
+    "mnuEditUndo", "mnuRedo",       "mnuEditCut",  "mnuEditCopy",   "mnuEditPaste",   "mnuDelete",
+    "mnuEditName", "mnuEditValue",  "mnuMoveUP",   "mnuMoveDown",   "mnuNewCNode",    "mnuNewNode",
+    "mnuNewAttr",  "mnuNewNodeText", "mnuNewComment", "mnuFileSave", "mnuSelectAll",
+};
+
+const char* const kSchemaItems[] = {
+    "mnuNewSElement", "mnuNewSAttribute", "mnuNewSComplexType", "mnuNewSSeq",     "mnuNewSAnnotation",
+    "mnuNewSDoc",     "mnuNewSSimpleType", "mnuNewSRestriction", "mnuNewSEnum", "mnuNewSChoice",
+};
+
+template <std::size_t N>
+QString Pick(const char* const (&list)[N], uint64_t n)
+{
+    return QString::fromUtf8(list[n % N]);
+}
+
+// Every node of a tree, in document order.
+std::vector<TreeNode> AllNodes(const TreeStore& tree)
+{
+    std::vector<TreeNode> out;
+    for (TreeNode n = tree.Root(); n;) {
+        out.push_back(n);
+        if (n.Child()) {
+            n = n.Child();
+            continue;
+        }
+        while (n && !n.Next())
+            n = n.Parent();
+        if (n)
+            n = n.Next();
+    }
+    return out;
+}
+
+QString Describe(TreeNode n)
+{
+    if (!n)
+        return QStringLiteral("nothing");
+    QString path;
+    for (TreeNode p = n; p && p.Parent(); p = p.Parent())
+        path.prepend(QLatin1Char('/') + p.Text().left(40));
+    return path.isEmpty() ? QStringLiteral("the root") : path;
+}
+
+void Click(QWidget* widget, QPoint at, Qt::KeyboardModifiers modifiers = {})
+{
+    QTest::mouseClick(widget, Qt::LeftButton, modifiers, at);
+    SoakPump();
+}
+
+void DoubleClick(QWidget* widget, QPoint at)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+    SoakPump();
+}
+
+// The widget the keyboard reaches.
+QWidget* KeyTarget(DocWindow* w)
+{
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? focus : w->tvXMLView;
+}
+
+// A key pressed and released on the widget that has the focus, the menus'
+// shortcuts first, as the platform delivers it.
+void PressKey(DocWindow* w, const QString& name)
+{
+    const QKeySequence sequence = QKeySequence::fromString(name, QKeySequence::PortableText);
+    if (sequence.isEmpty())
+        return;
+    const QKeyCombination k = sequence[0];
+    QTest::keyClick(KeyTarget(w), k.key(), k.keyboardModifiers());
+    SoakPump();
+}
+
+// Types the text key by key into whatever has the focus at each key.
+int TypeText(DocWindow* w, const QString& text)
+{
+    int paneKeys = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QWidget* target = KeyTarget(w);
+        paneKeys += qobject_cast<TextPane*>(target) != nullptr;
+        const QChar ch = text[i];
+        if (ch == QLatin1Char('\n')) {
+            QTest::keyClick(target, Qt::Key_Return);
+        } else if (ch == QLatin1Char('\t')) {
+            QTest::keyClick(target, Qt::Key_Tab);
+        } else {
+            QString typed(ch);
+            if (ch.isHighSurrogate() && i + 1 < text.size())
+                typed += text[++i];
+            Qt::Key key = Qt::Key_unknown;
+            if (ch.unicode() < 0x80 && ch.isLetterOrNumber())
+                key = Qt::Key(ch.toUpper().unicode());
+            else if (ch == QLatin1Char(' '))
+                key = Qt::Key_Space;
+            QTest::sendKeyEvent(QTest::Press, target, key, typed, Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, target, key, typed, Qt::NoModifier);
+        }
+        SoakPump();
+    }
+    return paneKeys;
+}
+
+// Expands the node's ancestors as the user's clicks on the expanders do and
+// gives the point to click on its caption, or nothing when it is not shown.
+std::optional<QPoint> NodePoint(QTreeView* view, TreeStoreModel* model, TreeNode node)
+{
+    QList<QModelIndex> above;
+    for (QModelIndex p = model->IndexOf(node).parent(); p.isValid(); p = p.parent())
+        above.prepend(p);
+    for (const QModelIndex& p : above)
+        if (!view->isExpanded(p)) {
+            view->expand(p);
+            SoakPump();
+        }
+    const QModelIndex index = model->IndexOf(node);
+    if (!index.isValid())
+        return std::nullopt;
+    view->scrollTo(index);
+    const QRect r = view->visualRect(index);
+    if (!r.isValid() || !view->viewport()->rect().contains(r.center()))
+        return std::nullopt;
+    return QPoint(r.left() + std::min(r.width() / 2, 30), r.center().y());
+}
+
+// A click on a tree view's node. A click on the node already selected
+// starts the rename after the double-click time: it is waited for, so that
+// a replay meets the same editor.
+QString ClickTree(QTreeView* view, TreeStoreModel* model, TreeStore& tree, uint32_t pick)
+{
+    const std::vector<TreeNode> nodes = AllNodes(tree);
+    if (nodes.empty())
+        return QStringLiteral("empty tree");
+    const TreeNode node = nodes[pick % nodes.size()];
+    const std::optional<QPoint> at = NodePoint(view, model, node);
+    if (!at)
+        return QStringLiteral("not shown: ") + Describe(node);
+    const bool selected = tree.SelectedItem() == node;
+    // Described before the click: the click may rebuild the tree (a text
+    // edited in a pane is parsed when the pane loses the focus).
+    const QString described = Describe(node);
+    Click(view->viewport(), *at);
+    if (selected) {
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        SoakPump();
+    }
+    return described;
+}
+
+// The point of a cell of a list control, brought into sight.
+std::optional<QPoint> ListPoint(ListControl& list, int row, int column)
+{
+    QAbstractItemView* view = list.CurrentView();
+    if (list.View() != lvwReport)
+        column = 0;
+    const QModelIndex index = list.IndexOf(list.Item(row), column);
+    if (!index.isValid())
+        return std::nullopt;
+    view->scrollTo(index);
+    const QRect r = view->visualRect(index).intersected(view->viewport()->rect());
+    if (r.isEmpty())
+        return std::nullopt;
+    return QPoint(r.left() + std::min(r.width() / 2, 20), r.center().y());
+}
+
+QString ClickList(ListControl& list, const SoakOp& op, bool twice)
+{
+    if (list.Count() == 0)
+        return QStringLiteral("empty list");
+    const int row = int(op.a % uint32_t(list.Count())) + 1;
+    const int column = int(op.b % 3);
+    const std::optional<QPoint> at = ListPoint(list, row, column);
+    if (!at)
+        return QStringLiteral("row not shown");
+    QWidget* viewport = list.CurrentView()->viewport();
+    const Qt::KeyboardModifiers modifiers = op.c % 5 == 3 ? Qt::ControlModifier : op.c % 5 == 4 ? Qt::ShiftModifier
+                                                                                                : Qt::NoModifier;
+    const QString described = QStringLiteral("row %1 \"%2\" column %3").arg(row).arg(list.Item(row).Text()).arg(column);
+    const bool selected = list.Item(row).Selected();
+    if (twice)
+        DoubleClick(viewport, *at);
+    else
+        Click(viewport, *at, modifiers);
+    // A click on a selected row starts its rename after the double-click
+    // time, as on the tree: waited for, so that a replay meets it too.
+    if (selected && !twice) {
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        SoakPump();
+    }
+    return described;
+}
+
+bool IsWindowOf(const QWidget* widget, const DocWindow* w)
+{
+    for (const QWidget* p = widget; p; p = p->parentWidget())
+        if (p == w)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+void SoakPump()
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+Answer SoakResponder::Respond(const Prompt& prompt, QDialog*)
+{
+    if (!quiet)
+        prompts << prompt;
+    Answer a;
+    if (prompt.kind != Prompt::Kind::Message) {
+        // Input boxes, file dialogs and forms are cancelled.
+        a.cancelled = true;
+        a.button = vbCancel;
+        return a;
+    }
+    switch (prompt.style & 7) {
+    case vbOKCancel: a.button = yes ? vbOK : vbCancel; break;
+    case vbYesNo: a.button = yes ? vbYes : vbNo; break;
+    case vbYesNoCancel: a.button = yes ? vbYes : vbNo; break;
+    case vbRetryCancel: a.button = vbCancel; break;
+    case vbAbortRetryIgnore: a.button = vbIgnore; break;
+    default: a.button = vbOK; break;
+    }
+    return a;
+}
+
+SoakRunner::SoakRunner(SoakOptions options) : d(std::make_unique<Impl>())
+{
+    d->options = std::move(options);
+}
+
+SoakRunner::~SoakRunner()
+{
+    d->Close();
+    SetResponder(nullptr);
+}
+
+QStringList SoakRunner::Documents()
+{
+    QStringList out;
+    const auto add = [&](const QString& path) {
+        const QFileInfo info(path);
+        if (info.isFile() && info.size() > 0)
+            out << info.canonicalFilePath();
+    };
+    for (const char* name : {"iso_15924.xml", "iso_3166-1.xml", "iso_3166-2.xml", "iso_4217.xml", "iso_639-2.xml",
+                             "iso_639-3.xml", "iso_639-5.xml"})
+        add(QStringLiteral("/usr/share/xml/iso-codes/") + QLatin1String(name));
+    add(QStringLiteral("/usr/share/mime/packages/freedesktop.org.xml"));
+    add(QStringLiteral("/etc/fonts/fonts.conf"));
+    for (const char* name : {"/usr/share/xml/xmltooling/xmldsig-core-schema.xsd", "/usr/share/xml/xmltooling/xml.xsd",
+                             "/usr/share/xml/xmltooling/xenc-schema.xsd", "/usr/share/xml/xmltooling/soap-envelope.xsd",
+                             "/usr/lib/python3/dist-packages/xmlschema/schemas/XSD_1.0/XMLSchema.xsd",
+                             "/usr/lib/python3/dist-packages/xmlschema/schemas/XSD_1.0/datatypes.xsd",
+                             "/usr/lib/python3/dist-packages/xmlschema/schemas/XHTML/xhtml1-strict.xsd"})
+        add(QString::fromLatin1(name));
+    QDirIterator fixtures(QStringLiteral(QN_SOAK_FIXTURES_DIR), {QStringLiteral("*.xml"), QStringLiteral("*.xsd")},
+                          QDir::Files, QDirIterator::Subdirectories);
+    QStringList found;
+    while (fixtures.hasNext())
+        found << fixtures.next();
+    // The conformance suite's cases, well-formed and not, read in place.
+    const QString suite = qEnvironmentVariable("QN_XMLCONF_DIR", QStringLiteral(QN_SOAK_XMLCONF_DIR));
+    for (const char* folder : {"xmltest/valid/sa", "xmltest/not-wf/sa", "sun/valid", "oasis", "ibm/valid/P02",
+                               "ibm/valid/P43", "eduni/namespaces/1.0", "japanese"}) {
+        QDirIterator cases(suite + QLatin1Char('/') + QLatin1String(folder), {QStringLiteral("*.xml")}, QDir::Files);
+        while (cases.hasNext())
+            found << cases.next();
+    }
+    found.sort();
+    for (const QString& f : found)
+        add(f);
+    return out;
+}
+
+QString SoakFinding::Signature() const
+{
+    QString gist = detail.section(QLatin1Char('\n'), 0, 0);
+    static const QRegularExpression quoted(QStringLiteral("\"[^\"]*\"|'[^']*'"));
+    static const QRegularExpression numbers(QStringLiteral("[0-9]+"));
+    gist.replace(quoted, QStringLiteral("\"\""));
+    gist.replace(numbers, QStringLiteral("#"));
+    return check + QStringLiteral(": ") + gist.left(160) + QStringLiteral(" [after ") + last + QLatin1Char(']');
+}
+
+std::optional<SoakFinding> SoakRunner::Run(SoakSession& session, int generate, uint64_t seed, QIODevice* log)
+{
+    const auto write = [&](const QString& text) {
+        // A comment stays on its line whatever it quotes.
+        QString line = text;
+        if (line.startsWith(QLatin1Char('#')))
+            line.replace(QLatin1Char('\r'), QStringLiteral("\\r")).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+        if (log) {
+            log->write((line + QLatin1Char('\n')).toUtf8());
+            if (auto* f = qobject_cast<QFile*>(log))
+                f->flush();
+        }
+        if (d->options.verbose)
+            std::fprintf(stderr, "%s\n", qPrintable(line));
+    };
+    d->Close();
+    d->random.seed(seed);
+    write(QStringLiteral("doc ") + session.doc);
+    const QString opened = d->Open(session.doc);
+    write(QStringLiteral("# ") + opened);
+    if (!d->w) {
+        SoakFinding f;
+        f.check = QStringLiteral("open");
+        f.detail = opened;
+        return f;
+    }
+    const std::size_t given = session.ops.size();
+    for (std::size_t i = 0; i < given + std::size_t(std::max(0, generate)); ++i) {
+        if (i >= given)
+            session.ops.push_back(d->Generate());
+        const SoakOp op = session.ops[i];
+        write(FormatOp(op));
+        d->Before();
+        d->responder.yes = op.yes;
+        const QString met = d->Execute(op);
+        ++m_stepsRun;
+        write(QStringLiteral("#   ") + met);
+        std::optional<SoakFinding> f = d->Check(op, int(i), met);
+        if (f && std::any_of(d->options.ignore.cbegin(), d->options.ignore.cend(),
+                             [&](const QString& known) { return f->Signature().contains(known); })) {
+            write(QStringLiteral("# known, not stopping: ") + f->check + QStringLiteral(": ") +
+                  f->detail.section(QLatin1Char('\n'), 0, 0));
+            f.reset();
+        }
+        if (f) {
+            for (const QString& line : (QStringLiteral("FINDING ") + f->check + QStringLiteral(": ") + f->detail).split(QLatin1Char('\n')))
+                write(QStringLiteral("# ") + line);
+            session.ops.resize(i + 1);
+            return f;
+        }
+        if (!d->w)
+            break;
+    }
+    d->Close();
+    return std::nullopt;
+}
+
+QString SoakRunner::Impl::Open(const QString& document)
+{
+    folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/qn-soak-XXXXXX"));
+    QDir().mkpath(folder->path() + QStringLiteral("/settings"));
+    SetSettingsFolder(folder->path() + QStringLiteral("/settings"));
+    SetResponder(&responder);
+    // The program as it starts, whatever sessions ran before in this process.
+    ResetProgramState();
+    QGuiApplication::clipboard()->clear();
+    steps.clear();
+    spanSteps = 0;
+    spanOps.clear();
+
+    main = std::make_unique<frmMDIMain>();
+    main->MDIForm_Load();
+    main->resize(1400, 950);
+    main->show();
+    main->activateWindow();
+    SoakPump();
+    // Internal errors show their box, so that the responder sees them; the
+    // undo stack keeps every step of a session.
+    gbDebug = true;
+    giUndoSteps = 30000;
+
+    path = folder->path() + QLatin1Char('/') + QFileInfo(document).fileName();
+    if (!QFile::copy(document, path))
+        return QStringLiteral("cannot copy ") + document;
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    DocWindow* window = nullptr;
+    OpenFile(path, window);
+    SoakPump();
+    const QList<QMdiSubWindow*> subs = main->MdiArea()->subWindowList();
+    w = subs.isEmpty() ? nullptr : qobject_cast<DocWindow*>(subs.front()->widget());
+    if (!w)
+        return QStringLiteral("no window opened for ") + document;
+    w->SubWindow()->showMaximized();
+    SoakPump();
+    responder.prompts.clear();
+    return QStringLiteral("opened %1 (%2 characters, %3 nodes) in a%4 window")
+        .arg(path)
+        .arg(w->rtxtXML->TextLength())
+        .arg(w->tvXML.Count())
+        .arg(w->IsSchemaWindow() ? QStringLiteral(" schema") : QStringLiteral("n XML"));
+}
+
+void SoakRunner::Impl::Close()
+{
+    if (main) {
+        responder.quiet = true;
+        // Closed without the save question.
+        for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
+            if (auto* dw = qobject_cast<DocWindow*>(sub->widget()))
+                CountAsSaved(*dw);
+        main->MdiArea()->closeAllSubWindows();
+        SoakPump();
+        main.reset();
+        SoakPump();
+        responder.quiet = false;
+    }
+    w = nullptr;
+    freshList.reset();
+    freshGrids.clear();
+    SetActiveForm(nullptr);
+    if (folder) {
+        SetSettingsFolder(QString());
+        folder.reset();
+    }
+}
+
+QWidget* SoakRunner::Impl::OpenEditor() const
+{
+    if (!w)
+        return nullptr;
+    const auto shown = [](QWidget* widget) { return widget && widget->isVisible() ? widget : nullptr; };
+    const auto labelEditor = [](QWidget* viewport) -> QWidget* {
+        for (QLineEdit* line : viewport->findChildren<QLineEdit*>())
+            if (line->isVisible())
+                return line;
+        return nullptr;
+    };
+    for (QWidget* e : {shown(w->listView->txtListView), shown(w->listView->cmbValue), shown(w->listView->cmbLVSAC),
+                       shown(w->tableView->txtTView), shown(w->tableView->txtTViewHeader), shown(w->tableView->cmbSum),
+                       labelEditor(w->tvXMLView->viewport()),
+                       labelEditor(w->listView->ListView1->CurrentView()->viewport())})
+        if (e)
+            return e;
+    if (w->IsSchemaWindow()) {
+        SchemaView& s = *w->schemaView;
+        for (QWidget* e : {shown(s.txtResLv), labelEditor(s.tvResView->viewport()),
+                           labelEditor(s.lvRes->CurrentView()->viewport())})
+            if (e)
+                return e;
+    }
+    return nullptr;
+}
+
+bool SoakRunner::Impl::Quiet() const
+{
+    return w && !OpenEditor() && !w->IsAddingNewNode() && !w->textView->Parsing();
+}
+
+SoakOp SoakRunner::Impl::Generate()
+{
+    SoakOp op;
+    op.a = uint32_t(random());
+    op.b = uint32_t(random());
+    op.c = uint32_t(random());
+    op.yes = random() % 4 != 0;
+    const QString front = w->SelectedTabKey();
+    QWidget* focus = QApplication::focusWidget();
+    const bool inPane = qobject_cast<TextPane*>(focus) && IsWindowOf(focus, w);
+    struct Choice {
+        QString kind;
+        int weight;
+        QString text;
+    };
+    std::vector<Choice> choices;
+    const auto offer = [&](const QString& kind, int weight, const QString& text = {}) {
+        const QString named = text.isEmpty() ? kind : kind + QLatin1Char(' ') + text;
+        if (!options.leaveOut.contains(kind) && !options.leaveOut.contains(named))
+            choices.push_back({kind, weight, text});
+    };
+    if (OpenEditor()) {
+        offer(QStringLiteral("type"), 12, Pick(kValues, random()));
+        for (int i = 0; i < 5; ++i)
+            offer(QStringLiteral("key"), i < 2 ? 4 : 1, Pick(kEndKeys, uint64_t(i)));
+        offer(QStringLiteral("tree.click"), 2);
+        offer(QStringLiteral("menu"), 1, Pick(kMenuItems, random()));
+    } else {
+        offer(QStringLiteral("tab"), 5);
+        offer(QStringLiteral("tree.click"), 12);
+        offer(QStringLiteral("menu"), 20, Pick(kMenuItems, random()));
+        if (w->IsSchemaWindow())
+            offer(QStringLiteral("menu"), 4, Pick(kSchemaItems, random()));
+        offer(QStringLiteral("key"), 12, Pick(kKeys, random()));
+        offer(QStringLiteral("undoredo"), 4);
+        offer(QStringLiteral("clip"), 1, Pick(kClipboard, random()));
+        if (front == QStringLiteral("listview")) {
+            offer(QStringLiteral("list.click"), 14);
+            offer(QStringLiteral("list.dblclick"), 2);
+        } else if (front == QStringLiteral("tableview")) {
+            offer(QStringLiteral("grid.click"), 8);
+            offer(QStringLiteral("grid.shiftclick"), 3);
+            offer(QStringLiteral("grid.dblclick"), 6);
+        } else if (front == QStringLiteral("compactview")) {
+            offer(QStringLiteral("cv.tree.click"), 7);
+            offer(QStringLiteral("cv.list.click"), 9);
+        } else if (front == QStringLiteral("textview")) {
+            offer(QStringLiteral("text.click"), 8);
+            offer(QStringLiteral("text.shiftclick"), 2);
+        }
+        if (inPane) {
+            offer(QStringLiteral("type"), 14, Pick(kPaneTexts, random()));
+            offer(QStringLiteral("key"), 6, QString::fromLatin1(random() % 2 ? "Backspace" : "Del"));
+        }
+    }
+    if (choices.empty()) {
+        op.kind = QStringLiteral("tree.click");
+        return op;
+    }
+    int total = 0;
+    for (const Choice& c : choices)
+        total += c.weight;
+    int at = int(random() % uint64_t(total));
+    for (const Choice& c : choices) {
+        if (at < c.weight) {
+            op.kind = c.kind;
+            op.text = c.text;
+            break;
+        }
+        at -= c.weight;
+    }
+    return op;
+}
+
+QString SoakRunner::Impl::Execute(const SoakOp& op)
+{
+    undoOrRedo = false;
+    paneKeys = 0;
+    if (!w)
+        return QStringLiteral("no window");
+    const QString& kind = op.kind;
+    if (kind == QStringLiteral("tab")) {
+        QTabBar* tabs = w->tbsXML;
+        QList<int> usable;
+        for (int i = 0; i < tabs->count(); ++i) {
+            const QString key = tabs->tabData(i).toString();
+            // The browser's engine and a schema read from the web are no part of the soak.
+            if (key != QStringLiteral("browserview") && key != QStringLiteral("schema"))
+                usable << i;
+        }
+        const int index = usable.at(int(op.a % uint32_t(usable.size())));
+        Click(tabs, tabs->tabRect(index).center());
+        return QStringLiteral("tab ") + tabs->tabData(index).toString();
+    }
+    if (kind == QStringLiteral("tree.click"))
+        return QStringLiteral("tree node ") + ClickTree(w->tvXMLView, w->tvXMLModel, w->tvXML, op.a);
+    if (kind == QStringLiteral("cv.tree.click")) {
+        if (!w->IsSchemaWindow() || !w->schemaView->tvResView->isVisible())
+            return QStringLiteral("no compact view shown");
+        SchemaView& s = *w->schemaView;
+        return QStringLiteral("sample node ") + ClickTree(s.tvResView, s.tvResModel, s.tvRes, op.a);
+    }
+    if (kind == QStringLiteral("list.click") || kind == QStringLiteral("list.dblclick")) {
+        if (!w->listView->ListView1->isVisible())
+            return QStringLiteral("no list shown");
+        return ClickList(*w->listView->ListView1, op, kind == QStringLiteral("list.dblclick"));
+    }
+    if (kind == QStringLiteral("cv.list.click")) {
+        if (!w->IsSchemaWindow() || !w->schemaView->lvRes->isVisible())
+            return QStringLiteral("no compact list shown");
+        return ClickList(*w->schemaView->lvRes, op, false);
+    }
+    if (kind.startsWith(QStringLiteral("grid."))) {
+        TableView& t = *w->tableView;
+        if (!t.pctTableView->isVisible())
+            return QStringLiteral("no table shown");
+        const int index = int(op.a % uint32_t(t.GridCount()));
+        FlexGridView* view = t.GridView(index);
+        FlexGrid& grid = view->Grid();
+        if (!view->isVisible() || grid.Rows() == 0 || grid.Cols() < 2)
+            return QStringLiteral("grid %1 empty").arg(index);
+        const int row = int(op.b % uint32_t(grid.Rows()));
+        const int col = 1 + int(op.c % uint32_t(grid.Cols() - 1));
+        if (row > 0)
+            t.ScrollRowIntoView(index, row);
+        SoakPump();
+        const QRect r = view->visualRect(grid.index(row, col));
+        const QPoint at(r.left() + std::min(r.width() / 2, 20), r.center().y());
+        const QPoint inViewport = view->viewport()->mapTo(t.pctTableView, at);
+        if (!r.isValid() || !t.pctTableView->rect().contains(inViewport))
+            return QStringLiteral("cell %1,%2 of grid %3 not shown").arg(row).arg(col).arg(index);
+        const QString described =
+            QStringLiteral("grid %1 cell %2,%3 \"%4\"").arg(index).arg(row).arg(col).arg(grid.TextMatrix(row, col).left(40));
+        if (kind == QStringLiteral("grid.dblclick"))
+            DoubleClick(view->viewport(), at);
+        else
+            Click(view->viewport(), at, kind == QStringLiteral("grid.shiftclick") ? Qt::ShiftModifier : Qt::NoModifier);
+        return described;
+    }
+    if (kind == QStringLiteral("text.click") || kind == QStringLiteral("text.shiftclick")) {
+        // A click on a character of the first pane: its line scrolled into
+        // sight, the point worked out just before the press, so the caret
+        // lands where a replay puts it too.
+        TextPane* pane = w->rtxtXML;
+        if (!pane->isVisible())
+            return QStringLiteral("no text pane shown");
+        const int offset = int(op.b % uint32_t(pane->TextLength() + 1));
+        const long position = pane->PositionFromOffset(offset);
+        const long line = pane->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, position);
+        pane->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, std::max(0L, line - 2));
+        pane->SendScintilla(QsciScintillaBase::SCI_SETXOFFSET, 0L);
+        SoakPump();
+        QWidget* viewport = pane->viewport();
+        int x = int(pane->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, position));
+        if (x >= viewport->width() - 4) {
+            pane->SendScintilla(QsciScintillaBase::SCI_SETXOFFSET, long(x - viewport->width() / 2));
+            SoakPump();
+            x = int(pane->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, position));
+        }
+        const int y = int(pane->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, position)) +
+                      int(pane->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, line)) / 2;
+        if (!viewport->rect().contains(QPoint(x, y)))
+            return QStringLiteral("character %1 not shown").arg(offset);
+        Click(viewport, QPoint(x, y), kind == QStringLiteral("text.shiftclick") ? Qt::ShiftModifier : Qt::NoModifier);
+        return QStringLiteral("text at character %1 (selection %2+%3)").arg(offset).arg(pane->SelStart()).arg(pane->SelLength());
+    }
+    if (kind == QStringLiteral("type")) {
+        QWidget* target = KeyTarget(w);
+        const QString into = target->metaObject()->className();
+        // Letters typed on a tree or list search its captions, joined while
+        // they come within the keyboard interval: how fast a run goes would
+        // choose the node. Text is typed into editors and panes only.
+        if (qobject_cast<QAbstractItemView*>(target))
+            return QStringLiteral("not typed: the focus is on a view (") + into + QLatin1Char(')');
+        paneKeys = TypeText(w, op.text);
+        return QStringLiteral("typed into ") + into;
+    }
+    if (kind == QStringLiteral("key")) {
+        QWidget* target = KeyTarget(w);
+        const QString into = target->metaObject()->className() + (target->objectName().isEmpty() ? QString() : QLatin1Char(' ') + target->objectName());
+        const bool pane = qobject_cast<TextPane*>(target) != nullptr;
+        if (op.text == QStringLiteral("Ctrl+Z") || op.text == QStringLiteral("Ctrl+Y"))
+            undoOrRedo = true;
+        PressKey(w, op.text);
+        if (pane && (op.text == QStringLiteral("Backspace") || op.text == QStringLiteral("Del") ||
+                     op.text == QStringLiteral("Return") || op.text == QStringLiteral("Tab") ||
+                     op.text == QStringLiteral("Ctrl+X") || op.text == QStringLiteral("Ctrl+V")))
+            paneKeys = 1;
+        return QStringLiteral("key to ") + into;
+    }
+    if (kind == QStringLiteral("menu")) {
+        QAction* action = main->MenuItem(op.text);
+        if (!action)
+            return QStringLiteral("no such item");
+        // Only an item the user can reach: enabled, in a menu of the bar that shows.
+        bool reachable = action->isVisible() && action->isEnabled();
+        for (QObject* o : action->associatedObjects())
+            if (auto* menu = qobject_cast<QMenu*>(o))
+                reachable = reachable && menu->menuAction()->isVisible() && menu->menuAction()->isEnabled();
+        if (!reachable)
+            return QStringLiteral("item not enabled");
+        undoOrRedo = op.text == QStringLiteral("mnuEditUndo") || op.text == QStringLiteral("mnuRedo");
+        action->trigger();
+        SoakPump();
+        return QStringLiteral("item chosen");
+    }
+    if (kind == QStringLiteral("clip")) {
+        QGuiApplication::clipboard()->setText(op.text);
+        SoakPump();
+        return QStringLiteral("clipboard set");
+    }
+    if (kind == QStringLiteral("undoredo")) {
+        // Undo, then Redo: the checks compare both texts with those of the step.
+        QAction* undo = main->MenuItem(QStringLiteral("mnuEditUndo"));
+        QAction* redo = main->MenuItem(QStringLiteral("mnuRedo"));
+        undoOrRedo = true;
+        if (!undo->isEnabled())
+            return QStringLiteral("nothing to undo");
+        // A tree change the refresh hub has still to write becomes a step of
+        // its own as Undo starts: the pair is made where none is pending.
+        if (w->mbTreeChanged)
+            return QStringLiteral("a refresh is pending: not undone");
+        const int pointer = w->iUndoPointer;
+        const QString text = w->rtxtXML->Text();
+        undo->trigger();
+        SoakPump();
+        // A schema window saves what its Undo parsed: that file is checked
+        // now, the Redo's later.
+        if (const std::optional<SoakFinding> saved = CheckSave())
+            return QStringLiteral("FAIL save: after the Undo, ") + saved->detail;
+        ReadDocumentFile(path, &fileBefore);
+        const QString undone = w->rtxtXML->Text();
+        const int afterUndo = w->iUndoPointer;
+        const auto step = steps.find(pointer);
+        if (step != steps.end() && afterUndo == pointer - 1 && undone != step->second.first)
+            return QStringLiteral("FAIL undo: Undo did not give back the text before step %1").arg(pointer);
+        if (!redo->isEnabled())
+            return QStringLiteral("FAIL redo: Redo is not enabled after an Undo (pointer %1 -> %2)").arg(pointer).arg(afterUndo);
+        redo->trigger();
+        SoakPump();
+        if (w->iUndoPointer != pointer)
+            return QStringLiteral("FAIL redo: Undo then Redo left the pointer at %1, not %2").arg(w->iUndoPointer).arg(pointer);
+        if (w->rtxtXML->Text() != text)
+            return QStringLiteral("FAIL redo: Undo then Redo did not give back the text");
+        return QStringLiteral("undone and redone (step %1)").arg(pointer);
+    }
+    return QStringLiteral("unknown step");
+}
