@@ -180,6 +180,11 @@ DocWindow* OpenFileWindow(const QString& path)
 void ClickItem(QAbstractItemView* view, const QModelIndex& index)
 {
     view->scrollTo(index);
+    // A press gives the focus to a view that takes it by clicks, as the
+    // window system's press does (an event sent to a window that is not the
+    // active one gives none).
+    if (view->focusPolicy() & Qt::ClickFocus)
+        view->setFocus(Qt::MouseFocusReason);
     SendClick(view->viewport(), view->visualRect(index).center());
     RunPending();
 }
