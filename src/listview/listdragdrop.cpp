@@ -70,8 +70,9 @@ void Disable(frmMDIMain& main, std::initializer_list<const char*> names)
 
 bool NodeListView::KeepsKey(int16_t KeyCode, int16_t Shift)
 {
-    // The list's table (ListView1_KeyUp): Tab whatever the shift state, and
-    // its Ctrl keys.
+    // The list's table (ListView1_KeyUp, which acts on the release): Tab
+    // whatever the shift state, claimed so that its press does not move the
+    // focus out of the list before the release reaches it, and its Ctrl keys.
     if (KeyCode == vbKeyTab)
         return true;
     if ((Shift & kShiftCtrl) == 0)
