@@ -34,7 +34,7 @@ extern std::vector<ListClipItem> gtListClip;
 // The protocol as it is before the main window's load (tests).
 void ResetClipboardGlobals();
 
-// A node's XML as every copy of nodes carries it (the tree's, the list's,
-// a drop of either on a text pane): the node and its subtree, one tab a
-// level.
+// A node's XML as every copy of nodes carries it (the tree's and the list's
+// copies, and a node dropped on the tree, the list or a text pane): the node
+// and its subtree, one tab a level.
 QString ClipboardXML(TreeNode node);

@@ -6,7 +6,6 @@
 
 #include "core/errorreporter.h"
 #include "core/nodekeys.h"
-#include "core/treetext.h"
 #include "docwindow/docwindow.h"
 #include "docwindow/dragdata.h"
 #include "docwindow/treeclipboard.h"
@@ -331,7 +330,7 @@ void NodeListView::DropTreeNode(TreeNode dragged, TreeNode node)
 {
     // A copy through the node's text, as a paste of it; the clipboard and
     // the program's copy keep what they hold.
-    if (m_form.AddXMLText(GetTreeNodesXML(dragged, QStringLiteral("\t")), node, true, "dropped")) {
+    if (m_form.AddXMLText(ClipboardXML(dragged), node, true, "dropped")) {
         m_form.mbTreeChanged = true;
         m_form.DoTree();
     }
