@@ -57,8 +57,9 @@ constexpr int16_t vbKeyX = 88;
 constexpr int16_t kShiftCtrl = 2;
 
 // The tree's own shortcuts, Ctrl with C, X, V or Delete, which the menus' do
-// not run. The tree acts on its keys on their release (tvXML_KeyUp), each
-// once; a press only sets the menus (tvXML_KeyDown).
+// not run. The tree's commands run on a key's release (tvXML_KeyUp), each
+// once; on the press the view moves its selection and tvXML_KeyDown only
+// sets the menus.
 bool TreeKeys(int16_t KeyCode, int16_t Shift)
 {
     return (Shift & kShiftCtrl) != 0 &&
