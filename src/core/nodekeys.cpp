@@ -328,6 +328,14 @@ bool IsSchemaChild(const XmlNode& node)
     return false;
 }
 
+TreeNode FirstTextChild(TreeNode node)
+{
+    for (TreeNode c = node.Child(); c; c = c.Next())
+        if (GetKeyType(c) == NODE_TEXT)
+            return c;
+    return {};
+}
+
 bool HaveElementNode(TreeNode node, TreeNode& found)
 {
     try {

@@ -104,6 +104,9 @@ bool IsSchemaElementName(const QString& name);
 // The first element among the node's siblings (the node itself included),
 // from its first sibling on; `found` is left as it was when there is none.
 bool HaveElementNode(TreeNode node, TreeNode& found);
+// The node's first child that is a text (its Tag is the node's text as the
+// list, the table and the node editor show it), or nothing.
+TreeNode FirstTextChild(TreeNode node);
 // The first `length` characters and "..." when the text is longer.
 QString Truncate(const QString& text, int32_t length);
 // The node's Text := its Tag cut to giTreeNodeTextShowLength characters.

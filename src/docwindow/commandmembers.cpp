@@ -27,6 +27,7 @@ namespace {
 void DocWindow::CopyListViewItems() { listView->CopyListViewItems(); }
 void DocWindow::PasteListViewItems() { listView->PasteListViewItems(); }
 void DocWindow::PasteTreeNodeToListView() { listView->PasteTreeNodeToListView(); }
+QString DocWindow::GetCopiedListViewItemsXML() { return listView->GetCopiedListViewItemsXML(); }
 void DocWindow::DeleteListViewItems() { listView->DeleteListViewItems(); }
 void DocWindow::EditListViewItemName() { listView->EditListViewItemName(); }
 void DocWindow::EditListViewAttribute() { listView->EditListViewAttribute(); }

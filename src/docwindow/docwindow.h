@@ -38,7 +38,6 @@ class TableView;
 class SchemaView;
 class BrowserView;
 class frmMDIMain;
-struct ListClipItem;
 class StatusBarModel;
 struct PaneContent;
 class XmlDocument;
@@ -424,20 +423,9 @@ public:
     virtual void AddNewListViewCommentNode(bool i_bIsSilent = false, const QString& i_sValue = {});
     virtual void SelectAllAtListView();
     virtual void PasteTreeNodeToListView();
-    // The XML text of the list items copied last (element, text and comment
-    // items, read from the copying window's tree now), for a text pane; ""
-    // when no list copy is held or this window's selected node is a
-    // comment, processing instruction or text. At the root of a document
-    // that has its element they give nothing, as a paste there adds none.
+    // The XML text of the list items copied last, for a text pane (the
+    // list's, listview/listclipboard.cpp).
     QString GetCopiedListViewItemsXML();
-    // The XML text of list records (their element, text and comment nodes
-    // in `source`'s tree now, one after another) as this window's list
-    // would paste them.
-    QString ListRecordsXML(const std::vector<ListClipItem>& records, DocWindow* source);
-    // Whether this window's list node takes nodes of the kind from a list
-    // paste: not at the root of a document that has its element (nor a
-    // text there, which would stand outside every element).
-    bool ListPasteTakes(TreeNode listNode, int16_t nodeType);
     // The table: the grids hfgrdTableView(index), the editors over a cell
     // (txtTView) and over a header (txtTViewHeader) of grid i_iGrid, and the
     // grid's double click (tableview/tableview.h).

@@ -1,6 +1,7 @@
 // The tree's copy, cut and paste, the program's clipboard protocol, the
 // pasting of XML text under a node and the deep copy of a node with its
-// subtree.
+// subtree. The list's records as text are the list's own
+// (listview/listclipboard.cpp).
 
 #include "docwindow/treeclipboard.h"
 
@@ -12,7 +13,6 @@
 #include "core/xmlparse.h"
 #include "docwindow/docwindow.h"
 #include "docwindow/frmxmledit.h"
-#include "listview/listview.h"
 #include "platform/error.h"
 #include "platform/interaction.h"
 #include "platform/statusbar.h"
@@ -33,9 +33,9 @@ void ResetClipboardGlobals()
     gtListClip.clear();
 }
 
-namespace {
+QString ClipboardXML(TreeNode node) { return GetTreeNodesXML(node, QStringLiteral("\t")); }
 
-const QString kTab = QStringLiteral("\t");
+namespace {
 
 // The older, undated name of the XML Schema namespace, which the paste
 // wrapper of a schema window declares for its prefix.
@@ -215,7 +215,7 @@ void DocWindow::CopyNodeToClipboard(TreeNode node)
         return;
     goClipSource = this;
     QGuiApplication::clipboard()->clear();
-    QGuiApplication::clipboard()->setText(GetTreeNodesXML(node, kTab));
+    QGuiApplication::clipboard()->setText(ClipboardXML(node));
     giClipKind = 1;
     moNodeClip = node;
 }
@@ -331,57 +331,6 @@ bool DocWindow::AddXMLText(const QString& text, TreeNode node, bool asChild, con
     else
         XMLChildNodesToTree(wrapper, parent.Key(), tvXML);
     return tvXML.Count() != before;
-}
-
-// ------------------------------------------------------------ list items as text
-
-QString DocWindow::GetCopiedListViewItemsXML()
-{
-    try {
-        if (gtListClip.size() < 2)
-            return {};
-        return ListRecordsXML(std::vector<ListClipItem>(gtListClip.begin() + 1, gtListClip.end()), goClipSource.data());
-    } catch (...) {
-        return {};
-    }
-}
-
-bool DocWindow::ListPasteTakes(TreeNode listNode, int16_t nodeType)
-{
-    if (!listNode || !IsTreeRoot(listNode))
-        return true;
-    if (nodeType == NODE_TEXT)
-        return false;
-    return listNode.Children() == 0 || !HaveElementNodeAtXMLRootLevel();
-}
-
-QString DocWindow::ListRecordsXML(const std::vector<ListClipItem>& records, DocWindow* source)
-{
-    try {
-        if (!source)
-            return {};
-        // The node this window's list shows, without moving the tree's
-        // selection.
-        // Nothing goes into a node that holds no others (a comment, an
-        // instruction, a text, a CDATA section, a document type).
-        const TreeNode here = tvXML.Find(listView->GetCurrentListViewKey(false));
-        if (here && !CanHoldChildren(here))
-            return {};
-        QString text;
-        for (const ListClipItem& record : records) {
-            if (record.nodeType != NODE_ELEMENT && record.nodeType != NODE_TEXT && record.nodeType != NODE_COMMENT)
-                continue;
-            if (!ListPasteTakes(here, record.nodeType))
-                continue;
-            // A node gone since the copy is left out.
-            const TreeNode node = source->tvXML.Find(record.key);
-            if (node)
-                text += GetTreeNodesXML(node, kTab);
-        }
-        return text;
-    } catch (...) {
-        return {};
-    }
 }
 
 // ------------------------------------------------------------ deep copies

@@ -4,6 +4,8 @@
 // protocol tells the views how to read it (a tree copy, list items, table
 // cells) and lets the menus offer Paste.
 
+#include "platform/treestore.h"
+
 #include <QPointer>
 #include <QString>
 #include <cstdint>
@@ -31,3 +33,8 @@ extern std::vector<ListClipItem> gtListClip;
 
 // The protocol as it is before the main window's load (tests).
 void ResetClipboardGlobals();
+
+// A node's XML as every copy of nodes carries it (the tree's and the list's
+// copies, and a node dropped on the tree, the list or a text pane): the node
+// and its subtree, one tab a level.
+QString ClipboardXML(TreeNode node);

@@ -8,7 +8,7 @@
 #include "docwindow/dragdata.h"
 #include "listview/listview.h"
 #include "core/nodekeys.h"
-#include "core/treetext.h"
+#include "docwindow/treeclipboard.h"
 #include "core/xmlparse.h"
 #include "platform/error.h"
 #include "platform/statusbar.h"
@@ -216,7 +216,7 @@ void DocWindow::tvXML_DragDrop(QObject* Source, float, float)
                 // A copy through the node's text, as a paste of it; the
                 // clipboard keeps what it holds.
                 if (dragged && target.Key() != dragged.Key() &&
-                    AddXMLText(GetTreeNodesXML(dragged, QStringLiteral("\t")), target, true, "dropped")) {
+                    AddXMLText(ClipboardXML(dragged), target, true, "dropped")) {
                     mbTreeChanged = true;
                     DoTree();
                 }

@@ -56,7 +56,10 @@ constexpr int16_t vbKeyV = 86;
 constexpr int16_t vbKeyX = 88;
 constexpr int16_t kShiftCtrl = 2;
 
-// The tree's own shortcuts (tvXML_KeyUp), which the menus' do not run.
+// The tree's own shortcuts, Ctrl with C, X, V or Delete, which the menus' do
+// not run. The tree's commands run on a key's release (tvXML_KeyUp), each
+// once; on the press the view moves its selection and tvXML_KeyDown only
+// sets the menus.
 bool TreeKeys(int16_t KeyCode, int16_t Shift)
 {
     return (Shift & kShiftCtrl) != 0 &&

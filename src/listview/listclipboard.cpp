@@ -1,7 +1,10 @@
 // The list's clipboard: the selected rows copied as the program's list
 // records (element, text and comment rows by their keys, attribute rows with
-// their name and value) with their XML on the system clipboard, and the
-// records pasted into the node the list shows.
+// their name and value) with their XML on the system clipboard, the records
+// as XML text for a text pane, and the records pasted into the node the list
+// shows. Both the copy text and the paste read the records' nodes from the
+// copying window's tree as it is then, and both keep to one rule of where
+// nodes go (ListPasteTakes).
 
 #include "listview/listview.h"
 
@@ -25,6 +28,53 @@ namespace {
 bool HoldsNoRows(TreeNode node) { return !DocWindow::CanHoldChildren(node); }
 
 }  // namespace
+
+bool NodeListView::ListPasteTakes(TreeNode listNode, int16_t nodeType)
+{
+    if (!listNode || !IsTreeRoot(listNode))
+        return true;
+    if (nodeType == NODE_TEXT)
+        return false;
+    return listNode.Children() == 0 || !m_form.HaveElementNodeAtXMLRootLevel();
+}
+
+QString NodeListView::GetCopiedListViewItemsXML()
+{
+    try {
+        if (gtListClip.size() < 2)
+            return {};
+        return ListRecordsXML(std::vector<ListClipItem>(gtListClip.begin() + 1, gtListClip.end()), goClipSource.data());
+    } catch (...) {
+        return {};
+    }
+}
+
+QString NodeListView::ListRecordsXML(const std::vector<ListClipItem>& records, DocWindow* source)
+{
+    try {
+        if (!source)
+            return {};
+        // The node this window's list shows, without moving the tree's
+        // selection.
+        const TreeNode here = m_form.tvXML.Find(GetCurrentListViewKey(false));
+        if (here && HoldsNoRows(here))
+            return {};
+        QString text;
+        for (const ListClipItem& record : records) {
+            if (record.nodeType != NODE_ELEMENT && record.nodeType != NODE_TEXT && record.nodeType != NODE_COMMENT)
+                continue;
+            if (!ListPasteTakes(here, record.nodeType))
+                continue;
+            // A node gone since the copy is left out.
+            const TreeNode node = source->tvXML.Find(record.key);
+            if (node)
+                text += ClipboardXML(node);
+        }
+        return text;
+    } catch (...) {
+        return {};
+    }
+}
 
 ListClipItem NodeListView::RecordOf(const ListItem& row)
 {
@@ -74,7 +124,7 @@ void NodeListView::CopyListViewItems()
         for (const ListItem& row : rows)
             gtListClip.push_back(RecordOf(row));
         QGuiApplication::clipboard()->clear();
-        QGuiApplication::clipboard()->setText(m_form.GetCopiedListViewItemsXML());
+        QGuiApplication::clipboard()->setText(GetCopiedListViewItemsXML());
         giClipKind = 2;
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + QStringLiteral(".CopyListViewItems"));
@@ -127,7 +177,7 @@ void NodeListView::PasteRecords(const std::vector<ListClipItem>& records, DocWin
             case NODE_ELEMENT:
             case NODE_TEXT:
             case NODE_COMMENT: {
-                if (!m_form.ListPasteTakes(node, record.nodeType))
+                if (!ListPasteTakes(node, record.nodeType))
                     break;
                 // A node gone since the copy (or its window closed) is passed over.
                 const TreeNode from = source->tvXML.Find(record.key);

@@ -6,7 +6,6 @@
 
 #include "core/errorreporter.h"
 #include "core/nodekeys.h"
-#include "core/treetext.h"
 #include "docwindow/docwindow.h"
 #include "docwindow/dragdata.h"
 #include "docwindow/treeclipboard.h"
@@ -70,8 +69,9 @@ void Disable(frmMDIMain& main, std::initializer_list<const char*> names)
 
 bool NodeListView::KeepsKey(int16_t KeyCode, int16_t Shift)
 {
-    // The list's table (ListView1_KeyUp): Tab whatever the shift state, and
-    // its Ctrl keys.
+    // The list's table (ListView1_KeyUp, which acts on the release): Tab
+    // whatever the shift state, claimed so that its press does not move the
+    // focus out of the list before the release reaches it, and its Ctrl keys.
     if (KeyCode == vbKeyTab)
         return true;
     if ((Shift & kShiftCtrl) == 0)
@@ -330,7 +330,7 @@ void NodeListView::DropTreeNode(TreeNode dragged, TreeNode node)
 {
     // A copy through the node's text, as a paste of it; the clipboard and
     // the program's copy keep what they hold.
-    if (m_form.AddXMLText(GetTreeNodesXML(dragged, QStringLiteral("\t")), node, true, "dropped")) {
+    if (m_form.AddXMLText(ClipboardXML(dragged), node, true, "dropped")) {
         m_form.mbTreeChanged = true;
         m_form.DoTree();
     }

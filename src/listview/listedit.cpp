@@ -217,7 +217,7 @@ bool NodeListView::txtListView_KeyDown(int16_t KeyCode, int16_t Shift)
             break;
         case 39:  // Right
         case 9:   // Tab
-        case 17:  // Ctrl
+        case 17:  // Ctrl, reported on its release (ListTextBox::event)
             if (c == 1 && (txtListView->SelStart() == txtListView->ShownLength() || ctrl)) {
                 row = r;
                 column = 2;

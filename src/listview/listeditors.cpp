@@ -126,7 +126,9 @@ bool ListTextBox::event(QEvent* event)
     }
     // The Ctrl key pressed alone counts when it is let go with no other key
     // pressed meanwhile, so that Ctrl+A, Ctrl+C, Ctrl+V and the like stay
-    // the box's own; it comes with Ctrl held.
+    // the box's own: the key handler sees Ctrl (17, with Ctrl held) on its
+    // release, never on its press, and moves the edit from the value to the
+    // text then.
     if (event->type() == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Control && !key->isAutoRepeat() && m_ctrlAlone) {

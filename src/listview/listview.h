@@ -267,6 +267,21 @@ public:
     // Pastes the records into the node the list shows; `source` holds the
     // nodes of element, text and comment records.
     void PasteRecords(const std::vector<ListClipItem>& records, DocWindow* source);
+    // The XML text of the list items copied last (element, text and comment
+    // items, read from the copying window's tree now), for a text pane; ""
+    // when no list copy is held or the node this list shows holds no nodes
+    // (a comment, an instruction, a text, a CDATA section, a document
+    // type). At the root of a document that has its element they give
+    // nothing, as a paste there adds none.
+    QString GetCopiedListViewItemsXML();
+    // The XML text of list records (their element, text and comment nodes
+    // in `source`'s tree now, one after another) as this list would paste
+    // them.
+    QString ListRecordsXML(const std::vector<ListClipItem>& records, DocWindow* source);
+    // Whether the node this list shows takes nodes of the kind from a list
+    // paste: not at the root of a document that has its element (nor a
+    // text there, which would stand outside every element).
+    bool ListPasteTakes(TreeNode listNode, int16_t nodeType);
 
 private:
     void ListInUse(const char* procedure);

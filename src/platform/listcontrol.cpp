@@ -4,6 +4,7 @@
 #include "platform/imagelist.h"
 #include "platform/inputcodes.h"
 #include "platform/keyrouting.h"
+#include "platform/nodekeytext.h"
 #include "platform/units.h"
 
 #include <QAbstractTableModel>
@@ -703,23 +704,9 @@ QString ListControl::KeyText(const Key& key)
 {
     if (key.serial < 0)
         return key.text;
-    char16_t text[24];
-    int n = 0;
-    const auto digits = [&](uint32_t v) {
-        char16_t reversed[10];
-        int k = 0;
-        do {
-            reversed[k++] = char16_t(u'0' + v % 10);
-            v /= 10;
-        } while (v != 0);
-        while (k > 0)
-            text[n++] = reversed[--k];
-    };
-    text[n++] = u'<';
-    digits(uint32_t(key.type));
-    text[n++] = u'>';
-    digits(uint32_t(key.serial));
-    return QString(reinterpret_cast<const QChar*>(text), n);
+    char16_t text[kNodeKeyTextRoom];
+    const char16_t* end = WriteNodeKey(text, uint32_t(key.type), uint32_t(key.serial));
+    return QString(reinterpret_cast<const QChar*>(text), end - text);
 }
 
 uint32_t ListControl::SlotOfKey(const Key& key) const

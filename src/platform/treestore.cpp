@@ -1,6 +1,7 @@
 #include "platform/treestore.h"
 
 #include "platform/error.h"
+#include "platform/nodekeytext.h"
 
 #include <algorithm>
 #include <cstring>
@@ -632,23 +633,9 @@ QString TreeStore::keyOf(uint32_t id) const
     const Rec& r = rec(id);
     if (r.flags & fNodeKey) {
         // Written in one go: keys are made for every row of a list.
-        char16_t text[24];
-        int n = 0;
-        const auto digits = [&](uint32_t v) {
-            char16_t reversed[10];
-            int k = 0;
-            do {
-                reversed[k++] = char16_t(u'0' + v % 10);
-                v /= 10;
-            } while (v != 0);
-            while (k > 0)
-                text[n++] = reversed[--k];
-        };
-        text[n++] = u'<';
-        digits(uint32_t(r.type));
-        text[n++] = u'>';
-        digits(uint32_t(r.serial));
-        return QString(reinterpret_cast<const QChar*>(text), n);
+        char16_t text[kNodeKeyTextRoom];
+        const char16_t* end = WriteNodeKey(text, uint32_t(r.type), uint32_t(r.serial));
+        return QString(reinterpret_cast<const QChar*>(text), end - text);
     }
     if (r.flags & fStringKey)
         return m_stringKeyOf.value(id);

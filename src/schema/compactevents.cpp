@@ -59,7 +59,8 @@ constexpr int32_t kToolTipLength = 110;
 constexpr int16_t kShiftCtrl = 2;
 
 // The shortcuts of the sample tree (tvRes_KeyUp) and of the list
-// (lvRes_KeyUp), which the menus' do not run: Ctrl with C, X, V or Delete.
+// (lvRes_KeyUp), which the menus' do not run: Ctrl with C, X, V or Delete,
+// acted on at their release.
 bool CompactKeys(int16_t KeyCode, int16_t Shift)
 {
     return (Shift & kShiftCtrl) != 0 && (KeyCode == 67 || KeyCode == 88 || KeyCode == 86 || KeyCode == 46);

@@ -25,7 +25,9 @@ constexpr int16_t vbKeyX = 88;
 constexpr int16_t vbKeyDelete = 46;
 constexpr int16_t kShiftCtrl = 2;
 
-// The grids' own shortcuts (hfgrdTableView_KeyUp), which the menus' do not run.
+// The grids' own shortcuts, Ctrl with C, V, X, A or Delete, which the menus'
+// do not run: they act on their release (hfgrdTableView_KeyUp). A character
+// typed on a cell opens its editor as it goes down (hfgrdTableView_KeyPress).
 bool GridKeys(int16_t KeyCode, int16_t Shift)
 {
     if ((Shift & kShiftCtrl) == 0)

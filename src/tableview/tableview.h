@@ -285,8 +285,11 @@ private:
     FlexGridView* NewGrid();
     void Connect(FlexGridView* view);
     int IndexOf(const FlexGridView* view) const;
-    void LoadGroup(TreeNode first, const std::vector<TreeNode>* members);
-    void FillGroup(FlexGrid& grid, TreeNode first, const std::vector<TreeNode>* members);
+    // A grid of the elements of one name (in document order, the first
+    // gives the grid its columns): LoadGroup provides the grid shown and
+    // fills it, FillGroup fills a grid given.
+    void LoadGroup(const std::vector<TreeNode>& members);
+    void FillGroup(FlexGrid& grid, const std::vector<TreeNode>& members);
     void PlaceLastGrid();
     double GridHeight(const FlexGrid& grid) const;
     void SetScrollValue(double value, int rounding = 0);
@@ -299,7 +302,11 @@ private:
 
     DocWindow& m_form;
     std::vector<FlexGridView*> m_grids;
-    std::vector<int> m_columnHints;  // the attribute columns of the row built last, by place
+    // While a grid is filled, the attribute columns of the row filled last,
+    // by the attributes' places: rows of one name mostly list their
+    // attributes alike, so the column of the row before is tried first.
+    // Emptied as each grid's fill begins.
+    std::vector<int> m_columnHints;
     OpenCell m_openCell;
     QString m_openHeader;           // the header's name when its editor opened
     bool m_closingEditor = false;   // an editor is being closed: its focus loss commits nothing

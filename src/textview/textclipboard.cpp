@@ -352,11 +352,11 @@ void TextView::DropNodeOnPane(TextPane* pane, TextPane* other, const QString& re
             for (const QString& key : rows.keys)
                 if (const ListItem row = list.ListView1->Find(key))
                     records.push_back(list.RecordOf(row));
-            text = m_form.ListRecordsXML(records, rows.window.data());
+            text = m_form.listView->ListRecordsXML(records, rows.window.data());
         } else {
             const TreeNode dragged = m_form.tvXML.SelectedItem();
             if (dragged)
-                text = GetTreeNodesXML(dragged, QStringLiteral("\t"));
+                text = ClipboardXML(dragged);
         }
         if (text.isEmpty()) {
             m_form.mbDragging = false;
