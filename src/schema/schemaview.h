@@ -300,13 +300,11 @@ private:
     QSet<QString> m_sampleInNamespace;
     // The schema window this view belongs to (error 438 in an XML window).
     frmSXMLEdit& SchemaForm() const;
-    // Writes the text from the main tree, or, while a string of attribute
-    // edits runs, once at its end.
+    // Writes the text from the main tree (once, at the end of a command
+    // that holds a OneRegeneration).
     void WriteSchemaText();
     // The refusal of an edit while the text holds what does not parse.
     bool RefuseDeclarationEdit();
-    int m_textWriteHeld = 0;
-    bool m_textWriteOwed = false;
     // txtSchema := the text read from the location, coloured; kept as it was
     // when nothing is read.
     void LoadSchemaView(const QString& location);
