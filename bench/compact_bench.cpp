@@ -1,11 +1,12 @@
 // The schema window's compact view on the generated schema of 2,000 global
 // elements, beside libxml2's bare parse of the same file. Run them together:
-//   bench_quillnode --benchmark_filter='BM_ShowCompactView|BM_CompactRename|BM_SchemaBareParse/real_time'
+//   bench_quillnode --benchmark_filter='BM_ShowCompactView|BM_CompactRename|BM_CompactCommit|BM_SchemaBareParse/real_time'
 
 #include "benchenv.h"
 #include "schemadocs.h"
 
 #include "docwindow/openfile.h"
+#include "listview/listeditors.h"
 #include "platform/listcontrol.h"
 #include "platform/textpane.h"
 #include "schema/schemaview.h"
@@ -84,7 +85,44 @@ void BM_CompactRename(benchmark::State& state)
     Close(state, w);
 }
 
+// The value editor's commit of the sample root's first child's attribute
+// string, an attribute added and taken away in turn: the attribute's
+// declaration added to the element's or deleted from it, the text written
+// once (one undo step). The compile that follows is left waiting.
+void BM_CompactCommit(benchmark::State& state)
+{
+    DocWindow* w = OpenCompact(state);
+    if (!w)
+        return;
+    SchemaView& view = *w->schemaView;
+    ListControl& list = *view.lvRes;
+    if (list.Count() == 0 || list.Item(1).SmallIcon() != 1) {
+        state.SkipWithError("the sample root shows no child element");
+        Close(state, w);
+        return;
+    }
+    const ListItem row = list.Item(1);
+    const QString strings[2] = {row.SubItem(1), (row.SubItem(1) + QStringLiteral(" note=\"\"")).trimmed()};
+    const float x = float(list.ColumnLeft(1) + 10);
+    const float y = float(row.Top() + 10);
+    int turn = 1;
+    for (auto _ : state) {
+        view.ShowResListViewTextBox(x, y);
+        view.txtResLv->SetText(strings[turn]);
+        view.txtResLv_LostFocus();
+        turn = 1 - turn;
+    }
+    // The row and the text hold the string given last.
+    const bool added = turn == 0;
+    state.counters["committed"] = list.Item(1).SubItem(1) == strings[1 - turn] &&
+                                          w->rtxtXML->Text().contains(QStringLiteral("name=\"note\"")) == added
+                                      ? 1
+                                      : 0;
+    Close(state, w);
+}
+
 }  // namespace
 
 BENCHMARK(BM_ShowCompactView)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CompactRename)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CompactCommit)->Unit(benchmark::kMillisecond)->UseRealTime();
