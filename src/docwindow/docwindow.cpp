@@ -7,6 +7,7 @@
 #include "core/xmlparse.h"
 #include "docwindow/browserview.h"
 #include "docwindow/frmxmledit.h"
+#include "listview/listeditors.h"
 #include "listview/listview.h"
 #include "mainwindow/frmmdimain.h"
 #include "mainwindow/menuflags.h"
@@ -300,6 +301,39 @@ void DocWindow::ExpandAndSelectRoot()
         root.SetSelected(true);
         DoTree();  // the schema window's runs with i_bNeedChange set
     }
+}
+
+DocWindow::KeptSelection DocWindow::KeepSelection() const
+{
+    KeptSelection kept;
+    kept.tree = PlaceOfNode(tvXML.SelectedItem());
+    if (IsSchemaWindow())
+        kept.sample = PlaceOfNode(schemaView->tvRes.SelectedItem());
+    return kept;
+}
+
+void DocWindow::SelectAgain(const KeptSelection& kept)
+{
+    if (const TreeNode node = NodeAtPlace(tvXML, kept.tree))
+        tvXML.SetSelectedItem(node);
+    DoTree();  // the schema window's with i_bNeedChange set
+    // The compact view, built anew by the hub, shows its sample node again.
+    if (IsSchemaWindow() && SelectedTabKey() == QStringLiteral("compactview")) {
+        TreeStore& sample = schemaView->tvRes;
+        if (const TreeNode node = NodeAtPlace(sample, kept.sample); node && !node.Selected()) {
+            sample.SetSelectedItem(node);
+            schemaView->DoTreeS();
+        }
+    }
+}
+
+void DocWindow::CommitOpenEditors()
+{
+    if (listView->EditorOpen())
+        listView->CommitOpenEditors();
+    tableView->CommitOpenEditors();
+    if (IsSchemaWindow() && schemaView->txtResLv && !schemaView->txtResLv->isHidden())
+        schemaView->txtResLv_LostFocus();
 }
 
 void DocWindow::ExpandRoot()

@@ -15,6 +15,7 @@
 #include "listview/listplacement.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/error.h"
+#include "platform/interaction.h"
 #include "platform/statusbar.h"
 #include "platform/text.h"
 #include "platform/twipgeometry.h"
@@ -280,6 +281,9 @@ bool NodeListView::txtListView_KeyDown(int16_t KeyCode, int16_t Shift)
 
 void NodeListView::txtListView_LostFocus()
 {
+    // A new comment's write held for this editor is made at the end, with
+    // the commit's own: one step.
+    const std::unique_ptr<OneRegeneration> heldWrite = std::move(m_newRowWrite);
     const bool schema = m_form.IsSchemaWindow();
     // Without an edit open the view in use stays: the window's close calls
     // this whatever view it was in.
@@ -298,6 +302,9 @@ void NodeListView::txtListView_LostFocus()
             list.setFocus(Qt::OtherFocusReason);
         txtListView->hide();
         cmdPop->hide();
+        // The rows show the tree as it is after this commit's own change when
+        // they showed it before: the refresh hub then leaves them as they are.
+        const bool current = ShowsTreeAsItIs();
         const QString shownKey = GetCurrentListViewKey(false);
         const QString itemKey = moEditItem.Exists() ? moEditItem.Key() : m_editKey;
         if (!schema)
@@ -307,6 +314,8 @@ void NodeListView::txtListView_LostFocus()
         if (HaveItemByKey(itemKey) && CommitEditedCell(itemKey) == CellCommit::RowGone)
             return;
         txtListView->SetText(QString());
+        if (current)
+            m_filledAt = m_form.tvXML.ChangeVersion();
         // The XML window's tree selects the node the list showed again and
         // shows the change.
         if (!schema) {
@@ -349,13 +358,16 @@ CellCommit NodeListView::CommitEditedCell(const QString& key)
         return CellCommit::Done;
     // The row shows the typed text; a refusal puts the old one back.
     moEditItem.SetSubItem(column, text);
+    const uint64_t before = m_form.tvXML.ChangeVersion();
     const CellCommit result = CommitCell(moEditItem, column, text);
     if (result == CellCommit::RowGone)
         return result;
     if (result == CellCommit::Refused)
         moEditItem.SetSubItem(column, old);
-    // The text follows the tree, one undo step.
-    if (tag == QStringLiteral("1") || tag == QStringLiteral("2"))
+    // The text follows the tree, one undo step. A commit that changed
+    // nothing in the tree writes nothing: the text keeps its own layout and
+    // no step is recorded.
+    if ((tag == QStringLiteral("1") || tag == QStringLiteral("2")) && m_form.tvXML.ChangeVersion() != before)
         m_form.RegenerateText();
     return result;
 }
@@ -380,10 +392,21 @@ CellCommit NodeListView::CommitCell(ListItem item, int column, const QString& te
     }
     case NODE_COMMENT:
     case NODE_PROCESSING_INSTRUCTION:
-    case NODE_CDATA_SECTION:
-        if (TreeNode node = tree.Find(item.Key()))
-            node.SetTag(text);
+    case NODE_CDATA_SECTION: {
+        // Written as typed, unless it would end the node early ("?>" in an
+        // instruction or the declaration, "--" in a comment, "]]>" in a
+        // CDATA section) or break it.
+        TreeNode node = tree.Find(item.Key());
+        if (!node)
+            return CellCommit::Done;
+        const CheckVerdict v = CheckNodeValue(item.SmallIcon(), node.Text(), text);
+        if (!v.Passed()) {
+            MsgBox(v.text, vbCritical | vbOKOnly, v.title);
+            return CellCommit::Refused;
+        }
+        node.SetTag(text);
         return CellCommit::Done;
+    }
     case NODE_TEXT: {
         TreeNode node = tree.Find(item.Key());
         if (!node)
@@ -406,7 +429,9 @@ CellCommit NodeListView::CommitCell(ListItem item, int column, const QString& te
         return CellCommit::Done;
     }
     default:
-        return CellCommit::Done;
+        // A document type's or a notation's row writes nothing: the cell
+        // keeps what it showed.
+        return CellCommit::Refused;
     }
 }
 
