@@ -576,6 +576,8 @@ public:
     OneRegeneration(const OneRegeneration&) = delete;
     OneRegeneration& operator=(const OneRegeneration&) = delete;
     void Finish();
+    // Lets the hold go without the write (a window taken apart).
+    void Drop();
 
 private:
     DocWindow& m_window;
