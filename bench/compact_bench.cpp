@@ -1,11 +1,12 @@
 // The schema window's compact view on the generated schema of 2,000 global
 // elements, beside libxml2's bare parse of the same file. Run them together:
-//   bench_quillnode --benchmark_filter='BM_ShowCompactView|BM_CompactRename|BM_SchemaBareParse/real_time'
+//   bench_quillnode --benchmark_filter='BM_ShowCompactView|BM_CompactRename|BM_CompactCommit|BM_SchemaBareParse/real_time'
 
 #include "benchenv.h"
 #include "schemadocs.h"
 
 #include "docwindow/openfile.h"
+#include "listview/listeditors.h"
 #include "platform/listcontrol.h"
 #include "platform/textpane.h"
 #include "schema/schemaview.h"
@@ -35,6 +36,22 @@ void Close(benchmark::State& state, DocWindow* w)
         state.SkipWithError("a closed window was not freed");
 }
 
+// The compact view whose list's first row is the sample root's first child
+// element; nothing (the window closed) otherwise.
+DocWindow* OpenWithChildRow(benchmark::State& state)
+{
+    DocWindow* w = OpenCompact(state);
+    if (!w)
+        return nullptr;
+    const ListControl& list = *w->schemaView->lvRes;
+    if (list.Count() == 0 || list.Item(1).SmallIcon() != 1) {
+        state.SkipWithError("the sample root shows no child element");
+        Close(state, w);
+        return nullptr;
+    }
+    return w;
+}
+
 // The compact tab chosen: the sample built anew, the main tree's root and
 // the sample root selected, the list filled.
 void BM_ShowCompactView(benchmark::State& state)
@@ -56,16 +73,11 @@ void BM_ShowCompactView(benchmark::State& state)
 // that follows a command.
 void BM_CompactRename(benchmark::State& state)
 {
-    DocWindow* w = OpenCompact(state);
+    DocWindow* w = OpenWithChildRow(state);
     if (!w)
         return;
     SchemaView& view = *w->schemaView;
     ListControl& list = *view.lvRes;
-    if (list.Count() == 0 || list.Item(1).SmallIcon() != 1) {
-        state.SkipWithError("the sample root shows no child element");
-        Close(state, w);
-        return;
-    }
     QString names[2] = {list.Item(1).Text(), QStringLiteral("renamed")};
     int turn = 1;
     for (auto _ : state) {
@@ -84,7 +96,45 @@ void BM_CompactRename(benchmark::State& state)
     Close(state, w);
 }
 
+// The value editor's commit of the attribute string of the sample root's
+// first child that has attributes, an attribute added and taken away in
+// turn: its declaration added to the element's type or deleted from it, the
+// text written once (one undo step). The compile that follows is left
+// waiting.
+void BM_CompactCommit(benchmark::State& state)
+{
+    DocWindow* w = OpenWithChildRow(state);
+    if (!w)
+        return;
+    SchemaView& view = *w->schemaView;
+    ListControl& list = *view.lvRes;
+    int index = 1;
+    while (index < list.Count() && (list.Item(index).SmallIcon() != 1 || list.Item(index).SubItem(1).isEmpty()))
+        ++index;
+    const ListItem row = list.Item(index);
+    const QString strings[2] = {row.SubItem(1), row.SubItem(1) + QStringLiteral(" note=\"\"")};
+    const float x = float(list.ColumnLeft(1) + 10);
+    const float y = float(row.Top() + 10);
+    int turn = 1;
+    for (auto _ : state) {
+        view.ShowResListViewTextBox(x, y);
+        view.txtResLv->SetText(strings[turn]);
+        view.txtResLv_LostFocus();
+        turn = 1 - turn;
+    }
+    // The row holds the string given last, the text the declaration when
+    // the attribute was given last.
+    const bool added = turn == 0;
+    state.counters["committed"] =
+        list.Item(index).SubItem(1) == strings[1 - turn] &&
+                w->rtxtXML->Text().contains(QStringLiteral("name=\"note\"")) == added
+            ? 1
+            : 0;
+    Close(state, w);
+}
+
 }  // namespace
 
 BENCHMARK(BM_ShowCompactView)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CompactRename)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CompactCommit)->Unit(benchmark::kMillisecond)->UseRealTime();

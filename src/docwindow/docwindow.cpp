@@ -539,6 +539,14 @@ OneRegeneration::~OneRegeneration()
     }
 }
 
+void OneRegeneration::Drop()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    m_window.textView->ReleaseRegeneration();
+}
+
 void OneRegeneration::Finish()
 {
     if (m_finished)

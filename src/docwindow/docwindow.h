@@ -550,10 +550,18 @@ private:
     bool m_dragPending = false;
 };
 
-// One command, one regeneration: while it lives, every regeneration of the
-// window's text that the command's steps ask for waits; Finish (or the end of
-// its scope) makes it once, so the command is one undo step. Nested ones
-// leave it to the outermost.
+// The one rule for writing the text once. A command of any view (the tree,
+// the list, the table, the compact view, the schema window's declaration
+// edits) changes the window's tree in as many edits as it needs and asks for
+// the text anew from the tree (RegenerateText, TreeChangeTextView(S)) after
+// each, as an edit standing alone would. A command that can make more than
+// one such edit holds a OneRegeneration for its length: while one lives, a
+// regeneration asked for is only noted, and the outermost guard writes the
+// text once, at its Finish or the end of its scope, when one was asked for;
+// that write is the command's one undo step. Guards nest: a command called
+// from another leaves the write to its caller's. A command calls Finish
+// inside its own try, so that a failed write is reported under its name;
+// one left to the destructor is reported as "<window>@RegenerateText".
 class OneRegeneration {
 public:
     explicit OneRegeneration(DocWindow& window);
@@ -561,6 +569,8 @@ public:
     OneRegeneration(const OneRegeneration&) = delete;
     OneRegeneration& operator=(const OneRegeneration&) = delete;
     void Finish();
+    // Lets the hold go without the write (a window taken apart).
+    void Drop();
 
 private:
     DocWindow& m_window;

@@ -291,194 +291,182 @@ void NodeListView::txtListView_LostFocus()
         return;
     m_form.miPopupContext = 2;
     QScopedValueRollback committing(m_committing, true);
-    // A lookup of a key that is gone passes its step over; any other error
-    // ends the commit where it happened.
-    StepsUntilError step(m_form.ClassName() + QStringLiteral(".txtListView_LostFocus error."));
-    ListControl& list = *ListView1;
-    step([&] {
+    try {
+        ListControl& list = *ListView1;
+        // The last message goes; a parse error's stays.
         if (!goParseError)
             StatusBar1().SetPanelText(1, QString());
-    });
-    // Hidden first: hiding it, the focus given to the tree or the list, and a
-    // message box each take the focus from the editor again.
-    step([&] {
+        // Hidden first: hiding it, the focus given to the tree or the list,
+        // and a message box each take the focus from the editor again.
         if (txtListView->hasFocus() && !m_focusTaken)
             list.setFocus(Qt::OtherFocusReason);
         txtListView->hide();
         cmdPop->hide();
-    });
-    // The rows show the tree as it is after this commit's own change when
-    // they showed it before: the refresh hub then leaves them as they are.
-    const bool current = ShowsTreeAsItIs();
-    QString shownKey;
-    QString itemKey;
-    step([&] { shownKey = GetCurrentListViewKey(false); });
-    step([&] { itemKey = moEditItem.Exists() ? moEditItem.Key() : m_editKey; });
-    if (!schema)
-        step([&] { ::ClearListViewSelected(list); });
-    bool found = false;
-    step([&] { found = HaveItemByKey(itemKey); });
-    if (found && !step.Ended()) {
-        QString tag;
-        int column = 0;
-        QString old;
-        QString text;
-        bool same = true;
-        step([&] {
-            moEditItem = list.Item(itemKey);
-            m_editKey = itemKey;
-            tag = txtListView->Tag;
-            if (schema && tag.isEmpty())
-                return;
-            column = int(Val(tag));
-            old = moEditItem.SubItem(column);
-            text = CellTextToWrite(txtListView->Text(), column, moEditItem.SmallIcon());
-            same = text == old;
-        });
-        if (!same && !step.Ended()) {
-            // While the text holds an edit that does not parse, nothing is
-            // written: the cell keeps its old text.
-            if (m_form.RefuseTreeEdit(false))
-                same = true;
+        // The rows show the tree as it is after this commit's own change when
+        // they showed it before: the refresh hub then leaves them as they are.
+        const bool current = ShowsTreeAsItIs();
+        const QString shownKey = GetCurrentListViewKey(false);
+        const QString itemKey = moEditItem.Exists() ? moEditItem.Key() : m_editKey;
+        if (!schema)
+            ::ClearListViewSelected(list);
+        // The typed text into its row, when the list still shows the row. A
+        // row whose element is no longer in the tree ends the commit here.
+        if (HaveItemByKey(itemKey) && CommitEditedCell(itemKey) == CellCommit::RowGone)
+            return;
+        txtListView->SetText(QString());
+        if (current)
+            m_filledAt = m_form.tvXML.ChangeVersion();
+        // The XML window's tree selects the node the list showed again and
+        // shows the change.
+        if (!schema) {
+            if (const TreeNode shown = m_form.tvXML.Find(shownKey)) {
+                m_form.tvXML.SetSelectedItem(shown);
+                if (!m_focusTaken)
+                    m_form.tvXMLView->setFocus(Qt::OtherFocusReason);
+            }
+            m_form.DoTree();
         }
-        if (!same && !step.Ended()) {
-            bool goOn = true;
-            const uint64_t before = m_form.tvXML.ChangeVersion();
-            step([&] {
-                moEditItem.SetSubItem(column, text);
-                goOn = CommitCell(moEditItem, column, text, old);
-            });
-            // A cell whose element is no longer in the tree ends here: the
-            // editor closed, the cell as typed, the tree and text untouched.
-            if (!goOn)
-                return;
-            // A commit that changed nothing in the tree writes nothing: the
-            // text keeps its own layout and no step is recorded.
-            if ((tag == QStringLiteral("1") || tag == QStringLiteral("2")) &&
-                m_form.tvXML.ChangeVersion() != before)
-                step([&] { m_form.RegenerateText(); });
-        }
-    }
-    step([&] { txtListView->SetText(QString()); });
-    if (current)
-        m_filledAt = m_form.tvXML.ChangeVersion();
-    if (!schema) {
-        step([&] {
-            m_form.tvXML.SetSelectedItem(m_form.tvXML.Item(shownKey));
-            if (!m_focusTaken)
-                m_form.tvXMLView->setFocus(Qt::OtherFocusReason);
-        });
-        step([&] { m_form.DoTree(); });
-    }
-    step([&] {
-        if (!m_focusTaken)
+        // The list in use again, whatever the tree's work on the way (a node
+        // added or expanded) made of the focus.
+        if (!m_focusTaken) {
             list.setFocus(Qt::OtherFocusReason);
-        // The tree's work on the way (a node added or expanded) leaves the
-        // list the view in use.
-        if (!m_focusTaken)
             m_form.miPopupContext = 2;
-    });
-    step([&] {
+        }
+        // No editor follows the list's scrolling.
         miFirstVisibleIndex = -1;
         mlFirstVisibleLeft = -1;
         tmList->stop();
         tmList->setInterval(0);
-    });
+    } catch (...) {
+        ReportCurrentError(m_form.ClassName() + QStringLiteral(".txtListView_LostFocus error."));
+    }
 }
 
-bool NodeListView::CommitCell(ListItem item, int column, const QString& text, const QString& old)
+CellCommit NodeListView::CommitEditedCell(const QString& key)
+{
+    moEditItem = ListView1->Item(key);
+    m_editKey = key;
+    const QString tag = txtListView->Tag;
+    if (m_form.IsSchemaWindow() && tag.isEmpty())
+        return CellCommit::Done;
+    const int column = int(Val(tag));
+    const QString old = moEditItem.SubItem(column);
+    const QString text = CellTextToWrite(txtListView->Text(), column, moEditItem.SmallIcon());
+    // While the text holds an edit that does not parse, nothing is written:
+    // the cell keeps its old text.
+    if (text == old || m_form.RefuseTreeEdit(false))
+        return CellCommit::Done;
+    // The row shows the typed text; a refusal puts the old one back.
+    moEditItem.SetSubItem(column, text);
+    const uint64_t before = m_form.tvXML.ChangeVersion();
+    const CellCommit result = CommitCell(moEditItem, column, text);
+    if (result == CellCommit::RowGone)
+        return result;
+    if (result == CellCommit::Refused)
+        moEditItem.SetSubItem(column, old);
+    // The text follows the tree, one undo step. A commit that changed
+    // nothing in the tree writes nothing: the text keeps its own layout and
+    // no step is recorded.
+    if ((tag == QStringLiteral("1") || tag == QStringLiteral("2")) && m_form.tvXML.ChangeVersion() != before)
+        m_form.RegenerateText();
+    return result;
+}
+
+CellCommit NodeListView::CommitCell(ListItem item, int column, const QString& text)
+{
+    // The text cell: only an element's writes into the tree.
+    if (column != 1)
+        return item.SmallIcon() == NODE_ELEMENT ? CommitElementText(item, text) : CellCommit::Done;
+    TreeStore& tree = m_form.tvXML;
+    switch (item.SmallIcon()) {
+    case NODE_ELEMENT: {
+        TreeNode element = tree.Find(item.Key());
+        if (!element)
+            return CellCommit::RowGone;
+        // The attributes replace the element's own: the prefixes in scope
+        // are its parent's.
+        if (!ValidateNodeAttributes(text, element.Text(), true, element.Parent()))
+            return CellCommit::Refused;
+        element.SetTag(text);
+        return CellCommit::Done;
+    }
+    case NODE_COMMENT:
+    case NODE_PROCESSING_INSTRUCTION:
+    case NODE_CDATA_SECTION: {
+        // Written as typed, unless it would end the node early ("?>" in an
+        // instruction or the declaration, "--" in a comment, "]]>" in a
+        // CDATA section) or break it.
+        TreeNode node = tree.Find(item.Key());
+        if (!node)
+            return CellCommit::Done;
+        const CheckVerdict v = CheckNodeValue(item.SmallIcon(), node.Text(), text);
+        if (!v.Passed()) {
+            MsgBox(v.text, vbCritical | vbOKOnly, v.title);
+            return CellCommit::Refused;
+        }
+        node.SetTag(text);
+        return CellCommit::Done;
+    }
+    case NODE_TEXT: {
+        TreeNode node = tree.Find(item.Key());
+        if (!node)
+            return CellCommit::Done;
+        const TreeNode element = node.Parent();
+        if (!ValidateNodeText(text, element.Text(), element))
+            return CellCommit::Refused;
+        node.SetTag(text);
+        SetNodeTextFromTag(node);
+        return CellCommit::Done;
+    }
+    case NODE_ATTRIBUTE: {
+        // The owner's attribute string made anew from the rows.
+        TreeNode owner = tree.Find(item.Tag());
+        if (!owner)
+            return CellCommit::Done;
+        if (!ValidateNodeAttributeValue(text, owner.Text(), item.Text()))
+            return CellCommit::Refused;
+        owner.SetTag(GetAttrsFromListViewAllItems());
+        return CellCommit::Done;
+    }
+    default:
+        // A document type's or a notation's row writes nothing: the cell
+        // keeps what it showed.
+        return CellCommit::Refused;
+    }
+}
+
+CellCommit NodeListView::CommitElementText(ListItem item, const QString& text)
 {
     TreeStore& tree = m_form.tvXML;
-    const auto restore = [&] { item.SetSubItem(column, old); };
-    const int16_t kind = item.SmallIcon();
-    if (column == 1) {
-        switch (kind) {
-        case NODE_ELEMENT: {
-            TreeNode element = tree.Find(item.Key());
-            if (!element)
-                return false;
-            // The attributes replace the element's own: the prefixes in
-            // scope are its parent's.
-            if (ValidateNodeAttributes(text, element.Text(), true, element.Parent()))
-                element.SetTag(text);
-            else
-                restore();
-            return true;
-        }
-        case NODE_COMMENT:
-        case NODE_PROCESSING_INSTRUCTION:
-        case NODE_CDATA_SECTION: {
-            // Written as typed, unless it would end the node early ("?>" in
-            // an instruction or the declaration, "--" in a comment, "]]>" in
-            // a CDATA section) or break it.
-            TreeNode node = tree.Item(item.Key());
-            const CheckVerdict v = CheckNodeValue(kind, node.Text(), text);
-            if (!v.Passed()) {
-                MsgBox(v.text, vbCritical | vbOKOnly, v.title);
-                restore();
-                return true;
-            }
-            node.SetTag(text);
-            return true;
-        }
-        case NODE_TEXT: {
-            TreeNode node = tree.Item(item.Key());
-            const TreeNode element = node.Parent();
-            if (ValidateNodeText(text, element.Text(), element)) {
-                node.SetTag(text);
-                SetNodeTextFromTag(node);
-            } else {
-                restore();
-            }
-            return true;
-        }
-        case NODE_ATTRIBUTE: {
-            TreeNode owner = tree.Item(item.Tag());
-            if (ValidateNodeAttributeValue(text, owner.Text(), item.Text()))
-                owner.SetTag(GetAttrsFromListViewAllItems());
-            else
-                restore();
-            return true;
-        }
-        default:
-            // A document type's or a notation's row writes nothing: the
-            // cell keeps what it showed.
-            restore();
-            return true;
-        }
-    }
-    // The text cell: only an element's writes into the tree.
-    if (kind != NODE_ELEMENT)
-        return true;
     const TreeNode element = tree.Find(item.Key());
     if (!element)
-        return false;
+        return CellCommit::RowGone;
     QString textKey;
     GetFirstNodeText(element, textKey);
     if (textKey.isEmpty()) {
-        if (!ValidateNodeText(text, element.Text(), element)) {
-            restore();
-            return true;
-        }
-        const QString shown = m_form.tvXML.SelectedItem() ? m_form.tvXML.SelectedItem().Key() : QString();
+        // A first text added under the element, the tree's selection kept.
+        if (!ValidateNodeText(text, element.Text(), element))
+            return CellCommit::Refused;
+        const QString shown = tree.SelectedItem() ? tree.SelectedItem().Key() : QString();
         tree.SetSelectedItem(element);
         m_form.AddNewTreeNodeText(true, true, text);
         if (const TreeNode again = tree.Find(shown))
             tree.SetSelectedItem(again);
-        return true;
+        return CellCommit::Done;
     }
-    TreeNode textNode = tree.Item(textKey);
+    TreeNode textNode = tree.Find(textKey);
+    if (!textNode)
+        return CellCommit::Done;
+    // Emptied, the first text goes.
     if (text.isEmpty()) {
         m_form.DeleteTreeNode(textNode);
-        return true;
+        return CellCommit::Done;
     }
-    if (ValidateNodeText(text, element.Text(), element)) {
-        textNode.SetTag(text);
-        SetNodeTextFromTag(textNode);
-    } else {
-        restore();
-    }
-    return true;
+    if (!ValidateNodeText(text, element.Text(), element))
+        return CellCommit::Refused;
+    textNode.SetTag(text);
+    SetNodeTextFromTag(textNode);
+    return CellCommit::Done;
 }
 
 // ------------------------------------------------------------ the schema window's combos
@@ -502,59 +490,60 @@ void NodeListView::cmbValue_LostFocus()
     if (!cmbValue || cmbValue->isHidden())
         return;
     QScopedValueRollback committing(m_committing, true);
-    StepsUntilError step(QStringLiteral("frmSXMLEdit.cmbValue_LostFocus error."));
-    ListControl& list = *ListView1;
-    step([&] {
+    try {
+        ListControl& list = *ListView1;
+        // The last message goes; a parse error's stays.
         if (!goParseError)
             StatusBar1().SetPanelText(1, QString());
-    });
-    step([&] {
         if (cmbValue->hasFocus())
             list.setFocus(Qt::OtherFocusReason);
         cmbValue->hide();
-    });
-    QString key;
-    bool found = false;
-    step([&] {
-        key = moEditItem.Exists() ? moEditItem.Key() : m_editKey;
-        found = HaveItemByKey(key);
-    });
-    if (found) {
-        step([&] {
-            moEditItem = list.Item(key);
-            m_editKey = key;
-            const QString tag = cmbValue->Tag;
-            const int column = int(Val(tag));
-            const QString old = moEditItem.SubItem(column);
-            const QString text = CellTextToWrite(cmbValue->Text(), column, moEditItem.SmallIcon());
-            if (text == old || m_form.RefuseTreeEdit(false))
-                return;
-            moEditItem.SetSubItem(column, text);
-            if (tag != QStringLiteral("1"))
-                return;  // the list alone holds a text cell's new text
-            if (moEditItem.SmallIcon() == NODE_ATTRIBUTE) {
-                TreeNode owner = m_form.tvXML.Item(moEditItem.Tag());
-                if (ValidateNodeAttributeValue(text, owner.Text(), moEditItem.Text())) {
-                    moEditItem.SetSubItem(1, text);
-                    owner.SetTag(GetAttrsFromListViewAllItems());
-                } else {
-                    moEditItem.SetSubItem(column, old);
-                }
-            }
-            m_form.RegenerateText();
-        });
-    }
-    step([&] {
+        // The chosen value into its row, when the list still shows the row.
+        const QString key = moEditItem.Exists() ? moEditItem.Key() : m_editKey;
+        if (HaveItemByKey(key))
+            CommitComboValue(key);
+        // The combo empty for the next edit; no editor follows the list's
+        // scrolling; the list in use.
         cmbValue->setEditText(QString());
         cmbValue->clear();
-    });
-    step([&] {
         miFirstVisibleIndex = -1;
         mlFirstVisibleLeft = -1;
         tmList->stop();
         tmList->setInterval(0);
-    });
-    step([&] { list.setFocus(Qt::OtherFocusReason); });
+        list.setFocus(Qt::OtherFocusReason);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmSXMLEdit.cmbValue_LostFocus error."));
+    }
+}
+
+void NodeListView::CommitComboValue(const QString& key)
+{
+    moEditItem = ListView1->Item(key);
+    m_editKey = key;
+    const QString tag = cmbValue->Tag;
+    const int column = int(Val(tag));
+    const QString old = moEditItem.SubItem(column);
+    const QString text = CellTextToWrite(cmbValue->Text(), column, moEditItem.SmallIcon());
+    if (text == old || m_form.RefuseTreeEdit(false))
+        return;
+    moEditItem.SetSubItem(column, text);
+    if (tag != QStringLiteral("1"))
+        return;  // the list alone holds a text cell's new text
+    // An attribute's value, checked, into its owner's attribute string; a
+    // refused one puts the old value back.
+    if (moEditItem.SmallIcon() == NODE_ATTRIBUTE) {
+        TreeNode owner = m_form.tvXML.Find(moEditItem.Tag());
+        if (!owner)
+            return;
+        if (ValidateNodeAttributeValue(text, owner.Text(), moEditItem.Text())) {
+            moEditItem.SetSubItem(1, text);
+            owner.SetTag(GetAttrsFromListViewAllItems());
+        } else {
+            moEditItem.SetSubItem(column, old);
+        }
+    }
+    // The text follows the tree.
+    m_form.RegenerateText();
 }
 
 void NodeListView::cmbLVSAC_LostFocus()

@@ -69,10 +69,9 @@ NodeListView::~NodeListView()
 {
     ListView1->SetEvents(nullptr);
     // A write held for an editor still open is not made: the window goes
-    // (it cannot write its text while it is taken apart). The hold is let go
-    // with nothing asked, so that the held write finishes with nothing to do.
+    // (it cannot write its text while it is taken apart).
     if (m_newRowWrite)
-        m_form.textView->ReleaseRegeneration();
+        m_newRowWrite->Drop();
 }
 
 

@@ -26,6 +26,7 @@ struct ListClipItem;
 struct WindowDrag;
 class ListComboBox;
 class ListTextBox;
+enum class CellCommit;  // listeditors.h
 class QMimeData;
 class QObject;
 class QPushButton;
@@ -286,9 +287,15 @@ public:
 private:
     void ListInUse(const char* procedure);
     void CreateEditors(QWidget* parent);
-    // The commit's work on the tree for the item's cell; false when it ended
-    // the commit early (the element's tree node is gone).
-    bool CommitCell(ListItem item, int column, const QString& text, const QString& old);
+    // The commit's write of the cell of the row with the key: the row takes
+    // the typed text, the tree its change, the text is written anew.
+    CellCommit CommitEditedCell(const QString& key);
+    // The tree's change for a cell of the item, by its kind and column.
+    CellCommit CommitCell(ListItem item, int column, const QString& text);
+    // An element's text cell: its first text changed, added or deleted.
+    CellCommit CommitElementText(ListItem item, const QString& text);
+    // The schema window's value combo's commit of the row with the key.
+    void CommitComboValue(const QString& key);
     uint64_t m_filledAt = ~uint64_t(0);  // the tree's ChangeVersion the rows show
     // The text's write of a new comment, held while its editor is open: the
     // editor's commit writes the comment with what was typed, as one step.

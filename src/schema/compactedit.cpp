@@ -235,123 +235,119 @@ void SchemaView::txtResLv_LostFocus()
         return;
     const DeclarationCommand command(*this);
     QScopedValueRollback committing(m_resCommitting, true);
-    // A lookup of a key that a tree or the list does not hold goes on with
-    // the next step; any other error ends the commit where it happened.
-    StepsUntilError step(QStringLiteral("frmSXMLEdit.txtreslv_LostFocus error."));
-    ListControl& list = *lvRes;
-    step([&] {
+    try {
+        // The last message goes; a parse error's stays.
         if (!goParseError)
             StatusBar1().SetPanelText(1, QString());
-    });
-    // Hidden first: a message box of the checks below takes the focus from
-    // the editor again.
-    step([&] {
+        // Hidden first: a message box of the checks below takes the focus
+        // from the editor again.
         if (txtResLv->hasFocus() && !m_resFocusTaken)
-            list.setFocus(Qt::OtherFocusReason);
+            lvRes->setFocus(Qt::OtherFocusReason);
         txtResLv->hide();
-        list.setEnabled(true);
-    });
-    QString key;
-    bool found = false;
-    step([&] {
-        key = moEditItem.Exists() ? moEditItem.Key() : m_resEditKey;
-        found = m_form.listView->HaveItemByKey(key, &list);
-    });
-    bool stop = false;  // a step that ends the commit without its last step
-    if (found && !step.Ended()) {
-        ListItem row;
-        int column = 0;
-        QString old;
-        QString text;
-        bool same = true;
-        step([&] {
-            row = list.Item(key);
-            moEditItem = row;
-            m_resEditKey = key;
-            column = int(Val(txtResLv->Tag));
-            old = row.SubItem(column);
-            text = CellTextToWrite(txtResLv->Text(), column, row.SmallIcon());
-            same = text == old;
-        });
-        if (!same && !step.Ended()) {
-            const auto restore = [&] { row.SetSubItem(column, old); };
-            step([&] { row.SetSubItem(column, text); });
-            const int16_t icon = row.SmallIcon();
-            // The declarations changed and the text written once.
-            OneRegeneration once(m_form);
-            if (column == 1) {
-                if (icon == kElementRow) {
-                    step([&] {
-                        TreeNode sample = tvRes.Find(key);
-                        if (!sample) {
-                            stop = true;
-                            return;
-                        }
-                        if (ValidateNodeAttributes(text, sample.Text(), true, sample.Parent())) {
-                            ChangeMainTreeAttributesByAttrString(key, text, sample.Tag());
-                            SchemaForm().TreeChangeTextViewS();
-                            // The sample holds the string as it was typed.
-                            if (TreeNode again = tvRes.Find(key))
-                                again.SetTag(text);
-                        } else {
-                            restore();
-                        }
-                    });
-                } else if (icon == kCommentRow || icon == kInstructionRow || icon == kTextRow) {
-                    step([&] { tvRes.Item(key).SetTag(text); });
-                } else if (icon == kAttributeRow) {
-                    // A sample value: the declarations stay as they are.
-                    step([&] {
-                        TreeNode owner = tvRes.Item(row.Tag());
-                        if (ValidateNodeAttributeValue(text, owner.Text(), row.Text())) {
-                            row.SetSubItem(1, text);
-                            owner.SetTag(m_form.listView->GetAttrsFromListViewAllItems(&list));
-                        } else {
-                            restore();
-                        }
-                    });
-                }
-            } else if (column == 2 && icon == kElementRow) {
-                step([&] {
-                    const TreeNode sample = tvRes.Find(key);
-                    if (!sample) {
-                        stop = true;
-                        return;
-                    }
-                    QString textKey;
-                    m_form.listView->GetFirstNodeText(sample, textKey);
-                    if (textKey.isEmpty())
-                        return;
-                    TreeNode textNode = tvRes.Item(textKey);
-                    if (text.isEmpty()) {
-                        // The sample text goes, with the facet that gave it.
-                        const QString shown = SelectedSampleKey();
-                        DeleteResTreeNode(textNode);
-                        // The tree's selection stays on the node the list
-                        // shows, its rows made anew.
-                        if (const TreeNode again = tvRes.Find(shown)) {
-                            tvRes.SetSelectedItem(again);
-                            DoTreeS();
-                        }
-                        return;
-                    }
-                    const TreeNode parent = sample.Parent();
-                    if (ValidateNodeText(text, parent ? parent.Text() : sample.Text(), parent))
-                        textNode.SetTag(text);
-                    else
-                        restore();
-                });
-            }
-            once.Finish();
-        }
-    }
-    if (stop)
-        return;
-    step([&] { txtResLv->SetText(QString()); });
-    step([&] {
+        lvRes->setEnabled(true);
+        // The typed text into its row, when the list still shows the row.
+        const QString key = moEditItem.Exists() ? moEditItem.Key() : m_resEditKey;
+        if (m_form.listView->HaveItemByKey(key, lvRes) && CommitResCell(key) == CellCommit::RowGone)
+            return;
+        // The editor empty for the next edit, the list in use.
+        txtResLv->SetText(QString());
         if (!m_resFocusTaken)
-            list.setFocus(Qt::OtherFocusReason);
-    });
+            lvRes->setFocus(Qt::OtherFocusReason);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmSXMLEdit.txtreslv_LostFocus error."));
+    }
+}
+
+CellCommit SchemaView::CommitResCell(const QString& key)
+{
+    ListItem row = lvRes->Item(key);
+    moEditItem = row;
+    m_resEditKey = key;
+    const int column = int(Val(txtResLv->Tag));
+    const QString old = row.SubItem(column);
+    const QString text = CellTextToWrite(txtResLv->Text(), column, row.SmallIcon());
+    if (text == old)
+        return CellCommit::Done;
+    // The row shows the typed text; a refusal puts the old one back.
+    row.SetSubItem(column, text);
+    // The declarations changed and the text written once.
+    OneRegeneration once(m_form);
+    const int16_t icon = row.SmallIcon();
+    CellCommit result = CellCommit::Done;
+    if (column == 1 && icon == kElementRow) {
+        result = CommitResAttributes(key, text);
+    } else if (column == 1 && (icon == kCommentRow || icon == kInstructionRow || icon == kTextRow)) {
+        // The sample node's value as typed.
+        if (TreeNode node = tvRes.Find(key))
+            node.SetTag(text);
+    } else if (column == 1 && icon == kAttributeRow) {
+        result = CommitResAttributeValue(row, text);
+    } else if (column == 2 && icon == kElementRow) {
+        result = CommitResText(key, text);
+    }
+    if (result == CellCommit::Refused)
+        row.SetSubItem(column, old);
+    once.Finish();
+    return result;
+}
+
+CellCommit SchemaView::CommitResAttributes(const QString& key, const QString& text)
+{
+    const TreeNode sample = tvRes.Find(key);
+    if (!sample)
+        return CellCommit::RowGone;
+    if (!ValidateNodeAttributes(text, sample.Text(), true, sample.Parent()))
+        return CellCommit::Refused;
+    // The element's attribute declarations follow the list of names.
+    ChangeMainTreeAttributesByAttrString(key, text, sample.Tag());
+    SchemaForm().TreeChangeTextViewS();
+    // The sample holds the string as it was typed.
+    if (TreeNode again = tvRes.Find(key))
+        again.SetTag(text);
+    return CellCommit::Done;
+}
+
+CellCommit SchemaView::CommitResAttributeValue(ListItem row, const QString& text)
+{
+    // A sample value: the declarations stay as they are.
+    TreeNode owner = tvRes.Find(row.Tag());
+    if (!owner)
+        return CellCommit::Done;
+    if (!ValidateNodeAttributeValue(text, owner.Text(), row.Text()))
+        return CellCommit::Refused;
+    row.SetSubItem(1, text);
+    owner.SetTag(m_form.listView->GetAttrsFromListViewAllItems(lvRes));
+    return CellCommit::Done;
+}
+
+CellCommit SchemaView::CommitResText(const QString& key, const QString& text)
+{
+    const TreeNode sample = tvRes.Find(key);
+    if (!sample)
+        return CellCommit::RowGone;
+    // An element without a sample text: the cell alone holds what was typed.
+    QString textKey;
+    m_form.listView->GetFirstNodeText(sample, textKey);
+    TreeNode textNode = tvRes.Find(textKey);
+    if (!textNode)
+        return CellCommit::Done;
+    if (text.isEmpty()) {
+        // The sample text goes, with the facet that gave it.
+        const QString shown = SelectedSampleKey();
+        DeleteResTreeNode(textNode);
+        // The tree's selection stays on the node the list shows, its rows
+        // made anew.
+        if (const TreeNode again = tvRes.Find(shown)) {
+            tvRes.SetSelectedItem(again);
+            DoTreeS();
+        }
+        return CellCommit::Done;
+    }
+    const TreeNode parent = sample.Parent();
+    if (!ValidateNodeText(text, parent ? parent.Text() : sample.Text(), parent))
+        return CellCommit::Refused;
+    textNode.SetTag(text);
+    return CellCommit::Done;
 }
 
 // ------------------------------------------------------------ new items

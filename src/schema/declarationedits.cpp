@@ -257,13 +257,6 @@ Placement AttributePlace(const ContentType& content)
     return {holder, FirstChildOf(holder, {"anyAttribute"}), {}, {}};
 }
 
-// Holds the text back while a string of attribute edits runs.
-struct HeldTextWrite {
-    int& depth;
-    explicit HeldTextWrite(int& d) : depth(d) { ++depth; }
-    ~HeldTextWrite() { --depth; }
-};
-
 }  // namespace
 
 SchemaView::DeclarationCommand::DeclarationCommand(SchemaView& view) : m_view(view)
@@ -323,15 +316,7 @@ frmSXMLEdit& SchemaView::SchemaForm() const
     return *form;
 }
 
-void SchemaView::WriteSchemaText()
-{
-    if (m_textWriteHeld > 0) {
-        m_textWriteOwed = true;
-        return;
-    }
-    m_textWriteOwed = false;
-    SchemaForm().TreeChangeTextViewS();
-}
+void SchemaView::WriteSchemaText() { SchemaForm().TreeChangeTextViewS(); }
 
 bool SchemaView::RefuseDeclarationEdit()
 {
@@ -540,7 +525,8 @@ void SchemaView::ChangeMainTreeAttributesByAttrString(const QString& key, const 
         const qsizetype oldCount = oldNames.size();
         const qsizetype newCount = newNames.size();
         {
-            const HeldTextWrite held(m_textWriteHeld);
+            // The attributes' edits write the text once, at the end.
+            OneRegeneration once(m_form);
             // Each step stands alone: one that fails is reported and the next runs.
             const auto step = [](auto&& body) {
                 try {
@@ -599,9 +585,8 @@ void SchemaView::ChangeMainTreeAttributesByAttrString(const QString& key, const 
                 }
             }
             // Neither end agreeing, no declaration changes.
+            once.Finish();
         }
-        if (m_textWriteOwed && m_textWriteHeld == 0)
-            WriteSchemaText();
     } catch (...) {
         ReportEditFailure("ChangeMainTreeAttributesByAttrString");
     }

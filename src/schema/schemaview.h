@@ -28,6 +28,7 @@ class QWidget;
 class SplitBar;
 class TextPane;
 class TreeStoreModel;
+enum class CellCommit;  // listeditors.h
 
 class SchemaView {
 public:
@@ -317,19 +318,26 @@ private:
     QSet<QString> m_sampleInNamespace;
     // The schema window this view belongs to (error 438 in an XML window).
     frmSXMLEdit& SchemaForm() const;
-    // Writes the text from the main tree, or, while a string of attribute
-    // edits runs, once at its end.
+    // Writes the text from the main tree (once, at the end of a command
+    // that holds a OneRegeneration).
     void WriteSchemaText();
     // The refusal of an edit while the text holds what does not parse.
     bool RefuseDeclarationEdit();
-    int m_textWriteHeld = 0;
-    bool m_textWriteOwed = false;
     // txtSchema := the text read from the location, coloured; kept as it was
     // when nothing is read.
     void LoadSchemaView(const QString& location);
     // The compact view's controls made and their events connected.
     void CreateCompactView(QWidget* parent);
     void ConnectCompactEvents();
+    // The value editor's write of the cell of the row with the key, by the
+    // row's kind and column.
+    CellCommit CommitResCell(const QString& key);
+    // An element's attribute string: its attribute declarations follow it.
+    CellCommit CommitResAttributes(const QString& key, const QString& text);
+    // An attribute's value: into the sample alone.
+    CellCommit CommitResAttributeValue(ListItem row, const QString& text);
+    // An element's text: the sample's first text changed, or deleted.
+    CellCommit CommitResText(const QString& key, const QString& text);
     // The value editor over its row while the list scrolls.
     void FollowListScroll();
     // The key of the sample node the list shows, for the label edits' end.

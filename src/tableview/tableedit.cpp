@@ -336,28 +336,32 @@ void TableView::txtTView_LostFocus()
     }
 }
 
-FlexGrid* TableView::LocateOpenCell(int& row, int& col)
+TableView::GridCell TableView::LocateOpenCell()
 {
     if (miEditGridIndex < 0 || miEditGridIndex >= GridCount())
-        return nullptr;
+        return {};
     FlexGrid& grid = hfgrdTableView(miEditGridIndex);
     if (grid.Rows() < 2 || grid.Cols() < 3)
-        return nullptr;
+        return {};
     const auto columnFits = [&](int c) {
         return c >= 2 && c < grid.Cols() &&
                (m_openCell.text ? c == grid.Cols() - 1 : c < grid.Cols() - 1 && grid.TextView(0, c) == m_openCell.name);
     };
-    row = miEditRow;
+    // The row of the element's key, the column of the attribute's name (or
+    // the text column), where the editor left them if they are still there.
+    int row = miEditRow;
     if (row < 1 || row >= grid.Rows() || grid.TextView(row, 0) != m_openCell.key)
         row = grid.FindRow(0, m_openCell.key, 1);
-    col = miEditCol;
+    int col = miEditCol;
     if (!columnFits(col)) {
         col = -1;
         for (int c = 2; c < grid.Cols() && col < 0; ++c)
             if (columnFits(c))
                 col = c;
     }
-    return row >= 1 && col >= 2 ? &grid : nullptr;
+    if (row < 1 || col < 2)
+        return {};
+    return {&grid, row, col};
 }
 
 void TableView::CommitCell(const QString& typed)
@@ -367,12 +371,11 @@ void TableView::CommitCell(const QString& typed)
     const QString text = m_openCell.text ? typed : AttributeValueWithReferences(typed);
     // The cell as the grid shows it now; when the grids were built anew
     // without it, the edit still goes to its element.
-    int row = -1;
-    int col = -1;
-    FlexGrid* grid = LocateOpenCell(row, col);
-    const QString before = grid ? grid->TextMatrix(row, col) : m_openCell.before;
+    const GridCell cell = LocateOpenCell();
+    const QString before = cell.grid ? cell.grid->TextMatrix(cell.row, cell.col) : m_openCell.before;
     if (text == before)
         return;
+    // An element no longer in the tree takes nothing.
     TreeNode element = m_form.tvXML.Find(m_openCell.key);
     if (!element)
         return;
@@ -383,39 +386,46 @@ void TableView::CommitCell(const QString& typed)
     if (m_openCell.text ? !ValidateNodeText(text, element.Text())
                         : !ValidateNodeAttributeValue(text, element.Text(), m_openCell.name))
         return;
+    // The cell and the tree changed, the text written once.
     OneRegeneration once(m_form);
-    if (grid) {
-        // Rows from the second on show their attribute values as numbers.
-        if (!m_openCell.text && row >= 2)
-            grid->SetTextMatrixShownAsNumber(row, col, text);
-        else
-            grid->SetTextMatrix(row, col, text);
-        // A changed cell is drawn left and centred; the selection stays.
-        const int anchorRow = grid->Row();
-        const int anchorCol = grid->Col();
-        const int rowSel = grid->RowSel();
-        const int colSel = grid->ColSel();
-        grid->SetRow(row);
-        grid->SetCol(col);
-        grid->SetCellAlignment(1);
-        grid->SetCol(anchorCol);
-        grid->SetRow(anchorRow);
-        grid->SetColSel(colSel);
-        grid->SetRowSel(rowSel);
-    }
+    if (cell.grid)
+        ShowCommittedCell(cell, text);
     if (m_openCell.text) {
         WriteNodeText(element, text);
-    } else if (grid) {
-        miEditGridIndex = grid->Index();
-        miEditRow = row;
-        miEditCol = col;
-        SetTreeValueByTableView(*grid, text);
+    } else if (cell.grid) {
+        // The value into the row's element, by the grid's row and column.
+        miEditGridIndex = cell.grid->Index();
+        miEditRow = cell.row;
+        miEditCol = cell.col;
+        SetTreeValueByTableView(*cell.grid, text);
     } else {
         SetTreeValueByKeyPropertyNameAndValue(m_openCell.key, m_openCell.name, text);
     }
-    if (current && grid)
+    if (current && cell.grid)
         m_builtAt = m_form.tvXML.ChangeVersion();
     once.Finish();
+}
+
+void TableView::ShowCommittedCell(const GridCell& cell, const QString& text)
+{
+    FlexGrid& grid = *cell.grid;
+    // Rows from the second on show their attribute values as numbers.
+    if (!m_openCell.text && cell.row >= 2)
+        grid.SetTextMatrixShownAsNumber(cell.row, cell.col, text);
+    else
+        grid.SetTextMatrix(cell.row, cell.col, text);
+    // A changed cell is drawn left and centred; the selection stays.
+    const int anchorRow = grid.Row();
+    const int anchorCol = grid.Col();
+    const int rowSel = grid.RowSel();
+    const int colSel = grid.ColSel();
+    grid.SetRow(cell.row);
+    grid.SetCol(cell.col);
+    grid.SetCellAlignment(1);
+    grid.SetCol(anchorCol);
+    grid.SetRow(anchorRow);
+    grid.SetColSel(colSel);
+    grid.SetRowSel(rowSel);
 }
 
 void TableView::CaptionFromTag(TreeNode text)

@@ -263,10 +263,20 @@ private:
     void ConnectEditors();
     // Hides and empties an editor; the focus it had goes to its grid.
     void CloseEditor(QLineEdit* editor);
-    // The grid and cell that still show the open cell (nothing when the
-    // grids were built anew without it).
-    FlexGrid* LocateOpenCell(int& row, int& col);
+    // A cell of a grid: none without a grid.
+    struct GridCell {
+        FlexGrid* grid = nullptr;
+        int row = -1;
+        int col = -1;
+    };
+    // The grid and cell that still show the open cell (none when the grids
+    // were built anew without it).
+    GridCell LocateOpenCell();
+    // The cell editor's commit: the cell shows the typed text, the row's
+    // element takes it, the text is written once.
     void CommitCell(const QString& text);
+    // The cell's new text shown, drawn as a changed cell.
+    void ShowCommittedCell(const GridCell& cell, const QString& text);
     void CommitHeader(const QString& newName);
     // The element's first text made `text`: changed, added as its last child
     // (the tree's selection kept), or deleted when `text` is empty.

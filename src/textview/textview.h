@@ -63,12 +63,6 @@ public:
     // without a name does.
     bool TreeChangeTextView(bool emptyTextIsEdit = false);
     bool IsAddingNewNode() const;
-    // While held (the holds nest), a regeneration asked for is only noted:
-    // a command made of several edits regenerates once, at its end, and so
-    // makes one undo step. Release gives true when the last hold ends and a
-    // regeneration was asked for meanwhile.
-    void HoldRegeneration() { ++m_regenerationHeld; }
-    bool ReleaseRegeneration();
     // The text anew from the tree, without a step, without comparing.
     void TreeToTextView();
     // Puts a text into the panes (coloured), without a step.
@@ -368,6 +362,12 @@ private:
     // the user learns that the tree's change did not reach the text.
     void RefuseRegeneration();
     NodeNumberIndex m_numbers;   // the caret's node number, kept per text
+    // The hold behind OneRegeneration (docwindow.h), its only user: while
+    // held (the holds nest), a regeneration asked for is only noted; Release
+    // gives true when the last hold ends and one was asked for meanwhile.
+    friend class OneRegeneration;
+    void HoldRegeneration() { ++m_regenerationHeld; }
+    bool ReleaseRegeneration();
     int m_regenerationHeld = 0;
     bool m_regenerationAsked = false;
 };
