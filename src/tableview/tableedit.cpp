@@ -252,9 +252,10 @@ void TableView::txtTView_KeyDown(int16_t& KeyCode, int16_t Shift)
         // The grids may have been built again since the editor opened: the
         // keys move from where its cell stands now, and while its cell is
         // shown no longer, a key that would move commits it where it is.
-        int row = -1;
-        int col = -1;
-        const FlexGrid* shown = LocateOpenCell(row, col);
+        const GridCell open = LocateOpenCell();
+        const FlexGrid* shown = open.grid;
+        const int row = open.row;
+        const int col = open.col;
         const bool moves = KeyCode == vbKeyLeft || KeyCode == vbKeyRight || KeyCode == vbKeyTab ||
                            KeyCode == vbKeyUp || KeyCode == vbKeyDown;
         if (!shown) {
