@@ -8,7 +8,7 @@
 #include "docwindow/openfile.h"
 #include "platform/listcontrol.h"
 #include "platform/textpane.h"
-#include "schema/schemaview.h"
+#include "schema/compactview.h"
 
 namespace {
 
@@ -44,8 +44,8 @@ void BM_ShowCompactView(benchmark::State& state)
         return;
     for (auto _ : state)
         w->SelectTab(QStringLiteral("compactview"));
-    state.counters["nodes"] = w->schemaView->tvRes.Count();
-    state.counters["rows"] = w->schemaView->lvRes->Count();
+    state.counters["nodes"] = w->SchemaCompactView()->tvRes.Count();
+    state.counters["rows"] = w->SchemaCompactView()->lvRes->Count();
     Close(state, w);
 }
 
@@ -59,7 +59,7 @@ void BM_CompactRename(benchmark::State& state)
     DocWindow* w = OpenCompact(state);
     if (!w)
         return;
-    SchemaView& view = *w->schemaView;
+    CompactView& view = *w->SchemaCompactView();
     ListControl& list = *view.lvRes;
     if (list.Count() == 0 || list.Item(1).SmallIcon() != 1) {
         state.SkipWithError("the sample root shows no child element");

@@ -18,7 +18,6 @@
 #include "platform/splitbar.h"
 #include "platform/twipgeometry.h"
 #include "platform/units.h"
-#include "schema/schemaview.h"
 #include "tableview/tableview.h"
 #include "textview/caret.h"
 #include "textview/textview.h"
@@ -115,21 +114,13 @@ DocWindow::DocWindow(bool schemaWindow, QWidget* parent) : QWidget(parent), m_sc
     tvXMLModel->SetFollower(&textView->TextCache());
     listView = std::make_unique<NodeListView>(*this, pctRight);
     tableView = std::make_unique<TableView>(*this, pctRight);
-    schemaView = std::make_unique<SchemaView>(*this, pctRight);
     browserView = std::make_unique<BrowserView>(pctRight);
     IE = browserView->IE;
-    if (schemaWindow)
-        txtXPath->setParent(schemaView->pctCompactView);  // the compact view's path box
-
 
     AddTab(QStringLiteral("List View"), QStringLiteral("listview"), listView->ListView1);
-    if (schemaWindow)
-        AddTab(QStringLiteral("Compact View"), QStringLiteral("compactview"), schemaView->pctCompactView);
     AddTab(QStringLiteral("Text View"), QStringLiteral("textview"), textView->pctText);
     AddTab(QStringLiteral("Table View"), QStringLiteral("tableview"), tableView->pctTableView);
     AddTab(QStringLiteral("Browser View"), QStringLiteral("browserview"), IE);
-    if (!schemaWindow)
-        AddTab(QStringLiteral("Schema View"), QStringLiteral("schema"), schemaView->txtSchema);
     connect(tbsXML, &QTabBar::currentChanged, this, [this] { tbsXML_Click(); });
 
     // The ghosts lie over everything while a bar is dragged, hidden otherwise.
@@ -165,7 +156,6 @@ DocWindow::~DocWindow()
         SetActiveForm(nullptr);
     // The views' widgets are children of this window; the components go first.
     browserView.reset();
-    schemaView.reset();
     tableView.reset();
     listView.reset();
     rtxtXML = rtxtXML2 = nullptr;
@@ -173,9 +163,9 @@ DocWindow::~DocWindow()
     textView.reset();
 }
 
-void DocWindow::AddTab(const QString& caption, const QString& key, QWidget* view)
+void DocWindow::AddTab(const QString& caption, const QString& key, QWidget* view, int index)
 {
-    const int index = tbsXML->addTab(caption);
+    index = tbsXML->insertTab(index, caption);
     tbsXML->setTabData(index, key);
     m_viewByKey.insert(key, view);
     // The first tab's view is in front; the others wait behind it.

@@ -24,7 +24,7 @@
 #include "platform/textpane.h"
 #include "platform/treemodel.h"
 #include "platform/units.h"
-#include "schema/schemaview.h"
+#include "schema/compactview.h"
 #include "textview/textview.h"
 
 #include <QAbstractItemView>
@@ -345,7 +345,7 @@ void frmSXMLEdit::DoTree(bool i_bNeedChange)
     // (its own path box follows its own selection).
     DoTreeStep([&] {
         if (tab == QStringLiteral("compactview"))
-            schemaView->NavToRelatedCVNode(tvXML.SelectedItem());
+            compactView->NavToRelatedCVNode(tvXML.SelectedItem());
     });
     FollowTreeSelection(tab, entry, false);
 }
@@ -385,7 +385,7 @@ void DocWindow::tvXML_Click()
             const TreeNode selected = tvXML.SelectedItem();
             if (!selected)
                 throw AppError::FromNumber(ErrNo::ObjectNotSet);
-            schemaView->rtxtSeg->SetText(GetTreeNodesXML(selected, QStringLiteral(" ")));
+            SchemaCompactView()->rtxtSeg->SetText(GetTreeNodesXML(selected, QStringLiteral(" ")));
             return;
         }
         miPopupContext = 1;

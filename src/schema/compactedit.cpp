@@ -8,7 +8,7 @@
 // its end: one step for Undo. An edit of a sample value alone leaves the
 // text as it is.
 
-#include "schema/schemaview.h"
+#include "schema/compactview.h"
 
 #include "schema/compactview_p.h"
 
@@ -44,7 +44,7 @@ using namespace compact;
 void Report(const char* procedure) { ReportCurrentError(QStringLiteral("frmSXMLEdit@") + QLatin1String(procedure)); }
 
 // Starts the in-place rename of a sample node in the tree.
-void EditSampleNode(SchemaView& view, TreeNode node)
+void EditSampleNode(CompactView& view, TreeNode node)
 {
     QTreeView* tree = view.tvResView;
     const QModelIndex index = view.tvResModel->IndexOf(node);
@@ -58,7 +58,7 @@ void EditSampleNode(SchemaView& view, TreeNode node)
 
 // ------------------------------------------------------------ commands
 
-void SchemaView::DeleteAtCompactView()
+void CompactView::DeleteAtCompactView()
 {
     try {
         switch (Part(m_form)) {
@@ -76,7 +76,7 @@ void SchemaView::DeleteAtCompactView()
     }
 }
 
-void SchemaView::PasteAtCompactView()
+void CompactView::PasteAtCompactView()
 {
     try {
         MsgBox(QStringLiteral("Sorry, you can not paste at this context. It is too complex. You can paste to outside "
@@ -87,7 +87,7 @@ void SchemaView::PasteAtCompactView()
     }
 }
 
-void SchemaView::EditAtCompactView()
+void CompactView::EditAtCompactView()
 {
     try {
         const TreeNode selected = tvRes.SelectedItem();
@@ -122,7 +122,7 @@ void SchemaView::EditAtCompactView()
     }
 }
 
-void SchemaView::EditValueAtCompactView()
+void CompactView::EditValueAtCompactView()
 {
     try {
         ListControl& list = *lvRes;
@@ -142,7 +142,7 @@ void SchemaView::EditValueAtCompactView()
 
 // ------------------------------------------------------------ the value editor
 
-void SchemaView::ShowResListViewTextBox(float x, float y)
+void CompactView::ShowResListViewTextBox(float x, float y)
 {
     try {
         ListControl& list = *lvRes;
@@ -170,7 +170,7 @@ void SchemaView::ShowResListViewTextBox(float x, float y)
     }
 }
 
-void SchemaView::txtResLv_GotFocus()
+void CompactView::txtResLv_GotFocus()
 {
     try {
         frmMDIMain::Current().EnableEntitiesToolbar();
@@ -183,7 +183,7 @@ void SchemaView::txtResLv_GotFocus()
     }
 }
 
-bool SchemaView::txtResLv_KeyDown(int16_t KeyCode, int16_t)
+bool CompactView::txtResLv_KeyDown(int16_t KeyCode, int16_t)
 {
     try {
         SetCodes(m_form, 2);
@@ -227,7 +227,7 @@ bool SchemaView::txtResLv_KeyDown(int16_t KeyCode, int16_t)
     return true;
 }
 
-void SchemaView::txtResLv_LostFocus()
+void CompactView::txtResLv_LostFocus()
 {
     SetCodes(m_form, 2);
     if (!txtResLv || txtResLv->isHidden())
@@ -355,7 +355,7 @@ void SchemaView::txtResLv_LostFocus()
 
 // ------------------------------------------------------------ new items
 
-void SchemaView::AddNewAttrAtCV()
+void CompactView::AddNewAttrAtCV()
 {
     try {
         if (tvRes.Count() == 0)
@@ -376,7 +376,7 @@ void SchemaView::AddNewAttrAtCV()
     }
 }
 
-void SchemaView::AddNewListViewAttributeAtCV(bool i_bIsSilent, const QString& i_sName, const QString& i_sValue)
+void CompactView::AddNewListViewAttributeAtCV(bool i_bIsSilent, const QString& i_sName, const QString& i_sValue)
 {
     // A failure before the row's key is made (no selected sample node)
     // goes to the calling command.
@@ -413,7 +413,7 @@ void SchemaView::AddNewListViewAttributeAtCV(bool i_bIsSilent, const QString& i_
     }
 }
 
-void SchemaView::AddNewNodeAtCV(bool i_bIsChild)
+void CompactView::AddNewNodeAtCV(bool i_bIsChild)
 {
     try {
         const int16_t part = Part(m_form);
@@ -461,7 +461,7 @@ void SchemaView::AddNewNodeAtCV(bool i_bIsChild)
 
 // ------------------------------------------------------------ deletion
 
-void SchemaView::DeleteResTreeNode(TreeNode node)
+void CompactView::DeleteResTreeNode(TreeNode node)
 {
     const DeclarationCommand command(*this);
     try {
@@ -508,7 +508,7 @@ void SchemaView::DeleteResTreeNode(TreeNode node)
     }
 }
 
-bool SchemaView::DeleteResNodeAndMainTreeNode(TreeNode node)
+bool CompactView::DeleteResNodeAndMainTreeNode(TreeNode node)
 {
     bool declared = false;
     try {
@@ -531,7 +531,7 @@ bool SchemaView::DeleteResNodeAndMainTreeNode(TreeNode node)
     return declared;
 }
 
-void SchemaView::DeleteResListviewItem(ListItem row)
+void CompactView::DeleteResListviewItem(ListItem row)
 {
     const DeclarationCommand command(*this);
     try {

@@ -20,12 +20,12 @@
 // an expansion that stopped leaves in it stays until an outer expansion
 // that began before it ends.
 
-#include "schema/schemaview.h"
+#include "schema/compactview.h"
 
 #include "core/errorreporter.h"
 #include "core/nodekeys.h"
 #include "core/treetext.h"
-#include "docwindow/docwindow.h"
+#include "docwindow/frmxmledit.h"
 #include "docwindow/openfile.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/interaction.h"
@@ -395,7 +395,7 @@ QString SampleDocumentText(const TreeStore& tvRes, TreeNode schema, const QSet<Q
 
 }  // namespace
 
-TreeNode SchemaView::GetRootElementNode()
+TreeNode CompactView::GetRootElementNode()
 {
     try {
         for (int retry = 0;; retry = 1) {
@@ -423,7 +423,7 @@ TreeNode SchemaView::GetRootElementNode()
     return {};
 }
 
-void SchemaView::TreeToCompactTree()
+void CompactView::TreeToCompactTree()
 {
     try {
         if (m_form.tvXML.Count() == 0)
@@ -472,7 +472,7 @@ void SchemaView::TreeToCompactTree()
     }
 }
 
-void SchemaView::GenXMLBySchema()
+void CompactView::GenXMLBySchema()
 {
     try {
         if (m_form.SaveXMLFile(false)) {

@@ -14,7 +14,7 @@
 #include "platform/treemodel.h"
 #include "platform/twipgeometry.h"
 #include "platform/units.h"
-#include "schema/schemaview.h"
+#include "schema/compactview.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -32,7 +32,7 @@ std::string S(const QString& text) { return text.toStdString(); }
 // Presses a bar, moves the pointer and lets go where the bar's edge is to
 // go (`to`, twips in the pane); `ghost` receives where the ghost stood
 // before the release, in the window's twips.
-void DropBar(SchemaView& cv, SplitBar* bar, double to, double& ghost, DocWindow* w)
+void DropBar(CompactView& cv, SplitBar* bar, double to, double& ghost, DocWindow* w)
 {
     const bool vertical = bar == cv.pctCvSv;
     const double from = vertical ? TwLeft(bar) : TwTop(bar);
@@ -54,8 +54,8 @@ void ResizeClient(DocWindow* w, double width, double height)
 // A move of the pointer over the sample tree, no button held.
 void HoverSample(DocWindow* w, TreeNode node)
 {
-    QTreeView* view = w->schemaView->tvResView;
-    const QPoint at = view->visualRect(w->schemaView->tvResModel->IndexOf(node)).center();
+    QTreeView* view = w->SchemaCompactView()->tvResView;
+    const QPoint at = view->visualRect(w->SchemaCompactView()->tvResModel->IndexOf(node)).center();
     QMouseEvent move(QEvent::MouseMove, QPointF(at), view->viewport()->mapToGlobal(QPointF(at)), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(view->viewport(), &move);
@@ -67,7 +67,7 @@ TEST(CompactView, TheBarsDropWithinTheirMarginsAndAResizeLaysThePaneOutAnew)
 {
     MainWindowHolder holder;
     frmSXMLEdit* w = OpenCompact();
-    SchemaView& cv = *w->schemaView;
+    CompactView& cv = *w->SchemaCompactView();
     const double W = TwWidth(cv.pctCompactView);
     const double H = TwHeight(cv.pctCompactView);
     // The pane's place in the window, where the ghosts are put.
@@ -148,7 +148,7 @@ TEST(CompactView, TheListShowsChildrenThenTheNodesOwnRowsAndKeepsItsRowByKey)
 {
     MainWindowHolder holder;
     frmSXMLEdit* w = OpenCompact();
-    SchemaView& cv = *w->schemaView;
+    CompactView& cv = *w->SchemaCompactView();
     ListControl& list = *cv.lvRes;
     // The sample root: its children, then its attributes (the location
     // attributes that name the schema among them).
@@ -189,7 +189,7 @@ TEST(CompactView, ASampleSelectionSelectsItsDeclarationAndShowsItsText)
 {
     MainWindowHolder holder;
     frmSXMLEdit* w = OpenCompact();
-    SchemaView& cv = *w->schemaView;
+    CompactView& cv = *w->SchemaCompactView();
     const struct {
         const char* sample;
         int nth;
@@ -264,7 +264,7 @@ TEST(CompactView, ADeclarationSelectedInTheMainTreeSelectsItsSample)
 {
     MainWindowHolder holder;
     frmSXMLEdit* w = OpenCompact();
-    SchemaView& cv = *w->schemaView;
+    CompactView& cv = *w->SchemaCompactView();
     const struct {
         const char* construct;
         const char* value;
@@ -315,7 +315,7 @@ TEST(CompactView, TheTreesTooltipCollapseAndTheFragmentPane)
 {
     MainWindowHolder holder;
     frmSXMLEdit* w = OpenCompact();
-    SchemaView& cv = *w->schemaView;
+    CompactView& cv = *w->SchemaCompactView();
     QTreeView* tree = cv.tvResView;
     ClickSample(w, Sample(w, QStringLiteral("item")));
 
