@@ -7,6 +7,7 @@
 #include "core/xmlparse.h"
 #include "docwindow/browserview.h"
 #include "docwindow/frmxmledit.h"
+#include "listview/listeditors.h"
 #include "listview/listview.h"
 #include "mainwindow/frmmdimain.h"
 #include "mainwindow/menuflags.h"
@@ -18,6 +19,7 @@
 #include "platform/splitbar.h"
 #include "platform/twipgeometry.h"
 #include "platform/units.h"
+#include "schema/compactview.h"
 #include "tableview/tableview.h"
 #include "textview/caret.h"
 #include "textview/textview.h"
@@ -290,6 +292,41 @@ void DocWindow::ExpandAndSelectRoot()
         root.SetSelected(true);
         DoTree();  // the schema window's runs with i_bNeedChange set
     }
+}
+
+DocWindow::KeptSelection DocWindow::KeepSelection() const
+{
+    KeptSelection kept;
+    kept.tree = PlaceOfNode(tvXML.SelectedItem());
+    if (const CompactView* compact = SchemaCompactView())
+        kept.sample = PlaceOfNode(compact->tvRes.SelectedItem());
+    return kept;
+}
+
+void DocWindow::SelectAgain(const KeptSelection& kept)
+{
+    if (const TreeNode node = NodeAtPlace(tvXML, kept.tree))
+        tvXML.SetSelectedItem(node);
+    DoTree();  // the schema window's with i_bNeedChange set
+    // The compact view, built anew by the hub, shows its sample node again.
+    CompactView* compact = SchemaCompactView();
+    if (compact && SelectedTabKey() == QStringLiteral("compactview")) {
+        TreeStore& sample = compact->tvRes;
+        if (const TreeNode node = NodeAtPlace(sample, kept.sample); node && !node.Selected()) {
+            sample.SetSelectedItem(node);
+            compact->DoTreeS();
+        }
+    }
+}
+
+void DocWindow::CommitOpenEditors()
+{
+    if (listView->EditorOpen())
+        listView->CommitOpenEditors();
+    tableView->CommitOpenEditors();
+    CompactView* compact = SchemaCompactView();
+    if (compact && compact->txtResLv && !compact->txtResLv->isHidden())
+        compact->txtResLv_LostFocus();
 }
 
 void DocWindow::ExpandRoot()

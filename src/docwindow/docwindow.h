@@ -11,6 +11,7 @@
 // (CompactView). They reach the document through the window's members.
 
 #include "core/docform.h"
+#include "core/nodeplace.h"
 #include "platform/files.h"
 #include "platform/textcodec.h"
 #include "platform/imagelist.h"
@@ -140,8 +141,24 @@ public:
     virtual void ExpandRoot();
 
     // The tree's refresh hub: regenerates the text when the tree changed,
-    // shows the selected node and refreshes the view of the selected tab.
+    // shows the selected node and refreshes the view of the selected tab
+    // (a list, table or compact view filled before the tree's last change,
+    // however the tree changed, is filled anew).
     virtual void DoTree();
+    // The selections of the window's trees (the main tree; a schema window's
+    // sample tree too), kept by their places while the tree is built anew
+    // from the text (an undo, a redo), and selected again after it: each
+    // node where it still is, else the nearest node above it; the refresh
+    // hub then shows the view in front as the tree now is.
+    struct KeptSelection {
+        NodePlace tree;
+        NodePlace sample;
+    };
+    KeptSelection KeepSelection() const;
+    void SelectAgain(const KeptSelection& kept);
+    // An edit open in the list, the table or the compact view goes into the
+    // tree (before a save, an undo or a redo).
+    void CommitOpenEditors();
     // Sets the menus and tool bars for the tree's selection.
     virtual void DoMenu();
     // Sets the menus and tool bars for this window as its activation and

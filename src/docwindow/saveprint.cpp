@@ -56,11 +56,9 @@ bool DocWindow::SaveDocument(bool i_bIsSaveAs, bool i_bForceSave)
         return false;
     };
     try {
-        // An edit open in the list or the table goes into the tree first, so
-        // that the file holds what was typed.
-        if (listView->EditorOpen())
-            listView->CommitOpenEditors();
-        tableView->CommitOpenEditors();
+        // An edit open in a view goes into the tree first, so that the file
+        // holds what was typed.
+        CommitOpenEditors();
         bool ask = mbUnloading;
         if (!i_bForceSave) {
             bool treeEdited = false;

@@ -82,6 +82,30 @@ QString TooDeep(const char* what)
         .arg(kXmlDepthLimit);
 }
 
+// Whether the nodes of a fragment may stand at the document's top level,
+// which holds one element and no character data: never a text, a CDATA
+// section or an entity reference, and an element only while the document
+// has none (one at most).
+bool TopLevelTakes(const XmlNode& wrapper, bool haveElement)
+{
+    for (XmlNode n = wrapper.FirstChild(); n; n = n.NextSibling()) {
+        switch (n.NodeType()) {
+        case NODE_TEXT:
+        case NODE_CDATA_SECTION:
+        case NODE_ENTITY_REFERENCE:
+            return false;
+        case NODE_ELEMENT:
+            if (haveElement)
+                return false;
+            haveElement = true;
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
 // One node of a subtree as it was before a copy of it was added anywhere.
 struct NodeCopy {
     int parent = -1;  // index of the parent's record; -1 for the top node
@@ -208,9 +232,15 @@ void DocWindow::CopyTreeNode()
 void DocWindow::CutTreeNode()
 {
     try {
+        // The delete's text and the cut's are one write: one step for Undo,
+        // also when the document is left empty. The views then show the
+        // node selected after the delete, as after Delete.
+        OneRegeneration once(*this);
         CopyTreeNode();
         DeleteTreeNode();
         RegenerateText();
+        once.Finish();
+        DoTree();
     } catch (...) {
         ReportFailure("CutTreeNode");
     }
@@ -283,6 +313,13 @@ bool DocWindow::AddXMLText(const QString& text, TreeNode node, bool asChild, con
     }
     if (!parent)
         return false;
+    if (IsTreeRoot(parent) && !TopLevelTakes(wrapper, HaveElementNodeAtXMLRootLevel())) {
+        StatusBar1().SetPanelText(1, QStringLiteral("Nothing was %1: the document's top level holds one element and no "
+                                                    "text.")
+                                         .arg(QString::fromLatin1(what)));
+        Beep();
+        return false;
+    }
     if (ElementDepth(parent) + DepthBelow(wrapper) > kXmlDepthLimit) {
         StatusBar1().SetPanelText(1, TooDeep(what));
         Beep();

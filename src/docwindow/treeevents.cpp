@@ -288,8 +288,12 @@ void DocWindow::RefreshSelectedTabView(const QString& tab, bool entry)
         if (tab == QStringLiteral("listview")) {
             if (entry)
                 mbTreeChanged = true;
+            // Filled anew for another node, and whenever the tree changed
+            // since the list was filled (however it changed: another view,
+            // an undo, a parse of the text).
             const TreeNode selected = tvXML.SelectedItem();
-            if (!selected || selected.Key() != listView->ListView1->Tag || mbTreeChanged)
+            if (!selected || selected.Key() != listView->ListView1->Tag || mbTreeChanged ||
+                !listView->ShowsTreeAsItIs())
                 ShowListView();
         }
     });
@@ -342,10 +346,13 @@ void frmSXMLEdit::DoTree(bool i_bNeedChange)
     const QString tab = SelectedTabKey();
     RefreshSelectedTabView(tab, entry);
     // The compact view shows the sample node of the selected declaration
-    // (its own path box follows its own selection).
+    // (its own path box follows its own selection), from a sample built anew
+    // when the tree changed since it was built.
     DoTreeStep([&] {
-        if (tab == QStringLiteral("compactview"))
+        if (tab == QStringLiteral("compactview")) {
+            compactView->RenewStaleCompactView();
             compactView->NavToRelatedCVNode(tvXML.SelectedItem());
+        }
     });
     FollowTreeSelection(tab, entry, false);
 }

@@ -15,6 +15,7 @@
 #include "listview/listplacement.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/error.h"
+#include "platform/interaction.h"
 #include "platform/statusbar.h"
 #include "platform/text.h"
 #include "platform/twipgeometry.h"
@@ -280,6 +281,9 @@ bool NodeListView::txtListView_KeyDown(int16_t KeyCode, int16_t Shift)
 
 void NodeListView::txtListView_LostFocus()
 {
+    // A new comment's write held for this editor is made at the end, with
+    // the commit's own: one step.
+    const std::unique_ptr<OneRegeneration> heldWrite = std::move(m_newRowWrite);
     const bool schema = m_form.IsSchemaWindow();
     // Without an edit open the view in use stays: the window's close calls
     // this whatever view it was in.
@@ -303,6 +307,9 @@ void NodeListView::txtListView_LostFocus()
         txtListView->hide();
         cmdPop->hide();
     });
+    // The rows show the tree as it is after this commit's own change when
+    // they showed it before: the refresh hub then leaves them as they are.
+    const bool current = ShowsTreeAsItIs();
     QString shownKey;
     QString itemKey;
     step([&] { shownKey = GetCurrentListViewKey(false); });
@@ -336,6 +343,7 @@ void NodeListView::txtListView_LostFocus()
         }
         if (!same && !step.Ended()) {
             bool goOn = true;
+            const uint64_t before = m_form.tvXML.ChangeVersion();
             step([&] {
                 moEditItem.SetSubItem(column, text);
                 goOn = CommitCell(moEditItem, column, text, old);
@@ -344,11 +352,16 @@ void NodeListView::txtListView_LostFocus()
             // editor closed, the cell as typed, the tree and text untouched.
             if (!goOn)
                 return;
-            if (tag == QStringLiteral("1") || tag == QStringLiteral("2"))
+            // A commit that changed nothing in the tree writes nothing: the
+            // text keeps its own layout and no step is recorded.
+            if ((tag == QStringLiteral("1") || tag == QStringLiteral("2")) &&
+                m_form.tvXML.ChangeVersion() != before)
                 step([&] { m_form.RegenerateText(); });
         }
     }
     step([&] { txtListView->SetText(QString()); });
+    if (current)
+        m_filledAt = m_form.tvXML.ChangeVersion();
     if (!schema) {
         step([&] {
             m_form.tvXML.SetSelectedItem(m_form.tvXML.Item(shownKey));
@@ -394,9 +407,20 @@ bool NodeListView::CommitCell(ListItem item, int column, const QString& text, co
         }
         case NODE_COMMENT:
         case NODE_PROCESSING_INSTRUCTION:
-        case NODE_CDATA_SECTION:
-            tree.Item(item.Key()).SetTag(text);
+        case NODE_CDATA_SECTION: {
+            // Written as typed, unless it would end the node early ("?>" in
+            // an instruction or the declaration, "--" in a comment, "]]>" in
+            // a CDATA section) or break it.
+            TreeNode node = tree.Item(item.Key());
+            const CheckVerdict v = CheckNodeValue(kind, node.Text(), text);
+            if (!v.Passed()) {
+                MsgBox(v.text, vbCritical | vbOKOnly, v.title);
+                restore();
+                return true;
+            }
+            node.SetTag(text);
             return true;
+        }
         case NODE_TEXT: {
             TreeNode node = tree.Item(item.Key());
             const TreeNode element = node.Parent();
@@ -417,6 +441,9 @@ bool NodeListView::CommitCell(ListItem item, int column, const QString& text, co
             return true;
         }
         default:
+            // A document type's or a notation's row writes nothing: the
+            // cell keeps what it showed.
+            restore();
             return true;
         }
     }

@@ -44,13 +44,16 @@ void NodeListView::AddNewListViewCommentNode(bool i_bIsSilent, const QString& i_
     try {
         ListControl& list = *ListView1;
         TreeStore& tree = m_form.tvXML;
-        OneRegeneration once(m_form);
+        // The comment and what is typed into its editor are one step.
+        auto once = std::make_unique<OneRegeneration>(m_form);
         ListItem item = list.SelectedItem();
         if (!item) {
             // An empty list: the comment goes after the node shown, which
             // the tree and the list then show.
             if (list.Count() == 0) {
                 m_form.AddNewTreeCommentNode(i_bIsSilent, i_sValue);
+                if (!txtListView->isHidden())
+                    m_newRowWrite = std::move(once);
                 return;
             }
             item = list.Item(1);
@@ -83,9 +86,8 @@ void NodeListView::AddNewListViewCommentNode(bool i_bIsSilent, const QString& i_
         }
         tree.SetSelectedItem(tree.Item(backKey));
         m_form.DoTree();
-        once.Finish();
-        if (!i_bIsSilent && !newKey.isEmpty())
-            OpenEditorOnNewRow(FindListNodeCommentItemByKey(&list, newKey));
+        if (!i_bIsSilent && !newKey.isEmpty() && OpenEditorOnNewRow(FindListNodeCommentItemByKey(&list, newKey)))
+            m_newRowWrite = std::move(once);
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + QStringLiteral(".AddNewListViewCommentNode"));
     }

@@ -148,16 +148,6 @@ void NodeListView::ListView1_AfterLabelEdit(int16_t& Cancel, QString& NewString)
             if (HaveSameNameAttributeAtListView(NewString)) {
                 MsgBox(QStringLiteral("There already have a same name attribute!"), vbOKOnly);
                 Cancel = 1;
-                // A new attribute that was never named goes, once its label
-                // edit has closed.
-                if (item.Text().isEmpty()) {
-                    QTimer::singleShot(0, ListView1, [this, key = item.Key()] {
-                        if (const ListItem unnamed = ListView1->Find(key); unnamed && unnamed.Text().isEmpty()) {
-                            ListView1->SetSelectedItem(unnamed);
-                            DeleteListViewSelectedItem();
-                        }
-                    });
-                }
                 return;
             }
             // Where the element stands: prefixes declared, no attribute twice.
@@ -211,6 +201,16 @@ void NodeListView::LabelEditClosed()
         const QString key = m_labelElementKey;
         m_labelItem = {};
         m_labelElementKey.clear();
+        // A new attribute's row that its edit left without a name (Esc, an
+        // empty or refused name) goes, once the edit has closed: New
+        // Attribute cancelled leaves nothing. The tree never held it.
+        if (item.Exists() && item.SmallIcon() == NODE_ATTRIBUTE && item.Text().isEmpty()) {
+            QTimer::singleShot(0, ListView1, [this, key = item.Key()] {
+                if (const ListItem unnamed = ListView1->Find(key); unnamed && unnamed.Text().isEmpty())
+                    ListView1->Remove(unnamed.Index());
+            });
+            return;
+        }
         if (key.isEmpty())
             return;
         // However the edit ended (the list may even have been filled anew), a

@@ -11,6 +11,7 @@
 #include "platform/error.h"
 #include "platform/interaction.h"
 #include "platform/text.h"
+#include "textview/textview.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -47,7 +48,15 @@ NodeListView::NodeListView(DocWindow& form, QWidget* parent) : m_form(form)
 }
 
 // The list's widget goes with its parent, which may outlive this.
-NodeListView::~NodeListView() { ListView1->SetEvents(nullptr); }
+NodeListView::~NodeListView()
+{
+    ListView1->SetEvents(nullptr);
+    // A write held for an editor still open is not made: the window goes
+    // (it cannot write its text while it is taken apart). The hold is let go
+    // with nothing asked, so that the held write finishes with nothing to do.
+    if (m_newRowWrite)
+        m_form.textView->ReleaseRegeneration();
+}
 
 
 void NodeListView::SetColumnWidth(int column, double twips) { ListView1->SetColumnWidth(column, twips); }
@@ -157,9 +166,11 @@ void NodeListView::ShowListView()
         }
     });
     step([&] { list.Clear(); });
-    step([&] { list.Tag = m_form.tvXML.SelectedItem().Key(); });
+    const TreeNode shown = m_form.tvXML.SelectedItem();
+    step([&] { list.Tag = shown ? shown.Key() : QString(); });
     step([&] { AddAllSubNodesToListView(); });
     step([&] { AddAllPropertiesToListView(); });
+    m_filledAt = m_form.tvXML.ChangeVersion();
     list.EndUpdate();
     step([&] { ClearListViewSelected(); });
     step([&] {
@@ -167,6 +178,8 @@ void NodeListView::ShowListView()
             list.SetSelectedItem(list.Item(keptKey));
     });
 }
+
+bool NodeListView::ShowsTreeAsItIs() const { return m_filledAt == m_form.tvXML.ChangeVersion(); }
 
 void NodeListView::AddAllSubNodesToListView(ListControl* i_oList, TreeStore* i_oTree)
 {
@@ -289,15 +302,19 @@ void NodeListView::AddAttributeRows(ListControl& list, TreeNode element)
     QStringList names;
     QStringList values;
     SplitAttributes(tag, names, values);
-    if (allowed.isEmpty()) {
-        for (qsizetype i = 0; i < names.size(); ++i)
-            add(names[i], values[i]);
-        return;
-    }
+    // A name is one row (a row's key holds it): a sample's attribute string
+    // may carry a name twice (a restriction declares again an attribute of
+    // its base), and the first one is shown.
     QHash<QString, qsizetype> present;
     present.reserve(names.size());
     for (qsizetype i = names.size() - 1; i >= 0; --i)
         present.insert(names[i], i);  // the first of a repeated name
+    if (allowed.isEmpty()) {
+        for (qsizetype i = 0; i < names.size(); ++i)
+            if (present.value(names[i]) == i)
+                add(names[i], values[i]);
+        return;
+    }
     std::vector<bool> used(size_t(names.size()), false);
     for (const QString& name : allowed.split(QLatin1Char(','))) {
         const auto it = present.constFind(name);
@@ -309,7 +326,7 @@ void NodeListView::AddAttributeRows(ListControl& list, TreeNode element)
         }
     }
     for (qsizetype i = 0; i < names.size(); ++i)
-        if (!used[size_t(i)])
+        if (!used[size_t(i)] && present.value(names[i]) == i)
             add(names[i], values[i]);
 }
 

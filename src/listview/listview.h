@@ -17,9 +17,11 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class DocWindow;
+class OneRegeneration;
 struct ListClipItem;
 struct WindowDrag;
 class ListComboBox;
@@ -111,8 +113,12 @@ public:
     void SetMenuState();
 
     // The list anew from the tree's selected node, keeping the selected item
-    // by key.
+    // by key (an empty list when no node is selected).
     void ShowListView();
+    // Whether the list was filled from the tree as it is now: no change of
+    // the tree since (TreeStore::ChangeVersion) but the list's own edits,
+    // which its rows show.
+    bool ShowsTreeAsItIs() const;
     // One row per child of the tree's selected node (the root or an element).
     void AddAllSubNodesToListView(ListControl* i_oList = nullptr, TreeStore* i_oTree = nullptr);
     // The selected node's own rows; for a DOCTYPE, an entity reference or
@@ -268,6 +274,10 @@ private:
     // The commit's work on the tree for the item's cell; false when it ended
     // the commit early (the element's tree node is gone).
     bool CommitCell(ListItem item, int column, const QString& text, const QString& old);
+    uint64_t m_filledAt = ~uint64_t(0);  // the tree's ChangeVersion the rows show
+    // The text's write of a new comment, held while its editor is open: the
+    // editor's commit writes the comment with what was typed, as one step.
+    std::unique_ptr<OneRegeneration> m_newRowWrite;
     bool m_committing = false;   // a commit moves the focus: no second one meanwhile
     bool m_focusTaken = false;   // the commit follows the focus given to another control
     QString m_editKey;           // the key of moEditItem when it was set

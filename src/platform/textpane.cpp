@@ -531,6 +531,15 @@ void TextPane::ReadBytes(Pos a, Pos b, F&& f) const
 
 void TextPane::Changed() const { m_revision = NextRevision(); }
 
+void TextPane::LeaveHeldText()
+{
+    m_held = false;
+    m_heldBytes = QByteArray();
+    // The accounts are the held text's: the widget's document, which a new
+    // text is set against, may hold another (the text before the one held).
+    m_length = OffsetOf(Sci(Sc::SCI_GETLENGTH));
+}
+
 // ---- notifications
 
 void TextPane::OnModified(int position, int type, int length)
@@ -1434,9 +1443,9 @@ void TextPane::TakeWholeText(const QByteArray& bytes, int length)
             m_lead->DropLog();
             m_lead = nullptr;
         }
-        m_held = false;
-        m_heldBytes = QByteArray();
+        LeaveHeldText();
         LoadText(bytes, length, false);
+        Changed();
     } else {
         LoadText(bytes, length, true);
     }
@@ -1763,8 +1772,7 @@ void TextPane::SetTextColoured(const QString& given, const std::vector<ColourRun
             m_lead->DropLog();
             m_lead = nullptr;
         }
-        m_held = false;
-        m_heldBytes = QByteArray();
+        LeaveHeldText();
     }
     // The bytes and the style of each, stretch by stretch. A line break made
     // of the rich text's CR LF stays two characters; the stretches of a text
@@ -1806,6 +1814,9 @@ void TextPane::SetTextColoured(const QString& given, const std::vector<ColourRun
         bytes = Utf8Exact(text);
     }
     LoadText(bytes, n, !wasHeld, coloured);
+    // The text seen from outside is new even where the widget had it already.
+    if (wasHeld)
+        Changed();
     if (coloured) {
         EnsureStyled();
         Sci(Sc::SCI_STARTSTYLING, 0, 0);

@@ -347,6 +347,9 @@ private:
     void EndLoad();
     bool Showing() const;
     void TakeHeldText() const;
+    // The pane stops holding its text and counts the widget's document as
+    // its text, until the text set next goes into it.
+    void LeaveHeldText();
     void TakeHeldTextFor(const QEvent* e);
     // A new identity for a changed text.
     void Changed() const;

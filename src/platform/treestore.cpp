@@ -316,6 +316,7 @@ TreeStore::~TreeStore() = default;
 
 void TreeStore::notifyChanged(TreeNode n)
 {
+    ++m_nodeChanges;
     if (m_observer && m_updateDepth == 0)
         m_observer->Changed(n);
 }

@@ -231,6 +231,10 @@ public:
     // linked in or out, a key set, the store cleared or swapped. Tables built
     // from the shape stay right while it stays the same.
     uint64_t ShapeVersion() const { return m_shape; }
+    // Goes up with every change a view of the tree could show: the shape as
+    // above, and a node's text, Tag, key or images set. A view filled at one
+    // version shows the tree as it is while the version stays the same.
+    uint64_t ChangeVersion() const { return m_shape + m_nodeChanges; }
     // The first top-level node (the document root in a document tree).
     TreeNode Root() const { return node(rec(0).first); }
     TreeNode FirstTopLevel() const { return Root(); }
@@ -430,6 +434,7 @@ private:
     std::array<uint8_t, 1u << kRecentImagePairBits> m_recentImagePairs{};  // by the pair's hash
     TreeStoreObserver* m_observer = nullptr;
     uint64_t m_shape = 0;
+    uint64_t m_nodeChanges = 0;
     int m_updateDepth = 0;
     mutable uint32_t m_cursor = 0;  // last node found by ChildAt
     // The children of m_partRowsParent, when its rows are not all right, have

@@ -34,6 +34,7 @@
 #include <QScopedValueRollback>
 #include <QTreeView>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -539,6 +540,15 @@ void CompactView::DeleteResListviewItem(ListItem row)
             row = lvRes->SelectedItem();
         if (!row)
             return;
+        // A row that the construct offers and the sample does not carry (an
+        // empty placeholder) stands for no declaration: nothing goes.
+        if (row.SmallIcon() == kAttributeRow) {
+            const TreeNode sample = tvRes.Find(row.Tag());
+            const QString name = row.Text();
+            const QList<AttributePair> pairs = sample ? ReadAttributePairs(sample.Tag()) : QList<AttributePair>();
+            if (std::none_of(pairs.begin(), pairs.end(), [&](const AttributePair& p) { return p.name == name; }))
+                return;
+        }
         if (m_form.RefuseTreeEdit(false))
             return;
         const QString shown = SelectedSampleKey();

@@ -261,6 +261,27 @@ void CompactView::ShowCompactView()
     }
 }
 
+bool CompactView::CompactShowsTreeAsItIs() const { return m_sampleBuiltAt == m_form.tvXML.ChangeVersion(); }
+
+void CompactView::RenewStaleCompactView()
+{
+    if (CompactShowsTreeAsItIs())
+        return;
+    try {
+        // Within the refresh hub the document is not saved and read again
+        // for want of a marked root element: without one the sample is empty
+        // (choosing the tab again looks for one as it always does).
+        TreeToCompactTree(false);
+        if (TreeNode first = tvRes.Root()) {
+            first.SetExpanded(true);
+            tvRes.SetSelectedItem(first);
+        }
+        DoTreeS();
+    } catch (...) {
+        Report("RenewStaleCompactView");
+    }
+}
+
 void CompactView::ShowCompactListView()
 {
     if (!lvRes)

@@ -89,6 +89,14 @@ public:
     // (its refresh hub selecting the sample node of the first declaration
     // that has one), then the sample root selected and the list filled for it.
     void ShowCompactView();
+    // Whether the sample tree was built from the main tree as it is now (no
+    // change of the main tree since, TreeStore::ChangeVersion).
+    bool CompactShowsTreeAsItIs() const;
+    // The refresh hub's, while the compact view is the view shown: a sample
+    // built before the main tree last changed (in another view, by an undo,
+    // a parse of the text) is built anew, its root selected and listed, the
+    // main tree's selection kept.
+    void RenewStaleCompactView();
     // The list anew for the selected sample node: its children, then its own
     // rows (attributes, or a text's single row); the column widths reset to
     // 1500, 4000 and 3000 twips; the row selected before selected again when
@@ -190,12 +198,14 @@ public:
     // that wrote it, read again into the window (which renews the marks) and
     // looked at once more; then "This schema does not have root element." is
     // shown and nothing found. Nothing, without a message, for a schema
-    // element that is missing or empty.
-    TreeNode GetRootElementNode();
+    // element that is missing or empty. Without `readAgain`, nothing is
+    // saved or read and nothing said: only a marked declaration is found.
+    TreeNode GetRootElementNode(bool readAgain = true);
     // Builds tvRes anew from the main tree: the sample instance of the schema,
     // rooted at the root element declaration, whose start tag also carries the
     // location attributes that name this schema (none for an unnamed one).
-    void TreeToCompactTree();
+    // `readAgain` as GetRootElementNode's.
+    void TreeToCompactTree(bool readAgain = true);
     // Generate XML by Schema: saves the schema (reading it again when that
     // wrote it), builds the sample tree unless the compact view is the view
     // shown, and opens its XML text, unnamed, in a new XML window.
@@ -303,6 +313,7 @@ private:
     int m_resFirstLeft = 0;
     float m_resParkedLeft = 0;      // the editor's Left while parked above the rows
     QString m_sampleKeyShown;       // the sample node DoTreeS last showed
+    uint64_t m_sampleBuiltAt = ~uint64_t(0);  // the main tree's ChangeVersion the sample shows
     frmSXMLEdit& m_form;
 };
 

@@ -395,7 +395,7 @@ QString SampleDocumentText(const TreeStore& tvRes, TreeNode schema, const QSet<Q
 
 }  // namespace
 
-TreeNode CompactView::GetRootElementNode()
+TreeNode CompactView::GetRootElementNode(bool readAgain)
 {
     try {
         for (int retry = 0;; retry = 1) {
@@ -409,6 +409,8 @@ TreeNode CompactView::GetRootElementNode()
             }
             if (retry != 0)
                 break;
+            if (!readAgain)
+                return {};
             // The marks are made by the loader: a saved document is read
             // again to renew them.
             if (m_form.SaveXMLFile(false)) {
@@ -423,13 +425,19 @@ TreeNode CompactView::GetRootElementNode()
     return {};
 }
 
-void CompactView::TreeToCompactTree()
+void CompactView::TreeToCompactTree(bool readAgain)
 {
+    // However the build ends, the sample is what the main tree gives now
+    // (the search for the root element may read the document again).
+    struct Stamp {
+        CompactView& view;
+        ~Stamp() { view.m_sampleBuiltAt = view.m_form.tvXML.ChangeVersion(); }
+    } stamp{*this};
     try {
         if (m_form.tvXML.Count() == 0)
             return;
         tvRes.Clear();
-        const TreeNode root = GetRootElementNode();
+        const TreeNode root = GetRootElementNode(readAgain);
         if (!root)
             return;
         const SchemaLookup lookup(m_form.tvXML, m_form.Tag, true);

@@ -231,6 +231,7 @@ void TableView::PasteAtTableView()
         report();
     }
     OneRegeneration once(m_form);
+    const uint64_t before = m_form.tvXML.ChangeVersion();
     try {
         FlexGrid& grid = hfgrdTableView(m_form.miTableViewIndex);
         if (!HaveLinesSelected(grid) && HaveCellSelected(grid))
@@ -240,8 +241,11 @@ void TableView::PasteAtTableView()
     } catch (...) {
         report();
     }
+    // A paste that added nothing writes nothing: no step, and the status bar
+    // keeps what it says of the refusal.
     try {
-        m_form.RegenerateText();
+        if (m_form.tvXML.ChangeVersion() != before)
+            m_form.RegenerateText();
     } catch (...) {
         report();
     }
@@ -273,6 +277,9 @@ void TableView::PasteCellAtTableView(FlexGrid& grid)
     if (records.empty())
         return;
     OneRegeneration once(m_form);
+    // The cells are written as the tree is: grids that showed the tree show
+    // it after the paste too.
+    const bool current = ShowsTreeAsItIs();
     const int row = grid.Row();
     const int rowSel = grid.RowSel();
     const int from = std::max(grid.Col(), 2);
@@ -332,6 +339,8 @@ void TableView::PasteCellAtTableView(FlexGrid& grid)
             }
         }
     }
+    if (current)
+        m_builtAt = m_form.tvXML.ChangeVersion();
     once.Finish();
 }
 

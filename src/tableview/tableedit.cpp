@@ -134,9 +134,10 @@ void TableView::GridEdit(FlexGrid& grid, QLineEdit* editor, int16_t)
             return;
         if (m_form.RefuseTreeEdit())
             return;
-        // Grids left from a tree built anew are built again: an edit goes
-        // only to an element the tree holds.
-        if (!m_form.tvXML.Find(key)) {
+        // Grids left from a tree built anew, or built before the tree last
+        // changed, are built again: an edit goes only to an element the
+        // tree holds, from the cell as the tree now has it.
+        if (!m_form.tvXML.Find(key) || !ShowsTreeAsItIs()) {
             pctTVTag.clear();
             ShowTableView();
             return;
@@ -360,6 +361,9 @@ void TableView::CommitCell(const QString& typed)
     TreeNode element = m_form.tvXML.Find(m_openCell.key);
     if (!element)
         return;
+    // The grids show the tree as it is after this change when they showed
+    // it before: the cell is written below.
+    const bool current = ShowsTreeAsItIs();
     // Checked as the list checks an edit; a refusal has said why.
     if (m_openCell.text ? !ValidateNodeText(text, element.Text())
                         : !ValidateNodeAttributeValue(text, element.Text(), m_openCell.name))
@@ -394,6 +398,8 @@ void TableView::CommitCell(const QString& typed)
     } else {
         SetTreeValueByKeyPropertyNameAndValue(m_openCell.key, m_openCell.name, text);
     }
+    if (current && grid)
+        m_builtAt = m_form.tvXML.ChangeVersion();
     once.Finish();
 }
 
@@ -652,6 +658,7 @@ void TableView::SetTreeAllPropNameByTableView(FlexGrid& grid, const QString& old
 {
     try {
         OneRegeneration once(m_form);
+        const bool current = ShowsTreeAsItIs();
         const int col = miEditCol;
         // The rows' values as stored (a row may show its number in another
         // form); a row without a key (the calculation row) names no element.
@@ -677,6 +684,8 @@ void TableView::SetTreeAllPropNameByTableView(FlexGrid& grid, const QString& old
         // unless a row kept its pair: then the grids are built again.
         if (kept)
             m_form.mbTreeChanged = true;
+        else if (current)
+            m_builtAt = m_form.tvXML.ChangeVersion();
         m_form.DoTree();
         once.Finish();
     } catch (...) {

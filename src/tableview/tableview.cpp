@@ -252,8 +252,12 @@ void TableView::ShowTableView()
         if (IsTreeRoot(selected)) {
             // The root stands for the document: the grids keep what they
             // show, unless the document is empty.
-            if (tree.Count() < 2)
+            if (tree.Count() < 2) {
                 UnloadAllTable();
+                m_builtAt = tree.ChangeVersion();
+            } else {
+                RenewKeptGrids();
+            }
             stop = true;
         }
     });
@@ -269,6 +273,7 @@ void TableView::ShowTableView()
     step([&] {
         if (!HaveElementNode(selected, first)) {
             stop = true;  // a level without elements keeps the grids
+            RenewKeptGrids();
             return;
         }
         if (GetKeyType(selected) != 1) {
@@ -281,7 +286,7 @@ void TableView::ShowTableView()
     // The level shown already, and the tree unchanged: the row moves.
     bool reused = false;
     step([&] {
-        if (pctTVTag.isEmpty() || m_form.mbTreeChanged)
+        if (pctTVTag.isEmpty() || m_form.mbTreeChanged || !ShowsTreeAsItIs())
             return;
         const TreeNode anchor = tree.Find(pctTVTag);
         if (anchor && anchor.Parent() == selected.Parent())
@@ -289,27 +294,58 @@ void TableView::ShowTableView()
     });
     if (reused)
         return;
+    BuildGridsFor(selected);
+}
+
+bool TableView::ShowsTreeAsItIs() const { return m_builtAt == m_form.tvXML.ChangeVersion(); }
+
+void TableView::BuildGridsFor(TreeNode node)
+{
+    const auto step = [this](auto&& body) {
+        try {
+            body();
+        } catch (...) {
+            Report("ShowTableView");
+        }
+    };
     step([&] {
-        pctTVTag = selected.Key();
+        pctTVTag = node.Key();
         SetTwTop(pctTV, 0);
         SetTwHeight(pctTV, TwHeight(m_form.tvXMLView));
         vsTableView->hide();
         SetTwTop(m_grids.front(), 0);
         SetTwHeight(m_grids.front(), TwHeight(pctTV));
     });
-    step([&] { LoadCurrentNodeAllItemsAtTableView(); });
+    step([&] { LoadLevelAtTableView(node); });
+    m_builtAt = m_form.tvXML.ChangeVersion();
     step([&] { SetTableViewOutlook(); });
     step([&] { FindTableAndSetFocus(); });
 }
 
-void TableView::LoadCurrentNodeAllItemsAtTableView()
+void TableView::RenewKeptGrids()
+{
+    if (ShowsTreeAsItIs() && !m_form.mbTreeChanged)
+        return;
+    // The level the grids show, as the tree now holds it; none when its node
+    // is gone (deleted, or the tree built anew with new keys).
+    const TreeNode anchor = pctTVTag.isEmpty() ? TreeNode() : m_form.tvXML.Find(pctTVTag);
+    if (anchor && GetKeyType(anchor) == 1) {
+        BuildGridsFor(anchor);
+        return;
+    }
+    UnloadAllTable();
+    m_builtAt = m_form.tvXML.ChangeVersion();
+}
+
+void TableView::LoadCurrentNodeAllItemsAtTableView() { LoadLevelAtTableView(m_form.tvXML.SelectedItem()); }
+
+void TableView::LoadLevelAtTableView(TreeNode node)
 {
     try {
         UnloadAllTable();
-        const TreeNode selected = m_form.tvXML.SelectedItem();
-        if (!selected)
+        if (!node)
             return;
-        for (const std::vector<TreeNode>& members : LevelGroups(selected)) {
+        for (const std::vector<TreeNode>& members : LevelGroups(node)) {
             LoadGroup(members.front(), &members);
             PlaceLastGrid();
         }

@@ -69,9 +69,18 @@ public:
     int miEditRow = 0;
     int miEditCol = 0;
 
-    // Building and showing.
+    // Building and showing. Grids built before a change of the tree (made
+    // by any view, an undo, a parse of the text) are built again when next
+    // shown, also where the selection would keep them (the root, a level
+    // without elements): for the level they show, or none when it is gone.
     void ShowTableView();
+    // Whether the grids were built from the tree as it is now: no change of
+    // the tree since (TreeStore::ChangeVersion) but the table's own edits,
+    // which its cells show.
+    bool ShowsTreeAsItIs() const;
     void LoadCurrentNodeAllItemsAtTableView();
+    // The same for the level that holds `node`.
+    void LoadLevelAtTableView(TreeNode node);
     void LoadAllSameNameItemAtTableView(TreeNode node);
     // The grids of the level that holds `node`, built as the shown ones are
     // but as models alone (no widget, no layout, no selection moved): one
@@ -237,6 +246,12 @@ public:
     void CommitOpenEditors();
 
 private:
+    // The grids built anew for the level of `node` (the anchor), laid out and
+    // the selected node's row selected.
+    void BuildGridsFor(TreeNode node);
+    // Grids the selection keeps, built again when the tree changed since.
+    void RenewKeptGrids();
+    uint64_t m_builtAt = ~uint64_t(0);  // the tree's ChangeVersion the grids show
     // What the cell editor was opened on: the row's element, the column's
     // attribute ("" for the text column) and the cell's text then.
     struct OpenCell {

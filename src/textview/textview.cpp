@@ -587,10 +587,14 @@ void TextView::UndoOrRedo(bool redo)
     if (redo && !schema && !CanRedo())
         return;
     Flags flags{m_form};
-    QString path;
+    // An edit open in a view is the newest change: it goes in first. The
+    // selections are kept by their places, which a tree built anew from the
+    // text still has (its keys are new).
+    DocWindow::KeptSelection kept;
     if (!step([&] {
+            m_form.CommitOpenEditors();
             m_form.DoTree();
-            path = m_form.txtXPath->text();
+            kept = m_form.KeepSelection();
         }))
         return;
     // The refresh may have stored a step, which discards those to redo.
@@ -653,10 +657,7 @@ void TextView::UndoOrRedo(bool redo)
             Restore(rtxtXML2, second, true);
         }))
         return;
-    step([&] {
-        if (!Trim(path).isEmpty())
-            m_form.SelectTreeNodeByXPath(path);
-    });
+    step([&] { m_form.SelectAgain(kept); });
 }
 
 void TextView::TextParsed(const TextPane* pane)

@@ -60,6 +60,8 @@ const QString kNoChildren = QStringLiteral("Nothing was added: only an element c
 // A regenerated text that is not well-formed: the parser's error in panel 1.
 const QString kNotWellFormed = QStringLiteral("(the parser's error)");
 const QString kRootQuestion = QStringLiteral("You already have one root node! Do you want to create a child node?");
+const QString kTopLevel =
+    QStringLiteral("Nothing was pasted: the document's top level holds one element and no text.");
 
 void PressKey(QWidget* target, int key)
 {
@@ -418,8 +420,13 @@ TEST(TreeEdit, CopyCutAndPaste)
          QStringLiteral("Nothing was pasted: only an element can hold other nodes."), {}},
         {"paste a comment onto the root", false, kDoc, "", Clip(QStringLiteral("<!--x-->"), &M::mnuPasteP_Click), 0,
          "<?xml version=\"1.0\"?>\n<!--c-->\n<a>\n\t<b>t</b>\n\t<c></c>\n</a>\n<!--x-->", "", {}, {}},
+        // The top level holds one element and no character data.
         {"paste an element onto the root: no second element", false, kDoc, "",
-         Clip(QStringLiteral("<p/>"), &M::mnuPasteP_Click), 0, kDoc, "", {}, {}},
+         Clip(QStringLiteral("<p/>"), &M::mnuPasteP_Click), 0, kDoc, "", kTopLevel, {}},
+        {"paste a CDATA section onto the root", false, kDoc, "",
+         Clip(QStringLiteral("<![CDATA[x]]>"), &M::mnuPasteP_Click), 0, kDoc, "", kTopLevel, {}},
+        {"paste a comment and a text onto the root", false, kDoc, "",
+         Clip(QStringLiteral("<!--x-->t"), &M::mnuPasteP_Click), 0, kDoc, "", kTopLevel, {}},
         {"paste an empty clipboard", false, kDoc, "c", Clip(QString(), &M::mnuPasteP_Click), 0, kDoc, "c", {}, {}},
         {"paste into its own descendant", false, kDoc, "a", copyThenPasteOn("a", "b"), 0, aInB, "b", {}, {}},
         {"paste a prefixed element in an XML window", false, kDoc, "c",

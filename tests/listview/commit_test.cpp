@@ -262,3 +262,44 @@ TEST(ListCommit, NoValueIsEditedWhileTheTextHoldsAnEditThatDoesNotParse)
     EXPECT_EQ(Responder().Messages().size(), 1);
     EXPECT_EQ(w->rtxtXML->Text(), typed);
 }
+
+// The rows of the document's top level, the text as it was opened (not as
+// the tree writes it): a value that would end its node early is refused
+// with the check's box, and a value typed over the document type's row,
+// which the tree takes nothing from, changes nothing. Either way the cell
+// shows its value again, and the text and the undo steps stay as they were.
+TEST(ListCommit, ATopLevelValueThatWouldEndItsNodeOrChangesNothingWritesNothing)
+{
+    struct Case {
+        const char* row;
+        const char* typed;  // at the end of the value
+        QString box;        // the title of the refusal; "" none
+    };
+    const Case cases[] = {
+        {"xml", " ?>", QStringLiteral("This is not a valid XML declaration")},
+        {"#comment", "--", QStringLiteral("This is not a valid comment")},
+        {"r", "abc", {}},  // the document type's row
+    };
+    MainWindowHolder holder;
+    const QString doc = QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY e \"x\">]><!--c--><r><a/></r>");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        DocWindow* w = OpenTestWindow(false, QStringLiteral("t.xml"), doc);
+        ClickTab(w, QStringLiteral("listview"));
+        ClickTreeNode(w, w->tvXML.Root());
+        const QString row = QString::fromLatin1(c.row);
+        const QString value = RowNamed(w, row).SubItem(1);
+        const int steps = w->iUndoPointer;
+        Responder().prompts.clear();
+        ClickCell(w, row, 1);
+        TypeAtEndAndTab(w, QString::fromLatin1(c.typed));
+        const QList<Prompt> boxes = Responder().Messages();
+        ASSERT_EQ(boxes.size(), c.box.isEmpty() ? 0 : 1);
+        if (!c.box.isEmpty())
+            EXPECT_EQ(boxes[0].title, c.box);
+        EXPECT_EQ(RowNamed(w, row).SubItem(1), value);
+        EXPECT_EQ(w->rtxtXML->Text(), doc);
+        EXPECT_EQ(w->iUndoPointer, steps);
+        CloseQuietly(*w);
+    }
+}

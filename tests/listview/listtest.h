@@ -77,6 +77,17 @@ inline void ClickCell(DocWindow* w, const QString& row, int column)
     RunPending();
 }
 
+// Keys typed at the end of the open value editor, then Tab, which commits it.
+inline void TypeAtEndAndTab(DocWindow* w, const QString& text)
+{
+    ListTextBox* editor = w->listView->txtListView;
+    ASSERT_FALSE(editor->isHidden());
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    RunPending();
+}
+
 // Replaces the editor's text as typing over it does.
 inline void TypeOver(ListTextBox* box, const QString& text)
 {

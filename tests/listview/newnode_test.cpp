@@ -53,20 +53,17 @@ TEST(ListNewNode, EachCommandPlacesItsNodeByTheSelectedRow)
         Command command;
         const char* row;       // selected in a's list; nullptr none
         const char* expected;  // the document afterwards, the new node named or typed
-        int steps;             // undo steps of the command itself
     };
     const Case cases[] = {
-        {"a node after an element", NewNode, "b", "<r><a x=\"1\"><b/><n/>t<c/></a><e/><f y=\"2\"/></r>", 0},
-        {"a node before a text", NewNode, "Node Text", "<r><a x=\"1\"><b/><n/>t<c/></a><e/><f y=\"2\"/></r>", 0},
-        {"a node after the last child", NewNode, "c", "<r><a x=\"1\"><b/>t<c/><n/></a><e/><f y=\"2\"/></r>", 0},
-        {"a node from an attribute", NewNode, "x", "<r><a x=\"1\"><b/>t<c/><n/></a><e/><f y=\"2\"/></r>", 0},
-        {"a node from no row: the first", NewNode, nullptr, "<r><a x=\"1\"><b/><n/>t<c/></a><e/><f y=\"2\"/></r>",
-         0},
-        {"a comment after an element", NewComment, "b", "<r><a x=\"1\"><b/><!--k-->t<c/></a><e/><f y=\"2\"/></r>", 1},
-        {"a comment from an attribute", NewComment, "x", "<r><a x=\"1\"><b/>t<c/><!--k--></a><e/><f y=\"2\"/></r>",
-         1},
-        {"a text after an element", NewText, "b", "<r><a x=\"1\"><b/>kt<c/></a><e/><f y=\"2\"/></r>", 0},
-        {"a text from an attribute", NewText, "x", "<r><a x=\"1\"><b/>t<c/>k</a><e/><f y=\"2\"/></r>", 0},
+        {"a node after an element", NewNode, "b", "<r><a x=\"1\"><b/><n/>t<c/></a><e/><f y=\"2\"/></r>"},
+        {"a node before a text", NewNode, "Node Text", "<r><a x=\"1\"><b/><n/>t<c/></a><e/><f y=\"2\"/></r>"},
+        {"a node after the last child", NewNode, "c", "<r><a x=\"1\"><b/>t<c/><n/></a><e/><f y=\"2\"/></r>"},
+        {"a node from an attribute", NewNode, "x", "<r><a x=\"1\"><b/>t<c/><n/></a><e/><f y=\"2\"/></r>"},
+        {"a node from no row: the first", NewNode, nullptr, "<r><a x=\"1\"><b/><n/>t<c/></a><e/><f y=\"2\"/></r>"},
+        {"a comment after an element", NewComment, "b", "<r><a x=\"1\"><b/><!--k-->t<c/></a><e/><f y=\"2\"/></r>"},
+        {"a comment from an attribute", NewComment, "x", "<r><a x=\"1\"><b/>t<c/><!--k--></a><e/><f y=\"2\"/></r>"},
+        {"a text after an element", NewText, "b", "<r><a x=\"1\"><b/>kt<c/></a><e/><f y=\"2\"/></r>"},
+        {"a text from an attribute", NewText, "x", "<r><a x=\"1\"><b/>t<c/>k</a><e/><f y=\"2\"/></r>"},
     };
     MainWindowHolder holder;
     for (const bool schema : {false, true}) {
@@ -97,7 +94,9 @@ TEST(ListNewNode, EachCommandPlacesItsNodeByTheSelectedRow)
                 break;
             }
 
-            EXPECT_EQ(w->iUndoPointer, steps + c.steps);
+            // Nothing is written until the node is named or its text typed:
+            // the command and that are one step.
+            EXPECT_EQ(w->iUndoPointer, steps);
             // The list shows a again, the new node's row selected in its editor.
             EXPECT_EQ(w->tvXML.SelectedItem().Key(), a);
             EXPECT_EQ(lv.ListView1->Tag, a);
@@ -112,6 +111,7 @@ TEST(ListNewNode, EachCommandPlacesItsNodeByTheSelectedRow)
                 EXPECT_TRUE(TypeInEditor(w, QStringLiteral("k")));
             }
             EXPECT_EQ(S(w->rtxtXML->Text()), S(expected));
+            EXPECT_EQ(w->iUndoPointer, steps + 1);
             EXPECT_TRUE(Responder().prompts.isEmpty());
             CloseQuietly(*w);
         }

@@ -151,11 +151,16 @@ TEST(ListRename, ANewAttributeIsNamedByItsLabelEdit)
         EXPECT_EQ(list.Count(), 5);
         EXPECT_EQ(S(w->tvXML.Item(owner).Tag()), schema ? " x=\"1\" y=\"&amp;\"" : " x=\"1\" y=\"&amp;\" lang=\"\"");
 
-        // An edit left without a name keeps the row unnamed; it is written
-        // nowhere, and a value given to another row leaves it out.
+        // An edit left without a name (Esc) takes its row away: the tree
+        // never had it, and the text and the undo steps stay as they were.
+        const QString text = w->rtxtXML->Text();
+        const int steps = w->iUndoPointer;
         w->AddNewListViewAttribute();
         ASSERT_TRUE(EndLabelEdit(w, QString()));
-        EXPECT_EQ(list.Item(6).Text(), QString());
+        EXPECT_EQ(list.Count(), 5);
+        EXPECT_FALSE(RowNamed(w, QString()));
+        EXPECT_EQ(w->rtxtXML->Text(), text);
+        EXPECT_EQ(w->iUndoPointer, steps);
         OpenCell(w, QStringLiteral("x"), 1);
         TypeOver(w->listView->txtListView, QStringLiteral("2"));
         w->listView->txtListView_LostFocus();

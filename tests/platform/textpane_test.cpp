@@ -582,6 +582,31 @@ TEST(TextPane, HeldTextWhileHiddenIsNoDifferent)
     EXPECT_EQ(held->text(), QStringLiteral("three"));
 }
 
+// A coloured text set into a hidden pane that held another one meanwhile is
+// the pane's text in every account, also where the widget still had it from
+// before the text held (an undo that gives a hidden pane back the text a cut
+// had emptied): its length, and a new revision, so that a baseline of the
+// text held does not match it.
+TEST(TextPane, AColouredTextAfterAHeldOneIsThePanesInEveryAccount)
+{
+    const QString text = QStringLiteral("<r><a/></r>");
+    for (const QString& held : {QString(), QStringLiteral("<r/>"), QStringLiteral("<r><b/></r>")}) {
+        SCOPED_TRACE("held " + held.toStdString());
+        QWidget window;
+        auto* pane = new TextPane(&window);
+        pane->SetHoldTextWhileHidden(true);
+        pane->SetText(text);
+        pane->SetSelStart(1);  // the widget takes it
+        pane->SetText(held);
+        const quint64 heldRevision = pane->Revision();
+        pane->SetTextColoured(text, {ColourRun{0, 1, 255}});
+        EXPECT_EQ(pane->Text(), text);
+        EXPECT_EQ(pane->TextLength(), text.size());
+        EXPECT_NE(pane->Revision(), heldRevision);
+        EXPECT_EQ(pane->text(), text);
+    }
+}
+
 // A new text that differs from the old one in a stretch only comes out as
 // when it is set into an empty pane: text, lines, caret, notifications and
 // the default colour, whatever the old text had.

@@ -489,6 +489,31 @@ TEST(CompactEdit, ADeletionTakesTheDeclarationBehindTheNodeOrRow)
     EXPECT_EQ(S(SchemaText(w)), S(before));
 }
 
+// A sample element named like a schema construct lists every attribute the
+// construct allows, empty where the sample has none. Delete of such an
+// empty row stands for no declaration, not even one of its name elsewhere
+// in the schema: the list, the text and the undo steps stay as they were.
+TEST(CompactEdit, DeleteOfAnEmptyPlaceholderRowChangesNothing)
+{
+    MainWindowHolder holder;
+    frmSXMLEdit* w = OpenCompact(Xsd(QStringLiteral("<xs:element name=\"attribute\"><xs:complexType>"
+                                                    "<xs:attribute name=\"a\" type=\"xs:int\"/>"
+                                                    "</xs:complexType></xs:element>"
+                                                    "<xs:attribute name=\"fixed\" type=\"xs:string\"/>")));
+    ClickSample(w, w->SchemaCompactView()->tvRes.Root());
+    ClickRow(w, QStringLiteral("fixed"));
+    const QString rows = Rows(w);
+    ASSERT_TRUE(rows.contains(QStringLiteral("\nA fixed*\n"))) << S(rows);
+    const QString text = SchemaText(w);
+    const int steps = w->iUndoPointer;
+    Key(w->SchemaCompactView()->lvRes->ReportView(), Qt::Key_Delete);
+    RunPending();
+    EXPECT_EQ(S(Rows(w)), S(rows));
+    EXPECT_EQ(S(SchemaText(w)), S(text));
+    EXPECT_EQ(w->iUndoPointer, steps);
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+}
+
 TEST(CompactEdit, EmptyingASampleTextChangesNoDeclaration)
 {
     MainWindowHolder holder;

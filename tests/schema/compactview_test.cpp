@@ -8,6 +8,7 @@
 
 #include "core/globals.h"
 #include "core/nodekeys.h"
+#include "mainwindow/frmmdimain.h"
 #include "platform/splitbar.h"
 #include "platform/statusbar.h"
 #include "platform/textpane.h"
@@ -367,4 +368,54 @@ TEST(CompactView, TheTreesTooltipCollapseAndTheFragmentPane)
     EXPECT_TRUE(StatusBar1().PanelText(2).startsWith(QStringLiteral("Ln 2 , Col "))) << S(StatusBar1().PanelText(2));
     EXPECT_EQ(w->mlCursorLine, 2);
     EXPECT_TRUE(Responder().prompts.isEmpty());
+}
+
+// Undo and Redo with the compact view in front build the sample anew from
+// the main tree rebuilt from the text: the view shows it, with the sample
+// node that was selected selected again by its place, and no internal
+// error's box.
+TEST(CompactView, UndoAndRedoShowTheSampleOfTheRebuiltTree)
+{
+    MainWindowHolder holder;
+    gbDebug = true;  // an internal error would show its box
+    frmMDIMain& main = holder.main();
+    frmSXMLEdit* w = OpenCompact();
+    CompactView& cv = *w->SchemaCompactView();
+    ClickSample(w, Sample(w, QStringLiteral("item")));
+    ClickRow(w, QStringLiteral("line"));
+    ChooseMenuItem(main, "mnuEditName");
+    TypeAndEnter(OpenLabelEditor(cv.lvRes->ReportView()), QStringLiteral("entry"));
+    const std::string renamed = "E entry|Abc\nA code=Abc\nA lang=en-US\n";
+    ASSERT_EQ(S(Rows(w)), renamed);
+    const QString text = w->rtxtXML->Text();
+
+    ChooseMenuItem(main, "mnuEditUndo");
+    EXPECT_FALSE(w->rtxtXML->Text().contains(QStringLiteral("entry")));
+    EXPECT_EQ(cv.tvRes.SelectedItem(), Sample(w, QStringLiteral("item")));
+    EXPECT_EQ(S(Rows(w).remove(QLatin1Char('*'))), "E line|Abc\nA code=Abc\nA lang=en-US\n");
+    EXPECT_FALSE(Sample(w, QStringLiteral("entry")));
+
+    ChooseMenuItem(main, "mnuRedo");
+    EXPECT_EQ(w->rtxtXML->Text(), text);
+    EXPECT_EQ(cv.tvRes.SelectedItem(), Sample(w, QStringLiteral("item")));
+    EXPECT_EQ(S(Rows(w).remove(QLatin1Char('*'))), renamed);
+    EXPECT_TRUE(Responder().prompts.isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('\n')));
+}
+
+// An attribute that the sample's declarations give twice (a restriction
+// declares again an attribute of its base) is one row of the list, with no
+// internal error.
+TEST(CompactView, AnAttributeGivenTwiceIsOneRow)
+{
+    MainWindowHolder holder;
+    gbDebug = true;  // an internal error would show its box
+    frmSXMLEdit* w = OpenCompact(Xsd(QStringLiteral(
+        "<xs:complexType name=\"T\"><xs:attribute name=\"a\" type=\"xs:string\"/></xs:complexType>"
+        "<xs:complexType name=\"D\"><xs:complexContent><xs:restriction base=\"T\">"
+        "<xs:attribute name=\"a\" type=\"xs:string\" fixed=\"x\"/></xs:restriction></xs:complexContent>"
+        "</xs:complexType><xs:element name=\"r\" type=\"D\"/>")));
+    ClickSample(w, w->SchemaCompactView()->tvRes.Root());
+    EXPECT_EQ(S(w->SchemaCompactView()->tvRes.Root().Tag()).find("a=\"Abc\" a=\"Abc\""), 0u);  // given twice
+    EXPECT_EQ((QLatin1Char('\n') + Rows(w)).count(QStringLiteral("\nA a=")), 1) << S(Rows(w));
+    EXPECT_TRUE(Responder().prompts.isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('\n')));
 }

@@ -4,14 +4,19 @@
 #include "core/treebuild.h"
 #include "core/xmlparse.h"
 #include "platform/textpane.h"
+#include "platform/treemodel.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QAction>
 #include <QMdiArea>
+#include <QTabBar>
+#include <QTreeView>
 #include <QMdiSubWindow>
 #include <functional>
 #include <QMouseEvent>
+#include <gtest/gtest.h>
 #include <QTest>
 
 MainWindowHolder::MainWindowHolder() : m_main(std::make_unique<frmMDIMain>())
@@ -169,6 +174,35 @@ void SendKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers)
     QApplication::sendEvent(widget, &press);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers);
     QApplication::sendEvent(widget, &release);
+}
+
+void ClickTab(DocWindow* w, const QString& key)
+{
+    for (int i = 0; i < w->tbsXML->count(); ++i) {
+        if (w->tbsXML->tabData(i).toString() == key) {
+            SendClick(w->tbsXML, w->tbsXML->tabRect(i).center());
+            RunPending();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no tab " << key.toStdString();
+}
+
+void ChooseMenuItem(frmMDIMain& main, const char* item)
+{
+    QAction* action = main.MenuItem(QString::fromLatin1(item));
+    ASSERT_TRUE(action) << item;
+    ASSERT_TRUE(action->isEnabled()) << item << " is not enabled";
+    action->trigger();
+    RunPending();
+}
+
+void ClickTreeNode(DocWindow* w, TreeNode node)
+{
+    const QModelIndex index = w->tvXMLModel->IndexOf(node);
+    w->tvXMLView->scrollTo(index);
+    SendClick(w->tvXMLView->viewport(), w->tvXMLView->visualRect(index).center());
+    RunPending();
 }
 
 void Stroke(int key, Qt::KeyboardModifiers modifiers, bool ctrlFirst)

@@ -52,6 +52,13 @@ QString DumpTree(const TreeStore& tree);
 // key pressed and released on it, as the user makes them.
 void SendClick(QWidget* widget, const QPoint& at, Qt::MouseButton button = Qt::LeftButton);
 void SendKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// A click on the view tab of that key ("listview", "tableview", ...), and a
+// menu item of the main window chosen, as the user does them.
+void ClickTab(DocWindow* w, const QString& key);
+void ChooseMenuItem(frmMDIMain& main, const char* item);
+// A left click on a node of the window's tree (scrolled into sight first).
+void ClickTreeNode(DocWindow* w, TreeNode node);
 // A key as a keyboard gives it: Ctrl goes down, the key goes down and comes
 // up, Ctrl comes up (before the key when `ctrlFirst`); each event goes to the
 // widget that has the focus at its moment, through the application (the

@@ -10,12 +10,15 @@
 #include "core/xmlparse.h"
 #include "docwindow/treeclipboard.h"
 #include "platform/flexgrid.h"
+#include "platform/flexgridview.h"
+#include "platform/statusbar.h"
 #include "platform/textpane.h"
 #include "tableview/tableview.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -277,6 +280,50 @@ TEST(TablePaste, RowsAsNewElementsEditorsAndTextThatDoesNotParse)
             EXPECT_EQ(Responder().prompts[0].title, QStringLiteral("This is not valid XML"));
         }
         Responder().prompts.clear();
+        CloseQuietly(*w);
+    }
+}
+
+// Ctrl+V with the document element's row selected pastes beside it, at the
+// document's top level, which holds one element and no character data: a
+// text, a CDATA section or a second element is refused (the status bar
+// says why, the text and the undo steps stay); a comment goes.
+TEST(TablePaste, NothingButMarkupGoesBesideTheDocumentElement)
+{
+    struct Case {
+        const char* clip;
+        const char* text;  // the text afterwards, on one line; nullptr: as it was
+    };
+    const Case cases[] = {
+        {"<![CDATA[x]]>", nullptr},
+        {"t", nullptr},
+        {"<p/>", nullptr},
+        {"<!--k--><p/>", nullptr},
+        {"<!--k-->", R"(<?xml version="1.0"?><r><a></a></r><!--k-->)"},
+    };
+    MainWindowHolder holder;
+    const QString doc = QStringLiteral("<?xml version=\"1.0\"?><r><a/></r>");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clip);
+        DocWindow* w = OpenTableWindow(false, doc);
+        ClickTreeNode(w, Node(*w, QStringLiteral("r")));
+        ClickGridCell(w, 0, 1, 1);
+        FlexGridView* grid = w->tableView->GridView(0);
+        grid->setFocus();
+        Clipboard()->setText(QString::fromUtf8(c.clip));
+        StatusBar1().SetPanelText(1, QString());
+        const int steps = w->iUndoPointer;
+        QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+        RunPending();
+        if (c.text) {
+            EXPECT_EQ(Flat(*w), c.text);
+            EXPECT_EQ(w->iUndoPointer, steps + 1);
+        } else {
+            EXPECT_EQ(w->rtxtXML->Text(), doc);
+            EXPECT_EQ(w->iUndoPointer, steps);
+            EXPECT_EQ(StatusBar1().PanelText(1),
+                      QStringLiteral("Nothing was pasted: the document's top level holds one element and no text."));
+        }
         CloseQuietly(*w);
     }
 }

@@ -3,11 +3,13 @@
 #include "core/treebuild.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/flexgrid.h"
+#include "platform/flexgridview.h"
 #include "platform/textpane.h"
 #include "tableview/tableview.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTest>
 
 template <class Base>
 QString TableRecorder<Base>::Cell(int16_t grid)
@@ -125,4 +127,12 @@ void SelectCells(FlexGrid& g, int row, int col, int rowSel, int colSel)
     g.SetCol(col);
     g.SetColSel(colSel);
     g.SetRowSel(rowSel);
+}
+
+void ClickGridCell(DocWindow* w, int grid, int row, int col)
+{
+    FlexGridView* view = w->tableView->GridView(grid);
+    const QModelIndex index = view->Grid().index(row, col);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
+    RunPending();
 }

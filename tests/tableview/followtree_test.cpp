@@ -1,0 +1,117 @@
+// The grids follow the tree, however it changed: a tab chosen again or a
+// window activated again shows the tree as it is now, whichever view or
+// window changed it, and so does the table in front after an Undo or a
+// delete of the rows it showed.
+
+#include "tableview/tablehelper.h"
+
+#include "listview/listtest.h"
+#include "support/testsupport.h"
+
+#include "core/globals.h"
+#include "mainwindow/frmmdimain.h"
+#include "platform/flexgrid.h"
+#include "platform/flexgridview.h"
+#include "platform/textpane.h"
+#include "tableview/tableview.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FollowTree : public ::testing::Test {
+protected:
+    void SetUp() override { gbDebug = true; }  // an internal error would show its box
+    MainWindowHolder holder;
+};
+
+}  // namespace
+
+// The table shown, then the list renames, deletes and changes attributes:
+// the table tab chosen again shows them as the tree has them, and so does
+// an Undo with the table in front.
+TEST_F(FollowTree, ATabChosenAgainShowsTheTreeAsItIsNow)
+{
+    frmMDIMain& main = holder.main();
+    DocWindow* w = OpenTableWindow(false, QStringLiteral("<r><a x=\"1\" y=\"2\" z=\"3\"/><a x=\"4\"/></r>"));
+    ClickTreeNode(w, Node(*w, QStringLiteral("a")));
+    ASSERT_EQ(Grids(*w->tableView), "#0 <a>|x|y|z|Node Text / [1]-|1|2|3| / [2]-|4||| / (Calc)||||");
+
+    ClickTab(w, QStringLiteral("listview"));
+    ClickCell(w, QStringLiteral("y"), 0);
+    ChooseMenuItem(main, "mnuEditName");
+    QLineEdit* label = LabelEditor(w);
+    ASSERT_TRUE(label);
+    label->setText(QStringLiteral("w"));
+    QTest::keyClick(label, Qt::Key_Return);
+    RunPending();
+    ClickCell(w, QStringLiteral("z"), 0);
+    ChooseMenuItem(main, "mnuDelete");
+    ClickCell(w, QStringLiteral("x"), 1);
+    TypeAtEndAndTab(w, QStringLiteral("0"));
+    ASSERT_TRUE(w->rtxtXML->Text().contains(QStringLiteral("<a  x=\"10\" w=\"2\">"))) << S(w->rtxtXML->Text());
+
+    ClickTab(w, QStringLiteral("tableview"));
+    EXPECT_EQ(Grids(*w->tableView), "#0 <a>|x|w|Node Text / [1]-|10|2| / [2]-|4|| / (Calc)|||");
+    ChooseMenuItem(main, "mnuEditUndo");
+    EXPECT_EQ(Grids(*w->tableView), "#0 <a>|x|w|Node Text / [1]-|1|2| / [2]-|4|| / (Calc)|||");
+    EXPECT_TRUE(Responder().MessageTexts().isEmpty()) << S(Responder().MessageTexts().join('\n'));
+}
+
+// Delete of the document element's row leaves no grid showing it.
+TEST_F(FollowTree, DeletingTheDocumentElementsRowEmptiesTheTable)
+{
+    frmMDIMain& main = holder.main();
+    DocWindow* w = OpenTableWindow(false, QStringLiteral("<?xml version=\"1.0\"?><r><a/></r>"));
+    ClickTreeNode(w, Node(*w, QStringLiteral("r")));
+    ASSERT_EQ(Grids(*w->tableView), "#0 <r>|Node Text / [1]+| / (Calc)|");
+    ClickGridCell(w, 0, 1, 1);
+    ChooseMenuItem(main, "mnuDelete");
+    EXPECT_EQ(w->rtxtXML->Text(), QStringLiteral("<?xml version=\"1.0\"?>"));
+    EXPECT_EQ(Grids(*w->tableView), "#0 ");
+    EXPECT_TRUE(w->tableView->GridView(0)->isHidden());
+}
+
+// Generate Schema's Yes writes the schema's location into the document's
+// root element while the new schema window is active: the document's
+// window, active again, shows the new attributes in its table.
+TEST_F(FollowTree, AWindowActivatedAgainShowsWhatAnotherWindowWroteIntoIt)
+{
+    frmMDIMain& main = holder.main();
+    DocWindow* w = OpenTableWindow(false, QStringLiteral("<r a=\"1\"><c/></r>"));
+    ClickTreeNode(w, Node(*w, QStringLiteral("r")));
+    ASSERT_EQ(Grids(*w->tableView), "#0 <r>|a|Node Text / [1]+|1| / (Calc)||");
+    // The schema's save declined, its compile's message, Yes to the link.
+    Responder().Cancel().Button(vbOK).Button(vbYes);
+    ChooseMenuItem(main, "mnuGenSchema");
+    ASSERT_EQ(ActiveForm(), w);
+    EXPECT_EQ(Grids(*w->tableView), "#0 <r>|a|xmlns:xsi|xsi:noNamespaceSchemaLocation|Node Text / "
+                                    "[1]+|1|http://www.w3.org/2001/XMLSchema-instance|new1.xsd| / (Calc)||||");
+}
+
+// Ctrl+X on a row of the table is one step: the text without the row's
+// element, and Undo gives the text back as it was opened, layout and all.
+TEST_F(FollowTree, CtrlXOnARowIsOneStepThatUndoTakesBackExactly)
+{
+    frmMDIMain& main = holder.main();
+    DocWindow* w = OpenTableWindow(false, QStringLiteral("<r>\n  <a x=\"1\"/>  <a x=\"2\"/>\n</r>"));
+    const QString opened = w->rtxtXML->Text();
+    ClickTreeNode(w, Node(*w, QStringLiteral("a")));
+    ASSERT_EQ(Grids(*w->tableView), "#0 <a>|x|Node Text / [1]-|1| / [2]-|2| / (Calc)||");
+    const int steps = w->iUndoPointer;
+    ClickGridCell(w, 0, 1, 1);
+    ASSERT_EQ(QApplication::focusWidget(), w->tableView->GridView(0));
+    Stroke(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_FALSE(w->rtxtXML->Text().contains(QStringLiteral("x=\"1\""))) << S(w->rtxtXML->Text());
+    EXPECT_TRUE(w->rtxtXML->Text().contains(QStringLiteral("x=\"2\""))) << S(w->rtxtXML->Text());
+    EXPECT_EQ(w->iUndoPointer, steps + 1);
+    ChooseMenuItem(main, "mnuEditUndo");
+    EXPECT_EQ(S(w->rtxtXML->Text()), S(opened));
+    EXPECT_EQ(w->iUndoPointer, steps);
+    EXPECT_EQ(Grids(*w->tableView), "#0 <a>|x|Node Text / [1]-|1| / [2]-|2| / (Calc)||");
+    EXPECT_TRUE(Responder().MessageTexts().isEmpty()) << S(Responder().MessageTexts().join('\n'));
+}
