@@ -5,32 +5,19 @@
 // the same tree and the same error. Anything else (a crash, a sanitizer
 // report, a changed document, roads that differ) is a finding.
 
+#include "quietapp.h"
 #include "support/roundtrip.h"
 #include "support/treeroads.h"
 
-#include "platform/interaction.h"
 #include "platform/textcodec.h"
 
-#include <QCoreApplication>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-
-// No dialog and no sound: the loaders' quiet road beeps at a parse error.
-class SilentResponder : public Responder {
-public:
-    Answer Respond(const Prompt&, QDialog*) override { return {}; }
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    static QCoreApplication app(*argc, *argv);
-    static SilentResponder responder;
-    SetResponder(&responder);
+    StartQuietApplication(argc, argv);
     return 0;
 }
 

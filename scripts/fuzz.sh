@@ -1,28 +1,41 @@
 #!/usr/bin/env bash
-# Builds the fuzz target with clang (libFuzzer, address and undefined-behaviour
-# sanitizers) into build-fuzz/ and runs it for N seconds (default 60): bytes ->
-# decode -> parse -> tree -> text -> parse, the content compared. Seeds: the
-# W3C XML conformance suite (read in place) and tests/fixtures. New inputs go
-# to build-fuzz/corpus, findings to build-fuzz/findings.
-# Usage: scripts/fuzz.sh [seconds] [more libFuzzer options]
+# Builds a fuzz target with clang (libFuzzer, address and undefined-behaviour
+# sanitizers) into build-fuzz/ and runs it for N seconds (default 60; 0: no
+# limit). The targets: "roundtrip" (the default): a text -> decode -> parse ->
+# tree -> text -> parse, the content compared; "open": a file's bytes through
+# the open (the streamed parse into a window's tree), the text written back
+# and compared. Seeds: the W3C XML conformance suite (read in place) and
+# tests/fixtures. New inputs go to build-fuzz/<target>-corpus, findings to
+# build-fuzz/<target>-findings. "-runs=0" runs the seeds once and stops.
+# Usage: scripts/fuzz.sh [target] [seconds] [more libFuzzer options]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-seconds="${1:-60}"
-[ $# -gt 0 ] && shift
-if ! command -v clang++ >/dev/null 2>&1; then
-  echo "fuzz: clang++ is not installed (apt-get install clang)" >&2
+target=roundtrip
+if [ $# -gt 0 ] && [[ "$1" =~ ^[a-z]+$ ]]; then
+  target="$1"
+  shift
+fi
+if [ ! -f "$root/fuzz/${target}_fuzz.cpp" ]; then
+  echo "fuzz: no target \"$target\" (fuzz/${target}_fuzz.cpp)" >&2
   exit 1
 fi
-bash "$root/scripts/setup.sh"
+seconds=60
+if [ $# -gt 0 ] && [[ "$1" =~ ^[0-9]+$ ]]; then
+  seconds="$1"
+  shift
+fi
+bash "$root/scripts/setup.sh" --sanitizers
 build="${QN_FUZZ_BUILD_DIR:-$root/build-fuzz}"
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DQN_FUZZ=ON -DQN_BUILD_TESTS=OFF -DQN_BUILD_BENCH=OFF >/dev/null
 fi
-cmake --build "$build" --target fuzz_roundtrip --parallel "$(nproc)"
+cmake --build "$build" --target "fuzz_$target" --parallel "${QN_JOBS:-$(nproc)}"
 
-corpus="$build/corpus"
-findings="$build/findings"
+corpus="$build/$target-corpus"
+findings="$build/$target-findings"
 mkdir -p "$corpus" "$findings"
 seeds=("$root/tests/fixtures")
 for suite in "${QN_XMLCONF_DIR:-}" "$root/../shared/data/xmlconf" "$root/../../shared/data/xmlconf"; do
@@ -32,5 +45,5 @@ for suite in "${QN_XMLCONF_DIR:-}" "$root/../shared/data/xmlconf" "$root/../../s
   fi
 done
 export QT_QPA_PLATFORM=offscreen
-exec "$build/fuzz/fuzz_roundtrip" -max_total_time="$seconds" -max_len=16384 -timeout=20 -rss_limit_mb=2560 \
+exec "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=16384 -timeout=20 -rss_limit_mb=2560 \
   -dict="$root/fuzz/xml.dict" -artifact_prefix="$findings/" -print_final_stats=1 "$@" "$corpus" "${seeds[@]}"

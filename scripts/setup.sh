@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, running and testing Quillnode needs.
 # When all of them are already installed it returns at once without calling apt-get.
+# With --sanitizers, also what the sanitizer and fuzz builds need (clang, its
+# sanitizer runtimes and libFuzzer).
 set -euo pipefail
 
 PACKAGES=(
@@ -11,6 +13,10 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core jq
 )
+SANITIZER_PACKAGES=(clang libclang-rt-dev)
+if [ "${1:-}" = "--sanitizers" ]; then
+  PACKAGES+=("${SANITIZER_PACKAGES[@]}")
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

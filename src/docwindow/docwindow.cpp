@@ -154,6 +154,8 @@ DocWindow::~DocWindow()
     // Events that reach the tree while its widgets go must not run handlers
     // of a window that is gone.
     DisconnectTreeEvents();
+    // The widget's own destructor still moves the focus away.
+    disconnect(qApp, nullptr, this, nullptr);
     if (ActiveForm() == this)
         SetActiveForm(nullptr);
     // The views' widgets are children of this window; the components go first.

@@ -96,6 +96,11 @@ frmMDIMain::frmMDIMain(QWidget* parent) : QMainWindow(parent)
 
 frmMDIMain::~frmMDIMain()
 {
+    // The widgets' own destructors still close the document windows and move
+    // the activation and the focus: the main window is no longer there to
+    // hear of it.
+    disconnect(m_mdiArea, nullptr, this, nullptr);
+    disconnect(qApp, nullptr, this, nullptr);
     if (g_instance == this)
         g_instance = nullptr;
     if (DialogParent() == this)

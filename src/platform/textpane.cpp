@@ -482,6 +482,9 @@ TextPane::TextPane(QWidget* parent) : QsciScintilla(parent), m_revision(NextRevi
 
 TextPane::~TextPane()
 {
+    // The widget's own destructor still moves the focus away: the pane is no
+    // longer there to hear of it.
+    disconnect(qApp, nullptr, this, nullptr);
     // A pane that follows this one keeps its text.
     if (m_follower)
         m_follower->Part();

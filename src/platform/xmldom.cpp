@@ -741,27 +741,32 @@ void OnStreamCharacters(void* ctx, const xmlChar* ch, int len)
     // and in many small pieces (a reference to "&amp;" is one): they are
     // gathered as they are and decoded once the text is handed over.
     StreamState* st = g_parse->stream;
-    if (st->depth > 0 && len > 0 && st->sink)
+    if (st->depth > 0 && len > 0 && st->sink && !st->needsTree)
         st->bytes.append(reinterpret_cast<const char*>(ch), len);
 }
 
 // An attribute's value in its pieces, as the tree's attribute node would
 // hold them: libxml2's own reading of the value (which also makes the
-// entity's content that a later reference finds). `space` gets the value
-// when it is one piece of text ("" when it is an empty value).
+// entity's content that a later reference finds). `single` gets the value
+// when it is one piece of text ("" when it is an empty value). Only the
+// bytes from `value` up to `end` are read: the parser hands a value over
+// where it stands in its input, or as a copy of its own where it has
+// replaced character references, normalised white space or kept entity
+// references (a character reference to "&" then stands as "&#38;"), so a
+// value holds a reference exactly when an "&" stands in it.
 QList<XmlValuePart> StreamValueParts(xmlParserCtxtPtr ctxt, const xmlChar* value, const xmlChar* end,
                                      std::optional<QByteArray>& single)
 {
     QList<XmlValuePart> parts;
-    if (*end != 0) {
-        // Not copied by the parser: no reference in it.
-        const QByteArray text(reinterpret_cast<const char*>(value), int(end - value));
+    const int length = int(end - value);
+    if (!std::memchr(value, '&', std::size_t(length))) {
+        const QByteArray text(reinterpret_cast<const char*>(value), length);
         single = text;
         if (!text.isEmpty())
             parts << XmlValuePart{false, Utf8Text(text)};
         return parts;
     }
-    xmlNodePtr list = xmlStringLenGetNodeList(ctxt->myDoc, value, int(end - value));
+    xmlNodePtr list = xmlStringLenGetNodeList(ctxt->myDoc, value, length);
     if (list && !list->next && list->type == XML_TEXT_NODE)
         single = QByteArray(list->content ? reinterpret_cast<const char*>(list->content) : "");
     for (xmlNodePtr c = list; c; c = c->next) {
@@ -800,6 +805,12 @@ void OnStreamStartElementNs(void* ctx, const xmlChar* localname, const xmlChar* 
     auto ctxt = static_cast<xmlParserCtxtPtr>(ctx);
     StreamState* st = g_parse->stream;
     FlushText();
+    // The text handed over has stopped the parse (the stream cannot give
+    // this document): the parser has freed its input, and the attributes'
+    // values may point into it. Nothing of the element is read, nor handed
+    // to libxml2's own tree builder, which reads the byte after each value.
+    if (st->needsTree)
+        return;
     const bool root = st->depth == 0;
     ++st->depth;
     if (!st->sink) {
@@ -931,9 +942,10 @@ void OnStreamCdataBlock(void* ctx, const xmlChar* value, int len)
         return;
     FlushText();
     CharacterDataFollows();
+    // Read only while the parse holds: a stop has freed the parser's input.
     // As a section's node holds it: up to a NUL, as a C string.
-    const QByteArray text(reinterpret_cast<const char*>(value), len);
     ToSink([&](XmlStreamSink& s) {
+        const QByteArray text(reinterpret_cast<const char*>(value), len);
         s.Leaf(NODE_CDATA_SECTION, QStringLiteral("#cdata-section"), Utf8Text(text.constData()));
     });
 }

@@ -13,6 +13,7 @@
 #include "platform/treemodel.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -311,4 +312,56 @@ TEST(UnparsedText, AfterAnotherWindowATreeCommandSaysWhyItDidNothing)
     RunPending();
     EXPECT_EQ(S(w->rtxtXML->Text()), S(QString::fromLatin1(kDoc)));
     EXPECT_TRUE(Responder().prompts.isEmpty()) << S(Responder().MessageTexts());
+}
+
+// A text whose parse must give up its stream (blank text held back turns out
+// to be content) right where a start tag with attributes begins, and that
+// ends inside that tag: the parser has let go of its input by the time the
+// tag's attributes are read. Opened from a file, and typed over a window's
+// whole text then left for the tree, it is shown as it is, with the parser's
+// error, and the tree stays as it was.
+const QByteArray kStopsInATag = "<t l=\"\" e=\"\">\t<g></ s<t l=\"a\" ";
+
+TEST(UnparsedText, ATextWhoseParseStopsAtAStartTagOpensAsRead)
+{
+    ASSERT_EQ(kStopsInATag.size(), 30);
+    MainWindowHolder holder;
+    const QString path = TestDir() + QStringLiteral("/stops.xml");
+    WriteFile(path, kStopsInATag);
+    DocWindow* w = OpenFileWindow(path);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(Responder().Messages().size(), 1);
+    EXPECT_EQ(Responder().Messages()[0].title, QStringLiteral("This is not valid XML"));
+    EXPECT_TRUE(Responder().MessageTexts()[0].contains(QStringLiteral("\r\nLine:1\r\nLinePos:21\r\n")))
+        << S(Responder().MessageTexts()[0]);
+    EXPECT_EQ(w->rtxtXML->Text(), QString::fromLatin1(kStopsInATag));
+    EXPECT_FALSE(Node(*w, QStringLiteral("t")));
+}
+
+TEST(UnparsedText, ATextWhoseParseStopsAtAStartTagTypedOverTheWholeText)
+{
+    MainWindowHolder holder;
+    QApplication::setActiveWindow(&holder.main());
+    DocWindow* w = OpenTestWindow(false, QStringLiteral("typed.xml"), QString::fromLatin1(kDoc));
+    const QString tree = DumpTree(w->tvXML);
+    w->SelectTab(QStringLiteral("textview"));
+    w->rtxtXML->setFocus(Qt::MouseFocusReason);
+    RunPending();
+    QApplication::clipboard()->setText(QString::fromLatin1(kStopsInATag));
+    Stroke(Qt::Key_A, Qt::ControlModifier);
+    Stroke(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(w->rtxtXML->Text(), QString::fromLatin1(kStopsInATag));
+
+    Responder().prompts.clear();
+    w->tvXMLView->expandAll();
+    w->tvXMLView->setFocus(Qt::MouseFocusReason);
+    const QModelIndex b = w->tvXMLModel->IndexOf(Node(*w, QStringLiteral("b")));
+    SendClick(w->tvXMLView->viewport(), w->tvXMLView->visualRect(b).center());
+    RunPending();
+    ASSERT_EQ(Responder().Messages().size(), 1);
+    EXPECT_EQ(Responder().Messages()[0].title, QStringLiteral("This is not valid XML"));
+    EXPECT_EQ(w->rtxtXML->Text(), QString::fromLatin1(kStopsInATag));
+    EXPECT_EQ(S(DumpTree(w->tvXML)), S(tree));
+    w->mbTextChange = false;
+    CloseQuietly(*w);
 }

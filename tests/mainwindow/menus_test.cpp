@@ -231,13 +231,14 @@ void ExpectMenu(const QList<QAction*>& actions, const Row (&rows)[N], const char
     }
 }
 
-// Whether anything listens to a signal of an object.
+// How many listen to a signal of an object (QObject::receivers, reached
+// through a pointer to the member).
 struct SignalPeek : QObject {
     using QObject::receivers;
 };
 int Receivers(QObject* object, const char* signal)
 {
-    return static_cast<SignalPeek*>(object)->receivers(signal);
+    return (object->*&SignalPeek::receivers)(signal);
 }
 
 }  // namespace

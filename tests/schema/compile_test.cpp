@@ -69,7 +69,7 @@ TEST(SchemaCompile, TheErrorsDeclarationIsSelected)
         DocWindow* w = OpenSavedSchema(QString::fromUtf8(c.file), c.text);
         ASSERT_TRUE(w);
         ASSERT_EQ(Responder().Messages().size(), 1);
-        const Prompt& message = Responder().Messages().first();
+        const Prompt message = Responder().Messages().first();
         EXPECT_EQ(message.title, QStringLiteral("Schema error!"));
         EXPECT_EQ(message.style, vbOKOnly | vbCritical);
         EXPECT_TRUE(message.text.startsWith(c.messageStart)) << message.text.toStdString();

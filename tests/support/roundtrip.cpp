@@ -1,28 +1,16 @@
 #include "support/roundtrip.h"
 
+#include "support/roadform.h"
+
 #include "core/docform.h"
 #include "core/globals.h"
 #include "core/nodekeys.h"
 #include "core/treebuild.h"
 #include "core/treetext.h"
+#include "core/xmlparse.h"
+#include "platform/textcodec.h"
 
 namespace {
-
-// Just enough of a document window for the tree builder: the tree.
-class TreeOnlyForm : public DocForm {
-public:
-    QString SelectedTabKey() const override { return {}; }
-    bool brtxtXML2Focus() const override { return false; }
-    void SetTextPaneSelection(int, long, long) override {}
-    bool HaveElementNodeAtXMLRootLevel() override
-    {
-        const TreeNode root = tvXML.Root();
-        for (TreeNode c = root ? root.Child() : TreeNode(); c; c = c.Next())
-            if (GetKeyType(c) == NODE_ELEMENT)
-                return true;
-        return false;
-    }
-};
 
 QString Where(const XmlNode& n)
 {
@@ -115,6 +103,22 @@ QString ContentDifference(const XmlDocument& a, const XmlDocument& b)
     return CompareChildren(a.DocumentNode(), b.DocumentNode());
 }
 
+namespace {
+
+// The text written from the tree parsed again and its content compared with
+// the first parse's.
+void Reparse(RoundTrip& r, const XmlDocument& first)
+{
+    XmlDocument second;
+    r.reparsed = second.LoadXml(r.regenerated);
+    if (r.reparsed)
+        r.difference = ContentDifference(first, second);
+    else
+        r.reparseError = second.ParseError();
+}
+
+}  // namespace
+
 RoundTrip RunRoundTrip(const QString& text)
 {
     RoundTrip r;
@@ -125,7 +129,7 @@ RoundTrip RunRoundTrip(const QString& text)
         return r;
     }
     lNodeKeySerial = 0;
-    TreeOnlyForm form;
+    RoadForm form;
     DocForm* before = ActiveForm();
     const QString file = gsCurrentFile;
     gsCurrentFile = QStringLiteral("roundtrip.xml");
@@ -136,12 +140,44 @@ RoundTrip RunRoundTrip(const QString& text)
     SetActiveForm(before);
     gsCurrentFile = file;
 
-    XmlDocument second;
-    r.reparsed = second.LoadXml(r.regenerated);
-    if (!r.reparsed) {
-        r.reparseError = second.ParseError();
+    Reparse(r, first);
+    return r;
+}
+
+RoundTrip RunOpenRoad(const QByteArray& bytes, bool schema)
+{
+    RoundTrip r;
+    const DocumentText text = ReadDocumentText(bytes);
+    lNodeKeySerial = 0;
+    goParseError.reset();
+    RoadForm form;
+    DocForm* before = ActiveForm();
+    const QString file = gsCurrentFile;
+    form.Tag = gsCurrentFile = schema ? QStringLiteral("/docs/open.xsd") : QStringLiteral("/docs/open.xml");
+    SetActiveForm(&form);
+    if (schema) {
+        SXMLToTree(text.ToString(), form, 0);
+        r.accepted = !form.compiled.isEmpty();
+    } else {
+        r.accepted = !XMLToTree(text, form, 0).IsNull();
+    }
+    if (r.accepted)
+        r.regenerated = GetTreeNodesXML(form.tvXML.Root(), QStringLiteral("\t"));
+    else if (goParseError)
+        r.error = *goParseError;
+    SetActiveForm(before);
+    gsCurrentFile = file;
+    goParseError.reset();
+
+    XmlDocument first;
+    const bool parses = first.LoadXml(text.ToString());
+    if (parses != r.accepted) {
+        r.difference = parses ? QStringLiteral("the open refused a text that parses: ") + r.error.reason
+                              : QStringLiteral("the open took a text that does not parse: ") + first.ParseError().reason;
         return r;
     }
-    r.difference = ContentDifference(first, second);
+    if (!r.accepted)
+        return r;
+    Reparse(r, first);
     return r;
 }

@@ -1,11 +1,12 @@
 #pragma once
 // A document's text through the program's own road, without a window: parse,
 // build the tree, write the text from the tree, parse that text again, and
-// compare what the two parses hold. Shared by the conformance test and the
-// fuzz target (which does not link GoogleTest).
+// compare what the two parses hold. Shared by the tests and the fuzz targets
+// (which do not link GoogleTest).
 
 #include "platform/xmldom.h"
 
+#include <QByteArray>
 #include <QString>
 
 struct RoundTrip {
@@ -20,6 +21,15 @@ struct RoundTrip {
 // Runs the road for one text. The key serial starts again from 0 for each
 // text, so that any number of runs can be made.
 RoundTrip RunRoundTrip(const QString& text);
+
+// The road of a file's bytes opened in a window: read as the document's text
+// (its own UTF-8 bytes where they stand for it), loaded into the window's
+// tree as it is parsed (an XML window's, or with `schema` a schema
+// window's), and the text written from the tree as the window writes it.
+// `accepted` tells whether the open took the text; `difference` also names
+// an open that judges the text otherwise than its parse does. The key
+// serial starts again from 0.
+RoundTrip RunOpenRoad(const QByteArray& bytes, bool schema);
 
 // The first place where the two documents differ in content: the declaration,
 // the document type, elements and their attributes (values in their parts),

@@ -1,5 +1,7 @@
 #include "support/treeroads.h"
 
+#include "support/roadform.h"
+
 #include "core/docform.h"
 #include "core/globals.h"
 #include "core/nodekeys.h"
@@ -9,40 +11,6 @@
 #include <QStringList>
 
 namespace {
-
-// A document window as far as the loaders reach into one; quiet, so that a
-// parse error beeps instead of asking.
-class RoadForm : public DocForm {
-public:
-    QString SelectedTabKey() const override { return QStringLiteral("listview"); }
-    bool brtxtXML2Focus() const override { return false; }
-    void SetTextPaneSelection(int, long, long) override {}
-    void SelectTab(const QString&) override {}
-    void SetTreeXMLColor() override {}
-    bool HaveElementNodeAtXMLRootLevel() override
-    {
-        const TreeNode root = tvXML.Root();
-        for (TreeNode c = root ? root.Child() : TreeNode(); c; c = c.Next())
-            if (GetKeyType(c) == 1)
-                return true;
-        return false;
-    }
-    bool SaveXMLFile(bool) override
-    {
-        compiled << QStringLiteral("save");
-        return false;
-    }
-    bool ValidateSchema(const QString& location, const QStringList& namespaces) override
-    {
-        compiled << location + QLatin1Char(' ') + namespaces.join(QLatin1Char(' '));
-        return true;
-    }
-    void SetmsPrefix(const QString& prefix) override { msPrefix = prefix; }
-    QString GetmsPrefix() const override { return msPrefix; }
-
-    QString msPrefix = QStringLiteral("(before)");
-    QStringList compiled;
-};
 
 QString Line(const QString& s)
 {
@@ -100,7 +68,7 @@ Outcome Load(const QString& text, bool schema, DocumentRoad road, bool otherWind
     SetActiveForm(otherWindowActive ? static_cast<DocForm*>(&other) : &form);
     lNodeKeySerial = 0;
     goParseError.reset();
-    form.mbUndoRedo = true;
+    form.mbUndoRedo = true;  // quiet: a parse error beeps instead of asking
     out.road = DocumentRoadFor(form, schema);
     XmlNode root;
     if (schema)
