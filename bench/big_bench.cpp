@@ -4,8 +4,9 @@
 // - "big/type first key 50": the first key typed into the first pane of a
 //   50 MiB document just opened on the text tab, until the pane holds it and
 //   has painted; "big/type key 50": each of the 100 keys after it.
-// - "big/open 50 text": opening the 50 MiB document with the text showing,
-//   with the process's peak memory (peak_MiB) beside the file's (file_MiB).
+// - "big/open 50 list", "big/open 50 text": opening the 50 MiB document, the
+//   window left on the list or with the text showing, with the process's
+//   peak memory (peak_MiB) beside the file's (file_MiB).
 // - "big/long line key", "big/long line leave", "big/long line undo": on a
 //   document whose one text node holds 5,000,000 characters on one line, a
 //   key typed in the middle of it, the focus leaving the pane after that key
@@ -195,7 +196,9 @@ void TypeKeys(benchmark::State& state)
     state.counters["peak_MiB"] = PeakResidentMiB();
 }
 
-void Open50Text(benchmark::State& state)
+// The 50 MiB open, the window left on the list it opens with or the text
+// tab chosen.
+void Open50(benchmark::State& state, bool showText)
 {
     const QString path = Document50();
     BenchEnv();  // the main window
@@ -203,7 +206,7 @@ void Open50Text(benchmark::State& state)
         Profile(true);
         DocWindow* w = nullptr;
         OpenFile(path, w);
-        if (w)
+        if (w && showText)
             w->SelectTab(QStringLiteral("textview"));
         QApplication::processEvents();
         Pause(state);
@@ -294,7 +297,8 @@ const bool kRegistered = [] {
         ->UseRealTime();
     Case("big/type first key 50", TypeFirstKey);
     benchmark::RegisterBenchmark("big/type key 50", TypeKeys)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
-    Case("big/open 50 text", Open50Text);
+    Case("big/open 50 list", [](benchmark::State& s) { Open50(s, false); });
+    Case("big/open 50 text", [](benchmark::State& s) { Open50(s, true); });
     Case("big/long line key", [](benchmark::State& s) { LongLine(s, LongLineStep::Key); });
     Case("big/long line leave", [](benchmark::State& s) { LongLine(s, LongLineStep::Leave); });
     Case("big/long line undo", [](benchmark::State& s) { LongLine(s, LongLineStep::Undo); });

@@ -36,9 +36,14 @@
 
 namespace {
 
+// Written once into the folder QN_BENCH_DIR names (bench/run_sizes.sh makes
+// one for its run, whose processes share the files), else into this
+// process's folder. The main window is made first, untimed.
 QString DocumentFile(int megabytes)
 {
-    const QString path = BenchEnv().dir.path() + QStringLiteral("/doc%1.xml").arg(megabytes);
+    const QString own = BenchEnv().dir.path();
+    const QString folder = qEnvironmentVariableIsSet("QN_BENCH_DIR") ? qEnvironmentVariable("QN_BENCH_DIR") : own;
+    const QString path = folder + QStringLiteral("/doc%1.xml").arg(megabytes);
     if (!QFile::exists(path)) {
         QFile f(path);
         if (f.open(QIODevice::WriteOnly))

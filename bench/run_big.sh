@@ -2,7 +2,8 @@
 # Runs the big-document cases (bench/big_bench.cpp) each in a process of its
 # own, taking turns with libxml2's bare parse of the same file in processes of
 # their own, QN_BENCH_REPS times (3 unless set), and prints each case's median
-# with its ratio to the median bare parse; then the program started with no
+# with its ratio to the median bare parse (both on the clock, or both in CPU
+# time where the case says so, as "open 50 list" does); then the program started with no
 # document beside a bare Qt widgets program of one window (their peak memory),
 # on the platform the environment gives (offscreen without a display).
 # Usage: bench/run_big.sh [benchmark program] [regular expression of cases]
@@ -23,37 +24,41 @@ field() { jq -r ".benchmarks[0].$1 // empty" <<<"$2"; }
 
 "$bin" --benchmark_filter="^big/prepare" >/dev/null 2>&1
 
-# case name, yardstick, what the issue asks (a ratio to the yardstick)
+# case name, yardstick, what the issue asks (a ratio to the yardstick), and
+# what is compared: the time on the clock (real_time) or the CPU time of the
+# process's main thread (cpu_time), for the case and its yardstick alike
 cases=(
-  "type first key 50|50|0.02"
-  "type key 50|50|0.003"
-  "open 50 text|50|1.0"
-  "long line key|long line|0.01"
-  "long line leave|long line|2"
-  "long line undo|long line|2"
+  "type first key 50|50|0.02|real_time"
+  "type key 50|50|0.003|real_time"
+  "open 50 list|50|0.65|cpu_time"
+  "open 50 text|50|1.0|real_time"
+  "long line key|long line|0.01|real_time"
+  "long line leave|long line|2|real_time"
+  "long line undo|long line|2|real_time"
 )
 declare -A bare
 for entry in "${cases[@]}"; do
-  IFS='|' read -r name doc target <<<"$entry"
+  IFS='|' read -r name doc target clock <<<"$entry"
   grep -qE -- "$pick" <<<"$name" || continue
   b=() t=() m=()
   for ((i = 0; i < reps; i++)); do
-    if [ -z "${bare[$doc]:-}" ]; then
-      b+=("$(field real_time "$(run "big/bare parse/$doc")")")
+    if [ -z "${bare[$doc $clock]:-}" ]; then
+      b+=("$(field "$clock" "$(run "big/bare parse/$doc")")")
     fi
     json="$(run "big/$name")"
     err="$(field error_message "$json")"
     [ -n "$err" ] && echo "$name: $err" >&2
-    t+=("$(field real_time "$json")")
+    t+=("$(field "$clock" "$json")")
     m+=("$(field peak_MiB "$json")")
     file="$(field file_MiB "$json")"
   done
-  [ -z "${bare[$doc]:-}" ] && bare[$doc]="$(printf '%s\n' "${b[@]}" | median)"
+  [ -z "${bare[$doc $clock]:-}" ] && bare[$doc $clock]="$(printf '%s\n' "${b[@]}" | median)"
   tm="$(printf '%s\n' "${t[@]}" | median)"
   pm="$(printf '%s\n' "${m[@]}" | median)"
-  awk -v n="$name" -v d="$doc" -v t="$tm" -v b="${bare[$doc]}" -v p="$pm" -v f="${file:-}" -v g="$target" 'BEGIN {
-    printf "%-18s %10.2f ms  %7.4f x bare parse of %s (%.1f ms; asked: <= %s)", n, t, t / b, d, b, g
-    if (f != "") printf "\n%-18s peak %d MiB = %.1f x the file (%.1f MiB; asked: <= 6)", "", p, p / f, f
+  awk -v n="$name" -v d="$doc" -v t="$tm" -v b="${bare[$doc $clock]}" -v p="$pm" -v f="${file:-}" -v g="$target" \
+    -v c="$([ "$clock" = cpu_time ] && echo "CPU " || echo "")" 'BEGIN {
+    printf "%-18s %s%10.2f ms  %7.4f x bare parse of %s (%s%.1f ms; asked: <= %s)", n, c, t, t / b, d, c, b, g
+    if (f != "") printf "\n%-18s peak %d MiB = %.1f x the file (%.1f MiB)", "", p, p / f, f
     printf "\n" }'
 done
 

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Runs the open and tree-edit benchmarks one document size per process (so a
-# size's memory and caches do not weigh on the next), beside libxml2's bare
-# parse of the same bytes, and prints every time with its ratio to that parse.
+# Runs the open and tree-edit benchmarks on documents of 1, 10 and 50 MB (or
+# the sizes given) beside libxml2's bare parse of the same bytes, and prints
+# each time with its ratio to that parse.
 #
-# The bare parse and the open (the window opening on the list, as the program
-# opens) each run in a process of their own, taking turns, QN_BENCH_REPS times
-# (3 unless set): each figure is the median of its runs, and a machine busy
-# with other work weighs on both alike. The open's process also gives the
-# memory it took at its highest (the process's high-water mark), beside the
-# document file's size. The other benchmarks of a size share one process.
+# Every figure of a size is measured the same way: one run of the benchmark
+# in a process of its own (one timed iteration, or the two that a benchmark
+# fixes for itself), so no run inherits another's warm memory, and a size's
+# figures grow with its file as the work does. The benchmarks of a size take
+# turns, QN_BENCH_REPS rounds (3 unless set, never fewer), and each figure is
+# the median of its rounds. The opens also give the process's memory at its
+# highest (its high-water mark), beside the file's size. Each line says what
+# it measures.
 # Usage: bench/run_sizes.sh [benchmark program] [sizes in MB...]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -17,46 +19,67 @@ shift || true
 sizes=("$@")
 [ ${#sizes[@]} -eq 0 ] && sizes=(1 10 50)
 reps="${QN_BENCH_REPS:-3}"
+[ "$reps" -lt 3 ] && reps=3
 
-# One run of the benchmarks the filter picks, as JSON.
-run() { "$bin" --benchmark_format=json --benchmark_filter="$1" 2>/dev/null; }
+# The documents are written once, into a folder of this run.
+QN_BENCH_DIR="$(mktemp -d)"
+export QN_BENCH_DIR
+trap 'rm -rf "$QN_BENCH_DIR"' EXIT
+
+# One run of the one benchmark the filter picks, as JSON.
+run() { "$bin" --benchmark_format=json --benchmark_min_time=0 --benchmark_filter="$1" 2>/dev/null; }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
+# key|benchmark (the size follows)|what the line measures
+cases=(
+  "bare|^BM_Libxml2BareParse/%s\$|bare parse: libxml2 parses the file's bytes into a tree of its own"
+  "list|^BM_OpenDocument/MB:%s/text:0/|open, list showing: read, parse, the window's tree and list shown"
+  "text|^BM_OpenDocument/MB:%s/text:1/|open, text showing: the same, then the text tab chosen and drawn"
+  "tab|^BM_ShowTextTab/MB:%s/|text tab first shown on a window opened on the list"
+  "edit0|^BM_TreeEditAndRegenerate/MB:%s/text:0/|a tree edit and its text written anew, list showing"
+  "edit1|^BM_TreeEditAndRegenerate/MB:%s/text:1/|a tree edit and its text written anew, text showing"
+  "first0|^BM_FirstTreeEditAfterOpening/MB:%s/text:0/|the first tree edit after opening, list showing"
+  "first1|^BM_FirstTreeEditAfterOpening/MB:%s/text:1/|the first tree edit after opening, text showing"
+  "undo|^BM_TreeEditRegenerateAndUndo/MB:%s/|a tree edit, its text written anew and undone, text showing"
+  "write|^BM_GetTreeNodesXML/%s\$|the whole text written from the tree (no window)"
+  "save|^BM_SaveWithLfBreaks/MB:%s/|the whole text saved to a file with LF line breaks"
+)
+
 for mb in "${sizes[@]}"; do
-  bare=() open=() peak=() file=0
+  declare -A times=() peaks=()
+  file=0
   for ((i = 0; i < reps; i++)); do
-    bare+=("$(run "^BM_Libxml2BareParse/$mb\$" | jq '.benchmarks[0].real_time')")
-    json="$(run "^BM_OpenDocument/MB:$mb/text:0/")"
-    open+=("$(jq '.benchmarks[0].real_time' <<<"$json")")
-    peak+=("$(jq '.benchmarks[0].peak_MiB' <<<"$json")")
-    file="$(jq '.benchmarks[0].file_MiB' <<<"$json")"
+    for entry in "${cases[@]}"; do
+      IFS='|' read -r key pattern _ <<<"$entry"
+      # shellcheck disable=SC2059
+      json="$(run "$(printf "$pattern" "$mb")")"
+      err="$(jq -r '.benchmarks[0].error_message // empty' <<<"$json")"
+      [ -n "$err" ] && echo "$mb MB, $key: $err" >&2
+      times[$key]+="$(jq '.benchmarks[0].real_time' <<<"$json") "
+      if [ "$key" = list ] || [ "$key" = text ]; then
+        peaks[$key]+="$(jq '.benchmarks[0].peak_MiB' <<<"$json") "
+        file="$(jq '.benchmarks[0].file_MiB' <<<"$json")"
+      fi
+    done
   done
-  b="$(printf '%s\n' "${bare[@]}" | median)"
-  o="$(printf '%s\n' "${open[@]}" | median)"
-  p="$(printf '%s\n' "${peak[@]}" | median)"
-  awk -v mb="$mb" -v b="$b" -v o="$o" -v p="$p" -v f="$file" 'BEGIN {
-    printf "%s MB: bare parse %d ms\n", mb, b + 0.5
-    printf "  open, list showing     %d ms  %.2f x bare   peak memory %d MiB  %.1f x the file (%.1f MiB)\n",
-      o + 0.5, o / b, p + 0.5, p / f, f }'
-  "$bin" --benchmark_format=json \
-    --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true \
-    --benchmark_filter="^(BM_OpenDocument/MB:$mb/text:1|BM_ShowTextTab/MB:$mb|BM_TreeEditAndRegenerate/MB:$mb/|BM_FirstTreeEditAfterOpening/MB:$mb/|BM_TreeEditRegenerateAndUndo/MB:$mb/|BM_GetTreeNodesXML/$mb\$|BM_SaveWithLfBreaks/MB:$mb/)" \
-    2>/dev/null |
-  jq -r --arg mb "$mb" --arg open "$o" --arg bare "$b" '
-    [.benchmarks[] | select(.aggregate_name == "median" or .run_type == "iteration")
-     | {(.run_name // .name): .real_time}] | add as $t
-    | ($bare | tonumber) as $bare | ($open | tonumber) as $open
-    | def t($n): ($t | to_entries | map(select(.key | startswith($n))) | .[0].value);
-      def r($x): ($x / $bare * 100 | round / 100);
-    t("BM_OpenDocument/MB:\($mb)/text:1") as $text
-    | "  open, text showing     \($text | round) ms  \(r($text)) x bare",
-      "  text adds to opening   \($text - $open | round) ms  \(r($text - $open)) x bare",
-      "  text tab shown alone   \(t("BM_ShowTextTab/MB:\($mb)") | round) ms  \(r(t("BM_ShowTextTab/MB:\($mb)"))) x bare",
-      "  edit, list showing     \(t("BM_TreeEditAndRegenerate/MB:\($mb)/text:0") | round) ms  \(r(t("BM_TreeEditAndRegenerate/MB:\($mb)/text:0"))) x bare",
-      "  edit, text showing     \(t("BM_TreeEditAndRegenerate/MB:\($mb)/text:1") | round) ms  \(r(t("BM_TreeEditAndRegenerate/MB:\($mb)/text:1"))) x bare",
-      "  first edit, list       \(t("BM_FirstTreeEditAfterOpening/MB:\($mb)/text:0") | round) ms  \(r(t("BM_FirstTreeEditAfterOpening/MB:\($mb)/text:0"))) x bare",
-      "  first edit, text       \(t("BM_FirstTreeEditAfterOpening/MB:\($mb)/text:1") | round) ms  \(r(t("BM_FirstTreeEditAfterOpening/MB:\($mb)/text:1"))) x bare",
-      "  edit + undo, text      \(t("BM_TreeEditRegenerateAndUndo/MB:\($mb)") | round) ms  \(r(t("BM_TreeEditRegenerateAndUndo/MB:\($mb)"))) x bare",
-      "  whole text written     \(t("BM_GetTreeNodesXML/\($mb)") | round) ms  \(r(t("BM_GetTreeNodesXML/\($mb)"))) x bare",
-      "  saved with LF breaks   \(t("BM_SaveWithLfBreaks/MB:\($mb)/") | round) ms  \(r(t("BM_SaveWithLfBreaks/MB:\($mb)/"))) x bare"'
+  med() { tr ' ' '\n' <<<"$1" | grep . | median; }
+  bare="$(med "${times[bare]}")"
+  printf '%s MB (the file %.1f MiB): medians of %d runs, each a process of its own; ratios to the bare parse\n' \
+    "$mb" "$file" "$reps"
+  for entry in "${cases[@]}"; do
+    IFS='|' read -r key _ what <<<"$entry"
+    t="$(med "${times[$key]}")"
+    extra=""
+    if [ -n "${peaks[$key]:-}" ]; then
+      p="$(med "${peaks[$key]}")"
+      extra="$(awk -v p="$p" -v f="$file" 'BEGIN { printf "   peak memory %d MiB, %.1f x the file", p + 0.5, p / f }')"
+    fi
+    awk -v t="$t" -v b="$bare" -v w="$what" -v e="$extra" 'BEGIN { printf "  %8.1f ms  %6.2f x   %s%s\n", t, t / b, w, e }'
+    if [ "$key" = text ]; then
+      # The medians' difference: what having the text shown adds to an open.
+      awk -v t="$t" -v l="$(med "${times[list]}")" -v b="$bare" 'BEGIN {
+        printf "  %8.1f ms  %6.2f x   the text'"'"'s part of opening (open with text showing less open with list showing)\n", t - l, (t - l) / b }'
+    fi
+  done
+  unset times peaks
 done

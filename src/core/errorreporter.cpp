@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/settings.h"
 #include "platform/interaction.h"
+#include "platform/longwork.h"
 
 QString ErrorReportText(const AppError& error, const QString& qualifiedName)
 {
@@ -55,6 +56,9 @@ AppError CurrentError()
 {
     try {
         throw;
+    } catch (const WorkCancelled&) {
+        // A cancel is no error: number 0 is never reported.
+        return AppError(ErrNo::None, QStringLiteral("Cancelled"));
     } catch (const std::exception& e) {
         return AppError::FromStd(e);
     } catch (...) {
@@ -62,4 +66,9 @@ AppError CurrentError()
     }
 }
 
-void ReportCurrentError(const QString& qualifiedName) { ReportError(CurrentError(), qualifiedName); }
+void ReportCurrentError(const QString& qualifiedName)
+{
+    // A cancel goes on to where its work ends, and ends there quietly.
+    RethrowIfCancel();
+    ReportError(CurrentError(), qualifiedName);
+}

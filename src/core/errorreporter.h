@@ -11,6 +11,9 @@
 //     }
 //
 // The message box appears only in debug mode (gbDebug) and never for error 0.
+// A cancel of long work (WorkCancelled) is no error: while its work runs,
+// ReportCurrentError throws it on, so that the work unwinds to its end, where
+// it is dropped without a report.
 
 #include "platform/error.h"
 
@@ -22,9 +25,11 @@
 // The four lines of the message, joined by CR LF, without a break at the end.
 QString ErrorReportText(const AppError& error, const QString& qualifiedName);
 void ReportError(const AppError& error, const QString& qualifiedName);
-// The exception being handled, as an AppError (call only inside a catch block).
+// The exception being handled, as an AppError (call only inside a catch
+// block); a cancel of long work is number 0.
 AppError CurrentError();
-// ReportError for the exception being handled (call only inside a catch block).
+// ReportError for the exception being handled (call only inside a catch
+// block); a cancel is thrown on while its work runs.
 void ReportCurrentError(const QString& qualifiedName);
 
 // Runs a procedure's steps in turn, each through operator(): a lookup of a

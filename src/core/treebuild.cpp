@@ -579,6 +579,8 @@ private:
 // as it was.
 bool ParseIntoTree(const DocumentText& text, DocForm& form, bool schema, XmlDocument& doc)
 {
+    // Long work that reads a document shows how far the parse has read.
+    const XmlParseProgress progress(QStringLiteral("Loading the document ..."));
     if (LoadsAsParsed(form, schema)) {
         StreamedTreeLoad load(form, schema, text.isUtf8 ? text.utf8.size() : text.text.size());
         if (LoadXMLDocStreamed(text, doc, load, form.mbUndoRedo)) {

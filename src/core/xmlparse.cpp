@@ -5,6 +5,7 @@
 #include "core/nodekeys.h"
 #include "platform/error.h"
 #include "platform/interaction.h"
+#include "platform/longwork.h"
 #include "platform/statusbar.h"
 #include "platform/text.h"
 #include "platform/textpane.h"
@@ -30,6 +31,7 @@ void Step(F&& f)
     try {
         f();
     } catch (...) {
+        RethrowIfCancel();
         const AppError e = CurrentError();
         if (e.Number() != ErrNo::ObjectNotSet && e.Number() != 429)
             ReportError(e, QStringLiteral("mXMLEdit.LoadXMLDocFromString"));

@@ -458,8 +458,22 @@ void DocWindow::resizeEvent(QResizeEvent* event)
     Form_Resize();
 }
 
+void DocWindow::Discard()
+{
+    m_discarded = true;
+    mbTreeChanged = false;
+    if (ActiveForm() == this)
+        SetActiveForm(nullptr);
+    if (QMdiSubWindow* sub = SubWindow())
+        sub->close();
+}
+
 void DocWindow::closeEvent(QCloseEvent* event)
 {
+    if (m_discarded) {
+        event->accept();
+        return;
+    }
     int16_t cancel = 0;
     Form_Unload(cancel);
     if (cancel != 0) {
@@ -475,7 +489,7 @@ void DocWindow::OnFocusChanged(QWidget*, QWidget* now)
     // program's dialogs, message boxes or pop-ups, or to another program,
     // and comes back is not this window losing and getting it (a message box
     // about a parse error would otherwise clear the error it shows).
-    if (!now || now->window() != window())
+    if (!now || now->window() != window() || m_discarded)
         return;
     const bool isIn = now == this || isAncestorOf(now);
     if (isIn && !m_hasFocus) {

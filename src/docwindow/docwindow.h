@@ -138,6 +138,10 @@ public:
     void Form_LostFocus();
     void Form_Resize();
     void Form_Unload(int16_t& Cancel);
+    // Takes away a window whose document was never wholly read (its reading
+    // was cancelled): it closes without its unload, asking nothing and
+    // leaving the recent files and the address box as they were.
+    void Discard();
     virtual void ExpandRoot();
 
     // The tree's refresh hub: regenerates the text when the tree changed,
@@ -547,6 +551,7 @@ private:
     QString m_refreshedKey;  // the node the refresh hub last followed
     void OnFocusChanged(QWidget* old, QWidget* now);
     bool m_hasFocus = false;  // the focus is in this window (dialogs visited keep it so)
+    bool m_discarded = false;  // closing without its unload (Discard)
     void OnTreeClicked(const QModelIndex& index);
     bool m_schemaWindow = false;
     bool m_brtxtXML2Focus = false;

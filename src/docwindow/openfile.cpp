@@ -9,8 +9,12 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/interaction.h"
+#include "platform/longwork.h"
 #include "platform/statusbar.h"
 #include "platform/textpane.h"
+
+#include <QPointer>
+#include <optional>
 
 namespace {
 
@@ -25,11 +29,59 @@ QString RootText(const DocWindow* window, const QString& path)
     return path;
 }
 
+// What a reload changes in its window before the document is read into
+// it, put back when the reading is cancelled: the window stays as it was.
+class ReloadTakeBack {
+public:
+    explicit ReloadTakeBack(DocWindow& w)
+        : m_window(&w), m_tag(w.Tag), m_caption(w.Caption()), m_current(gsCurrentFile), m_stamp(w.mtFileStamp),
+          m_lineBreak(w.msFileLineBreak), m_utf8Mark(w.mbFileUtf8Mark), m_loaded(w.bLoaded),
+          m_openText(w.msOpenText), m_text(w.rtxtXML->Text())
+    {
+    }
+    // Inside the catch block.
+    void IfCancelled()
+    {
+        if (!HandlingCancel() || !m_window)
+            return;
+        DocWindow& w = *m_window;
+        if (w.rtxtXML->Text() != m_text)
+            w.SetRichText(m_text);
+        w.Tag = m_tag;
+        w.SetCaption(m_caption);
+        gsCurrentFile = m_current;
+        w.mtFileStamp = m_stamp;
+        w.msFileLineBreak = m_lineBreak;
+        w.mbFileUtf8Mark = m_utf8Mark;
+        w.msOpenText = m_openText;
+        w.bLoaded = m_loaded;
+    }
+
+private:
+    QPointer<DocWindow> m_window;
+    QString m_tag;
+    QString m_caption;
+    QString m_current;
+    FileStamp m_stamp;
+    QString m_lineBreak;
+    bool m_utf8Mark;
+    bool m_loaded;
+    TextBaseline m_openText;
+    QString m_text;
+};
+
 }  // namespace
 
 void OpenFile(const QString& path, DocWindow*& window)
 {
+    // Reading a large document shows its progress and can be cancelled: a
+    // new window then goes again (NewXMLFile), a reload leaves its window
+    // as it was.
+    std::optional<ReloadTakeBack> takeBack;
+    if (window)
+        takeBack.emplace(*window);
     try {
+        const LongWork work;
         // One form of the name from here on: the window's, its root's and
         // the one its saves write to.
         const QString sPath = NormalDocumentName(path);
@@ -110,6 +162,8 @@ void OpenFile(const QString& path, DocWindow*& window)
             window->SetCaption(gsCurrentFile);
         }
     } catch (...) {
+        if (takeBack)
+            takeBack->IfCancelled();
         ReportCurrentError(QStringLiteral("mXMLEdit@OpenFile"));
     }
 }

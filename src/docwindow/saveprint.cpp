@@ -62,10 +62,10 @@ bool DocWindow::SaveDocument(bool i_bIsSaveAs, bool i_bForceSave)
         bool ask = mbUnloading;
         if (!i_bForceSave) {
             bool treeEdited = false;
-            // The table edits the tree as the tree and the list do: its text
-            // is the tree's, and a parse would build the tree anew under the
-            // keys its rows hold.
-            if (miPopupContext == 1 || miPopupContext == 2 || miPopupContext == 3) {
+            // The table and the compact view edit the tree as the tree and
+            // the list do: their text is the tree's, and a parse would build
+            // the tree anew under the keys their rows and sample nodes hold.
+            if (miPopupContext == 1 || miPopupContext == 2 || miPopupContext == 3 || miPopupContext == 7) {
                 const TreeNode selected = tvXML.SelectedItem();
                 const QString key = selected ? selected.Key() : QString();
                 if (mbTreeChanged) {

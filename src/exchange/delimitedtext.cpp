@@ -1,5 +1,6 @@
 #include "exchange/delimitedtext.h"
 
+#include "platform/longwork.h"
 #include "platform/textcodec.h"
 
 #include <QStringDecoder>
@@ -42,7 +43,9 @@ DelimitedTable SplitDelimitedText(const QString& text, const DelimitedSyntax& sy
     t.m_firstLineEnd = -1;
     size_t columns = 1;
     qsizetype pos = 0;
+    WorkStage(QStringLiteral("Splitting the text ..."), n);
     while (pos < n) {
+        WorkStep(pos);
         const qsizetype recordStart = pos;
         const size_t firstField = t.m_fieldEnd.size();
         qsizetype recordEnd = n;

@@ -5,6 +5,7 @@
 #include "exchange/datarowdocument.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/interaction.h"
+#include "platform/longwork.h"
 #include "platform/odbc.h"
 #include "platform/text.h"
 #include "platform/textpane.h"
@@ -157,6 +158,8 @@ void frmCreateDBSchema::txtDS_Change()
 void frmCreateDBSchema::cmdPre_Click()
 {
     try {
+        // A preview cancelled leaves the one shown before.
+        const LongWork work;
         txtSample->SetText(GetResXMLSchema());
     } catch (...) {
         ReportHere("cmdPre_Click");
@@ -186,7 +189,10 @@ QString frmCreateDBSchema::GetResXMLSchema()
         out += kLineEnd;
         out += QStringLiteral("<xsd:schema xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">") + kLineEnd;
         const QString u = QStringLiteral("\t");
+        WorkStage(QStringLiteral("Reading the tables ..."), qint64(tables.size()));
+        qint64 done = 0;
         for (const OdbcTable& table : tables) {
+            WorkStep(done++);
             if (!CountsAsTable(table.type))
                 continue;
             out += u + QStringLiteral("<xsd:element name=\"") + NameValue(table.name) + QStringLiteral("\">") + kLineEnd;
@@ -262,6 +268,8 @@ QString frmCreateDBSchema::GetADOXColSchemaString(const OdbcColumn& column, cons
 void frmCreateDBSchema::OKButton_Click()
 {
     try {
+        // As the database import: a cancel makes no window.
+        const LongWork work;
         const QString xsd = GetResXMLSchema();
         if (Blank(xsd))
             return;

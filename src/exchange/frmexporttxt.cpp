@@ -8,6 +8,7 @@
 #include "docwindow/frmxmledit.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/interaction.h"
+#include "platform/longwork.h"
 #include "platform/text.h"
 #include "platform/textpane.h"
 #include "platform/units.h"
@@ -201,6 +202,8 @@ QString frmExportTxt::GetResXML()
 void frmExportTxt::cmdPreview_Click()
 {
     try {
+        // A preview cancelled leaves the one shown before.
+        const LongWork work;
         txtSample->SetText(GetResXML());
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmExportTxt@cmdPreview_Click"));
@@ -212,7 +215,12 @@ void frmExportTxt::OKButton_Click()
     try {
         if (!ExportWindow())
             return;
-        const QString text = GetResXML();
+        QString text;
+        {
+            // A cancelled export asks for no file and writes none.
+            const LongWork work;
+            text = GetResXML();
+        }
         QString path = frmMDIMain::Current().GetSaveFileAs(QString(), kTextFilter);
         if (path.isEmpty())
             return;

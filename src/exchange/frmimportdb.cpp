@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/interaction.h"
+#include "platform/longwork.h"
 #include "platform/odbc.h"
 #include "platform/text.h"
 #include "platform/textpane.h"
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -30,7 +32,10 @@ QString ResultDocument(OdbcResult& result, const DataRowFormat& format)
 {
     DataRowWriter writer(result.ColumnNames(), format);
     const int columns = result.ColumnCount();
+    WorkStage(QStringLiteral("Reading the rows ..."), WorkRunning() ? std::max<qint64>(0, result.RowCount()) : 0);
+    qint64 rows = 0;
     while (result.Fetch()) {
+        WorkStep(rows++);
         writer.BeginRow();
         for (int i = 0; i < columns; ++i)
             writer.Field(result.Value(i));
@@ -200,6 +205,8 @@ void frmImportDB::txtSQL_Change()
 void frmImportDB::cmdPre_Click()
 {
     try {
+        // A preview cancelled leaves the one shown before.
+        const LongWork work;
         txtSample->SetText(GetResXML());
     } catch (...) {
         ReportHere("cmdPre_Click");
@@ -241,6 +248,10 @@ QString frmImportDB::GetResXML()
 void frmImportDB::OKButton_Click()
 {
     try {
+        // Cancelled while the rows are read, the dialog stays; once the
+        // document is written, the dialog closes, and a cancel while it is
+        // read into its window makes no window.
+        const LongWork work;
         QString xml = GetResXML();
         if (Blank(xml))
             return;

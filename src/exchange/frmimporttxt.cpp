@@ -8,6 +8,7 @@
 #include "core/sources.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/interaction.h"
+#include "platform/longwork.h"
 #include "platform/settingsstore.h"
 #include "platform/units.h"
 
@@ -174,8 +175,26 @@ void frmImportTxt::cmbEncoding_Click()
     }
 }
 
-// In `encoding`, or with none in the one the bytes choose.
+// In `encoding`, or with none in the one the bytes choose. A reading
+// cancelled leaves no text, as a file refused does.
 bool frmImportTxt::ReadFileIn(const QString& path, const QString& encoding)
+{
+    try {
+        const LongWork work;
+        return ReadFileInWork(path, encoding);
+    } catch (...) {
+        if (!HandlingCancel())
+            throw;
+        msFileText = QString();
+        m_path.clear();
+        grdSampleModel->Clear();
+        lblQuoteNote->clear();
+        RethrowIfCancel();
+    }
+    return false;
+}
+
+bool frmImportTxt::ReadFileInWork(const QString& path, const QString& encoding)
 {
     msFileText.clear();
     QByteArray bytes;
@@ -219,6 +238,8 @@ void frmImportTxt::ShowEncoding(const QString& encoding)
 void frmImportTxt::LoadTextToThisForm()
 {
     try {
+        // A split cancelled leaves the preview as it was.
+        const LongWork work;
         if (EmptyOrSpaces(msFileText))
             return;
         DelimitedSyntax syntax;
@@ -269,7 +290,10 @@ QString frmImportTxt::GetResXML(const QString& indent) const
         writer.Expect(grdSampleModel->DataRowCount(), table.Text().size());
         DelimitedTextModel::Rows rows(*grdSampleModel);
         const int columns = table.ColumnCount();
+        WorkStage(QStringLiteral("Writing the document ..."), grdSampleModel->DataRowCount());
+        qint64 written = 0;
         while (rows.NextRow()) {
+            WorkStep(written++);
             writer.BeginRow();
             for (int i = 0; i < columns; ++i)
                 writer.Field(rows.Value(i));
@@ -285,6 +309,10 @@ QString frmImportTxt::GetResXML(const QString& indent) const
 void frmImportTxt::OKButton_Click()
 {
     try {
+        // Cancelled while the document is written, the dialog stays; once
+        // it is written, the dialog has let its text go and closed, and a
+        // cancel while it is read into its window makes no window.
+        const LongWork work;
         const QString xml = GetResXML(QStringLiteral("\t"));
         // The dialog is done with before the new window opens: its copy of
         // the file and the places of its fields go first.

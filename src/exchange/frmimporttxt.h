@@ -76,6 +76,7 @@ public:
 
 private:
     bool ReadFileIn(const QString& path, const QString& encoding);
+    bool ReadFileInWork(const QString& path, const QString& encoding);
     void ShowEncoding(const QString& encoding);
 
     // The encoding the user chose (or the one kept from before): a file

@@ -9,7 +9,10 @@
 #include "core/nodekeys.h"
 #include "docwindow/frmxmledit.h"
 #include "platform/flexgrid.h"
+#include "platform/longwork.h"
 #include "tableview/tableview.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -76,6 +79,9 @@ private:
     std::vector<std::unique_ptr<FlexGrid>> m_grids;
 };
 
+// The elements read so far by the running export, to show how far it is.
+qint64 g_exported = 0;
+
 }  // namespace
 
 QStringView PlainCellText(QStringView cell, QString& scratch)
@@ -138,6 +144,10 @@ void AppendDelimitedField(QString& out, QStringView value, QStringView delimiter
 QString frmXMLEdit::GetTreeNodeResText(const QString& i_sDelimiter, bool i_bIsSelectedNode, bool i_bIsAttr,
                                        bool i_bIncludeNameFirst, int16_t i_iDepthType, int16_t i_iDepth)
 {
+    // A cancelled export leaves the selection and the view as they were.
+    QString keyBefore;
+    QString tabBefore;
+    bool moved = false;
     try {
         const TreeNode root = tvXML.Root();
         if (!root || !root.Child())
@@ -156,6 +166,11 @@ QString frmXMLEdit::GetTreeNodeResText(const QString& i_sDelimiter, bool i_bIsSe
             }
         }
         const QString startKey = start.Key();
+        keyBefore = tvXML.SelectedItem() ? tvXML.SelectedItem().Key() : QString();
+        tabBefore = SelectedTabKey();
+        moved = true;
+        WorkStage(QStringLiteral("Exporting the levels ..."), tvXML.Count());
+        g_exported = 0;
         tvXML.SetSelectedItem(start);
         // The table tab shows the start's level (a text stands for its
         // element, another node for the first element beside it).
@@ -191,6 +206,12 @@ QString frmXMLEdit::GetTreeNodeResText(const QString& i_sDelimiter, bool i_bIsSe
         DoTree();
         return text;
     } catch (...) {
+        if (moved && HandlingCancel()) {
+            if (const TreeNode before = keyBefore.isEmpty() ? TreeNode() : tvXML.Find(keyBefore))
+                tvXML.SetSelectedItem(before);
+            SelectTab(tabBefore);
+            DoTree();
+        }
         ReportCurrentError(QStringLiteral("frmXMLEdit@GetTreeNodeResText"));
     }
     return QString();
@@ -219,6 +240,9 @@ QString frmXMLEdit::GetAllChildResText(TreeNode i_oNode, const QString& i_sDelim
         std::vector<std::unique_ptr<FlexGrid>> local;
         std::vector<std::unique_ptr<FlexGrid>>& models = m_exportGrids ? *m_exportGrids : local;
         const int count = tableView->BuildLevelGrids(found, models);
+        for (int i = 0; i < count; ++i)
+            g_exported += std::max(0, models[std::size_t(i)]->Rows() - 2);
+        WorkStep(g_exported);
         QString body;
         QString names;
         for (int i = 0; i < count; ++i) {

@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "platform/error.h"
 #include "platform/interaction.h"
+#include "platform/longwork.h"
 #include "platform/settingsstore.h"
 #include "platform/statusbar.h"
 #include "platform/units.h"
@@ -125,14 +126,29 @@ void frmMDIMain::BuildStatusBar()
     // Panel 1 takes what panel 2 leaves, never under 1,440 twips; panel 2
     // fits its text, never under 1,500.
     m_panels[0]->setMinimumWidth(TwipsToPixelsX(1440));
-    m_panels[1]->setMinimumWidth(TwipsToPixelsX(1500));
     m_statusBar->addWidget(m_panels[0], 1);
     m_statusBar->addPermanentWidget(m_panels[1], 0);
     setStatusBar(m_statusBar);
+    FitPanelTwo();
     connect(&StatusBar1(), &StatusBarModel::PanelChanged, this, [this](int panel, const QString& text) {
-        if (panel >= 1 && panel <= 2)
-            m_panels[panel - 1]->setText(text);
+        if (panel < 1 || panel > 2)
+            return;
+        m_panels[panel - 1]->setText(text);
+        if (panel == 2)
+            FitPanelTwo();
     });
+}
+
+// Panel 2 has a fixed size, made anew only when its text needs another
+// width: a label of a fixed size redraws itself alone when its text changes
+// (the caret's place at every key), where one that may grow has the whole
+// status bar laid out and redrawn.
+void frmMDIMain::FitPanelTwo()
+{
+    QLabel* panel = m_panels[1];
+    const QSize wanted(std::max(TwipsToPixelsX(1500), panel->sizeHint().width()), panel->sizeHint().height());
+    if (panel->minimumSize() != wanted || panel->maximumSize() != wanted)
+        panel->setFixedSize(wanted);
 }
 
 void frmMDIMain::BuildAddressBar()
@@ -365,13 +381,12 @@ void frmMDIMain::OnSubWindowActivated(QMdiSubWindow* window)
     if (!form)
         return;
     QPointer<DocWindow> guard(form);
-    QMetaObject::invokeMethod(
-        this,
-        [guard] {
-            if (guard && ActiveForm() == guard.data())
-                guard->Form_Activate();
-        },
-        Qt::QueuedConnection);
+    // A window made by long work (its document being read) is activated
+    // once the work has ended.
+    AfterWork(this, [guard] {
+        if (guard && ActiveForm() == guard.data())
+            guard->Form_Activate();
+    });
 }
 
 bool frmMDIMain::CloseDocumentWindows()
@@ -386,6 +401,14 @@ bool frmMDIMain::CloseDocumentWindows()
 
 void frmMDIMain::closeEvent(QCloseEvent* event)
 {
+    // Closing while long work runs cancels the work; the close follows once
+    // the work has ended.
+    if (WorkRunning()) {
+        event->ignore();
+        CancelWork();
+        AfterWork(this, [this] { close(); });
+        return;
+    }
     if (!CloseDocumentWindows()) {
         event->ignore();
         return;

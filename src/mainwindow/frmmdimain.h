@@ -359,6 +359,7 @@ private:
     QMdiArea* m_mdiArea = nullptr;
     QStatusBar* m_statusBar = nullptr;
     QLabel* m_panels[2] = {nullptr, nullptr};
+    void FitPanelTwo();
     QHash<QString, QAction*> m_menuByName;
     QList<QAction*> m_menuControls;
     QList<QAction*> m_windowListActions;

@@ -8,6 +8,7 @@
 #include "docwindow/openfile.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/files.h"
+#include "platform/longwork.h"
 #include "platform/statusbar.h"
 #include "platform/text.h"
 #include "platform/textpane.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 namespace {
 
@@ -24,6 +26,30 @@ QString NewDocumentName(int32_t& counter, const char* ending)
     ++counter;
     return QStringLiteral("new") + QString::number(counter) + QLatin1String(ending);
 }
+
+// A new window is made before its document is read into it: when the
+// reading is cancelled, the window goes again, and the name it took with it.
+class NewWindowTakeBack {
+public:
+    explicit NewWindowTakeBack(int32_t& counter) : m_counter(counter), m_count(counter), m_current(gsCurrentFile) {}
+    void Made(DocWindow* window) { m_window = window; }
+    // Inside the catch block.
+    void IfCancelled()
+    {
+        if (!HandlingCancel())
+            return;
+        if (m_window)
+            m_window->Discard();
+        gsCurrentFile = m_current;
+        m_counter = m_count;
+    }
+
+private:
+    int32_t& m_counter;
+    int32_t m_count;
+    QString m_current;
+    QPointer<DocWindow> m_window;
+};
 
 }  // namespace
 
@@ -57,6 +83,7 @@ void frmMDIMain::NewXMLFile(const DocumentText& i_sXML, const QString& i_sFileNa
 
 void frmMDIMain::NewXMLFile(DocumentText&& i_sXML, const QString& i_sFileName)
 {
+    NewWindowTakeBack takeBack(giNewXMLCount);
     try {
         QString name;
         if (Trim(i_sFileName).isEmpty())
@@ -67,6 +94,7 @@ void frmMDIMain::NewXMLFile(DocumentText&& i_sXML, const QString& i_sFileName)
             name = i_sFileName;
         gsCurrentFile = name;
         auto* window = static_cast<frmXMLEdit*>(CreateDocWindow(false));
+        takeBack.Made(window);
         // Showing the window may have run another window's focus handler.
         gsCurrentFile = name;
         window->Tag = name;
@@ -94,12 +122,14 @@ void frmMDIMain::NewXMLFile(DocumentText&& i_sXML, const QString& i_sFileName)
         }
         window->bLoaded = true;
     } catch (...) {
+        takeBack.IfCancelled();
         ReportCurrentError(QStringLiteral("frmMDIMain.NewXMLFile"));
     }
 }
 
 void frmMDIMain::NewSXMLFile(const QString& i_sXML, const QString& i_sFileName)
 {
+    NewWindowTakeBack takeBack(giNewSXMLCount);
     try {
         QString name;
         if (Trim(i_sFileName).isEmpty())
@@ -110,6 +140,7 @@ void frmMDIMain::NewSXMLFile(const QString& i_sXML, const QString& i_sFileName)
             name = i_sFileName;
         gsCurrentFile = name;
         auto* window = static_cast<frmSXMLEdit*>(CreateDocWindow(true));
+        takeBack.Made(window);
         gsCurrentFile = name;
         window->Tag = name;
         AddTreeRootS(*window, true);
@@ -139,6 +170,7 @@ void frmMDIMain::NewSXMLFile(const QString& i_sXML, const QString& i_sFileName)
         }
         window->bLoaded = true;
     } catch (...) {
+        takeBack.IfCancelled();
         ReportCurrentError(QStringLiteral("frmMDIMain.NewSXMLFile"));
     }
 }

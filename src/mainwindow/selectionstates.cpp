@@ -115,10 +115,12 @@ void ValueOnly(frmMDIMain& main)
 }
 
 // Runs one state; a failure ends it and is reported under its name. Whatever
-// the state got to, the buttons then agree with the menus.
+// the state got to, the buttons then agree with the menus. The items take
+// their flags once, at the end: those that end as they were stay untouched.
 template <class F>
 void RunState(frmMDIMain& main, const char* qualifiedName, F&& body)
 {
+    MenuStateBatch batch;
     try {
         body();
     } catch (...) {

@@ -2,6 +2,7 @@
 
 #include "platform/error.h"
 #include "platform/interaction.h"
+#include "platform/longwork.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -66,6 +67,7 @@ void CommonDialog::Cancelled()
 
 void CommonDialog::ShowFile(bool save)
 {
+    const WorkPause pause;
     const QStringList filters = QtNameFilters(Filter);
     if (Responder* r = CurrentResponder()) {
         Prompt p;

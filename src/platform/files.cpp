@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include "platform/error.h"
+#include "platform/longwork.h"
 #include "platform/text.h"
 
 #include <QDateTime>
@@ -10,6 +11,7 @@
 #include <QHash>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -167,6 +169,11 @@ bool IsSameFile(const QString& a, const QString& b)
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
+namespace {
+// A large file is read in pieces of this many bytes while long work runs.
+constexpr qint64 kReadPiece = qint64(1) << 20;
+}  // namespace
+
 QByteArray ReadWholeFile(const QString& path, FileStamp* stamp)
 {
     if (IsBadFileName(path))
@@ -179,7 +186,27 @@ QByteArray ReadWholeFile(const QString& path, FileStamp* stamp)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw AppError::FromNumber(ErrNo::PermissionDenied);
-    QByteArray bytes = file.readAll();
+    QByteArray bytes;
+    const qint64 size = file.size();
+    if (WorkRunning() && size > kReadPiece) {
+        // In pieces, so that long work can say how far it is.
+        WorkStage(QStringLiteral("Reading %1 ...").arg(info.fileName()), size);
+        bytes.resize(size);
+        qint64 at = 0;
+        while (at < size) {
+            const qint64 n = file.read(bytes.data() + at, std::min(kReadPiece, size - at));
+            if (n <= 0)
+                break;
+            at += n;
+            WorkStep(at);
+        }
+        bytes.resize(at);
+        // A file that grew meanwhile is read to its end.
+        if (at == size && file.error() == QFileDevice::NoError)
+            bytes += file.readAll();
+    } else {
+        bytes = file.readAll();
+    }
     if (file.error() != QFileDevice::NoError)
         throw AppError(ErrNo::DeviceIO,
                        AppError::StandardDescription(ErrNo::DeviceIO) + QStringLiteral(": ") + file.errorString());

@@ -1,5 +1,7 @@
 #include "platform/interaction.h"
 
+#include "platform/longwork.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QInputDialog>
@@ -56,6 +58,7 @@ QString DefaultBoxTitle()
 int MsgBox(const QString& prompt, int style, const QString& title)
 {
     const QString caption = title.isEmpty() ? DefaultBoxTitle() : title;
+    const WorkPause pause;
     if (g_responder) {
         Prompt p;
         p.kind = Prompt::Kind::Message;
@@ -87,6 +90,7 @@ int MsgBox(const QString& prompt, int style, const QString& title)
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
     const QString caption = title.isEmpty() ? DefaultBoxTitle() : title;
+    const WorkPause pause;
     if (g_responder) {
         Prompt p;
         p.kind = Prompt::Kind::Input;
@@ -113,6 +117,7 @@ void Beep()
 
 int ShowModalForm(QDialog& form)
 {
+    const WorkPause pause;
     if (g_responder) {
         Prompt p;
         p.kind = Prompt::Kind::Form;

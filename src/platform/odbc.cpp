@@ -466,6 +466,14 @@ OdbcResult::~OdbcResult()
         SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
 }
 
+qint64 OdbcResult::RowCount() const
+{
+    SQLLEN rows = -1;
+    if (!SQL_SUCCEEDED(SQLRowCount(m_stmt, &rows)))
+        return -1;
+    return rows >= 0 ? qint64(rows) : -1;
+}
+
 bool OdbcResult::Fetch()
 {
     if (m_names.isEmpty())

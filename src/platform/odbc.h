@@ -118,6 +118,10 @@ public:
     // 0 for a statement that returns no rows (an update, a DDL statement).
     int ColumnCount() const { return int(m_names.size()); }
     const QStringList& ColumnNames() const { return m_names; }
+    // How many rows the result holds, where the driver tells it (SQLRowCount
+    // after a query: some drivers count the rows they have read ahead);
+    // -1 when it does not.
+    qint64 RowCount() const;
     // Moves to the next row and reads its values; false at the end.
     bool Fetch();
     // A value of the current row as text (the driver's text form for other

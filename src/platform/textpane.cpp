@@ -232,6 +232,11 @@ quint64 NextRevision() { return ++g_revisions; }
 constexpr qsizetype kUncolouredFrom = qsizetype(1) << 20;
 qsizetype RoomFor(qsizetype bytes) { return bytes + std::max<qsizetype>(bytes / 16, qsizetype(1) << 16) + 1; }
 
+// A line longer than this many bytes costs the widget a walk over all of it
+// whenever it is drawn, even when only the caret's few pixels change: the
+// caret stays on, without blinking, while it stands on such a line.
+constexpr long kBlinkingLineBytes = 1L << 16;
+
 // A whole text replaced: the journal keeps what it held when that is small;
 // a large one would be a copy of the whole text for every new text, and is
 // told as lost instead (only the program replaces whole texts, with its
@@ -299,22 +304,36 @@ QString RangeOf(QByteArrayView bytes, int from, int to)
     return s.mid(skip, to - from);
 }
 
-// Lone LF and CR as CR LF, in UTF-8 bytes; the same bytes when there is none.
-QByteArray WithCrLf(const QByteArray& bytes)
+// Lone LF and CR as CR LF, in UTF-8 bytes (the same bytes when there is
+// none), and the UTF-16 units of the result, counted in the same pass.
+QByteArray WithCrLf(const QByteArray& bytes, qsizetype& units)
 {
     const char* s = bytes.constData();
     const qsizetype n = bytes.size();
     qsizetype extra = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (s[i] == '\r') {
-            if (i + 1 < n && s[i + 1] == '\n')
+    units = 0;
+    for (qsizetype i = 0; i < n;) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (b >= 0x80) {
+            const int k = CharBytes(b);
+            units += k == 4 ? 2 : 1;
+            i += k;
+            continue;
+        }
+        ++units;
+        if (b == '\r') {
+            if (i + 1 < n && s[i + 1] == '\n') {
+                ++units;
                 ++i;
-            else
+            } else {
                 ++extra;
-        } else if (s[i] == '\n') {
+            }
+        } else if (b == '\n') {
             ++extra;
         }
+        ++i;
     }
+    units += extra;
     if (extra == 0)
         return bytes;
     QByteArray out(n + extra, Qt::Uninitialized);
@@ -452,6 +471,8 @@ TextPane::TextPane(QWidget* parent) : QsciScintilla(parent), m_revision(NextRevi
     for (const int key : {Sc::SCK_DOWN, Sc::SCK_UP, Sc::SCK_LEFT, Sc::SCK_RIGHT, Sc::SCK_HOME, Sc::SCK_END,
                           Sc::SCK_PRIOR, Sc::SCK_NEXT})
         Sci(Sc::SCI_CLEARCMDKEY, key + ((Sc::SCMOD_SHIFT | Sc::SCMOD_ALT) << 16));
+
+    m_caretPeriod = int(Sci(Sc::SCI_GETCARETPERIOD));
 
     // Black on white, whatever the desktop's colours.
     m_fontName = font().family();
@@ -854,8 +875,10 @@ void TextPane::Flush()
         const Pos anchor = m_held ? 0 : Sci(Sc::SCI_GETANCHOR);
         const Pos caret = m_held ? 0 : Sci(Sc::SCI_GETCURRENTPOS);
         const bool moved = anchor != m_lastAnchor || caret != m_lastCaret;
-        if (!m_pendingChange && !moved)
+        if (!m_pendingChange && !moved) {
+            KeepCaretBlinkCheap();
             return;
+        }
         const bool changed = m_pendingChange;
         m_pendingChange = false;
         m_lastAnchor = anchor;
@@ -868,6 +891,18 @@ void TextPane::Flush()
         if (changed)
             emit Change();
     }
+}
+
+void TextPane::KeepCaretBlinkCheap()
+{
+    if (m_held)
+        return;
+    const Pos caret = Sci(Sc::SCI_GETCURRENTPOS);
+    const bool still = Sci(Sc::SCI_LINELENGTH, Sci(Sc::SCI_LINEFROMPOSITION, caret)) > kBlinkingLineBytes;
+    if (still == m_caretStill)
+        return;
+    m_caretStill = still;
+    Sci(Sc::SCI_SETCARETPERIOD, still ? 0 : m_caretPeriod);
 }
 
 // Scintilla moves the caret byte by byte over a noncharacter such as U+FDD0:
@@ -1195,22 +1230,44 @@ TextPane::Pos TextPane::PosFloor(int offset) const
     if (offset == m_length)
         return Sci(Sc::SCI_GETLENGTH);
     const Pos line = Sci(Sc::SCI_LINEFROMINDEXPOSITION, offset, kIndex);
-    Pos p = Sci(Sc::SCI_POSITIONFROMLINE, line);
+    const Pos lineStart = Sci(Sc::SCI_POSITIONFROMLINE, line);
+    Pos p = lineStart;
     int units = offset - int(Sci(Sc::SCI_INDEXPOSITIONFROMLINE, line, kIndex));
-    if (m_hintLineStart == p && m_hintPos > p && m_hintOffset <= offset) {
+    if (m_hintLineStart == lineStart && m_hintPos > lineStart && m_hintOffset <= offset) {
         units = offset - m_hintOffset;
         p = m_hintPos;
     }
-    const Pos length = Sci(Sc::SCI_GETLENGTH);
-    while (units > 0 && p < length) {
-        const int b = CharBytes(static_cast<unsigned char>(Sci(Sc::SCI_GETCHARAT, p)));
-        const int u = b == 4 ? 2 : 1;
-        if (u > units)
-            break;
-        units -= u;
-        p += b;
-    }
-    return std::min(p, length);
+    if (units == 0)
+        return p;
+    // The line's bytes from there (and its break), where they lie: a long
+    // line is read in place, not a message a byte.
+    const Pos end = line + 1 < Sci(Sc::SCI_GETLINECOUNT) ? Sci(Sc::SCI_POSITIONFROMLINE, line + 1)
+                                                          : Sci(Sc::SCI_GETLENGTH);
+    Pos skip = 0;  // bytes of a character begun in the piece before
+    bool inPair = false;  // the offset falls inside a surrogate pair
+    ReadBytes(p, end, [&](const char* d, qsizetype n) {
+        qsizetype i = std::min<qsizetype>(skip, n);
+        skip -= i;
+        while (units > 0 && !inPair && i < n) {
+            const int b = CharBytes(static_cast<unsigned char>(d[i]));
+            const int u = b == 4 ? 2 : 1;
+            if (u > units) {
+                inPair = true;
+                break;
+            }
+            units -= u;
+            i += b;
+            p += b;
+        }
+        if (i > n)
+            skip = i - n;
+    });
+    if (p > end)
+        return end;
+    m_hintLineStart = lineStart;
+    m_hintPos = p;
+    m_hintOffset = offset - units;
+    return p;
 }
 
 QString TextPane::Text() const
@@ -1399,8 +1456,9 @@ bool TextPane::SetText(const QString& text)
 
 void TextPane::SetTextUtf8(const QByteArray& given)
 {
-    const QByteArray bytes = WithCrLf(given);
-    TakeWholeText(bytes, int(CountUnits(bytes.constData(), long(bytes.size()))));
+    qsizetype units = 0;
+    const QByteArray bytes = WithCrLf(given, units);
+    TakeWholeText(bytes, int(units));
 }
 
 // The journal of a whole text replaced (held, or in a document that holds
@@ -1830,7 +1888,7 @@ void TextPane::SetTextColoured(const QString& given, const std::vector<ColourRun
     m_pendingChange = true;
 }
 
-void TextPane::ReplaceStretch(int offset, int length, const QString& given)
+void TextPane::ReplaceStretch(int offset, int length, const QString& given, bool scrollToCaret)
 {
     if (offset < 0 || length < 0)
         throw AppError::FromNumber(ErrNo::InvalidPropertyValue);
@@ -1860,10 +1918,27 @@ void TextPane::ReplaceStretch(int offset, int length, const QString& given)
     const QByteArray bytes = Utf8Exact(text);
     Sci(Sc::SCI_SETTARGETRANGE, a, b);
     Sci(Sc::SCI_REPLACETARGET, bytes.size(), reinterpret_cast<long>(bytes.constData()));
-    Sci(Sc::SCI_GOTOPOS, a + bytes.size());
+    Sci(scrollToCaret ? Sc::SCI_GOTOPOS : Sc::SCI_SETEMPTYSELECTION, a + bytes.size());
 }
 
 // ---- selection
+
+void TextPane::SelectStretch(int offset, int length)
+{
+    if (offset < 0 || length < 0)
+        throw AppError::FromNumber(ErrNo::InvalidPropertyValue);
+    PaneEdit edit(this);
+    TakeHeldText();
+    const int from = ClampOffset(offset);
+    const int to = int(std::min<qint64>(qint64(from) + length, TextLength()));
+    const Pos a = PosOf(from);
+    const Pos b = PosOf(to);
+    // Neither message scrolls; the anchor first, so that the caret's message
+    // makes the selection.
+    Sci(Sc::SCI_SETEMPTYSELECTION, a);
+    if (b != a)
+        Sci(Sc::SCI_SETCURRENTPOS, b);
+}
 
 int TextPane::SelStart() const
 {
@@ -2118,8 +2193,13 @@ void TextPane::SetViewAt(const View& view)
 {
     if (m_held)
         return;
-    Sci(Sc::SCI_SETFIRSTVISIBLELINE, std::max(0, view.firstLine));
-    Sci(Sc::SCI_SETXOFFSET, std::max(0, view.xOffset));
+    // Scintilla redraws the whole pane for any horizontal offset set, the
+    // same one too.
+    const View now = ViewAt();
+    if (now.firstLine != std::max(0, view.firstLine))
+        Sci(Sc::SCI_SETFIRSTVISIBLELINE, std::max(0, view.firstLine));
+    if (now.xOffset != std::max(0, view.xOffset))
+        Sci(Sc::SCI_SETXOFFSET, std::max(0, view.xOffset));
 }
 
 bool TextPane::LineShown(int line) const

@@ -34,6 +34,9 @@
 //   steps); no pop-up menu of its own (the windows show theirs); no wrap, so a
 //   line is a line of the text; one selection (no rectangular or multiple
 //   selections).
+// - The caret does not blink while it stands on a line of more than 64 KiB:
+//   Scintilla walks over the whole of a line each time it draws any of it,
+//   and a blink draws the caret's line twice a second.
 // - Colours. Each character has a colour (red + 256 * green + 65536 * blue);
 //   characters never coloured are black (0). Each colour in use is a Scintilla
 //   style, all of them in the pane's font. Text inserted by an edit takes the
@@ -185,9 +188,10 @@ public:
     EditJournal TakeEditJournal();
     // Replaces `length` characters at `offset` with `text`. A held text is
     // changed where it is kept and stays held, with the caret at its start;
-    // otherwise the caret ends behind the new text with nothing selected.
-    // Raises SelChange then Change.
-    void ReplaceStretch(int offset, int length, const QString& text);
+    // otherwise the caret ends behind the new text with nothing selected,
+    // scrolled into view unless `scrollToCaret` is false (the view then stays
+    // as it is). Raises SelChange then Change.
+    void ReplaceStretch(int offset, int length, const QString& text, bool scrollToCaret = true);
 
     // The selection: start (the caret when nothing is selected) and length.
     // A held text has the caret at its start: asking does not take it.
@@ -198,6 +202,9 @@ public:
     void SetSelStart(int offset);
     // Selects that many characters from SelStart (up to the end of the text).
     void SetSelLength(int length);
+    // Selects `length` characters from `offset` (within the text), the caret
+    // at their end, leaving the view as it is: nothing is scrolled.
+    void SelectStretch(int offset, int length);
     // The selected text; empty when nothing is selected.
     QString SelText() const;
     // Replaces the selection with the text (inserts it at the caret when
@@ -389,6 +396,9 @@ private:
     void EndComposition();
     bool DeleteWholeCharacter(const QKeyEvent* e);
     void KeepSelectionOnCharacters();
+    // The caret blinks unless its line is one that the widget walks over
+    // whole at every drawing (see kBlinkingLineBytes).
+    void KeepCaretBlinkCheap();
 
     int m_editDepth = 0;          // > 0 inside one of the functions above
     int m_eventDepth = 0;         // > 0 while Qt delivers an event to the pane
@@ -441,4 +451,6 @@ private:
     Pos m_typingAnchor = 0;
     Pos m_typingCaret = 0;
     QString m_preedit;            // an input method's composition
+    int m_caretPeriod = 0;        // the widget's blink, in ms
+    bool m_caretStill = false;    // the blink is off for a long line
 };

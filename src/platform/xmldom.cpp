@@ -1,6 +1,7 @@
 #include "platform/xmldom.h"
 
 #include "platform/error.h"
+#include "platform/longwork.h"
 #include "platform/textcodec.h"
 
 #include <QHash>
@@ -22,6 +23,7 @@
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <utility>
 #include <optional>
 #include <mutex>
 
@@ -688,6 +690,8 @@ void ToSink(F&& f)
         f(*g_parse->stream->sink);
     } catch (...) {
         g_parse->stream->error = std::current_exception();
+        // Nothing more is handed over: the rest need not be read.
+        xmlStopParser(g_parse->ctxt);
     }
 }
 
@@ -1025,6 +1029,15 @@ void CollectText(xmlNodePtr n, QString& out)
 
 int XmlRefusedExternalLoads() { return g_refusedLoads; }
 
+namespace {
+// The label of the parses that report their reading (XmlParseProgress).
+QString g_progressLabel;
+}  // namespace
+
+XmlParseProgress::XmlParseProgress(const QString& label) : m_outer(std::exchange(g_progressLabel, label)) {}
+
+XmlParseProgress::~XmlParseProgress() { g_progressLabel = m_outer; }
+
 // ------------------------------------------------------------ XmlDocument
 
 namespace {
@@ -1055,25 +1068,33 @@ QByteArray WithParsableEncodingName(const QByteArray& utf8)
 // The parser reads the bytes through a callback, a piece at a time, as it
 // goes: it keeps no copy of the whole text (xmlCtxtReadMemory copies the
 // bytes, and then converts them once more into a second buffer).
+// With progress, each piece read is reported to the running work; its
+// cancel ends the input (the parse fails) and is kept to be thrown on.
 struct BytesReader {
     const char* data = nullptr;
     qsizetype size = 0;
     qsizetype at = 0;
+    bool progress = false;
+    std::exception_ptr error;
     static int Read(void* context, char* buffer, int length)
     {
         auto* r = static_cast<BytesReader*>(context);
+        if (r->progress) {
+            try {
+                WorkStep(r->at);
+            } catch (...) {
+                r->error = std::current_exception();
+                r->progress = false;
+                r->at = r->size;  // nothing more to read
+                return -1;
+            }
+        }
         const qsizetype n = std::min<qsizetype>(length, r->size - r->at);
         std::memcpy(buffer, r->data + r->at, std::size_t(n));
         r->at += n;
         return int(n);
     }
 };
-
-xmlDocPtr ReadUtf8(xmlParserCtxtPtr ctxt, const QByteArray& utf8, int options)
-{
-    BytesReader reader{utf8.constData(), utf8.size(), 0};
-    return xmlCtxtReadIO(ctxt, &BytesReader::Read, nullptr, &reader, nullptr, "UTF-8", options);
-}
 
 // Where the first U+FFFF stands (the bytes that could not be read in the
 // document's encoding), as a UTF-16 offset; -1 when none does.
@@ -1157,10 +1178,23 @@ bool ParseInto(DocData& data, const ParseText& source, StreamState* stream)
     // where an external subset may declare it, a system identifier that is
     // no URI); the errors that do break it are caught above.
     const int options = XML_PARSE_NONET | XML_PARSE_IGNORE_ENC | XML_PARSE_COMPACT | XML_PARSE_RECOVER;
-    xmlDocPtr doc = ReadUtf8(ctxt, utf8, options);
+    BytesReader reader;
+    reader.data = utf8.constData();
+    reader.size = utf8.size();
+    reader.progress = !outer && !g_progressLabel.isEmpty() && WorkRunning();
+    if (reader.progress)
+        WorkStage(g_progressLabel, utf8.size());
+    xmlDocPtr doc = xmlCtxtReadIO(ctxt, &BytesReader::Read, nullptr, &reader, nullptr, "UTF-8", options);
     g_parse = outer;
     if (state.placeholders)
         xmlFreeDoc(state.placeholders);
+    if (reader.error) {
+        if (doc)
+            xmlFreeDoc(doc);
+        data.attributeOrder.clear();
+        xmlFreeParserCtxt(ctxt);
+        std::rethrow_exception(reader.error);
+    }
 
     const bool ok = doc && !state.failed;
     if (!ok) {

@@ -255,6 +255,21 @@ private:
     std::shared_ptr<xmldetail::DocData> m_d;
 };
 
+// While one lives, the parses of whole texts (not one begun while another is
+// under way) report how far they have read as a part of the running long
+// work, under `label` (WorkStage, WorkStep): a cancel there ends the parse
+// and is thrown on from it.
+class XmlParseProgress {
+public:
+    explicit XmlParseProgress(const QString& label);
+    ~XmlParseProgress();
+    XmlParseProgress(const XmlParseProgress&) = delete;
+    XmlParseProgress& operator=(const XmlParseProgress&) = delete;
+
+private:
+    QString m_outer;
+};
+
 // What a compile of a schema file found.
 struct SchemaCompileResult {
     bool compiled = false;

@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/treetext.h"
 #include "core/xmlparse.h"
+#include "platform/longwork.h"
 #include "platform/text.h"
 #include "platform/xmldom.h"
 
@@ -37,7 +38,9 @@ public:
         } else {
             Visit(top, GetNodeLevel(top));
         }
+        qint64 visited = 0;
         while (!m_stack.empty()) {
+            WorkStep(visited++);
             Frame& f = m_stack.back();
             if (!f.next) {
                 const Frame done = std::move(f);
@@ -155,6 +158,8 @@ QString GetTreeNodesXMLAndConvertToSchemaLocal(TreeNode node, const QString& uni
     try {
         if (!node)
             return out;
+        if (const TreeStore* tree = node.Store())
+            WorkStage(QStringLiteral("Inferring the schema ..."), tree->Count());
         SchemaBodyWriter(out, unit).Write(node);
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmXMLEdit.GetTreeNodesXMLAndConvertToSchemaLocal"));

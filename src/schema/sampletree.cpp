@@ -29,6 +29,7 @@
 #include "docwindow/openfile.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/interaction.h"
+#include "platform/longwork.h"
 #include "schema/declarations.h"
 #include "schema/samplevalues.h"
 #include "schema/schemalocation.h"
@@ -416,6 +417,9 @@ TreeNode CompactView::GetRootElementNode(bool readAgain)
             if (m_form.SaveXMLFile(false)) {
                 DocWindow* window = &m_form;
                 OpenFile(m_form.Tag, window);
+                // Its reading cancelled, the window is as it was.
+                if (LastWorkCancelled())
+                    return {};
             }
         }
         MsgBox(QStringLiteral("This schema does not have root element."));
@@ -483,6 +487,8 @@ void CompactView::TreeToCompactTree(bool readAgain)
 void CompactView::GenXMLBySchema()
 {
     try {
+        // Cancelled, it makes no window and leaves the schema as it was.
+        const LongWork work;
         if (m_form.SaveXMLFile(false)) {
             DocWindow* window = &m_form;
             OpenFile(m_form.Tag, window);

@@ -7,6 +7,7 @@
 #include "docwindow/frmxmledit.h"
 #include "platform/files.h"
 #include "platform/interaction.h"
+#include "platform/longwork.h"
 #include "platform/textpane.h"
 #include "platform/xmldom.h"
 
@@ -83,11 +84,11 @@ bool CompactView::ValidateSchema(const QString& location, const QStringList& nam
         // the XML Schema namespace is the default namespace.
         const HeldTreeNode declaration = NodeAtElementPlaces(form.tvXML, result.elementPlaces);
         ShowDeclaration(form, declaration);
-        // A window still being loaded has its activation to come, which
-        // selects the root: the declaration is shown again after it.
+        // A window still being loaded has its activation to come (after
+        // the open's work), which selects the root: the declaration is shown
+        // again after it.
         if (!form.bLoaded)
-            QMetaObject::invokeMethod(
-                &form, [&form, declaration] { ShowDeclaration(form, declaration); }, Qt::QueuedConnection);
+            AfterWork(&form, [&form, declaration] { ShowDeclaration(form, declaration); });
         return false;
     } catch (...) {
         MsgBox(CurrentError().Description(), vbOKOnly | vbCritical, QStringLiteral("Schema error!"));

@@ -12,6 +12,7 @@
 #include "mainwindow/frmmdimain.h"
 #include "platform/error.h"
 #include "platform/interaction.h"
+#include "platform/longwork.h"
 #include "platform/text.h"
 #include "platform/textpane.h"
 #include "schema/inference.h"
@@ -124,6 +125,8 @@ void SchemaView::ShowSchema()
 void SchemaView::GenerateSchema()
 {
     try {
+        // Cancelled, it makes no window and asks nothing.
+        const LongWork work;
         // After a failed parse the tree may hold no document at all.
         if (goParseError && !GetXMLRootNode())
             return;

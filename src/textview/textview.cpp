@@ -542,13 +542,10 @@ bool TextView::ApplyContent(const WholeTextChange& change, bool after)
 void TextView::ApplyTyping(const UndoRecord& step, bool redo)
 {
     for (TextPane* pane : {rtxtXML, rtxtXML2}) {
-        if (redo) {
-            RDelete(pane, step.OldPos, step.OldText);
-            RInsert(pane, step.NewPos, step.NewText);
-        } else {
-            RDelete(pane, step.NewPos, step.NewText);
-            RInsert(pane, step.OldPos, step.OldText);
-        }
+        if (redo)
+            ApplyStepEdits(pane, step.OldPos, step.OldText, step.NewPos, step.NewText);
+        else
+            ApplyStepEdits(pane, step.NewPos, step.NewText, step.OldPos, step.OldText);
     }
 }
 
@@ -796,11 +793,10 @@ DocumentText TextView::TakeOpenedText(DocumentText&& text)
         SetRichText(text.text);
         return std::move(text);
     }
+    // A pane out of sight keeps the bytes as they came (no copy): the widget
+    // takes them, a piece at a time, when the text is first shown.
     TextPane* pane = FocusedPane();
-    const bool hold = pane->HoldTextWhileHidden();
-    pane->SetHoldTextWhileHidden(false);
     SetRichText(text);
-    pane->SetHoldTextWhileHidden(hold);
     text = DocumentText();
     DocumentText lent;
     lent.isUtf8 = true;

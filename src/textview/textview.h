@@ -76,11 +76,11 @@ public:
     // The same for a document's text as read: its UTF-8 bytes go into the
     // pane as they are.
     void SetRichText(const DocumentText& text);
-    // A document's text as read, put into the focused pane at once (also
-    // while the pane is hidden) and let go: the text to parse comes back as
-    // the pane's own bytes, lent until the pane next changes, so that the
-    // tree is built beside one copy of the text. A decoded text comes back
-    // as it is.
+    // A document's text as read, put into the focused pane and let go: the
+    // text to parse comes back as the pane's own bytes (the bytes read
+    // themselves while the pane holds them out of sight), lent until the
+    // pane next changes, so that the tree is built beside one copy of the
+    // text. A decoded text comes back as it is.
     DocumentText TakeOpenedText(DocumentText&& text);
     // Puts the focused pane's caret on the selected node's opening, with the
     // "<" selected: where the node is on the screen already, the pane stays

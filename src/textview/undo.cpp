@@ -150,6 +150,25 @@ void RInsert(TextPane* pane, int32_t position, const QString& text)
     SetSeltextColor(pane);
 }
 
+void ApplyStepEdits(TextPane* pane, int32_t removeAt, const QString& removed, int32_t insertAt,
+                    const QString& inserted)
+{
+    if (pane->HoldsText()) {
+        RDelete(pane, removeAt, removed);
+        RInsert(pane, insertAt, inserted);
+        return;
+    }
+    // Two edits, as RDelete and RInsert make them (a pane that follows this
+    // one finds the same edits in its log).
+    if (!removed.isEmpty())
+        pane->ReplaceStretch(removeAt, int(removed.size()), QString(), false);
+    if (inserted.isEmpty())
+        return;
+    pane->ReplaceStretch(insertAt, 0, inserted, false);
+    pane->SelectStretch(insertAt, int(inserted.size()));
+    SetSeltextColor(pane);
+}
+
 // The old text is the pane's text before the edit. Where a removal and the
 // lengths of the two texts tell of more characters removed than the rule's
 // own (a word deleted at once, a character typed over), the step takes them

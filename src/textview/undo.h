@@ -87,6 +87,14 @@ void RDelete(TextPane* pane, int32_t position, const QString& text);
 // back from its widget takes the edit where it keeps the text: its caret stays
 // at the start and nothing is selected or coloured there.
 void RInsert(TextPane* pane, int32_t position, const QString& text);
+// RDelete of `removed` and then RInsert of `inserted`, as a step's undo or
+// redo makes them: the pane is left as those two leave it (the caret at
+// `removeAt`, or the text inserted selected and coloured), but what goes is
+// not selected first and nothing is scrolled (the undo and redo put the
+// panes' selections and views back themselves): a long line changed is laid
+// out once, when it is drawn.
+void ApplyStepEdits(TextPane* pane, int32_t removeAt, const QString& removed, int32_t insertAt,
+                    const QString& inserted);
 // A text read in parts: a string, or a pane's text, read from the pane only
 // where it is asked for (a whole large text is never copied for an edit).
 class TextSource {

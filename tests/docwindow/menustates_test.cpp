@@ -11,6 +11,7 @@
 #include "listview/listview.h"
 #include "mainwindow/menuflags.h"
 #include "platform/interaction.h"
+#include "platform/statusbar.h"
 #include "platform/textpane.h"
 #include "platform/treemodel.h"
 #include "schema/compactview.h"
@@ -23,7 +24,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QStatusBar>
 #include <QStandardItemModel>
+#include <QTest>
 #include <QToolBar>
 #include <QTreeView>
 #include <functional>
@@ -579,4 +582,53 @@ TEST(MenuStates, AnActivatedWindowShowsTheStateOfTheViewInUse)
         EXPECT_EQ(on("mnuViewCompact"), w->IsSchemaWindow());
         EXPECT_EQ(on("mnuViewSchema"), !w->IsSchemaWindow());
     }
+}
+
+// Keys typed in a pane, after the first (which makes Undo available): the
+// menus and toolbar buttons end each key's state as they were and are left
+// untouched, and the caret's line and column redraw their own panel only (no
+// layout of the whole status bar), so a key redraws the pane's line and that
+// panel rather than the window's chrome.
+TEST(MenuStates, KeysInAPaneLeaveTheMenusToolbarsAndStatusBarUntouched)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    DocWindow* w = OpenTestWindow(false, QStringLiteral("k.xml"), kXml);
+    w->SelectTab(QStringLiteral("textview"));
+    RunPending();
+    TextPane* pane = w->rtxtXML;
+    ClickPane(w);
+    pane->SetSelStart(int(kXml.indexOf(QStringLiteral("one"))) + 1);  // typing keeps it well-formed
+    RunPending();
+    QTest::keyClick(pane, Qt::Key_X);
+    RunPending();
+    ASSERT_TRUE(EnabledFlag(main.MenuItem(QStringLiteral("mnuEditUndo"))));
+
+    QStringList touched;
+    QList<QAction*> actions = main.MenuControls();
+    for (QToolBar* bar : main.findChildren<QToolBar*>())
+        actions += bar->actions();
+    for (QAction* a : actions)
+        QObject::connect(a, &QAction::changed, &main, [&touched, a] { touched << a->objectName(); });
+    struct LayoutCounter : QObject {
+        int requests = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::LayoutRequest)
+                ++requests;
+            return false;
+        }
+    } counter;
+    main.StatusBarWidget()->installEventFilter(&counter);
+    const QStringList disabled = DisabledItems(main);
+    for (const int key : {Qt::Key_Y, Qt::Key_Z, Qt::Key_Right, Qt::Key_Left})
+        QTest::keyClick(pane, Qt::Key(key));
+    RunPending();
+    EXPECT_TRUE(touched.isEmpty()) << Line(touched);
+    EXPECT_EQ(counter.requests, 0);
+    EXPECT_EQ(DisabledItems(main), disabled);
+    EXPECT_TRUE(Disagreements(main).isEmpty()) << Line(Disagreements(main));
+    EXPECT_EQ(main.PanelLabelText(2), StatusBar1().PanelText(2));
+    EXPECT_TRUE(main.PanelLabelText(2).startsWith(QStringLiteral("Ln 1 , Col "))) << main.PanelLabelText(2).toStdString();
+    CloseQuietly(*w);
 }

@@ -720,3 +720,42 @@ TEST_F(Undo, TextDroppedAwayFromTheCaret)
         EXPECT_EQ(S(w->rtxtXML2->Text()), S(expected));
     }
 }
+
+// Ctrl+Z and Ctrl+Y on a key typed far along a line wider than the pane: the
+// character goes and comes back without being selected on the way (which
+// would offer it to other programs as the primary selection and redraw the
+// pane), and the pane stays scrolled where it was.
+TEST_F(Undo, TypingUndoneAndRedoneSelectsNothingAndKeepsTheView)
+{
+    const QString line = QStringLiteral("word ").repeated(400);
+    const QString doc = QStringLiteral("<a>") + line + QStringLiteral("</a>");
+    DocWindow* w = OpenOnText(false, doc);
+    TextPane* p = w->rtxtXML;
+    p->SetFocus();
+    RunPending();
+    p->SetSelStart(1500);
+    RunPending();
+    Type(p, QStringLiteral("Q"));
+    RunPending();
+    const TextPane::View view = p->ViewAt();
+    ASSERT_GT(view.xOffset, 0);
+    QString typed = doc;
+    typed.insert(1500, QLatin1Char('Q'));
+    ASSERT_EQ(S(p->Text()), S(typed));
+    QStringList selections;
+    QObject::connect(p, &TextPane::SelChange, [&] {
+        if (p->SelLength() > 0)
+            selections << p->SelText();
+    });
+    Press(p, Qt::Key_Z, Qt::ControlModifier);
+    RunPending();
+    EXPECT_EQ(S(p->Text()), S(doc));
+    EXPECT_TRUE(selections.isEmpty()) << S(selections.join(QLatin1Char('|')));
+    EXPECT_EQ(p->ViewAt().xOffset, view.xOffset);
+    EXPECT_EQ(p->ViewAt().firstLine, view.firstLine);
+    Press(p, Qt::Key_Y, Qt::ControlModifier);
+    RunPending();
+    EXPECT_EQ(S(p->Text()), S(typed));
+    EXPECT_EQ(S(w->rtxtXML2->Text()), S(typed));
+    EXPECT_EQ(p->ViewAt().xOffset, view.xOffset);
+}

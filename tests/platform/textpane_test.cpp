@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QDropEvent>
 #include <QScrollBar>
 #include <QStringList>
@@ -80,9 +81,16 @@ TEST(TextPane, LineBreaksComeBackAsCrLf)
         {QStringLiteral("x\n\r\ny\r"), QStringLiteral("x\r\n\r\ny\r\n"), 4},
         // Characters Qt's plain-text export would alter stay as they are.
         {QString::fromUtf16(u"a\u00A0b\tc\u2028d"), QString::fromUtf16(u"a\u00A0b\tc\u2028d"), 1},
+        // Characters of two, three and four bytes around the breaks.
+        {QString::fromUtf16(u"\u00E9\n\U0001F600\r\u20AC\r\n"), QString::fromUtf16(u"\u00E9\r\n\U0001F600\r\n\u20AC\r\n"), 4},
     };
     TextPane pane;
     for (const Case& c : cases) {
+        // The same text given as UTF-8, as an opened file's bytes are.
+        TextPane fromBytes;
+        fromBytes.SetTextUtf8(c.in.toUtf8());
+        EXPECT_EQ(fromBytes.Text(), c.out) << c.in.toStdString();
+        EXPECT_EQ(fromBytes.TextLength(), c.out.size()) << c.in.toStdString();
         pane.SetText(c.in);
         EXPECT_EQ(pane.Text(), c.out) << c.in.toStdString();
         EXPECT_EQ(pane.TextLength(), c.out.size()) << c.in.toStdString();
@@ -678,6 +686,73 @@ TEST(TextPane, NewTextShowsFromTheTop)
     EXPECT_EQ(pane.verticalScrollBar()->value(), 0);
     EXPECT_EQ(pane.horizontalScrollBar()->value(), 0);
     EXPECT_EQ(pane.SelStart(), 0);
+}
+
+// Scintilla walks over all of a line whenever it draws any of it: the caret
+// stands still (no blink, so an idle pane draws nothing) while it is on a
+// line of more than 64 KiB, and blinks again elsewhere.
+TEST(TextPane, TheCaretStandsStillOnALongLine)
+{
+    TextPane pane;
+    pane.resize(300, 100);
+    pane.show();
+    const QString longLine(70000, QLatin1Char('x'));
+    pane.SetText(QStringLiteral("short\r\n") + longLine + QStringLiteral("\r\nshort"));
+    auto period = [&] { return pane.SendScintilla(QsciScintillaBase::SCI_GETCARETPERIOD); };
+    const long blink = period();
+    ASSERT_GT(blink, 0);
+    pane.SetSelStart(10);
+    EXPECT_EQ(period(), 0);
+    pane.SetSelStart(pane.TextLength());
+    EXPECT_EQ(period(), blink);
+    // A line grown long by an edit at the caret, and a mouse click onto one.
+    pane.SetSelStart(2);
+    pane.SetSelText(longLine);
+    EXPECT_EQ(period(), 0);
+    pane.SetSelStart(pane.TextLength());
+    EXPECT_EQ(period(), blink);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 3), QPointF(5, 3), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(pane.viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 3), QPointF(5, 3), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(pane.viewport(), &release);
+    EXPECT_EQ(pane.GetLineFromChar(pane.SelStart()), 0);
+    EXPECT_EQ(period(), 0);
+}
+
+// Setting the view a pane already has draws nothing (Scintilla would redraw
+// the whole pane for any horizontal offset set); another view is drawn.
+TEST(TextPane, SettingTheViewItHasDrawsNothing)
+{
+    TextPane pane;
+    pane.resize(200, 100);
+    pane.show();
+    QString text;
+    for (int i = 0; i < 50; ++i)
+        text += QStringLiteral("line %1 with words that run past the right edge of the pane\r\n").arg(i);
+    pane.SetText(text);
+    pane.SetSelStart(pane.LineStart(20) + 50);
+    QApplication::processEvents();
+    const TextPane::View view = pane.ViewAt();
+    ASSERT_GT(view.xOffset, 0);
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+    } counter;
+    pane.viewport()->installEventFilter(&counter);
+    pane.SetViewAt(view);
+    QApplication::processEvents();
+    EXPECT_EQ(counter.paints, 0);
+    pane.SetViewAt(TextPane::View{view.firstLine, view.xOffset + 20});
+    QApplication::processEvents();
+    EXPECT_GT(counter.paints, 0);
+    EXPECT_EQ(pane.ViewAt().xOffset, view.xOffset + 20);
 }
 
 TEST(TextPane, TenMegabytesInReasonableTime)

@@ -727,3 +727,32 @@ TEST(CompactEdit, ACommandThatLeavesTheSchemaNotCompilingSaysSo)
     EXPECT_TRUE(Status().startsWith(refused + QStringLiteral("Line "))) << S(Status());
     EXPECT_TRUE(Responder().prompts.isEmpty());
 }
+
+TEST(CompactEdit, ASaveFromTheCompactViewKeepsTheTreeItsSampleWasBuiltFrom)
+{
+    // The compact view edits the tree, as the tree and the list do: the save
+    // writes the text the tree gave and reads nothing again, so the sample's
+    // nodes still stand for their declarations and the next edit is kept.
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    frmSXMLEdit* w = OpenCompact(QString::fromLatin1(kSignatureSchema));
+    SchemaView& cv = *w->schemaView;
+    ClickSample(w, Sample(w, QStringLiteral("SignedInfo")));
+    Menu(main, "mnuNewCNode");
+    TypeAndEnter(OpenLabelEditor(cv.tvResView), QStringLiteral("First"));
+    ASSERT_TRUE(SchemaText(w).contains(QStringLiteral("<xs:element name=\"First\">"))) << S(SchemaText(w));
+    ClickSample(w, Sample(w, QStringLiteral("First")));
+    const uint64_t tree = w->tvXML.ChangeVersion();
+    cv.tvResView->setFocus();
+    Stroke(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(w->tvXML.ChangeVersion(), tree);
+    EXPECT_TRUE(QString::fromUtf8(ReadFile(TestDir() + QStringLiteral("/order.xsd")))
+                    .contains(QStringLiteral("<xs:element name=\"First\">")));
+
+    ClickSample(w, Sample(w, QStringLiteral("SignedInfo")));
+    Menu(main, "mnuNewNode");
+    TypeAndEnter(OpenLabelEditor(cv.tvResView), QStringLiteral("Second"));
+    EXPECT_TRUE(SchemaText(w).contains(QStringLiteral("<xs:element name=\"Second\">"))) << S(SchemaText(w));
+    EXPECT_TRUE(Sample(w, QStringLiteral("Second")));
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+}
