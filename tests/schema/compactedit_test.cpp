@@ -736,7 +736,7 @@ TEST(CompactEdit, ASaveFromTheCompactViewKeepsTheTreeItsSampleWasBuiltFrom)
     MainWindowHolder holder;
     frmMDIMain& main = holder.main();
     frmSXMLEdit* w = OpenCompact(QString::fromLatin1(kSignatureSchema));
-    SchemaView& cv = *w->schemaView;
+    CompactView& cv = *w->SchemaCompactView();
     ClickSample(w, Sample(w, QStringLiteral("SignedInfo")));
     Menu(main, "mnuNewCNode");
     TypeAndEnter(OpenLabelEditor(cv.tvResView), QStringLiteral("First"));
