@@ -9,7 +9,7 @@
 #include "listview/listeditors.h"
 #include "platform/listcontrol.h"
 #include "platform/textpane.h"
-#include "schema/schemaview.h"
+#include "schema/compactview.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ DocWindow* OpenWithChildRow(benchmark::State& state)
     DocWindow* w = OpenCompact(state);
     if (!w)
         return nullptr;
-    const ListControl& list = *w->schemaView->lvRes;
+    const ListControl& list = *w->SchemaCompactView()->lvRes;
     if (list.Count() == 0 || list.Item(1).SmallIcon() != 1) {
         state.SkipWithError("the sample root shows no child element");
         Close(state, w);
@@ -61,8 +61,8 @@ void BM_ShowCompactView(benchmark::State& state)
         return;
     for (auto _ : state)
         w->SelectTab(QStringLiteral("compactview"));
-    state.counters["nodes"] = w->schemaView->tvRes.Count();
-    state.counters["rows"] = w->schemaView->lvRes->Count();
+    state.counters["nodes"] = w->SchemaCompactView()->tvRes.Count();
+    state.counters["rows"] = w->SchemaCompactView()->lvRes->Count();
     Close(state, w);
 }
 
@@ -76,7 +76,7 @@ void BM_CompactRename(benchmark::State& state)
     DocWindow* w = OpenWithChildRow(state);
     if (!w)
         return;
-    SchemaView& view = *w->schemaView;
+    CompactView& view = *w->SchemaCompactView();
     ListControl& list = *view.lvRes;
     QString names[2] = {list.Item(1).Text(), QStringLiteral("renamed")};
     int turn = 1;
@@ -106,7 +106,7 @@ void BM_CompactCommit(benchmark::State& state)
     DocWindow* w = OpenWithChildRow(state);
     if (!w)
         return;
-    SchemaView& view = *w->schemaView;
+    CompactView& view = *w->SchemaCompactView();
     ListControl& list = *view.lvRes;
     int index = 1;
     while (index < list.Count() && (list.Item(index).SmallIcon() != 1 || list.Item(index).SubItem(1).isEmpty()))

@@ -6,7 +6,7 @@
 #include "schemadocs.h"
 
 #include "docwindow/openfile.h"
-#include "schema/schemaview.h"
+#include "schema/compactview.h"
 
 namespace {
 
@@ -24,9 +24,9 @@ void BM_SampleTree(benchmark::State& state)
         return;
     }
     for (auto _ : state)
-        w->schemaView->TreeToCompactTree();
-    state.counters["nodes"] = w->schemaView->tvRes.Count();
-    state.counters["calls"] = w->schemaView->miLoopCount;
+        w->SchemaCompactView()->TreeToCompactTree();
+    state.counters["nodes"] = w->SchemaCompactView()->tvRes.Count();
+    state.counters["calls"] = w->SchemaCompactView()->miLoopCount;
     if (!CloseBenchWindow(w))
         state.SkipWithError("a closed window was not freed");
 }

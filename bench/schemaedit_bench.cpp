@@ -8,7 +8,7 @@
 
 #include "docwindow/openfile.h"
 #include "platform/textpane.h"
-#include "schema/schemaview.h"
+#include "schema/compactview.h"
 
 #include <QFile>
 
@@ -65,7 +65,7 @@ void BM_RenameDeclaration(benchmark::State& state)
         state.SkipWithError("the schema did not open");
         return;
     }
-    SchemaView& view = *w->schemaView;
+    CompactView& view = *w->SchemaCompactView();
     view.TreeToCompactTree();
     const QString key = view.tvRes.Root().Key();
     QString from = QStringLiteral("target");

@@ -12,7 +12,7 @@
 #include "platform/listcontrol.h"
 #include "platform/textcodec.h"
 #include "platform/textpane.h"
-#include "schema/schemaview.h"
+#include "schema/compactview.h"
 #include "tableview/tableview.h"
 #include "textview/textview.h"
 
@@ -476,7 +476,7 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckGrids()
 
 std::optional<SoakFinding> SoakRunner::Impl::CheckCompact()
 {
-    SchemaView& s = *w->schemaView;
+    CompactView& s = *w->SchemaCompactView();
     if (const TreeNode root = s.MarkedRootElement()) {
         TreeStore fresh;
         int32_t loops = 0;

@@ -22,7 +22,7 @@
 #include "platform/textpane.h"
 #include <Qsci/qsciscintillabase.h>
 #include "platform/treemodel.h"
-#include "schema/schemaview.h"
+#include "schema/compactview.h"
 #include "tableview/tableview.h"
 #include "textview/rtfcolor.h"
 #include "textview/textview.h"
@@ -519,7 +519,7 @@ QWidget* SoakRunner::Impl::OpenEditor() const
         if (e)
             return e;
     if (w->IsSchemaWindow()) {
-        SchemaView& s = *w->schemaView;
+        CompactView& s = *w->SchemaCompactView();
         for (QWidget* e : {shown(s.txtResLv), labelEditor(s.tvResView->viewport()),
                            labelEditor(s.lvRes->CurrentView()->viewport())})
             if (e)
@@ -630,9 +630,9 @@ QString SoakRunner::Impl::Execute(const SoakOp& op)
     if (kind == QStringLiteral("tree.click"))
         return QStringLiteral("tree node ") + ClickTree(w->tvXMLView, w->tvXMLModel, w->tvXML, op.a);
     if (kind == QStringLiteral("cv.tree.click")) {
-        if (!w->IsSchemaWindow() || !w->schemaView->tvResView->isVisible())
+        if (!w->IsSchemaWindow() || !w->SchemaCompactView()->tvResView->isVisible())
             return QStringLiteral("no compact view shown");
-        SchemaView& s = *w->schemaView;
+        CompactView& s = *w->SchemaCompactView();
         return QStringLiteral("sample node ") + ClickTree(s.tvResView, s.tvResModel, s.tvRes, op.a);
     }
     if (kind == QStringLiteral("list.click") || kind == QStringLiteral("list.dblclick")) {
@@ -641,9 +641,9 @@ QString SoakRunner::Impl::Execute(const SoakOp& op)
         return ClickList(*w->listView->ListView1, op, kind == QStringLiteral("list.dblclick"));
     }
     if (kind == QStringLiteral("cv.list.click")) {
-        if (!w->IsSchemaWindow() || !w->schemaView->lvRes->isVisible())
+        if (!w->IsSchemaWindow() || !w->SchemaCompactView()->lvRes->isVisible())
             return QStringLiteral("no compact list shown");
-        return ClickList(*w->schemaView->lvRes, op, false);
+        return ClickList(*w->SchemaCompactView()->lvRes, op, false);
     }
     if (kind.startsWith(QStringLiteral("grid."))) {
         TableView& t = *w->tableView;

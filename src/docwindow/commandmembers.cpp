@@ -15,6 +15,7 @@
 #include "core/errorreporter.h"
 #include "platform/error.h"
 #include "schema/annotationmodes.h"
+#include "schema/compactview.h"
 #include "schema/schemaview.h"
 #include "tableview/tableview.h"
 #include "textview/textview.h"
@@ -102,21 +103,21 @@ void DocWindow::DisableOracle() { NoSuchMember(); }
 void frmSXMLEdit::CopyAtCompactView()
 {
     try {
-        CopyNodeToClipboard(schemaView->tvRes.SelectedItem());
+        CopyNodeToClipboard(compactView->tvRes.SelectedItem());
     } catch (...) {
         ReportFailure("CopyAtCompactView");
     }
 }
-void frmSXMLEdit::PasteAtCompactView() { schemaView->PasteAtCompactView(); }
-void frmSXMLEdit::DeleteAtCompactView() { schemaView->DeleteAtCompactView(); }
-void frmSXMLEdit::EditAtCompactView() { schemaView->EditAtCompactView(); }
-void frmSXMLEdit::EditValueAtCompactView() { schemaView->EditValueAtCompactView(); }
-void frmSXMLEdit::AddNewNodeAtCV(bool i_bIsChild) { schemaView->AddNewNodeAtCV(i_bIsChild); }
-void frmSXMLEdit::AddNewAttrAtCV() { schemaView->AddNewAttrAtCV(); }
+void frmSXMLEdit::PasteAtCompactView() { compactView->PasteAtCompactView(); }
+void frmSXMLEdit::DeleteAtCompactView() { compactView->DeleteAtCompactView(); }
+void frmSXMLEdit::EditAtCompactView() { compactView->EditAtCompactView(); }
+void frmSXMLEdit::EditValueAtCompactView() { compactView->EditValueAtCompactView(); }
+void frmSXMLEdit::AddNewNodeAtCV(bool i_bIsChild) { compactView->AddNewNodeAtCV(i_bIsChild); }
+void frmSXMLEdit::AddNewAttrAtCV() { compactView->AddNewAttrAtCV(); }
 // A comment or a text has no place in the compact view: these two stay empty.
 void frmSXMLEdit::AddNewCommentAtCV() {}
 void frmSXMLEdit::AddNewNodeTextAtCV() {}
-void frmSXMLEdit::GenXMLBySchema() { schemaView->GenXMLBySchema(); }
+void frmSXMLEdit::GenXMLBySchema() { compactView->GenXMLBySchema(); }
 
 // The annotation modes: the flag changes first, whatever follows.
 namespace {
@@ -124,7 +125,7 @@ void SwitchMode(frmSXMLEdit& w, bool& flag, const AnnotationMode& mode, bool on,
 {
     flag = on;
     try {
-        w.schemaView->SwitchAnnotationMode(mode, on);
+        w.compactView->SwitchAnnotationMode(mode, on);
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmSXMLEdit.") + QLatin1String(name));
     }

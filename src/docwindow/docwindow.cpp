@@ -19,7 +19,7 @@
 #include "platform/splitbar.h"
 #include "platform/twipgeometry.h"
 #include "platform/units.h"
-#include "schema/schemaview.h"
+#include "schema/compactview.h"
 #include "tableview/tableview.h"
 #include "textview/caret.h"
 #include "textview/textview.h"
@@ -116,21 +116,13 @@ DocWindow::DocWindow(bool schemaWindow, QWidget* parent) : QWidget(parent), m_sc
     tvXMLModel->SetFollower(&textView->TextCache());
     listView = std::make_unique<NodeListView>(*this, pctRight);
     tableView = std::make_unique<TableView>(*this, pctRight);
-    schemaView = std::make_unique<SchemaView>(*this, pctRight);
     browserView = std::make_unique<BrowserView>(pctRight);
     IE = browserView->IE;
-    if (schemaWindow)
-        txtXPath->setParent(schemaView->pctCompactView);  // the compact view's path box
-
 
     AddTab(QStringLiteral("List View"), QStringLiteral("listview"), listView->ListView1);
-    if (schemaWindow)
-        AddTab(QStringLiteral("Compact View"), QStringLiteral("compactview"), schemaView->pctCompactView);
     AddTab(QStringLiteral("Text View"), QStringLiteral("textview"), textView->pctText);
     AddTab(QStringLiteral("Table View"), QStringLiteral("tableview"), tableView->pctTableView);
     AddTab(QStringLiteral("Browser View"), QStringLiteral("browserview"), IE);
-    if (!schemaWindow)
-        AddTab(QStringLiteral("Schema View"), QStringLiteral("schema"), schemaView->txtSchema);
     connect(tbsXML, &QTabBar::currentChanged, this, [this] { tbsXML_Click(); });
 
     // The ghosts lie over everything while a bar is dragged, hidden otherwise.
@@ -168,7 +160,6 @@ DocWindow::~DocWindow()
         SetActiveForm(nullptr);
     // The views' widgets are children of this window; the components go first.
     browserView.reset();
-    schemaView.reset();
     tableView.reset();
     listView.reset();
     rtxtXML = rtxtXML2 = nullptr;
@@ -176,9 +167,9 @@ DocWindow::~DocWindow()
     textView.reset();
 }
 
-void DocWindow::AddTab(const QString& caption, const QString& key, QWidget* view)
+void DocWindow::AddTab(const QString& caption, const QString& key, QWidget* view, int index)
 {
-    const int index = tbsXML->addTab(caption);
+    index = tbsXML->insertTab(index, caption);
     tbsXML->setTabData(index, key);
     m_viewByKey.insert(key, view);
     // The first tab's view is in front; the others wait behind it.
@@ -309,8 +300,8 @@ DocWindow::KeptSelection DocWindow::KeepSelection() const
 {
     KeptSelection kept;
     kept.tree = PlaceOfNode(tvXML.SelectedItem());
-    if (IsSchemaWindow())
-        kept.sample = PlaceOfNode(schemaView->tvRes.SelectedItem());
+    if (const CompactView* compact = SchemaCompactView())
+        kept.sample = PlaceOfNode(compact->tvRes.SelectedItem());
     return kept;
 }
 
@@ -320,11 +311,12 @@ void DocWindow::SelectAgain(const KeptSelection& kept)
         tvXML.SetSelectedItem(node);
     DoTree();  // the schema window's with i_bNeedChange set
     // The compact view, built anew by the hub, shows its sample node again.
-    if (IsSchemaWindow() && SelectedTabKey() == QStringLiteral("compactview")) {
-        TreeStore& sample = schemaView->tvRes;
+    CompactView* compact = SchemaCompactView();
+    if (compact && SelectedTabKey() == QStringLiteral("compactview")) {
+        TreeStore& sample = compact->tvRes;
         if (const TreeNode node = NodeAtPlace(sample, kept.sample); node && !node.Selected()) {
             sample.SetSelectedItem(node);
-            schemaView->DoTreeS();
+            compact->DoTreeS();
         }
     }
 }
@@ -334,8 +326,9 @@ void DocWindow::CommitOpenEditors()
     if (listView->EditorOpen())
         listView->CommitOpenEditors();
     tableView->CommitOpenEditors();
-    if (IsSchemaWindow() && schemaView->txtResLv && !schemaView->txtResLv->isHidden())
-        schemaView->txtResLv_LostFocus();
+    CompactView* compact = SchemaCompactView();
+    if (compact && compact->txtResLv && !compact->txtResLv->isHidden())
+        compact->txtResLv_LostFocus();
 }
 
 void DocWindow::ExpandRoot()

@@ -5,9 +5,10 @@
 // that differ are virtual and each kind gives its own.
 //
 // The views are components owned by the window, each from its own folder:
-// the text panes (TextView), the node list (NodeListView), the table
-// (TableView) and the schema views (SchemaView). They reach the document
-// through the window's members.
+// the text panes (TextView), the node list (NodeListView) and the table
+// (TableView); each kind owns the view that only it has, the XML window its
+// schema view (SchemaView), the schema window its compact view
+// (CompactView). They reach the document through the window's members.
 
 #include "core/docform.h"
 #include "core/nodeplace.h"
@@ -36,6 +37,7 @@ class TextView;
 class NodeListView;
 class TableView;
 class SchemaView;
+class CompactView;
 class BrowserView;
 class frmMDIMain;
 class StatusBarModel;
@@ -84,8 +86,12 @@ public:
     std::unique_ptr<TextView> textView;
     std::unique_ptr<NodeListView> listView;
     std::unique_ptr<TableView> tableView;
-    std::unique_ptr<SchemaView> schemaView;
     std::unique_ptr<BrowserView> browserView;
+    // The view only one kind has, owned by that kind: the XML window's
+    // schema view (frmXMLEdit::schemaView), the schema window's compact view
+    // (frmSXMLEdit::compactView); nullptr in the other kind.
+    virtual SchemaView* XmlSchemaView() const { return nullptr; }
+    virtual CompactView* SchemaCompactView() const { return nullptr; }
 
     // Public members (values after Form_Load in the comments).
     int16_t miPopupContext = 0;  // 1: the view code (1 tree, 2 list, 3 table, 4 text, 5 schema, 6 browser, 7 compact)
@@ -307,7 +313,10 @@ public:
     // coordinates) and shows the ghost over the bar, ClearPos ends it.
     void SetVSplitPosition();
     virtual void SetLeftPanelPosition() = 0;
+    // The right panel's views, the one the kind owns (SetOwnViewPosition:
+    // `width` and `height` those of every view) among them.
     void SetRightPanelPosition();
+    virtual void SetOwnViewPosition(double width, double height) = 0;
     void SavePos(float x, float y, QWidget* bar, int32_t offsetX, int32_t offsetY, bool horizontal = false);
     void ClearPos();
     void pctLeft_Resize();
@@ -474,8 +483,9 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    // The view keys of the tabs, in order, with their captions.
-    void AddTab(const QString& caption, const QString& key, QWidget* view);
+    // The view keys of the tabs, in order, with their captions; a tab goes
+    // in at `index`, or last.
+    void AddTab(const QString& caption, const QString& key, QWidget* view, int index = -1);
     // Reports a failure of a life-cycle procedure as "<class>@<procedure>".
     void ReportFailure(const char* procedure) const;
     // The first steps of both activations, and the last.

@@ -12,11 +12,13 @@
 #include "platform/urltext.h"
 #include "platform/text.h"
 #include "platform/textpane.h"
+#include "schema/compactview.h"
 #include "schema/schemaview.h"
 #include "tableview/chart.h"
 #include "textview/textview.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMouseEvent>
 
 namespace {
@@ -41,6 +43,8 @@ void ShowAddress(frmMDIMain& main)
 
 frmXMLEdit::frmXMLEdit(QWidget* parent) : DocWindow(false, parent)
 {
+    schemaView = std::make_unique<SchemaView>(*this, pctRight);
+    AddTab(QStringLiteral("Schema View"), QStringLiteral("schema"), schemaView->txtSchema);
     chtAna = new ChartControl(pctLeft);
     chtAna->setObjectName(QStringLiteral("chtAna"));
     chtAna->hide();
@@ -55,6 +59,8 @@ frmXMLEdit::frmXMLEdit(QWidget* parent) : DocWindow(false, parent)
     pctLHSplit->MouseMove = [this](int16_t b, int16_t s, float x, float y) { pctLHSplit_MouseMove(b, s, x, y); };
     pctLHSplit->MouseUp = [this](int16_t b, int16_t s, float x, float y) { pctLHSplit_MouseUp(b, s, x, y); };
 }
+
+frmXMLEdit::~frmXMLEdit() = default;
 
 void frmXMLEdit::Form_Load()
 {
@@ -102,7 +108,14 @@ TreeNode frmXMLEdit::GetXMLRootNode() { return schemaView->GetXMLRootNode(); }
 
 // ------------------------------------------------------------ schema window
 
-frmSXMLEdit::frmSXMLEdit(QWidget* parent) : DocWindow(true, parent) {}
+frmSXMLEdit::frmSXMLEdit(QWidget* parent) : DocWindow(true, parent)
+{
+    compactView = std::make_unique<CompactView>(*this, pctRight);
+    txtXPath->setParent(compactView->pctCompactView);  // the compact view's path box
+    AddTab(QStringLiteral("Compact View"), QStringLiteral("compactview"), compactView->pctCompactView, 1);
+}
+
+frmSXMLEdit::~frmSXMLEdit() = default;
 
 void frmSXMLEdit::Form_Activate()
 {
@@ -161,7 +174,7 @@ void frmSXMLEdit::ExpandRoot()
 {
     try {
         ExpandAndSelectRoot();
-        TreeStore& tvRes = schemaView->tvRes;
+        TreeStore& tvRes = compactView->tvRes;
         if (tvRes.Count() >= 1) {
             TreeNode first = tvRes.Root();
             first.SetExpanded(true);
@@ -181,11 +194,11 @@ bool frmSXMLEdit::TreeChangeTextViewS() { return textView->TreeChangeTextView();
 
 bool frmSXMLEdit::ValidateSchema(const QString& location, const QStringList& namespaces)
 {
-    return schemaView->ValidateSchema(location, namespaces);
+    return compactView->ValidateSchema(location, namespaces);
 }
 
 void frmSXMLEdit::ShowSchemaOrDTD(const XmlNode&) {}
 
-void frmSXMLEdit::ShowCompactView() { schemaView->ShowCompactView(); }
-void frmSXMLEdit::DoTreeS() { schemaView->DoTreeS(); }
-bool frmSXMLEdit::IsSpecialNode(TreeNode i_oNode) { return schemaView->IsSpecialNode(i_oNode); }
+void frmSXMLEdit::ShowCompactView() { compactView->ShowCompactView(); }
+void frmSXMLEdit::DoTreeS() { compactView->DoTreeS(); }
+bool frmSXMLEdit::IsSpecialNode(TreeNode i_oNode) { return compactView->IsSpecialNode(i_oNode); }

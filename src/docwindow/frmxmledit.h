@@ -8,8 +8,10 @@
 #include <memory>
 #include <vector>
 
+class CompactView;
 class FlexGrid;
 class QWidget;
+class SchemaView;
 class SplitBar;
 
 // The XML window.
@@ -17,7 +19,13 @@ class frmXMLEdit : public DocWindow {
     Q_OBJECT
 public:
     explicit frmXMLEdit(QWidget* parent = nullptr);
+    ~frmXMLEdit() override;
     QString ClassName() const override { return QStringLiteral("frmXMLEdit"); }
+
+    // The schema view: the schema that the root element names, the schema
+    // link and Generate Schema (schema/schemaview.h).
+    std::unique_ptr<SchemaView> schemaView;
+    SchemaView* XmlSchemaView() const override { return schemaView.get(); }
 
     ChartControl* chtAna = nullptr;  // the statistics chart, shown with the table tab only
     SplitBar* pctLHSplit = nullptr;  // the bar between the tree and the chart
@@ -27,6 +35,8 @@ public:
     // From the top: the tree, the bar and the chart while the chart shows,
     // and the path box.
     void SetLeftPanelPosition() override;
+    // The schema view, as every view.
+    void SetOwnViewPosition(double width, double height) override;
     void pctLHSplit_MouseDown(int16_t Button, int16_t Shift, float x, float y);
     void pctLHSplit_MouseMove(int16_t Button, int16_t Shift, float x, float y);
     void pctLHSplit_MouseUp(int16_t Button, int16_t Shift, float x, float y);
@@ -83,7 +93,14 @@ class frmSXMLEdit : public DocWindow {
     Q_OBJECT
 public:
     explicit frmSXMLEdit(QWidget* parent = nullptr);
+    ~frmSXMLEdit() override;
     QString ClassName() const override { return QStringLiteral("frmSXMLEdit"); }
+
+    // The compact view: the sample instance of the schema with its list and
+    // fragment, the declaration edits made on it, the compile check and the
+    // annotation modes (schema/compactview.h).
+    std::unique_ptr<CompactView> compactView;
+    CompactView* SchemaCompactView() const override { return compactView.get(); }
 
     int16_t miCVPopupContext = 0;  // 1 compact tree, 2 compact list
     bool mbIsDirectLoad = false;   // set by the constructor alone
@@ -103,6 +120,10 @@ public:
     void tbsXML_Click() override;
     // The tree alone; the band under it is level with the view tabs.
     void SetLeftPanelPosition() override;
+    // The compact view, as every view: the sample tree a third of its width
+    // with the path box under it, the list four fifths of its height and the
+    // fragment under the list, the bars between them.
+    void SetOwnViewPosition(double width, double height) override;
     // The compact tree's node that the path names in its sample instance.
     void SelectTreeNodeByXPath(const QString& i_sPath) override;
     // The main tree's node that a path over the schema text names (the

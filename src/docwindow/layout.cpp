@@ -14,6 +14,7 @@
 #include "platform/textpane.h"
 #include "platform/twipgeometry.h"
 #include "platform/units.h"
+#include "schema/compactview.h"
 #include "schema/schemaview.h"
 #include "tableview/tableview.h"
 #include "textview/textview.h"
@@ -154,38 +155,6 @@ void DocWindow::SetRightPanelPosition()
     // The tab strip's tabs show in the band along the bottom, under the views.
     Step([&] { SetTwGeometry(tbsXML, 0, V(), W(), std::max(0.0, TwHeight(pctRight) - V())); });
     Step([&] { SetTwGeometry(listView->ListView1, 0, 0, W() - 75, V()); });
-    if (QWidget* cv = schemaView->pctCompactView) {
-        SchemaView& s = *schemaView;
-        const auto CW = [&] { return TwWidth(cv); };
-        const auto CH = [&] { return TwHeight(cv); };
-        Step([&] { SetTwGeometry(cv, 0, 0, W(), V()); });
-        Step([&] {
-            SetTwGeometry(s.tvResView, 0, 0, CW() / 3, std::fabs(CH() - TwHeight(txtXPath)));
-        });
-        Step([&] {
-            SetTwGeometry(s.pctCvSv, TwWidth(s.tvResView), 0, TwWidth(s.pctCvSv), CH());
-            s.pctCvSv->show();
-            s.pctCvSv->raise();
-        });
-        Step([&] {
-            SetTwLeft(txtXPath, 0);
-            SetTwTop(txtXPath, TwHeight(s.tvResView));
-            SetTwWidth(txtXPath, TwWidth(s.tvResView));
-        });
-        Step([&] {
-            SetTwGeometry(s.lvRes, TwWidth(s.tvResView), 0, std::fabs(CW() - TwWidth(s.tvResView) - 75),
-                          CH() / 5 * 4);
-        });
-        Step([&] {
-            const double top = TwTop(s.lvRes) + TwHeight(s.lvRes);
-            SetTwGeometry(s.rtxtSeg, TwLeft(s.lvRes), top, std::fabs(TwWidth(s.lvRes) - 75), CH() - top);
-        });
-        Step([&] {
-            SetTwGeometry(s.pctCvSh, TwLeft(s.rtxtSeg), TwTop(s.rtxtSeg), TwWidth(s.rtxtSeg), TwHeight(s.pctCvSh));
-            s.pctCvSh->show();
-            s.pctCvSh->raise();
-        });
-    }
     Step([&] { SetTwGeometry(IE, 0, 0, W() - 75, V()); });
     Step([&] { SetTwGeometry(textView->pctText, 0, 0, W(), V()); });
     Step([&] { SetTwGeometry(tableView->pctTableView, 0, 0, W(), V()); });
@@ -195,8 +164,45 @@ void DocWindow::SetRightPanelPosition()
         const double height = std::max(TwHeight(inner), TwHeight(panel));
         SetTwGeometry(inner, 0, 0, std::fabs(TwWidth(panel) - TwWidth(tableView->vsTableView) - 90), height);
     });
-    if (QWidget* schema = schemaView->txtSchema)
-        Step([&] { SetTwGeometry(schema, 0, 0, W(), V()); });
+    SetOwnViewPosition(W(), V());
+}
+
+void frmXMLEdit::SetOwnViewPosition(double width, double height)
+{
+    Step([&] { SetTwGeometry(schemaView->txtSchema, 0, 0, width, height); });
+}
+
+void frmSXMLEdit::SetOwnViewPosition(double width, double height)
+{
+    CompactView& s = *compactView;
+    QWidget* cv = s.pctCompactView;
+    const auto CW = [&] { return TwWidth(cv); };
+    const auto CH = [&] { return TwHeight(cv); };
+    Step([&] { SetTwGeometry(cv, 0, 0, width, height); });
+    Step([&] { SetTwGeometry(s.tvResView, 0, 0, CW() / 3, std::fabs(CH() - TwHeight(txtXPath))); });
+    Step([&] {
+        SetTwGeometry(s.pctCvSv, TwWidth(s.tvResView), 0, TwWidth(s.pctCvSv), CH());
+        s.pctCvSv->show();
+        s.pctCvSv->raise();
+    });
+    Step([&] {
+        SetTwLeft(txtXPath, 0);
+        SetTwTop(txtXPath, TwHeight(s.tvResView));
+        SetTwWidth(txtXPath, TwWidth(s.tvResView));
+    });
+    Step([&] {
+        SetTwGeometry(s.lvRes, TwWidth(s.tvResView), 0, std::fabs(CW() - TwWidth(s.tvResView) - 75),
+                      CH() / 5 * 4);
+    });
+    Step([&] {
+        const double top = TwTop(s.lvRes) + TwHeight(s.lvRes);
+        SetTwGeometry(s.rtxtSeg, TwLeft(s.lvRes), top, std::fabs(TwWidth(s.lvRes) - 75), CH() - top);
+    });
+    Step([&] {
+        SetTwGeometry(s.pctCvSh, TwLeft(s.rtxtSeg), TwTop(s.rtxtSeg), TwWidth(s.rtxtSeg), TwHeight(s.pctCvSh));
+        s.pctCvSh->show();
+        s.pctCvSh->raise();
+    });
 }
 
 void DocWindow::pctLeft_Resize()

@@ -16,6 +16,7 @@
 #include "platform/splitbar.h"
 #include "platform/statusbar.h"
 #include "platform/textpane.h"
+#include "schema/compactview.h"
 #include "schema/schemaview.h"
 #include "tableview/tableview.h"
 #include "textview/textview.h"
@@ -192,7 +193,7 @@ void frmSXMLEdit::tbsXML_Click()
         } else if (key == kCompact) {
             miPopupContext = 7;
             ShowCompactView();
-            BringToFront(schemaView->pctCompactView);
+            BringToFront(compactView->pctCompactView);
             ShowNodePath(nullptr, false);
         }
         main.SetToolBar();

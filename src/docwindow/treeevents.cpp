@@ -24,7 +24,7 @@
 #include "platform/textpane.h"
 #include "platform/treemodel.h"
 #include "platform/units.h"
-#include "schema/schemaview.h"
+#include "schema/compactview.h"
 #include "textview/textview.h"
 
 #include <QAbstractItemView>
@@ -353,8 +353,8 @@ void frmSXMLEdit::DoTree(bool i_bNeedChange)
     // when the tree changed since it was built.
     DoTreeStep([&] {
         if (tab == QStringLiteral("compactview")) {
-            schemaView->RenewStaleCompactView();
-            schemaView->NavToRelatedCVNode(tvXML.SelectedItem());
+            compactView->RenewStaleCompactView();
+            compactView->NavToRelatedCVNode(tvXML.SelectedItem());
         }
     });
     FollowTreeSelection(tab, entry, false);
@@ -395,7 +395,7 @@ void DocWindow::tvXML_Click()
             const TreeNode selected = tvXML.SelectedItem();
             if (!selected)
                 throw AppError::FromNumber(ErrNo::ObjectNotSet);
-            schemaView->rtxtSeg->SetText(GetTreeNodesXML(selected, QStringLiteral(" ")));
+            SchemaCompactView()->rtxtSeg->SetText(GetTreeNodesXML(selected, QStringLiteral(" ")));
             return;
         }
         miPopupContext = 1;

@@ -19,7 +19,7 @@
 #include "platform/text.h"
 #include "platform/textpane.h"
 #include "platform/xmldom.h"
-#include "schema/schemaview.h"
+#include "schema/compactview.h"
 
 #include <QEvent>
 #include <QItemSelectionModel>
@@ -192,7 +192,7 @@ void DocWindow::ShowNodePath(StatusBarModel*, bool i_bIsListview)
                 ReportFailure("ShowNodePath");
             }
         };
-        TreeStore& tvRes = schemaView->tvRes;
+        TreeStore& tvRes = SchemaCompactView()->tvRes;
         const TreeNode node = tvRes.SelectedItem();
         if (!node)
             return;
@@ -200,7 +200,7 @@ void DocWindow::ShowNodePath(StatusBarModel*, bool i_bIsListview)
         step([&] { txtXPathTag = node.Key(); });
         step([&] { path = GetXPath(node); });
         step([&] {
-            const ListItem row = schemaView->lvRes->SelectedItem();
+            const ListItem row = SchemaCompactView()->lvRes->SelectedItem();
             if (!row)
                 return;
             const int icon = row.SmallIcon();
@@ -384,7 +384,7 @@ void frmSXMLEdit::SelectTreeNodeByDomNode(const XmlNode& domNode, TreeStore*& tr
     try {
         if (!tree)
             tree = &tvXML;
-        TreeNode node = FindTreeNodeByDomNode(domNode, *tree, tree == &schemaView->tvRes);
+        TreeNode node = FindTreeNodeByDomNode(domNode, *tree, tree == &compactView->tvRes);
         if (!node)
             return;
         tree->SetSelectedItem(node);
@@ -424,7 +424,7 @@ void frmXMLEdit::SelectTreeNodeByXPath(const QString& i_sPath)
 void frmSXMLEdit::SelectTreeNodeByXPath(const QString& i_sPath)
 {
     try {
-        TreeStore& tvRes = schemaView->tvRes;
+        TreeStore& tvRes = compactView->tvRes;
         if (tvRes.Count() < 1 || Trim(i_sPath).isEmpty())
             return;
         // The compact tree's sample instance.
@@ -491,8 +491,8 @@ void DocWindow::txtXPath_KeyUp(int16_t& KeyCode, int16_t)
         if (KeyCode != vbKeyReturn)
             return;
         SelectTreeNodeByXPath(txtXPath->text());
-        if (IsSchemaWindow())
-            schemaView->NavToRelatedMainTreeNode(schemaView->tvRes.SelectedItem());
+        if (CompactView* compact = SchemaCompactView())
+            compact->NavToRelatedMainTreeNode(compact->tvRes.SelectedItem());
     } catch (...) {
         ReportFailure("txtXPath_KeyUp");
     }

@@ -12,7 +12,7 @@
 #include "docwindow/docwindow.h"
 #include "docwindow/frmxmledit.h"
 #include "listview/listview.h"
-#include "schema/schemaview.h"
+#include "schema/compactview.h"
 #include "platform/error.h"
 
 namespace {
@@ -110,7 +110,7 @@ void frmMDIMain::NewSchemaStuff(const QString& i_sName)
         if (schema->RefuseTreeEdit())
             return;
         // The status bar says when the schema no longer compiles.
-        const SchemaView::DeclarationCommand command(*schema->schemaView);
+        const CompactView::DeclarationCommand command(*schema->compactView);
         const NodeListView& list = *schema->listView;
         if (code == 2 && list.ItemCount() >= 1 && list.ItemSmallIcon(0) == 1) {
             schema->AddNewListViewElementByXSDName(i_sName);

@@ -19,7 +19,7 @@
 #include "docwindow/treeclipboard.h"
 #include "listview/listview.h"
 #include "platform/error.h"
-#include "schema/schemaview.h"
+#include "schema/compactview.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -397,7 +397,7 @@ void frmMDIMain::EnableMenuSCV()
             throw AppError::FromNumber(ErrNo::NoSuchMember);
         // A value is edited in the compact view's list.
         SetFlags(*this, {"mnuEditAttrP", "mnuEditValue"}, form->miCVPopupContext == 2);
-        if (const TreeNode node = form->schemaView->tvRes.SelectedItem()) {
+        if (const TreeNode node = form->compactView->tvRes.SelectedItem()) {
             SetFlags(*this, {"mnuNewCNodeP", "mnuNewCNode"}, GetKeyType(node.Key()) == 1);
         } else {
             SetFlags(*this, {"mnuNewCNodeP", "mnuNewCNode", "mnuNewAttrP", "mnuNewAttr"}, false);

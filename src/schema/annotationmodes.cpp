@@ -1,12 +1,12 @@
 #include "schema/annotationmodes.h"
 
 #include "core/nodekeys.h"
-#include "docwindow/docwindow.h"
+#include "docwindow/frmxmledit.h"
 #include "platform/error.h"
 #include "platform/statusbar.h"
 #include "platform/treestore.h"
 #include "schema/declarations.h"
-#include "schema/schemaview.h"
+#include "schema/compactview.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -84,7 +84,7 @@ bool UsesAnnotationPrefix(TreeNode node, const AnnotationMode& mode)
     return false;
 }
 
-void SchemaView::SwitchAnnotationMode(const AnnotationMode& mode, bool on)
+void CompactView::SwitchAnnotationMode(const AnnotationMode& mode, bool on)
 {
     TreeNode schema = SchemaLookup(m_form.tvXML, m_form.Tag).GetSchemaNode();
     if (!schema)

@@ -8,7 +8,7 @@
 // its end: one step for Undo. An edit of a sample value alone leaves the
 // text as it is.
 
-#include "schema/schemaview.h"
+#include "schema/compactview.h"
 
 #include "schema/compactview_p.h"
 
@@ -45,7 +45,7 @@ using namespace compact;
 void Report(const char* procedure) { ReportCurrentError(QStringLiteral("frmSXMLEdit@") + QLatin1String(procedure)); }
 
 // Starts the in-place rename of a sample node in the tree.
-void EditSampleNode(SchemaView& view, TreeNode node)
+void EditSampleNode(CompactView& view, TreeNode node)
 {
     QTreeView* tree = view.tvResView;
     const QModelIndex index = view.tvResModel->IndexOf(node);
@@ -59,7 +59,7 @@ void EditSampleNode(SchemaView& view, TreeNode node)
 
 // ------------------------------------------------------------ commands
 
-void SchemaView::DeleteAtCompactView()
+void CompactView::DeleteAtCompactView()
 {
     try {
         switch (Part(m_form)) {
@@ -77,7 +77,7 @@ void SchemaView::DeleteAtCompactView()
     }
 }
 
-void SchemaView::PasteAtCompactView()
+void CompactView::PasteAtCompactView()
 {
     try {
         MsgBox(QStringLiteral("Sorry, you can not paste at this context. It is too complex. You can paste to outside "
@@ -88,7 +88,7 @@ void SchemaView::PasteAtCompactView()
     }
 }
 
-void SchemaView::EditAtCompactView()
+void CompactView::EditAtCompactView()
 {
     try {
         const TreeNode selected = tvRes.SelectedItem();
@@ -123,7 +123,7 @@ void SchemaView::EditAtCompactView()
     }
 }
 
-void SchemaView::EditValueAtCompactView()
+void CompactView::EditValueAtCompactView()
 {
     try {
         ListControl& list = *lvRes;
@@ -143,7 +143,7 @@ void SchemaView::EditValueAtCompactView()
 
 // ------------------------------------------------------------ the value editor
 
-void SchemaView::ShowResListViewTextBox(float x, float y)
+void CompactView::ShowResListViewTextBox(float x, float y)
 {
     try {
         ListControl& list = *lvRes;
@@ -171,7 +171,7 @@ void SchemaView::ShowResListViewTextBox(float x, float y)
     }
 }
 
-void SchemaView::txtResLv_GotFocus()
+void CompactView::txtResLv_GotFocus()
 {
     try {
         frmMDIMain::Current().EnableEntitiesToolbar();
@@ -184,7 +184,7 @@ void SchemaView::txtResLv_GotFocus()
     }
 }
 
-bool SchemaView::txtResLv_KeyDown(int16_t KeyCode, int16_t)
+bool CompactView::txtResLv_KeyDown(int16_t KeyCode, int16_t)
 {
     try {
         SetCodes(m_form, 2);
@@ -228,7 +228,7 @@ bool SchemaView::txtResLv_KeyDown(int16_t KeyCode, int16_t)
     return true;
 }
 
-void SchemaView::txtResLv_LostFocus()
+void CompactView::txtResLv_LostFocus()
 {
     SetCodes(m_form, 2);
     if (!txtResLv || txtResLv->isHidden())
@@ -258,7 +258,7 @@ void SchemaView::txtResLv_LostFocus()
     }
 }
 
-CellCommit SchemaView::CommitResCell(const QString& key)
+CellCommit CompactView::CommitResCell(const QString& key)
 {
     ListItem row = lvRes->Item(key);
     moEditItem = row;
@@ -291,7 +291,7 @@ CellCommit SchemaView::CommitResCell(const QString& key)
     return result;
 }
 
-CellCommit SchemaView::CommitResAttributes(const QString& key, const QString& text)
+CellCommit CompactView::CommitResAttributes(const QString& key, const QString& text)
 {
     const TreeNode sample = tvRes.Find(key);
     if (!sample)
@@ -307,7 +307,7 @@ CellCommit SchemaView::CommitResAttributes(const QString& key, const QString& te
     return CellCommit::Done;
 }
 
-CellCommit SchemaView::CommitResAttributeValue(ListItem row, const QString& text)
+CellCommit CompactView::CommitResAttributeValue(ListItem row, const QString& text)
 {
     // A sample value: the declarations stay as they are.
     TreeNode owner = tvRes.Find(row.Tag());
@@ -320,7 +320,7 @@ CellCommit SchemaView::CommitResAttributeValue(ListItem row, const QString& text
     return CellCommit::Done;
 }
 
-CellCommit SchemaView::CommitResText(const QString& key, const QString& text)
+CellCommit CompactView::CommitResText(const QString& key, const QString& text)
 {
     const TreeNode sample = tvRes.Find(key);
     if (!sample)
@@ -352,7 +352,7 @@ CellCommit SchemaView::CommitResText(const QString& key, const QString& text)
 
 // ------------------------------------------------------------ new items
 
-void SchemaView::AddNewAttrAtCV()
+void CompactView::AddNewAttrAtCV()
 {
     try {
         if (tvRes.Count() == 0)
@@ -373,7 +373,7 @@ void SchemaView::AddNewAttrAtCV()
     }
 }
 
-void SchemaView::AddNewListViewAttributeAtCV(bool i_bIsSilent, const QString& i_sName, const QString& i_sValue)
+void CompactView::AddNewListViewAttributeAtCV(bool i_bIsSilent, const QString& i_sName, const QString& i_sValue)
 {
     // A failure before the row's key is made (no selected sample node)
     // goes to the calling command.
@@ -410,7 +410,7 @@ void SchemaView::AddNewListViewAttributeAtCV(bool i_bIsSilent, const QString& i_
     }
 }
 
-void SchemaView::AddNewNodeAtCV(bool i_bIsChild)
+void CompactView::AddNewNodeAtCV(bool i_bIsChild)
 {
     try {
         const int16_t part = Part(m_form);
@@ -458,7 +458,7 @@ void SchemaView::AddNewNodeAtCV(bool i_bIsChild)
 
 // ------------------------------------------------------------ deletion
 
-void SchemaView::DeleteResTreeNode(TreeNode node)
+void CompactView::DeleteResTreeNode(TreeNode node)
 {
     const DeclarationCommand command(*this);
     try {
@@ -505,7 +505,7 @@ void SchemaView::DeleteResTreeNode(TreeNode node)
     }
 }
 
-bool SchemaView::DeleteResNodeAndMainTreeNode(TreeNode node)
+bool CompactView::DeleteResNodeAndMainTreeNode(TreeNode node)
 {
     bool declared = false;
     try {
@@ -528,7 +528,7 @@ bool SchemaView::DeleteResNodeAndMainTreeNode(TreeNode node)
     return declared;
 }
 
-void SchemaView::DeleteResListviewItem(ListItem row)
+void CompactView::DeleteResListviewItem(ListItem row)
 {
     const DeclarationCommand command(*this);
     try {

@@ -9,7 +9,7 @@
 // The tree and the list keep Ctrl+C, Ctrl+X and Ctrl+V from the menus'
 // shortcuts: their key releases run the commands once.
 
-#include "schema/schemaview.h"
+#include "schema/compactview.h"
 
 #include "schema/compactview_p.h"
 
@@ -74,7 +74,7 @@ void Report(const char* procedure) { ReportCurrentError(QStringLiteral("frmSXMLE
 // and goes.
 class CompactTreeDelegate : public QStyledItemDelegate {
 public:
-    CompactTreeDelegate(SchemaView& view, QObject* parent) : QStyledItemDelegate(parent), m_view(view) {}
+    CompactTreeDelegate(CompactView& view, QObject* parent) : QStyledItemDelegate(parent), m_view(view) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override
@@ -142,14 +142,14 @@ private:
             m_view.tvRes.Remove(node);
     }
 
-    SchemaView& m_view;
+    CompactView& m_view;
     mutable HeldTreeNode m_edited;  // the node whose name is being edited
 };
 
 // Routes the compact view's controls' events to their handlers.
 class CompactEventFilter : public QObject {
 public:
-    CompactEventFilter(SchemaView& view, QObject* parent) : QObject(parent), m_view(view) {}
+    CompactEventFilter(CompactView& view, QObject* parent) : QObject(parent), m_view(view) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -240,13 +240,13 @@ private:
         }
     }
 
-    SchemaView& m_view;
+    CompactView& m_view;
     EventRelay m_relay;
 };
 
 }  // namespace
 
-void SchemaView::ConnectCompactEvents()
+void CompactView::ConnectCompactEvents()
 {
     tvResModel->SetEditable(true);
     tvResView->setItemDelegate(new CompactTreeDelegate(*this, tvResView));
@@ -302,13 +302,13 @@ void SchemaView::ConnectCompactEvents()
 
 // ------------------------------------------------------------ helpers
 
-QString SchemaView::SelectedSampleKey() const
+QString CompactView::SelectedSampleKey() const
 {
     const TreeNode selected = tvRes.SelectedItem();
     return selected ? selected.Key() : QString();
 }
 
-void SchemaView::SelectSampleAgain(const QString& key)
+void CompactView::SelectSampleAgain(const QString& key)
 {
     // A key that the rebuild did not make again (a later occurrence) ends
     // here quietly.
@@ -319,7 +319,7 @@ void SchemaView::SelectSampleAgain(const QString& key)
     DoTreeS();
 }
 
-void SchemaView::FollowListScroll()
+void CompactView::FollowListScroll()
 {
     try {
         if (!txtResLv || txtResLv->isHidden())
@@ -345,9 +345,9 @@ void SchemaView::FollowListScroll()
 
 // ------------------------------------------------------------ the pane and the tree
 
-void SchemaView::pctCompactView_Click() { m_form.miPopupContext = 7; }
+void CompactView::pctCompactView_Click() { m_form.miPopupContext = 7; }
 
-void SchemaView::tvRes_MouseDown(int16_t, int16_t, float, float)
+void CompactView::tvRes_MouseDown(int16_t, int16_t, float, float)
 {
     try {
         SetCodes(m_form, 1);
@@ -356,7 +356,7 @@ void SchemaView::tvRes_MouseDown(int16_t, int16_t, float, float)
     }
 }
 
-void SchemaView::tvRes_BeforeLabelEdit(int16_t& Cancel)
+void CompactView::tvRes_BeforeLabelEdit(int16_t& Cancel)
 {
     try {
         SetCodes(m_form, 1);
@@ -368,7 +368,7 @@ void SchemaView::tvRes_BeforeLabelEdit(int16_t& Cancel)
     }
 }
 
-void SchemaView::tvRes_MouseUp(int16_t Button, int16_t, float x, float y)
+void CompactView::tvRes_MouseUp(int16_t Button, int16_t, float x, float y)
 {
     try {
         SetCodes(m_form, 1);
@@ -388,9 +388,9 @@ void SchemaView::tvRes_MouseUp(int16_t Button, int16_t, float x, float y)
     }
 }
 
-bool SchemaView::CompactListEvents::KeepsKey(int16_t KeyCode, int16_t Shift) { return CompactKeys(KeyCode, Shift); }
+bool CompactView::CompactListEvents::KeepsKey(int16_t KeyCode, int16_t Shift) { return CompactKeys(KeyCode, Shift); }
 
-void SchemaView::tvRes_KeyUp(int16_t& KeyCode, int16_t Shift)
+void CompactView::tvRes_KeyUp(int16_t& KeyCode, int16_t Shift)
 {
     try {
         SetCodes(m_form, 1);
@@ -418,7 +418,7 @@ void SchemaView::tvRes_KeyUp(int16_t& KeyCode, int16_t Shift)
     }
 }
 
-void SchemaView::tvRes_MouseMove(int16_t Button, int16_t, float x, float y)
+void CompactView::tvRes_MouseMove(int16_t Button, int16_t, float x, float y)
 {
     try {
         if (Button == 2)
@@ -432,7 +432,7 @@ void SchemaView::tvRes_MouseMove(int16_t Button, int16_t, float x, float y)
     }
 }
 
-void SchemaView::tvRes_Collapse(TreeNode)
+void CompactView::tvRes_Collapse(TreeNode)
 {
     try {
         // The root stays open while it is the selected node.
@@ -444,9 +444,9 @@ void SchemaView::tvRes_Collapse(TreeNode)
     }
 }
 
-void SchemaView::tvRes_LostFocus() {}
+void CompactView::tvRes_LostFocus() {}
 
-void SchemaView::tvRes_AfterLabelEdit(int16_t& Cancel, QString& NewString)
+void CompactView::tvRes_AfterLabelEdit(int16_t& Cancel, QString& NewString)
 {
     const DeclarationCommand command(*this);
     try {
@@ -485,7 +485,7 @@ void SchemaView::tvRes_AfterLabelEdit(int16_t& Cancel, QString& NewString)
 
 // ------------------------------------------------------------ the list
 
-void SchemaView::lvRes_Click()
+void CompactView::lvRes_Click()
 {
     try {
         SetCodes(m_form, 2);
@@ -494,7 +494,7 @@ void SchemaView::lvRes_Click()
     }
 }
 
-void SchemaView::lvRes_KeyDown(int16_t&, int16_t)
+void CompactView::lvRes_KeyDown(int16_t&, int16_t)
 {
     try {
         SetCodes(m_form, 2);
@@ -503,7 +503,7 @@ void SchemaView::lvRes_KeyDown(int16_t&, int16_t)
     }
 }
 
-void SchemaView::lvRes_MouseDown(int16_t, int16_t, float, float)
+void CompactView::lvRes_MouseDown(int16_t, int16_t, float, float)
 {
     try {
         SetCodes(m_form, 2);
@@ -512,7 +512,7 @@ void SchemaView::lvRes_MouseDown(int16_t, int16_t, float, float)
     }
 }
 
-void SchemaView::lvRes_MouseUp(int16_t Button, int16_t Shift, float x, float y)
+void CompactView::lvRes_MouseUp(int16_t Button, int16_t Shift, float x, float y)
 {
     try {
         SetCodes(m_form, 2);
@@ -547,7 +547,7 @@ void SchemaView::lvRes_MouseUp(int16_t Button, int16_t Shift, float x, float y)
     }
 }
 
-void SchemaView::lvRes_DblClick()
+void CompactView::lvRes_DblClick()
 {
     try {
         SetCodes(m_form, 2);
@@ -566,7 +566,7 @@ void SchemaView::lvRes_DblClick()
     }
 }
 
-void SchemaView::lvRes_KeyUp(int16_t& KeyCode, int16_t Shift)
+void CompactView::lvRes_KeyUp(int16_t& KeyCode, int16_t Shift)
 {
     try {
         if (KeyCode == 13)
@@ -597,7 +597,7 @@ void SchemaView::lvRes_KeyUp(int16_t& KeyCode, int16_t Shift)
     }
 }
 
-void SchemaView::lvRes_BeforeLabelEdit(int16_t& Cancel)
+void CompactView::lvRes_BeforeLabelEdit(int16_t& Cancel)
 {
     try {
         const ListItem row = lvRes->SelectedItem();
@@ -609,7 +609,7 @@ void SchemaView::lvRes_BeforeLabelEdit(int16_t& Cancel)
     }
 }
 
-void SchemaView::lvRes_AfterLabelEdit(int16_t& Cancel, QString& NewString)
+void CompactView::lvRes_AfterLabelEdit(int16_t& Cancel, QString& NewString)
 {
     const DeclarationCommand command(*this);
     QString shown;
@@ -695,7 +695,7 @@ void SchemaView::lvRes_AfterLabelEdit(int16_t& Cancel, QString& NewString)
 
 // ------------------------------------------------------------ the fragment pane
 
-void SchemaView::rtxtSeg_Click()
+void CompactView::rtxtSeg_Click()
 {
     try {
         ShowCursorPosition(rtxtSeg, m_form.mlCursorLine, m_form.mlCursorColumn);
@@ -704,7 +704,7 @@ void SchemaView::rtxtSeg_Click()
     }
 }
 
-void SchemaView::rtxtSeg_KeyUp(int16_t&, int16_t)
+void CompactView::rtxtSeg_KeyUp(int16_t&, int16_t)
 {
     try {
         ShowCursorPosition(rtxtSeg, m_form.mlCursorLine, m_form.mlCursorColumn);

@@ -7,7 +7,7 @@
 // selects its declaration without running the main tree's refresh hub, and
 // the main tree's hub selects a sample node without selecting a declaration.
 
-#include "schema/schemaview.h"
+#include "schema/compactview.h"
 
 #include "schema/compactview_p.h"
 
@@ -74,7 +74,20 @@ TreeNode NextBelow(TreeNode node, TreeNode top)
 
 // ------------------------------------------------------------ the controls
 
-void SchemaView::CreateCompactView(QWidget* parent)
+CompactView::CompactView(frmSXMLEdit& form, QWidget* parent) : m_form(form) { CreateCompactView(parent); }
+
+CompactView::~CompactView()
+{
+    // The compact view's events go first; the tree's view and model go
+    // before the tree they show.
+    if (lvRes)
+        lvRes->SetEvents(nullptr);
+    delete m_compactEvents;
+    m_compactEvents = nullptr;
+    delete tvResView;
+}
+
+void CompactView::CreateCompactView(QWidget* parent)
 {
     pctCompactView = new QWidget(parent);
     pctCompactView->setObjectName(QStringLiteral("pctCompactView"));
@@ -123,7 +136,7 @@ void SchemaView::CreateCompactView(QWidget* parent)
 
 // ------------------------------------------------------------ the bars
 
-void SchemaView::SetCvSVSplitPosition()
+void CompactView::SetCvSVSplitPosition()
 {
     try {
         const double W = TwWidth(pctCompactView);
@@ -146,7 +159,7 @@ void SchemaView::SetCvSVSplitPosition()
     }
 }
 
-void SchemaView::SetCvSHSplitPosition()
+void CompactView::SetCvSHSplitPosition()
 {
     try {
         const double H = TwHeight(pctCompactView);
@@ -168,7 +181,7 @@ void SchemaView::SetCvSHSplitPosition()
 // A bar's press shows the ghost over it, in the window's coordinates: the
 // bar's place in the pane, the pane's in the right panel, the panel's in the
 // window.
-void SchemaView::pctCvSv_MouseDown(int16_t, int16_t, float x, float y)
+void CompactView::pctCvSv_MouseDown(int16_t, int16_t, float x, float y)
 {
     try {
         m_form.SavePos(x, y, pctCvSv, CLng(TwLeft(pctCompactView) + TwLeft(m_form.pctRight)),
@@ -178,7 +191,7 @@ void SchemaView::pctCvSv_MouseDown(int16_t, int16_t, float x, float y)
     }
 }
 
-void SchemaView::pctCvSv_MouseMove(int16_t, int16_t, float x, float)
+void CompactView::pctCvSv_MouseMove(int16_t, int16_t, float x, float)
 {
     try {
         if (m_form.mbSplitMoving)
@@ -189,7 +202,7 @@ void SchemaView::pctCvSv_MouseMove(int16_t, int16_t, float x, float)
     }
 }
 
-void SchemaView::pctCvSv_MouseUp(int16_t, int16_t, float x, float)
+void CompactView::pctCvSv_MouseUp(int16_t, int16_t, float x, float)
 {
     try {
         mlCvSVSplitPos = CLng(x - m_form.mlSplitStartX + TwLeft(pctCvSv));
@@ -200,7 +213,7 @@ void SchemaView::pctCvSv_MouseUp(int16_t, int16_t, float x, float)
     }
 }
 
-void SchemaView::pctCvSh_MouseDown(int16_t, int16_t, float x, float y)
+void CompactView::pctCvSh_MouseDown(int16_t, int16_t, float x, float y)
 {
     try {
         m_form.SavePos(x, y, pctCvSh, CLng(TwLeft(pctCompactView) + TwLeft(m_form.pctRight)),
@@ -210,7 +223,7 @@ void SchemaView::pctCvSh_MouseDown(int16_t, int16_t, float x, float y)
     }
 }
 
-void SchemaView::pctCvSh_MouseMove(int16_t, int16_t, float, float y)
+void CompactView::pctCvSh_MouseMove(int16_t, int16_t, float, float y)
 {
     try {
         if (m_form.mbSplitMoving)
@@ -221,7 +234,7 @@ void SchemaView::pctCvSh_MouseMove(int16_t, int16_t, float, float y)
     }
 }
 
-void SchemaView::pctCvSh_MouseUp(int16_t, int16_t, float, float y)
+void CompactView::pctCvSh_MouseUp(int16_t, int16_t, float, float y)
 {
     try {
         mlCvSHSplitPos = CLng(y - m_form.mlSplitStartY + TwTop(pctCvSh));
@@ -234,7 +247,7 @@ void SchemaView::pctCvSh_MouseUp(int16_t, int16_t, float, float y)
 
 // ------------------------------------------------------------ the refresh
 
-void SchemaView::ShowCompactView()
+void CompactView::ShowCompactView()
 {
     try {
         TreeToCompactTree();
@@ -248,9 +261,9 @@ void SchemaView::ShowCompactView()
     }
 }
 
-bool SchemaView::CompactShowsTreeAsItIs() const { return m_sampleBuiltAt == m_form.tvXML.ChangeVersion(); }
+bool CompactView::CompactShowsTreeAsItIs() const { return m_sampleBuiltAt == m_form.tvXML.ChangeVersion(); }
 
-void SchemaView::RenewStaleCompactView()
+void CompactView::RenewStaleCompactView()
 {
     if (CompactShowsTreeAsItIs())
         return;
@@ -269,7 +282,7 @@ void SchemaView::RenewStaleCompactView()
     }
 }
 
-void SchemaView::ShowCompactListView()
+void CompactView::ShowCompactListView()
 {
     if (!lvRes)
         return;
@@ -317,7 +330,7 @@ void SchemaView::ShowCompactListView()
 
 // ------------------------------------------------------------ navigation
 
-void SchemaView::DoTreeS()
+void CompactView::DoTreeS()
 {
     const auto step = [](auto&& body) {
         try {
@@ -357,7 +370,7 @@ void ShowDeclaration(DocWindow& form, TextPane* fragment, TreeNode declaration)
 
 }  // namespace
 
-void SchemaView::NavToRelatedMainTreeNode(TreeNode node)
+void CompactView::NavToRelatedMainTreeNode(TreeNode node)
 {
     try {
         if (!node || !rtxtSeg)
@@ -381,7 +394,7 @@ void SchemaView::NavToRelatedMainTreeNode(TreeNode node)
     }
 }
 
-void SchemaView::NavToRelatedMainTreeAttrNode(const QString& name)
+void CompactView::NavToRelatedMainTreeAttrNode(const QString& name)
 {
     try {
         const TreeNode schema = SchemaLookup(m_form.tvXML, m_form.Tag).GetSchemaNode();
@@ -396,7 +409,7 @@ void SchemaView::NavToRelatedMainTreeAttrNode(const QString& name)
     }
 }
 
-bool SchemaView::NavToRelatedCVNode(TreeNode node)
+bool CompactView::NavToRelatedCVNode(TreeNode node)
 {
     try {
         if (!node || !lvRes)
@@ -437,7 +450,7 @@ bool SchemaView::NavToRelatedCVNode(TreeNode node)
     return false;
 }
 
-bool SchemaView::NavToRelatedCVNodes(TreeNode node)
+bool CompactView::NavToRelatedCVNodes(TreeNode node)
 {
     try {
         for (; node; node = node.Next())
@@ -449,7 +462,7 @@ bool SchemaView::NavToRelatedCVNodes(TreeNode node)
     return false;
 }
 
-TreeNode SchemaView::GetNodeByAttribute(const QString& name, TreeNode start)
+TreeNode CompactView::GetNodeByAttribute(const QString& name, TreeNode start)
 {
     try {
         const QString first = name + QLatin1Char('=');
@@ -465,7 +478,7 @@ TreeNode SchemaView::GetNodeByAttribute(const QString& name, TreeNode start)
     return {};
 }
 
-TreeNode SchemaView::GetAttributeNodeByNameValue(const QString& name, TreeNode start)
+TreeNode CompactView::GetAttributeNodeByNameValue(const QString& name, TreeNode start)
 {
     try {
         const QString sought = QStringLiteral("name=\"") + name + QLatin1Char('"');
@@ -480,7 +493,7 @@ TreeNode SchemaView::GetAttributeNodeByNameValue(const QString& name, TreeNode s
     return {};
 }
 
-bool SchemaView::IsSpecialNode(TreeNode i_oNode)
+bool CompactView::IsSpecialNode(TreeNode i_oNode)
 {
     try {
         return SchemaForm().IsSpecialNodeByName(i_oNode.Text());
@@ -490,7 +503,7 @@ bool SchemaView::IsSpecialNode(TreeNode i_oNode)
     return false;
 }
 
-void SchemaView::DoMenu()
+void CompactView::DoMenu()
 {
     try {
         if (m_form.miPopupContext == 7)

@@ -18,17 +18,12 @@ constexpr int16_t kCommentRow = 8;
 
 // The compact view in command (view code 7), with the part in use: 1 the
 // sample tree, 2 the list.
-inline void SetCodes(DocWindow& form, int16_t part)
+inline void SetCodes(frmSXMLEdit& form, int16_t part)
 {
     form.miPopupContext = 7;
-    if (auto* schema = dynamic_cast<frmSXMLEdit*>(&form))
-        schema->miCVPopupContext = part;
+    form.miCVPopupContext = part;
 }
 
-inline int16_t Part(DocWindow& form)
-{
-    auto* schema = dynamic_cast<frmSXMLEdit*>(&form);
-    return schema ? schema->miCVPopupContext : 0;
-}
+inline int16_t Part(const frmSXMLEdit& form) { return form.miCVPopupContext; }
 
 }  // namespace compact

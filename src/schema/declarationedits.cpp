@@ -11,7 +11,7 @@
 // child of the one added before. Every edit that writes the text writes it
 // once, at its end, so that it is one step for Undo.
 
-#include "schema/schemaview.h"
+#include "schema/compactview.h"
 
 #include "core/errorreporter.h"
 #include "core/globals.h"
@@ -259,7 +259,7 @@ Placement AttributePlace(const ContentType& content)
 
 }  // namespace
 
-SchemaView::DeclarationCommand::DeclarationCommand(SchemaView& view) : m_view(view)
+CompactView::DeclarationCommand::DeclarationCommand(CompactView& view) : m_view(view)
 {
     m_outermost = m_view.m_commandDepth++ == 0;
     if (m_outermost) {
@@ -268,13 +268,13 @@ SchemaView::DeclarationCommand::DeclarationCommand(SchemaView& view) : m_view(vi
     }
 }
 
-SchemaView::DeclarationCommand::~DeclarationCommand()
+CompactView::DeclarationCommand::~DeclarationCommand()
 {
     --m_view.m_commandDepth;
     if (!m_outermost)
         return;
     try {
-        SchemaView& view = m_view;
+        CompactView& view = m_view;
         view.m_compileNote = view.m_editNote;
         view.m_editNote.clear();
         if (!view.m_compileNote.isEmpty())
@@ -290,7 +290,7 @@ SchemaView::DeclarationCommand::~DeclarationCommand()
     }
 }
 
-void SchemaView::CheckCompiles()
+void CompactView::CheckCompiles()
 {
     try {
         m_compileCheckPending = false;
@@ -308,24 +308,16 @@ void SchemaView::CheckCompiles()
     }
 }
 
-frmSXMLEdit& SchemaView::SchemaForm() const
-{
-    auto* form = dynamic_cast<frmSXMLEdit*>(&m_form);
-    if (!form)
-        throw AppError::FromNumber(ErrNo::NoSuchMember);
-    return *form;
-}
+void CompactView::WriteSchemaText() { SchemaForm().TreeChangeTextViewS(); }
 
-void SchemaView::WriteSchemaText() { SchemaForm().TreeChangeTextViewS(); }
-
-bool SchemaView::RefuseDeclarationEdit()
+bool CompactView::RefuseDeclarationEdit()
 {
     // Text still being edited is not parsed first: the main tree built anew
     // would have new keys, and the sample's keys would name nothing.
     return m_form.RefuseTreeEdit(false);
 }
 
-TreeNode SchemaView::GetChildNodeByName(TreeNode node, const QString& name)
+TreeNode CompactView::GetChildNodeByName(TreeNode node, const QString& name)
 {
     for (TreeNode child = node ? node.Child() : TreeNode(); child; child = child.Next())
         if (LocalName(child) == name)
@@ -333,7 +325,7 @@ TreeNode SchemaView::GetChildNodeByName(TreeNode node, const QString& name)
     return {};
 }
 
-void SchemaView::AddNewNodeToMainTreeFromCVTree(const QString& name)
+void CompactView::AddNewNodeToMainTreeFromCVTree(const QString& name)
 {
     try {
         if (RefuseDeclarationEdit())
@@ -364,7 +356,7 @@ void SchemaView::AddNewNodeToMainTreeFromCVTree(const QString& name)
     }
 }
 
-void SchemaView::AddNewElementAtMainTree(const QString& parentKey, const QString& name)
+void CompactView::AddNewElementAtMainTree(const QString& parentKey, const QString& name)
 {
     try {
         if (RefuseDeclarationEdit())
@@ -402,7 +394,7 @@ void SchemaView::AddNewElementAtMainTree(const QString& parentKey, const QString
     }
 }
 
-void SchemaView::AddNewAttrAtMainTree(const QString& key, const QString& name)
+void CompactView::AddNewAttrAtMainTree(const QString& key, const QString& name)
 {
     try {
         if (RefuseDeclarationEdit())
@@ -435,7 +427,7 @@ void SchemaView::AddNewAttrAtMainTree(const QString& key, const QString& name)
     }
 }
 
-void SchemaView::Note(const QString& note)
+void CompactView::Note(const QString& note)
 {
     if (note.isEmpty())
         return;
@@ -443,7 +435,7 @@ void SchemaView::Note(const QString& note)
     StatusBar1().SetPanelText(1, m_editNote);
 }
 
-void SchemaView::ChangeMainTreeElementByName(const QString&, const QString& newName, const QString& oldName)
+void CompactView::ChangeMainTreeElementByName(const QString&, const QString& newName, const QString& oldName)
 {
     try {
         if (RefuseDeclarationEdit())
@@ -463,7 +455,7 @@ void SchemaView::ChangeMainTreeElementByName(const QString&, const QString& newN
     }
 }
 
-void SchemaView::ChangeMainTreeAttributeByAttrName(const QString& key, const QString& newName, const QString& oldName)
+void CompactView::ChangeMainTreeAttributeByAttrName(const QString& key, const QString& newName, const QString& oldName)
 {
     try {
         if (RefuseDeclarationEdit())
@@ -488,7 +480,7 @@ void SchemaView::ChangeMainTreeAttributeByAttrName(const QString& key, const QSt
     }
 }
 
-void SchemaView::DeletePropNameValueByKeyAtCV(const QString& key, const QString& name)
+void CompactView::DeletePropNameValueByKeyAtCV(const QString& key, const QString& name)
 {
     try {
         if (RefuseDeclarationEdit())
@@ -513,7 +505,7 @@ void SchemaView::DeletePropNameValueByKeyAtCV(const QString& key, const QString&
     }
 }
 
-void SchemaView::ChangeMainTreeAttributesByAttrString(const QString& key, const QString& newString,
+void CompactView::ChangeMainTreeAttributesByAttrString(const QString& key, const QString& newString,
                                                       const QString& oldString)
 {
     try {

@@ -20,12 +20,12 @@
 // an expansion that stopped leaves in it stays until an outer expansion
 // that began before it ends.
 
-#include "schema/schemaview.h"
+#include "schema/compactview.h"
 
 #include "core/errorreporter.h"
 #include "core/nodekeys.h"
 #include "core/treetext.h"
-#include "docwindow/docwindow.h"
+#include "docwindow/frmxmledit.h"
 #include "docwindow/openfile.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/interaction.h"
@@ -396,7 +396,7 @@ QString SampleDocumentText(const TreeStore& tvRes, TreeNode schema, const QSet<Q
 
 }  // namespace
 
-TreeNode SchemaView::MarkedRootElement() const
+TreeNode CompactView::MarkedRootElement() const
 {
     const TreeNode schema = SchemaLookup(m_form.tvXML, m_form.Tag).GetSchemaNode();
     for (TreeNode c = schema ? schema.Child() : TreeNode(); c; c = c.Next()) {
@@ -407,7 +407,7 @@ TreeNode SchemaView::MarkedRootElement() const
     return {};
 }
 
-TreeNode SchemaView::GetRootElementNode(bool readAgain)
+TreeNode CompactView::GetRootElementNode(bool readAgain)
 {
     try {
         for (int retry = 0;; retry = 1) {
@@ -437,12 +437,12 @@ TreeNode SchemaView::GetRootElementNode(bool readAgain)
     return {};
 }
 
-void SchemaView::TreeToCompactTree(bool readAgain)
+void CompactView::TreeToCompactTree(bool readAgain)
 {
     // However the build ends, the sample is what the main tree gives now
     // (the search for the root element may read the document again).
     struct Stamp {
-        SchemaView& view;
+        CompactView& view;
         ~Stamp() { view.m_sampleBuiltAt = view.m_form.tvXML.ChangeVersion(); }
     } stamp{*this};
     try {
@@ -456,7 +456,7 @@ void SchemaView::TreeToCompactTree(bool readAgain)
     }
 }
 
-void SchemaView::BuildSampleTree(TreeNode root, TreeStore& into, int32_t& loopCount, QSet<QString>& inNamespace)
+void CompactView::BuildSampleTree(TreeNode root, TreeStore& into, int32_t& loopCount, QSet<QString>& inNamespace)
 {
     try {
         into.Clear();
@@ -500,7 +500,7 @@ void SchemaView::BuildSampleTree(TreeNode root, TreeStore& into, int32_t& loopCo
     }
 }
 
-void SchemaView::GenXMLBySchema()
+void CompactView::GenXMLBySchema()
 {
     try {
         // Cancelled, it makes no window and leaves the schema as it was.

@@ -1,6 +1,6 @@
 // The schema window's compile check of its saved schema file.
 
-#include "schema/schemaview.h"
+#include "schema/compactview.h"
 
 #include "core/errorreporter.h"
 #include "core/nodekeys.h"
@@ -54,7 +54,7 @@ void ShowDeclaration(frmSXMLEdit& form, const HeldTreeNode& declaration)
 
 }  // namespace
 
-bool SchemaView::ValidateSchema(const QString& location, const QStringList& namespaces)
+bool CompactView::ValidateSchema(const QString& location, const QStringList& namespaces)
 {
     try {
         if (namespaces.isEmpty())

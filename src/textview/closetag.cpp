@@ -14,6 +14,7 @@
 #include "platform/interaction.h"
 #include "platform/textpane.h"
 #include "platform/xmldom.h"
+#include "schema/compactview.h"
 #include "schema/schemaview.h"
 #include "tableview/tableview.h"
 #include "textview/editkeys.h"
@@ -91,14 +92,14 @@ void TextView::InsertString(const QString& i_sSrc)
             m_form.bControlChange = before;
         } else if (tab == QStringLiteral("listview")) {
             m_form.listView->InsertIntoEditor(i_sSrc);
-        } else if (tab == QStringLiteral("compactview") && m_form.IsSchemaWindow()) {
-            if (!m_form.schemaView->txtResLv->isHidden())
-                m_form.schemaView->txtResLv->SetSelText(i_sSrc);
+        } else if (CompactView* compact = m_form.SchemaCompactView(); compact && tab == QStringLiteral("compactview")) {
+            if (!compact->txtResLv->isHidden())
+                compact->txtResLv->SetSelText(i_sSrc);
         } else if (tab == QStringLiteral("tableview")) {
             if (m_form.tableView->txtTView->isVisible())
                 m_form.tableView->txtTView->insert(i_sSrc);
-        } else if (tab == QStringLiteral("schema") && !m_form.IsSchemaWindow()) {
-            m_form.schemaView->txtSchema->SetSelText(i_sSrc);
+        } else if (SchemaView* schema = m_form.XmlSchemaView(); schema && tab == QStringLiteral("schema")) {
+            schema->txtSchema->SetSelText(i_sSrc);
         }
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + QStringLiteral("@InsertString"));

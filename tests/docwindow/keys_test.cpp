@@ -17,7 +17,7 @@
 #include "platform/listcontrol.h"
 #include "platform/textpane.h"
 #include "platform/treemodel.h"
-#include "schema/schemaview.h"
+#include "schema/compactview.h"
 #include "tableview/tableview.h"
 
 #include <gtest/gtest.h>
@@ -105,9 +105,9 @@ std::string Seen(DocWindow& w, const ClipboardChanges& changes)
     if (tab == QStringLiteral("compactview")) {
         // (The compact view's keys move the main tree to the declaration of
         // what they act on, as its clicks do.)
-        const TreeNode sample = w.schemaView->tvRes.SelectedItem();
+        const TreeNode sample = w.SchemaCompactView()->tvRes.SelectedItem();
         out << QStringLiteral("sample: ") + (sample ? sample.Text() : QString());
-        out << QStringLiteral("compact list: ") + Rows(*w.schemaView->lvRes);
+        out << QStringLiteral("compact list: ") + Rows(*w.SchemaCompactView()->lvRes);
     } else {
         const TreeNode selected = w.tvXML.SelectedItem();
         out << QStringLiteral("tree: ") + (selected ? selected.Text() + QLatin1Char(' ') + selected.Tag() : QString());
@@ -204,7 +204,7 @@ DocWindow* Start(const std::string& view, bool redo)
     } else if (view == "compact tree" || view == "compact list") {
         w->SelectTab(QStringLiteral("compactview"));
         RunPending();
-        SchemaView& cv = *w->schemaView;
+        CompactView& cv = *w->SchemaCompactView();
         ClickNode(cv.tvResView, cv.tvResModel, Node(cv.tvRes, QStringLiteral("a")));
         if (view == "compact list")
             ClickRow(*cv.lvRes, 1, Qt::NoModifier);
@@ -356,7 +356,7 @@ QWidget* OpenEditor(const std::string& editor, DocWindow*& w)
     } else if (editor == "compact value box") {
         w->SelectTab(QStringLiteral("compactview"));
         RunPending();
-        SchemaView& cv = *w->schemaView;
+        CompactView& cv = *w->SchemaCompactView();
         ClickNode(cv.tvResView, cv.tvResModel, Node(cv.tvRes, QStringLiteral("a")));
         ClickRow(*cv.lvRes, 1, Qt::NoModifier);
         w->EditValueAtCompactView();

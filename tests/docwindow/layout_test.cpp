@@ -11,6 +11,7 @@
 #include "platform/textpane.h"
 #include "platform/twipgeometry.h"
 #include "platform/units.h"
+#include "schema/compactview.h"
 #include "schema/schemaview.h"
 #include "platform/flexgridview.h"
 #include "tableview/tableview.h"
@@ -126,12 +127,12 @@ TEST(Layout, PanelContentsFollowTheirPanel)
         QWidget* grid0 = w->tableView->GridView(0);
         EXPECT_NEAR(TwHeight(w->tableView->pctTV), TwTop(grid0) + TwHeight(grid0) + 150, 15);
         if (!w->IsSchemaWindow()) {
-            EXPECT_EQ(TwWidth(w->schemaView->txtSchema), W);
+            EXPECT_EQ(TwWidth(w->XmlSchemaView()->txtSchema), W);
         }
     }
     // The compact view: its tree in the left third with the path box under
     // it, the list over four fifths of the rest and the fragment under it.
-    SchemaView& cv = *s->schemaView;
+    CompactView& cv = *s->SchemaCompactView();
     const double CW = TwWidth(cv.pctCompactView);
     const double CH = TwHeight(cv.pctCompactView);
     EXPECT_EQ(TwWidth(cv.tvResView), TwipsToPixelsX(CW / 3) * 15.0);

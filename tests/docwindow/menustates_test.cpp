@@ -14,7 +14,7 @@
 #include "platform/statusbar.h"
 #include "platform/textpane.h"
 #include "platform/treemodel.h"
-#include "schema/schemaview.h"
+#include "schema/compactview.h"
 #include "textview/textview.h"
 
 #include <QAction>
@@ -470,7 +470,7 @@ TEST(MenuStates, TheCompactViewTheEmptyTableAndFailedStates)
     frmMDIMain& main = holder.main();
     auto* s = static_cast<frmSXMLEdit*>(OpenTestWindow(true, QStringLiteral("new1.xsd"), kSchema));
     DocWindow* x = OpenTestWindow(false, QStringLiteral("new2.xml"), kXml);
-    TreeStore& tvRes = s->schemaView->tvRes;
+    TreeStore& tvRes = s->SchemaCompactView()->tvRes;
     const QStringList compact = Names("mnuEditUndo mnuRedo mnuXMLValidate mnuXMLCloseTag mnuSortAZ mnuSortZA "
                                       "mnuGotoSchema mnuGenSchema mnuApplySchema mnuEditPaste mnuPasteP "
                                       "mnuFindReplace mnuSplitEditor mnuWinSplit mnuNewNodeText mnuNewComment "

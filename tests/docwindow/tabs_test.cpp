@@ -13,7 +13,7 @@
 #include "platform/statusbar.h"
 #include "platform/textpane.h"
 #include "platform/treemodel.h"
-#include "schema/schemaview.h"
+#include "schema/compactview.h"
 #include "tableview/tableview.h"
 #include "textview/textview.h"
 

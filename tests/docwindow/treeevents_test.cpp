@@ -15,7 +15,7 @@
 #include "platform/textpane.h"
 #include "platform/treemodel.h"
 #include "platform/units.h"
-#include "schema/schemaview.h"
+#include "schema/compactview.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -141,9 +141,9 @@ TEST(TreeEvents, AClickInTheSchemaTreeShowsTheNodesXmlInTheFragmentPane)
     EXPECT_EQ(w->miPopupContext, 1);
     EXPECT_EQ(StatusBar1().PanelText(1), QString());
     // One blank a level below the document's top element.
-    EXPECT_EQ(w->schemaView->rtxtSeg->Text(), QStringLiteral(" <b x=\"1\"><c></c>t</b>"));
+    EXPECT_EQ(w->SchemaCompactView()->rtxtSeg->Text(), QStringLiteral(" <b x=\"1\"><c></c>t</b>"));
     // What the read-only pane shows, not only what it keeps.
-    EXPECT_EQ(w->schemaView->rtxtSeg->QsciScintilla::text(), w->schemaView->rtxtSeg->Text());
+    EXPECT_EQ(w->SchemaCompactView()->rtxtSeg->QsciScintilla::text(), w->SchemaCompactView()->rtxtSeg->Text());
 }
 
 TEST(TreeEvents, TheListIsRebuiltForANewSelectionOrAfterAChangeOnly)

@@ -11,7 +11,7 @@
 #include "platform/statusbar.h"
 #include "platform/textpane.h"
 #include "platform/xmldom.h"
-#include "schema/schemaview.h"
+#include "schema/compactview.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -272,7 +272,7 @@ TEST(PathBox, TheSchemaWindowsBoxBelongsToTheCompactView)
     const QString schema = QStringLiteral("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
                                           "<xs:element name=\"a\"/><xs:element name=\"b\"/></xs:schema>");
     auto* s = static_cast<frmSXMLEdit*>(OpenTestWindow(true, QStringLiteral("new1.xsd"), schema));
-    EXPECT_EQ(s->txtXPath->parentWidget(), s->schemaView->pctCompactView);
+    EXPECT_EQ(s->txtXPath->parentWidget(), s->SchemaCompactView()->pctCompactView);
     EXPECT_EQ(s->txtXPath->text(), QStringLiteral("XML Node XPath"));
 
     // A path over the schema text, with the schema's prefix, selects in the main tree.
@@ -295,7 +295,7 @@ TEST(PathBox, TheSchemaWindowsBoxBelongsToTheCompactView)
     // The compact tree: its paths start at its top level, and a typed path
     // is looked up in its sample instance; one that finds nothing says so
     // without a beep.
-    TreeStore& tvRes = s->schemaView->tvRes;
+    TreeStore& tvRes = s->SchemaCompactView()->tvRes;
     TypePath(s, QStringLiteral("/note"));  // an empty compact tree: nothing happens
     EXPECT_EQ(StatusBar1().PanelText(1), QString());
     const TreeNode note = tvRes.AddKeyed(TreeNode(), tvwLast, NODE_ELEMENT, 9001, QStringLiteral("note"));

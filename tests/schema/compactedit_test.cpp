@@ -14,7 +14,7 @@
 #include "platform/statusbar.h"
 #include "platform/textpane.h"
 #include "platform/treemodel.h"
-#include "schema/schemaview.h"
+#include "schema/compactview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,13 +47,13 @@ QString SchemaText(DocWindow* w) { return w->rtxtXML->Text(); }
 QWidget* RenameInTree(frmMDIMain& main, DocWindow* w)
 {
     Menu(main, "mnuEditName");
-    return OpenLabelEditor(w->schemaView->tvResView);
+    return OpenLabelEditor(w->SchemaCompactView()->tvResView);
 }
 
 // The value editor, when it is open: "row/column=text"; "closed" otherwise.
 std::string ValueEditor(DocWindow* w)
 {
-    SchemaView& cv = *w->schemaView;
+    CompactView& cv = *w->SchemaCompactView();
     if (cv.txtResLv->isHidden())
         return "closed";
     const ListItem row = cv.lvRes->SelectedItem();
@@ -76,7 +76,7 @@ TEST(CompactEdit, TheCommandsActOnThePartInUseAndPasteIsRefused)
     MainWindowHolder holder;
     frmMDIMain& main = holder.main();
     frmSXMLEdit* w = OpenCompact();
-    SchemaView& cv = *w->schemaView;
+    CompactView& cv = *w->SchemaCompactView();
     ListControl& list = *cv.lvRes;
     const QString text = SchemaText(w);
     const int nodes = cv.tvRes.Count();
@@ -156,7 +156,7 @@ TEST(CompactEdit, ALabelEditInTheTreeRenamesOrDeclaresTheElement)
     MainWindowHolder holder;
     frmMDIMain& main = holder.main();
     frmSXMLEdit* w = OpenCompact();
-    SchemaView& cv = *w->schemaView;
+    CompactView& cv = *w->SchemaCompactView();
     const QString text = SchemaText(w);
     const int steps = w->iUndoPointer;
     const int nodes = cv.tvRes.Count();
@@ -219,7 +219,7 @@ TEST(CompactEdit, ALabelEditInTheListRenamesOrDeclaresItsRow)
     MainWindowHolder holder;
     frmMDIMain& main = holder.main();
     frmSXMLEdit* w = OpenCompact();
-    SchemaView& cv = *w->schemaView;
+    CompactView& cv = *w->SchemaCompactView();
     ListControl& list = *cv.lvRes;
     const int steps = w->iUndoPointer;
     const auto renameFirst = [&](const QString& name) {
@@ -280,7 +280,7 @@ TEST(CompactEdit, ALabelEditInTheListRenamesOrDeclaresItsRow)
     frmSXMLEdit* v = OpenCompact(Xsd(QStringLiteral("<xs:element name=\"r\"><xs:complexType>"
                                                     "<xs:attribute name=\"a\" type=\"xs:int\"/>"
                                                     "</xs:complexType></xs:element>")));
-    ListControl& rows = *v->schemaView->lvRes;
+    ListControl& rows = *v->SchemaCompactView()->lvRes;
     ASSERT_EQ(S(rows.Item(1).Text()), "a");
     ClickRow(v, QStringLiteral("a"));
     Menu(main, "mnuEditName");
@@ -294,7 +294,7 @@ TEST(CompactEdit, TheValueEditorCommitsByRowKindAndColumn)
 {
     MainWindowHolder holder;
     frmSXMLEdit* w = OpenCompact();
-    SchemaView& cv = *w->schemaView;
+    CompactView& cv = *w->SchemaCompactView();
     ListTextBox* box = cv.txtResLv;
     const QString text = SchemaText(w);
     const int steps = w->iUndoPointer;
@@ -402,7 +402,7 @@ TEST(CompactEdit, ADeletionTakesTheDeclarationBehindTheNodeOrRow)
 {
     MainWindowHolder holder;
     frmSXMLEdit* w = OpenCompact();
-    SchemaView& cv = *w->schemaView;
+    CompactView& cv = *w->SchemaCompactView();
     ListControl& list = *cv.lvRes;
     const QString text = SchemaText(w);
     const int steps = w->iUndoPointer;
@@ -500,13 +500,13 @@ TEST(CompactEdit, DeleteOfAnEmptyPlaceholderRowChangesNothing)
                                                     "<xs:attribute name=\"a\" type=\"xs:int\"/>"
                                                     "</xs:complexType></xs:element>"
                                                     "<xs:attribute name=\"fixed\" type=\"xs:string\"/>")));
-    ClickSample(w, w->schemaView->tvRes.Root());
+    ClickSample(w, w->SchemaCompactView()->tvRes.Root());
     ClickRow(w, QStringLiteral("fixed"));
     const QString rows = Rows(w);
     ASSERT_TRUE(rows.contains(QStringLiteral("\nA fixed*\n"))) << S(rows);
     const QString text = SchemaText(w);
     const int steps = w->iUndoPointer;
-    Key(w->schemaView->lvRes->ReportView(), Qt::Key_Delete);
+    Key(w->SchemaCompactView()->lvRes->ReportView(), Qt::Key_Delete);
     RunPending();
     EXPECT_EQ(S(Rows(w)), S(rows));
     EXPECT_EQ(S(SchemaText(w)), S(text));
@@ -525,7 +525,7 @@ TEST(CompactEdit, EmptyingASampleTextChangesNoDeclaration)
         "</xs:sequence></xs:complexType></xs:element>"
         "<xs:complexType name=\"T\"><xs:sequence><xs:element name=\"c\" type=\"xs:string\"/></xs:sequence>"
         "</xs:complexType>")));
-    SchemaView& cv = *w->schemaView;
+    CompactView& cv = *w->SchemaCompactView();
     const QString text = SchemaText(w);
     const int steps = w->iUndoPointer;
     ASSERT_TRUE(Sample(w, QStringLiteral("#text"), 2).Key().startsWith(Decl(*w, QStringLiteral("element"), QStringLiteral("c")).Key() + QLatin1Char('=')));
@@ -587,7 +587,7 @@ TEST(CompactEdit, ANewChildOrAttributeOfAnElementOfANamedTypeGoesIntoTheType)
     MainWindowHolder holder;
     frmMDIMain& main = holder.main();
     frmSXMLEdit* w = OpenCompact(QString::fromLatin1(kSignatureSchema));
-    SchemaView& cv = *w->schemaView;
+    CompactView& cv = *w->SchemaCompactView();
     ListControl& list = *cv.lvRes;
     const auto newChild = [&](const char* owner, const char* name) {
         ClickSample(w, Sample(w, QString::fromLatin1(owner)));
@@ -667,7 +667,7 @@ TEST(CompactEdit, ARenameFollowsTheReferencesThroughAnyPrefixOfTheTargetNamespac
         "</xs:schema>");
     ASSERT_EQ(S(LibxmlVerdict(schema)), "");
     frmSXMLEdit* w = OpenCompact(schema);
-    SchemaView& cv = *w->schemaView;
+    CompactView& cv = *w->SchemaCompactView();
 
     // The element, renamed in the sample tree.
     ClickSample(w, Sample(w, QStringLiteral("KeyName")));
@@ -696,7 +696,7 @@ TEST(CompactEdit, ACommandThatLeavesTheSchemaNotCompilingSaysSo)
     MainWindowHolder holder;
     frmMDIMain& main = holder.main();
     frmSXMLEdit* w = OpenCompact(QString::fromLatin1(kSignatureSchema));
-    SchemaView& cv = *w->schemaView;
+    CompactView& cv = *w->SchemaCompactView();
     const QString refused = QStringLiteral("The schema does not compile: ");
 
     // A rename in the compact view to the name of another global element.
@@ -736,7 +736,7 @@ TEST(CompactEdit, ASaveFromTheCompactViewKeepsTheTreeItsSampleWasBuiltFrom)
     MainWindowHolder holder;
     frmMDIMain& main = holder.main();
     frmSXMLEdit* w = OpenCompact(QString::fromLatin1(kSignatureSchema));
-    SchemaView& cv = *w->schemaView;
+    CompactView& cv = *w->SchemaCompactView();
     ClickSample(w, Sample(w, QStringLiteral("SignedInfo")));
     Menu(main, "mnuNewCNode");
     TypeAndEnter(OpenLabelEditor(cv.tvResView), QStringLiteral("First"));

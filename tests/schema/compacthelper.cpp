@@ -4,7 +4,7 @@
 
 #include "platform/treemodel.h"
 #include "platform/units.h"
-#include "schema/schemaview.h"
+#include "schema/compactview.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -60,21 +60,21 @@ frmSXMLEdit* OpenCompact(const QString& text)
     return w;
 }
 
-TreeNode Sample(DocWindow* w, const QString& text, int nth) { return Node(w->schemaView->tvRes, text, nth); }
+TreeNode Sample(DocWindow* w, const QString& text, int nth) { return Node(w->SchemaCompactView()->tvRes, text, nth); }
 
 void ClickSample(DocWindow* w, TreeNode node, Qt::MouseButton button)
 {
     ASSERT_TRUE(node);
-    QTreeView* view = w->schemaView->tvResView;
+    QTreeView* view = w->SchemaCompactView()->tvResView;
     view->expandAll();
-    const QModelIndex index = w->schemaView->tvResModel->IndexOf(node);
+    const QModelIndex index = w->SchemaCompactView()->tvResModel->IndexOf(node);
     view->scrollTo(index);
     QTest::mouseClick(view->viewport(), button, Qt::NoModifier, view->visualRect(index).center());
 }
 
 ListItem Row(DocWindow* w, const QString& name)
 {
-    ListControl& list = *w->schemaView->lvRes;
+    ListControl& list = *w->SchemaCompactView()->lvRes;
     for (int i = 1; i <= list.Count(); ++i)
         if (list.Item(i).Text() == name)
             return list.Item(i);
@@ -84,7 +84,7 @@ ListItem Row(DocWindow* w, const QString& name)
 namespace {
 QPoint CellCenter(DocWindow* w, const QString& name, int column)
 {
-    ListControl& list = *w->schemaView->lvRes;
+    ListControl& list = *w->SchemaCompactView()->lvRes;
     const ListItem row = Row(w, name);
     EXPECT_TRUE(row) << name.toStdString();
     if (!row)
@@ -98,13 +98,13 @@ QPoint CellCenter(DocWindow* w, const QString& name, int column)
 void ClickRow(DocWindow* w, const QString& name, int column, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
     const QPoint at = CellCenter(w, name, column);
-    QTest::mouseClick(w->schemaView->lvRes->ReportView()->viewport(), button, modifiers, at);
+    QTest::mouseClick(w->SchemaCompactView()->lvRes->ReportView()->viewport(), button, modifiers, at);
 }
 
 void DoubleClickRow(DocWindow* w, const QString& name, int column)
 {
     const QPoint at = CellCenter(w, name, column);
-    QWidget* viewport = w->schemaView->lvRes->ReportView()->viewport();
+    QWidget* viewport = w->SchemaCompactView()->lvRes->ReportView()->viewport();
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
@@ -137,7 +137,7 @@ QWidget* OpenLabelEditor(QWidget* view)
 
 QString Rows(DocWindow* w)
 {
-    ListControl& list = *w->schemaView->lvRes;
+    ListControl& list = *w->SchemaCompactView()->lvRes;
     QString out;
     for (int i = 1; i <= list.Count(); ++i) {
         const ListItem row = list.Item(i);

@@ -15,7 +15,7 @@
 #include "platform/treemodel.h"
 #include "platform/twipgeometry.h"
 #include "platform/units.h"
-#include "schema/schemaview.h"
+#include "schema/compactview.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -33,7 +33,7 @@ std::string S(const QString& text) { return text.toStdString(); }
 // Presses a bar, moves the pointer and lets go where the bar's edge is to
 // go (`to`, twips in the pane); `ghost` receives where the ghost stood
 // before the release, in the window's twips.
-void DropBar(SchemaView& cv, SplitBar* bar, double to, double& ghost, DocWindow* w)
+void DropBar(CompactView& cv, SplitBar* bar, double to, double& ghost, DocWindow* w)
 {
     const bool vertical = bar == cv.pctCvSv;
     const double from = vertical ? TwLeft(bar) : TwTop(bar);
@@ -55,8 +55,8 @@ void ResizeClient(DocWindow* w, double width, double height)
 // A move of the pointer over the sample tree, no button held.
 void HoverSample(DocWindow* w, TreeNode node)
 {
-    QTreeView* view = w->schemaView->tvResView;
-    const QPoint at = view->visualRect(w->schemaView->tvResModel->IndexOf(node)).center();
+    QTreeView* view = w->SchemaCompactView()->tvResView;
+    const QPoint at = view->visualRect(w->SchemaCompactView()->tvResModel->IndexOf(node)).center();
     QMouseEvent move(QEvent::MouseMove, QPointF(at), view->viewport()->mapToGlobal(QPointF(at)), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(view->viewport(), &move);
@@ -68,7 +68,7 @@ TEST(CompactView, TheBarsDropWithinTheirMarginsAndAResizeLaysThePaneOutAnew)
 {
     MainWindowHolder holder;
     frmSXMLEdit* w = OpenCompact();
-    SchemaView& cv = *w->schemaView;
+    CompactView& cv = *w->SchemaCompactView();
     const double W = TwWidth(cv.pctCompactView);
     const double H = TwHeight(cv.pctCompactView);
     // The pane's place in the window, where the ghosts are put.
@@ -149,7 +149,7 @@ TEST(CompactView, TheListShowsChildrenThenTheNodesOwnRowsAndKeepsItsRowByKey)
 {
     MainWindowHolder holder;
     frmSXMLEdit* w = OpenCompact();
-    SchemaView& cv = *w->schemaView;
+    CompactView& cv = *w->SchemaCompactView();
     ListControl& list = *cv.lvRes;
     // The sample root: its children, then its attributes (the location
     // attributes that name the schema among them).
@@ -190,7 +190,7 @@ TEST(CompactView, ASampleSelectionSelectsItsDeclarationAndShowsItsText)
 {
     MainWindowHolder holder;
     frmSXMLEdit* w = OpenCompact();
-    SchemaView& cv = *w->schemaView;
+    CompactView& cv = *w->SchemaCompactView();
     const struct {
         const char* sample;
         int nth;
@@ -265,7 +265,7 @@ TEST(CompactView, ADeclarationSelectedInTheMainTreeSelectsItsSample)
 {
     MainWindowHolder holder;
     frmSXMLEdit* w = OpenCompact();
-    SchemaView& cv = *w->schemaView;
+    CompactView& cv = *w->SchemaCompactView();
     const struct {
         const char* construct;
         const char* value;
@@ -316,7 +316,7 @@ TEST(CompactView, TheTreesTooltipCollapseAndTheFragmentPane)
 {
     MainWindowHolder holder;
     frmSXMLEdit* w = OpenCompact();
-    SchemaView& cv = *w->schemaView;
+    CompactView& cv = *w->SchemaCompactView();
     QTreeView* tree = cv.tvResView;
     ClickSample(w, Sample(w, QStringLiteral("item")));
 
@@ -380,7 +380,7 @@ TEST(CompactView, UndoAndRedoShowTheSampleOfTheRebuiltTree)
     gbDebug = true;  // an internal error would show its box
     frmMDIMain& main = holder.main();
     frmSXMLEdit* w = OpenCompact();
-    SchemaView& cv = *w->schemaView;
+    CompactView& cv = *w->SchemaCompactView();
     ClickSample(w, Sample(w, QStringLiteral("item")));
     ClickRow(w, QStringLiteral("line"));
     ChooseMenuItem(main, "mnuEditName");
@@ -414,8 +414,8 @@ TEST(CompactView, AnAttributeGivenTwiceIsOneRow)
         "<xs:complexType name=\"D\"><xs:complexContent><xs:restriction base=\"T\">"
         "<xs:attribute name=\"a\" type=\"xs:string\" fixed=\"x\"/></xs:restriction></xs:complexContent>"
         "</xs:complexType><xs:element name=\"r\" type=\"D\"/>")));
-    ClickSample(w, w->schemaView->tvRes.Root());
-    EXPECT_EQ(S(w->schemaView->tvRes.Root().Tag()).find("a=\"Abc\" a=\"Abc\""), 0u);  // given twice
+    ClickSample(w, w->SchemaCompactView()->tvRes.Root());
+    EXPECT_EQ(S(w->SchemaCompactView()->tvRes.Root().Tag()).find("a=\"Abc\" a=\"Abc\""), 0u);  // given twice
     EXPECT_EQ((QLatin1Char('\n') + Rows(w)).count(QStringLiteral("\nA a=")), 1) << S(Rows(w));
     EXPECT_TRUE(Responder().prompts.isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('\n')));
 }

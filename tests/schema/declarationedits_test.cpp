@@ -9,7 +9,7 @@
 #include "core/globals.h"
 #include "core/nodekeys.h"
 #include "platform/textpane.h"
-#include "schema/schemaview.h"
+#include "schema/compactview.h"
 
 #include <QTreeView>
 #include <functional>
@@ -58,11 +58,11 @@ frmSXMLEdit* OpenWithSample(const QString& text)
 {
     auto* w = OpenSchema(TestDir() + QStringLiteral("/s.xsd"), text);
     w->TreeChangeTextViewS();
-    w->schemaView->TreeToCompactTree();
+    w->SchemaCompactView()->TreeToCompactTree();
     return w;
 }
 
-TreeNode Sample(DocWindow* w, const char* text) { return Node(w->schemaView->tvRes, QString::fromLatin1(text)); }
+TreeNode Sample(DocWindow* w, const char* text) { return Node(w->SchemaCompactView()->tvRes, QString::fromLatin1(text)); }
 
 // The Tags of every node of the construct (local name) below the schema element, in document order.
 QStringList Tags(DocWindow& w, const QString& construct)
@@ -116,7 +116,7 @@ TEST(DeclarationEdits, ANewChildElementIsDeclaredInTheParentsContent)
             const int steps = w->iUndoPointer;
             // The key of a later occurrence leads to the same declaration.
             const QString key = prefix.isEmpty() ? sample.Key() + '=' + NewNodeKey(1) : sample.Key();
-            w->schemaView->AddNewElementAtMainTree(key, QStringLiteral("n"));
+            w->SchemaCompactView()->AddNewElementAtMainTree(key, QStringLiteral("n"));
             const TreeNode declaration = w->tvXML.Find(declarationKey);
             EXPECT_EQ(Outline(declaration), WithPrefix(c.declaration, prefix));
             if (QLatin1String(c.sample) == QLatin1String("noted") || QLatin1String(c.sample) == QLatin1String("typed")) {
@@ -142,11 +142,11 @@ TEST(DeclarationEdits, NamingASampleNodeDeclaresItsElement)
         SCOPED_TRACE(prefix.toStdString());
         // The only node of an empty sample: a global element, the root element.
         auto* w = OpenSchema(TestDir() + QStringLiteral("/s.xsd"), PrefixedSchema(prefix, "<~complexType name=\"T\"/>"));
-        TreeStore& sample = w->schemaView->tvRes;
+        TreeStore& sample = w->SchemaCompactView()->tvRes;
         ASSERT_EQ(sample.Count(), 0);
         sample.Add(TreeNode(), tvwLast, NewNodeKey(1), QStringLiteral("top")).SetSelected(true);
         const int steps = w->iUndoPointer;
-        w->schemaView->AddNewNodeToMainTreeFromCVTree(QStringLiteral("top"));
+        w->SchemaCompactView()->AddNewNodeToMainTreeFromCVTree(QStringLiteral("top"));
         const TreeNode added = Lookup(*w).GetSchemaNode().LastChild();
         EXPECT_EQ(Outline(added), WithPrefix("~element{name=\"top\"}", prefix));
         EXPECT_EQ(added.Image(), QStringLiteral("xmlrootelement"));
@@ -158,8 +158,8 @@ TEST(DeclarationEdits, NamingASampleNodeDeclaresItsElement)
 
         // A node named below another: declared in its parent's content.
         w = OpenWithSample(PrefixedSchema(prefix, kShapes));
-        w->schemaView->tvRes.Add(Sample(w, "r"), tvwChild, NewNodeKey(1), QStringLiteral("kid")).SetSelected(true);
-        w->schemaView->AddNewNodeToMainTreeFromCVTree(QStringLiteral("kid"));
+        w->SchemaCompactView()->tvRes.Add(Sample(w, "r"), tvwChild, NewNodeKey(1), QStringLiteral("kid")).SetSelected(true);
+        w->SchemaCompactView()->AddNewNodeToMainTreeFromCVTree(QStringLiteral("kid"));
         EXPECT_EQ(Tags(*w, QStringLiteral("element")).mid(5, 3),
                   (QStringList{"name=\"typed\" type=\"" + WithPrefix("~string", prefix) + "\"", "name=\"noted\"",
                                "name=\"kid\""}));
@@ -167,9 +167,9 @@ TEST(DeclarationEdits, NamingASampleNodeDeclaresItsElement)
     }
     // A document without a schema element.
     auto* w = OpenSchema(TestDir() + QStringLiteral("/s.xsd"), QStringLiteral("<other/>"));
-    w->schemaView->tvRes.Add(TreeNode(), tvwLast, NewNodeKey(1), QStringLiteral("top")).SetSelected(true);
+    w->SchemaCompactView()->tvRes.Add(TreeNode(), tvwLast, NewNodeKey(1), QStringLiteral("top")).SetSelected(true);
     const QString tree = DumpTree(w->tvXML);
-    w->schemaView->AddNewNodeToMainTreeFromCVTree(QStringLiteral("top"));
+    w->SchemaCompactView()->AddNewNodeToMainTreeFromCVTree(QStringLiteral("top"));
     EXPECT_EQ(Responder().MessageTexts(),
               QStringList{QStringLiteral("Can not find \"schema\" node. Please add it and try again.")});
     EXPECT_EQ(DumpTree(w->tvXML), tree);
@@ -194,7 +194,7 @@ TEST(DeclarationEdits, ANewAttributeIsDeclaredInTheElementsComplexType)
         TreeNode sample = Sample(w, c.sample);
         sample.SetTag(QStringLiteral("y=\"1\""));
         const int steps = w->iUndoPointer;
-        w->schemaView->AddNewAttrAtMainTree(sample.Key(), QStringLiteral("x"));
+        w->SchemaCompactView()->AddNewAttrAtMainTree(sample.Key(), QStringLiteral("x"));
         EXPECT_EQ(sample.Tag(), QStringLiteral("y=\"1\" x=\"\""));
         EXPECT_EQ(Outline(w->tvXML.Find(GetRealKey(sample.Key()))), QString::fromLatin1(c.declaration));
         const bool declared = QLatin1String(c.sample) != QLatin1String("noted");
@@ -217,13 +217,13 @@ TEST(DeclarationEdits, RenamesReachTheFirstDeclarationAndEveryReference)
     // An old name with a prefix finds the declaration by its local part but
     // rewrites no text that holds the bare name: nothing changes, and it ends.
     int steps = w->iUndoPointer;
-    w->schemaView->ChangeMainTreeElementByName(rootKey, QStringLiteral("thing"), QStringLiteral("b:item"));
+    w->SchemaCompactView()->ChangeMainTreeElementByName(rootKey, QStringLiteral("thing"), QStringLiteral("b:item"));
     EXPECT_EQ(Tags(*w, QStringLiteral("element")), elements);
     EXPECT_EQ(w->iUndoPointer, steps);
 
     // The first declaration of the name is a local one: the references name
     // the global item, and keep naming it.
-    w->schemaView->ChangeMainTreeElementByName(rootKey, QStringLiteral("thing"), QStringLiteral("item"));
+    w->SchemaCompactView()->ChangeMainTreeElementByName(rootKey, QStringLiteral("thing"), QStringLiteral("item"));
     EXPECT_EQ(Tags(*w, QStringLiteral("element")),
               (QStringList{"name=\"r\"", "name=\"thing\" type=\"xs:string\"", "name=\"sub\"",
                            "name=\"item\" type=\"xs:int\"", "ref=\"item\"", "ref=\"item\"", "ref=\"b:item\"",
@@ -235,7 +235,7 @@ TEST(DeclarationEdits, RenamesReachTheFirstDeclarationAndEveryReference)
     TreeNode root = Sample(w, "r");
     root.SetTag(QStringLiteral("a=\"1\" b=\"2\" x=\"3\""));
     steps = w->iUndoPointer;
-    w->schemaView->ChangeMainTreeAttributeByAttrName(rootKey, QStringLiteral("c"), QStringLiteral("b"));
+    w->SchemaCompactView()->ChangeMainTreeAttributeByAttrName(rootKey, QStringLiteral("c"), QStringLiteral("b"));
     EXPECT_EQ(root.Tag(), QStringLiteral("a=\"1\" c=\"\" x=\"3\""));
     EXPECT_EQ(Tags(*w, QStringLiteral("attribute")),
               (QStringList{"name=\"c\"", "ref=\"c\"", "name=\"a\"", "name=\"b\""}));
@@ -244,9 +244,9 @@ TEST(DeclarationEdits, RenamesReachTheFirstDeclarationAndEveryReference)
     // Deleted: the sample's pair (the blank before it stays) and the first
     // declaration of the name.
     root.SetTag(QStringLiteral("a=\"1\" b=\"2\" x=\"3\""));
-    w->schemaView->DeletePropNameValueByKeyAtCV(rootKey, QStringLiteral("a"));
+    w->SchemaCompactView()->DeletePropNameValueByKeyAtCV(rootKey, QStringLiteral("a"));
     EXPECT_EQ(root.Tag(), QStringLiteral(" b=\"2\" x=\"3\""));
-    w->schemaView->DeletePropNameValueByKeyAtCV(rootKey, QStringLiteral("b"));
+    w->SchemaCompactView()->DeletePropNameValueByKeyAtCV(rootKey, QStringLiteral("b"));
     EXPECT_EQ(root.Tag(), QStringLiteral("  x=\"3\""));
     EXPECT_EQ(Tags(*w, QStringLiteral("attribute")), (QStringList{"name=\"c\"", "ref=\"c\""}));
     EXPECT_EQ(w->iUndoPointer, steps + 2);
@@ -265,11 +265,11 @@ TEST(DeclarationEdits, AMissingDeclarationIsToldInDebugModeOnly)
         const char* operation;
         std::function<void()> run;
     } cases[] = {
-        {"AddNewElementAtMainTree", [&] { w->schemaView->AddNewElementAtMainTree(NewNodeKey(1), none); }},
-        {"ChangeMainTreeElementByName", [&] { w->schemaView->ChangeMainTreeElementByName(rootKey, none + '2', none); }},
+        {"AddNewElementAtMainTree", [&] { w->SchemaCompactView()->AddNewElementAtMainTree(NewNodeKey(1), none); }},
+        {"ChangeMainTreeElementByName", [&] { w->SchemaCompactView()->ChangeMainTreeElementByName(rootKey, none + '2', none); }},
         {"ChangeMainTreeAttributeByAttrName",
-         [&] { w->schemaView->ChangeMainTreeAttributeByAttrName(rootKey, none + '2', none); }},
-        {"DeletePropNameValueByKeyAtCV", [&] { w->schemaView->DeletePropNameValueByKeyAtCV(rootKey, none); }},
+         [&] { w->SchemaCompactView()->ChangeMainTreeAttributeByAttrName(rootKey, none + '2', none); }},
+        {"DeletePropNameValueByKeyAtCV", [&] { w->SchemaCompactView()->DeletePropNameValueByKeyAtCV(rootKey, none); }},
     };
     for (const bool debug : {true, false}) {
         gbDebug = debug;
@@ -325,7 +325,7 @@ TEST(DeclarationEdits, AnAttributeStringBecomesRenamesAdditionsAndDeletionsByNam
         const QString key = Sample(w, "e").Key();
         const QString text = w->rtxtXML->Text();
         const int steps = w->iUndoPointer;
-        w->schemaView->ChangeMainTreeAttributesByAttrString(key, newString, oldString);
+        w->SchemaCompactView()->ChangeMainTreeAttributesByAttrString(key, newString, oldString);
         EXPECT_EQ(AttributeNames(*w).join(' '), QString::fromLatin1(c.declared));
         EXPECT_EQ(w->iUndoPointer, steps + c.steps);
         if (c.steps) {
@@ -352,7 +352,7 @@ TEST(DeclarationEdits, TextThatDoesNotParseStopsThem)
     const QString typed = w->rtxtXML->Text();
     const QString tree = DumpTree(w->tvXML);
     Responder().prompts.clear();
-    w->schemaView->AddNewAttrAtMainTree(sample.Key(), QStringLiteral("x"));
+    w->SchemaCompactView()->AddNewAttrAtMainTree(sample.Key(), QStringLiteral("x"));
     ASSERT_EQ(Responder().MessageTexts().size(), 1);
     EXPECT_TRUE(Responder().MessageTexts()[0].startsWith(QStringLiteral("The text has an error at line")));
     EXPECT_EQ(sample.Tag(), QString());

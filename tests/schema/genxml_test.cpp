@@ -9,7 +9,7 @@
 #include "docwindow/openfile.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/textpane.h"
-#include "schema/schemaview.h"
+#include "schema/compactview.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -230,7 +230,7 @@ TEST(GenerateXml, TheCompactViewShownGivesItsTreeAsItStands)
                                                 "name=\"v\" type=\"xs:int\"/></xs:sequence></xs:complexType>"
                                                 "</xs:element>")));
     ASSERT_TRUE(w);
-    TreeStore& tvRes = w->schemaView->tvRes;
+    TreeStore& tvRes = w->SchemaCompactView()->tvRes;
     // Choosing the tab builds the sample; its edits since then are kept.
     w->SelectTab(QStringLiteral("compactview"));
     tvRes.Root().SetTag(QStringLiteral("edited=\"1\""));
@@ -255,7 +255,7 @@ TEST(GenerateXml, WithoutARootElementTheMessageComesOnceAndNoWindow)
     ASSERT_TRUE(w);
     EXPECT_EQ(Generate(holder.main(), w), QString());
     EXPECT_EQ(Responder().MessageTexts(), QStringList{QStringLiteral("This schema does not have root element.")});
-    EXPECT_EQ(w->schemaView->tvRes.Count(), 0);
+    EXPECT_EQ(w->SchemaCompactView()->tvRes.Count(), 0);
     // No schema element: no message either.
     DocWindow* other = OpenSaved(QStringLiteral("other.xsd"), QStringLiteral("<a><element name=\"b\"/></a>"));
     ASSERT_TRUE(other);

@@ -196,7 +196,7 @@ TEST(GenerateSchema, AnUnnamedSchemaAndYesToTheLink)
     EXPECT_EQ(root.Tag(), QStringLiteral("a=\"1\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
                                          "xsi:noNamespaceSchemaLocation=\"new1.xsd\""));
     EXPECT_TRUE(w->rtxtXML->Text().contains(QStringLiteral("xsi:noNamespaceSchemaLocation=\"new1.xsd\"")));
-    EXPECT_TRUE(w->schemaView->txtSchema->Text().isEmpty());
+    EXPECT_TRUE(w->XmlSchemaView()->txtSchema->Text().isEmpty());
     // The schema window holds the inferred schema.
     DocWindow* schema = nullptr;
     for (QMdiSubWindow* sub : main.MdiArea()->subWindowList())

@@ -8,7 +8,7 @@
 #include "core/globals.h"
 #include "core/nodekeys.h"
 #include "docwindow/openfile.h"
-#include "schema/schemaview.h"
+#include "schema/compactview.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -145,7 +145,7 @@ TEST(SchemaLookup, RootElementIsTheFirstMarkedGlobal)
                          Xsd(QStringLiteral("<xs:element name=\"b\"/><xs:element name=\"a\"><xs:complexType>"
                                             "<xs:sequence><xs:element ref=\"b\"/></xs:sequence></xs:complexType>"
                                             "</xs:element><xs:element name=\"c\"/>")));
-    EXPECT_EQ(DeclName(w->schemaView->GetRootElementNode()), QStringLiteral("element:a"));
+    EXPECT_EQ(DeclName(w->SchemaCompactView()->GetRootElementNode()), QStringLiteral("element:a"));
     EXPECT_TRUE(Responder().prompts.isEmpty());
 }
 
@@ -163,13 +163,13 @@ TEST(SchemaLookup, WithoutAMarkedRootTheSavedDocumentIsNotWrittenAgainAndTheMess
     RunPending();
     ASSERT_TRUE(w);
     const TreeNode rootBefore = w->tvXML.Root();
-    EXPECT_FALSE(w->schemaView->GetRootElementNode());
+    EXPECT_FALSE(w->SchemaCompactView()->GetRootElementNode());
     EXPECT_EQ(Responder().MessageTexts(), QStringList{QStringLiteral("This schema does not have root element.")});
     EXPECT_EQ(ReadFile(path), text);
     EXPECT_EQ(w->tvXML.Root(), rootBefore);  // not read again
     // A schema element without children: nothing, and nothing said.
     DocWindow* empty = OpenSchema(QStringLiteral("empty.xsd"), Xsd(QString()));
-    EXPECT_FALSE(empty->schemaView->GetRootElementNode());
+    EXPECT_FALSE(empty->SchemaCompactView()->GetRootElementNode());
     EXPECT_EQ(Responder().MessageTexts().size(), 1);
 }
 
@@ -189,7 +189,7 @@ TEST(SchemaLookup, AChangedDocumentIsSavedAndReadAgainToRenewTheRootMarks)
     a.SetSelectedImage(QStringLiteral("openelement"));
     w->msOpenText.clear();
     QFile::remove(path);
-    const TreeNode found = static_cast<frmSXMLEdit*>(w)->schemaView->GetRootElementNode();
+    const TreeNode found = static_cast<frmSXMLEdit*>(w)->compactView->GetRootElementNode();
     EXPECT_EQ(DeclName(found), QStringLiteral("element:a"));
     EXPECT_NE(found.Key(), oldKey);  // the tree was built again
     EXPECT_TRUE(Responder().MessageTexts().isEmpty());

@@ -7,7 +7,7 @@
 
 #include "core/globals.h"
 #include "core/nodekeys.h"
-#include "schema/schemaview.h"
+#include "schema/compactview.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ QString Build(const QString& body, const QString& path = QStringLiteral("new1.xs
               const QString& schemaAttributes = QString())
 {
     auto* w = OpenSchema(path, Xsd(body, schemaAttributes));
-    w->schemaView->TreeToCompactTree();
+    w->SchemaCompactView()->TreeToCompactTree();
     const QString dump = SampleDump(*w);
     CloseQuietly(*w);
     return dump;
@@ -190,16 +190,16 @@ TEST(SampleTree, ABuildEndsSilentlyAfter1024Expansions)
                          Xsd(QStringLiteral("<xs:element name=\"r\"><xs:complexType><xs:sequence>") + elements +
                              QStringLiteral("</xs:sequence></xs:complexType></xs:element>")));
     gbDebug = true;  // nothing to report: no box even then
-    w->schemaView->TreeToCompactTree();
+    w->SchemaCompactView()->TreeToCompactTree();
     gbDebug = false;
     // The complex type and the sequence take two of the calls.
-    const TreeNode root = w->schemaView->tvRes.Root();
+    const TreeNode root = w->SchemaCompactView()->tvRes.Root();
     EXPECT_EQ(root.Children(), 1022);
     EXPECT_EQ(root.LastChild().Text(), QStringLiteral("e1021"));
     EXPECT_EQ(root.LastChild().Child().Tag(), QStringLiteral("Abc"));
     EXPECT_TRUE(Responder().prompts.isEmpty());
     // A second build starts from nothing.
-    w->schemaView->TreeToCompactTree();
-    EXPECT_EQ(w->schemaView->tvRes.Root().Children(), 1022);
-    EXPECT_EQ(w->schemaView->tvRes.Count(), 1 + 2 * 1022);
+    w->SchemaCompactView()->TreeToCompactTree();
+    EXPECT_EQ(w->SchemaCompactView()->tvRes.Root().Children(), 1022);
+    EXPECT_EQ(w->SchemaCompactView()->tvRes.Count(), 1 + 2 * 1022);
 }

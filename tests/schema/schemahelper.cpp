@@ -2,7 +2,7 @@
 
 #include "core/nodekeys.h"
 #include "platform/treemodel.h"
-#include "schema/schemaview.h"
+#include "schema/compactview.h"
 
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -67,7 +67,7 @@ QString SampleDump(DocWindow& w)
         for (TreeNode c = n.Child(); c; c = c.Next())
             dump(c, depth + 1);
     };
-    for (TreeNode n = w.schemaView->tvRes.Root(); n; n = n.Next())
+    for (TreeNode n = w.SchemaCompactView()->tvRes.Root(); n; n = n.Next())
         dump(n, 0);
     return out;
 }

@@ -126,7 +126,7 @@ TEST(SchemaLink, ApplySchemaInTheWindow)
     XmlDocument doc;
     ASSERT_TRUE(LoadXMLDocFromString(w->rtxtXML->Text(), doc, true));
     EXPECT_EQ(doc.DocumentElement().GetAttribute(QStringLiteral("xsi:noNamespaceSchemaLocation")), path);
-    EXPECT_EQ(w->schemaView->txtSchema->Text(), schemaText);
+    EXPECT_EQ(w->XmlSchemaView()->txtSchema->Text(), schemaText);
     EXPECT_EQ(w->iUndoPointer, steps + 1);
     w->rUndo();
     EXPECT_EQ(w->rtxtXML->Text(), before);
@@ -134,8 +134,8 @@ TEST(SchemaLink, ApplySchemaInTheWindow)
     // Goto Schema: the schema view's tab; a typed character is discarded.
     main.mnuGotoSchema_Click();
     EXPECT_EQ(w->SelectedTabKey(), QStringLiteral("schema"));
-    SendKey(w->schemaView->txtSchema, Qt::Key_A);
-    EXPECT_EQ(w->schemaView->txtSchema->Text(), schemaText);
+    SendKey(w->XmlSchemaView()->txtSchema, Qt::Key_A);
+    EXPECT_EQ(w->XmlSchemaView()->txtSchema->Text(), schemaText);
     EXPECT_EQ(Responder().MessageTexts(), QStringList());
 }
 
@@ -156,7 +156,7 @@ TEST(SchemaLink, TheSchemaViewOfAnOpenedDocument)
     OpenFile(docPath, fromFile);
     RunPending();
     ASSERT_TRUE(fromFile);
-    EXPECT_EQ(fromFile->schemaView->txtSchema->Text(), schemaText);
+    EXPECT_EQ(fromFile->XmlSchemaView()->txtSchema->Text(), schemaText);
 
     TestHttpServer server;
     server.Serve("/s.xsd", TestHttpServer::Ok(schemaText.toUtf8(), "application/xml"));
@@ -166,13 +166,13 @@ TEST(SchemaLink, TheSchemaViewOfAnOpenedDocument)
     RunPending();
     auto* fromWeb = dynamic_cast<DocWindow*>(ActiveForm());
     ASSERT_TRUE(fromWeb);
-    EXPECT_EQ(fromWeb->schemaView->txtSchema->Text(), schemaText);
+    EXPECT_EQ(fromWeb->XmlSchemaView()->txtSchema->Text(), schemaText);
 
     main.NewXMLFile(QStringLiteral("<r ") + kXsiDecl + QStringLiteral(" xsi:noNamespaceSchemaLocation=\"s.xsd\"/>"),
                     QString());
     RunPending();
     auto* relative = dynamic_cast<DocWindow*>(ActiveForm());
     ASSERT_TRUE(relative);
-    EXPECT_EQ(relative->schemaView->txtSchema->Text(), QString());
+    EXPECT_EQ(relative->XmlSchemaView()->txtSchema->Text(), QString());
     EXPECT_TRUE(Responder().prompts.isEmpty());
 }
