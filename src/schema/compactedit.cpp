@@ -300,7 +300,7 @@ CellCommit CompactView::CommitResAttributes(const QString& key, const QString& t
         return CellCommit::Refused;
     // The element's attribute declarations follow the list of names.
     ChangeMainTreeAttributesByAttrString(key, text, sample.Tag());
-    SchemaForm().TreeChangeTextViewS();
+    m_form.TreeChangeTextViewS();
     // The sample holds the string as it was typed.
     if (TreeNode again = tvRes.Find(key))
         again.SetTag(text);
@@ -478,7 +478,7 @@ void CompactView::DeleteResTreeNode(TreeNode node)
                 // The list and the path box no longer show the node gone.
                 DoTreeS();
                 if (declared)
-                    SchemaForm().TreeChangeTextViewS();
+                    m_form.TreeChangeTextViewS();
             }
             return;
         }
@@ -496,7 +496,7 @@ void CompactView::DeleteResTreeNode(TreeNode node)
         DoTreeS();
         NavToRelatedMainTreeNode(tvRes.SelectedItem());
         if (declared)
-            SchemaForm().TreeChangeTextViewS();
+            m_form.TreeChangeTextViewS();
     } catch (const AppError& e) {
         if (e.Number() != ErrNo::ElementNotFound)
             Report("DeleteResTreeNode");

@@ -472,7 +472,7 @@ void CompactView::tvRes_AfterLabelEdit(int16_t& Cancel, QString& NewString)
         else
             AddNewNodeToMainTreeFromCVTree(NewString);
         ShowCompactView();
-        SchemaForm().TreeChangeTextViewS();
+        m_form.TreeChangeTextViewS();
         once.Finish();
         // The rebuild took the editor's row away: the tree keeps the focus
         // that the editor had, rather than the next control.
@@ -572,7 +572,7 @@ void CompactView::lvRes_KeyUp(int16_t& KeyCode, int16_t Shift)
         if (KeyCode == 13)
             tvResView->setFocus(Qt::OtherFocusReason);
         const bool ctrl = (Shift & kShiftCtrl) != 0;
-        frmSXMLEdit& form = SchemaForm();
+        frmSXMLEdit& form = m_form;
         if (ctrl && KeyCode == 67) {
             form.CopyAtCompactView();
         } else if (ctrl && KeyCode == 86) {
@@ -685,7 +685,7 @@ void CompactView::lvRes_AfterLabelEdit(int16_t& Cancel, QString& NewString)
         }
     });
     step([&] { ShowCompactView(); });
-    step([&] { SchemaForm().TreeChangeTextViewS(); });
+    step([&] { m_form.TreeChangeTextViewS(); });
     once.Finish();
     reselect();
     // The rebuild took the editor's row away: the list keeps the focus that

@@ -496,7 +496,7 @@ TreeNode CompactView::GetAttributeNodeByNameValue(const QString& name, TreeNode 
 bool CompactView::IsSpecialNode(TreeNode i_oNode)
 {
     try {
-        return SchemaForm().IsSpecialNodeByName(i_oNode.Text());
+        return m_form.IsSpecialNodeByName(i_oNode.Text());
     } catch (...) {
         Report("IsSpecialNode");
     }

@@ -292,8 +292,6 @@ private:
     // The keys of the sample elements that the last build found in the
     // schema's target namespace (none without one).
     QSet<QString> m_sampleInNamespace;
-    // The schema window this view belongs to.
-    frmSXMLEdit& SchemaForm() const { return m_form; }
     // Writes the text from the main tree (once, at the end of a command
     // that holds a OneRegeneration).
     void WriteSchemaText();

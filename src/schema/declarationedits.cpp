@@ -308,7 +308,7 @@ void CompactView::CheckCompiles()
     }
 }
 
-void CompactView::WriteSchemaText() { SchemaForm().TreeChangeTextViewS(); }
+void CompactView::WriteSchemaText() { m_form.TreeChangeTextViewS(); }
 
 bool CompactView::RefuseDeclarationEdit()
 {
@@ -330,7 +330,7 @@ void CompactView::AddNewNodeToMainTreeFromCVTree(const QString& name)
     try {
         if (RefuseDeclarationEdit())
             return;
-        frmSXMLEdit& form = SchemaForm();
+        frmSXMLEdit& form = m_form;
         if (tvRes.Count() == 1) {
             // The sample was empty: its one node is the root element.
             const TreeNode schema = SchemaLookup(form.tvXML, form.Tag).GetSchemaNode();
@@ -361,7 +361,7 @@ void CompactView::AddNewElementAtMainTree(const QString& parentKey, const QStrin
     try {
         if (RefuseDeclarationEdit())
             return;
-        frmSXMLEdit& form = SchemaForm();
+        frmSXMLEdit& form = m_form;
         TreeNode declaration = form.tvXML.Find(GetRealKey(parentKey));
         if (!declaration) {
             InternalError("AddNewElementAtMainTree");
@@ -399,7 +399,7 @@ void CompactView::AddNewAttrAtMainTree(const QString& key, const QString& name)
     try {
         if (RefuseDeclarationEdit())
             return;
-        frmSXMLEdit& form = SchemaForm();
+        frmSXMLEdit& form = m_form;
         TreeNode sample = tvRes.Find(key);
         if (!sample)
             return;
@@ -440,7 +440,7 @@ void CompactView::ChangeMainTreeElementByName(const QString&, const QString& new
     try {
         if (RefuseDeclarationEdit())
             return;
-        frmSXMLEdit& form = SchemaForm();
+        frmSXMLEdit& form = m_form;
         const TreeNode schema = SchemaLookup(form.tvXML, form.Tag).GetSchemaNode();
         const DeclarationAndReferences found = FindDeclarationAndReferences(schema, kElement, LocalPart(oldName));
         if (!found.declaration) {
@@ -460,7 +460,7 @@ void CompactView::ChangeMainTreeAttributeByAttrName(const QString& key, const QS
     try {
         if (RefuseDeclarationEdit())
             return;
-        frmSXMLEdit& form = SchemaForm();
+        frmSXMLEdit& form = m_form;
         TreeNode sample = tvRes.Item(key);
         const QString tag = sample.Tag();
         qsizetype start = 0, end = 0;
@@ -485,7 +485,7 @@ void CompactView::DeletePropNameValueByKeyAtCV(const QString& key, const QString
     try {
         if (RefuseDeclarationEdit())
             return;
-        frmSXMLEdit& form = SchemaForm();
+        frmSXMLEdit& form = m_form;
         TreeNode sample = tvRes.Item(key);
         const QString tag = sample.Tag();
         qsizetype start = 0, end = 0;
