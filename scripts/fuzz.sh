@@ -38,12 +38,12 @@ corpus="$build/$target-corpus"
 findings="$build/$target-findings"
 mkdir -p "$corpus" "$findings"
 seeds=("$root/tests/fixtures")
-for suite in "${QN_XMLCONF_DIR:-}" "$root/../shared/data/xmlconf" "$root/../../shared/data/xmlconf"; do
-  if [ -n "$suite" ] && [ -f "$suite/xmlconf.xml" ]; then
-    seeds+=("$suite")
-    break
-  fi
-done
+suite="${QN_XMLCONF_DIR:-$root/tests/xmlconf}"
+if [ ! -f "$suite/xmlconf.xml" ]; then
+  echo "fuzz: the W3C XML conformance suite is not at $suite (tests/xmlconf of the checkout, or QN_XMLCONF_DIR)" >&2
+  exit 1
+fi
+seeds+=("$suite")
 export QT_QPA_PLATFORM=offscreen
 exec "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=16384 -timeout=20 -rss_limit_mb=2560 \
   -dict="$root/fuzz/xml.dict" -artifact_prefix="$findings/" -print_final_stats=1 "$@" "$corpus" "${seeds[@]}"

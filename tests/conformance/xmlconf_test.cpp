@@ -129,8 +129,8 @@ TEST(XmlConformance, EveryCaseOfTheSuiteThroughParseTreeTextAndParse)
 {
     const QString dir = SuiteDir();
     if (dir.isEmpty() || !QFileInfo::exists(dir + QStringLiteral("/xmlconf.xml")))
-        GTEST_SKIP() << "The W3C XML conformance suite is not at \"" << dir.toStdString()
-                     << "\": set QN_XMLCONF_DIR to the folder that holds xmlconf.xml";
+        FAIL() << "The W3C XML conformance suite is not at \"" << dir.toStdString()
+               << "\" (tests/xmlconf of the checkout): set QN_XMLCONF_DIR to the folder that holds xmlconf.xml";
     QString problem;
     const QList<Case> cases = ReadCatalogue(dir, problem);
     ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
@@ -197,7 +197,8 @@ TEST(XmlConformance, EveryCaseGivesTheSameTreeAsParsedAndThroughADocumentTree)
 {
     const QString dir = SuiteDir();
     if (dir.isEmpty() || !QFileInfo::exists(dir + QStringLiteral("/xmlconf.xml")))
-        GTEST_SKIP() << "The W3C XML conformance suite is not at \"" << dir.toStdString() << "\"";
+        FAIL() << "The W3C XML conformance suite is not at \"" << dir.toStdString()
+               << "\" (tests/xmlconf of the checkout): set QN_XMLCONF_DIR to the folder that holds xmlconf.xml";
     QString problem;
     const QList<Case> cases = ReadCatalogue(dir, problem);
     ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
