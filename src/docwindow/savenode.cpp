@@ -75,11 +75,10 @@ void frmEditNodes::SaveCurrentNode()
             w->ShowListView();
     });
     SaveStep([&] {
-        // A text emptied here is the user's edit, not a node waiting for its
-        // value: it is written at once, as its own undo step. A regeneration
+        // The edit is written at once, as its own undo step. A regeneration
         // held back (an element still without a name) leaves the change
         // pending, so the next regeneration writes it.
-        if (w->mbTreeChanged && w->RegenerateTextAfterEdit())
+        if (w->mbTreeChanged && w->RegenerateText())
             w->mbTreeChanged = false;
     });
 }

@@ -87,7 +87,10 @@ void NodeListView::CreateEditors(QWidget* parent)
     };
 }
 
-bool NodeListView::EditorOpen() const { return tmList->isActive(); }
+bool NodeListView::EditorOpen() const
+{
+    return !txtListView->isHidden() || (cmbValue && !cmbValue->isHidden()) || (cmbLVSAC && !cmbLVSAC->isHidden());
+}
 
 void NodeListView::CommitOpenEditors()
 {
@@ -97,11 +100,12 @@ void NodeListView::CommitOpenEditors()
         cmbValue_LostFocus();
     if (cmbLVSAC && !cmbLVSAC->isHidden())
         cmbLVSAC_LostFocus();
+    ListView1->CommitLabelEdit();
 }
 
 void NodeListView::InsertIntoEditor(const QString& text)
 {
-    if (EditorOpen())
+    if (!txtListView->isHidden())
         txtListView->SetSelText(text);
 }
 
@@ -281,9 +285,11 @@ bool NodeListView::txtListView_KeyDown(int16_t KeyCode, int16_t Shift)
 
 void NodeListView::txtListView_LostFocus()
 {
-    // A new comment's write held for this editor is made at the end, with
-    // the commit's own: one step.
-    const std::unique_ptr<OneRegeneration> heldWrite = std::move(m_newRowWrite);
+    // The editor that a New Comment or New Node Text opened writes into
+    // that command's step.
+    const JoinedStep joined(m_form);
+    // A new text's value is no longer awaited, whatever the commit makes of it.
+    m_awaitedKey.clear();
     const bool schema = m_form.IsSchemaWindow();
     // Without an edit open the view in use stays: the window's close calls
     // this whatever view it was in.

@@ -23,6 +23,7 @@
 #include "mainwindow/frmmdimain.h"
 #include "platform/error.h"
 #include "platform/interaction.h"
+#include "platform/itemeditor.h"
 #include "platform/statusbar.h"
 #include "platform/text.h"
 #include "platform/treemodel.h"
@@ -226,6 +227,14 @@ bool CompactView::txtResLv_KeyDown(int16_t KeyCode, int16_t)
         Report("txtResLv_KeyDown");
     }
     return true;
+}
+
+void CompactView::CommitOpenEditors()
+{
+    if (txtResLv && !txtResLv->isHidden())
+        txtResLv_LostFocus();
+    lvRes->CommitLabelEdit();
+    CommitItemEditor(tvResView);
 }
 
 void CompactView::txtResLv_LostFocus()

@@ -138,8 +138,13 @@ public:
 private:
     void DropUnnamed(TreeNode node) const
     {
-        if (node && node.Text().isEmpty() && GetKeyType(node.Key()) == NODE_ELEMENT)
-            m_view.tvRes.Remove(node);
+        // Not while the tree tells its views of another change (this editor
+        // closing as its row goes): that change takes the node away itself.
+        try {
+            if (node && node.Text().isEmpty() && GetKeyType(node.Key()) == NODE_ELEMENT)
+                m_view.tvRes.Remove(node);
+        } catch (...) {
+        }
     }
 
     CompactView& m_view;

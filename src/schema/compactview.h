@@ -173,6 +173,10 @@ public:
     void txtResLv_GotFocus();
     bool txtResLv_KeyDown(int16_t KeyCode, int16_t Shift);
     void txtResLv_LostFocus();
+    // The compact view's part of the window's gate
+    // (DocWindow::CommitOpenEditors): the value box and the label edits of
+    // the sample tree and the list committed.
+    void CommitOpenEditors();
     // The row whose cell the value editor edits.
     ListItem moEditItem;
     // New items: an unnamed attribute row of the selected sample node, its

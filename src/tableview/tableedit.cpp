@@ -18,6 +18,7 @@
 #include "platform/twipgeometry.h"
 #include "platform/units.h"
 
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -103,6 +104,8 @@ void TableView::CommitOpenEditors()
         txtTView_LostFocus();
     if (!txtTViewHeader->isHidden())
         txtTViewHeader_LostFocus();
+    if (cmbSum && !cmbSum->isHidden())
+        cmbSum_LostFocus();
 }
 
 void TableView::GridEdit(FlexGrid& grid, QLineEdit* editor, int16_t)
