@@ -229,19 +229,6 @@ bool NodeListView::txtListView_KeyDown(int16_t KeyCode, int16_t Shift)
                 column = 1;
             }
             break;
-        case 13: {  // Enter
-            // An attribute's value is one line: Enter commits it, as the
-            // table's cell editor does, and the list keeps the focus. In
-            // any other cell it breaks the line.
-            const ListItem edited = moEditItem.Exists() ? moEditItem : selected;
-            if (c != 1 || edited.SmallIcon() != NODE_ATTRIBUTE)
-                return false;
-            txtListView_LostFocus();
-            // The key is let go over the list, which did not see it go
-            // down: its release is not the list's Enter.
-            m_keyDown = 0;
-            return true;
-        }
         default:
             break;
         }
