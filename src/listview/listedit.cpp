@@ -52,6 +52,13 @@ void NodeListView::CreateEditors(QWidget* parent)
         txtListView_LostFocus();
     };
     txtListView->KeyDown = [this](int16_t code, int16_t shift) { return txtListView_KeyDown(code, shift); };
+    // Ctrl+C, X and V do what Edit > Copy, Cut and Paste do while the box is
+    // open: the list's clipboard commands, which act on the box's text.
+    txtListView->ClipboardKey = [this](int16_t code) {
+        m_form.miPopupContext = 2;
+        if (frmMDIMain* main = frmMDIMain::Instance())
+            main->EditMenuClipboardKey(code);
+    };
 
     cmdPop = new QPushButton(QStringLiteral("..."), parent);
     cmdPop->setObjectName(QStringLiteral("cmdPop"));
