@@ -208,7 +208,10 @@ namespace KeyRouting {
 
 void Route(QWidget* control, KeyTable table) { Install(control, std::move(table), false); }
 
-void RouteEditor(QWidget* editor, ClipboardCommand clipboard) { Install(editor, EditingKey, true, std::move(clipboard)); }
+void RouteEditor(QWidget* editor, ClipboardCommand clipboard)
+{
+    Install(editor, EditingKey, true, std::move(clipboard));
+}
 
 bool EditorEvent(QWidget* editor, QEvent* event, const ClipboardCommand& clipboard)
 {
