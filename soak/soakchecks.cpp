@@ -18,6 +18,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <algorithm>
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 
@@ -163,11 +164,29 @@ std::optional<QString> LinesDifference(const QStringList& shown, const QStringLi
     return std::nullopt;
 }
 
-QStringList ListLines(const ListControl& list)
+// A new attribute's row that its label edit left without a name: it keeps
+// its provisional key (the shown node's key, "/" and a number) in the list
+// until the list is next filled, and the tree never has it.
+bool UnnamedNewAttribute(const ListControl& list, const ListItem& row)
+{
+    if (row.SmallIcon() != 2 || !row.Text().isEmpty() || list.Tag.isEmpty())
+        return false;
+    const QString key = row.Key();
+    const QString prefix = list.Tag + QLatin1Char('/');
+    if (!key.startsWith(prefix) || key.size() == prefix.size())
+        return false;
+    return std::all_of(key.cbegin() + prefix.size(), key.cend(), [](QChar c) { return c.isDigit(); });
+}
+
+// The rows of the list, one line each; `keepUnnamed` false leaves out the
+// unnamed new attribute rows, which a fresh fill does not make.
+QStringList ListLines(const ListControl& list, bool keepUnnamed = true)
 {
     QStringList out;
     for (int i = 1; i <= list.Count(); ++i) {
         const ListItem row = list.Item(i);
+        if (!keepUnnamed && UnnamedNewAttribute(list, row))
+            continue;
         out << QStringLiteral("%1 | %2 | %3 | %4 | icon %5")
                    .arg(row.Key(), row.Text(), row.SubItem(1).left(200), row.SubItem(2).left(200))
                    .arg(row.SmallIcon());
@@ -440,7 +459,7 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckList()
     responder.quiet = true;
     FillFresh(*w->listView, w->tvXML, node, *freshList);
     responder.quiet = false;
-    if (const std::optional<QString> d = LinesDifference(ListLines(list), ListLines(*freshList)))
+    if (const std::optional<QString> d = LinesDifference(ListLines(list, false), ListLines(*freshList)))
         return Found(QStringLiteral("list"), QStringLiteral("the list's rows differ from a fresh fill of its node, ") + *d);
     return std::nullopt;
 }

@@ -4,12 +4,10 @@
 
 #include "core/encoding.h"
 #include "core/errorreporter.h"
-#include "core/globals.h"
 #include "core/sources.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/interaction.h"
 #include "platform/longwork.h"
-#include "platform/settingsstore.h"
 #include "platform/units.h"
 
 #include <QButtonGroup>
@@ -30,9 +28,8 @@ namespace {
 const QString kTextFilter =
     QStringLiteral("Text Files (*.txt;*.csv;*.tab;*.asc)|*.txt;*.csv;*.tab;*.asc");
 
-// The setting that keeps the user's choice of encoding, and the choice
-// before there is one: the common export of spreadsheets.
-const QString kEncodingKey = QStringLiteral("ImportTextEncoding");
+// The encoding each use starts with, the common export of spreadsheets; a
+// choice of the user's lasts for that use only.
 const QString kDefaultEncoding = QStringLiteral("1252");
 
 bool EmptyOrSpaces(const QString& text)
@@ -144,7 +141,6 @@ void frmImportTxt::Form_Load()
     cmbEncoding->clear();
     LoadEncoding(cmbEncoding);
     FindEncoding(kDefaultEncoding, cmbEncoding);
-    FindEncoding(GetSetting(gsAppName, kAppInternal, kEncodingKey), cmbEncoding);
     m_chosenEncoding = cmbEncoding->currentText();
 }
 
@@ -167,7 +163,6 @@ void frmImportTxt::cmbEncoding_Click()
 {
     try {
         m_chosenEncoding = cmbEncoding->currentText();
-        SaveSetting(gsAppName, kAppInternal, kEncodingKey, m_chosenEncoding);
         if (!m_path.isEmpty())
             ReadFileIn(m_path, m_chosenEncoding);
     } catch (...) {

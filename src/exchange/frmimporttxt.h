@@ -60,7 +60,8 @@ public:
     // with a message, when it cannot be read or is refused (msFileText and
     // the preview are then empty).
     bool ReadTextFile(const QString& path);
-    // The user chose an encoding: it is kept, and the file is read in it.
+    // The user chose an encoding: the file is read in it, and so is a file
+    // chosen later in this use.
     void cmbEncoding_Click();
     // Splits msFileText again into the preview.
     void LoadTextToThisForm();

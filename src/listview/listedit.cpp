@@ -52,6 +52,13 @@ void NodeListView::CreateEditors(QWidget* parent)
         txtListView_LostFocus();
     };
     txtListView->KeyDown = [this](int16_t code, int16_t shift) { return txtListView_KeyDown(code, shift); };
+    // Ctrl+C, X and V do what Edit > Copy, Cut and Paste do while the box is
+    // open: the list's clipboard commands, which act on the box's text.
+    txtListView->ClipboardKey = [this](int16_t code) {
+        m_form.miPopupContext = 2;
+        if (frmMDIMain* main = frmMDIMain::Instance())
+            main->EditMenuClipboardKey(code);
+    };
 
     cmdPop = new QPushButton(QStringLiteral("..."), parent);
     cmdPop->setObjectName(QStringLiteral("cmdPop"));
@@ -233,19 +240,6 @@ bool NodeListView::txtListView_KeyDown(int16_t KeyCode, int16_t Shift)
                 column = 1;
             }
             break;
-        case 13: {  // Enter
-            // An attribute's value is one line: Enter commits it, as the
-            // table's cell editor does, and the list keeps the focus. In
-            // any other cell it breaks the line.
-            const ListItem edited = moEditItem.Exists() ? moEditItem : selected;
-            if (c != 1 || edited.SmallIcon() != NODE_ATTRIBUTE)
-                return false;
-            txtListView_LostFocus();
-            // The key is let go over the list, which did not see it go
-            // down: its release is not the list's Enter.
-            m_keyDown = 0;
-            return true;
-        }
         default:
             break;
         }

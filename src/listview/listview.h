@@ -337,6 +337,7 @@ private:
     // Renaming and new rows.
     ListItem m_labelItem;               // the row whose label is being edited
     QString m_labelElementKey;          // its key when it is an element's row
+    bool m_labelNameTaken = false;      // the edit ended on another attribute's name
     int32_t m_newAttributeCounter = 0;  // numbers the new attribute rows of this window
     // The list form of the rows, each pair written by AppendAttributePair.
     void AppendAttributePair(QString& io_sAttrs, const ListItem& row) const;

@@ -232,6 +232,10 @@ public:
     void mnuFindReplace_Click();
     void mnuSplitEditor_Click();
     void mnuCopyAsHTML_Click();
+    // Edit > Copy, Cut or Paste for its key's number (67 C, 88 X, 86 V), as
+    // the item runs it: the clipboard keys of the list's and the table's
+    // in-place editors.
+    void EditMenuClipboardKey(int16_t KeyCode);
     // XML menu.
     void mnuNewCNode_Click();
     void mnuNewNode_Click();

@@ -93,9 +93,8 @@ private:
 
 class Builder {
 public:
-    Builder(const SchemaLookup& lookup, TreeStore& tvRes, int32_t& loopCount, SampleIds& ids,
-            QSet<QString>& inNamespace)
-        : m_lookup(lookup), m_tvRes(tvRes), m_loopCount(loopCount), m_ids(ids), m_inNamespace(inNamespace)
+    Builder(const SchemaLookup& lookup, TreeStore& tvRes, int32_t& loopCount, QSet<QString>& inNamespace)
+        : m_lookup(lookup), m_tvRes(tvRes), m_loopCount(loopCount), m_inNamespace(inNamespace)
     {
         m_schema = lookup.GetSchemaNode();
         m_namespaced = !TargetNamespace(m_schema).isEmpty();
@@ -197,7 +196,7 @@ private:
         if (const TreeNode parent = m_tvRes.Find(parentKey)) {
             const QString image = node.Image();
             added = m_tvRes.Add(parent, tvwChild, ownKey, name, image, QStringLiteral("open") + image);
-            added.SetTag(GetRealXMLNodeAttributesString(m_lookup, node, &m_ids));
+            added.SetTag(GetRealXMLNodeAttributesString(m_lookup, node));
             NoteNamespace(node, ownKey);
         }
 
@@ -211,12 +210,12 @@ private:
             }
             TreeNode link = first;
             if (added)
-                AddSampleText(added, GetSampleData(m_lookup, LocalPart(type), link, &m_ids), link);
+                AddSampleText(added, GetSampleData(m_lookup, LocalPart(type), link), link);
             return;
         }
         TreeNode link = first;
         if (added)
-            AddSampleText(added, GetSimpleTypeSample(m_lookup, node, link, &m_ids), link);
+            AddSampleText(added, GetSimpleTypeSample(m_lookup, node, link), link);
         if (node.Children() > 0)
             TreeNodesToTree(node.Child(), ownKey, path);
     }
@@ -268,7 +267,7 @@ private:
             try {
                 const QString image = node.Image();
                 TreeNode added = m_tvRes.Add(parent, tvwChild, ownKey, node.Text(), image, QStringLiteral("open") + image);
-                added.SetTag(GetRealXMLNodeAttributesString(m_lookup, node, &m_ids));
+                added.SetTag(GetRealXMLNodeAttributesString(m_lookup, node));
             } catch (...) {
                 ReportCurrentError(QStringLiteral("frmSXMLEdit@TreeNodeToTree"));
             }
@@ -306,7 +305,6 @@ private:
     const SchemaLookup& m_lookup;
     TreeStore& m_tvRes;
     int32_t& m_loopCount;
-    SampleIds& m_ids;
     QSet<QString>& m_inNamespace;
     TreeNode m_schema;
     bool m_namespaced = false;
@@ -475,8 +473,7 @@ void CompactView::BuildSampleTree(TreeNode root, TreeStore& into, int32_t& loopC
         UpdateBatch batch(into);
         const QString rootKey = root.Key();
         TreeNode sampleRoot = into.Add(TreeNode(), tvwLast, rootKey, name, kRootImage, kOpenRootImage);
-        SampleIds ids;
-        QString tag = GetRealXMLNodeAttributesString(lookup, root, &ids);
+        QString tag = GetRealXMLNodeAttributesString(lookup, root);
         // The location attributes: after one blank when there is a target
         // namespace, each pair already ending in a blank.
         const bool located = IsLocationName(path);
@@ -489,7 +486,7 @@ void CompactView::BuildSampleTree(TreeNode root, TreeStore& into, int32_t& loopC
         KeyPath keyPath;
         loopCount = 0;
         inNamespace.clear();
-        Builder builder(lookup, into, loopCount, ids, inNamespace);
+        Builder builder(lookup, into, loopCount, inNamespace);
         builder.NoteNamespace(root, rootKey);
         const QString type = GetAttributeValue(rootTag, kType);
         if (const TreeNode complexType = type.isEmpty() ? TreeNode() : lookup.GetRefTypeNode(type))

@@ -619,7 +619,7 @@ TEST(CompactEdit, ANewChildOrAttributeOfAnElementOfANamedTypeGoesIntoTheType)
     EXPECT_EQ(S(LibxmlVerdict(SchemaText(w))), "");
     // The sample shows them.
     ClickSample(w, Sample(w, QStringLiteral("SignedInfo")));
-    EXPECT_EQ(S(Rows(w)), "E Method|Abc\nE Extra\nA Id=id1\nA Algo\n");
+    EXPECT_EQ(S(Rows(w)), "E Method|Abc\nE Extra\nA Id\nA Algo\n");
 
     // A type of simple content takes an attribute in its extension, and no
     // element; a built-in type takes neither. Nothing changes then, and the
