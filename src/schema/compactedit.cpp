@@ -298,6 +298,9 @@ CellCommit CompactView::CommitResAttributes(const QString& key, const QString& t
         return CellCommit::RowGone;
     if (!ValidateNodeAttributes(text, sample.Text(), true, sample.Parent()))
         return CellCommit::Refused;
+    // Its names where the sample element stands.
+    if (!m_form.ElementEditFits(sample, sample.Text(), text, QStringLiteral("This is not valid attributes")))
+        return CellCommit::Refused;
     // The element's attribute declarations follow the list of names.
     ChangeMainTreeAttributesByAttrString(key, text, sample.Tag());
     m_form.TreeChangeTextViewS();

@@ -316,6 +316,11 @@ private:
     // Selects the sample node and shows it in the list (DoTreeS); nothing for
     // a key no longer in the sample tree.
     void SelectSampleAgain(const QString& key);
+    // Whether the list row's new name may stand where its sample element
+    // does: an element row's own name, an attribute row's among the
+    // attributes of the sample node shown (the window's check; a refusal
+    // has said why).
+    bool SampleNameFits(ListItem row, const QString& shown, const QString& newName);
     class CompactListEvents;
     std::unique_ptr<CompactListEvents> m_lvResEvents;
     QObject* m_compactEvents = nullptr;

@@ -214,6 +214,62 @@ TEST(CompactEdit, ALabelEditInTheTreeRenamesOrDeclaresTheElement)
     EXPECT_EQ(OpenLabelEditor(cv.tvResView), nullptr);
 }
 
+// A name whose prefix the sample does not declare where its element stands,
+// typed as the user does it (Rename and the name typed in the sample tree or
+// the list, New Attribute named in the list): the list's message, and
+// nothing written (the schema text, the sample, the undo steps and the
+// status bar as they were).
+TEST(CompactEdit, ANameWhosePrefixTheSampleDoesNotDeclareIsRefused)
+{
+    struct Case {
+        const char* road;
+        const char* menu;     // the command that opens the label edit
+        bool inList;          // the list's label edit; else the tree's
+        const char* row;      // the row clicked first (in the list)
+        const char* typed;
+        const char* title;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"the tree's rename", "mnuEditName", false, nullptr, "p:item", "This is not a valid node name",
+         "Namespace prefix p on item is not defined"},
+        {"the list's rename of a child", "mnuEditName", true, "line", "p:line", "This is not a valid node name",
+         "Namespace prefix p on line is not defined"},
+        {"the list's new attribute", "mnuNewAttr", true, "code", "p:size", "This is not a validate attribute name",
+         "Namespace prefix p for size on item is not defined"},
+    };
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        frmSXMLEdit* w = OpenCompact();
+        CompactView& cv = *w->SchemaCompactView();
+        ClickSample(w, Sample(w, QStringLiteral("item")));
+        if (c.row)
+            ClickRow(w, QString::fromUtf8(c.row));
+        const QString text = SchemaText(w);
+        const QString sample = SampleDump(*w);
+        const int steps = w->iUndoPointer;
+        StatusBar1().SetPanelText(1, QString());
+        Responder().prompts.clear();
+        Menu(main, c.menu);
+        TypeAndEnter(OpenLabelEditor(c.inList ? static_cast<QWidget*>(cv.lvRes->ReportView())
+                                              : static_cast<QWidget*>(cv.tvResView)),
+                     QString::fromUtf8(c.typed));
+        RunPending();
+        const QList<Prompt> boxes = Responder().Messages();
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_EQ(S(boxes[0].title), c.title);
+        EXPECT_EQ(S(boxes[0].text), c.message);
+        EXPECT_EQ(S(SchemaText(w)), S(text));
+        EXPECT_EQ(S(SampleDump(*w)), S(sample));
+        EXPECT_FALSE(Row(w, QString::fromUtf8(c.typed)));
+        EXPECT_EQ(w->iUndoPointer, steps);
+        EXPECT_EQ(S(StatusBar1().PanelText(1)), "");
+        CloseQuietly(*w);
+    }
+}
+
 TEST(CompactEdit, ALabelEditInTheListRenamesOrDeclaresItsRow)
 {
     MainWindowHolder holder;
