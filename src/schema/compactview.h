@@ -12,6 +12,7 @@
 #include "platform/listcontrol.h"
 #include "platform/treestore.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -210,10 +211,13 @@ public:
     // The marked root element declaration, as GetRootElementNode finds it
     // without saving or asking (nothing when none is marked), and the sample
     // instance rooted at it built into `into` (emptied first), the keys of
-    // its elements in the target namespace noted in `inNamespace`: what
-    // TreeToCompactTree shows, for a reader that compares the view with it.
+    // its elements in the target namespace noted in `inNamespace` and, given
+    // `references`, the element reference each element reached through one
+    // came by (main-tree keys by sample key): what TreeToCompactTree shows,
+    // for a reader that compares the view with it.
     TreeNode MarkedRootElement() const;
-    void BuildSampleTree(TreeNode root, TreeStore& into, int32_t& loopCount, QSet<QString>& inNamespace);
+    void BuildSampleTree(TreeNode root, TreeStore& into, int32_t& loopCount, QSet<QString>& inNamespace,
+                         QHash<QString, QString>* references = nullptr);
     // Generate XML by Schema: saves the schema (reading it again when that
     // wrote it), builds the sample tree unless the compact view is the view
     // shown, and opens its XML text, unnamed, in a new XML window.
@@ -292,6 +296,12 @@ private:
     // The keys of the sample elements that the last build found in the
     // schema's target namespace (none without one).
     QSet<QString> m_sampleInNamespace;
+    // The element reference (main-tree key) through which the last build
+    // reached each sample element that came by one, by sample key.
+    QHash<QString, QString> m_sampleReferences;
+    // The reference a sample element stands for, when it came by one that
+    // the main tree still holds; nothing otherwise.
+    TreeNode SampleReference(TreeNode sample) const;
     // Writes the text from the main tree (once, at the end of a command
     // that holds a OneRegeneration).
     void WriteSchemaText();

@@ -812,3 +812,89 @@ TEST(CompactEdit, ASaveFromTheCompactViewKeepsTheTreeItsSampleWasBuiltFrom)
     EXPECT_TRUE(Sample(w, QStringLiteral("Second")));
     EXPECT_TRUE(Responder().prompts.isEmpty());
 }
+
+// Delete, as the user presses it, on a sample element that its parent's
+// content reaches through a reference: the reference goes and the global
+// declaration stays (other references and documents use it), the status bar
+// says what was deleted, the text changes as one undo step, and the saved
+// schema compiles with libxml2 and takes a document without the element.
+// Cases: Debian's XML Signature schema (xmltooling-schemas), SignatureValue
+// under Signature; a schema without a target namespace whose element refers
+// to the same global twice, one of them deleted.
+TEST(CompactEdit, DeleteOfAnElementReachedThroughAReferenceTakesTheReference)
+{
+    const QString system = QStringLiteral("/usr/share/xml/xmltooling/xmldsig-core-schema.xsd");
+    const QByteArray xmldsig = ReadFile(system);
+    ASSERT_FALSE(xmldsig.isEmpty()) << system.toStdString() << " was not found: install xmltooling-schemas";
+    const struct {
+        const char* name;
+        QByteArray schema;
+        const char* parent;     // the sample node whose child is deleted
+        const char* child;
+        const char* reference;  // the reference as the tree writes it, which goes
+        const char* global;     // the global declaration, which stays
+        const char* note;
+        const char* instance;   // valid against the schema saved
+    } cases[] = {
+        {"xmldsig-core-schema.xsd", xmldsig, "Signature", "SignatureValue",
+         "<element ref=\"ds:SignatureValue\"></element>",
+         "<element name=\"SignatureValue\" type=\"ds:SignatureValueType\">",
+         "Deleted the reference ref=\"ds:SignatureValue\" from the content of SignatureType; the global declaration "
+         "it names stays.",
+         "<ds:Signature xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\"><ds:SignedInfo>"
+         "<ds:CanonicalizationMethod Algorithm=\"urn:c\"/><ds:SignatureMethod Algorithm=\"urn:s\"/>"
+         "<ds:Reference><ds:DigestMethod Algorithm=\"urn:d\"/><ds:DigestValue>AA==</ds:DigestValue></ds:Reference>"
+         "</ds:SignedInfo></ds:Signature>"},
+        {"order.xsd", QByteArray(kOrderSchema), "order", "item", "<xs:element ref=\"item\"></xs:element>",
+         "<xs:element name=\"item\">",
+         "Deleted the reference ref=\"item\" from the content of order; the global declaration it names stays.",
+         "<order code=\"c\"><id>1</id><item code=\"a\" lang=\"en\"><line>l</line></item><status>open</status></order>"},
+    };
+    MainWindowHolder holder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = TestDir() + QLatin1Char('/') + QString::fromLatin1(c.name);
+        WriteFile(path, c.schema);
+        auto* w = static_cast<frmSXMLEdit*>(OpenFileWindow(path));
+        ASSERT_TRUE(w);
+        w->SubWindow()->resize(1400, 900);
+        ClickTab(w, QStringLiteral("compactview"));
+        CompactView& cv = *w->SchemaCompactView();
+        const TreeNode parent = Sample(w, QString::fromLatin1(c.parent));
+        ASSERT_TRUE(parent);
+        TreeNode child;
+        for (TreeNode n = parent.Child(); n && !child; n = n.Next())
+            if (n.Text() == QString::fromLatin1(c.child))
+                child = n;
+        ASSERT_TRUE(child);
+        const int children = parent.Children();
+        w->RegenerateText();
+        const QString before = SchemaText(w);
+        const qsizetype references = before.count(QString::fromLatin1(c.reference));
+        ASSERT_GE(references, 1) << S(before);
+        const int steps = w->iUndoPointer;
+
+        ClickSample(w, child);
+        Key(cv.tvResView, Qt::Key_Delete);
+        RunPending();  // the compile that follows the command
+
+        const QString after = SchemaText(w);
+        EXPECT_EQ(after.count(QString::fromLatin1(c.reference)), references - 1);
+        EXPECT_TRUE(after.contains(QString::fromLatin1(c.global))) << S(after);
+        EXPECT_EQ(S(Status()), c.note);
+        EXPECT_EQ(parent.Children(), children - 1);
+        EXPECT_EQ(w->iUndoPointer, steps + 1);
+        EXPECT_TRUE(Responder().prompts.isEmpty());
+
+        // Saved, the schema compiles and takes a document without the element.
+        cv.tvResView->setFocus();
+        Stroke(Qt::Key_S, Qt::ControlModifier);
+        const SchemaCompileResult compiled = CompileSchema(path);
+        EXPECT_TRUE(compiled.compiled) << S(compiled.description);
+        EXPECT_EQ(S(LibxmlVerdict(QString::fromUtf8(ReadFile(path)), QString::fromLatin1(c.instance))), "");
+
+        w->rUndo();
+        EXPECT_EQ(S(SchemaText(w)), S(before));
+        CloseQuietly(*w);
+    }
+}
