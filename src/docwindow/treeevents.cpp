@@ -666,7 +666,8 @@ void DocWindow::tvXML_AfterLabelEdit(int16_t& Cancel, QString& NewString)
         } else if (element) {
             // A prefix must be declared where the element stands (by it or
             // an element around it); refused, the element keeps its name.
-            if (!ElementEditFits(selected, NewString, selected.Tag(), QStringLiteral("This is not a valid node name"))) {
+            if (!ElementEditFits(selected, NewString, selected.Tag(),
+                                 QStringLiteral("This is not a valid node name"))) {
                 Cancel = 1;
                 return;
             }

@@ -70,7 +70,8 @@ QString PairValue(const QString& attributes, const QString& name)
 // names stays.
 QString ReferenceDeletedNote(TreeNode reference)
 {
-    QString note = QStringLiteral("Deleted the reference ref=\"%1\"").arg(PairValue(reference.Tag(), QStringLiteral("ref")));
+    QString note =
+        QStringLiteral("Deleted the reference ref=\"%1\"").arg(PairValue(reference.Tag(), QStringLiteral("ref")));
     for (TreeNode a = reference.Parent(); a && !IsTreeRoot(a); a = a.Parent()) {
         const QString owner = PairValue(a.Tag(), QStringLiteral("name"));
         if (!owner.isEmpty()) {

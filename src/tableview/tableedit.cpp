@@ -82,7 +82,6 @@ private:
     TableView& m_table;
 };
 
-// The editor's caret at the start or the end of its text, nothing selected.
 // The attribute string with the pairs of that name and value renamed (no
 // new name: removed); the blanks around a removed pair stay.
 QString EditedPairs(const QString& tag, QStringView name, QStringView value, const QString* newName)
@@ -102,6 +101,7 @@ QString EditedPairs(const QString& tag, QStringView name, QStringView value, con
     return written;
 }
 
+// The editor's caret at the start or the end of its text, nothing selected.
 bool CaretAtStart(const QLineEdit* e) { return !e->hasSelectedText() && e->cursorPosition() == 0; }
 bool CaretAtEnd(const QLineEdit* e) { return !e->hasSelectedText() && e->cursorPosition() == e->text().size(); }
 
@@ -670,8 +670,8 @@ bool TableView::HeaderRenameFits(const FlexGrid& grid, int col, const QString& o
             continue;
         const QString tag = element.Tag();
         const QString written = EditedPairs(tag, oldName, grid.TextView(r, col), &newName);
-        if (written != tag &&
-            !m_form.ElementEditFits(element, element.Text(), written, QStringLiteral("This is not a validate attribute name")))
+        if (written != tag && !m_form.ElementEditFits(element, element.Text(), written,
+                                                      QStringLiteral("This is not a validate attribute name")))
             return false;
     }
     return true;

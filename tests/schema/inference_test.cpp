@@ -243,7 +243,8 @@ TEST(GenerateSchema, TheDeclarationInEveryFormXmlAllowsStaysFirst)
     } cases[] = {
         {"the suite's p24pass3.xml", p24, "<?xml version\r\n=\r\n'1.0'?>", "<xsd:element name=\"doc\"/>"},
         {"blanks around the equals signs", "<?xml version = \"1.0\" encoding = 'UTF-8' ?>\r\n<r a=\"1\"/>",
-         "<?xml version = \"1.0\" encoding = 'UTF-8'?>", "<xsd:attribute name=\"a\" type=\"xsd:string\" use=\"required\"/>"},
+         "<?xml version = \"1.0\" encoding = 'UTF-8'?>",
+         "<xsd:attribute name=\"a\" type=\"xsd:string\" use=\"required\"/>"},
         {"a tab and single quotes", "<?xml\tversion='1.0'\tstandalone='yes'?><r><c/></r>",
          "<?xml version='1.0'\tstandalone='yes'?>", "<xsd:element name=\"c\"/>"},
     };
