@@ -44,6 +44,7 @@ class StatusBarModel;
 struct PaneContent;
 class XmlDocument;
 class XmlNode;
+struct CheckVerdict;
 struct DocumentPlace;
 
 class DocWindow : public QWidget, public DocForm {
@@ -307,6 +308,20 @@ public:
     // down to `parent` (nothing for the root), for a check of a node that
     // would stand under it (nodechecks.cpp).
     DocumentPlace PlaceUnder(TreeNode parent);
+    // The one check of every road that writes an element's name or its
+    // attribute names (nodechecks.cpp): `element` (of this window's tree or
+    // the compact view's sample; none for an element not yet placed) given
+    // `name` and `attributes` is checked where it stands, its prefixes
+    // declared by itself or around it, no attribute twice, its references
+    // declared; and when the edit takes a namespace declaration away, the
+    // first element below it that still uses that prefix without declaring
+    // it nearer. `title` names the message of a failure, whose text is the
+    // parser's ("Namespace prefix p for q on a is not defined").
+    CheckVerdict CheckElementEdit(TreeNode element, const QString& name, const QString& attributes,
+                                  const QString& title);
+    // The same; a failure is told in its message box, and the caller writes
+    // nothing. True when the edit may be written.
+    bool ElementEditFits(TreeNode element, const QString& name, const QString& attributes, const QString& title);
 
     // Drops onto the tree (treedragdrop.cpp). Source is the dragged control
     // ("tvXML" for a node dragged in this window's tree); X and Y are twips in

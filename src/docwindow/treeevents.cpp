@@ -665,12 +665,9 @@ void DocWindow::tvXML_AfterLabelEdit(int16_t& Cancel, QString& NewString)
             NewString = QStringLiteral("Unnamed");
         } else if (element) {
             // A prefix must be declared where the element stands (by it or
-            // an element around it).
-            const CheckVerdict v = CheckElementInPlace(NewString, selected.Tag(), PlaceUnder(selected.Parent()),
-                                                       QStringLiteral("This is not a valid node name"));
-            if (!v.Passed()) {
-                // The element keeps the name it had.
-                MsgBox(v.text, vbCritical | vbOKOnly, v.title);
+            // an element around it); refused, the element keeps its name.
+            if (!ElementEditFits(selected, NewString, selected.Tag(),
+                                 QStringLiteral("This is not a valid node name"))) {
                 Cancel = 1;
                 return;
             }

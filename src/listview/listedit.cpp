@@ -387,6 +387,9 @@ CellCommit NodeListView::CommitCell(ListItem item, int column, const QString& te
         // are its parent's.
         if (!ValidateNodeAttributes(text, element.Text(), true, element.Parent()))
             return CellCommit::Refused;
+        // A declaration the elements below still use stays.
+        if (!m_form.ElementEditFits(element, element.Text(), text, QStringLiteral("This is not valid attributes")))
+            return CellCommit::Refused;
         element.SetTag(text);
         return CellCommit::Done;
     }

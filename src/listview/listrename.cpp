@@ -127,10 +127,7 @@ void NodeListView::ListView1_AfterLabelEdit(int16_t& Cancel, QString& NewString)
             }
             TreeNode node = tree.Item(item.Key());
             // A prefix must be declared where the element stands.
-            const CheckVerdict v = CheckElementInPlace(NewString, node.Tag(), m_form.PlaceUnder(node.Parent()),
-                                                       QStringLiteral("This is not a valid node name"));
-            if (!v.Passed()) {
-                MsgBox(v.text, vbCritical | vbOKOnly, v.title);
+            if (!m_form.ElementEditFits(node, NewString, node.Tag(), QStringLiteral("This is not a valid node name"))) {
                 Cancel = 1;
                 return;
             }
@@ -152,16 +149,14 @@ void NodeListView::ListView1_AfterLabelEdit(int16_t& Cancel, QString& NewString)
                 m_labelNameTaken = true;
                 return;
             }
-            // Where the element stands: prefixes declared, no attribute twice.
+            // Where the element stands: prefixes declared (also below it,
+            // for a declaration renamed), no attribute twice.
             const QString oldName = item.Text();
             ListItem(item).SetText(NewString);
             const QString attrs = GetAttrsFromListViewAllItems();
             ListItem(item).SetText(oldName);
-            const CheckVerdict v =
-                CheckElementInPlace(element.Text(), attrs, m_form.PlaceUnder(element.Parent()),
-                                    QStringLiteral("This is not a validate attribute name"));
-            if (!v.Passed()) {
-                MsgBox(v.text, vbCritical | vbOKOnly, v.title);
+            if (!m_form.ElementEditFits(element, element.Text(), attrs,
+                                        QStringLiteral("This is not a validate attribute name"))) {
                 Cancel = 1;
                 return;
             }

@@ -56,6 +56,33 @@ void EditSampleNode(CompactView& view, TreeNode node)
     tree->edit(index);
 }
 
+// An attribute's value in an attribute string, by its whole name ("" when
+// it has none).
+QString PairValue(const QString& attributes, const QString& name)
+{
+    for (const AttributePair& p : ReadAttributePairs(attributes))
+        if (p.name == name)
+            return p.value;
+    return {};
+}
+
+// What the deletion of an element reference says: the reference as written,
+// the named construct whose content held it, and that the declaration it
+// names stays.
+QString ReferenceDeletedNote(TreeNode reference)
+{
+    QString note =
+        QStringLiteral("Deleted the reference ref=\"%1\"").arg(PairValue(reference.Tag(), QStringLiteral("ref")));
+    for (TreeNode a = reference.Parent(); a && !IsTreeRoot(a); a = a.Parent()) {
+        const QString owner = PairValue(a.Tag(), QStringLiteral("name"));
+        if (!owner.isEmpty()) {
+            note += QStringLiteral(" from the content of ") + owner;
+            break;
+        }
+    }
+    return note + QStringLiteral("; the global declaration it names stays.");
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ commands
@@ -307,6 +334,9 @@ CellCommit CompactView::CommitResAttributes(const QString& key, const QString& t
         return CellCommit::RowGone;
     if (!ValidateNodeAttributes(text, sample.Text(), true, sample.Parent()))
         return CellCommit::Refused;
+    // Its names where the sample element stands.
+    if (!m_form.ElementEditFits(sample, sample.Text(), text, QStringLiteral("This is not valid attributes")))
+        return CellCommit::Refused;
     // The element's attribute declarations follow the list of names.
     ChangeMainTreeAttributesByAttrString(key, text, sample.Tag());
     m_form.TreeChangeTextViewS();
@@ -520,9 +550,17 @@ bool CompactView::DeleteResNodeAndMainTreeNode(TreeNode node)
     try {
         if (!node)
             return false;
-        // The declaration the node stands for (for a sample text, the facet
-        // that gave it); a text of no facet stands for none.
-        if (const TreeNode declaration = SampleDeclaration(m_form.tvXML, node)) {
+        // An element reached through a reference stands there for that
+        // reference: the particle goes from its parent's content, and the
+        // global declaration, which other references and documents use,
+        // stays. Otherwise the declaration the node stands for (for a sample
+        // text, the facet that gave it); a text of no facet stands for none.
+        if (const TreeNode reference = SampleReference(node)) {
+            Note(ReferenceDeletedNote(reference));
+            m_form.tvXML.Remove(reference);
+            m_form.mbTreeChanged = true;
+            declared = true;
+        } else if (const TreeNode declaration = SampleDeclaration(m_form.tvXML, node)) {
             m_form.tvXML.Remove(declaration);
             m_form.mbTreeChanged = true;
             declared = true;
@@ -535,6 +573,20 @@ bool CompactView::DeleteResNodeAndMainTreeNode(TreeNode node)
         Report("DeleteResNodeAndMainTreeNode");
     }
     return declared;
+}
+
+TreeNode CompactView::SampleReference(TreeNode sample) const
+{
+    if (!sample || GetKeyType(sample) != NODE_ELEMENT)
+        return {};
+    const auto found = m_sampleReferences.constFind(sample.Key());
+    if (found == m_sampleReferences.constEnd())
+        return {};
+    // Still an element reference of the main tree.
+    const TreeNode reference = m_form.tvXML.Find(*found);
+    if (!reference || PairValue(reference.Tag(), QStringLiteral("ref")).isEmpty())
+        return {};
+    return reference;
 }
 
 void CompactView::DeleteResListviewItem(ListItem row)

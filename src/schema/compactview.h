@@ -12,6 +12,7 @@
 #include "platform/listcontrol.h"
 #include "platform/treestore.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -214,10 +215,13 @@ public:
     // The marked root element declaration, as GetRootElementNode finds it
     // without saving or asking (nothing when none is marked), and the sample
     // instance rooted at it built into `into` (emptied first), the keys of
-    // its elements in the target namespace noted in `inNamespace`: what
-    // TreeToCompactTree shows, for a reader that compares the view with it.
+    // its elements in the target namespace noted in `inNamespace` and, given
+    // `references`, the element reference each element reached through one
+    // came by (main-tree keys by sample key): what TreeToCompactTree shows,
+    // for a reader that compares the view with it.
     TreeNode MarkedRootElement() const;
-    void BuildSampleTree(TreeNode root, TreeStore& into, int32_t& loopCount, QSet<QString>& inNamespace);
+    void BuildSampleTree(TreeNode root, TreeStore& into, int32_t& loopCount, QSet<QString>& inNamespace,
+                         QHash<QString, QString>* references = nullptr);
     // Generate XML by Schema: saves the schema (reading it again when that
     // wrote it), builds the sample tree unless the compact view is the view
     // shown, and opens its XML text, unnamed, in a new XML window.
@@ -296,6 +300,12 @@ private:
     // The keys of the sample elements that the last build found in the
     // schema's target namespace (none without one).
     QSet<QString> m_sampleInNamespace;
+    // The element reference (main-tree key) through which the last build
+    // reached each sample element that came by one, by sample key.
+    QHash<QString, QString> m_sampleReferences;
+    // The reference a sample element stands for, when it came by one that
+    // the main tree still holds; nothing otherwise.
+    TreeNode SampleReference(TreeNode sample) const;
     // Writes the text from the main tree (once, at the end of a command
     // that holds a OneRegeneration).
     void WriteSchemaText();
@@ -320,6 +330,11 @@ private:
     // Selects the sample node and shows it in the list (DoTreeS); nothing for
     // a key no longer in the sample tree.
     void SelectSampleAgain(const QString& key);
+    // Whether the list row's new name may stand where its sample element
+    // does: an element row's own name, an attribute row's among the
+    // attributes of the sample node shown (the window's check; a refusal
+    // has said why).
+    bool SampleNameFits(ListItem row, const QString& shown, const QString& newName);
     class CompactListEvents;
     std::unique_ptr<CompactListEvents> m_lvResEvents;
     QObject* m_compactEvents = nullptr;

@@ -83,6 +83,25 @@ private:
     TableView& m_table;
 };
 
+// The attribute string with the pairs of that name and value renamed (no
+// new name: removed); the blanks around a removed pair stay.
+QString EditedPairs(const QString& tag, QStringView name, QStringView value, const QString* newName)
+{
+    QString written = tag;
+    const QList<AttributePairPlace> places = ReadAttributePairPlaces(tag);
+    // From the last pair back, so the places before stay right.
+    for (qsizetype i = places.size() - 1; i >= 0; --i) {
+        const AttributePairPlace& p = places[i];
+        if (p.Name(tag) == name && p.Value(tag) == value) {
+            if (newName)
+                written.replace(p.name, p.nameLength, *newName);
+            else
+                written.remove(p.name, p.close - p.name + 1);
+        }
+    }
+    return written;
+}
+
 // The editor's caret at the start or the end of its text, nothing selected.
 bool CaretAtStart(const QLineEdit* e) { return !e->hasSelectedText() && e->cursorPosition() == 0; }
 bool CaretAtEnd(const QLineEdit* e) { return !e->hasSelectedText() && e->cursorPosition() == e->text().size(); }
@@ -584,6 +603,8 @@ void TableView::CommitHeader(const QString& newName)
             return;
         }
     }
+    if (!HeaderRenameFits(grid, col, oldName, newName))
+        return;
     OneRegeneration once(m_form);
     grid.SetTextMatrix(0, col, newName);
     miEditCol = col;
@@ -629,21 +650,33 @@ bool TableView::EditPair(const QString& key, QStringView name, QStringView value
     if (!node)
         return false;
     const QString tag = node.Tag();
-    QString written = tag;
-    const QList<AttributePairPlace> places = ReadAttributePairPlaces(tag);
-    // From the last pair back, so the places before stay right.
-    for (qsizetype i = places.size() - 1; i >= 0; --i) {
-        const AttributePairPlace& p = places[i];
-        if (p.Name(tag) == name && p.Value(tag) == value) {
-            if (newName)
-                written.replace(p.name, p.nameLength, *newName);
-            else
-                written.remove(p.name, p.close - p.name + 1);
-        }
-    }
+    const QString written = EditedPairs(tag, name, value, newName);
     if (written.size() == tag.size() && written == tag)
         return false;
     node.SetTag(written);
+    return true;
+}
+
+bool TableView::HeaderRenameFits(const FlexGrid& grid, int col, const QString& oldName, const QString& newName)
+{
+    // Names that neither use a prefix nor declare one leave every prefix
+    // as it was: the header's own checks have said all.
+    const auto namespaced = [](const QString& n) {
+        return n.contains(QLatin1Char(':')) || n == QStringLiteral("xmlns");
+    };
+    if (!namespaced(oldName) && !namespaced(newName))
+        return true;
+    // Each row's element as the rename would leave it, as SetTreeAllPropNameByTableView writes it.
+    for (int r = 1; r < grid.Rows(); ++r) {
+        const TreeNode element = m_form.tvXML.Find(grid.TextMatrix(r, 0));
+        if (!element)
+            continue;
+        const QString tag = element.Tag();
+        const QString written = EditedPairs(tag, oldName, grid.TextView(r, col), &newName);
+        if (written != tag && !m_form.ElementEditFits(element, element.Text(), written,
+                                                      QStringLiteral("This is not a validate attribute name")))
+            return false;
+    }
     return true;
 }
 

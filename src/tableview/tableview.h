@@ -278,6 +278,9 @@ private:
     // The cell's new text shown, drawn as a changed cell.
     void ShowCommittedCell(const GridCell& cell, const QString& text);
     void CommitHeader(const QString& newName);
+    // Whether every row's element may take the header's new name (the
+    // window's check of an element's names; a refusal has said why).
+    bool HeaderRenameFits(const FlexGrid& grid, int col, const QString& oldName, const QString& newName);
     // The element's first text made `text`: changed, added as its last child
     // (the tree's selection kept), or deleted when `text` is empty.
     void WriteNodeText(TreeNode element, const QString& text);

@@ -425,3 +425,58 @@ TEST(ListRename, ACompositorsRowOffersTheCompositorCombo)
         EXPECT_EQ(combo.itemText(i), entries[i]);
     lv.ListView1_Click();
 }
+
+// A namespace declaration that an element below still uses, renamed in the
+// list as the user does it (Rename on its row, or its element's attribute
+// list typed over in the value editor): the check's message names the
+// element below, and nothing is written (the row's label and value, the
+// text and the undo steps as they were).
+TEST(ListRename, ADeclarationTheElementsBelowStillUseIsNotRenamedAway)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    const QString doc = QStringLiteral("<r xmlns:p=\"urn:p\"><a><p:b/></a></r>");
+    const struct {
+        const char* road;
+        bool label;            // the row's label edit; else the value editor
+    } roads[] = {{"label edit", true}, {"value editor", false}};
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        DocWindow* w = OpenTestWindow(false, QStringLiteral("t.xml"), doc);
+        ClickTab(w, QStringLiteral("listview"));
+        w->RegenerateText();
+        const QString before = w->rtxtXML->Text();
+        const int steps = w->iUndoPointer;
+        Responder().prompts.clear();
+        if (road.label) {
+            ClickTreeNode(w, Node(*w, QStringLiteral("r")));
+            ClickCell(w, QStringLiteral("xmlns:p"), 0);
+            ChooseMenuItem(main, "mnuEditName");
+            QLineEdit* editor = LabelEditor(w);
+            ASSERT_TRUE(editor);
+            QTest::keyClicks(editor, QStringLiteral("xmlns:s"));
+            QTest::keyClick(editor, Qt::Key_Return);
+            RunPending();
+            EXPECT_TRUE(RowNamed(w, QStringLiteral("xmlns:p")));
+            EXPECT_FALSE(RowNamed(w, QStringLiteral("xmlns:s")));
+        } else {
+            ClickTreeNode(w, w->tvXML.Root());
+            ClickCell(w, QStringLiteral("r"), 1);
+            ListTextBox* editor = w->listView->txtListView;
+            ASSERT_FALSE(editor->isHidden());
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(editor, QStringLiteral("xmlns:s=\"urn:p\""));
+            QTest::keyClick(editor, Qt::Key_Tab);
+            RunPending();
+            EXPECT_EQ(S(RowNamed(w, QStringLiteral("r")).SubItem(1)), "xmlns:p=\"urn:p\"");
+        }
+        const QList<Prompt> boxes = Responder().Messages();
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_EQ(S(boxes[0].title),
+                  road.label ? "This is not a validate attribute name" : "This is not valid attributes");
+        EXPECT_EQ(S(boxes[0].text), "Namespace prefix p on b is not defined");
+        EXPECT_EQ(S(w->rtxtXML->Text()), S(before));
+        EXPECT_EQ(w->iUndoPointer, steps);
+        CloseQuietly(*w);
+    }
+}
