@@ -262,6 +262,23 @@ QString ReadDocumentFile(const QString& path, QByteArray* bytes)
     return DecodeDocumentBytes(read);
 }
 
+namespace {
+
+QStringList g_critical;
+
+void KeepCriticalMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        g_critical << message;
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+}  // namespace
+
+void CatchCriticalMessages() { qInstallMessageHandler(KeepCriticalMessages); }
+
+QStringList TakeCriticalMessages() { return std::exchange(g_critical, {}); }
+
 void SoakRunner::Impl::Before()
 {
     responder.prompts.clear();
@@ -278,6 +295,13 @@ std::optional<SoakFinding> SoakRunner::Impl::Check(const SoakOp& op, int index, 
     if (met.startsWith(QStringLiteral("FAIL "))) {
         const QString rest = met.mid(5);
         found = Found(rest.section(QLatin1Char(':'), 0, 0), rest.section(QLatin1Char(':'), 1).trimmed());
+    }
+    if (!found) {
+        // A critical message of the program's own layers (a tree walk that
+        // met broken links, say) is a finding of its own.
+        const QStringList critical = TakeCriticalMessages();
+        if (!critical.isEmpty())
+            found = Found(QStringLiteral("critical"), critical.join(QLatin1Char('\n')));
     }
     if (!found)
         found = CheckPrompts();
@@ -302,9 +326,7 @@ std::optional<SoakFinding> SoakRunner::Impl::Check(const SoakOp& op, int index, 
     }
     if (found) {
         found->step = index;
-        found->last = op.kind == QStringLiteral("menu") || op.kind == QStringLiteral("key")
-                          ? op.kind + QLatin1Char(' ') + op.text
-                          : op.kind;
+        found->last = StepKind(op);
     }
     return found;
 }

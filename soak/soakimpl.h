@@ -59,8 +59,10 @@ struct SoakRunner::Impl {
     std::unique_ptr<ListControl> freshList;
     std::vector<std::unique_ptr<FlexGrid>> freshGrids;
 
-    // Opening and closing the session's window.
-    QString Open(const QString& document);
+    // Opening and closing the session's window: a copy of the document,
+    // named so that it opens in a window of the kind asked ("xml",
+    // "schema"; "" the kind its name gives).
+    QString Open(const QString& document, const QString& as);
     void Close();
     // One step; what it met, for the log.
     QString Execute(const SoakOp& op);
@@ -89,6 +91,10 @@ struct SoakRunner::Impl {
 
 // Lets queued work run: posted events, deferred deletes.
 void SoakPump();
+// From CatchCriticalMessages on, the critical messages written (qCritical)
+// are kept, for the checks to take after each step.
+void CatchCriticalMessages();
+QStringList TakeCriticalMessages();
 // libxml2's own verdict on a text (UTF-8, the declared encoding ignored):
 // "" when it is well-formed (namespaces included), else the first error.
 QString Libxml2Error(const QByteArray& utf8, bool ignoreDeclaredEncoding);
