@@ -232,6 +232,11 @@ SoakFinding Found(const QString& check, const QString& detail)
 
 }  // namespace
 
+QString TextDifference(const QString& a, const QString& b, const QString& nameA, const QString& nameB)
+{
+    return FirstDifference(a, b, nameA, nameB);
+}
+
 QString Libxml2Error(const QByteArray& bytes, bool ignoreDeclaredEncoding)
 {
     QString first;
@@ -285,6 +290,7 @@ void SoakRunner::Impl::Before()
     if (!w)
         return;
     pointerBefore = w->iUndoPointer;
+    editingBefore = OpenEditor() || w->IsAddingNewNode();
     textBefore = w->rtxtXML->Text();
     ReadDocumentFile(path, &fileBefore);
 }
@@ -387,17 +393,21 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckUndo(const SoakOp& op)
                          QStringLiteral("%1 keys typed into a pane made %2 undo steps").arg(paneKeys).arg(added));
         return std::nullopt;
     }
-    spanSteps += std::max(0, added);
-    spanOps << FormatOp(op);
-    std::optional<SoakFinding> found;
-    if (spanSteps > 1)
-        found = Found(QStringLiteral("undo-steps"),
-                      QStringLiteral("one command made %1 undo steps, in the steps\n").arg(spanSteps) +
-                          spanOps.join(QLatin1Char('\n')));
     // An edit ends where no editor is left open, or with a key or click that
     // commits it (what opens then is an edit of its own).
     const bool ends = !editing || (op.kind == QStringLiteral("key") && op.text != QStringLiteral("F2")) ||
                       op.kind.endsWith(QStringLiteral("click")) || op.kind == QStringLiteral("menu");
+    // A step that found an editor open commits it first (the window's gate
+    // before every command): that step is the edit's, the rest the step's own.
+    const bool commitsFirst = editingBefore && (op.kind == QStringLiteral("menu") || op.kind.endsWith(QStringLiteral("click")) ||
+                                                (op.kind == QStringLiteral("key") && op.text != QStringLiteral("F2")));
+    spanSteps += std::max(0, added);
+    spanOps << FormatOp(op);
+    std::optional<SoakFinding> found;
+    if (spanSteps > (commitsFirst ? 2 : 1))
+        found = Found(QStringLiteral("undo-steps"),
+                      QStringLiteral("one command made %1 undo steps, in the steps\n").arg(spanSteps) +
+                          spanOps.join(QLatin1Char('\n')));
     if (ends || found) {
         spanSteps = 0;
         spanOps.clear();

@@ -52,6 +52,7 @@ struct SoakRunner::Impl {
     int pointerBefore = 0;
     QString textBefore;
     QByteArray fileBefore;
+    bool editingBefore = false;  // an editor was open, or a new node unnamed, when the step began
     int paneKeys = 0;         // keys the step typed into a text pane
     bool undoOrRedo = false;  // the step ran Undo or Redo
 
@@ -91,6 +92,9 @@ struct SoakRunner::Impl {
 
 // Lets queued work run: posted events, deferred deletes.
 void SoakPump();
+// Where two texts first differ, for a finding: the place and the text
+// around it on each side.
+QString TextDifference(const QString& a, const QString& b, const QString& nameA, const QString& nameB);
 // From CatchCriticalMessages on, the critical messages written (qCritical)
 // are kept, for the checks to take after each step.
 void CatchCriticalMessages();

@@ -873,7 +873,8 @@ QString SoakRunner::Impl::Execute(const SoakOp& op)
         if (w->iUndoPointer != pointer)
             return QStringLiteral("FAIL redo: Undo then Redo left the pointer at %1, not %2").arg(w->iUndoPointer).arg(pointer);
         if (w->rtxtXML->Text() != text)
-            return QStringLiteral("FAIL redo: Undo then Redo did not give back the text");
+            return QStringLiteral("FAIL redo: Undo then Redo did not give back the text: ") +
+                   TextDifference(text, w->rtxtXML->Text(), QStringLiteral("before"), QStringLiteral("redone"));
         return QStringLiteral("undone and redone (step %1)").arg(pointer);
     }
     return QStringLiteral("unknown step");
