@@ -458,6 +458,8 @@ void CompactView::AddNewNodeAtCV(bool i_bIsChild)
         const QString key = NewNodeKey(NODE_ELEMENT);
         const QString image = QStringLiteral("element");
         const QString open = QStringLiteral("openelement");
+        // Where the selection goes back to when the new node is left unnamed.
+        m_newNodeFrom = tvRes.SelectedItem() ? tvRes.SelectedItem().Key() : QString();
         TreeNode added;
         if (tvRes.Count() == 0) {
             added = tvRes.Add(TreeNode(), tvwLast, key, QString(), image, open);

@@ -174,6 +174,9 @@ public:
     void txtResLv_GotFocus();
     bool txtResLv_KeyDown(int16_t KeyCode, int16_t Shift);
     void txtResLv_LostFocus();
+    // The sample node selected when the last new node was added (its key):
+    // selected again when the new node goes unnamed.
+    QString m_newNodeFrom;
     // The compact view's part of the window's gate
     // (DocWindow::CommitOpenEditors): the value box and the label edits of
     // the sample tree and the list committed.

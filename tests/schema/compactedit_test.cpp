@@ -194,6 +194,16 @@ TEST(CompactEdit, ALabelEditInTheTreeRenamesOrDeclaresTheElement)
     RunPending();
     EXPECT_EQ(S(Rows(w)), "E line|Abc\nA code=Abc\nA lang=en-US\n");
     EXPECT_EQ(cv.tvRes.Count(), nodes);
+    // New Node from a row of the list, its name left empty with Enter: the
+    // node goes and the list shows the sample node selected as it is.
+    ClickRow(w, QStringLiteral("line"));
+    Menu(main, "mnuNewNode");
+    TypeAndEnter(OpenLabelEditor(cv.tvResView), QString());
+    EXPECT_EQ(cv.tvRes.Count(), nodes);
+    const TreeNode shown = cv.tvRes.Find(cv.lvRes->Tag);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown, cv.tvRes.SelectedItem());
+    EXPECT_EQ(cv.lvRes->Count(), shown.Children() + int(ReadAttributePairs(shown.Tag()).size()));
     ClickSample(w, Sample(w, QStringLiteral("item")));
     Menu(main, "mnuNewCNode");
     TypeAndEnter(OpenLabelEditor(cv.tvResView), QStringLiteral("note"));
