@@ -125,8 +125,15 @@ QStringList TreeLines(const TreeStore& tree, bool keys)
         if (depth > 0 && !empty) {
             // A text's caption is cut from its Tag, escaped or not.
             const QString caption = GetKeyType(n) == NODE_TEXT ? CharacterData(n.Text()) : n.Text();
+            // A schema window's root element mark is the loader's, and the
+            // declaration edits' that add a global element: it is not made
+            // again as references come and go (the root element lookup
+            // relies on the mark alone), so a load may place it elsewhere.
+            QString image = n.Image();
+            if (image == QStringLiteral("xmlrootelement"))
+                image = QStringLiteral("element");
             QString line = QString(depth - 1, QLatin1Char(' ')) + QString::number(GetKeyType(n)) + QLatin1Char(' ') +
-                           caption + QStringLiteral(" [") + TagForm(n) + QStringLiteral("] ") + n.Image();
+                           caption + QStringLiteral(" [") + TagForm(n) + QStringLiteral("] ") + image;
             // A sample node's key leads to its declaration by the part
             // before "="; the sample's own texts have keys of their own.
             const QString key = n.Key();

@@ -203,12 +203,14 @@ public:
 
     // The sample instance (sampletree.cpp).
     // The first global element declaration that the loader marked as a root
-    // element ("xmlrootelement"). Without one, the document is saved and, when
-    // that wrote it, read again into the window (which renews the marks) and
-    // looked at once more; then "This schema does not have root element." is
-    // shown and nothing found. Nothing, without a message, for a schema
-    // element that is missing or empty. Without `readAgain`, nothing is
-    // saved or read and nothing said: only a marked declaration is found.
+    // element ("xmlrootelement"). Without one, the marks are renewed for the
+    // tree as it is (RenewRootElementMarks: what reading the document again
+    // would make them, without a save and a second undo step in the middle
+    // of a command) and looked at once more; then "This schema does not have
+    // root element." is shown and nothing found. Nothing, without a message,
+    // for a schema element that is missing or empty. Without `readAgain`,
+    // nothing is renewed and nothing said: only a marked declaration is
+    // found.
     TreeNode GetRootElementNode(bool readAgain = true);
     // Builds tvRes anew from the main tree: the sample instance of the schema,
     // rooted at the root element declaration, whose start tag also carries the

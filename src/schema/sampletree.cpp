@@ -29,6 +29,7 @@
 
 #include "core/errorreporter.h"
 #include "core/nodekeys.h"
+#include "core/treebuild.h"
 #include "core/treetext.h"
 #include "docwindow/frmxmledit.h"
 #include "docwindow/openfile.h"
@@ -438,15 +439,8 @@ TreeNode CompactView::GetRootElementNode(bool readAgain)
                 break;
             if (!readAgain)
                 return {};
-            // The marks are made by the loader: a saved document is read
-            // again to renew them.
-            if (m_form.SaveXMLFile(false)) {
-                DocWindow* window = &m_form;
-                OpenFile(m_form.Tag, window);
-                // Its reading cancelled, the window is as it was.
-                if (LastWorkCancelled())
-                    return {};
-            }
+            // The marks the loader made are renewed for the tree as it is.
+            RenewRootElementMarks(m_form.tvXML);
         }
         MsgBox(QStringLiteral("This schema does not have root element."));
     } catch (...) {
