@@ -385,7 +385,12 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckUndo(const SoakOp& op)
         return std::nullopt;
     }
     const int added = after - pointerBefore;
-    if (added < 0) {
+    if (added == 0 && text != textBefore) {
+        // An editor's commit joined the step on top (a new node and what was
+        // typed into its editor are one step): that step ends here now.
+        if (const auto step = steps.find(after); step != steps.end())
+            step->second.second = text;
+    } else if (added < 0) {
         steps.clear();  // not a step of ours: nothing more is known
     } else if (added > 0) {
         steps.erase(steps.upper_bound(pointerBefore), steps.end());

@@ -67,6 +67,10 @@ struct SoakRunner::Impl {
     void Close();
     // One step; what it met, for the log.
     QString Execute(const SoakOp& op);
+    // Undo and Redo begin with the window's gate, which commits an editor
+    // left open (and a commit may join the step on top): run here first, so
+    // that the steps' texts are known as they stand when Undo begins.
+    void CommitBeforeUndo();
     // The next step, chosen at random for the state the window is in.
     SoakOp Generate();
 

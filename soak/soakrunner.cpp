@@ -704,6 +704,30 @@ SoakOp SoakRunner::Impl::Generate()
     return op;
 }
 
+void SoakRunner::Impl::CommitBeforeUndo()
+{
+    if (!w || !(OpenEditor() || w->IsAddingNewNode()))
+        return;
+    const int before = w->iUndoPointer;
+    w->CommitOpenEditors();
+    SoakPump();
+    const int after = w->iUndoPointer;
+    const QString text = w->rtxtXML->Text();
+    if (after == before) {
+        // The commit joined the step on top (a new node and what was typed
+        // into its editor are one step): that step ends with this text now.
+        if (const auto step = steps.find(after); step != steps.end() && text != textBefore)
+            step->second.second = text;
+    } else if (after == before + 1) {
+        steps.erase(steps.upper_bound(before), steps.end());
+        steps[after] = {textBefore, text};
+    } else {
+        steps.clear();
+    }
+    pointerBefore = after;
+    textBefore = text;
+}
+
 QString SoakRunner::Impl::Execute(const SoakOp& op)
 {
     undoOrRedo = false;
@@ -811,8 +835,13 @@ QString SoakRunner::Impl::Execute(const SoakOp& op)
         QWidget* target = KeyTarget(w);
         const QString into = target->metaObject()->className() + (target->objectName().isEmpty() ? QString() : QLatin1Char(' ') + target->objectName());
         const bool pane = qobject_cast<TextPane*>(target) != nullptr;
-        if (op.text == QStringLiteral("Ctrl+Z") || op.text == QStringLiteral("Ctrl+Y"))
+        if (op.text == QStringLiteral("Ctrl+Z") || op.text == QStringLiteral("Ctrl+Y")) {
             undoOrRedo = true;
+            // An editor's own keys undo its typing; elsewhere the key is the
+            // window's Undo or Redo.
+            if (!OpenEditor())
+                CommitBeforeUndo();
+        }
         PressKey(w, op.text);
         if (pane && (op.text == QStringLiteral("Backspace") || op.text == QStringLiteral("Del") ||
                      op.text == QStringLiteral("Return") || op.text == QStringLiteral("Tab") ||
@@ -832,6 +861,8 @@ QString SoakRunner::Impl::Execute(const SoakOp& op)
         if (!reachable)
             return QStringLiteral("item not enabled");
         undoOrRedo = op.text == QStringLiteral("mnuEditUndo") || op.text == QStringLiteral("mnuRedo");
+        if (undoOrRedo)
+            CommitBeforeUndo();
         action->trigger();
         SoakPump();
         return QStringLiteral("item chosen");
@@ -846,6 +877,7 @@ QString SoakRunner::Impl::Execute(const SoakOp& op)
         QAction* undo = main->MenuItem(QStringLiteral("mnuEditUndo"));
         QAction* redo = main->MenuItem(QStringLiteral("mnuRedo"));
         undoOrRedo = true;
+        CommitBeforeUndo();
         if (!undo->isEnabled())
             return QStringLiteral("nothing to undo");
         // A tree change the refresh hub has still to write becomes a step of
