@@ -27,7 +27,11 @@ namespace {
 void KeepFirstError(void* context, xmlErrorPtr error)
 {
     auto* first = static_cast<QString*>(context);
-    if (!error || error->level < XML_ERR_ERROR || !first->isEmpty())
+    // A namespace name that is no URI reference leaves a document
+    // namespace-well-formed, for the program and for this judge alike: the
+    // namespaces recommendation only deprecates relative ones.
+    if (!error || error->level < XML_ERR_ERROR || !first->isEmpty() ||
+        (error->domain == XML_FROM_NAMESPACE && error->code == XML_WAR_NS_URI))
         return;
     *first = QStringLiteral("line %1, column %2: %3")
                  .arg(error->line)
@@ -256,7 +260,7 @@ QString Libxml2Error(const QByteArray& bytes, bool ignoreDeclaredEncoding)
         options |= XML_PARSE_IGNORE_ENC;
     xmlDocPtr doc = xmlCtxtReadMemory(context, bytes.constData(), int(bytes.size()), "soak.xml",
                                       ignoreDeclaredEncoding ? "UTF-8" : nullptr, options);
-    const bool wellFormed = doc && context->wellFormed && context->nsWellFormed;
+    const bool wellFormed = doc && context->wellFormed && (context->nsWellFormed || first.isEmpty());
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     xmlFreeDoc(doc);
     xmlFreeParserCtxt(context);
