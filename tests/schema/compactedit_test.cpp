@@ -7,6 +7,7 @@
 
 #include "support/testsupport.h"
 
+#include "core/globals.h"
 #include "core/nodekeys.h"
 #include "docwindow/treeclipboard.h"
 #include "listview/listeditors.h"
@@ -907,4 +908,32 @@ TEST(CompactEdit, DeleteOfAnElementReachedThroughAReferenceTakesTheReference)
         EXPECT_EQ(S(SchemaText(w)), S(before));
         CloseQuietly(*w);
     }
+}
+
+// The sample root's location attributes stand for no declaration: with one
+// of their rows selected, New Child Node has nowhere to go and Cut nothing
+// to delete; neither says anything or writes anything.
+TEST(CompactEdit, ALocationAttributesRowTakesNoChildAndNoDelete)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    gbDebug = true;
+    frmSXMLEdit* w = OpenCompact();
+    CompactView& cv = *w->SchemaCompactView();
+    ClickSample(w, cv.tvRes.Root());
+    const QString rows = Rows(w).remove(QLatin1Char('*'));
+    ASSERT_TRUE(rows.contains(QStringLiteral("A xmlns:xsi="))) << S(rows);
+    const QString text = SchemaText(w);
+    const int nodes = cv.tvRes.Count();
+    const int steps = w->iUndoPointer;
+    ClickRow(w, QStringLiteral("xmlns:xsi"), 1);
+    Menu(main, "mnuNewCNode");
+    EXPECT_EQ(cv.tvRes.Count(), nodes);
+    EXPECT_EQ(OpenLabelEditor(cv.tvResView), nullptr);
+    ClickRow(w, QStringLiteral("xsi:noNamespaceSchemaLocation"), 2);
+    Menu(main, "mnuEditCut");
+    EXPECT_EQ(S(Rows(w).remove(QLatin1Char('*'))), S(rows));
+    EXPECT_EQ(S(SchemaText(w)), S(text));
+    EXPECT_EQ(w->iUndoPointer, steps);
+    EXPECT_TRUE(Responder().MessageTexts().isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
 }
