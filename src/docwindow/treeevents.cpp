@@ -665,6 +665,10 @@ void DocWindow::tvXML_AfterLabelEdit(int16_t& Cancel, QString& NewString)
                 return;
             }
             NewString = QStringLiteral("Unnamed");
+        } else if (GetKeyType(selected) == NODE_DOCUMENT_TYPE) {
+            // The text writes the document type as its declaration: the new
+            // name goes into it, in place of the name it starts with.
+            TreeNode(selected).SetTag(RenamedDocumentType(selected.Tag(), NewString));
         } else if (element) {
             // A prefix must be declared where the element stands (by it or
             // an element around it); refused, the element keeps its name.

@@ -7,6 +7,7 @@
 
 #include "support/testsupport.h"
 #include "support/freshstate.h"
+#include "support/treeroads.h"
 
 #include "core/globals.h"
 #include "core/nodekeys.h"
@@ -637,4 +638,42 @@ TEST(TreeEvents, TheListShowingTheRootFollowsItsRename)
         CountAsSaved(*w);
         CloseQuietly(*w);
     }
+}
+
+// The document type renamed in place with Edit > Rename: its declaration
+// takes the new name, the rest of it as written, so the text, the file and
+// the tree read again from the text all have it.
+TEST(TreeEvents, ADocumentTypeRenamedInPlaceRenamesItsDeclaration)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    const QString path = TestDir() + QStringLiteral("/dt.xml");
+    WriteFile(path, "<!DOCTYPE doc [\r\n<!ELEMENT doc ANY>\r\n]>\r\n<doc/>");
+    DocWindow* w = OpenFileWindow(path);
+    ASSERT_TRUE(w);
+    w->tvXMLView->expandAll();
+    const TreeNode doctype = Node(*w, QStringLiteral("doc"));
+    ASSERT_EQ(GetKeyType(doctype), NODE_DOCUMENT_TYPE);
+    ClickTreeNode(w, doctype);
+    ChooseMenuItem(main, "mnuEditName");
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* line : w->tvXMLView->viewport()->findChildren<QLineEdit*>())
+        if (line->isVisible())
+            editor = line;
+    ASSERT_TRUE(editor) << "Rename opens the document type's label edit";
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("xmlns:p"));
+    Stroke(Qt::Key_Return);
+    EXPECT_EQ(doctype.Text().toStdString(), "xmlns:p");
+    ChooseMenuItem(main, "mnuFileSave");
+    const QString text = w->rtxtXML->Text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("<!DOCTYPE xmlns:p [\r\n<!ELEMENT doc ANY>\r\n]>"))) << text.toStdString();
+    EXPECT_EQ(QString::fromUtf8(ReadFile(path)).left(20), text.left(20));
+    TreeStore fresh;
+    ASSERT_TRUE(LoadTreeWithoutWindow(text, false, fresh));
+    const TreeNode read = fresh.Root().Child();
+    ASSERT_EQ(GetKeyType(read), NODE_DOCUMENT_TYPE);
+    EXPECT_EQ(read.Text().toStdString(), doctype.Text().toStdString());
+    EXPECT_EQ(read.Tag().toStdString(), doctype.Tag().toStdString());
+    CloseQuietly(*w);
 }
