@@ -328,6 +328,7 @@ void TableView::PasteCellAtTableView(FlexGrid& grid)
                     if (WriteNodeText(element, value)) {
                         QString firstKey;
                         grid.SetTextMatrix(r, c, m_form.GetFirstNodeText(element, firstKey));
+                        ShowRowLabel(grid, r, element);
                     }
                 } else {
                     // Rows from the second on show their values as numbers.

@@ -419,6 +419,7 @@ void TableView::CommitCell(const QString& typed)
         if (WriteNodeText(element, text) && cell.grid) {
             QString firstKey;
             ShowCommittedCell(cell, m_form.GetFirstNodeText(element, firstKey));
+            ShowRowLabel(*cell.grid, cell.row, element);
         }
     } else if (cell.grid) {
         // The value into the row's element, by the grid's row and column.

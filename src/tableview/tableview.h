@@ -277,6 +277,9 @@ private:
     void CommitCell(const QString& text);
     // The cell's new text shown, drawn as a changed cell.
     void ShowCommittedCell(const GridCell& cell, const QString& text);
+    // A row's label as a build writes it for its element: whether the
+    // element holds elements.
+    void ShowRowLabel(FlexGrid& grid, int row, TreeNode element);
     void CommitHeader(const QString& newName);
     // Whether every row's element may take the header's new name (the
     // window's check of an element's names; a refusal has said why).

@@ -144,6 +144,12 @@ TEST(TypedMarkup, BecomesTheNodesItStandsForInTheListAndTheTable)
                 ASSERT_TRUE(element);
                 const TreeNode first = FirstTextChild(element);
                 EXPECT_EQ(S(g.TextMatrix(c.column, g.Cols() - 1)), S(first ? first.Tag() : QString()));
+                // Its label tells whether it now holds elements.
+                bool holds = false;
+                for (TreeNode n = element.Child(); n; n = n.Next())
+                    holds = holds || GetKeyType(n) == NODE_ELEMENT;
+                EXPECT_EQ(S(g.TextMatrix(c.column, 1)),
+                          S(QStringLiteral("[%1]").arg(c.column) + (holds ? QLatin1Char('+') : QLatin1Char('-'))));
             } else {
                 ListControl& list = *w->listView->ListView1;
                 for (int i = 1; i <= list.Count(); ++i)
