@@ -118,7 +118,9 @@ QString TagForm(TreeNode n)
 
 // A tree one line a node below its top node: depth, kind, caption, what it
 // holds and its image; with `keys`, the key (a sample key's main-tree part).
-QStringList TreeLines(const TreeStore& tree, bool keys)
+// Without `rootMarks` a global element marked as a possible root element
+// shows the image of any element.
+QStringList TreeLines(const TreeStore& tree, bool keys, bool rootMarks = true)
 {
     QStringList out;
     int depth = 0;
@@ -129,12 +131,8 @@ QStringList TreeLines(const TreeStore& tree, bool keys)
         if (depth > 0 && !empty) {
             // A text's caption is cut from its Tag, escaped or not.
             const QString caption = GetKeyType(n) == NODE_TEXT ? CharacterData(n.Text()) : n.Text();
-            // A schema window's root element mark is the loader's, and the
-            // declaration edits' that add a global element: it is not made
-            // again as references come and go (the root element lookup
-            // relies on the mark alone), so a load may place it elsewhere.
             QString image = n.Image();
-            if (image == QStringLiteral("xmlrootelement"))
+            if (!rootMarks && image == QLatin1String("xmlrootelement"))
                 image = QStringLiteral("element");
             QString line = QString(depth - 1, QLatin1Char(' ')) + QString::number(GetKeyType(n)) + QLatin1Char(' ') +
                            caption + QStringLiteral(" [") + TagForm(n) + QStringLiteral("] ") + image;
@@ -486,7 +484,14 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckTree()
     responder.quiet = false;
     if (!parsed)
         return std::nullopt;  // the parse check speaks for such a text
-    if (const std::optional<QString> d = LinesDifference(TreeLines(w->tvXML, false), TreeLines(fresh, false)))
+    // A schema window marks the global elements that nothing refers to when
+    // it reads the document, and only then: its tree's edits leave the marks
+    // as they were until the document is read again (the compact view's
+    // search for the root element reads it again when it finds none marked).
+    // So the marks are no part of the comparison.
+    const bool marks = !w->IsSchemaWindow();
+    if (const std::optional<QString> d =
+            LinesDifference(TreeLines(w->tvXML, false, marks), TreeLines(fresh, false, marks)))
         return Found(QStringLiteral("tree"), QStringLiteral("the tree differs from a fresh load of its text, ") + *d);
     return std::nullopt;
 }
