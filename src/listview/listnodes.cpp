@@ -150,7 +150,7 @@ void NodeListView::AddNewListViewNodeText(bool i_bIsSilent, const QString&)
         once.Finish();
         if (!i_bIsSilent && !newKey.isEmpty() &&
             !OpenEditorOnNewRow(FindListNodeTextItemByKey(&list, newKey), pointerBefore))
-            m_form.RegenerateText();
+            m_form.TreeChangeTextView();
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + QStringLiteral(".AddNewListViewNodeText"));
     }
@@ -346,7 +346,7 @@ void NodeListView::DeleteListViewItems()
         for (const QString& owner : owners)
             if (TreeNode element = tree.Find(owner))
                 element.SetTag(GetAttrsFromListViewAllItems());
-        m_form.RegenerateText();
+        m_form.TreeChangeTextView();
         once.Finish();
         // The node shown went with its own row: the list shows its parent.
         if (!shownKey.isEmpty() && !tree.Find(shownKey)) {
@@ -376,7 +376,7 @@ void NodeListView::DeleteListViewSelectedItem()
             return;
         OneRegeneration once(m_form);
         const QString kept = DeleteListRow(row, nullptr);
-        m_form.RegenerateText();
+        m_form.TreeChangeTextView();
         once.Finish();
         if (!kept.isEmpty())
             StatusBar1().SetPanelText(1, kept);

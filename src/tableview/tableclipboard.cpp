@@ -208,15 +208,9 @@ QString TableView::CopyTableAsHTML()
 void TableView::PasteAtTableView()
 {
     // Each step that fails is reported and the next one runs.
-    const auto report = [this] {
-        ReportCurrentError(m_form.ClassName() + QStringLiteral(".PasteAtTableView"));
-    };
+    ReportAndGoOn step(m_form.ClassName() + QStringLiteral(".PasteAtTableView"));
     QString text;
-    try {
-        text = QGuiApplication::clipboard()->text();
-    } catch (...) {
-        report();
-    }
+    step([&] { text = QGuiApplication::clipboard()->text(); });
     if (text.isEmpty())
         return;
     // An open editor takes the whole text, selected; its commit writes it.
@@ -227,31 +221,25 @@ void TableView::PasteAtTableView()
             return;
         }
     }
-    try {
-        if (m_form.RefuseTreeEdit())
-            return;
-    } catch (...) {
-        report();
-    }
+    bool refused = false;
+    step([&] { refused = m_form.RefuseTreeEdit(); });
+    if (refused)
+        return;
     OneRegeneration once(m_form);
     const uint64_t before = m_form.tvXML.ChangeVersion();
-    try {
+    step([&] {
         FlexGrid& grid = hfgrdTableView(m_form.miTableViewIndex);
         if (!HaveLinesSelected(grid) && HaveCellSelected(grid))
             PasteCellAtTableView(grid);
         else
             m_form.PasteXMLStringToTree(m_form.tvXML.SelectedItem(), false);
-    } catch (...) {
-        report();
-    }
+    });
     // A paste that added nothing writes nothing: no step, and the status bar
     // keeps what it says of the refusal.
-    try {
+    step([&] {
         if (m_form.tvXML.ChangeVersion() != before)
-            m_form.RegenerateText();
-    } catch (...) {
-        report();
-    }
+            m_form.TreeChangeTextView();
+    });
     once.Finish();
 }
 
