@@ -768,8 +768,6 @@ bool TableView::FindTableAndSetFocus()
 
 // ------------------------------------------------------------ lookups
 
-QString TableView::GetKeyByTableView(FlexGrid& grid) { return GetKeyByTableView(grid, miEditRow); }
-
 QString TableView::GetKeyByTableView(FlexGrid& grid, int row)
 {
     try {
@@ -813,8 +811,6 @@ QString TableView::GetTableViewNodeName(FlexGrid& grid)
     }
     return name;
 }
-
-QString TableView::GetPropNameByTableView(FlexGrid& grid) { return GetPropNameByTableView(grid, miEditCol); }
 
 QString TableView::GetPropNameByTableView(FlexGrid& grid, int col)
 {

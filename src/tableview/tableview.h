@@ -102,11 +102,11 @@ public:
     // of the current row; the grid's element name from its header; the
     // header of column miEditCol (or of the column given). Each leaves the
     // grid's selection as it was.
-    QString GetKeyByTableView(FlexGrid& grid);
+    QString GetKeyByTableView(FlexGrid& grid) { return GetKeyByTableView(grid, miEditRow); }
     QString GetKeyByTableView(FlexGrid& grid, int row);
     QString GetTableViewLineKey(FlexGrid& grid);
     QString GetTableViewNodeName(FlexGrid& grid);
-    QString GetPropNameByTableView(FlexGrid& grid);
+    QString GetPropNameByTableView(FlexGrid& grid) { return GetPropNameByTableView(grid, miEditCol); }
     QString GetPropNameByTableView(FlexGrid& grid, int col);
 
     // The selection's shape: whole rows (label to text column), whole
