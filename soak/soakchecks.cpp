@@ -7,6 +7,7 @@
 #include "core/nodekeys.h"
 #include "core/treetext.h"
 #include "docwindow/docwindow.h"
+#include "listview/listrows.h"
 #include "listview/listview.h"
 #include "platform/flexgrid.h"
 #include "platform/listcontrol.h"
@@ -218,15 +219,15 @@ QStringList GridLines(const FlexGrid& grid, bool calculationRow)
 
 // Runs the list builders for `node` of `tree` into `into`, the tree's
 // selection moved there meanwhile without its view being told.
-void FillFresh(NodeListView& builders, TreeStore& tree, TreeNode node, ListControl& into)
+void FillFresh(const DocWindow& form, TreeStore& tree, TreeNode node, ListControl& into)
 {
     into.Clear();
     TreeStoreObserver* observer = tree.Observer();
     const TreeNode selected = tree.SelectedItem();
     tree.SetObserver(nullptr);
     tree.SetSelectedItem(node);
-    builders.AddAllSubNodesToListView(&into, &tree);
-    builders.AddAllPropertiesToListView(&into, &tree);
+    listrows::AddAllSubNodesToListView(form, into, tree);
+    listrows::AddAllPropertiesToListView(form, into, tree);
     tree.SetSelectedItem(selected);
     tree.SetObserver(observer);
 }
@@ -510,7 +511,7 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckList()
     if (!freshList)
         freshList = std::make_unique<ListControl>();
     responder.quiet = true;
-    FillFresh(*w->listView, w->tvXML, node, *freshList);
+    FillFresh(*w, w->tvXML, node, *freshList);
     responder.quiet = false;
     if (const std::optional<QString> d = LinesDifference(ListLines(list, false), ListLines(*freshList)))
         return Found(QStringLiteral("list"), QStringLiteral("the list's rows differ from a fresh fill of its node, ") + *d);
@@ -570,7 +571,7 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckCompact()
     if (!freshList)
         freshList = std::make_unique<ListControl>();
     responder.quiet = true;
-    FillFresh(*w->listView, s.tvRes, node, *freshList);
+    FillFresh(*w, s.tvRes, node, *freshList);
     responder.quiet = false;
     if (const std::optional<QString> d = LinesDifference(ListLines(list), ListLines(*freshList)))
         return Found(QStringLiteral("compact"),

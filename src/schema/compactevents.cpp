@@ -19,7 +19,7 @@
 #include "docwindow/frmxmledit.h"
 #include "listview/listeditors.h"
 #include "listview/listplacement.h"
-#include "listview/listview.h"
+#include "listview/listrows.h"
 #include "mainwindow/frmmdimain.h"
 #include "mainwindow/menuflags.h"
 #include "mainwindow/startup.h"
@@ -533,8 +533,8 @@ void CompactView::lvRes_MouseUp(int16_t Button, int16_t Shift, float x, float y)
     try {
         SetCodes(m_form, 2);
         // The main list and this one share the place of the last release.
-        m_form.listView->mlListMouseX = int32_t(std::lround(x));
-        m_form.listView->mlListMouseY = int32_t(std::lround(y));
+        mlListMouseX = int32_t(std::lround(x));
+        mlListMouseY = int32_t(std::lround(y));
         frmMDIMain& main = frmMDIMain::Current();
         if (Button == 2) {
             main.EnableAllPopupItem();
@@ -569,8 +569,7 @@ void CompactView::lvRes_DblClick()
         SetCodes(m_form, 2);
         const ListItem selected = lvRes->SelectedItem();
         if (selected) {
-            const NodeListView& lv = *m_form.listView;
-            const ListItem hit = lvRes->HitTest(float(lv.mlListMouseX), float(lv.mlListMouseY));
+            const ListItem hit = lvRes->HitTest(float(mlListMouseX), float(mlListMouseY));
             if (hit && hit == selected && selected.SmallIcon() == kElementRow) {
                 tvRes.SetSelectedItem(tvRes.Item(selected.Key()));
                 DoTreeS();
@@ -651,7 +650,7 @@ void CompactView::lvRes_AfterLabelEdit(int16_t& Cancel, QString& NewString)
     ListItem row;
     step([&] {
         row = lvRes->SelectedItem();
-        shown = m_form.listView->GetCurrentListViewKey(false, lvRes, &tvRes);
+        shown = listrows::GetCurrentListViewKey(m_form, *lvRes, tvRes, false);
     });
     const auto reselect = [&] { step([&] { SelectSampleAgain(shown); }); };
     if (!row || ended) {
@@ -678,7 +677,7 @@ void CompactView::lvRes_AfterLabelEdit(int16_t& Cancel, QString& NewString)
         reselect();
         return;
     }
-    if (icon == kAttributeRow && m_form.listView->HaveSameNameAttributeAtListView(NewString, lvRes)) {
+    if (icon == kAttributeRow && listrows::HaveSameNameAttributeAtListView(*lvRes, NewString)) {
         MsgBox(QStringLiteral("There already have a same name attribute!"), vbOKOnly);
         Cancel = 1;
         if (oldName.isEmpty())

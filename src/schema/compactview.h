@@ -22,6 +22,7 @@
 class frmSXMLEdit;
 class ListTextBox;
 struct AnnotationMode;
+class QPushButton;
 class QTreeView;
 class QWidget;
 class SplitBar;
@@ -39,7 +40,7 @@ public:
     // The compact view's controls, placed by the window's
     // right-panel layout and by the bars' drags: the sample tree, the list of
     // the selected sample node's children and attributes (a ListControl like
-    // ListView1, with its columns, filled by the same builders; its Tag the
+    // ListView1, with its columns, filled by listrows.h as ListView1 is; its Tag the
     // key of the sample node it shows), the value editor over a cell of the
     // list (its Tag the column, "1" or "2"), the fragment pane with the XSD
     // text of the declaration behind the selection (read-only) and the bars
@@ -48,6 +49,9 @@ public:
     TreeStoreModel* tvResModel = nullptr;
     ListControl* lvRes = nullptr;
     ListTextBox* txtResLv = nullptr;
+    // The value editor's "..." button, the list's own: the editor leaves
+    // room for it and hides it (the compact view has no node editor).
+    QPushButton* cmdPop = nullptr;
     TextPane* rtxtSeg = nullptr;
     SplitBar* pctCvSv = nullptr;
     SplitBar* pctCvSh = nullptr;
@@ -183,6 +187,10 @@ public:
     void CommitOpenEditors();
     // The row whose cell the value editor edits.
     ListItem moEditItem;
+    // The last mouse release over the list, whole twips in its coordinates
+    // (lvRes_MouseUp): the double click opens the row there.
+    int32_t mlListMouseX = 0;
+    int32_t mlListMouseY = 0;
     // New items: an unnamed attribute row of the selected sample node, its
     // name typed in its label edit; an unnamed sample element after, or
     // below, the selected one, named in the tree's label edit.
