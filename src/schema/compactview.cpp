@@ -82,6 +82,8 @@ CompactView::~CompactView()
     // before the tree they show.
     if (lvRes)
         lvRes->SetEvents(nullptr);
+    if (m_treeControl)
+        m_treeControl->SetEvents(nullptr);
     delete m_compactEvents;
     m_compactEvents = nullptr;
     delete tvResView;

@@ -10,6 +10,7 @@
 // the XML window's schema view is SchemaView (schemaview.h).
 
 #include "platform/listcontrol.h"
+#include "platform/treecontrol.h"
 #include "platform/treestore.h"
 
 #include <QHash>
@@ -350,6 +351,9 @@ private:
     bool SampleNameFits(ListItem row, const QString& shown, const QString& newName);
     class CompactListEvents;
     std::unique_ptr<CompactListEvents> m_lvResEvents;
+    class CompactTreeEvents;
+    std::unique_ptr<CompactTreeEvents> m_tvResEvents;
+    TreeControl* m_treeControl = nullptr;  // tvResView's
     QObject* m_compactEvents = nullptr;
     bool m_resCommitting = false;   // the value editor's commit is under way
     bool m_resFocusTaken = false;   // the commit follows the focus given to another control
@@ -375,6 +379,25 @@ public:
     void BeforeLabelEdit(int16_t& Cancel) override { m_view.lvRes_BeforeLabelEdit(Cancel); }
     void AfterLabelEdit(int16_t& Cancel, QString& NewString) override { m_view.lvRes_AfterLabelEdit(Cancel, NewString); }
     bool KeepsKey(int16_t KeyCode, int16_t Shift) override;
+
+private:
+    CompactView& m_view;
+};
+
+// The sample tree's events, handed to the compact view's handlers.
+class CompactView::CompactTreeEvents : public TreeControlEvents {
+public:
+    explicit CompactTreeEvents(CompactView& view) : m_view(view) {}
+    void LostFocus() override { m_view.tvRes_LostFocus(); }
+    void KeyUp(int16_t& KeyCode, int16_t Shift) override { m_view.tvRes_KeyUp(KeyCode, Shift); }
+    void MouseDown(int16_t Button, int16_t Shift, float x, float y) override { m_view.tvRes_MouseDown(Button, Shift, x, y); }
+    void MouseMove(int16_t Button, int16_t Shift, float x, float y) override { m_view.tvRes_MouseMove(Button, Shift, x, y); }
+    void MouseUp(int16_t Button, int16_t Shift, float x, float y) override { m_view.tvRes_MouseUp(Button, Shift, x, y); }
+    void Collapse(TreeNode Node) override { m_view.tvRes_Collapse(Node); }
+    void BeforeLabelEdit(int16_t& Cancel) override { m_view.tvRes_BeforeLabelEdit(Cancel); }
+    void AfterLabelEdit(const HeldTreeNode& edited, QString& NewString) override;
+    void LabelEditClosed(TreeNode node, bool opened) override;
+    bool KeepsKey(int16_t KeyCode, int16_t Shift) override { return TreeKeys(KeyCode, Shift); }
 
 private:
     CompactView& m_view;
