@@ -39,9 +39,10 @@ public:
     QWidget* pctCompactView = nullptr;
     TreeStore tvRes;                       // the compact view's tree
     // The compact view's controls, placed by the window's
-    // right-panel layout and by the bars' drags: the sample tree, the list of
-    // the selected sample node's children and attributes (a ListControl like
-    // ListView1, with its columns, filled by listrows.h as ListView1 is; its Tag the
+    // right-panel layout and by the bars' drags: the sample tree (its tree
+    // control the document tree's kind), the list of the selected sample
+    // node's children and attributes (a ListControl like ListView1, with its
+    // columns, filled by listview/listrows.h as ListView1 is; its Tag the
     // key of the sample node it shows), the value editor over a cell of the
     // list (its Tag the column, "1" or "2"), the fragment pane with the XSD
     // text of the declaration behind the selection (read-only) and the bars
