@@ -124,7 +124,8 @@ QString TagForm(TreeNode n)
 QString TextCaption(TreeNode text)
 {
     const QString caption = text.Text();
-    if (caption == text.Tag() || caption == Truncate(text.Tag(), giTreeNodeTextShowLength))
+    if (caption == text.Tag() || caption == Truncate(text.Tag(), giTreeNodeTextShowLength) ||
+        caption == QLatin1String("#text"))  // a sample's text
         return QString();
     return QStringLiteral("caption ") + caption;
 }
@@ -597,7 +598,17 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckCompact()
         s.BuildSampleTree(root, fresh, loops, inNamespace);
         responder.quiet = false;
         lNodeKeySerial = serial;
-        if (const std::optional<QString> d = LinesDifference(TreeLines(s.tvRes, true), TreeLines(fresh, true)))
+        const QStringList shown = TreeLines(s.tvRes, true);
+        QStringList built = TreeLines(fresh, true);
+        // A sample text that no facet made stands for nothing in the schema:
+        // its Delete or Cut takes it from the sample alone, and a fresh build
+        // has it again. Such a text missing from the sample is no difference.
+        static const QRegularExpression plainText(QStringLiteral("^ *3 [^\\n]*\\] text$"));
+        for (qsizetype i = 0; i < built.size(); ++i) {
+            if (shown.value(i) != built[i] && plainText.match(built[i]).hasMatch() && !built[i].contains(QStringLiteral(" key ")))
+                built.removeAt(i--);
+        }
+        if (const std::optional<QString> d = LinesDifference(shown, built))
             return Found(QStringLiteral("compact"),
                          QStringLiteral("the sample tree differs from a fresh build from the schema, ") + *d);
     }
