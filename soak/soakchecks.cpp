@@ -552,7 +552,22 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckList()
     responder.quiet = true;
     FillFresh(*w->listView, w->tvXML, node, *freshList);
     responder.quiet = false;
-    if (const std::optional<QString> d = LinesDifference(ListLines(list, false), ListLines(*freshList)))
+    QStringList shown = ListLines(list, false);
+    const QStringList fresh = ListLines(*freshList);
+    if (w->IsSchemaWindow()) {
+        // A schema window writes a new attribute's pair once it has a value:
+        // until then its named, empty row is the list's alone.
+        QSet<QString> freshKeys;
+        const QStringList all = ListLines(list);
+        for (int i = 1; i <= freshList->Count(); ++i)
+            freshKeys.insert(freshList->Item(i).Key());
+        for (int i = list.Count(); i >= 1; --i) {
+            const ListItem row = list.Item(i);
+            if (row.SmallIcon() == NODE_ATTRIBUTE && row.SubItem(1).isEmpty() && !freshKeys.contains(row.Key()))
+                shown.removeAll(all.value(i - 1));
+        }
+    }
+    if (const std::optional<QString> d = LinesDifference(shown, fresh))
         return Found(QStringLiteral("list"), QStringLiteral("the list's rows differ from a fresh fill of its node, ") + *d);
     return std::nullopt;
 }
