@@ -16,6 +16,7 @@
 #include "platform/statusbar.h"
 #include "platform/text.h"
 #include "platform/textpane.h"
+#include "platform/treecontrol.h"
 #include "platform/treemodel.h"
 #include "platform/splitbar.h"
 #include "platform/twipgeometry.h"
@@ -92,17 +93,7 @@ DocWindow::DocWindow(bool schemaWindow, QWidget* parent) : QWidget(parent), m_sc
     tvXMLView->setModel(tvXMLModel);
     txtXPath = new QLineEdit(pctLeft);
     txtXPath->setObjectName(QStringLiteral("txtXPath"));
-    connect(tvXMLModel, &TreeStoreModel::NodeExpandedChanged, this,
-            [this](const QModelIndex& index, bool expanded) { tvXMLView->setExpanded(index, expanded); });
-    connect(tvXMLModel, &TreeStoreModel::SelectedNodeChanged, this, [this](const QModelIndex& index) {
-        if (index.isValid() && tvXMLView->currentIndex() != index)
-            tvXMLView->setCurrentIndex(index);
-    });
     connect(tvXMLView, &QTreeView::clicked, this, &DocWindow::OnTreeClicked);
-    connect(tvXMLView, &QTreeView::expanded, this,
-            [this](const QModelIndex& index) { tvXMLModel->NodeOf(index).SetExpanded(true); });
-    connect(tvXMLView, &QTreeView::collapsed, this,
-            [this](const QModelIndex& index) { tvXMLModel->NodeOf(index).SetExpanded(false); });
     tvXMLModel->SetExpansionFollowsStore(true);
 
     tbsXML = new QTabBar(pctRight);

@@ -32,6 +32,8 @@ class QMdiSubWindow;
 class QTabBar;
 class QTreeView;
 class SplitBar;
+class TreeControl;
+class TreeControlEvents;
 class TreeStoreModel;
 class TextView;
 class NodeListView;
@@ -582,10 +584,11 @@ private:
     void ConnectLayoutEvents();
     void ConnectPathBoxEvents();
     QWidget* m_frontView = nullptr;
-    // Takes the tree's event filter and signals away from the window, before
-    // the parts they reach go.
+    // Takes the tree control's events and signals away from the window,
+    // before the parts they reach go.
     void DisconnectTreeEvents();
-    QObject* m_treeEvents = nullptr;
+    TreeControl* m_treeControl = nullptr;  // tvXMLView's (platform/treecontrol.h)
+    std::unique_ptr<TreeControlEvents> m_treeEvents;
     bool m_treeDragIcon = false;
     QString m_refreshedKey;  // the node the refresh hub last followed
     void OnFocusChanged(QWidget* old, QWidget* now);

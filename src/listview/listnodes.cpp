@@ -12,6 +12,7 @@
 #include "docwindow/docwindow.h"
 #include "listview/listeditors.h"
 #include "listview/listplacement.h"
+#include "listview/listrows.h"
 #include "platform/error.h"
 #include "platform/interaction.h"
 #include "platform/statusbar.h"
@@ -92,7 +93,7 @@ void NodeListView::AddNewListViewCommentNode(bool i_bIsSilent, const QString& i_
         m_form.DoTree();
         once.Finish();
         if (!i_bIsSilent && !newKey.isEmpty())
-            OpenEditorOnNewRow(FindListNodeCommentItemByKey(&list, newKey), pointerBefore);
+            OpenEditorOnNewRow(FindListNodeCommentItemByKey(newKey), pointerBefore);
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + QStringLiteral(".AddNewListViewCommentNode"));
     }
@@ -149,7 +150,7 @@ void NodeListView::AddNewListViewNodeText(bool i_bIsSilent, const QString&)
         m_form.DoTree();
         once.Finish();
         if (!i_bIsSilent && !newKey.isEmpty() &&
-            !OpenEditorOnNewRow(FindListNodeTextItemByKey(&list, newKey), pointerBefore))
+            !OpenEditorOnNewRow(FindListNodeTextItemByKey(newKey), pointerBefore))
             m_form.TreeChangeTextView();
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + QStringLiteral(".AddNewListViewNodeText"));
@@ -243,7 +244,7 @@ void NodeListView::AddNewListViewNode(const QString& i_sNodeName, const QString&
         // losing it would fill the list anew and close the edit.
         TakeFocus();
         // The rows of the document's top level are not renamed in the list.
-        const ListItem row = FindListNodeElementItemByKey(&list, newKey);
+        const ListItem row = FindListNodeElementItemByKey(newKey);
         if (!row || IsTreeRoot(shown)) {
             NameInTree(newKey);
             return;
@@ -387,30 +388,9 @@ void NodeListView::DeleteListViewSelectedItem()
 
 // ------------------------------------------------------------ move
 
-QString NodeListView::GetChangedAttrsByIndexFromListViewAllItems(ListControl* i_oListView, int i_iIndex, bool i_bUp)
+QString NodeListView::GetChangedAttrsByIndexFromListViewAllItems(int i_iIndex, bool i_bUp)
 {
-    QString result;
-    try {
-        const ListControl& list = i_oListView ? *i_oListView : *ListView1;
-        const int count = list.Count();
-        const int upper = i_bUp ? i_iIndex - 1 : i_iIndex;
-        for (int k = 1; k <= count; ++k) {
-            const ListItem row = list.Item(k);
-            if (row.SmallIcon() != NODE_ATTRIBUTE)
-                continue;
-            if (k == upper && k < count) {
-                AppendAttributePair(result, list.Item(k + 1));
-                AppendAttributePair(result, row);
-                ++k;
-            } else {
-                AppendAttributePair(result, row);
-            }
-        }
-    } catch (...) {
-        ReportCurrentError(m_form.ClassName() + QStringLiteral(".GetChangedAttrsByIndexFromListViewAllItems"));
-        return QString();
-    }
-    return result;
+    return listrows::GetChangedAttrsByIndexFromListViewAllItems(m_form, *ListView1, i_iIndex, i_bUp);
 }
 
 void NodeListView::MoveUpDownOneAttributeItemAtListView(ListItem row, bool i_bUp)
@@ -434,7 +414,7 @@ void NodeListView::MoveUpDownOneAttributeItemAtListView(ListItem row, bool i_bUp
     const QString owner = row.Tag();
     const QString name = row.Text();
     OneRegeneration once(m_form);
-    m_form.tvXML.Item(owner).SetTag(GetChangedAttrsByIndexFromListViewAllItems(&list, i, i_bUp));
+    m_form.tvXML.Item(owner).SetTag(GetChangedAttrsByIndexFromListViewAllItems(i, i_bUp));
     // Both kinds write the text from the tree and fill the list anew.
     m_form.mbTreeChanged = true;
     m_form.DoTree();

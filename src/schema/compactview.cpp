@@ -18,7 +18,7 @@
 #include "docwindow/frmxmledit.h"
 #include "listview/listeditors.h"
 #include "listview/listplacement.h"
-#include "listview/listview.h"
+#include "listview/listrows.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/error.h"
 #include "platform/splitbar.h"
@@ -83,6 +83,8 @@ CompactView::~CompactView()
     // before the tree they show.
     if (lvRes)
         lvRes->SetEvents(nullptr);
+    if (m_treeControl)
+        m_treeControl->SetEvents(nullptr);
     delete m_compactEvents;
     m_compactEvents = nullptr;
     delete tvResView;
@@ -109,6 +111,7 @@ void CompactView::CreateCompactView(QWidget* parent)
     txtResLv = new ListTextBox(pctCompactView);
     txtResLv->setObjectName(QStringLiteral("txtResLv"));
     txtResLv->hide();
+    cmdPop = NewEditorButton(pctCompactView);
     rtxtSeg = new TextPane(pctCompactView);
     rtxtSeg->setObjectName(QStringLiteral("rtxtSeg"));
     // Locked to the user (typing, pasting, deleting and drops change
@@ -288,7 +291,6 @@ void CompactView::ShowCompactListView()
     if (!lvRes)
         return;
     ListControl& list = *lvRes;
-    NodeListView& builders = *m_form.listView;
     // A step that finds no element goes on with the next; any other error
     // is reported and the next step runs too.
     ReportAndGoOn step(ReportName("ShowCompactListView"));
@@ -307,8 +309,8 @@ void CompactView::ShowCompactListView()
         list.Clear();
         list.setEnabled(true);
     });
-    step([&] { builders.AddAllSubNodesToListView(&list, &tvRes); });
-    step([&] { builders.AddAllPropertiesToListView(&list, &tvRes); });
+    step([&] { listrows::AddAllSubNodesToListView(m_form, list, tvRes); });
+    step([&] { listrows::AddAllPropertiesToListView(m_form, list, tvRes); });
     list.EndUpdate();
     step([&] {
         list.SetColumnWidth(0, 1500);
@@ -316,7 +318,7 @@ void CompactView::ShowCompactListView()
         list.SetColumnWidth(2, 3000);
     });
     step([&] {
-        if (kept && builders.HaveItemByKey(keptKey, &list))
+        if (kept && listrows::HaveItemByKey(m_form, list, keptKey))
             list.SetSelectedItem(list.Item(keptKey));
     });
 }
@@ -413,7 +415,7 @@ bool CompactView::NavToRelatedCVNode(TreeNode node)
                 tvRes.SetSelectedItem(sample);
                 DoTreeS();
                 if (!element) {
-                    if (const ListItem row = m_form.listView->FindAttributeAtListView(name, lvRes)) {
+                    if (const ListItem row = listrows::FindAttributeAtListView(*lvRes, name)) {
                         ClearListViewSelected(*lvRes);
                         lvRes->SetSelectedItem(row);
                     }
