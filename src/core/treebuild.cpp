@@ -787,6 +787,44 @@ bool IsElementRootNode(const XmlNode& node)
     return false;
 }
 
+void RenewRootElementMarks(TreeStore& tree, TreeNode schema)
+{
+    if (!schema || !IsSchemaElementName(schema.Text()))
+        return;
+    // Every "ref" of the tree, by its whole value and its local part.
+    QSet<QString> referenced;
+    for (TreeNode n = tree.Root(); n;) {
+        if (GetKeyType(n) == NODE_ELEMENT) {
+            const QString ref = GetAttributeValue(n.Tag(), QStringLiteral("ref"));
+            if (!ref.isEmpty())
+                NoteReference(referenced, ref);
+        }
+        if (n.Child()) {
+            n = n.Child();
+            continue;
+        }
+        while (n && !n.Next())
+            n = n.Parent();
+        if (n)
+            n = n.Next();
+    }
+    const QString root = QStringLiteral("xmlrootelement");
+    const QString openRoot = QStringLiteral("openxmlrootelement");
+    for (TreeNode c = schema.Child(); c; c = c.Next()) {
+        if (GetKeyType(c) != NODE_ELEMENT)
+            continue;
+        const QString tag = c.Tag();
+        const QString name = RootElementCandidate(c.Text(), true, GetAttributeValue(tag, QStringLiteral("name")),
+                                                  GetAttributeValue(tag, QStringLiteral("substitutionGroup")));
+        const bool marked = c.Image() == root || c.Image() == openRoot;
+        const bool mark = !name.isEmpty() && !referenced.contains(name);
+        if (mark == marked)
+            continue;
+        c.SetImage(mark ? root : QStringLiteral("element"));
+        c.SetSelectedImage(mark ? openRoot : QStringLiteral("openelement"));
+    }
+}
+
 QString GetXmlNodeAllNodeText(const XmlNode& node)
 {
     QString result;

@@ -65,6 +65,12 @@ void SXMLChildNodesToTree(const XmlNode& node, const QString& parentKey, TreeSto
 // True for an element declaration, a child of the schema element, with a
 // name, without a substitution group, that no declaration's ref names.
 bool IsElementRootNode(const XmlNode& node);
+// The root element marks of a schema's tree made anew from the tree as it
+// stands, by the rule the loader marks them by: the global element
+// declarations (children of `schema`) with a name, without a substitution
+// group, that no "ref" of the tree names take the root element images; the
+// other children of `schema` that carry them get the element's.
+void RenewRootElementMarks(TreeStore& tree, TreeNode schema);
 // The Tag of a text node from its parsed value: the text escaped, a
 // carriage return (which only a character reference can put there) kept as
 // a reference, line breaks as the document's (CR LF).

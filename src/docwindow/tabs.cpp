@@ -192,7 +192,9 @@ void frmSXMLEdit::tbsXML_Click()
             BringToFront(IE);
         } else if (key == kCompact) {
             miPopupContext = 7;
-            ShowCompactView();
+            // Chosen by the user, the view looks for the root element as a
+            // schema without one asks: saved and read again.
+            compactView->ShowCompactView(CompactView::RootSearch::SaveAndRead);
             BringToFront(compactView->pctCompactView);
             ShowNodePath(nullptr, false);
         }

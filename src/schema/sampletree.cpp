@@ -29,6 +29,7 @@
 
 #include "core/errorreporter.h"
 #include "core/nodekeys.h"
+#include "core/treebuild.h"
 #include "core/treetext.h"
 #include "docwindow/frmxmledit.h"
 #include "docwindow/openfile.h"
@@ -419,13 +420,13 @@ TreeNode CompactView::MarkedRootElement() const
     const TreeNode schema = SchemaLookup(m_form.tvXML, m_form.Tag).GetSchemaNode();
     for (TreeNode c = schema ? schema.Child() : TreeNode(); c; c = c.Next()) {
         const QString image = c.Image();
-        if (image == kRootImage || image == kOpenRootImage)
+        if ((image == kRootImage || image == kOpenRootImage) && !GetAttributeValue(c.Tag(), kName).isEmpty())
             return c;
     }
     return {};
 }
 
-TreeNode CompactView::GetRootElementNode(bool readAgain)
+TreeNode CompactView::GetRootElementNode(RootSearch search)
 {
     try {
         for (int retry = 0;; retry = 1) {
@@ -436,8 +437,14 @@ TreeNode CompactView::GetRootElementNode(bool readAgain)
                 return root;
             if (retry != 0)
                 break;
-            if (!readAgain)
+            if (search == RootSearch::Quiet)
                 return {};
+            if (search == RootSearch::Renew) {
+                // Within a command the file is neither written nor read: the
+                // marks are made anew from the tree by the loader's rule.
+                RenewRootElementMarks(m_form.tvXML, schema);
+                continue;
+            }
             // The marks are made by the loader: a saved document is read
             // again to renew them.
             if (m_form.SaveXMLFile(false)) {
@@ -455,7 +462,7 @@ TreeNode CompactView::GetRootElementNode(bool readAgain)
     return {};
 }
 
-void CompactView::TreeToCompactTree(bool readAgain)
+void CompactView::TreeToCompactTree(RootSearch search)
 {
     // However the build ends, the sample is what the main tree gives now
     // (the search for the root element may read the document again).
@@ -467,7 +474,7 @@ void CompactView::TreeToCompactTree(bool readAgain)
         if (m_form.tvXML.Count() == 0)
             return;
         tvRes.Clear();
-        if (const TreeNode root = GetRootElementNode(readAgain))
+        if (const TreeNode root = GetRootElementNode(search))
             BuildSampleTree(root, tvRes, miLoopCount, m_sampleInNamespace, &m_sampleReferences);
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmSXMLEdit@TreeToCompactTree"));

@@ -898,3 +898,118 @@ TEST(CompactEdit, DeleteOfAnElementReachedThroughAReferenceTakesTheReference)
         CloseQuietly(*w);
     }
 }
+
+namespace {
+
+// A copy of a schema of this machine in the test's folder, open in a large
+// window; the test fails and says so when the file is not there.
+frmSXMLEdit* OpenSystemSchema(const QString& system, QString* copy)
+{
+    const QByteArray bytes = ReadFile(system);
+    EXPECT_FALSE(bytes.isEmpty()) << S(system) << " was not found: install xmltooling-schemas";
+    *copy = TestDir() + QLatin1Char('/') + system.section(QLatin1Char('/'), -1);
+    WriteFile(*copy, bytes);
+    auto* w = static_cast<frmSXMLEdit*>(OpenFileWindow(*copy));
+    if (w)
+        w->SubWindow()->resize(1400, 900);
+    return w;
+}
+
+}  // namespace
+
+// A command on the compact tab that rebuilds the compact view (a main-tree
+// deletion, as the user chooses Delete) writes its one undo step and neither
+// saves nor reads the file in its middle: the schema without a root element
+// (Debian's xml.xsd, which declares attributes only) says so, the file on
+// disk stays as it was, and Undo and Redo give back the texts before and
+// after the deletion. Choosing the compact tab again saves the document and
+// reads it again, as a schema without a root element asks: the window keeps
+// its text (the writer's final line break is the file's), so Undo and Redo
+// still give back the same texts.
+TEST(CompactEdit, ACommandOnTheCompactTabWritesOneStepAndReadsNoFileMidway)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    QString path;
+    frmSXMLEdit* w = OpenSystemSchema(QStringLiteral("/usr/share/xml/xmltooling/xml.xsd"), &path);
+    ASSERT_TRUE(w);
+    ClickTab(w, QStringLiteral("compactview"));
+    EXPECT_EQ(Responder().MessageTexts(), QStringList{QStringLiteral("This schema does not have root element.")});
+    Responder().prompts.clear();
+    const QString before = SchemaText(w);
+    const QByteArray file = ReadFile(path);
+    ASSERT_EQ(w->iUndoPointer, 0);
+
+    ClickTreeNode(w, Node(*w, QStringLiteral("xs:union")));
+    Menu(main, "mnuDelete");
+    RunPending();
+    const QString after = SchemaText(w);
+    EXPECT_FALSE(after.contains(QStringLiteral("<xs:union"))) << S(after);
+    EXPECT_EQ(w->iUndoPointer, 1);
+    EXPECT_EQ(ReadFile(path), file) << "the file was written in the middle of the deletion";
+    EXPECT_EQ(Responder().MessageTexts(), QStringList{QStringLiteral("This schema does not have root element.")});
+    Responder().prompts.clear();
+    Menu(main, "mnuEditUndo");
+    EXPECT_EQ(S(SchemaText(w)), S(before));
+    Menu(main, "mnuRedo");
+    EXPECT_EQ(S(SchemaText(w)), S(after));
+
+    // The tab chosen again: saved and read again, the text as it was.
+    ClickTab(w, QStringLiteral("listview"));
+    ClickTab(w, QStringLiteral("compactview"));
+    EXPECT_NE(ReadFile(path), file) << "a changed schema without a root element is saved";
+    EXPECT_EQ(S(SchemaText(w)), S(after));
+    Responder().prompts.clear();
+    Menu(main, "mnuEditUndo");
+    EXPECT_EQ(S(SchemaText(w)), S(before));
+    Menu(main, "mnuRedo");
+    EXPECT_EQ(S(SchemaText(w)), S(after));
+    EXPECT_EQ(w->iUndoPointer, 1);
+    CloseQuietly(*w);
+}
+
+// A value edit of the compact view that is refused writes nothing: no text
+// rewritten (the single quotes of Debian's xenc-schema.xsd stay), no undo
+// step, no file written. Refused by the attribute check (a string that does
+// not parse) and by the prefix check (a prefix not declared).
+TEST(CompactEdit, ARefusedValueEditWritesNothing)
+{
+    MainWindowHolder holder;
+    QString path;
+    frmSXMLEdit* w = OpenSystemSchema(QStringLiteral("/usr/share/xml/xmltooling/xenc-schema.xsd"), &path);
+    ASSERT_TRUE(w);
+    ClickTab(w, QStringLiteral("compactview"));
+    CompactView& cv = *w->SchemaCompactView();
+    ASSERT_GT(cv.lvRes->Count(), 0);
+    const QString text = SchemaText(w);
+    const QByteArray file = ReadFile(path);
+    const int steps = w->iUndoPointer;
+    const QString sample = SampleDump(*w);
+    Responder().prompts.clear();
+    const struct {
+        const char* typed;
+        const char* title;
+    } cases[] = {
+        {"Algorithm=\"a", "This is not valid attributes"},
+        {"Algorithm=\"a\" p:q=\"1\"", "This is not valid attributes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ClickRow(w, QStringLiteral("EncryptionMethod"), 1);
+        ASSERT_NE(ValueEditor(w), "closed");
+        const QString shown = Row(w, QStringLiteral("EncryptionMethod")).SubItem(1);
+        TypeOver(cv.txtResLv, QString::fromLatin1(c.typed));
+        ClickSample(w, cv.tvRes.Root());  // the editor left as the user leaves it
+        RunPending();
+        const QList<Prompt> boxes = Responder().Messages();
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_EQ(S(boxes[0].title), c.title);
+        Responder().prompts.clear();
+        EXPECT_EQ(S(Row(w, QStringLiteral("EncryptionMethod")).SubItem(1)), S(shown));
+        EXPECT_EQ(S(SchemaText(w)), S(text));
+        EXPECT_EQ(w->iUndoPointer, steps);
+        EXPECT_EQ(ReadFile(path), file);
+        EXPECT_EQ(S(SampleDump(*w)), S(sample));
+    }
+    CloseQuietly(*w);
+}
