@@ -52,9 +52,11 @@ void TableView::DeleteAtTableView()
             txtTViewHeader->clear();
             return;
         }
+        FlexGrid& grid = hfgrdTableView(m_form.miTableViewIndex);
+        if (HoldsNoCells(grid))
+            return;
         if (m_form.RefuseTreeEdit())
             return;
-        FlexGrid& grid = hfgrdTableView(m_form.miTableViewIndex);
         OneRegeneration once(m_form);
         if (HaveLinesSelected(grid))
             DeleteLinesAtTableView(grid);

@@ -139,6 +139,10 @@ void TableView::hfgrdTableView_DblClick(int index)
     try {
         FlexGrid& grid = hfgrdTableView(index);
         m_form.miTableViewIndex = int16_t(index);
+        if (HoldsNoCells(grid)) {
+            m_form.mbIsEditValue = false;
+            return;
+        }
         if (Xml())
             GridView(index)->setFocus();
         if (m_form.mbIsEditValue) {

@@ -853,6 +853,8 @@ bool TableView::HaveColsSelected(const FlexGrid& grid) const
 
 bool TableView::HaveCellSelected(const FlexGrid& grid) const { return grid.ColSel() > 1 && grid.RowSel() > 0; }
 
+bool TableView::HoldsNoCells(const FlexGrid& grid) { return grid.Rows() == 0 || grid.Cols() == 0; }
+
 XmlNode TableView::ConvertStringToXMLNode(const QString& i_sXML)
 {
     try {
