@@ -676,7 +676,10 @@ XmlNode XMLToTree(const DocumentText& text, DocForm& form, int32_t nodeNumber)
     XmlNode result;
     try {
         if (text.IsBlank()) {
+            // The document's root alone, selected: the views show it.
             AddTreeRoot(form, false);
+            if (form.tvXML.Count() == 1)
+                form.tvXML.Root().SetSelected(true);
             return {};
         }
         XmlDocument doc;
@@ -705,6 +708,8 @@ void SXMLToTree(const QString& text, DocForm& form, int32_t nodeNumber)
     try {
         if (Trim(text).isEmpty()) {
             AddTreeRootS(form, false);
+            if (form.tvXML.Count() == 1)
+                form.tvXML.Root().SetSelected(true);
             return;
         }
         XmlDocument doc;

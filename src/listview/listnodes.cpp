@@ -179,9 +179,10 @@ void NodeListView::AddNewListViewNode(const QString& i_sNodeName, const QString&
     try {
         ListControl& list = *ListView1;
         TreeStore& tree = m_form.tvXML;
+        // No node to add beside or under: nothing to do.
         const TreeNode selected = tree.SelectedItem();
         if (!selected)
-            throw AppError::FromNumber(ErrNo::ObjectNotSet);
+            return;
         OneRegeneration once(m_form);
         // An empty document: its element, named in the tree.
         if (list.Count() == 0 && IsTreeRoot(selected)) {
