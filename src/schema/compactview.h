@@ -351,6 +351,11 @@ private:
     // attributes of the sample node shown (the window's check; a refusal
     // has said why).
     bool SampleNameFits(ListItem row, const QString& shown, const QString& newName);
+    // Whether a new attribute row's name can name the attribute declaration
+    // it makes: a name without a prefix, and not xmlns (a namespace
+    // declaration is no attribute). A refusal says why, as the window's
+    // check of an attribute name does.
+    static bool DeclarableAttributeName(const QString& name);
     class CompactListEvents;
     std::unique_ptr<CompactListEvents> m_lvResEvents;
     QObject* m_compactEvents = nullptr;

@@ -270,6 +270,52 @@ TEST(CompactEdit, ANameWhosePrefixTheSampleDoesNotDeclareIsRefused)
     }
 }
 
+// New Attribute in the compact view, as the user chooses it and types the
+// name, with a name that no attribute declaration can take: a prefix the
+// sample does not declare (the check every view makes), a prefix declared
+// (xml), and xmlns. Refused with the message of the attribute name check; no
+// row of that name, no declaration, no text change, no undo step; the list
+// shows the sample node's rows as a fill gives them (the unnamed row goes
+// with the refill that ends the edit).
+TEST(CompactEdit, ANewAttributeNameNoDeclarationCanTakeIsRefused)
+{
+    const struct {
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"x:y", "Namespace prefix x for y on item is not defined"},
+        {"xml:lang64", "xml:lang64 has a prefix: an attribute declaration's name is a name without one."},
+        {"xmlns", "xmlns declares a namespace: no attribute declaration takes it as its name."},
+    };
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        frmSXMLEdit* w = OpenCompact();
+        CompactView& cv = *w->SchemaCompactView();
+        ClickSample(w, Sample(w, QStringLiteral("item")));
+        ClickRow(w, QStringLiteral("code"));
+        const QString text = SchemaText(w);
+        const QString sample = SampleDump(*w);
+        const QString rows = Rows(w);
+        const int steps = w->iUndoPointer;
+        Responder().prompts.clear();
+        Menu(main, "mnuNewAttr");
+        TypeAndEnter(OpenLabelEditor(cv.lvRes->ReportView()), QString::fromUtf8(c.typed));
+        RunPending();
+        const QList<Prompt> boxes = Responder().Messages();
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_EQ(S(boxes[0].title), "This is not a validate attribute name");
+        EXPECT_EQ(S(boxes[0].text), c.message);
+        EXPECT_EQ(S(SchemaText(w)), S(text));
+        EXPECT_EQ(S(SampleDump(*w)), S(sample));
+        EXPECT_FALSE(Row(w, QString::fromUtf8(c.typed)));
+        EXPECT_EQ(S(Rows(w).remove(QLatin1Char('*'))), S(QString(rows).remove(QLatin1Char('*'))));
+        EXPECT_EQ(w->iUndoPointer, steps);
+        CloseQuietly(*w);
+    }
+}
+
 TEST(CompactEdit, ALabelEditInTheListRenamesOrDeclaresItsRow)
 {
     MainWindowHolder holder;
