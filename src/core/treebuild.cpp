@@ -727,8 +727,11 @@ void SXMLToTree(const QString& text, DocForm& form, int32_t nodeNumber)
             const TreeNode root = form.tvXML.Root();
             form.ValidateSchema(root ? root.Text() : QString(), namespaces);
         } else {
-            if (form.tvXML.Count() <= 1)
+            if (form.tvXML.Count() <= 1) {
                 AddTreeRootS(form, false);
+                if (form.tvXML.Count() == 1)
+                    form.tvXML.Root().SetSelected(true);
+            }
             ShowParseFailure(DocumentText(text), form, doc);
         }
     } catch (...) {

@@ -115,6 +115,11 @@ public:
             m_form.mbTreeChanged = true;
         }
         QStyledItemDelegate::destroyEditor(editor, index);
+        // The name given reaches the text and the view shown at once: the
+        // refresh hub runs as the edit ends (a list shown keeps no rows of
+        // a tree it no longer shows).
+        if (m_form.mbTreeChanged && !m_form.Closing() && m_form.isVisible())
+            m_form.DoTree();
     }
 
     // The tree's tooltip is the window's, set as the pointer moves.
@@ -395,7 +400,7 @@ void DocWindow::tvXML_Click()
             const TreeNode selected = tvXML.SelectedItem();
             if (!selected)
                 throw AppError::FromNumber(ErrNo::ObjectNotSet);
-            SchemaCompactView()->rtxtSeg->SetText(GetTreeNodesXML(selected, QStringLiteral(" ")));
+            SchemaCompactView()->ShowDeclarationText(selected, false);
             return;
         }
         miPopupContext = 1;

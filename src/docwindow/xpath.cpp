@@ -210,6 +210,7 @@ void DocWindow::ShowNodePath(StatusBarModel*, bool i_bIsListview)
                 path += QStringLiteral("/@") + row.Text();
         });
         step([&] { txtXPath->setText(path); });
+        m_pathAt = tvXML.ChangeVersion();
         return;
     }
     try {
@@ -229,6 +230,7 @@ void DocWindow::ShowNodePath(StatusBarModel*, bool i_bIsListview)
             }
         }
         txtXPath->setText(path);
+        m_pathAt = tvXML.ChangeVersion();
     } catch (...) {
         ReportFailure("ShowNodePath");
     }

@@ -131,6 +131,14 @@ public:
     // element that carries it, with its row; any other construct by the first
     // of its children, depth first, that has one): true when it selected one.
     void DoTreeS();
+    // The declaration pane (rtxtSeg) shows the XSD text of a main-tree node,
+    // one blank a level (coloured as the compact view's navigation shows it,
+    // plain as a click in the main tree does); FollowDeclaration writes it
+    // anew when the main tree changed since (nothing once the node is gone).
+    // DeclarationShown is the node it shows ("" for none).
+    void ShowDeclarationText(TreeNode node, bool coloured);
+    void FollowDeclaration();
+    const QString& DeclarationShown() const { return m_segmentKey; }
     void NavToRelatedMainTreeNode(TreeNode node);
     void NavToRelatedMainTreeAttrNode(const QString& name);
     bool NavToRelatedCVNode(TreeNode node);
@@ -366,6 +374,9 @@ private:
     int m_resFirstLeft = 0;
     float m_resParkedLeft = 0;      // the editor's Left while parked above the rows
     QString m_sampleKeyShown;       // the sample node DoTreeS last showed
+    QString m_segmentKey;           // the main-tree node rtxtSeg shows
+    uint64_t m_segmentAt = 0;       // the main tree's version then
+    bool m_segmentColoured = false;
     uint64_t m_sampleBuiltAt = ~uint64_t(0);  // the main tree's ChangeVersion the sample shows
     frmSXMLEdit& m_form;
 };

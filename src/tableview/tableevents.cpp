@@ -99,6 +99,8 @@ void TableView::hfgrdTableView_Click(int index)
         m_form.DoMenu();
         m_form.miTableViewIndex = int16_t(index);
         NavToRelatedTreeNode(hfgrdTableView(index));
+        // The path box names the row the tree now selects.
+        m_form.ShowNodePath(nullptr, false);
     } catch (...) {
         Report("hfgrdTableView_Click");
     }

@@ -247,8 +247,14 @@ void TableView::ShowTableView()
             stop = true;
         }
     });
-    if (stop || !selected)
+    if (stop)
         return;
+    // No node selected: the grids show their level as the tree now holds
+    // it, or nothing once its node is gone.
+    if (!selected) {
+        step([&] { RenewKeptGrids(); });
+        return;
+    }
     step([&] {
         if (GetKeyType(selected) == 3 && selected.Parent()) {
             selected = selected.Parent();

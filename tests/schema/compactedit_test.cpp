@@ -8,6 +8,7 @@
 #include "support/testsupport.h"
 
 #include "core/nodekeys.h"
+#include "core/treetext.h"
 #include "docwindow/treeclipboard.h"
 #include "listview/listeditors.h"
 #include "mainwindow/frmmdimain.h"
@@ -1057,5 +1058,43 @@ TEST(CompactEdit, ARefusedValueEditWritesNothing)
         EXPECT_EQ(ReadFile(path), file);
         EXPECT_EQ(S(SampleDump(*w)), S(sample));
     }
+    CloseQuietly(*w);
+}
+
+// A sample element renamed in the sample tree and a child row renamed in the
+// list, as the user does (Rename, the name typed, Enter): the declaration
+// pane shows the declaration's text as it now is, and the path box names the
+// sample node selected.
+TEST(CompactEdit, TheDeclarationPaneAndThePathBoxFollowARename)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    frmSXMLEdit* w = OpenCompact();
+    CompactView& cv = *w->SchemaCompactView();
+    const auto fresh = [&] {
+        const TreeNode node = w->tvXML.Find(cv.DeclarationShown());
+        return node ? GetTreeNodesXML(node, QStringLiteral(" ")) : QString();
+    };
+    // The tree's rename.
+    ClickSample(w, Sample(w, QStringLiteral("line")));
+    ASSERT_TRUE(cv.rtxtSeg->Text().contains(QStringLiteral("name=\"line\""))) << S(cv.rtxtSeg->Text());
+    TypeAndEnter(RenameInTree(main, w), QStringLiteral("row"));
+    EXPECT_TRUE(DeclTag(w, QStringLiteral("element"), QStringLiteral("row")) != QStringLiteral("(none)"));
+    EXPECT_FALSE(cv.rtxtSeg->Text().contains(QStringLiteral("name=\"line\""))) << S(cv.rtxtSeg->Text());
+    EXPECT_EQ(S(cv.rtxtSeg->Text()), S(fresh()));
+    EXPECT_EQ(S(w->txtXPath->text()), S(w->GetXPath(cv.tvRes.SelectedItem())));
+    // The list's rename of a child row.
+    ClickSample(w, Sample(w, QStringLiteral("order")));
+    ClickRow(w, QStringLiteral("id"));
+    Menu(main, "mnuEditName");
+    TypeAndEnter(OpenLabelEditor(cv.lvRes->ReportView()), QStringLiteral("ident"));
+    EXPECT_TRUE(DeclTag(w, QStringLiteral("element"), QStringLiteral("ident")) != QStringLiteral("(none)"));
+    EXPECT_EQ(S(cv.rtxtSeg->Text()), S(fresh()));
+    EXPECT_FALSE(cv.rtxtSeg->Text().contains(QStringLiteral("name=\"id\""))) << S(cv.rtxtSeg->Text());
+    QString path = w->GetXPath(cv.tvRes.SelectedItem());
+    if (const ListItem row = cv.lvRes->SelectedItem())
+        path += row.SmallIcon() == 2 ? QStringLiteral("/@") + row.Text()
+                                     : QLatin1Char('/') + w->GetThisNodeXPath(cv.tvRes.Item(row.Key()));
+    EXPECT_EQ(S(w->txtXPath->text()), S(path));
     CloseQuietly(*w);
 }
