@@ -191,6 +191,12 @@ public:
     // node waits for its value or a change waits for the hub (mbTreeChanged),
     // which refreshes them itself.
     void FollowTreeChanges();
+    // The path box written anew for the selection once the events at hand
+    // have run (the tree's or the list's selection changed; in a schema
+    // window the compact view's).
+    void PathBoxFollows();
+    // A write of the path box that waits, made now (for a reader of the box).
+    void PathBoxNow();
     // The window is closing (its unload runs, or it goes without one).
     bool Closing() const { return mbUnloading || m_discarded; }
     // Sets the menus and tool bars for the tree's selection.
@@ -585,6 +591,7 @@ private:
     bool m_discarded = false;  // closing without its unload (Discard)
     bool m_inGate = false;     // CommitOpenEditors runs
     bool m_following = false;  // FollowTreeChanges runs
+    bool m_pathPending = false;  // PathBoxFollows waits for the events at hand
     void OnTreeClicked(const QModelIndex& index);
     bool m_schemaWindow = false;
     bool m_brtxtXML2Focus = false;

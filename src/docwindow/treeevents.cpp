@@ -320,9 +320,11 @@ void DocWindow::FollowTreeSelection(const QString& tab, bool entry, bool showPat
     DoTreeStep([&] { tvXMLView->scrollTo(tvXMLModel->IndexOf(selected)); });
     const QString key = selected.Key();
     m_refreshedKey = key;
+    // The path box names the selection: written anew for another node, or
+    // when the tree changed since it was written.
     if (showPath) {
         DoTreeStep([&] {
-            if (key != pane->Tag())
+            if (key != txtXPathTag || m_pathAt != tvXML.ChangeVersion())
                 ShowNodePath(&StatusBar1());
         });
     }

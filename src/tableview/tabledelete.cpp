@@ -52,6 +52,8 @@ void TableView::DeleteAtTableView()
             txtTViewHeader->clear();
             return;
         }
+        if (!GridInUseExists())
+            return;
         FlexGrid& grid = hfgrdTableView(m_form.miTableViewIndex);
         if (HoldsNoCells(grid))
             return;

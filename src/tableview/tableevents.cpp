@@ -139,6 +139,11 @@ void TableView::NavToRelatedTreeNode(FlexGrid& grid)
 void TableView::hfgrdTableView_DblClick(int index)
 {
     try {
+        // Edit Value on the grid last used, which a level built anew took.
+        if (index < 0 || index >= GridCount()) {
+            m_form.mbIsEditValue = false;
+            return;
+        }
         FlexGrid& grid = hfgrdTableView(index);
         m_form.miTableViewIndex = int16_t(index);
         if (HoldsNoCells(grid)) {
@@ -265,6 +270,8 @@ void TableView::Descending() { SortGrid(2); }
 void TableView::SortGrid(int how)
 {
     try {
+        if (!GridInUseExists())
+            return;
         FlexGrid& grid = hfgrdTableView(m_form.miTableViewIndex);
         const int row = grid.Row();
         const int col = grid.Col();

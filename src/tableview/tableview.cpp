@@ -861,6 +861,11 @@ bool TableView::HaveCellSelected(const FlexGrid& grid) const { return grid.ColSe
 
 bool TableView::HoldsNoCells(const FlexGrid& grid) { return grid.Rows() == 0 || grid.Cols() == 0; }
 
+bool TableView::GridInUseExists() const
+{
+    return m_form.miTableViewIndex >= 0 && m_form.miTableViewIndex < GridCount();
+}
+
 XmlNode TableView::ConvertStringToXMLNode(const QString& i_sXML)
 {
     try {
