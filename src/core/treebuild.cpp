@@ -779,6 +779,53 @@ void SXMLChildNodesToTree(const XmlNode& node, const QString& parentKey, TreeSto
     }
 }
 
+void RenewRootElementMarks(TreeStore& tree)
+{
+    try {
+        const TreeNode root = tree.Root();
+        if (!root)
+            return;
+        // One walk: the candidates under the schema element, and every name
+        // a "ref" gives anywhere.
+        std::vector<std::pair<TreeNode, QString>> candidates;
+        QSet<QString> referenced;
+        std::vector<TreeNode> pending{root};
+        while (!pending.empty()) {
+            const TreeNode node = pending.back();
+            pending.pop_back();
+            for (TreeNode c = node.Child(); c; c = c.Next()) {
+                if (GetKeyType(c) != NODE_ELEMENT)
+                    continue;
+                const QString tag = c.Tag();
+                if (tag.contains(QStringLiteral("ref")))
+                    if (const QString ref = GetAttributeValue(tag, QStringLiteral("ref")); !ref.isEmpty())
+                        NoteReference(referenced, ref);
+                if (GetKeyType(node) == NODE_ELEMENT) {
+                    const QString name = RootElementCandidate(c.Text(), IsSchemaElementName(node.Text()),
+                                                              GetAttributeValue(tag, QStringLiteral("name")),
+                                                              GetAttributeValue(tag, QStringLiteral("substitutionGroup")));
+                    if (!name.isEmpty())
+                        candidates.emplace_back(c, name);
+                    else if (c.Image() == QStringLiteral("xmlrootelement") ||
+                             c.Image() == QStringLiteral("openxmlrootelement"))
+                        candidates.emplace_back(c, QString());  // no longer one: its mark goes
+                }
+                pending.push_back(c);
+            }
+        }
+        for (auto& [node, name] : candidates) {
+            const bool rootElement = !name.isEmpty() && !referenced.contains(name);
+            const QString image = rootElement ? QStringLiteral("xmlrootelement") : QStringLiteral("element");
+            if (node.Image() == image)
+                continue;
+            node.SetImage(image);
+            node.SetSelectedImage(rootElement ? QStringLiteral("openxmlrootelement") : QStringLiteral("openelement"));
+        }
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("m_tvXML.RenewRootElementMarks"));
+    }
+}
+
 bool IsElementRootNode(const XmlNode& node)
 {
     try {
@@ -793,44 +840,6 @@ bool IsElementRootNode(const XmlNode& node)
         ReportCurrentError(QStringLiteral("m_tvXML.IsElementRootNode"));
     }
     return false;
-}
-
-void RenewRootElementMarks(TreeStore& tree, TreeNode schema)
-{
-    if (!schema || !IsSchemaElementName(schema.Text()))
-        return;
-    // Every "ref" of the tree, by its whole value and its local part.
-    QSet<QString> referenced;
-    for (TreeNode n = tree.Root(); n;) {
-        if (GetKeyType(n) == NODE_ELEMENT) {
-            const QString ref = GetAttributeValue(n.Tag(), QStringLiteral("ref"));
-            if (!ref.isEmpty())
-                NoteReference(referenced, ref);
-        }
-        if (n.Child()) {
-            n = n.Child();
-            continue;
-        }
-        while (n && !n.Next())
-            n = n.Parent();
-        if (n)
-            n = n.Next();
-    }
-    const QString root = QStringLiteral("xmlrootelement");
-    const QString openRoot = QStringLiteral("openxmlrootelement");
-    for (TreeNode c = schema.Child(); c; c = c.Next()) {
-        if (GetKeyType(c) != NODE_ELEMENT)
-            continue;
-        const QString tag = c.Tag();
-        const QString name = RootElementCandidate(c.Text(), true, GetAttributeValue(tag, QStringLiteral("name")),
-                                                  GetAttributeValue(tag, QStringLiteral("substitutionGroup")));
-        const bool marked = c.Image() == root || c.Image() == openRoot;
-        const bool mark = !name.isEmpty() && !referenced.contains(name);
-        if (mark == marked)
-            continue;
-        c.SetImage(mark ? root : QStringLiteral("element"));
-        c.SetSelectedImage(mark ? openRoot : QStringLiteral("openelement"));
-    }
 }
 
 QString GetXmlNodeAllNodeText(const XmlNode& node)

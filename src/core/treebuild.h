@@ -34,6 +34,13 @@ void AddTreeRoot(DocForm& form, bool addDefaults);
 // nothing is selected.
 void AddTreeRootS(DocForm& form, bool addDefaults);
 
+// Gives a schema window's tree the root element images the loader gives
+// (the global element declarations no "ref" names, by its whole value or
+// its local part), taking them from those that a reference now names or
+// that no longer qualify (a name lost, a substitution group given): the
+// marks of a tree edited since it was loaded, renewed in place.
+void RenewRootElementMarks(TreeStore& tree);
+
 // The road a whole document takes into a window's tree. As parsed wherever
 // every rule holds so (always, but where the tree has a second top-level node,
 // or a schema loads while the active window's prefix cannot be read back);
@@ -65,12 +72,6 @@ void SXMLChildNodesToTree(const XmlNode& node, const QString& parentKey, TreeSto
 // True for an element declaration, a child of the schema element, with a
 // name, without a substitution group, that no declaration's ref names.
 bool IsElementRootNode(const XmlNode& node);
-// The root element marks of a schema's tree made anew from the tree as it
-// stands, by the rule the loader marks them by: the global element
-// declarations (children of `schema`) with a name, without a substitution
-// group, that no "ref" of the tree names take the root element images; the
-// other children of `schema` that carry them get the element's.
-void RenewRootElementMarks(TreeStore& tree, TreeNode schema);
 // The Tag of a text node from its parsed value: the text escaped, a
 // carriage return (which only a character reference can put there) kept as
 // a reference, line breaks as the document's (CR LF).

@@ -468,7 +468,7 @@ void DocWindow::Form_Unload(int16_t& Cancel)
         mbUnloading = true;
         frmMDIMain& main = frmMDIMain::Current();
         setFocus();
-        txtListView_LostFocus();
+        CommitOpenEditors();
         // After the focus has come in, whose handlers set the menus for the
         // window, and before the save question.
         main.DisableAllMenuItem();

@@ -312,6 +312,13 @@ public:
     // "pasted", "dropped"). True when nodes were added; the refresh is the
     // caller's.
     bool AddXMLText(const QString& text, TreeNode node, bool asChild, const char* what);
+    // A text node whose Tag, as typed into a view, holds markup (a child
+    // element, a comment, an instruction, a CDATA section): the nodes that
+    // the text stands for where it stands take its place, as a reading of
+    // the document makes them, with new keys, and the text node goes (the
+    // first of them selected when it was). True when it was replaced. The
+    // text is not written here.
+    bool TextMarkupToNodes(TreeNode text);
     // The text a paste hands to the parser: the clipboard text inside an
     // element that declares the schema window's prefix.
     virtual QString TempWrapper(const QString& text) const;

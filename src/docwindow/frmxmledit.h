@@ -145,8 +145,6 @@ public:
     void ShowSchemaOrDTD(const XmlNode& i_oRoot);
     // The compact view (schema/compactview.cpp): its refresh, its refresh
     // hub for the selected sample node, and whether a node is a compositor.
-    // ShowCompactView is the rebuild within a command (a main-tree deletion
-    // while the compact view is shown): no save or reading of the file.
     void ShowCompactView();
     void DoTreeS();
     bool IsSpecialNode(TreeNode i_oNode);

@@ -70,22 +70,6 @@ private:
     QString m_text;
 };
 
-// The document's text read from its file is the window's, but for the line
-// break a save ends a file with and the form of the line breaks.
-bool HoldsWindowText(const DocWindow& window, const DocumentText& read)
-{
-    const auto normal = [](QString text) {
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        if (text.endsWith(QLatin1Char('\n')))
-            text.chop(1);
-        return text;
-    };
-    const QString shown = window.rtxtXML->Text();
-    if (shown.isEmpty())
-        return false;
-    return normal(read.ToString()) == normal(shown);
-}
-
 }  // namespace
 
 void OpenFile(const QString& path, DocWindow*& window)
@@ -127,16 +111,8 @@ void OpenFile(const QString& path, DocWindow*& window)
                 window->mtFileStamp = read.stamp;
             window->msFileLineBreak = DocumentLineBreak(text);
             window->mbFileUtf8Mark = IsDrivePath(sPath) && FileHasUtf8Mark(sPath);
-            // A document read again just after a save finds the window's own
-            // text in the file, with the line break the writer ends it with:
-            // the window keeps its text as it is, so that its undo steps
-            // still fit it.
-            const bool kept = HoldsWindowText(*window, text);
-            if (kept)
-                text = DocumentText(window->rtxtXML->Text());
             if (schema) {
-                if (!kept)
-                    window->SetRichText(text);
+                window->SetRichText(text);
                 // A schema read from its file is that file's text: with it as
                 // the baseline, the save after the parse does not write the
                 // file back (each write would add a line break to it).
@@ -146,7 +122,7 @@ void OpenFile(const QString& path, DocWindow*& window)
                 window->TextParsed();
                 window->ShowNodePath(&StatusBar1());
             } else {
-                const DocumentText parsed = kept ? text : window->TakeOpenedText(std::move(text));
+                const DocumentText parsed = window->TakeOpenedText(std::move(text));
                 const XmlNode root = XMLToTree(parsed, *window, 0);
                 window->TextParsed();
                 window->ShowNodePath(&StatusBar1());

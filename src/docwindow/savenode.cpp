@@ -23,6 +23,14 @@ constexpr int16_t kList = 2;
 
 bool Blank(const QString& s) { return Trim(s).isEmpty(); }
 
+// A document type's caption is the name its declaration starts with.
+void TakeDocumentTypeName(TreeNode node)
+{
+    const QString name = DocumentTypeName(node.Tag());
+    if (!name.isEmpty())
+        node.SetText(name);
+}
+
 // One step of the save: a failing step is skipped and the next one runs. A
 // missing member (438) passes silently; anything else is reported.
 template <class F>
@@ -188,6 +196,8 @@ bool frmEditNodes::SaveListItem(DocWindow& w, const QString& name, const QString
             n.SetTag(newValue);
             if (miDisplayType == 3)
                 SetNodeTextFromTag(n);
+            else if (miDisplayType == NODE_DOCUMENT_TYPE)
+                TakeDocumentTypeName(n);
         }
         markChanged();
     });
@@ -220,6 +230,8 @@ bool frmEditNodes::SaveTreeNode(DocWindow& w, const QString& name, const QString
         TreeNode(node).SetTag(attrs);
         if (miDisplayType == 3)
             SetNodeTextFromTag(node);
+        else if (miDisplayType == NODE_DOCUMENT_TYPE)
+            TakeDocumentTypeName(node);
         markChanged();
     });
     if (miDisplayType != 1)

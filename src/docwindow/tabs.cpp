@@ -192,9 +192,7 @@ void frmSXMLEdit::tbsXML_Click()
             BringToFront(IE);
         } else if (key == kCompact) {
             miPopupContext = 7;
-            // Chosen by the user, the view looks for the root element as a
-            // schema without one asks: saved and read again.
-            compactView->ShowCompactView(CompactView::RootSearch::SaveAndRead);
+            ShowCompactView();
             BringToFront(compactView->pctCompactView);
             ShowNodePath(nullptr, false);
         }

@@ -13,8 +13,8 @@
 // is read.
 
 #include "exchange/delimitedmodel.h"
+#include "exchange/exchangedialog.h"
 
-#include <QDialog>
 #include <QString>
 #include <QStringList>
 
@@ -27,7 +27,7 @@ class QPushButton;
 class QRadioButton;
 class QTableView;
 
-class frmImportTxt : public QDialog {
+class frmImportTxt : public ExchangeDialog {
     Q_OBJECT
 public:
     explicit frmImportTxt(QWidget* parent = nullptr);
@@ -50,8 +50,6 @@ public:
     DelimitedTextModel* grdSampleModel = nullptr;
     // Says where a quoted field opens that is never closed; empty otherwise.
     QLabel* lblQuoteNote = nullptr;
-    QPushButton* OKButton = nullptr;
-    QPushButton* CancelButton = nullptr;
 
     void Form_Load();
     void cmdOpenFile_Click();
@@ -69,8 +67,7 @@ public:
     QString GetDelimiter() const;
     QStringList GetFieldName() const;
     QString GetResXML(const QString& indent) const;
-    void OKButton_Click();
-    void CancelButton_Click();
+    void OKButton_Click() override;
     void chkFirst_Click();
     void optChoose_Click(int index);
     void txtOther_Change();

@@ -311,10 +311,13 @@ void NodeListView::txtListView_LostFocus()
             ::ClearListViewSelected(list);
         // The typed text into its row, when the list still shows the row. A
         // row whose element is no longer in the tree ends the commit here.
+        m_nodesMade = false;
         if (HaveItemByKey(itemKey) && CommitEditedCell(itemKey) == CellCommit::RowGone)
             return;
         txtListView->SetText(QString());
-        if (current)
+        if (m_nodesMade)
+            ShowListView();
+        else if (current)
             m_filledAt = m_form.tvXML.ChangeVersion();
         // The XML window's tree selects the node the list showed again and
         // shows the change.
@@ -359,6 +362,8 @@ CellCommit NodeListView::CommitEditedCell(const QString& key)
     // The row shows the typed text; a refusal puts the old one back.
     moEditItem.SetSubItem(column, text);
     const uint64_t before = m_form.tvXML.ChangeVersion();
+    // The tree's changes are one write of the text.
+    OneRegeneration once(m_form);
     const CellCommit result = CommitCell(moEditItem, column, text);
     if (result == CellCommit::RowGone)
         return result;
@@ -369,6 +374,7 @@ CellCommit NodeListView::CommitEditedCell(const QString& key)
     // no step is recorded.
     if ((tag == QStringLiteral("1") || tag == QStringLiteral("2")) && m_form.tvXML.ChangeVersion() != before)
         m_form.RegenerateText();
+    once.Finish();
     return result;
 }
 
@@ -419,6 +425,8 @@ CellCommit NodeListView::CommitCell(ListItem item, int column, const QString& te
             return CellCommit::Refused;
         node.SetTag(text);
         SetNodeTextFromTag(node);
+        // Markup typed as the text becomes the nodes it stands for.
+        m_nodesMade = m_form.TextMarkupToNodes(node);
         return CellCommit::Done;
     }
     case NODE_ATTRIBUTE: {
@@ -452,7 +460,8 @@ CellCommit NodeListView::CommitElementText(ListItem item, const QString& text)
             return CellCommit::Refused;
         const QString shown = tree.SelectedItem() ? tree.SelectedItem().Key() : QString();
         tree.SetSelectedItem(element);
-        m_form.AddNewTreeNodeText(true, true, text);
+        const QString added = m_form.AddNewTreeNodeText(true, true, text);
+        m_nodesMade = m_form.TextMarkupToNodes(tree.Find(added));
         if (const TreeNode again = tree.Find(shown))
             tree.SetSelectedItem(again);
         return CellCommit::Done;
@@ -469,6 +478,7 @@ CellCommit NodeListView::CommitElementText(ListItem item, const QString& text)
         return CellCommit::Refused;
     textNode.SetTag(text);
     SetNodeTextFromTag(textNode);
+    m_nodesMade = m_form.TextMarkupToNodes(textNode);
     return CellCommit::Done;
 }
 

@@ -315,6 +315,7 @@ private:
     bool m_focusTaken = false;   // the commit follows the focus given to another control
     QString m_editKey;           // the key of moEditItem when it was set
     QString m_awaitedKey;        // see AwaitValue
+    bool m_nodesMade = false;    // markup typed as a text became nodes: the rows are filled anew
     void AddAttributeRows(ListControl& list, TreeNode element);
     // ListControlEvents.
     void GotFocus() override { ListView1_GotFocus(); }

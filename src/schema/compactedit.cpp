@@ -458,6 +458,8 @@ void CompactView::AddNewNodeAtCV(bool i_bIsChild)
         const QString key = NewNodeKey(NODE_ELEMENT);
         const QString image = QStringLiteral("element");
         const QString open = QStringLiteral("openelement");
+        // Where the selection goes back to when the new node is left unnamed.
+        m_newNodeFrom = tvRes.SelectedItem() ? tvRes.SelectedItem().Key() : QString();
         TreeNode added;
         if (tvRes.Count() == 0) {
             added = tvRes.Add(TreeNode(), tvwLast, key, QString(), image, open);
@@ -476,11 +478,15 @@ void CompactView::AddNewNodeAtCV(bool i_bIsChild)
                 added = tvRes.Add(selected, tvwNext, key, QString(), image, open);
             }
         } else if (i_bIsChild) {
-            // Below the selected row's node: an attribute row names none.
+            // Below the selected row's node: a row that stands for no sample
+            // element (an attribute's, a text's) has nothing to add below.
             const ListItem row = lvRes->SelectedItem();
             if (!row)
                 throw AppError::FromNumber(ErrNo::ObjectNotSet);
-            added = tvRes.Add(tvRes.Item(row.Key()), tvwChild, key, QString(), image, open);
+            const TreeNode under = row.SmallIcon() == kElementRow ? tvRes.Find(row.Key()) : TreeNode();
+            if (!under)
+                return;
+            added = tvRes.Add(under, tvwChild, key, QString(), image, open);
         } else {
             const TreeNode selected = tvRes.SelectedItem();
             if (!selected)

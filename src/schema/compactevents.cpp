@@ -142,8 +142,14 @@ private:
         // Not while the tree tells its views of another change (this editor
         // closing as its row goes): that change takes the node away itself.
         try {
-            if (node && node.Text().isEmpty() && GetKeyType(node.Key()) == NODE_ELEMENT)
+            if (node && node.Text().isEmpty() && GetKeyType(node.Key()) == NODE_ELEMENT) {
                 m_view.tvRes.Remove(node);
+                // The node selected before it came is selected again, and
+                // the list and the path box show it.
+                if (const TreeNode from = m_view.tvRes.Find(m_view.m_newNodeFrom))
+                    m_view.tvRes.SetSelectedItem(from);
+                m_view.DoTreeS();
+            }
         } catch (...) {
         }
     }
@@ -461,10 +467,9 @@ void CompactView::tvRes_AfterLabelEdit(int16_t& Cancel, QString& NewString)
             throw AppError::FromNumber(ErrNo::ObjectNotSet);
         const QString old = node.Text();
         if (NewString == old) {
+            // A new node left without a name goes as its editor closes
+            // (CompactTreeDelegate::destroyEditor).
             Cancel = 1;
-            // A new node left without a name goes.
-            if (old.isEmpty())
-                tvRes.Remove(node);
             return;
         }
         if (NewString.isEmpty() || !ValidateNodeName(NewString)) {

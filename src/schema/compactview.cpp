@@ -247,10 +247,10 @@ void CompactView::pctCvSh_MouseUp(int16_t, int16_t, float, float y)
 
 // ------------------------------------------------------------ the refresh
 
-void CompactView::ShowCompactView(RootSearch search)
+void CompactView::ShowCompactView()
 {
     try {
-        TreeToCompactTree(search);
+        TreeToCompactTree();
         // The main tree's root selected and refreshed (which selects the
         // sample node of its first declaration that has one), then the
         // sample root selected.
@@ -274,7 +274,7 @@ void CompactView::RenewStaleCompactView()
         // Within the refresh hub the document is not saved and read again
         // for want of a marked root element: without one the sample is empty
         // (choosing the tab again looks for one as it always does).
-        TreeToCompactTree(RootSearch::Quiet);
+        TreeToCompactTree(false);
         if (TreeNode first = tvRes.Root()) {
             first.SetExpanded(true);
             tvRes.SetSelectedItem(first);

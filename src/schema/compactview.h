@@ -87,25 +87,10 @@ public:
     void pctCvSh_MouseMove(int16_t Button, int16_t Shift, float x, float y);
     void pctCvSh_MouseUp(int16_t Button, int16_t Shift, float x, float y);
 
-    // How the root element declaration is looked for when no global element
-    // declaration carries the root mark.
-    enum class RootSearch {
-        // The compact tab chosen: the document is saved and, when that wrote
-        // it, read again into the window (which renews the marks); then
-        // "This schema does not have root element." is said.
-        SaveAndRead,
-        // A rebuild within a command (a deletion, a label edit, a new
-        // declaration): the marks are renewed from the tree as it stands, as
-        // the reading would renew them, without writing or reading the file
-        // in the middle of the command; then the message.
-        Renew,
-        // The refresh hub: only a marked declaration is found, nothing said.
-        Quiet,
-    };
     // The refresh: the sample tree built anew, the main tree's root selected
     // (its refresh hub selecting the sample node of the first declaration
     // that has one), then the sample root selected and the list filled for it.
-    void ShowCompactView(RootSearch search = RootSearch::Renew);
+    void ShowCompactView();
     // Whether the sample tree was built from the main tree as it is now (no
     // change of the main tree since, TreeStore::ChangeVersion).
     bool CompactShowsTreeAsItIs() const;
@@ -197,6 +182,9 @@ public:
     void txtResLv_GotFocus();
     bool txtResLv_KeyDown(int16_t KeyCode, int16_t Shift);
     void txtResLv_LostFocus();
+    // The sample node selected when the last new node was added (its key):
+    // selected again when the new node goes unnamed.
+    QString m_newNodeFrom;
     // The compact view's part of the window's gate
     // (DocWindow::CommitOpenEditors): the value box and the label edits of
     // the sample tree and the list committed.
@@ -223,17 +211,20 @@ public:
 
     // The sample instance (sampletree.cpp).
     // The first global element declaration that the loader marked as a root
-    // element ("xmlrootelement"). Without one, the marks are renewed as
-    // `search` says and the declarations looked at once more; then "This
-    // schema does not have root element." is shown (but for Quiet) and
-    // nothing found. Nothing, without a message, for a schema element that
-    // is missing or empty.
-    TreeNode GetRootElementNode(RootSearch search = RootSearch::SaveAndRead);
+    // element ("xmlrootelement"). Without one, the marks are renewed for the
+    // tree as it is (RenewRootElementMarks: what reading the document again
+    // would make them, without a save and a second undo step in the middle
+    // of a command) and looked at once more; then "This schema does not have
+    // root element." is shown and nothing found. Nothing, without a message,
+    // for a schema element that is missing or empty. Without `readAgain`,
+    // nothing is renewed and nothing said: only a marked declaration is
+    // found.
+    TreeNode GetRootElementNode(bool readAgain = true);
     // Builds tvRes anew from the main tree: the sample instance of the schema,
     // rooted at the root element declaration, whose start tag also carries the
     // location attributes that name this schema (none for an unnamed one).
-    // `search` as GetRootElementNode's.
-    void TreeToCompactTree(RootSearch search = RootSearch::SaveAndRead);
+    // `readAgain` as GetRootElementNode's.
+    void TreeToCompactTree(bool readAgain = true);
     // The marked root element declaration, as GetRootElementNode finds it
     // without saving or asking (nothing when none is marked; a mark left on
     // a declaration that has lost its name, which the loader would not have

@@ -426,7 +426,7 @@ TreeNode CompactView::MarkedRootElement() const
     return {};
 }
 
-TreeNode CompactView::GetRootElementNode(RootSearch search)
+TreeNode CompactView::GetRootElementNode(bool readAgain)
 {
     try {
         for (int retry = 0;; retry = 1) {
@@ -437,23 +437,10 @@ TreeNode CompactView::GetRootElementNode(RootSearch search)
                 return root;
             if (retry != 0)
                 break;
-            if (search == RootSearch::Quiet)
+            if (!readAgain)
                 return {};
-            if (search == RootSearch::Renew) {
-                // Within a command the file is neither written nor read: the
-                // marks are made anew from the tree by the loader's rule.
-                RenewRootElementMarks(m_form.tvXML, schema);
-                continue;
-            }
-            // The marks are made by the loader: a saved document is read
-            // again to renew them.
-            if (m_form.SaveXMLFile(false)) {
-                DocWindow* window = &m_form;
-                OpenFile(m_form.Tag, window);
-                // Its reading cancelled, the window is as it was.
-                if (LastWorkCancelled())
-                    return {};
-            }
+            // The marks the loader made are renewed for the tree as it is.
+            RenewRootElementMarks(m_form.tvXML);
         }
         MsgBox(QStringLiteral("This schema does not have root element."));
     } catch (...) {
@@ -462,7 +449,7 @@ TreeNode CompactView::GetRootElementNode(RootSearch search)
     return {};
 }
 
-void CompactView::TreeToCompactTree(RootSearch search)
+void CompactView::TreeToCompactTree(bool readAgain)
 {
     // However the build ends, the sample is what the main tree gives now
     // (the search for the root element may read the document again).
@@ -474,7 +461,7 @@ void CompactView::TreeToCompactTree(RootSearch search)
         if (m_form.tvXML.Count() == 0)
             return;
         tvRes.Clear();
-        if (const TreeNode root = GetRootElementNode(search))
+        if (const TreeNode root = GetRootElementNode(readAgain))
             BuildSampleTree(root, tvRes, miLoopCount, m_sampleInNamespace, &m_sampleReferences);
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmSXMLEdit@TreeToCompactTree"));

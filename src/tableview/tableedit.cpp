@@ -414,7 +414,13 @@ void TableView::CommitCell(const QString& typed)
     if (cell.grid)
         ShowCommittedCell(cell, text);
     if (m_openCell.text) {
-        WriteNodeText(element, text);
+        // Markup typed there has become nodes of the element: the cell shows
+        // the text the element now has first.
+        if (WriteNodeText(element, text) && cell.grid) {
+            QString firstKey;
+            ShowCommittedCell(cell, m_form.GetFirstNodeText(element, firstKey));
+            ShowRowLabel(*cell.grid, cell.row, element);
+        }
     } else if (cell.grid) {
         // The value into the row's element, by the grid's row and column.
         miEditGridIndex = cell.grid->Index();
@@ -470,14 +476,18 @@ void TableView::DeleteTextNode(TreeNode text)
         m_form.tvXML.SetSelectedItem(again);
 }
 
-void TableView::WriteNodeText(TreeNode element, const QString& text)
+bool TableView::WriteNodeText(TreeNode element, const QString& text)
 {
+    // The text written once, whatever nodes the change takes.
+    OneRegeneration once(m_form);
+    bool nodesMade = false;
     QString textKey;
     m_form.GetFirstNodeText(element, textKey);
     const TreeNode first = textKey.isEmpty() ? TreeNode() : m_form.tvXML.Find(textKey);
     if (first && !text.isEmpty()) {
         TreeNode(first).SetTag(text);
         CaptionFromTag(first);
+        nodesMade = m_form.TextMarkupToNodes(first);
         m_form.RegenerateText();
     } else if (first) {
         DeleteTextNode(first);
@@ -487,11 +497,16 @@ void TableView::WriteNodeText(TreeNode element, const QString& text)
         const QString selectedKey = selected ? selected.Key() : QString();
         m_form.tvXML.SetSelectedItem(element);
         const QString added = m_form.AddNewTreeNodeText(true, true, text);
-        if (const TreeNode node = m_form.tvXML.Find(added))
+        if (const TreeNode node = m_form.tvXML.Find(added)) {
             CaptionFromTag(node);
+            nodesMade = m_form.TextMarkupToNodes(node);
+        }
         if (const TreeNode again = m_form.tvXML.Find(selectedKey))
             m_form.tvXML.SetSelectedItem(again);
+        m_form.RegenerateText();
     }
+    once.Finish();
+    return nodesMade;
 }
 
 // ------------------------------------------------------------ the header editor

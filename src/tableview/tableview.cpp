@@ -475,6 +475,11 @@ void TableView::ShowNodeAllPropertyAtTableView(TreeNode node, FlexGrid& grid)
     }
 }
 
+void TableView::ShowRowLabel(FlexGrid& grid, int row, TreeNode element)
+{
+    grid.SetTextMatrix(row, 1, LabelText(row, HasElementChild(element)).View());
+}
+
 void TableView::ShowOtherNodeDataAtTableView(TreeNode node, FlexGrid& grid)
 {
     try {

@@ -1094,7 +1094,10 @@ void TextView::ParsePendingText()
         if (m_parsing || !m_form.mbTextChange || !(m_form.brtxtXMLFocus || m_form.brtxtXML2Focus()))
             return;
         TextPane* pane = FocusedPane();
-        if (msParsedText.Matches(pane))
+        // Nothing to parse in the text as it was last parsed, or as the tree
+        // last wrote it (a parse of that would only build the same tree
+        // again, and a schema window saves what it parses).
+        if (msParsedText.Matches(pane) || (!m_unparsed && ShowsKeptText(pane)))
             return;
         ParsePaneText(pane, [this] {
             ReportCurrentError(m_form.ClassName() + QStringLiteral("@ParsePendingText"));

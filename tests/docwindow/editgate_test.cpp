@@ -26,6 +26,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 #include <QTreeView>
 #include <functional>
@@ -269,5 +271,44 @@ TEST(EditGate, CutInTheCompactViewWithANewNodesNameOpenEnds)
     };
     walk(compact->tvRes.Root());
     EXPECT_EQ(reached, compact->tvRes.Count());
+    CloseQuietly(*w);
+}
+
+// After Generate Schema has assigned the schema, a header rename of its
+// namespace declaration left open, then Save: the file and the tree agree.
+TEST(EditGate, AHeaderRenameOfTheSchemasDeclarationLeftOpenThenSave)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    const QString path = CopyToTest(SuiteCase("xmltest/valid/ext-sa/003.xml"), QStringLiteral("003.xml"));
+    DocWindow* w = OpenFileWindow(path);
+    ASSERT_TRUE(w);
+    ClickTreeNode(w, Node(*w, QStringLiteral("doc"), 2));
+    Responder().File(TestDir() + QStringLiteral("/003.xsd")).Button(vbYes);
+    ChooseMenuItem(main, "mnuGenSchema");
+    main.MdiArea()->setActiveSubWindow(w->SubWindow());
+    RunPending();
+    ClickTab(w, QStringLiteral("tableview"));
+    FlexGridView* view = w->tableView->GridView(0);
+    ASSERT_TRUE(view);
+    ASSERT_EQ(S(view->Grid().TextMatrix(0, 2)), "xmlns:xsi");
+    const QPoint at = view->visualRect(view->Grid().index(0, 2)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    RunPending();
+    QLineEdit* editor = w->tableView->txtTViewHeader;
+    ASSERT_FALSE(editor->isHidden());
+    TypeOverOpenEditor(editor, QStringLiteral("xml:lang"));
+    Responder().prompts.clear();
+    ChooseMenuItem(main, "mnuFileSave");
+    // The rename takes away the declaration of the prefix that the schema's
+    // location uses: it is refused, and the tree, the text and the file keep
+    // the declaration.
+    EXPECT_EQ(Responder().Messages().size(), 1);
+    const QString text = w->rtxtXML->Text();
+    EXPECT_TRUE(text.contains(QStringLiteral("xmlns:xsi="))) << S(text);
+    EXPECT_TRUE(DumpTree(w->tvXML).contains(QStringLiteral("xmlns:xsi=")));
+    EXPECT_EQ(S(FileText(path)), S(text));
     CloseQuietly(*w);
 }

@@ -756,6 +756,29 @@ TEST(EditNodes, SchemaWindowHasNoPathRowAndRegeneratesItsOwnText)
     CloseQuietly(w);
 }
 
+// A document type's declaration edited in the node editor, from the tree and
+// from the list: its caption is the name the declaration now starts with, as
+// a reading of the text gives it.
+TEST(EditNodes, ADocumentTypesCaptionFollowsItsEditedDeclaration)
+{
+    const char* const doc = "<!DOCTYPE doc [<!ELEMENT doc ANY>]>\n<doc/>";
+    MainWindowHolder holder;
+    for (const bool list : {false, true}) {
+        SCOPED_TRACE(list ? "list mode" : "tree mode");
+        DocWindow& w = list ? Open("", "doc", false, doc) : Open("doc", nullptr, false, doc);
+        Edit(holder.main(), [](frmEditNodes& f) {
+            EXPECT_TEXT(frmEditNodes::BoxText(f.txtNodeAttrs), "doc [<!ELEMENT doc ANY>]");
+            frmEditNodes::SetBoxText(f.txtNodeAttrs, QStringLiteral("other [<!ELEMENT doc ANY>]"));
+            f.cmdOk->click();
+        });
+        EXPECT_TRUE(w.rtxtXML->Text().startsWith(QStringLiteral("<!DOCTYPE other [<!ELEMENT doc ANY>]>"))) << S(w.rtxtXML->Text());
+        const TreeNode doctype = w.tvXML.Root().Child();
+        ASSERT_EQ(GetKeyType(doctype), NODE_DOCUMENT_TYPE);
+        EXPECT_TEXT(doctype.Text(), "other");
+        CloseQuietly(w);
+    }
+}
+
 // An emptied text reaches the saved file, and the window then closes without
 // asking again.
 TEST(EditNodes, AnEmptiedTextReachesTheSavedFile)

@@ -7,6 +7,7 @@
 
 #include "support/testsupport.h"
 
+#include "core/globals.h"
 #include "core/nodekeys.h"
 #include "core/treetext.h"
 #include "docwindow/treeclipboard.h"
@@ -195,6 +196,16 @@ TEST(CompactEdit, ALabelEditInTheTreeRenamesOrDeclaresTheElement)
     RunPending();
     EXPECT_EQ(S(Rows(w)), "E line|Abc\nA code=Abc\nA lang=en-US\n");
     EXPECT_EQ(cv.tvRes.Count(), nodes);
+    // New Node from a row of the list, its name left empty with Enter: the
+    // node goes and the list shows the sample node selected as it is.
+    ClickRow(w, QStringLiteral("line"));
+    Menu(main, "mnuNewNode");
+    TypeAndEnter(OpenLabelEditor(cv.tvResView), QString());
+    EXPECT_EQ(cv.tvRes.Count(), nodes);
+    const TreeNode shown = cv.tvRes.Find(cv.lvRes->Tag);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown, cv.tvRes.SelectedItem());
+    EXPECT_EQ(cv.lvRes->Count(), shown.Children() + int(ReadAttributePairs(shown.Tag()).size()));
     ClickSample(w, Sample(w, QStringLiteral("item")));
     Menu(main, "mnuNewCNode");
     TypeAndEnter(OpenLabelEditor(cv.tvResView), QStringLiteral("note"));
@@ -969,10 +980,8 @@ frmSXMLEdit* OpenSystemSchema(const QString& system, QString* copy)
 // saves nor reads the file in its middle: the schema without a root element
 // (Debian's xml.xsd, which declares attributes only) says so, the file on
 // disk stays as it was, and Undo and Redo give back the texts before and
-// after the deletion. Choosing the compact tab again saves the document and
-// reads it again, as a schema without a root element asks: the window keeps
-// its text (the writer's final line break is the file's), so Undo and Redo
-// still give back the same texts.
+// after the deletion, its final line break kept; so after the tabs are
+// chosen again.
 TEST(CompactEdit, ACommandOnTheCompactTabWritesOneStepAndReadsNoFileMidway)
 {
     MainWindowHolder holder;
@@ -1001,10 +1010,9 @@ TEST(CompactEdit, ACommandOnTheCompactTabWritesOneStepAndReadsNoFileMidway)
     Menu(main, "mnuRedo");
     EXPECT_EQ(S(SchemaText(w)), S(after));
 
-    // The tab chosen again: saved and read again, the text as it was.
+    // The tabs chosen again: the text as it was, its steps as they were.
     ClickTab(w, QStringLiteral("listview"));
     ClickTab(w, QStringLiteral("compactview"));
-    EXPECT_NE(ReadFile(path), file) << "a changed schema without a root element is saved";
     EXPECT_EQ(S(SchemaText(w)), S(after));
     Responder().prompts.clear();
     Menu(main, "mnuEditUndo");
@@ -1097,4 +1105,32 @@ TEST(CompactEdit, TheDeclarationPaneAndThePathBoxFollowARename)
                                      : QLatin1Char('/') + w->GetThisNodeXPath(cv.tvRes.Item(row.Key()));
     EXPECT_EQ(S(w->txtXPath->text()), S(path));
     CloseQuietly(*w);
+}
+
+// The sample root's location attributes stand for no declaration: with one
+// of their rows selected, New Child Node has nowhere to go and Cut nothing
+// to delete; neither says anything or writes anything.
+TEST(CompactEdit, ALocationAttributesRowTakesNoChildAndNoDelete)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    gbDebug = true;
+    frmSXMLEdit* w = OpenCompact();
+    CompactView& cv = *w->SchemaCompactView();
+    ClickSample(w, cv.tvRes.Root());
+    const QString rows = Rows(w).remove(QLatin1Char('*'));
+    ASSERT_TRUE(rows.contains(QStringLiteral("A xmlns:xsi="))) << S(rows);
+    const QString text = SchemaText(w);
+    const int nodes = cv.tvRes.Count();
+    const int steps = w->iUndoPointer;
+    ClickRow(w, QStringLiteral("xmlns:xsi"), 1);
+    Menu(main, "mnuNewCNode");
+    EXPECT_EQ(cv.tvRes.Count(), nodes);
+    EXPECT_EQ(OpenLabelEditor(cv.tvResView), nullptr);
+    ClickRow(w, QStringLiteral("xsi:noNamespaceSchemaLocation"), 2);
+    Menu(main, "mnuEditCut");
+    EXPECT_EQ(S(Rows(w).remove(QLatin1Char('*'))), S(rows));
+    EXPECT_EQ(S(SchemaText(w)), S(text));
+    EXPECT_EQ(w->iUndoPointer, steps);
+    EXPECT_TRUE(Responder().MessageTexts().isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
 }
