@@ -552,6 +552,8 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckGrids()
 std::optional<SoakFinding> SoakRunner::Impl::CheckPathBox()
 {
     const bool schema = w->IsSchemaWindow();
+    // A write of the box that waits for the events at hand is made first.
+    w->PathBoxNow();
     TreeStore& tree = schema ? w->SchemaCompactView()->tvRes : w->tvXML;
     const TreeNode selected = tree.SelectedItem();
     if (!selected)
