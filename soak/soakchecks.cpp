@@ -554,6 +554,9 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckPathBox()
     const bool schema = w->IsSchemaWindow();
     // A write of the box that waits for the events at hand is made first.
     w->PathBoxNow();
+    // A path the user is typing into the box is the user's.
+    if (w->txtXPath->isModified())
+        return std::nullopt;
     TreeStore& tree = schema ? w->SchemaCompactView()->tvRes : w->tvXML;
     const TreeNode selected = tree.SelectedItem();
     if (!selected)

@@ -121,6 +121,8 @@ frmSXMLEdit::frmSXMLEdit(QWidget* parent) : DocWindow(true, parent)
     connect(compactView->tvResModel, &TreeStoreModel::SelectedNodeChanged, this, [this] { PathBoxFollows(); });
     connect(compactView->lvRes->ReportView()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { PathBoxFollows(); });
+    connect(compactView->lvRes->ReportView()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { PathBoxFollows(); });
 }
 
 frmSXMLEdit::~frmSXMLEdit() = default;

@@ -174,6 +174,8 @@ void DocWindow::ConnectPathBoxEvents()
         connect(tvXMLModel, &TreeStoreModel::SelectedNodeChanged, this, [this] { PathBoxFollows(); });
         connect(listView->ListView1->ReportView()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 [this] { PathBoxFollows(); });
+        connect(listView->ListView1->ReportView()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this] { PathBoxFollows(); });
         // The list's row counts only while the list is shown.
         connect(tbsXML, &QTabBar::currentChanged, this, [this] { PathBoxFollows(); });
     } else {

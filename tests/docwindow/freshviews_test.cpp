@@ -296,3 +296,32 @@ TEST(FreshViews, ThePathBoxNamesTheRowClickedInTheTable)
     }
     CloseQuietly(*w);
 }
+
+// Clicks on the list's rows, one of them with Ctrl held (the row added to
+// the selection): the path box names the row clicked last, as the selection
+// with that row writes it.
+TEST(FreshViews, ThePathBoxNamesTheListRowClickedLast)
+{
+    MainWindowHolder holder;
+    const QString path = TestDir() + QStringLiteral("/t.xml");
+    WriteFile(path, "<?xml version=\"1.0\"?>\r\n<r><a/><b x=\"1\"/></r>");
+    DocWindow* w = OpenFileWindow(path);
+    ASSERT_TRUE(w);
+    ClickTab(w, QStringLiteral("listview"));
+    ClickTreeNode(w, Node(*w, QStringLiteral("r")));
+    ListControl& list = *w->listView->ListView1;
+    ASSERT_EQ(list.Count(), 2);  // a and b
+    const auto click = [&](int row, Qt::KeyboardModifiers modifiers) {
+        const QModelIndex index = list.IndexOf(list.Item(row), 0);
+        QTest::mouseClick(list.ReportView()->viewport(), Qt::LeftButton, modifiers,
+                          list.ReportView()->visualRect(index).center());
+        RunPending();
+    };
+    click(1, Qt::NoModifier);
+    EXPECT_EQ(S(w->txtXPath->text()), "/r[1]/a[1]");
+    click(2, Qt::ControlModifier);
+    EXPECT_EQ(S(w->txtXPath->text()), "/r[1]/b[1]");
+    click(1, Qt::ControlModifier);  // a taken out of the selection, still the current row
+    EXPECT_EQ(S(w->txtXPath->text()), S(SelectionPath(w) + (list.Item(1).Selected() ? "/a[1]" : "/b[1]")));
+    CloseQuietly(*w);
+}
