@@ -676,7 +676,10 @@ XmlNode XMLToTree(const DocumentText& text, DocForm& form, int32_t nodeNumber)
     XmlNode result;
     try {
         if (text.IsBlank()) {
+            // The document's root alone, selected: the views show it.
             AddTreeRoot(form, false);
+            if (form.tvXML.Count() == 1)
+                form.tvXML.Root().SetSelected(true);
             return {};
         }
         XmlDocument doc;
@@ -705,6 +708,8 @@ void SXMLToTree(const QString& text, DocForm& form, int32_t nodeNumber)
     try {
         if (Trim(text).isEmpty()) {
             AddTreeRootS(form, false);
+            if (form.tvXML.Count() == 1)
+                form.tvXML.Root().SetSelected(true);
             return;
         }
         XmlDocument doc;
@@ -722,8 +727,11 @@ void SXMLToTree(const QString& text, DocForm& form, int32_t nodeNumber)
             const TreeNode root = form.tvXML.Root();
             form.ValidateSchema(root ? root.Text() : QString(), namespaces);
         } else {
-            if (form.tvXML.Count() <= 1)
+            if (form.tvXML.Count() <= 1) {
                 AddTreeRootS(form, false);
+                if (form.tvXML.Count() == 1)
+                    form.tvXML.Root().SetSelected(true);
+            }
             ShowParseFailure(DocumentText(text), form, doc);
         }
     } catch (...) {
@@ -798,12 +806,15 @@ void RenewRootElementMarks(TreeStore& tree)
                                                               GetAttributeValue(tag, QStringLiteral("substitutionGroup")));
                     if (!name.isEmpty())
                         candidates.emplace_back(c, name);
+                    else if (c.Image() == QStringLiteral("xmlrootelement") ||
+                             c.Image() == QStringLiteral("openxmlrootelement"))
+                        candidates.emplace_back(c, QString());  // no longer one: its mark goes
                 }
                 pending.push_back(c);
             }
         }
         for (auto& [node, name] : candidates) {
-            const bool rootElement = !referenced.contains(name);
+            const bool rootElement = !name.isEmpty() && !referenced.contains(name);
             const QString image = rootElement ? QStringLiteral("xmlrootelement") : QStringLiteral("element");
             if (node.Image() == image)
                 continue;

@@ -549,6 +549,9 @@ void CompactView::lvRes_AfterLabelEdit(int16_t& Cancel, QString& NewString)
     // below it, for a declaration renamed).
     valid = false;
     step([&] { valid = SampleNameFits(row, shown, NewString); });
+    // A new attribute row's name becomes a declaration's.
+    if (valid && icon == kAttributeRow && oldName.isEmpty())
+        valid = DeclarableAttributeName(NewString);
     if (!valid) {
         Cancel = 1;
         reselect();
@@ -576,6 +579,19 @@ void CompactView::lvRes_AfterLabelEdit(int16_t& Cancel, QString& NewString)
     // The rebuild took the editor's row away: the list keeps the focus that
     // the editor had, rather than the next control.
     lvRes->ReportView()->setFocus(Qt::OtherFocusReason);
+}
+
+bool CompactView::DeclarableAttributeName(const QString& name)
+{
+    QString why;
+    if (name == QStringLiteral("xmlns"))
+        why = QStringLiteral("xmlns declares a namespace: no attribute declaration takes it as its name.");
+    else if (name.contains(QLatin1Char(':')))
+        why = name + QStringLiteral(" has a prefix: an attribute declaration's name is a name without one.");
+    if (why.isEmpty())
+        return true;
+    MsgBox(why, vbCritical | vbOKOnly, QStringLiteral("This is not a validate attribute name"));
+    return false;
 }
 
 bool CompactView::SampleNameFits(ListItem row, const QString& shown, const QString& newName)
