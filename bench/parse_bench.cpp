@@ -45,7 +45,7 @@ void BM_FacadeStream(benchmark::State& state)
 {
     struct NoSink : XmlStreamSink {
         void Leaf(int, const QString&, const QString&) override {}
-        void StartElement(const QString&, const QList<XmlStreamAttribute>&) override {}
+        void StartElement(const QString&, std::span<const XmlStreamAttribute>) override {}
         void EndElement() override {}
     } sink;
     const QString& text = Document(int(state.range(0)));

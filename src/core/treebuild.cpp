@@ -13,6 +13,7 @@
 
 #include <QSet>
 #include <optional>
+#include <span>
 
 namespace {
 
@@ -91,9 +92,9 @@ struct LoadedNode {
     LoadedNode(int nodeType, const QString& nodeName) : type(nodeType), name(nodeName) {}
     int type;
     const QString& name;
-    const QString* value = nullptr;                         // a streamed node's value
-    const XmlNode* node = nullptr;                          // the document tree's node
-    const QList<XmlStreamAttribute>* attributes = nullptr;  // a streamed element's attributes
+    const QString* value = nullptr;                        // a streamed node's value
+    const XmlNode* node = nullptr;                         // the document tree's node
+    std::span<const XmlStreamAttribute> attributes;        // a streamed element's attributes
 
     // Its value, a document type's declaration.
     QString Value() const
@@ -104,15 +105,28 @@ struct LoadedNode {
             return node->DocumentTypeDeclaration();
         return type == NODE_NOTATION ? QString() : node->NodeValue();
     }
-    QString AttributeString() const
+    // Its attribute string, written into `out`.
+    void WriteAttributeString(QString& out) const
     {
-        return node ? GenerateAttributeString(*node) : GenerateAttributeString(*attributes);
+        if (node)
+            out = GenerateAttributeString(*node);
+        else
+            ::WriteAttributeString(attributes, out);
+    }
+    // A text's Tag (TextTag), written into `out`.
+    void WriteTextTag(QString& out) const
+    {
+        out.resize(0);
+        if (node)
+            AppendTagEscaped(out, node->NodeValue(), TagEscape::Text);
+        else if (value)
+            AppendTagEscaped(out, *value, TagEscape::Text);
     }
     QString Attribute(const QString& qualifiedName) const
     {
         if (node)
             return node->GetAttribute(qualifiedName);
-        for (const XmlStreamAttribute& a : *attributes)
+        for (const XmlStreamAttribute& a : attributes)
             if (a.name == qualifiedName)
                 return XmlValueText(a.parts);
         return {};
@@ -230,11 +244,13 @@ private:
         }
         try {
             if (type == NODE_ELEMENT) {
-                added.SetTag(c.AttributeString());
+                c.WriteAttributeString(m_tag);
+                added.SetTag(m_tag);
                 return added;
             }
             if (type == NODE_TEXT) {
-                added.SetTag(TextTag(c.Value()));
+                c.WriteTextTag(m_tag);
+                added.SetTag(m_tag);
                 SetNodeTextFromTag(added);
             } else {
                 added.SetTag(ValueTag(type, c.Value()));
@@ -299,11 +315,13 @@ private:
                         throw AppError::FromNumber(ErrNo::ObjectNotSet);
                     form->SetmsPrefix(prefix);
                 }
-                added.SetTag(c.AttributeString());
+                c.WriteAttributeString(m_tag);
+                added.SetTag(m_tag);
                 return added;
             }
             if (type == NODE_TEXT) {
-                added.SetTag(TextTag(c.Value()));
+                c.WriteTextTag(m_tag);
+                added.SetTag(m_tag);
                 added.SetTextFromTag();
             } else {
                 added.SetTag(ValueTag(type, c.Value()));
@@ -322,6 +340,7 @@ private:
 
     TreeStore& m_tree;
     bool m_schema;
+    QString m_tag;  // the Tag being written (its room kept from node to node)
     int m_images[13][2] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1},
                            {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
     std::vector<std::pair<TreeNode, QString>> m_candidates;
@@ -497,7 +516,7 @@ public:
         m_loader.Add(level, c);
     }
 
-    void StartElement(const QString& name, const QList<XmlStreamAttribute>& attributes) override
+    void StartElement(const QString& name, std::span<const XmlStreamAttribute> attributes) override
     {
         if (m_schema) {
             // Every "ref" of the document counts, added or not.
@@ -510,7 +529,7 @@ public:
         TreeNode added;
         if (!m_levels.back().ended) {
             LoadedNode c(NODE_ELEMENT, name);
-            c.attributes = &attributes;
+            c.attributes = attributes;
             added = m_loader.Add(m_levels.back(), c);
         }
         m_levels.push_back(added ? m_loader.Open(added, name, true) : TreeLoader::Closed());
@@ -609,10 +628,9 @@ bool ParseIntoTree(const DocumentText& text, DocForm& form, bool schema, XmlDocu
 
 QString TextTag(const QString& value)
 {
-    QString text = convertStringToXML(value);
-    if (text.contains(QLatin1Char('\r')))
-        text.replace(QLatin1Char('\r'), QStringLiteral("&#13;"));
-    return WithCrLf(text);
+    QString text;
+    AppendTagEscaped(text, value, TagEscape::Text);
+    return text;
 }
 
 void SetDocumentRoad(DocumentRoad road) { g_road = road; }

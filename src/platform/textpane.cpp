@@ -304,8 +304,20 @@ QString RangeOf(QByteArrayView bytes, int from, int to)
     return s.mid(skip, to - from);
 }
 
+// Eight bytes at a time: the high bit of each byte that equals `c` (exact,
+// with no false mark beside a real one).
+inline uint64_t BytesEqual(uint64_t word, unsigned char c)
+{
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    const uint64_t v = word ^ (0x0101010101010101ULL * c);
+    return ~(((v & kLow7) + kLow7) | v | kLow7);
+}
+
 // Lone LF and CR as CR LF, in UTF-8 bytes (the same bytes when there is
-// none), and the UTF-16 units of the result, counted in the same pass.
+// none), and the UTF-16 units of the result, counted in the same pass. A
+// document's text is read here whole when it is opened: eight bytes of ASCII
+// whose line breaks are all CR LF pairs are taken at once, the rest a
+// character at a time.
 QByteArray WithCrLf(const QByteArray& bytes, qsizetype& units)
 {
     const char* s = bytes.constData();
@@ -313,6 +325,20 @@ QByteArray WithCrLf(const QByteArray& bytes, qsizetype& units)
     qsizetype extra = 0;
     units = 0;
     for (qsizetype i = 0; i < n;) {
+        if (i + 8 <= n) {
+            uint64_t word;
+            std::memcpy(&word, s + i, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                // Every LF right after a CR of the same word, and no CR last.
+                const uint64_t cr = BytesEqual(word, '\r');
+                const uint64_t lf = BytesEqual(word, '\n');
+                if (lf == cr << 8 && !(cr >> 63)) {
+                    units += 8;
+                    i += 8;
+                    continue;
+                }
+            }
+        }
         const auto b = static_cast<unsigned char>(s[i]);
         if (b >= 0x80) {
             const int k = CharBytes(b);
@@ -336,19 +362,23 @@ QByteArray WithCrLf(const QByteArray& bytes, qsizetype& units)
     units += extra;
     if (extra == 0)
         return bytes;
+    // The stretches between line breaks are copied whole.
     QByteArray out(n + extra, Qt::Uninitialized);
     char* d = out.data();
+    qsizetype from = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char c = s[i];
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < n && s[i + 1] == '\n')
-                ++i;
-            *d++ = '\r';
-            *d++ = '\n';
-        } else {
-            *d++ = c;
-        }
+        if (c != '\r' && c != '\n')
+            continue;
+        std::memcpy(d, s + from, std::size_t(i - from));
+        d += i - from;
+        if (c == '\r' && i + 1 < n && s[i + 1] == '\n')
+            ++i;
+        *d++ = '\r';
+        *d++ = '\n';
+        from = i + 1;
     }
+    std::memcpy(d, s + from, std::size_t(n - from));
     return out;
 }
 

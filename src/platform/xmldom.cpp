@@ -25,6 +25,8 @@
 #include <functional>
 #include <utility>
 #include <optional>
+#include <span>
+#include <type_traits>
 #include <mutex>
 
 namespace xmldetail {
@@ -303,9 +305,10 @@ void RecordAttributeOrder(xmlParserCtxtPtr ctxt, xmlNodePtr element)
 
 // Puts attributes in the order written: each where its name stands in
 // `order`, those it does not name last, in the order they had.
-template <typename T, typename NameOf>
-void OrderAsWritten(QList<T>& attributes, const QVector<QByteArray>& order, NameOf nameOf)
+template <typename Attributes, typename NameOf>
+void OrderAsWritten(Attributes& attributes, const QVector<QByteArray>& order, NameOf nameOf)
 {
+    using T = std::remove_cvref_t<decltype(attributes[0])>;
     QHash<QByteArray, int> placeOf;
     placeOf.reserve(order.size());
     for (int i = 0; i < int(order.size()); ++i)
@@ -316,7 +319,7 @@ void OrderAsWritten(QList<T>& attributes, const QVector<QByteArray>& order, Name
         placed.append({placeOf.value(nameOf(a).toUtf8(), int(order.size())), a});
     std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (qsizetype i = 0; i < placed.size(); ++i)
-        attributes[i] = placed[i].second;
+        attributes[std::size_t(i)] = placed[i].second;
 }
 
 // The parser reports the external subset right after the document type
@@ -648,7 +651,6 @@ struct StreamState {
     int depth = 0;                  // elements open
     QByteArray bytes;               // characters read and not yet handed over, as UTF-8 (its room kept)
     QString text;                   // the same decoded, when handed over (its room kept)
-    QStringDecoder decoder{QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom};
     std::vector<bool> preserve{false};  // xml:space="preserve" in force, per open element
     // Per open element: what its content has shown so far.
     enum Content : uint8_t { Nothing, BlankHeld, CharacterData };
@@ -656,7 +658,21 @@ struct StreamState {
     bool needsTree = false;  // blank text not handed over turned out to be content
     QSet<QString> namespaceNames;
     std::exception_ptr error;       // what the sink raised
+    // The attributes of the element being handed over: the first `used`
+    // (their strings' and lists' room kept from one element to the next).
+    std::vector<XmlStreamAttribute> attributes;
 };
+
+// UTF-8 of the parser (whole characters) into a string whose room is kept
+// from one value to the next; a U+FEFF at the start stays, as Utf8Text keeps it.
+void DecodeInto(QString& out, QByteArrayView utf8)
+{
+    static QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    out.resize(utf8.size());
+    decoder.resetState();
+    const QChar* end = decoder.appendToBuffer(out.data(), utf8);
+    out.resize(end - out.constData());
+}
 
 // The sink while the parse holds: nothing more after the parse's error or
 // after the sink has failed.
@@ -723,10 +739,7 @@ void FlushText()
         // The pieces are whole characters: decoded at once they give what
         // each would give (a U+FEFF at the start kept, as Utf8Text keeps it).
         QString& text = st->text;
-        text.resize(st->bytes.size());
-        st->decoder.resetState();
-        const QChar* end = st->decoder.appendToBuffer(text.data(), st->bytes);
-        text.resize(end - text.constData());
+        DecodeInto(text, st->bytes);
         ToSink([&](XmlStreamSink& s) { s.Leaf(NODE_TEXT, QStringLiteral("#text"), text); });
         text.resize(0);
     } else {
@@ -750,29 +763,39 @@ void OnStreamCharacters(void* ctx, const xmlChar* ch, int len)
 }
 
 // An attribute's value in its pieces, as the tree's attribute node would
-// hold them: libxml2's own reading of the value (which also makes the
-// entity's content that a later reference finds). `single` gets the value
-// when it is one piece of text ("" when it is an empty value). Only the
-// bytes from `value` up to `end` are read: the parser hands a value over
-// where it stands in its input, or as a copy of its own where it has
-// replaced character references, normalised white space or kept entity
-// references (a character reference to "&" then stands as "&#38;"), so a
-// value holds a reference exactly when an "&" stands in it.
-QList<XmlValuePart> StreamValueParts(xmlParserCtxtPtr ctxt, const xmlChar* value, const xmlChar* end,
-                                     std::optional<QByteArray>& single)
+// hold them, written into `parts` (the room of its strings kept): libxml2's
+// own reading of the value (which also makes the entity's content that a
+// later reference finds). Returns the value's bytes when it is one piece of
+// text ("" when it is an empty value), else nothing; they stand in the
+// parser's input or in `copy`. Only the bytes from `value` up to `end` are read: the
+// parser hands a value over where it stands in its input, or as a copy of
+// its own where it has replaced character references, normalised white
+// space or kept entity references (a character reference to "&" then
+// stands as "&#38;"), so a value holds a reference exactly when an "&"
+// stands in it.
+std::optional<QByteArrayView> StreamValueParts(xmlParserCtxtPtr ctxt, const xmlChar* value, const xmlChar* end,
+                                               QList<XmlValuePart>& parts, QByteArray& copy)
 {
-    QList<XmlValuePart> parts;
     const int length = int(end - value);
     if (!std::memchr(value, '&', std::size_t(length))) {
-        const QByteArray text(reinterpret_cast<const char*>(value), length);
-        single = text;
-        if (!text.isEmpty())
-            parts << XmlValuePart{false, Utf8Text(text)};
-        return parts;
+        const QByteArrayView text(reinterpret_cast<const char*>(value), length);
+        if (text.isEmpty()) {
+            parts.clear();
+        } else {
+            parts.resize(1);
+            XmlValuePart& part = parts.first();
+            part.entityReference = false;
+            DecodeInto(part.text, text);
+        }
+        return text;
     }
+    parts.clear();
+    std::optional<QByteArrayView> result;
     xmlNodePtr list = xmlStringLenGetNodeList(ctxt->myDoc, value, length);
-    if (list && !list->next && list->type == XML_TEXT_NODE)
-        single = QByteArray(list->content ? reinterpret_cast<const char*>(list->content) : "");
+    if (list && !list->next && list->type == XML_TEXT_NODE) {
+        copy = QByteArray(list->content ? reinterpret_cast<const char*>(list->content) : "");
+        result = QByteArrayView(copy);
+    }
     for (xmlNodePtr c = list; c; c = c->next) {
         if (c->type == XML_ENTITY_REF_NODE) {
             parts << XmlValuePart{true, FromXml(c->name)};
@@ -784,7 +807,7 @@ QList<XmlValuePart> StreamValueParts(xmlParserCtxtPtr ctxt, const xmlChar* value
         }
     }
     xmlFreeNodeList(list);
-    return parts;
+    return result;
 }
 
 QString StreamName(const xmlChar* prefix, const xmlChar* name)
@@ -829,7 +852,14 @@ void OnStreamStartElementNs(void* ctx, const xmlChar* localname, const xmlChar* 
         return;
     }
 
-    QList<XmlStreamAttribute> list;
+    // The element's attributes go into the kept room, the first `used`.
+    std::vector<XmlStreamAttribute>& room = st->attributes;
+    std::size_t used = 0;
+    const auto next = [&]() -> XmlStreamAttribute& {
+        if (used == room.size())
+            room.emplace_back();
+        return room[used++];
+    };
     // Namespace declarations first, as the element keeps them (the xml
     // prefix bound to its own name is no declaration there).
     for (int i = 0; i < nbNamespaces; ++i) {
@@ -837,14 +867,14 @@ void OnStreamStartElementNs(void* ctx, const xmlChar* localname, const xmlChar* 
         const xmlChar* href = namespaces[2 * i + 1];
         if (p && xmlStrEqual(p, BAD_CAST "xml") && xmlStrEqual(href, XML_XML_NAMESPACE))
             continue;
-        XmlStreamAttribute a{p ? QStringLiteral("xmlns:") + FromXml(p) : QStringLiteral("xmlns"),
-                             RawValueParts(href)};
+        XmlStreamAttribute& a = next();
+        a.name = p ? QStringLiteral("xmlns:") + FromXml(p) : QStringLiteral("xmlns");
+        a.parts = RawValueParts(href);
         const QString namespaceName = XmlValueText(a.parts);
         if (!st->namespaceNames.contains(namespaceName)) {
             st->namespaceNames.insert(namespaceName);
             g_parse->data->streamedNamespaces << namespaceName;
         }
-        list << a;
     }
     // Attributes defaulted by the document type are not the element's.
     const int written = (ctxt->loadsubset & XML_COMPLETE_ATTRS) ? nbAttributes : nbAttributes - nbDefaulted;
@@ -853,16 +883,17 @@ void OnStreamStartElementNs(void* ctx, const xmlChar* localname, const xmlChar* 
         const xmlChar* local = attributes[5 * i];
         const xmlChar* p = attributes[5 * i + 1];
         const xmlChar* ns = attributes[5 * i + 2];
-        std::optional<QByteArray> single;
-        XmlStreamAttribute a{StreamName(p, local),
-                             StreamValueParts(ctxt, attributes[5 * i + 3], attributes[5 * i + 4], single)};
-        if (ns && xmlStrEqual(local, BAD_CAST "space") && xmlStrEqual(ns, XML_XML_NAMESPACE) && single) {
+        XmlStreamAttribute& a = next();
+        a.name = StreamName(p, local);
+        QByteArray copy;
+        const std::optional<QByteArrayView> single =
+            StreamValueParts(ctxt, attributes[5 * i + 3], attributes[5 * i + 4], a.parts, copy);
+        if (ns && single && xmlStrEqual(local, BAD_CAST "space") && xmlStrEqual(ns, XML_XML_NAMESPACE)) {
             if (*single == "preserve")
                 preserve = true;
             else if (*single == "default")
                 preserve = false;
         }
-        list << a;
     }
     st->preserve.push_back(preserve);
     st->content.push_back(StreamState::Nothing);
@@ -873,6 +904,7 @@ void OnStreamStartElementNs(void* ctx, const xmlChar* localname, const xmlChar* 
     } else {
         CheckExpandedAttributeNames(ctxt, nbAttributes, attributes);
     }
+    const std::span<XmlStreamAttribute> list(room.data(), used);
     if (nbNamespaces > 0 && nbAttributes > 0) {
         QVector<QByteArray> order;
         if (WrittenAttributeNames(ctxt, order))
@@ -1102,9 +1134,14 @@ qsizetype UndecodableAt(const ParseText& source)
 {
     if (source.text)
         return source.text->indexOf(QChar(kUndecodableMark));
-    if (source.utf8->indexOf("\xEF\xBF\xBF") < 0)
-        return -1;
-    return source.Text().indexOf(QChar(kUndecodableMark));
+    // Its bytes, EF BF BF, looked for by their first (a whole document is
+    // read here: memchr passes over the rest many bytes at a time).
+    const char* s = source.utf8->constData();
+    const char* const end = s + source.utf8->size();
+    for (const char* p = s; (p = static_cast<const char*>(std::memchr(p, '\xEF', std::size_t(end - p)))); ++p)
+        if (end - p >= 3 && p[1] == '\xBF' && p[2] == '\xBF')
+            return source.Text().indexOf(QChar(kUndecodableMark));
+    return -1;
 }
 
 // The XML declaration at the start of the text, from the bytes: only its

@@ -46,6 +46,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <span>
 
 enum XmlNodeType : int {
     NODE_INVALID = 0,
@@ -121,8 +122,9 @@ public:
     // Any node but an element. `name` and `value` are its NodeName and
     // NodeValue; for the document type, its DocumentTypeDeclaration.
     virtual void Leaf(int nodeType, const QString& name, const QString& value) = 0;
-    // `attributes` in the order Attributes() gives them.
-    virtual void StartElement(const QString& name, const QList<XmlStreamAttribute>& attributes) = 0;
+    // `attributes` in the order Attributes() gives them; they are lent for
+    // the call (the parse writes the next element's into the same room).
+    virtual void StartElement(const QString& name, std::span<const XmlStreamAttribute> attributes) = 0;
     virtual void EndElement() = 0;
     // The parse failed: what was handed over is no document. Called before
     // the parse returns, after the last node it handed over.
