@@ -87,7 +87,7 @@ int16_t GetKeyType(TreeNode node)
 namespace {
 
 // What a character is written as in a Tag escaped by `kind`; empty for itself.
-QLatin1StringView TagEscapeOf(char16_t c, TagEscape kind)
+inline QLatin1StringView TagEscapeOf(char16_t c, TagEscape kind)
 {
     switch (c) {
     case u'&': return QLatin1StringView("&amp;");
@@ -120,30 +120,34 @@ void AppendValueParts(QString& out, const QList<XmlValuePart>& parts)
 
 void AppendTagEscaped(QString& out, QStringView value, TagEscape kind)
 {
-    // Every character that is escaped lies at or below '>': the first pass
-    // sizes the result, the second writes it in place.
+    // Every character that may be escaped lies below 64: the bits of this
+    // mask, looked at before the table.
+    constexpr uint64_t kMayEscape = 1ULL << '\t' | 1ULL << '\n' | 1ULL << '\r' | 1ULL << '"' | 1ULL << '&' |
+                                    1ULL << '\'' | 1ULL << '<' | 1ULL << '>';
+    const auto mayEscape = [](char16_t c) { return c < 64 && (kMayEscape >> c & 1); };
+    // The first pass sizes the result, the second writes it in place.
     const char16_t* s = value.utf16();
     const qsizetype n = value.size();
     qsizetype size = n;
     for (qsizetype i = 0; i < n; ++i)
-        if (s[i] <= u'>')
+        if (mayEscape(s[i]))
             if (const QLatin1StringView e = TagEscapeOf(s[i], kind); !e.isEmpty())
                 size += e.size() - 1;
     const qsizetype at = out.size();
     out.resize(at + size);
-    QChar* d = out.data() + at;
+    char16_t* d = reinterpret_cast<char16_t*>(out.data()) + at;
     if (size == n) {
-        std::copy_n(s, n, reinterpret_cast<char16_t*>(d));
+        std::copy_n(s, n, d);
         return;
     }
     for (qsizetype i = 0; i < n; ++i) {
-        const QLatin1StringView e = s[i] <= u'>' ? TagEscapeOf(s[i], kind) : QLatin1StringView();
+        const QLatin1StringView e = mayEscape(s[i]) ? TagEscapeOf(s[i], kind) : QLatin1StringView();
         if (e.isEmpty()) {
-            *d++ = QChar(s[i]);
+            *d++ = s[i];
             continue;
         }
         for (const char k : e)
-            *d++ = QLatin1Char(k);
+            *d++ = char16_t(k);
     }
 }
 

@@ -158,6 +158,18 @@ public:
         level.underKey = underKey;
         return level;
     }
+    // The level of an element the loader has just added at `from`: a node of
+    // a key of its own, so a root (IsTreeRoot) only when it went to the top
+    // level.
+    static Level OpenAdded(TreeNode added, const QString& name, const Level& from)
+    {
+        Level level;
+        level.parent = added;
+        level.parentName = name;
+        level.parentIsRoot = from.parent.IsNull();
+        level.underKey = true;
+        return level;
+    }
     // A level whose children are not added.
     static Level Closed()
     {
@@ -194,25 +206,38 @@ private:
                                     : QStringLiteral("m_tvXML.XMLChildNodesToTree"));
     }
 
-    // The tree node of a parsed child: its key, name and type images.
+    // The tree node of a parsed child (its key, name and type images) with
+    // its Tag, made in one step (a text's caption from the Tag when
+    // `textFromTag` >= 0): nothing is added when it fails.
+    TreeNode AddChildNode(TreeNode parent, const LoadedNode& c, QStringView tag, int textFromTag)
+    {
+        const int32_t serial = NewNodeKeySerial();
+        const auto [image, selected] = ImagesOf(c.type);
+        const TreeStore::CaptionId caption = textFromTag >= 0 ? 0 : m_tree.Caption(c.name);
+        return m_tree.AppendKeyed(parent, int16_t(c.type), serial, caption, image, selected, tag, textFromTag);
+    }
+
+    // The image keys of a node type, looked up once.
+    std::pair<int, int> ImagesOf(int type)
+    {
+        if (type >= 0 && type < 13 && m_images[type][0] >= 0)
+            return {m_images[type][0], m_images[type][1]};
+        const QString typeName = XmlNodeTypeName(type);
+        const int image = m_tree.ImageKeyIndex(typeName);
+        const int selected = m_tree.ImageKeyIndex(QStringLiteral("open") + typeName);
+        if (type >= 0 && type < 13) {
+            m_images[type][0] = image;
+            m_images[type][1] = selected;
+        }
+        return {image, selected};
+    }
+
+    // The same without the Tag, which the caller sets.
     TreeNode AddChildNode(TreeNode parent, const LoadedNode& c)
     {
         const int32_t serial = NewNodeKeySerial();
-        const int type = c.type;
-        int image, selected;
-        if (type >= 0 && type < 13 && m_images[type][0] >= 0) {
-            image = m_images[type][0];
-            selected = m_images[type][1];
-        } else {
-            const QString typeName = XmlNodeTypeName(type);
-            image = m_tree.ImageKeyIndex(typeName);
-            selected = m_tree.ImageKeyIndex(QStringLiteral("open") + typeName);
-            if (type >= 0 && type < 13) {
-                m_images[type][0] = image;
-                m_images[type][1] = selected;
-            }
-        }
-        return m_tree.AppendKeyed(parent, int16_t(type), serial, m_tree.Caption(c.name), image, selected);
+        const auto [image, selected] = ImagesOf(c.type);
+        return m_tree.AppendKeyed(parent, int16_t(c.type), serial, m_tree.Caption(c.name), image, selected);
     }
 
     TreeNode AddToXml(Level& level, const LoadedNode& c)
@@ -235,30 +260,30 @@ private:
         } catch (...) {
             Report();
         }
+        // The node is made with its Tag (a text's caption made from it) in
+        // one step: a document's every node comes this way.
+        const bool textFromTag = type == NODE_TEXT && giTreeNodeTextShowLength >= 0;
         TreeNode added;
         try {
-            added = AddChildNode(level.parent, c);
+            if (type == NODE_ELEMENT)
+                c.WriteAttributeString(m_tag);
+            else if (type == NODE_TEXT)
+                c.WriteTextTag(m_tag);
+            else
+                m_tag = ValueTag(type, c.Value());
+            added = AddChildNode(level.parent, c, m_tag, textFromTag ? giTreeNodeTextShowLength : TreeStore::kCaptionText);
         } catch (...) {
             Report();
             return {};  // nothing else of this child is added
         }
-        try {
-            if (type == NODE_ELEMENT) {
-                c.WriteAttributeString(m_tag);
-                added.SetTag(m_tag);
-                return added;
-            }
-            if (type == NODE_TEXT) {
-                c.WriteTextTag(m_tag);
-                added.SetTag(m_tag);
+        if (type == NODE_TEXT && !textFromTag) {
+            try {
                 SetNodeTextFromTag(added);
-            } else {
-                added.SetTag(ValueTag(type, c.Value()));
+            } catch (...) {
+                Report();
             }
-        } catch (...) {
-            Report();
         }
-        return {};
+        return type == NODE_ELEMENT ? added : TreeNode();
     }
 
     TreeNode AddToSchema(Level& level, const LoadedNode& c)
@@ -357,7 +382,7 @@ void AddChildrenOf(const XmlNode& node, TreeLoader& loader, TreeLoader::Level& l
         if (level.ended)
             return;
         if (added && c.HasChildNodes()) {
-            TreeLoader::Level inner = loader.Open(added, loaded.name, true);
+            TreeLoader::Level inner = TreeLoader::OpenAdded(added, loaded.name, level);
             AddChildrenOf(c, loader, inner);
         }
     }
@@ -527,12 +552,13 @@ public:
                 }
         }
         TreeNode added;
-        if (!m_levels.back().ended) {
+        TreeLoader::Level& level = m_levels.back();
+        if (!level.ended) {
             LoadedNode c(NODE_ELEMENT, name);
             c.attributes = attributes;
-            added = m_loader.Add(m_levels.back(), c);
+            added = m_loader.Add(level, c);
         }
-        m_levels.push_back(added ? m_loader.Open(added, name, true) : TreeLoader::Closed());
+        m_levels.push_back(added ? TreeLoader::OpenAdded(added, name, level) : TreeLoader::Closed());
     }
 
     void EndElement() override

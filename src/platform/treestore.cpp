@@ -406,11 +406,14 @@ TreeStore::CaptionId TreeStore::Caption(const QString& text)
 {
     if (text.isEmpty())
         return 0;
-    // As with image keys: builders pass the same names over and over.
-    for (const auto& [k, index] : m_recentCaptions)
-        if (index != 0 && k.constData() == text.constData() && k.size() == text.size() &&
-            index < m_captions.size() && m_captions[index].text.constData() == text.constData())
-            return index;
+    // As with image keys: builders pass the same names over and over. A
+    // caption found again by the address of its characters is the one that
+    // holds them (it keeps them alive), so it cannot be another text.
+    const auto address = reinterpret_cast<uintptr_t>(text.constData());
+    uint32_t& recent = m_recentCaptions[uint32_t((address >> 3) * 0x9E3779B1u) >> (32 - kRecentCaptionBits)];
+    if (recent != 0 && recent < m_captions.size() && m_captions[recent].text.constData() == text.constData() &&
+        m_captions[recent].text.size() == text.size())
+        return recent;
     uint32_t index;
     auto it = m_captionIndex.constFind(text);
     if (it != m_captionIndex.constEnd()) {
@@ -428,8 +431,8 @@ TreeStore::CaptionId TreeStore::Caption(const QString& text)
         }
         m_captionIndex.insert(text, index);
     }
-    m_recentCaptions[m_recentCaption] = {m_captions[index].text, index};
-    m_recentCaption = (m_recentCaption + 1) % m_recentCaptions.size();
+    if (m_captions[index].text.constData() == text.constData())
+        recent = index;
     return index;
 }
 
@@ -746,6 +749,49 @@ TreeNode TreeStore::AppendKeyed(TreeNode parent, int16_t type, int32_t serial, C
     return insert(id, parent, parent.IsNull() ? tvwLast : tvwChild);
 }
 
+TreeNode TreeStore::AppendKeyed(TreeNode parent, int16_t type, int32_t serial, CaptionId caption, int image,
+                                int selectedImage, QStringView tag, int textFromTag)
+{
+    // A view that follows the store is told of each step, as the steps one
+    // by one tell it.
+    if (m_observer && m_updateDepth == 0) {
+        TreeNode n = AppendKeyed(parent, type, serial, caption, image, selectedImage);
+        n.SetTag(tag);
+        if (textFromTag >= 0)
+            n.SetTextFromTag(textFromTag);
+        return n;
+    }
+    if (!parent.IsNull())
+        checkedId(parent);
+    if (type < 0 || serial < 0 || caption >= m_captions.size() || image < 0 || image >= m_imageKeys.size() ||
+        selectedImage < 0 || selectedImage >= m_imageKeys.size())
+        throw AppError::FromNumber(ErrNo::InvalidProcedureCall);
+    if (findKey(type, serial) != kNone)
+        throw AppError::FromNumber(ErrNo::KeyNotUnique);
+    // The Tag first: a record made after it cannot be left without it.
+    const uint32_t place = tag.isEmpty() ? 0 : m_tags.Add(tag);
+    uint32_t id;
+    try {
+        id = newRecord(textFromTag >= 0 ? 0 : caption, uint16_t(image), uint16_t(selectedImage));
+    } catch (...) {
+        if (place)
+            m_tags.Release(place);
+        throw;
+    }
+    Rec& r = rec(id);
+    r.type = type;
+    r.serial = serial;
+    r.flags |= fNodeKey;
+    r.tag = place;
+    if (textFromTag >= 0)
+        r.text = kTextFromTag | std::min<uint32_t>(uint32_t(textFromTag), kWholeTag);
+    insertKey(id);
+    link(id, parent.IsNull() ? kNone : parent.m_id, kNone);
+    ++m_count;
+    ++m_nodeChanges;
+    return node(id);
+}
+
 void TreeStore::setKey(uint32_t id, const QString& key)
 {
     if (keyOf(id) == key)
@@ -1048,7 +1094,6 @@ void TreeStore::SwapContents(TreeStore& other)
     std::swap(m_captionIndex, other.m_captionIndex);
     std::swap(m_freeCaptions, other.m_freeCaptions);
     std::swap(m_recentCaptions, other.m_recentCaptions);
-    std::swap(m_recentCaption, other.m_recentCaption);
     std::swap(m_unusedCaptions, other.m_unusedCaptions);
     std::swap(m_tags, other.m_tags);
     std::swap(m_imageKeys, other.m_imageKeys);

@@ -53,6 +53,7 @@
 #include <cstdint>
 #include <memory>
 #include <utility>
+#include <type_traits>
 #include <vector>
 
 class TreeStore;
@@ -204,6 +205,12 @@ public:
     CaptionId Caption(const QString& text);
     TreeNode AppendKeyed(TreeNode parent, int16_t type, int32_t serial, CaptionId caption, int image,
                          int selectedImage);
+    // The same with its Tag (SetTag), and with `textFromTag` >= 0 its Text
+    // made from the Tag in place of a caption (SetTextFromTag(textFromTag)):
+    // a loader's node in one step. Nothing is added when it raises.
+    static constexpr int kCaptionText = -1;
+    TreeNode AppendKeyed(TreeNode parent, int16_t type, int32_t serial, CaptionId caption, int image,
+                         int selectedImage, QStringView tag, int textFromTag = kCaptionText);
 
     // The node with this key; Item raises 35601 when there is none, Find
     // gives nothing.
@@ -288,17 +295,20 @@ private:
     static constexpr uint32_t kTextFromTag = 0x80000000u;
     static constexpr uint32_t kWholeTag = 0x7FFFFFFFu;
 
+    // Trivial, so that a new block of records is not written before its
+    // records are taken: each is zeroed (Rec()) when it is.
     struct Rec {
-        uint32_t parent = 0, first = 0, last = 0, next = 0, prev = 0;
-        uint32_t row = 0;
-        uint32_t childCount = 0;
-        int32_t serial = 0;
-        uint32_t text = 0;  // a caption, or kTextFromTag | the length it is cut to
-        uint32_t tag = 0;   // where the Tag is (TagBlocks), 0: no Tag
-        int16_t type = 0;
-        uint8_t flags = 0;
-        uint8_t images = 0;  // its Image and SelectedImage: a pair in m_imagePairs
+        uint32_t parent, first, last, next, prev;
+        uint32_t row;
+        uint32_t childCount;
+        int32_t serial;
+        uint32_t text;  // a caption, or kTextFromTag | the length it is cut to
+        uint32_t tag;   // where the Tag is (TagBlocks), 0: no Tag
+        int16_t type;
+        uint8_t flags;
+        uint8_t images;  // its Image and SelectedImage: a pair in m_imagePairs
     };
+    static_assert(std::is_trivial_v<Rec>);
 
     // The Tags, one after another in blocks of bytes. A Tag starts at an even
     // byte with its length and form: a 16-bit word length << 1 | wide, or
@@ -421,8 +431,10 @@ private:
     QHash<QString, uint32_t> m_captionIndex;
     std::vector<uint32_t> m_freeCaptions;
     std::size_t m_unusedCaptions = 0;  // captions that came to be shown by no node
-    std::array<std::pair<QString, uint32_t>, 8> m_recentCaptions{};
-    std::size_t m_recentCaption = 0;
+    // Captions last looked up, by the address of their text's characters
+    // (a builder passes the very same strings over and over).
+    static constexpr unsigned kRecentCaptionBits = 4;
+    std::array<uint32_t, 1u << kRecentCaptionBits> m_recentCaptions{};
     TagBlocks m_tags;
     QStringList m_imageKeys;
     QHash<QString, uint16_t> m_imageIndex;

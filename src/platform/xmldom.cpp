@@ -20,12 +20,14 @@
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <exception>
 #include <functional>
 #include <utility>
 #include <optional>
 #include <span>
+#include <string>
 #include <type_traits>
 #include <mutex>
 
@@ -57,6 +59,14 @@ struct DocData {
     // name pointers (libxml2 keeps one copy of each name per document), so
     // that every node of a name hands out the same shared string.
     QHash<std::pair<const void*, const void*>, QString> names;
+    // The names last handed out, by their pointers' hash: a document repeats
+    // a few names over and over.
+    struct RecentName {
+        const void* prefix = nullptr;
+        const void* name = nullptr;
+        QString qualified;
+    };
+    std::array<RecentName, 32> recentNames;
 };
 
 // The text of a parse: the string, or its UTF-8 bytes (valid UTF-8), or
@@ -649,7 +659,7 @@ QString DumpedDoctype(xmlNodePtr dtd)
 struct StreamState {
     XmlStreamSink* sink = nullptr;  // none: a check, which hands over and makes nothing
     int depth = 0;                  // elements open
-    QByteArray bytes;               // characters read and not yet handed over, as UTF-8 (its room kept)
+    std::string bytes;              // characters read and not yet handed over, as UTF-8 (its room kept)
     QString text;                   // the same decoded, when handed over (its room kept)
     std::vector<bool> preserve{false};  // xml:space="preserve" in force, per open element
     // Per open element: what its content has shown so far.
@@ -668,9 +678,21 @@ struct StreamState {
 void DecodeInto(QString& out, QByteArrayView utf8)
 {
     static QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    out.resize(utf8.size());
+    const qsizetype n = utf8.size();
+    out.resize(n);
+    // ASCII, most of a document, is widened as it stands; the decoder takes
+    // the rest from the first character that is not.
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
+    char16_t* d = reinterpret_cast<char16_t*>(out.data());
+    qsizetype i = 0;
+    while (i < n && s[i] < 0x80) {
+        d[i] = s[i];
+        ++i;
+    }
+    if (i == n)
+        return;
     decoder.resetState();
-    const QChar* end = decoder.appendToBuffer(out.data(), utf8);
+    const QChar* end = decoder.appendToBuffer(out.data() + i, utf8.sliced(i));
     out.resize(end - out.constData());
 }
 
@@ -725,7 +747,7 @@ bool OfTheDocument(void* ctx)
 void FlushText()
 {
     StreamState* st = g_parse->stream;
-    if (st->bytes.isEmpty())
+    if (st->bytes.empty())
         return;
     bool blank = true;
     for (const char c : std::as_const(st->bytes))
@@ -739,13 +761,13 @@ void FlushText()
         // The pieces are whole characters: decoded at once they give what
         // each would give (a U+FEFF at the start kept, as Utf8Text keeps it).
         QString& text = st->text;
-        DecodeInto(text, st->bytes);
+        DecodeInto(text, QByteArrayView(st->bytes.data(), qsizetype(st->bytes.size())));
         ToSink([&](XmlStreamSink& s) { s.Leaf(NODE_TEXT, QStringLiteral("#text"), text); });
         text.resize(0);
     } else {
         st->content.back() = StreamState::BlankHeld;
     }
-    st->bytes.resize(0);
+    st->bytes.clear();
 }
 
 void OnStreamCharacters(void* ctx, const xmlChar* ch, int len)
@@ -759,7 +781,7 @@ void OnStreamCharacters(void* ctx, const xmlChar* ch, int len)
     // gathered as they are and decoded once the text is handed over.
     StreamState* st = g_parse->stream;
     if (st->depth > 0 && len > 0 && st->sink && !st->needsTree)
-        st->bytes.append(reinterpret_cast<const char*>(ch), len);
+        st->bytes.append(reinterpret_cast<const char*>(ch), std::size_t(len));
 }
 
 // An attribute's value in its pieces, as the tree's attribute node would
@@ -812,11 +834,17 @@ std::optional<QByteArrayView> StreamValueParts(xmlParserCtxtPtr ctxt, const xmlC
 
 QString StreamName(const xmlChar* prefix, const xmlChar* name)
 {
+    DocData& data = *g_parse->data;
+    const auto slot = ((reinterpret_cast<uintptr_t>(name) ^ reinterpret_cast<uintptr_t>(prefix) * 31) >> 3) %
+                      data.recentNames.size();
+    DocData::RecentName& recent = data.recentNames[slot];
+    if (recent.name == name && recent.prefix == prefix && !recent.qualified.isNull())
+        return recent.qualified;
     const auto key = std::make_pair(static_cast<const void*>(prefix), static_cast<const void*>(name));
-    auto& names = g_parse->data->names;
-    auto it = names.constFind(key);
-    if (it == names.constEnd())
-        it = names.insert(key, Qualified(prefix, name));
+    auto it = data.names.constFind(key);
+    if (it == data.names.constEnd())
+        it = data.names.insert(key, Qualified(prefix, name));
+    recent = {prefix, name, it.value()};
     return it.value();
 }
 
