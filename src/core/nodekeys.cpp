@@ -118,7 +118,9 @@ void AppendValueParts(QString& out, const QList<XmlValuePart>& parts)
 
 }  // namespace
 
-void AppendTagEscaped(QString& out, QStringView value, TagEscape kind)
+void AppendTagEscaped(QString& out, QStringView value, TagEscape kind) { WriteTagEscaped(out, out.size(), value, kind); }
+
+void WriteTagEscaped(QString& out, qsizetype at, QStringView value, TagEscape kind)
 {
     // Every character that may be escaped lies below 64: the bits of this
     // mask, looked at before the table.
@@ -133,7 +135,6 @@ void AppendTagEscaped(QString& out, QStringView value, TagEscape kind)
         if (mayEscape(s[i]))
             if (const QLatin1StringView e = TagEscapeOf(s[i], kind); !e.isEmpty())
                 size += e.size() - 1;
-    const qsizetype at = out.size();
     out.resize(at + size);
     char16_t* d = reinterpret_cast<char16_t*>(out.data()) + at;
     if (size == n) {

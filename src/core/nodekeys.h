@@ -71,6 +71,8 @@ enum class TagEscape {
 // convertStringToXML writes them, and the line breaks (and tab) by `kind`;
 // the same as those procedures one after another, in one pass.
 void AppendTagEscaped(QString& out, QStringView value, TagEscape kind);
+// The same written at `at`: what `out` held from there on goes.
+void WriteTagEscaped(QString& out, qsizetype at, QStringView value, TagEscape kind);
 // The value stored for `name` (still escaped), or "". A plain text search:
 // "ame" finds the value of "name".
 QString GetAttributeValue(const QString& attributeString, const QString& name);

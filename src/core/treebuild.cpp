@@ -116,11 +116,10 @@ struct LoadedNode {
     // A text's Tag (TextTag), written into `out`.
     void WriteTextTag(QString& out) const
     {
-        out.resize(0);
         if (node)
-            AppendTagEscaped(out, node->NodeValue(), TagEscape::Text);
-        else if (value)
-            AppendTagEscaped(out, *value, TagEscape::Text);
+            WriteTagEscaped(out, 0, node->NodeValue(), TagEscape::Text);
+        else
+            WriteTagEscaped(out, 0, value ? QStringView(*value) : QStringView(), TagEscape::Text);
     }
     QString Attribute(const QString& qualifiedName) const
     {

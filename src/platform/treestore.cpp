@@ -521,35 +521,53 @@ std::pair<uint32_t, unsigned char*> TreeStore::TagBlocks::make(std::size_t bytes
     return {uint32_t(block + 1) << kTagOffsetBits | (offset >> 1), blocks[block].get() + offset};
 }
 
+void TreeStore::TagBlocks::unmake(std::size_t bytes)
+{
+    live -= bytes;
+    if (bytes >= kOwnBlockBytes)
+        blocks.pop_back();
+    else
+        used -= uint32_t(bytes);
+}
+
 uint32_t TreeStore::TagBlocks::Add(QStringView text)
 {
     const auto n = std::size_t(text.size());
     if (n > UINT32_MAX)
         throw AppError::FromNumber(7);
     const char16_t* units = text.utf16();
-    char16_t all = 0;
-    for (std::size_t i = 0; i < n; ++i)
-        all |= units[i];
-    const bool wide = all > 0xFF;
     const std::size_t head = n < kShortTagLimit ? 2 : 6;
-    const auto [place, p] = make((head + n * (wide ? 2 : 1) + 1) & ~std::size_t(1));
-    const auto flag = uint16_t(wide ? 1 : 0);
-    if (head == 2) {
-        const auto word = uint16_t(n << 1 | flag);
-        std::memcpy(p, &word, sizeof word);
-    } else {
-        const auto word = uint16_t(kLongTag | flag);
-        const auto length = uint32_t(n);
-        std::memcpy(p, &word, sizeof word);
-        std::memcpy(p + 2, &length, sizeof length);
+    const auto writeHead = [&](unsigned char* p, bool wide) {
+        const auto flag = uint16_t(wide ? 1 : 0);
+        if (head == 2) {
+            const auto word = uint16_t(n << 1 | flag);
+            std::memcpy(p, &word, sizeof word);
+        } else {
+            const auto word = uint16_t(kLongTag | flag);
+            const auto length = uint32_t(n);
+            std::memcpy(p, &word, sizeof word);
+            std::memcpy(p + 2, &length, sizeof length);
+        }
+    };
+    // Most Tags are Latin-1: written narrow as they are read, in one pass.
+    // A wider character found on the way gives the room back, and the Tag
+    // is written wide.
+    const std::size_t narrowBytes = (head + n + 1) & ~std::size_t(1);
+    const auto [narrowPlace, q] = make(narrowBytes);
+    char16_t all = 0;
+    unsigned char* chars = q + head;
+    for (std::size_t i = 0; i < n; ++i) {
+        all |= units[i];
+        chars[i] = static_cast<unsigned char>(units[i]);
     }
-    unsigned char* chars = p + head;
-    if (wide) {
-        std::memcpy(chars, units, n * sizeof(char16_t));
-    } else {
-        for (std::size_t i = 0; i < n; ++i)
-            chars[i] = static_cast<unsigned char>(units[i]);
+    if (all <= 0xFF) {
+        writeHead(q, false);
+        return narrowPlace;
     }
+    unmake(narrowBytes);
+    const auto [place, p] = make((head + n * 2 + 1) & ~std::size_t(1));
+    writeHead(p, true);
+    std::memcpy(p + head, units, n * sizeof(char16_t));
     return place;
 }
 

@@ -339,6 +339,8 @@ private:
         inline const unsigned char* at(uint32_t place) const;
         // Room for a Tag of that many bytes (even): its place and its bytes.
         std::pair<uint32_t, unsigned char*> make(std::size_t bytes);
+        // Gives back the room of the last make, before anything else is made.
+        void unmake(std::size_t bytes);
     };
 
     struct ImagePair {

@@ -763,7 +763,6 @@ void FlushText()
         QString& text = st->text;
         DecodeInto(text, QByteArrayView(st->bytes.data(), qsizetype(st->bytes.size())));
         ToSink([&](XmlStreamSink& s) { s.Leaf(NODE_TEXT, QStringLiteral("#text"), text); });
-        text.resize(0);
     } else {
         st->content.back() = StreamState::BlankHeld;
     }
