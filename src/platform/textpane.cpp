@@ -1,5 +1,6 @@
 #include "platform/textpane.h"
 
+#include "platform/bigblocks.h"
 #include "platform/error.h"
 #include "platform/rtf.h"
 #include "platform/textcodec.h"
@@ -381,8 +382,10 @@ QByteArray WithCrLf(const QByteArray& bytes, qsizetype& units)
     units += extra;
     if (extra == 0)
         return bytes;
-    // The stretches between line breaks are copied whole.
+    // The stretches between line breaks are copied whole, into the text
+    // kept from now on (in huge pages when it is large).
     QByteArray out(n + extra, Qt::Uninitialized);
+    AdviseHugePages(out.data(), std::size_t(out.size()));
     char* d = out.data();
     qsizetype from = 0;
     for (qsizetype i = 0; i < n; ++i) {

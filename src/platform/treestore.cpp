@@ -303,7 +303,7 @@ int TreeNode::Row() const { return st().rowOf(st().checkedId(*this)); }
 
 TreeStore::TreeStore()
 {
-    m_chunks.push_back(std::make_unique_for_overwrite<Rec[]>(kFirstChunkSize));
+    m_chunks.push_back(MakeBlock<Rec>(kFirstChunkSize, nullptr));
     m_lastChunkSize = kFirstChunkSize;
     m_slotCount = 1;
     rec(0) = Rec();
@@ -503,7 +503,7 @@ std::pair<uint32_t, unsigned char*> TreeStore::TagBlocks::make(std::size_t bytes
         if (blocks.size() >= kTagBlockLimit)
             throw AppError::FromNumber(7);
         block = blocks.size();
-        blocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(bytes));
+        blocks.push_back(MakeBlock<unsigned char>(bytes, arena.get()));
     } else {
         if (current == kNoBlock || kTagBlockBytes - used < bytes) {
             if (blocks.size() >= kTagBlockLimit)
@@ -511,7 +511,7 @@ std::pair<uint32_t, unsigned char*> TreeStore::TagBlocks::make(std::size_t bytes
             if (current != kNoBlock)
                 dead += kTagBlockBytes - used;  // the end of a block left unused
             current = blocks.size();
-            blocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(kTagBlockBytes));
+            blocks.push_back(MakeBlock<unsigned char>(kTagBlockBytes, arena.get()));
             used = 0;
         }
         block = current;
@@ -599,6 +599,8 @@ void TreeStore::setTag(uint32_t id, QStringView tag)
 void TreeStore::compactTags()
 {
     TagBlocks fresh;
+    if (m_tags.arena)
+        fresh.arena = std::make_unique<BlockArena>();
     for (uint32_t id = 1; id < m_slotCount; ++id) {
         Rec& r = rec(id);
         if ((r.flags & fAlive) && r.tag)
@@ -675,12 +677,12 @@ uint32_t TreeStore::allocate()
             throw AppError::FromNumber(7);
         id = m_slotCount;
         if ((id >> kChunkBits) >= m_chunks.size()) {
-            m_chunks.push_back(std::make_unique_for_overwrite<Rec[]>(std::size_t(1) << kChunkBits));
+            m_chunks.push_back(MakeBlock<Rec>(std::size_t(1) << kChunkBits, m_recordArena.get()));
             m_lastChunkSize = 1u << kChunkBits;
         } else if ((id & kChunkMask) >= m_lastChunkSize) {
             // A small tree's only block grows by doubling, up to a whole one.
             const uint32_t size = std::min(m_lastChunkSize * 2, 1u << kChunkBits);
-            auto grown = std::make_unique_for_overwrite<Rec[]>(size);
+            auto grown = MakeBlock<Rec>(size, nullptr);
             std::copy(m_chunks.back().get(), m_chunks.back().get() + m_lastChunkSize, grown.get());
             m_chunks.back() = std::move(grown);
             m_lastChunkSize = size;
@@ -1054,7 +1056,8 @@ void TreeStore::Clear()
         m_observer->AboutToReset();
     ++m_shape;
     m_chunks.clear();
-    m_chunks.push_back(std::make_unique_for_overwrite<Rec[]>(kFirstChunkSize));
+    m_recordArena.reset();
+    m_chunks.push_back(MakeBlock<Rec>(kFirstChunkSize, nullptr));
     m_lastChunkSize = kFirstChunkSize;
     m_slotCount = 1;
     rec(0) = Rec();
@@ -1090,10 +1093,19 @@ void TreeStore::Clear()
 void TreeStore::Reserve(std::size_t nodes)
 {
     m_chunks.reserve((nodes >> kChunkBits) + 1);
+    // A tree of many blocks of records (four or more) fills them, and its
+    // Tags, in huge pages.
+    if (nodes >= std::size_t(4) << kChunkBits) {
+        if (!m_recordArena)
+            m_recordArena = std::make_unique<BlockArena>();
+        if (!m_tags.arena)
+            m_tags.arena = std::make_unique<BlockArena>();
+    }
 }
 
 void TreeStore::SwapContents(TreeStore& other)
 {
+    std::swap(m_recordArena, other.m_recordArena);
     std::swap(m_chunks, other.m_chunks);
     std::swap(m_slotCount, other.m_slotCount);
     std::swap(m_lastChunkSize, other.m_lastChunkSize);

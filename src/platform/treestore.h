@@ -44,6 +44,8 @@
 // found through a plain table by serial. Everything runs on the
 // user-interface thread.
 
+#include "platform/bigblocks.h"
+
 #include <QLatin1StringView>
 #include <QString>
 #include <QStringList>
@@ -226,7 +228,8 @@ public:
     // Removes every node; the selection becomes nothing.
     void Clear();
 
-    // Room for about that many nodes, made before a large build.
+    // Room for about that many nodes, made before a large build (a big one
+    // takes its records and Tags in huge pages, see platform/bigblocks.h).
     void Reserve(std::size_t nodes);
     // Trades every node, key, caption and the selection with the other store,
     // without telling either store's observer (which stays with its store).
@@ -321,7 +324,8 @@ private:
     // would need more raises 7. Replaced and removed Tags leave their bytes
     // behind until the blocks are made anew (compactTags()).
     struct TagBlocks {
-        std::vector<std::unique_ptr<unsigned char[]>> blocks;
+        std::unique_ptr<BlockArena> arena;  // where the blocks come from in a big tree (none: the heap)
+        std::vector<BlockPtr<unsigned char>> blocks;
         static constexpr std::size_t kNoBlock = ~std::size_t(0);
         std::size_t current = kNoBlock;  // the block short Tags go to
         uint32_t used = 0;               // bytes used in it
@@ -415,7 +419,10 @@ private:
     void hashErase(uint32_t id);
     void hashGrow();
 
-    std::vector<std::unique_ptr<Rec[]>> m_chunks;  // slot 0: the invisible parent of the top level
+    // A big tree's blocks of records come from an arena (see Reserve); a
+    // small tree's from the heap.
+    std::unique_ptr<BlockArena> m_recordArena;
+    std::vector<BlockPtr<Rec>> m_chunks;  // slot 0: the invisible parent of the top level
     uint32_t m_slotCount = 0;                      // slots made, live or free
     uint32_t m_lastChunkSize = 0;                  // records the last block has room for
     uint32_t m_freeList = 0;
