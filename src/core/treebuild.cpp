@@ -12,8 +12,11 @@
 #include "platform/textpane.h"
 
 #include <QSet>
+#include <algorithm>
+#include <cstring>
 #include <optional>
 #include <span>
+#include <string>
 
 namespace {
 
@@ -92,7 +95,7 @@ struct LoadedNode {
     LoadedNode(int nodeType, const QString& nodeName) : type(nodeType), name(nodeName) {}
     int type;
     const QString& name;
-    const QString* value = nullptr;                        // a streamed node's value
+    const XmlStreamValue* value = nullptr;                 // a streamed node's value
     const XmlNode* node = nullptr;                         // the document tree's node
     std::span<const XmlStreamAttribute> attributes;        // a streamed element's attributes
 
@@ -100,7 +103,7 @@ struct LoadedNode {
     QString Value() const
     {
         if (!node)
-            return value ? *value : QString();
+            return value ? value->Text() : QString();
         if (type == NODE_DOCUMENT_TYPE)
             return node->DocumentTypeDeclaration();
         return type == NODE_NOTATION ? QString() : node->NodeValue();
@@ -119,7 +122,7 @@ struct LoadedNode {
         if (node)
             WriteTagEscaped(out, 0, node->NodeValue(), TagEscape::Text);
         else
-            WriteTagEscaped(out, 0, value ? QStringView(*value) : QStringView(), TagEscape::Text);
+            WriteTagEscaped(out, 0, value ? QStringView(value->Text()) : QStringView(), TagEscape::Text);
     }
     QString Attribute(const QString& qualifiedName) const
     {
@@ -131,6 +134,44 @@ struct LoadedNode {
         return {};
     }
 };
+
+// A text's Tag (TextTag) written from its UTF-8 bytes as Latin-1 into `out`,
+// when they are ASCII (false, and `out` as it may be, when they are not):
+// the escapes are ASCII too, and no text is made of the bytes.
+bool AsciiTextTag(QByteArrayView utf8, std::string& out)
+{
+    constexpr uint64_t kMayEscape = 1ULL << '\n' | 1ULL << '\r' | 1ULL << '"' | 1ULL << '&' | 1ULL << '\'' |
+                                    1ULL << '<' | 1ULL << '>';
+    std::size_t size = 0;
+    for (const char c : utf8) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x80)
+            return false;
+        if (b < 64 && (kMayEscape >> b & 1))
+            size += b == '\n' ? 2 : b == '"' || b == '\'' ? 6 : b == '&' || b == '\r' ? 5 : 4;
+        else
+            ++size;
+    }
+    out.resize(size);
+    char* d = out.data();
+    const auto put = [&d](const char* e, std::size_t n) {
+        std::memcpy(d, e, n);
+        d += n;
+    };
+    for (const char c : utf8) {
+        switch (c) {
+        case '&': put("&amp;", 5); break;
+        case '<': put("&lt;", 4); break;
+        case '>': put("&gt;", 4); break;
+        case '"': put("&quot;", 6); break;
+        case '\'': put("&apos;", 6); break;
+        case '\r': put("&#13;", 5); break;
+        case '\n': put("\r\n", 2); break;
+        default: *d++ = c;
+        }
+    }
+    return true;
+}
 
 // The rules by which both loaders add parsed nodes to a tree, written once
 // for nodes from a document's tree and from a streamed parse: one Level for
@@ -206,14 +247,43 @@ private:
     }
 
     // The tree node of a parsed child (its key, name and type images) with
-    // its Tag, made in one step (a text's caption from the Tag when
-    // `textFromTag` >= 0): nothing is added when it fails.
-    TreeNode AddChildNode(TreeNode parent, const LoadedNode& c, QStringView tag, int textFromTag)
+    // its Tag, `narrow` when it has one, else `wide`, made in one step (a
+    // text's caption from the Tag when `textFromTag` >= 0): nothing is added
+    // when it fails.
+    TreeNode AddChildNode(TreeNode parent, const LoadedNode& c, std::optional<QLatin1StringView> narrow,
+                          QStringView wide, int textFromTag)
     {
         const int32_t serial = NewNodeKeySerial();
         const auto [image, selected] = ImagesOf(c.type);
         const TreeStore::CaptionId caption = textFromTag >= 0 ? 0 : m_tree.Caption(c.name);
-        return m_tree.AppendKeyed(parent, int16_t(c.type), serial, caption, image, selected, tag, textFromTag);
+        const auto type = int16_t(c.type);
+        if (narrow)
+            return m_tree.AppendKeyed(parent, type, serial, caption, image, selected, *narrow, textFromTag);
+        return m_tree.AppendKeyed(parent, type, serial, caption, image, selected, wide, textFromTag);
+    }
+
+    // The Tag of a child that is no element: Latin-1 when the parser's
+    // bytes stand for it as they are or escaped (ASCII: no text is made of
+    // them), else written into m_tag.
+    std::optional<QLatin1StringView> WriteLeafTag(const LoadedNode& c)
+    {
+        const int type = c.type;
+        if (c.value && c.value->HasUtf8()) {
+            const QByteArrayView bytes = c.value->Utf8();
+            if (type == NODE_TEXT) {
+                if (AsciiTextTag(bytes, m_latin1))
+                    return QLatin1StringView(m_latin1.data(), qsizetype(m_latin1.size()));
+            } else if (type != NODE_DOCUMENT_TYPE && type != NODE_NOTATION &&
+                       std::all_of(bytes.begin(), bytes.end(), [](char b) { return b != '\n' && b > 0; })) {
+                // ValueTag of ASCII without a line feed: the value itself.
+                return QLatin1StringView(bytes.data(), bytes.size());
+            }
+        }
+        if (type == NODE_TEXT)
+            c.WriteTextTag(m_tag);
+        else
+            m_tag = ValueTag(type, c.Value());
+        return std::nullopt;
     }
 
     // The image keys of a node type, looked up once.
@@ -264,13 +334,13 @@ private:
         const bool textFromTag = type == NODE_TEXT && giTreeNodeTextShowLength >= 0;
         TreeNode added;
         try {
+            std::optional<QLatin1StringView> narrow;
             if (type == NODE_ELEMENT)
                 c.WriteAttributeString(m_tag);
-            else if (type == NODE_TEXT)
-                c.WriteTextTag(m_tag);
             else
-                m_tag = ValueTag(type, c.Value());
-            added = AddChildNode(level.parent, c, m_tag, textFromTag ? giTreeNodeTextShowLength : TreeStore::kCaptionText);
+                narrow = WriteLeafTag(c);
+            added = AddChildNode(level.parent, c, narrow, m_tag,
+                                 textFromTag ? giTreeNodeTextShowLength : TreeStore::kCaptionText);
         } catch (...) {
             Report();
             return {};  // nothing else of this child is added
@@ -364,7 +434,8 @@ private:
 
     TreeStore& m_tree;
     bool m_schema;
-    QString m_tag;  // the Tag being written (its room kept from node to node)
+    QString m_tag;         // the Tag being written (its room kept from node to node)
+    std::string m_latin1;  // the same as Latin-1, written from the parser's bytes
     int m_images[13][2] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1},
                            {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
     std::vector<std::pair<TreeNode, QString>> m_candidates;
@@ -530,7 +601,7 @@ public:
     }
     ~StreamedTreeLoad() override { Failed(); }
 
-    void Leaf(int nodeType, const QString& name, const QString& value) override
+    void Leaf(int nodeType, const QString& name, const XmlStreamValue& value) override
     {
         TreeLoader::Level& level = m_levels.back();
         if (level.ended)

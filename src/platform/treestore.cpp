@@ -530,6 +530,26 @@ void TreeStore::TagBlocks::unmake(std::size_t bytes)
         used -= uint32_t(bytes);
 }
 
+uint32_t TreeStore::TagBlocks::Add(QLatin1StringView text)
+{
+    const auto n = std::size_t(text.size());
+    if (n > UINT32_MAX)
+        throw AppError::FromNumber(7);
+    const std::size_t head = n < kShortTagLimit ? 2 : 6;
+    const auto [place, p] = make((head + n + 1) & ~std::size_t(1));
+    if (head == 2) {
+        const auto word = uint16_t(n << 1);
+        std::memcpy(p, &word, sizeof word);
+    } else {
+        const auto word = kLongTag;
+        const auto length = uint32_t(n);
+        std::memcpy(p, &word, sizeof word);
+        std::memcpy(p + 2, &length, sizeof length);
+    }
+    std::memcpy(p + head, text.data(), n);
+    return place;
+}
+
 uint32_t TreeStore::TagBlocks::Add(QStringView text)
 {
     const auto n = std::size_t(text.size());
@@ -769,14 +789,15 @@ TreeNode TreeStore::AppendKeyed(TreeNode parent, int16_t type, int32_t serial, C
     return insert(id, parent, parent.IsNull() ? tvwLast : tvwChild);
 }
 
-TreeNode TreeStore::AppendKeyed(TreeNode parent, int16_t type, int32_t serial, CaptionId caption, int image,
-                                int selectedImage, QStringView tag, int textFromTag)
+template <typename Tag>
+TreeNode TreeStore::appendTagged(TreeNode parent, int16_t type, int32_t serial, CaptionId caption, int image,
+                                 int selectedImage, Tag tag, int textFromTag)
 {
     // A view that follows the store is told of each step, as the steps one
     // by one tell it.
     if (m_observer && m_updateDepth == 0) {
         TreeNode n = AppendKeyed(parent, type, serial, caption, image, selectedImage);
-        n.SetTag(tag);
+        n.SetTag(tag.toString());
         if (textFromTag >= 0)
             n.SetTextFromTag(textFromTag);
         return n;
@@ -810,6 +831,18 @@ TreeNode TreeStore::AppendKeyed(TreeNode parent, int16_t type, int32_t serial, C
     ++m_count;
     ++m_nodeChanges;
     return node(id);
+}
+
+TreeNode TreeStore::AppendKeyed(TreeNode parent, int16_t type, int32_t serial, CaptionId caption, int image,
+                                int selectedImage, QStringView tag, int textFromTag)
+{
+    return appendTagged(parent, type, serial, caption, image, selectedImage, tag, textFromTag);
+}
+
+TreeNode TreeStore::AppendKeyed(TreeNode parent, int16_t type, int32_t serial, CaptionId caption, int image,
+                                int selectedImage, QLatin1StringView tag, int textFromTag)
+{
+    return appendTagged(parent, type, serial, caption, image, selectedImage, tag, textFromTag);
 }
 
 void TreeStore::setKey(uint32_t id, const QString& key)

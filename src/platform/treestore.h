@@ -213,6 +213,9 @@ public:
     static constexpr int kCaptionText = -1;
     TreeNode AppendKeyed(TreeNode parent, int16_t type, int32_t serial, CaptionId caption, int image,
                          int selectedImage, QStringView tag, int textFromTag = kCaptionText);
+    // The same with a Tag of Latin-1 characters (copied as they are).
+    TreeNode AppendKeyed(TreeNode parent, int16_t type, int32_t serial, CaptionId caption, int image,
+                         int selectedImage, QLatin1StringView tag, int textFromTag = kCaptionText);
 
     // The node with this key; Item raises 35601 when there is none, Find
     // gives nothing.
@@ -332,6 +335,7 @@ private:
         uint64_t live = 0;               // bytes of Tags in use
         uint64_t dead = 0;               // bytes left behind
         uint32_t Add(QStringView text);
+        uint32_t Add(QLatin1StringView text);
         // The same Tag, copied from other blocks.
         uint32_t Copy(const TagBlocks& from, uint32_t place);
         inline TreeTagView View(uint32_t place) const;  // defined beside its only users
@@ -369,6 +373,10 @@ private:
     uint32_t allocate();
     // A new, unlinked record with its text and images; its key is the caller's.
     uint32_t newRecord(uint32_t caption, uint16_t image, uint16_t selectedImage);
+    // AppendKeyed with a Tag, either form.
+    template <typename Tag>
+    TreeNode appendTagged(TreeNode parent, int16_t type, int32_t serial, CaptionId caption, int image,
+                          int selectedImage, Tag tag, int textFromTag);
     // The pair of image keys (made when new: raises 380 when 255 others are
     // in use), and a record's pair set.
     uint8_t imagePair(uint16_t image, uint16_t selectedImage);

@@ -673,6 +673,22 @@ struct StreamState {
     std::vector<XmlStreamAttribute> attributes;
 };
 
+// (XmlStreamValue::Text, below.)
+void DecodeInto(QString& out, QByteArrayView utf8);
+
+}  // namespace
+
+const QString& XmlStreamValue::Text() const
+{
+    if (!m_decoded) {
+        DecodeInto(*m_room, m_utf8);
+        m_decoded = true;
+    }
+    return *m_room;
+}
+
+namespace {
+
 // UTF-8 of the parser (whole characters) into a string whose room is kept
 // from one value to the next; a U+FEFF at the start stays, as Utf8Text keeps it.
 void DecodeInto(QString& out, QByteArrayView utf8)
@@ -760,8 +776,7 @@ void FlushText()
     if (!blank || st->preserve.back() || st->content.back() == StreamState::CharacterData) {
         // The pieces are whole characters: decoded at once they give what
         // each would give (a U+FEFF at the start kept, as Utf8Text keeps it).
-        QString& text = st->text;
-        DecodeInto(text, QByteArrayView(st->bytes.data(), qsizetype(st->bytes.size())));
+        const XmlStreamValue text(QByteArrayView(st->bytes.data(), qsizetype(st->bytes.size())), &st->text);
         ToSink([&](XmlStreamSink& s) { s.Leaf(NODE_TEXT, QStringLiteral("#text"), text); });
     } else {
         st->content.back() = StreamState::BlankHeld;
@@ -972,7 +987,7 @@ void OnStreamReference(void* ctx, const xmlChar* name)
         return;
     FlushText();
     CharacterDataFollows();
-    ToSink([&](XmlStreamSink& s) { s.Leaf(NODE_ENTITY_REFERENCE, FromXml(name), QString()); });
+    ToSink([&](XmlStreamSink& s) { s.Leaf(NODE_ENTITY_REFERENCE, FromXml(name), XmlStreamValue(QString())); });
 }
 
 void OnStreamComment(void* ctx, const xmlChar* value)
@@ -982,7 +997,10 @@ void OnStreamComment(void* ctx, const xmlChar* value)
         return;
     }
     FlushText();
-    ToSink([&](XmlStreamSink& s) { s.Leaf(NODE_COMMENT, QStringLiteral("#comment"), FromXml(value)); });
+    ToSink([&](XmlStreamSink& s) {
+        s.Leaf(NODE_COMMENT, QStringLiteral("#comment"),
+               XmlStreamValue(QByteArrayView(value ? reinterpret_cast<const char*>(value) : ""), &g_parse->stream->text));
+    });
 }
 
 void OnStreamProcessingInstruction(void* ctx, const xmlChar* target, const xmlChar* data)
@@ -992,7 +1010,10 @@ void OnStreamProcessingInstruction(void* ctx, const xmlChar* target, const xmlCh
         return;
     }
     FlushText();
-    ToSink([&](XmlStreamSink& s) { s.Leaf(NODE_PROCESSING_INSTRUCTION, FromXml(target), FromXml(data)); });
+    ToSink([&](XmlStreamSink& s) {
+        s.Leaf(NODE_PROCESSING_INSTRUCTION, FromXml(target),
+               XmlStreamValue(QByteArrayView(data ? reinterpret_cast<const char*>(data) : ""), &g_parse->stream->text));
+    });
 }
 
 void OnStreamCdataBlock(void* ctx, const xmlChar* value, int len)
@@ -1008,8 +1029,10 @@ void OnStreamCdataBlock(void* ctx, const xmlChar* value, int len)
     // Read only while the parse holds: a stop has freed the parser's input.
     // As a section's node holds it: up to a NUL, as a C string.
     ToSink([&](XmlStreamSink& s) {
-        const QByteArray text(reinterpret_cast<const char*>(value), len);
-        s.Leaf(NODE_CDATA_SECTION, QStringLiteral("#cdata-section"), Utf8Text(text.constData()));
+        const auto* chars = reinterpret_cast<const char*>(value);
+        const XmlStreamValue text(QByteArrayView(chars, qsizetype(::strnlen(chars, std::size_t(len)))),
+                                  &g_parse->stream->text);
+        s.Leaf(NODE_CDATA_SECTION, QStringLiteral("#cdata-section"), text);
     });
 }
 
@@ -1028,7 +1051,7 @@ void OnStreamExternalSubset(void* ctx, const xmlChar* name, const xmlChar* exter
         QString declaration = g_parse->streamedDoctype;
         if (declaration.isNull())
             declaration = DumpedDoctype(reinterpret_cast<xmlNodePtr>(dtd));
-        s.Leaf(NODE_DOCUMENT_TYPE, FromXml(dtd->name), declaration);
+        s.Leaf(NODE_DOCUMENT_TYPE, FromXml(dtd->name), XmlStreamValue(declaration));
     });
 }
 
@@ -1233,7 +1256,9 @@ bool ParseInto(DocData& data, const ParseText& source, StreamState* stream)
     if (stream) {
         QString declaration;
         if (FindDeclaration(source, declaration))
-            ToSink([&](XmlStreamSink& s) { s.Leaf(NODE_PROCESSING_INSTRUCTION, QStringLiteral("xml"), declaration); });
+            ToSink([&](XmlStreamSink& s) {
+                s.Leaf(NODE_PROCESSING_INSTRUCTION, QStringLiteral("xml"), XmlStreamValue(declaration));
+            });
     }
     // Safe settings: no network, nothing loaded from outside, entities kept
     // as references, the parser's default limits.
