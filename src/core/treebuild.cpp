@@ -17,6 +17,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -135,42 +136,48 @@ struct LoadedNode {
     }
 };
 
-// A text's Tag (TextTag) written from its UTF-8 bytes as Latin-1 into `out`,
-// when they are ASCII (false, and `out` as it may be, when they are not):
-// the escapes are ASCII too, and no text is made of the bytes.
-bool AsciiTextTag(QByteArrayView utf8, std::string& out)
+// A text's Tag (TextTag) from its UTF-8 bytes when they are ASCII (nothing
+// when they are not): the bytes themselves when nothing in them is escaped,
+// else written escaped into `room`. The escapes are ASCII too, and no text
+// is made of the bytes.
+std::optional<QLatin1StringView> AsciiTextTag(QByteArrayView utf8, std::string& room)
 {
-    constexpr uint64_t kMayEscape = 1ULL << '\n' | 1ULL << '\r' | 1ULL << '"' | 1ULL << '&' | 1ULL << '\'' |
-                                    1ULL << '<' | 1ULL << '>';
+    constexpr uint64_t kEscaped = 1ULL << '\n' | 1ULL << '\r' | 1ULL << '"' | 1ULL << '&' | 1ULL << '\'' |
+                                  1ULL << '<' | 1ULL << '>';
+    const auto escapeOf = [](char c) -> std::string_view {
+        switch (c) {
+        case '&': return "&amp;";
+        case '<': return "&lt;";
+        case '>': return "&gt;";
+        case '"': return "&quot;";
+        case '\'': return "&apos;";
+        case '\r': return "&#13;";
+        case '\n': return "\r\n";
+        default: return {};
+        }
+    };
     std::size_t size = 0;
     for (const char c : utf8) {
         const auto b = static_cast<unsigned char>(c);
         if (b >= 0x80)
-            return false;
-        if (b < 64 && (kMayEscape >> b & 1))
-            size += b == '\n' ? 2 : b == '"' || b == '\'' ? 6 : b == '&' || b == '\r' ? 5 : 4;
-        else
-            ++size;
+            return std::nullopt;
+        size += b < 64 && (kEscaped >> b & 1) ? escapeOf(c).size() : 1;
     }
-    out.resize(size);
-    char* d = out.data();
-    const auto put = [&d](const char* e, std::size_t n) {
-        std::memcpy(d, e, n);
-        d += n;
-    };
+    if (size == std::size_t(utf8.size()))
+        return QLatin1StringView(utf8.data(), utf8.size());
+    room.resize(size);
+    char* d = room.data();
     for (const char c : utf8) {
-        switch (c) {
-        case '&': put("&amp;", 5); break;
-        case '<': put("&lt;", 4); break;
-        case '>': put("&gt;", 4); break;
-        case '"': put("&quot;", 6); break;
-        case '\'': put("&apos;", 6); break;
-        case '\r': put("&#13;", 5); break;
-        case '\n': put("\r\n", 2); break;
-        default: *d++ = c;
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 64 && (kEscaped >> b & 1)) {
+            const std::string_view e = escapeOf(c);
+            std::memcpy(d, e.data(), e.size());
+            d += e.size();
+        } else {
+            *d++ = c;
         }
     }
-    return true;
+    return QLatin1StringView(room.data(), qsizetype(room.size()));
 }
 
 // The rules by which both loaders add parsed nodes to a tree, written once
@@ -271,8 +278,8 @@ private:
         if (c.value && c.value->HasUtf8()) {
             const QByteArrayView bytes = c.value->Utf8();
             if (type == NODE_TEXT) {
-                if (AsciiTextTag(bytes, m_latin1))
-                    return QLatin1StringView(m_latin1.data(), qsizetype(m_latin1.size()));
+                if (const std::optional<QLatin1StringView> tag = AsciiTextTag(bytes, m_latin1))
+                    return tag;
             } else if (type != NODE_DOCUMENT_TYPE && type != NODE_NOTATION &&
                        std::all_of(bytes.begin(), bytes.end(), [](char b) { return b != '\n' && b > 0; })) {
                 // ValueTag of ASCII without a line feed: the value itself.
@@ -435,7 +442,7 @@ private:
     TreeStore& m_tree;
     bool m_schema;
     QString m_tag;         // the Tag being written (its room kept from node to node)
-    std::string m_latin1;  // the same as Latin-1, written from the parser's bytes
+    std::string m_latin1;  // the same as Latin-1, written from the parser's bytes (its room kept)
     int m_images[13][2] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1},
                            {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
     std::vector<std::pair<TreeNode, QString>> m_candidates;

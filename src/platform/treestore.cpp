@@ -409,8 +409,8 @@ TreeStore::CaptionId TreeStore::Caption(const QString& text)
     // As with image keys: builders pass the same names over and over. A
     // caption found again by the address of its characters is the one that
     // holds them (it keeps them alive), so it cannot be another text.
-    const auto address = reinterpret_cast<uintptr_t>(text.constData());
-    uint32_t& recent = m_recentCaptions[uint32_t((address >> 3) * 0x9E3779B1u) >> (32 - kRecentCaptionBits)];
+    const auto address = uint64_t(reinterpret_cast<uintptr_t>(text.constData()));
+    uint32_t& recent = m_recentCaptions[(address >> 4) * 0x9E3779B97F4A7C15ull >> (64 - kRecentCaptionBits)];
     if (recent != 0 && recent < m_captions.size() && m_captions[recent].text.constData() == text.constData() &&
         m_captions[recent].text.size() == text.size())
         return recent;

@@ -450,7 +450,7 @@ private:
     std::size_t m_unusedCaptions = 0;  // captions that came to be shown by no node
     // Captions last looked up, by the address of their text's characters
     // (a builder passes the very same strings over and over).
-    static constexpr unsigned kRecentCaptionBits = 4;
+    static constexpr unsigned kRecentCaptionBits = 6;
     std::array<uint32_t, 1u << kRecentCaptionBits> m_recentCaptions{};
     TagBlocks m_tags;
     QStringList m_imageKeys;
