@@ -201,10 +201,9 @@ void longwork_detail::Check(qint64 done)
             return;
         MakeDialog();
     }
-    // The label and bar first: the dialog shows with them.
-    ShowValue(done);
     if (!w.dialog->isVisible())
         w.dialog->show();
+    ShowValue(done);
     QCoreApplication::processEvents();
     if (w.dialog && w.dialog->wasCanceled())
         w.cancelled = true;

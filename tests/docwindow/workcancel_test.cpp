@@ -147,20 +147,25 @@ TEST(OpenLarge, ADocumentOf64MiBShowsItsProgressFromItsFirstPieceRead)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_TRUE(f.resize(qint64(64) << 20));  // zeros, made at once
     }
-    // The dialog's label and bar when it first shows; Cancel is pressed then.
+    // The dialog's label and bar when it first shows how far the work is;
+    // Cancel is pressed then.
     struct FirstShow : QObject {
         QString label;
         int value = -1;
         bool eventFilter(QObject* o, QEvent* e) override
         {
             auto* dialog = qobject_cast<QProgressDialog*>(o);
-            if (e->type() != QEvent::Show || !dialog || !label.isEmpty())
+            auto* bar = dialog ? dialog->findChild<QProgressBar*>(QStringLiteral("barProgress")) : nullptr;
+            if (e->type() != QEvent::Show || !bar)
                 return false;
-            label = dialog->labelText();
-            if (auto* bar = dialog->findChild<QProgressBar*>(QStringLiteral("barProgress")))
-                value = bar->value();
-            if (auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("cmdCancelWork")))
-                SendClick(cancel, cancel->rect().center());
+            connect(bar, &QProgressBar::valueChanged, this, [this, dialog](int v) {
+                if (!label.isEmpty())
+                    return;
+                label = dialog->labelText();
+                value = v;
+                if (auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("cmdCancelWork")))
+                    SendClick(cancel, cancel->rect().center());
+            });
             return false;
         }
     } first;

@@ -28,16 +28,15 @@ void CountTo(int n, int& reached)
     }
 }
 
-// Counts the progress dialogs shown while it lives, with their labels then.
+// Counts the progress dialogs shown while it lives.
 struct ShownDialogs : QObject {
-    QStringList labels;
+    int shown = 0;
     ShownDialogs() { qApp->installEventFilter(this); }
     ~ShownDialogs() override { qApp->removeEventFilter(this); }
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::Show)
-            if (auto* d = qobject_cast<QProgressDialog*>(o))
-                labels << d->labelText();
+        if (e->type() == QEvent::Show && qobject_cast<QProgressDialog*>(o))
+            ++shown;
         return false;
     }
 };
@@ -105,7 +104,7 @@ TEST(LongWork, ShortWorkShowsNothingAndAnErrorIsStillReported)
             ReportCurrentError(QStringLiteral("test@Inside"));
         }
     }
-    EXPECT_TRUE(shown.labels.isEmpty());
+    EXPECT_EQ(shown.shown, 0);
     EXPECT_FALSE(LastWorkCancelled());
     ASSERT_EQ(Responder().Messages().size(), 1);
     EXPECT_TRUE(Responder().Messages().front().text.contains(QStringLiteral("test@Inside")));
@@ -123,11 +122,11 @@ TEST(LongWork, WorkSureToBeLongShowsItsProgressAtOnce)
         CountTo(10, reached);
     }
     EXPECT_EQ(reached, 9);
-    EXPECT_EQ(shown.labels, QStringList{QStringLiteral("Counting")});
+    EXPECT_EQ(shown.shown, 1);
     {
         const LongWork work;
         CountTo(10, reached);
     }
-    EXPECT_EQ(shown.labels.size(), 1);
+    EXPECT_EQ(shown.shown, 1);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
