@@ -4,9 +4,9 @@
 # process (every thread, user and system) until it is quiet, less that of the
 # program started with no document; beside it libxml2's bare parse of the
 # same file (xmlReadFile, then xmlFreeDoc) in a process of its own
-# (bench_bare_parse). The three take turns, QN_BENCH_REPS rounds (3 unless
-# set, never fewer), and each figure is the median of its rounds. Peak memory
-# is the process's resident high-water mark when it has gone quiet.
+# (bench_bare_parse). They take turns, QN_BENCH_REPS rounds (3 unless set,
+# never fewer), and each figure is the median of its rounds. Peak memory is
+# the process's resident high-water mark once it is quiet.
 #
 # "Quiet": the process used less than 20 ms of CPU in the last second; its
 # figure is its CPU time when that second began (the clock time then is
@@ -14,14 +14,19 @@
 # ones (bench/documents.h), written once for the run. The load average is
 # printed at the start and the end of each size: the machine may be shared.
 #
-# With QN_OPEN_SHOTS=<folder>, the first open of each size also leaves
-# screenshots of the whole screen taken 0.5, 1 and 2 s after the program
-# was started (open-<size>-<seconds>s.png).
+# Several builds of the program, separated by commas, are measured in the
+# same rounds, taking turns (before and after a change, say): each gets its
+# lines, beside the one bare parse.
 #
-# Usage: bench/run_open.sh [program] [sizes in MiB...]   (build/quillnode; 50 200)
+# With QN_OPEN_SHOTS=<folder>, the first open of each size and build also
+# leaves screenshots of the whole screen taken 0.5, 1 and 2 s after the
+# program was started (open-<size>-<build>-<seconds>s.png, builds numbered
+# from 1).
+#
+# Usage: bench/run_open.sh [program[,program...]] [sizes in MiB...]   (build/quillnode; 50 200)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-prog="${1:-$root/build/quillnode}"
+IFS=',' read -r -a progs <<<"${1:-$root/build/quillnode}"
 shift || true
 sizes=("$@")
 [ ${#sizes[@]} -eq 0 ] && sizes=(50 200)
@@ -31,7 +36,7 @@ benchbin="${QN_BENCH_BIN:-$root/build/bench}"
 bare="$benchbin/bench_bare_parse"
 writer="$benchbin/bench_write_document"
 shots="${QN_OPEN_SHOTS:-}"
-for p in "$prog" "$bare" "$writer"; do
+for p in "${progs[@]}" "$bare" "$writer"; do
   [ -x "$p" ] || { echo "run_open.sh: $p is missing (build first: bash scripts/build.sh)" >&2; exit 1; }
 done
 command -v Xvfb >/dev/null || { echo "run_open.sh: Xvfb is missing (apt-get install xvfb)" >&2; exit 1; }
@@ -69,7 +74,7 @@ load() { cut -d' ' -f1-3 /proc/loadavg; }
 # own, waits until it is quiet and prints "cpu_ms peak_KiB quiet_after_ms";
 # with a screenshot prefix, takes the screenshots meanwhile.
 measure_program() {
-  local file="$1" shotprefix="${2:-}" config
+  local prog="$1" file="$2" shotprefix="${3:-}" config
   config="$(mktemp -d "$work/config.XXXX")"
   local start pid
   start="$(now_ms)"
@@ -93,9 +98,6 @@ measure_program() {
     if [ "$i" -ge 20 ] && [ $((c - cpu[i - 20])) -lt 20 ]; then
       local figure="${cpu[i - 20]}" quiet=$((at[i - 20] - start)) peak
       peak="$(peak_kib "$pid")"
-      if [ -n "$file" ] && ! xwininfo -root -tree 2>/dev/null | grep -qF "$(basename "$file")"; then
-        echo "run_open.sh: no window names $(basename "$file")" >&2
-      fi
       kill "$pid" 2>/dev/null || true
       wait "$pid" 2>/dev/null || true
       wait 2>/dev/null || true  # the screenshots
@@ -116,30 +118,39 @@ for mb in "${sizes[@]}"; do
   "$writer" "$mb" "$doc"
   file_mib="$(awk -v b="$(stat -c %s "$doc")" 'BEGIN { printf "%.1f", b / 1048576 }')"
   load_start="$(load)"
-  bare_cpu=() bare_peak=() empty_cpu=() empty_peak=() open_cpu=() open_peak=() open_quiet=()
+  declare -A empty_cpu=() empty_peak=() open_cpu=() open_peak=() open_quiet=()
+  bare_cpu=() bare_peak=()
   for ((r = 0; r < reps; r++)); do
     out="$("$bare" "$doc")"
     bare_cpu+=("$(awk '/^cpu_ms/ { print $2 }' <<<"$out")")
     bare_peak+=("$(awk '/^peak_KiB/ { print $2 }' <<<"$out")")
-    read -r c p _ < <(measure_program "")
-    empty_cpu+=("$c") empty_peak+=("$p")
-    prefix=""
-    [ -n "$shots" ] && [ "$r" -eq 0 ] && prefix="$shots/open-$mb"
-    read -r c p q < <(measure_program "$doc" "$prefix")
-    open_cpu+=("$c") open_peak+=("$p") open_quiet+=("$q")
+    for ((k = 0; k < ${#progs[@]}; k++)); do
+      read -r c p _ < <(measure_program "${progs[k]}" "")
+      empty_cpu[$k]+="$c " empty_peak[$k]+="$p "
+      prefix=""
+      [ -n "$shots" ] && [ "$r" -eq 0 ] && prefix="$shots/open-$mb-$((k + 1))"
+      read -r c p q < <(measure_program "${progs[k]}" "$doc" "$prefix")
+      open_cpu[$k]+="$c " open_peak[$k]+="$p " open_quiet[$k]+="$q "
+    done
   done
-  med() { printf '%s\n' "$@" | median; }
-  b="$(med "${bare_cpu[@]}")" bp="$(med "${bare_peak[@]}")"
-  e="$(med "${empty_cpu[@]}")" ep="$(med "${empty_peak[@]}")"
-  o="$(med "${open_cpu[@]}")" op="$(med "${open_peak[@]}")" oq="$(med "${open_quiet[@]}")"
+  med() { tr ' ' '\n' <<<"$*" | grep . | median; }
+  b="$(med "${bare_cpu[*]}")" bp="$(med "${bare_peak[*]}")"
   printf '%s MiB document (the file %s MiB): medians of %d rounds taking turns; load %s at the start, %s at the end\n' \
     "$mb" "$file_mib" "$reps" "$load_start" "$(load)"
-  awk -v b="$b" -v bp="$bp" -v e="$e" -v ep="$ep" -v o="$o" -v op="$op" -v oq="$oq" -v f="$file_mib" \
-    -v bs="${bare_cpu[*]}" -v es="${empty_cpu[*]}" -v os="${open_cpu[*]}" 'BEGIN {
-    printf "  %8.0f ms CPU  peak %5.0f MiB   bare parse: libxml2 reads the file into its tree and frees it, a process of its own (runs: %s)\n", b, bp / 1024, bs
-    printf "  %8.0f ms CPU  peak %5.0f MiB   empty start: the program started with no document, until quiet (runs: %s)\n", e, ep / 1024, es
-    printf "  %8.0f ms CPU  peak %5.0f MiB   open: the program started on the file, until quiet, window on the list (runs: %s)\n", o, op / 1024, os
-    printf "  %8.0f ms CPU  %6.2f x the bare parse   the open less the empty start; quiet %.1f s after the start\n", o - e, (o - e) / b, oq / 1000
-    printf "                  peak %.2f x the file   the open'"'"'s peak memory against the file'"'"'s size\n", op / 1024 / f
-  }'
+  awk -v b="$b" -v bp="$bp" -v bs="${bare_cpu[*]}" 'BEGIN {
+    printf "  %8.0f ms CPU  peak %5.0f MiB   bare parse: libxml2 reads the file into its tree and frees it, a process of its own (runs: %s)\n", b, bp / 1024, bs }'
+  for ((k = 0; k < ${#progs[@]}; k++)); do
+    [ ${#progs[@]} -gt 1 ] && printf '  build %d: %s\n' "$((k + 1))" "${progs[k]}"
+    e="$(med "${empty_cpu[$k]}")" ep="$(med "${empty_peak[$k]}")"
+    o="$(med "${open_cpu[$k]}")" op="$(med "${open_peak[$k]}")" oq="$(med "${open_quiet[$k]}")"
+    awk -v b="$b" -v e="$e" -v ep="$ep" -v o="$o" -v op="$op" -v oq="$oq" -v f="$file_mib" \
+      -v es="${empty_cpu[$k]}" -v os="${open_cpu[$k]}" 'BEGIN {
+      if (op - ep < f * 1024 / 2) printf "  (the open held less than half the file more than the empty start: was the document read?)\n"
+      printf "  %8.0f ms CPU  peak %5.0f MiB   empty start: the program started with no document, until quiet (runs: %s)\n", e, ep / 1024, es
+      printf "  %8.0f ms CPU  peak %5.0f MiB   open: the program started on the file, until quiet, window on the list (runs: %s)\n", o, op / 1024, os
+      printf "  %8.0f ms CPU  %6.2f x the bare parse   the open less the empty start; quiet %.1f s after the start\n", o - e, (o - e) / b, oq / 1000
+      printf "                  peak %.2f x the file   the open'"'"'s peak memory against the file'"'"'s size\n", op / 1024 / f
+    }'
+  done
+  unset empty_cpu empty_peak open_cpu open_peak open_quiet
 done
