@@ -671,6 +671,7 @@ public:
         if (m_schema)
             m_loader.MarkRootElements(m_referenced);
         TreeStore& tree = m_form.tvXML;
+        tree.ReleaseUnused();
         tree.SwapContents(m_kept);
         tree.SetObserver(m_observer);
         tree.BeginUpdate();

@@ -10,6 +10,7 @@
 
 namespace {
 
+constexpr std::size_t kPage = 4096;
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
 // A region's size: room for a few dozen blocks of a big tree.
 constexpr std::size_t kRegionBytes = std::size_t(32) << 20;
@@ -31,10 +32,28 @@ void AdviseHugePages(void* data, std::size_t bytes)
 #endif
 }
 
+void ReleasePages(void* data, std::size_t bytes)
+{
+    const auto from = RoundUp(reinterpret_cast<std::uintptr_t>(data), kPage);
+    const auto to = (reinterpret_cast<std::uintptr_t>(data) + bytes) / kPage * kPage;
+    if (to > from)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+}
+
 BlockArena::~BlockArena()
 {
     for (const Region& r : m_regions)
         munmap(r.base, r.size);
+}
+
+void BlockArena::ReleaseUnused()
+{
+    if (m_regions.empty())
+        return;
+    const Region& last = m_regions.back();
+    const std::size_t from = RoundUp(m_used, kPage);
+    if (from < last.size)
+        madvise(last.base + from, last.size - from, MADV_DONTNEED);
 }
 
 void* BlockArena::Take(std::size_t bytes)

@@ -19,6 +19,10 @@
 // where the system has none.
 void AdviseHugePages(void* data, std::size_t bytes);
 
+// Gives back the pages wholly inside the range (of an arena's block): their
+// content is lost, and they are made anew, zeroed, when next written.
+void ReleasePages(void* data, std::size_t bytes);
+
 class BlockArena {
 public:
     BlockArena() = default;
@@ -30,6 +34,9 @@ public:
     // the pages are made when first written. Raises 7 when the system has
     // no room.
     void* Take(std::size_t bytes);
+    // Gives back the pages of the last region beyond what was taken (a huge
+    // page there is split): what comes after is taken anew.
+    void ReleaseUnused();
 
 private:
     struct Region {

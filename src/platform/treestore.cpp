@@ -1136,6 +1136,24 @@ void TreeStore::Reserve(std::size_t nodes)
     }
 }
 
+void TreeStore::ReleaseUnused()
+{
+    // Past the last record and the last Tag, in the blocks of the arenas
+    // (filled in huge pages, whose unused rest would stay).
+    if (m_recordArena) {
+        const BlockPtr<Rec>& last = m_chunks.back();
+        const uint32_t used = m_slotCount - uint32_t((m_chunks.size() - 1) << kChunkBits);
+        if (!last.get_deleter().owned)
+            ReleasePages(last.get() + used, (m_lastChunkSize - used) * sizeof(Rec));
+        m_recordArena->ReleaseUnused();
+    }
+    if (m_tags.arena) {
+        if (m_tags.current != TagBlocks::kNoBlock && !m_tags.blocks[m_tags.current].get_deleter().owned)
+            ReleasePages(m_tags.blocks[m_tags.current].get() + m_tags.used, kTagBlockBytes - m_tags.used);
+        m_tags.arena->ReleaseUnused();
+    }
+}
+
 void TreeStore::SwapContents(TreeStore& other)
 {
     std::swap(m_recordArena, other.m_recordArena);

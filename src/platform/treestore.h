@@ -234,6 +234,8 @@ public:
     // Room for about that many nodes, made before a large build (a big one
     // takes its records and Tags in huge pages, see platform/bigblocks.h).
     void Reserve(std::size_t nodes);
+    // The build is over: the room it reserved and did not fill goes back.
+    void ReleaseUnused();
     // Trades every node, key, caption and the selection with the other store,
     // without telling either store's observer (which stays with its store).
     // Handles taken before refer to the same slots of the store they name.

@@ -555,7 +555,9 @@ TEST(TreeStore, SwappedContentsTakeTheirKeysCaptionsAndSelectionAlong)
 // A build reserved for many nodes, as a loader makes it (each node with its
 // Tag in one step, a text's caption made from it), takes its records and
 // Tags from arenas in huge pages: they stay right through every Tag
-// replaced until the blocks are made anew, a swap and a clear.
+// replaced until the blocks are made anew, a swap and a clear. The room
+// given back in the middle of the build (ReleaseUnused) is taken anew by the
+// nodes that come after.
 TEST(TreeStore, ABigBuildStaysRightThroughNewTagsASwapAndAClear)
 {
     constexpr int kNodes = 200000;
@@ -569,6 +571,8 @@ TEST(TreeStore, ABigBuildStaysRightThroughNewTagsASwapAndAClear)
         return i % 7 == 0 ? tag + QStringLiteral(" €") : i % 5 == 0 ? tag + QStringLiteral(" é") : tag;
     };
     for (int i = 0; i < kNodes; ++i) {
+        if (i == kNodes - 1000)
+            t.ReleaseUnused();
         const QString tag = tagOf(i, 0);
         if (i % 3 == 0)
             t.AppendKeyed(root, 3, i + 1, name, image, image, QStringView(tag), 12);
@@ -579,7 +583,8 @@ TEST(TreeStore, ABigBuildStaysRightThroughNewTagsASwapAndAClear)
     }
     const auto check = [&](const TreeStore& store, int round) {
         ASSERT_EQ(store.Count(), kNodes + 1);
-        for (int i = 0; i < kNodes; i += 997) {
+        // Every 997th, and the nodes on either side of the room given back.
+        for (int i = 0; i < kNodes; i = i < kNodes - 1003 ? i + 997 : i + 1) {
             const TreeNode n = store.Find(i % 3 == 0 ? 3 : 1, i + 1);
             ASSERT_FALSE(n.IsNull()) << i;
             EXPECT_EQ(n.Tag(), tagOf(i, round)) << i;
@@ -589,6 +594,7 @@ TEST(TreeStore, ABigBuildStaysRightThroughNewTagsASwapAndAClear)
             EXPECT_EQ(n.Text(), i % 3 == 0 ? cut : QStringLiteral("row")) << i;
         }
     };
+    t.ReleaseUnused();
     check(t, 0);
     // Every Tag replaced twice: the blocks are made anew along the way.
     for (int round = 1; round <= 2; ++round)
