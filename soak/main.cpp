@@ -1,13 +1,18 @@
 // The random-editing soak (see soakrunner.h).
 //
-//   quillnode_soak run [--seed N] [--sessions K] [--steps M] [--doc PATH]...
+//   quillnode_soak run [--seed N] [--sessions K] [--steps M] [--doc [xml=|schema=]PATH]...
 //                      [--leave-out KIND,...] [--ignore TEXT]... [--log FOLDER] [-v]
 //       K sessions in this process, each seeded from N and its number, each
-//       opening a document chosen by its seed (or the k-th PATH given, in
-//       turn) and running M random steps.
+//       opening a document chosen by its seed, in a window of the kind its
+//       name gives or, now and then, of the other kind (or the k-th PATH
+//       given, in turn, in the kind its prefix names) and running M random
+//       steps.
 //       Ends at the first finding (exit 1), printing it and its session.
 //   quillnode_soak replay FILE [-v]
 //       Runs a session file's steps exactly (exit 1 at a finding).
+//   Every mode takes --step-limit S (seconds, 120 unless given; 0: none): a
+//   step that runs longer is a finding of its own ("hang") and ends its
+//   process, and the soak goes on with the next session.
 //   quillnode_soak soak --minutes T [--seed N] [--steps M] [--jobs J]
 //                       [--leave-out KIND,...] [--ignore TEXT]... [--max-replays R] --out FOLDER
 //       Runs sessions, each in a process of its own (a sanitizer's report
@@ -19,6 +24,7 @@
 //       Shrinks one session file as the soak does (the replays run by
 //       PROGRAM, another build of the soak, when given).
 
+#include "soakimpl.h"
 #include "soakrunner.h"
 
 #include <QApplication>
@@ -51,6 +57,8 @@ struct Args {
     int jobs = 1;
     int maxReplays = 150;
     QStringList docs;
+    QStringList docKinds;  // "" (the name's kind), "xml" or "schema", one for each of docs
+    int stepLimit = 120;
     QString out;
     QString log;
     QStringList leaveOut;
@@ -91,6 +99,17 @@ QString ChooseDocument(std::mt19937_64& random, const QStringList& documents)
     return documents.at(pick(random));
 }
 
+// The window kind a document opens in: mostly the one its name gives; a
+// schema now and then as an XML document, an XML document as a schema.
+QString ChooseKind(std::mt19937_64& random, const QString& document)
+{
+    const bool schema = document.endsWith(QStringLiteral(".xsd"), Qt::CaseInsensitive);
+    std::bernoulli_distribution other(schema ? 0.25 : 0.1);
+    if (!other(random))
+        return QString();
+    return schema ? QStringLiteral("xml") : QStringLiteral("schema");
+}
+
 uint64_t SessionSeed(uint64_t seed, int k)
 {
     // Sessions of neighbouring seeds share nothing.
@@ -127,6 +146,7 @@ int RunSessions(const Args& args)
     options.leaveOut = args.leaveOut;
     options.ignore = args.ignore;
     options.verbose = args.verbose;
+    options.stepLimit = args.stepLimit;
     SoakRunner runner(options);
     std::unique_ptr<QTemporaryDir> scratch;
     QString folder = args.log;
@@ -139,7 +159,13 @@ int RunSessions(const Args& args)
         const uint64_t seed = SessionSeed(args.seed, k);
         std::mt19937_64 random(seed);
         SoakSession session;
-        session.doc = args.docs.isEmpty() ? ChooseDocument(random, documents) : args.docs.at(k % args.docs.size());
+        if (args.docs.isEmpty()) {
+            session.doc = ChooseDocument(random, documents);
+            session.as = ChooseKind(random, session.doc);
+        } else {
+            session.doc = args.docs.at(k % args.docs.size());
+            session.as = args.docKinds.at(k % args.docs.size());
+        }
         const QString file = QStringLiteral("%1/session-%2-%3.ops").arg(folder).arg(args.seed).arg(k);
         QFile log(file);
         log.open(QIODevice::WriteOnly | QIODevice::Truncate);
@@ -179,6 +205,7 @@ int Replay(const Args& args)
     SoakOptions options;
     options.ignore = args.ignore;
     options.verbose = args.verbose;
+    options.stepLimit = args.stepLimit;
     SoakRunner runner(options);
     const std::optional<SoakFinding> f = runner.Run(*session, 0, 0, nullptr);
     if (f) {
@@ -256,6 +283,8 @@ void ReadOutcome(ChildResult& r)
 // The program that replays: this one, or the one --replayer names (a build
 // of another time or with other instruments).
 QString g_replayer;
+// The step limit the replays run with (--step-limit).
+int g_stepLimit = 120;
 
 ChildResult RunChild(const QStringList& arguments, int seconds)
 {
@@ -294,7 +323,8 @@ SoakSession Shrink(const SoakSession& session, const QString& signature, const Q
         ++replays;
         const QString file = scratch + QStringLiteral("/candidate.ops");
         WriteSession(file, candidate);
-        QStringList arguments{QStringLiteral("replay"), file};
+        QStringList arguments{QStringLiteral("replay"), file, QStringLiteral("--step-limit"),
+                              QString::number(g_stepLimit)};
         for (const QString& known : ignore)
             arguments << QStringLiteral("--ignore") << known;
         const ChildResult r = RunChild(arguments, 600);
@@ -334,7 +364,8 @@ int ShrinkFile(const Args& args)
         return 2;
     }
     QTemporaryDir scratch;
-    QStringList arguments{QStringLiteral("replay"), args.file};
+    QStringList arguments{QStringLiteral("replay"), args.file, QStringLiteral("--step-limit"),
+                          QString::number(g_stepLimit)};
     for (const QString& known : args.ignore)
         arguments << QStringLiteral("--ignore") << known;
     const ChildResult first = RunChild(arguments, 600);
@@ -416,6 +447,7 @@ int Soak(const Args& args)
             arguments << QStringLiteral("--ignore") << known;
         if (!args.leaveOut.isEmpty())
             arguments << QStringLiteral("--leave-out") << args.leaveOut.join(QLatin1Char(','));
+        arguments << QStringLiteral("--step-limit") << QString::number(args.stepLimit);
         r.process->start(QCoreApplication::applicationFilePath(), arguments);
         r.started.start();
         running.push_back(std::move(r));
@@ -539,8 +571,18 @@ bool ParseArgs(const QStringList& list, Args& args)
             args.maxReplays = value().toInt();
         else if (a == QStringLiteral("--jobs"))
             args.jobs = std::max(1, value().toInt());
-        else if (a == QStringLiteral("--doc"))
-            args.docs << QFileInfo(value()).absoluteFilePath();
+        else if (a == QStringLiteral("--doc")) {
+            QString doc = value();
+            QString kind;
+            for (const char* k : {"xml=", "schema="})
+                if (doc.startsWith(QLatin1String(k))) {
+                    kind = QString::fromLatin1(k).chopped(1);
+                    doc = doc.mid(kind.size() + 1);
+                }
+            args.docs << QFileInfo(doc).absoluteFilePath();
+            args.docKinds << kind;
+        } else if (a == QStringLiteral("--step-limit"))
+            args.stepLimit = std::max(0, value().toInt());
         else if (a == QStringLiteral("--out"))
             args.out = value();
         else if (a == QStringLiteral("--log"))
@@ -572,11 +614,13 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", (runtime.path() + QStringLiteral("/config")).toLocal8Bit());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillnode"));
+    CatchCriticalMessages();
     Args args;
     if (!ParseArgs(QApplication::arguments(), args)) {
         Say(QStringLiteral("usage: quillnode_soak run|replay|soak|shrink ... (see soak/main.cpp)"));
         return 2;
     }
+    g_stepLimit = args.stepLimit;
     if (args.mode == QStringLiteral("run"))
         return RunSessions(args);
     if (args.mode == QStringLiteral("replay") && !args.file.isEmpty())

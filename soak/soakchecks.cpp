@@ -18,6 +18,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <algorithm>
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 
@@ -26,7 +27,11 @@ namespace {
 void KeepFirstError(void* context, xmlErrorPtr error)
 {
     auto* first = static_cast<QString*>(context);
-    if (!error || error->level < XML_ERR_ERROR || !first->isEmpty())
+    // A namespace name that is no URI reference leaves a document
+    // namespace-well-formed, for the program and for this judge alike: the
+    // namespaces recommendation only deprecates relative ones.
+    if (!error || error->level < XML_ERR_ERROR || !first->isEmpty() ||
+        (error->domain == XML_FROM_NAMESPACE && error->code == XML_WAR_NS_URI))
         return;
     *first = QStringLiteral("line %1, column %2: %3")
                  .arg(error->line)
@@ -113,7 +118,9 @@ QString TagForm(TreeNode n)
 
 // A tree one line a node below its top node: depth, kind, caption, what it
 // holds and its image; with `keys`, the key (a sample key's main-tree part).
-QStringList TreeLines(const TreeStore& tree, bool keys)
+// Without `rootMarks` a global element marked as a possible root element
+// shows the image of any element.
+QStringList TreeLines(const TreeStore& tree, bool keys, bool rootMarks = true)
 {
     QStringList out;
     int depth = 0;
@@ -124,8 +131,11 @@ QStringList TreeLines(const TreeStore& tree, bool keys)
         if (depth > 0 && !empty) {
             // A text's caption is cut from its Tag, escaped or not.
             const QString caption = GetKeyType(n) == NODE_TEXT ? CharacterData(n.Text()) : n.Text();
+            QString image = n.Image();
+            if (!rootMarks && image == QLatin1String("xmlrootelement"))
+                image = QStringLiteral("element");
             QString line = QString(depth - 1, QLatin1Char(' ')) + QString::number(GetKeyType(n)) + QLatin1Char(' ') +
-                           caption + QStringLiteral(" [") + TagForm(n) + QStringLiteral("] ") + n.Image();
+                           caption + QStringLiteral(" [") + TagForm(n) + QStringLiteral("] ") + image;
             // A sample node's key leads to its declaration by the part
             // before "="; the sample's own texts have keys of their own.
             const QString key = n.Key();
@@ -163,11 +173,29 @@ std::optional<QString> LinesDifference(const QStringList& shown, const QStringLi
     return std::nullopt;
 }
 
-QStringList ListLines(const ListControl& list)
+// A new attribute's row that its label edit left without a name: it keeps
+// its provisional key (the shown node's key, "/" and a number) in the list
+// until the list is next filled, and the tree never has it.
+bool UnnamedNewAttribute(const ListControl& list, const ListItem& row)
+{
+    if (row.SmallIcon() != 2 || !row.Text().isEmpty() || list.Tag.isEmpty())
+        return false;
+    const QString key = row.Key();
+    const QString prefix = list.Tag + QLatin1Char('/');
+    if (!key.startsWith(prefix) || key.size() == prefix.size())
+        return false;
+    return std::all_of(key.cbegin() + prefix.size(), key.cend(), [](QChar c) { return c.isDigit(); });
+}
+
+// The rows of the list, one line each; `keepUnnamed` false leaves out the
+// unnamed new attribute rows, which a fresh fill does not make.
+QStringList ListLines(const ListControl& list, bool keepUnnamed = true)
 {
     QStringList out;
     for (int i = 1; i <= list.Count(); ++i) {
         const ListItem row = list.Item(i);
+        if (!keepUnnamed && UnnamedNewAttribute(list, row))
+            continue;
         out << QStringLiteral("%1 | %2 | %3 | %4 | icon %5")
                    .arg(row.Key(), row.Text(), row.SubItem(1).left(200), row.SubItem(2).left(200))
                    .arg(row.SmallIcon());
@@ -213,6 +241,11 @@ SoakFinding Found(const QString& check, const QString& detail)
 
 }  // namespace
 
+QString TextDifference(const QString& a, const QString& b, const QString& nameA, const QString& nameB)
+{
+    return FirstDifference(a, b, nameA, nameB);
+}
+
 QString Libxml2Error(const QByteArray& bytes, bool ignoreDeclaredEncoding)
 {
     QString first;
@@ -225,7 +258,7 @@ QString Libxml2Error(const QByteArray& bytes, bool ignoreDeclaredEncoding)
         options |= XML_PARSE_IGNORE_ENC;
     xmlDocPtr doc = xmlCtxtReadMemory(context, bytes.constData(), int(bytes.size()), "soak.xml",
                                       ignoreDeclaredEncoding ? "UTF-8" : nullptr, options);
-    const bool wellFormed = doc && context->wellFormed && context->nsWellFormed;
+    const bool wellFormed = doc && context->wellFormed && (context->nsWellFormed || first.isEmpty());
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     xmlFreeDoc(doc);
     xmlFreeParserCtxt(context);
@@ -243,12 +276,30 @@ QString ReadDocumentFile(const QString& path, QByteArray* bytes)
     return DecodeDocumentBytes(read);
 }
 
+namespace {
+
+QStringList g_critical;
+
+void KeepCriticalMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        g_critical << message;
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+}  // namespace
+
+void CatchCriticalMessages() { qInstallMessageHandler(KeepCriticalMessages); }
+
+QStringList TakeCriticalMessages() { return std::exchange(g_critical, {}); }
+
 void SoakRunner::Impl::Before()
 {
     responder.prompts.clear();
     if (!w)
         return;
     pointerBefore = w->iUndoPointer;
+    editingBefore = OpenEditor() || w->IsAddingNewNode();
     textBefore = w->rtxtXML->Text();
     ReadDocumentFile(path, &fileBefore);
 }
@@ -259,6 +310,13 @@ std::optional<SoakFinding> SoakRunner::Impl::Check(const SoakOp& op, int index, 
     if (met.startsWith(QStringLiteral("FAIL "))) {
         const QString rest = met.mid(5);
         found = Found(rest.section(QLatin1Char(':'), 0, 0), rest.section(QLatin1Char(':'), 1).trimmed());
+    }
+    if (!found) {
+        // A critical message of the program's own layers (a tree walk that
+        // met broken links, say) is a finding of its own.
+        const QStringList critical = TakeCriticalMessages();
+        if (!critical.isEmpty())
+            found = Found(QStringLiteral("critical"), critical.join(QLatin1Char('\n')));
     }
     if (!found)
         found = CheckPrompts();
@@ -283,9 +341,7 @@ std::optional<SoakFinding> SoakRunner::Impl::Check(const SoakOp& op, int index, 
     }
     if (found) {
         found->step = index;
-        found->last = op.kind == QStringLiteral("menu") || op.kind == QStringLiteral("key")
-                          ? op.kind + QLatin1Char(' ') + op.text
-                          : op.kind;
+        found->last = StepKind(op);
     }
     return found;
 }
@@ -331,7 +387,12 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckUndo(const SoakOp& op)
         return std::nullopt;
     }
     const int added = after - pointerBefore;
-    if (added < 0) {
+    if (added == 0 && text != textBefore) {
+        // An editor's commit joined the step on top (a new node and what was
+        // typed into its editor are one step): that step ends here now.
+        if (const auto step = steps.find(after); step != steps.end())
+            step->second.second = text;
+    } else if (added < 0) {
         steps.clear();  // not a step of ours: nothing more is known
     } else if (added > 0) {
         steps.erase(steps.upper_bound(pointerBefore), steps.end());
@@ -346,17 +407,21 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckUndo(const SoakOp& op)
                          QStringLiteral("%1 keys typed into a pane made %2 undo steps").arg(paneKeys).arg(added));
         return std::nullopt;
     }
-    spanSteps += std::max(0, added);
-    spanOps << FormatOp(op);
-    std::optional<SoakFinding> found;
-    if (spanSteps > 1)
-        found = Found(QStringLiteral("undo-steps"),
-                      QStringLiteral("one command made %1 undo steps, in the steps\n").arg(spanSteps) +
-                          spanOps.join(QLatin1Char('\n')));
     // An edit ends where no editor is left open, or with a key or click that
     // commits it (what opens then is an edit of its own).
     const bool ends = !editing || (op.kind == QStringLiteral("key") && op.text != QStringLiteral("F2")) ||
                       op.kind.endsWith(QStringLiteral("click")) || op.kind == QStringLiteral("menu");
+    // A step that found an editor open commits it first (the window's gate
+    // before every command): that step is the edit's, the rest the step's own.
+    const bool commitsFirst = editingBefore && (op.kind == QStringLiteral("menu") || op.kind.endsWith(QStringLiteral("click")) ||
+                                                (op.kind == QStringLiteral("key") && op.text != QStringLiteral("F2")));
+    spanSteps += std::max(0, added);
+    spanOps << FormatOp(op);
+    std::optional<SoakFinding> found;
+    if (spanSteps > (commitsFirst ? 2 : 1))
+        found = Found(QStringLiteral("undo-steps"),
+                      QStringLiteral("one command made %1 undo steps, in the steps\n").arg(spanSteps) +
+                          spanOps.join(QLatin1Char('\n')));
     if (ends || found) {
         spanSteps = 0;
         spanOps.clear();
@@ -419,7 +484,14 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckTree()
     responder.quiet = false;
     if (!parsed)
         return std::nullopt;  // the parse check speaks for such a text
-    if (const std::optional<QString> d = LinesDifference(TreeLines(w->tvXML, false), TreeLines(fresh, false)))
+    // A schema window marks the global elements that nothing refers to when
+    // it reads the document, and only then: its tree's edits leave the marks
+    // as they were until the document is read again (the compact view's
+    // search for the root element reads it again when it finds none marked).
+    // So the marks are no part of the comparison.
+    const bool marks = !w->IsSchemaWindow();
+    if (const std::optional<QString> d =
+            LinesDifference(TreeLines(w->tvXML, false, marks), TreeLines(fresh, false, marks)))
         return Found(QStringLiteral("tree"), QStringLiteral("the tree differs from a fresh load of its text, ") + *d);
     return std::nullopt;
 }
@@ -440,7 +512,7 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckList()
     responder.quiet = true;
     FillFresh(*w->listView, w->tvXML, node, *freshList);
     responder.quiet = false;
-    if (const std::optional<QString> d = LinesDifference(ListLines(list), ListLines(*freshList)))
+    if (const std::optional<QString> d = LinesDifference(ListLines(list, false), ListLines(*freshList)))
         return Found(QStringLiteral("list"), QStringLiteral("the list's rows differ from a fresh fill of its node, ") + *d);
     return std::nullopt;
 }

@@ -52,6 +52,7 @@ struct SoakRunner::Impl {
     int pointerBefore = 0;
     QString textBefore;
     QByteArray fileBefore;
+    bool editingBefore = false;  // an editor was open, or a new node unnamed, when the step began
     int paneKeys = 0;         // keys the step typed into a text pane
     bool undoOrRedo = false;  // the step ran Undo or Redo
 
@@ -59,11 +60,17 @@ struct SoakRunner::Impl {
     std::unique_ptr<ListControl> freshList;
     std::vector<std::unique_ptr<FlexGrid>> freshGrids;
 
-    // Opening and closing the session's window.
-    QString Open(const QString& document);
+    // Opening and closing the session's window: a copy of the document,
+    // named so that it opens in a window of the kind asked ("xml",
+    // "schema"; "" the kind its name gives).
+    QString Open(const QString& document, const QString& as);
     void Close();
     // One step; what it met, for the log.
     QString Execute(const SoakOp& op);
+    // Undo and Redo begin with the window's gate, which commits an editor
+    // left open (and a commit may join the step on top): run here first, so
+    // that the steps' texts are known as they stand when Undo begins.
+    void CommitBeforeUndo();
     // The next step, chosen at random for the state the window is in.
     SoakOp Generate();
 
@@ -89,6 +96,13 @@ struct SoakRunner::Impl {
 
 // Lets queued work run: posted events, deferred deletes.
 void SoakPump();
+// Where two texts first differ, for a finding: the place and the text
+// around it on each side.
+QString TextDifference(const QString& a, const QString& b, const QString& nameA, const QString& nameB);
+// From CatchCriticalMessages on, the critical messages written (qCritical)
+// are kept, for the checks to take after each step.
+void CatchCriticalMessages();
+QStringList TakeCriticalMessages();
 // libxml2's own verdict on a text (UTF-8, the declared encoding ignored):
 // "" when it is well-formed (namespaces included), else the first error.
 QString Libxml2Error(const QByteArray& utf8, bool ignoreDeclaredEncoding);

@@ -71,6 +71,12 @@ QString FormatOp(const SoakOp& op)
         .arg(QuoteText(op.text));
 }
 
+QString StepKind(const SoakOp& op)
+{
+    return op.kind == QStringLiteral("menu") || op.kind == QStringLiteral("key") ? op.kind + QLatin1Char(' ') + op.text
+                                                                               : op.kind;
+}
+
 std::optional<SoakOp> ParseOp(const QString& line)
 {
     // op kind a b c y "text": the text is the rest of the line.
@@ -123,6 +129,10 @@ std::optional<SoakSession> ReadSession(const QString& path, QString* error)
             s.doc = line.mid(4);
             continue;
         }
+        if (line == QStringLiteral("as xml") || line == QStringLiteral("as schema")) {
+            s.as = line.mid(3);
+            continue;
+        }
         const std::optional<SoakOp> op = ParseOp(line);
         if (!op) {
             if (error)
@@ -142,6 +152,8 @@ std::optional<SoakSession> ReadSession(const QString& path, QString* error)
 QString SessionText(const SoakSession& session)
 {
     QString out = QStringLiteral("doc ") + session.doc + QLatin1Char('\n');
+    if (!session.as.isEmpty())
+        out += QStringLiteral("as ") + session.as + QLatin1Char('\n');
     for (const SoakOp& op : session.ops)
         out += FormatOp(op) + QLatin1Char('\n');
     return out;

@@ -10,6 +10,8 @@
 //
 // A session file holds, one a line:
 //   doc <path>                       the document opened (a copy of it)
+//   as <xml|schema>                  (optional) the window kind it opens in,
+//                                    whatever its name says
 //   op <kind> <a> <b> <c> <y|n> "<text>"
 // and comment lines starting with "#" (what each step met, the finding).
 
@@ -29,10 +31,13 @@ struct SoakOp {
 };
 
 QString FormatOp(const SoakOp& op);
+// The step's kind as a finding names it: a menu item or a key with its name.
+QString StepKind(const SoakOp& op);
 std::optional<SoakOp> ParseOp(const QString& line);
 
 struct SoakSession {
     QString doc;
+    QString as;  // "xml", "schema", or "" for the kind its name gives
     std::vector<SoakOp> ops;
 };
 

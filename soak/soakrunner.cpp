@@ -46,7 +46,12 @@
 #include <QTest>
 #include <QTreeView>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -332,7 +337,7 @@ QStringList SoakRunner::Documents()
     QStringList out;
     const auto add = [&](const QString& path) {
         const QFileInfo info(path);
-        if (info.isFile() && info.size() > 0)
+        if (info.isFile())
             out << info.canonicalFilePath();
     };
     for (const char* name : {"iso_15924.xml", "iso_3166-1.xml", "iso_3166-2.xml", "iso_4217.xml", "iso_639-2.xml",
@@ -375,6 +380,87 @@ QString SoakFinding::Signature() const
     return check + QStringLiteral(": ") + gist.left(160) + QStringLiteral(" [after ") + last + QLatin1Char(']');
 }
 
+namespace {
+
+// Ends the process when a step runs past the limit: the step is a finding
+// of the hang class, said as every finding is said (the supervisor and the
+// shrinking read it so), and the session file, written before each step
+// ran, ends with it. The process cannot go on: its one thread is the one
+// that hangs.
+class StepWatchdog {
+public:
+    explicit StepWatchdog(int seconds) : m_seconds(seconds)
+    {
+        if (m_seconds > 0)
+            m_thread = std::thread([this] { Watch(); });
+    }
+    ~StepWatchdog()
+    {
+        if (!m_thread.joinable())
+            return;
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_done = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+    StepWatchdog(const StepWatchdog&) = delete;
+    StepWatchdog& operator=(const StepWatchdog&) = delete;
+
+    void Start(int step, const QString& kind)
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_step = step;
+        m_kind = kind;
+        m_started = std::chrono::steady_clock::now();
+        m_running = true;
+        m_wake.notify_all();
+    }
+    void Stop()
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_running = false;
+    }
+
+private:
+    void Watch()
+    {
+        std::unique_lock<std::mutex> hold(m_lock);
+        while (!m_done) {
+            if (!m_running) {
+                m_wake.wait(hold);
+                continue;
+            }
+            const auto deadline = m_started + std::chrono::seconds(m_seconds);
+            if (m_wake.wait_until(hold, deadline) != std::cv_status::timeout || !m_running ||
+                std::chrono::steady_clock::now() < deadline)
+                continue;
+            SoakFinding f;
+            f.check = QStringLiteral("hang");
+            f.detail = QStringLiteral("a step ran past %1 seconds").arg(m_seconds);
+            f.step = m_step;
+            f.last = m_kind;
+            std::fprintf(stdout, "FINDING %s\nafter step %d: hang: %s\nsteps %d\n", qPrintable(f.Signature()),
+                         m_step + 1, qPrintable(f.detail), m_step + 1);
+            std::fflush(stdout);
+            std::_Exit(3);
+        }
+    }
+
+    const int m_seconds;
+    std::thread m_thread;
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    bool m_done = false;
+    bool m_running = false;
+    int m_step = 0;
+    QString m_kind;
+    std::chrono::steady_clock::time_point m_started;
+};
+
+}  // namespace
+
 std::optional<SoakFinding> SoakRunner::Run(SoakSession& session, int generate, uint64_t seed, QIODevice* log)
 {
     const auto write = [&](const QString& text) {
@@ -393,7 +479,9 @@ std::optional<SoakFinding> SoakRunner::Run(SoakSession& session, int generate, u
     d->Close();
     d->random.seed(seed);
     write(QStringLiteral("doc ") + session.doc);
-    const QString opened = d->Open(session.doc);
+    if (!session.as.isEmpty())
+        write(QStringLiteral("as ") + session.as);
+    const QString opened = d->Open(session.doc, session.as);
     write(QStringLiteral("# ") + opened);
     if (!d->w) {
         SoakFinding f;
@@ -402,6 +490,7 @@ std::optional<SoakFinding> SoakRunner::Run(SoakSession& session, int generate, u
         return f;
     }
     const std::size_t given = session.ops.size();
+    StepWatchdog watchdog(d->options.stepLimit);
     for (std::size_t i = 0; i < given + std::size_t(std::max(0, generate)); ++i) {
         if (i >= given)
             session.ops.push_back(d->Generate());
@@ -409,7 +498,9 @@ std::optional<SoakFinding> SoakRunner::Run(SoakSession& session, int generate, u
         write(FormatOp(op));
         d->Before();
         d->responder.yes = op.yes;
+        watchdog.Start(int(i), StepKind(op));
         const QString met = d->Execute(op);
+        watchdog.Stop();
         ++m_stepsRun;
         write(QStringLiteral("#   ") + met);
         std::optional<SoakFinding> f = d->Check(op, int(i), met);
@@ -432,7 +523,7 @@ std::optional<SoakFinding> SoakRunner::Run(SoakSession& session, int generate, u
     return std::nullopt;
 }
 
-QString SoakRunner::Impl::Open(const QString& document)
+QString SoakRunner::Impl::Open(const QString& document, const QString& as)
 {
     folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/qn-soak-XXXXXX"));
     QDir().mkpath(folder->path() + QStringLiteral("/settings"));
@@ -457,6 +548,12 @@ QString SoakRunner::Impl::Open(const QString& document)
     giUndoSteps = 30000;
 
     path = folder->path() + QLatin1Char('/') + QFileInfo(document).fileName();
+    // The name's extension chooses the window kind.
+    const bool schemaName = path.endsWith(QStringLiteral(".xsd"), Qt::CaseInsensitive);
+    if (as == QStringLiteral("schema") && !schemaName)
+        path += QStringLiteral(".xsd");
+    else if (as == QStringLiteral("xml") && schemaName)
+        path += QStringLiteral(".xml");
     if (!QFile::copy(document, path))
         return QStringLiteral("cannot copy ") + document;
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -607,6 +704,30 @@ SoakOp SoakRunner::Impl::Generate()
     return op;
 }
 
+void SoakRunner::Impl::CommitBeforeUndo()
+{
+    if (!w || !(OpenEditor() || w->IsAddingNewNode()))
+        return;
+    const int before = w->iUndoPointer;
+    w->CommitOpenEditors();
+    SoakPump();
+    const int after = w->iUndoPointer;
+    const QString text = w->rtxtXML->Text();
+    if (after == before) {
+        // The commit joined the step on top (a new node and what was typed
+        // into its editor are one step): that step ends with this text now.
+        if (const auto step = steps.find(after); step != steps.end() && text != textBefore)
+            step->second.second = text;
+    } else if (after == before + 1) {
+        steps.erase(steps.upper_bound(before), steps.end());
+        steps[after] = {textBefore, text};
+    } else {
+        steps.clear();
+    }
+    pointerBefore = after;
+    textBefore = text;
+}
+
 QString SoakRunner::Impl::Execute(const SoakOp& op)
 {
     undoOrRedo = false;
@@ -714,8 +835,13 @@ QString SoakRunner::Impl::Execute(const SoakOp& op)
         QWidget* target = KeyTarget(w);
         const QString into = target->metaObject()->className() + (target->objectName().isEmpty() ? QString() : QLatin1Char(' ') + target->objectName());
         const bool pane = qobject_cast<TextPane*>(target) != nullptr;
-        if (op.text == QStringLiteral("Ctrl+Z") || op.text == QStringLiteral("Ctrl+Y"))
+        if (op.text == QStringLiteral("Ctrl+Z") || op.text == QStringLiteral("Ctrl+Y")) {
             undoOrRedo = true;
+            // An editor's own keys undo its typing; elsewhere the key is the
+            // window's Undo or Redo.
+            if (!OpenEditor())
+                CommitBeforeUndo();
+        }
         PressKey(w, op.text);
         if (pane && (op.text == QStringLiteral("Backspace") || op.text == QStringLiteral("Del") ||
                      op.text == QStringLiteral("Return") || op.text == QStringLiteral("Tab") ||
@@ -735,6 +861,8 @@ QString SoakRunner::Impl::Execute(const SoakOp& op)
         if (!reachable)
             return QStringLiteral("item not enabled");
         undoOrRedo = op.text == QStringLiteral("mnuEditUndo") || op.text == QStringLiteral("mnuRedo");
+        if (undoOrRedo)
+            CommitBeforeUndo();
         action->trigger();
         SoakPump();
         return QStringLiteral("item chosen");
@@ -749,6 +877,7 @@ QString SoakRunner::Impl::Execute(const SoakOp& op)
         QAction* undo = main->MenuItem(QStringLiteral("mnuEditUndo"));
         QAction* redo = main->MenuItem(QStringLiteral("mnuRedo"));
         undoOrRedo = true;
+        CommitBeforeUndo();
         if (!undo->isEnabled())
             return QStringLiteral("nothing to undo");
         // A tree change the refresh hub has still to write becomes a step of
@@ -776,7 +905,8 @@ QString SoakRunner::Impl::Execute(const SoakOp& op)
         if (w->iUndoPointer != pointer)
             return QStringLiteral("FAIL redo: Undo then Redo left the pointer at %1, not %2").arg(w->iUndoPointer).arg(pointer);
         if (w->rtxtXML->Text() != text)
-            return QStringLiteral("FAIL redo: Undo then Redo did not give back the text");
+            return QStringLiteral("FAIL redo: Undo then Redo did not give back the text: ") +
+                   TextDifference(text, w->rtxtXML->Text(), QStringLiteral("before"), QStringLiteral("redone"));
         return QStringLiteral("undone and redone (step %1)").arg(pointer);
     }
     return QStringLiteral("unknown step");

@@ -45,6 +45,10 @@ struct SoakOptions {
     QStringList ignore;
     // A line on standard error for each step.
     bool verbose = false;
+    // A step that runs longer than this (seconds; 0: no limit) is a finding
+    // of its own, the hang class: the watchdog says so and ends the process,
+    // whose session file then ends with that step.
+    int stepLimit = 0;
 };
 
 class SoakRunner {

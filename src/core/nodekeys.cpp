@@ -337,6 +337,32 @@ QString WriteAttributePairs(const QList<AttributePair>& pairs)
     return out;
 }
 
+namespace {
+
+// Where the name of a document type's declaration ends: at a blank, the
+// internal subset's "[" or the end.
+qsizetype DocumentTypeNameEnd(const QString& declaration)
+{
+    qsizetype end = 0;
+    while (end < declaration.size()) {
+        const QChar c = declaration[end];
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n') ||
+            c == QLatin1Char('['))
+            break;
+        ++end;
+    }
+    return end;
+}
+
+}  // namespace
+
+QString DocumentTypeName(const QString& declaration) { return declaration.left(DocumentTypeNameEnd(declaration)); }
+
+QString RenamedDocumentType(const QString& declaration, const QString& name)
+{
+    return name + declaration.mid(DocumentTypeNameEnd(declaration));
+}
+
 QString GetPureName(const QString& name, QString& prefix)
 {
     QString result;

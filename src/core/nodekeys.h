@@ -110,6 +110,12 @@ QString WriteAttributePairs(const QList<AttributePair>& pairs);
 // `prefix` (left as it was when the name has no ":" or is blank).
 QString GetPureName(const QString& name, QString& prefix);
 
+// A document type's declaration as its node's Tag holds it (what follows
+// "<!DOCTYPE "): the name it starts with, and the declaration with that name
+// replaced by another, the rest kept as written.
+QString DocumentTypeName(const QString& declaration);
+QString RenamedDocumentType(const QString& declaration, const QString& name);
+
 // True for the top-level node of its tree (the document root).
 bool IsTreeRoot(TreeNode node);
 // True when the parsed node's parent is named "schema" (any prefix, any case).

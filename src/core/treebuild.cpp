@@ -893,6 +893,50 @@ void SXMLChildNodesToTree(const XmlNode& node, const QString& parentKey, TreeSto
     }
 }
 
+void RenewRootElementMarks(TreeStore& tree)
+{
+    try {
+        const TreeNode root = tree.Root();
+        if (!root)
+            return;
+        // One walk: the candidates under the schema element, and every name
+        // a "ref" gives anywhere.
+        std::vector<std::pair<TreeNode, QString>> candidates;
+        QSet<QString> referenced;
+        std::vector<TreeNode> pending{root};
+        while (!pending.empty()) {
+            const TreeNode node = pending.back();
+            pending.pop_back();
+            for (TreeNode c = node.Child(); c; c = c.Next()) {
+                if (GetKeyType(c) != NODE_ELEMENT)
+                    continue;
+                const QString tag = c.Tag();
+                if (tag.contains(QStringLiteral("ref")))
+                    if (const QString ref = GetAttributeValue(tag, QStringLiteral("ref")); !ref.isEmpty())
+                        NoteReference(referenced, ref);
+                if (GetKeyType(node) == NODE_ELEMENT) {
+                    const QString name = RootElementCandidate(c.Text(), IsSchemaElementName(node.Text()),
+                                                              GetAttributeValue(tag, QStringLiteral("name")),
+                                                              GetAttributeValue(tag, QStringLiteral("substitutionGroup")));
+                    if (!name.isEmpty())
+                        candidates.emplace_back(c, name);
+                }
+                pending.push_back(c);
+            }
+        }
+        for (auto& [node, name] : candidates) {
+            const bool rootElement = !referenced.contains(name);
+            const QString image = rootElement ? QStringLiteral("xmlrootelement") : QStringLiteral("element");
+            if (node.Image() == image)
+                continue;
+            node.SetImage(image);
+            node.SetSelectedImage(rootElement ? QStringLiteral("openxmlrootelement") : QStringLiteral("openelement"));
+        }
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("m_tvXML.RenewRootElementMarks"));
+    }
+}
+
 bool IsElementRootNode(const XmlNode& node)
 {
     try {

@@ -34,6 +34,12 @@ void AddTreeRoot(DocForm& form, bool addDefaults);
 // nothing is selected.
 void AddTreeRootS(DocForm& form, bool addDefaults);
 
+// Gives a schema window's tree the root element images the loader gives
+// (the global element declarations no "ref" names, by its whole value or
+// its local part), taking them from those that a reference now names: the
+// marks of a tree edited since it was loaded, renewed in place.
+void RenewRootElementMarks(TreeStore& tree);
+
 // The road a whole document takes into a window's tree. As parsed wherever
 // every rule holds so (always, but where the tree has a second top-level node,
 // or a schema loads while the active window's prefix cannot be read back);

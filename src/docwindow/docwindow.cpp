@@ -12,6 +12,7 @@
 #include "mainwindow/frmmdimain.h"
 #include "mainwindow/menuflags.h"
 #include "platform/error.h"
+#include "platform/itemeditor.h"
 #include "platform/statusbar.h"
 #include "platform/text.h"
 #include "platform/textpane.h"
@@ -33,6 +34,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopedValueRollback>
 #include <QTabBar>
 #include <QStyle>
 #include <QTreeView>
@@ -323,12 +325,41 @@ void DocWindow::SelectAgain(const KeptSelection& kept)
 
 void DocWindow::CommitOpenEditors()
 {
-    if (listView->EditorOpen())
+    if (m_inGate)
+        return;
+    QScopedValueRollback gate(m_inGate, true);
+    try {
+        const uint64_t before = tvXML.ChangeVersion();
+        CommitItemEditor(tvXMLView);
         listView->CommitOpenEditors();
-    tableView->CommitOpenEditors();
-    CompactView* compact = SchemaCompactView();
-    if (compact && compact->txtResLv && !compact->txtResLv->isHidden())
-        compact->txtResLv_LostFocus();
+        tableView->CommitOpenEditors();
+        if (CompactView* compact = SchemaCompactView())
+            compact->CommitOpenEditors();
+        // A closing editor may have changed the tree without writing the
+        // text (a new element left without a name takes one as its editor
+        // closes): the text follows now, before the command reads either.
+        if (mbTreeChanged && tvXML.ChangeVersion() != before && !textView->HoldsUnparsedText() &&
+            !IsAddingNewNode())
+            RegenerateText();
+    } catch (...) {
+        ReportFailure("CommitOpenEditors");
+    }
+}
+
+bool DocWindow::EditorTakesCommand() const
+{
+    switch (miPopupContext) {
+    case 2:
+        return !listView->txtListView->isHidden();
+    case 3:
+        return !tableView->txtTView->isHidden() || !tableView->txtTViewHeader->isHidden();
+    case 7: {
+        const CompactView* compact = SchemaCompactView();
+        return compact && compact->txtResLv && !compact->txtResLv->isHidden();
+    }
+    default:
+        return false;
+    }
 }
 
 void DocWindow::ExpandRoot()
@@ -382,7 +413,7 @@ void DocWindow::Form_Unload(int16_t& Cancel)
         mbUnloading = true;
         frmMDIMain& main = frmMDIMain::Current();
         setFocus();
-        txtListView_LostFocus();
+        CommitOpenEditors();
         // After the focus has come in, whose handlers set the menus for the
         // window, and before the save question.
         main.DisableAllMenuItem();
@@ -519,8 +550,6 @@ void DocWindow::ShowCaretPlace()
     }
 }
 
-bool DocWindow::RegenerateTextAfterEdit() { return textView->TreeChangeTextView(true); }
-
 OneRegeneration::OneRegeneration(DocWindow& window) : m_window(window) { m_window.textView->HoldRegeneration(); }
 
 OneRegeneration::~OneRegeneration()
@@ -548,6 +577,19 @@ void OneRegeneration::Finish()
     if (m_window.textView->ReleaseRegeneration())
         m_window.RegenerateText();
 }
+JoinedStep::JoinedStep(DocWindow& window) : m_window(window) { m_window.textView->m_joining = true; }
+
+JoinedStep::~JoinedStep()
+{
+    m_window.textView->m_joining = false;
+    m_window.textView->m_joinAt = 0;
+}
+
+void JoinedStep::Mark(DocWindow& window, int32_t pointerBefore)
+{
+    window.textView->m_joinAt = window.iUndoPointer > pointerBefore ? window.iUndoPointer : 0;
+}
+
 void DocWindow::TextParsed() { textView->TextParsed(rtxtXML); }
 void DocWindow::SplitTextViewHalf() { textView->SplitTextViewHalf(); }
 void DocWindow::SetRichText(const QString& i_sText) { textView->SetRichText(i_sText); }

@@ -44,6 +44,7 @@ class StatusBarModel;
 struct PaneContent;
 class XmlDocument;
 class XmlNode;
+struct CheckVerdict;
 struct DocumentPlace;
 
 class DocWindow : public QWidget, public DocForm {
@@ -159,9 +160,26 @@ public:
     };
     KeptSelection KeepSelection() const;
     void SelectAgain(const KeptSelection& kept);
-    // An edit open in the list, the table or the compact view goes into the
-    // tree (before a save, an undo or a redo).
+    // The gate before every command. Every in-place editor of the window
+    // (the tree's label edit; the list's value box, its combos and label
+    // edit, the box a New Node Text or New Comment opened among them; the
+    // table's cell and header editors and its statistics combo; the compact
+    // view's value box and the label edits of its tree and list) is
+    // committed or closed here and nowhere else before a command reads or
+    // writes the document: every command of the menus and tool bars (the
+    // main window runs the gate before it runs one), Save, Save As, Close,
+    // Undo, Redo, a tab change and a refill of a view. A commit writes the
+    // tree and the text together, one undo step, or is refused with its
+    // message and writes neither; the gate then writes any change the tree
+    // holds that the text has not received, so that a command always starts
+    // from a tree and a text that agree. The commands that act on an open
+    // value editor itself (Copy, Cut, Paste and Delete, the entity buttons)
+    // leave it open (EditorTakesCommand). Calls while it runs do nothing.
     void CommitOpenEditors();
+    // Whether the view in use has its value editor open (the list's box,
+    // the table's cell or header editor, the compact view's box), which the
+    // clipboard commands, Delete and the entity buttons act on.
+    bool EditorTakesCommand() const;
     // Sets the menus and tool bars for the tree's selection.
     virtual void DoMenu();
     // Sets the menus and tool bars for this window as its activation and
@@ -229,9 +247,6 @@ public:
     void TextParsed();
     // Regenerates the text: this kind's TreeChangeTextView(S).
     virtual bool RegenerateText() = 0;
-    // The same after an edit that may have left a text empty (the node
-    // editor's): that text does not hold the regeneration back.
-    bool RegenerateTextAfterEdit();
 
     // New nodes (treeedit.cpp). Each returns the new node's key, or "" when
     // nothing was added. Nothing is ever added under a node that cannot hold
@@ -277,6 +292,13 @@ public:
     // "pasted", "dropped"). True when nodes were added; the refresh is the
     // caller's.
     bool AddXMLText(const QString& text, TreeNode node, bool asChild, const char* what);
+    // A text node whose Tag, as typed into a view, holds markup (a child
+    // element, a comment, an instruction, a CDATA section): the nodes that
+    // the text stands for where it stands take its place, as a reading of
+    // the document makes them, with new keys, and the text node goes (the
+    // first of them selected when it was). True when it was replaced. The
+    // text is not written here.
+    bool TextMarkupToNodes(TreeNode text);
     // The text a paste hands to the parser: the clipboard text inside an
     // element that declares the schema window's prefix.
     virtual QString TempWrapper(const QString& text) const;
@@ -293,6 +315,20 @@ public:
     // down to `parent` (nothing for the root), for a check of a node that
     // would stand under it (nodechecks.cpp).
     DocumentPlace PlaceUnder(TreeNode parent);
+    // The one check of every road that writes an element's name or its
+    // attribute names (nodechecks.cpp): `element` (of this window's tree or
+    // the compact view's sample; none for an element not yet placed) given
+    // `name` and `attributes` is checked where it stands, its prefixes
+    // declared by itself or around it, no attribute twice, its references
+    // declared; and when the edit takes a namespace declaration away, the
+    // first element below it that still uses that prefix without declaring
+    // it nearer. `title` names the message of a failure, whose text is the
+    // parser's ("Namespace prefix p for q on a is not defined").
+    CheckVerdict CheckElementEdit(TreeNode element, const QString& name, const QString& attributes,
+                                  const QString& title);
+    // The same; a failure is told in its message box, and the caller writes
+    // nothing. True when the edit may be written.
+    bool ElementEditFits(TreeNode element, const QString& name, const QString& attributes, const QString& title);
 
     // Drops onto the tree (treedragdrop.cpp). Source is the dragged control
     // ("tvXML" for a node dragged in this window's tree); X and Y are twips in
@@ -540,6 +576,7 @@ private:
     void OnFocusChanged(QWidget* old, QWidget* now);
     bool m_hasFocus = false;  // the focus is in this window (dialogs visited keep it so)
     bool m_discarded = false;  // closing without its unload (Discard)
+    bool m_inGate = false;     // CommitOpenEditors runs
     void OnTreeClicked(const QModelIndex& index);
     bool m_schemaWindow = false;
     bool m_brtxtXML2Focus = false;
@@ -585,6 +622,28 @@ public:
 private:
     DocWindow& m_window;
     bool m_finished = false;
+};
+
+// A command that adds a node and opens an editor on it (the list's New
+// Comment and New Node Text) writes its step at once and then marks it
+// (Mark, once the editor shows, given the stack's pointer before the
+// command: a command that wrote no step marks nothing). The commit of that editor holds a
+// JoinedStep for its length: a text written meanwhile replaces the marked
+// step, when the stack still stands just above it, so that the node and
+// what is typed into it are undone together; otherwise it is a step of its
+// own. Whatever the commit writes, the mark goes with it, and so it does
+// with an undo, a redo or typing in a pane. Nothing is held back: the tree
+// and the text agree between events.
+class JoinedStep {
+public:
+    explicit JoinedStep(DocWindow& window);
+    ~JoinedStep();
+    JoinedStep(const JoinedStep&) = delete;
+    JoinedStep& operator=(const JoinedStep&) = delete;
+    static void Mark(DocWindow& window, int32_t pointerBefore);
+
+private:
+    DocWindow& m_window;
 };
 
 // Makes a document window of either kind in a new sub-window of the main

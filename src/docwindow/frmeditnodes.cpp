@@ -449,10 +449,9 @@ void frmEditNodes::CheckBoxes(QWidget* changed)
                 // Together where the element stands: its prefixes declared,
                 // no attribute twice, its references declared.
                 const CheckVerdict placed =
-                    CheckElementInPlace(nameVerdict.Passed() ? name : msNodeName,
-                                        attrsVerdict.Passed() ? attrs : msNodeAttrs,
-                                        w.PlaceUnder(node ? node.Parent() : TreeNode()),
-                                        QStringLiteral("This is not a valid node name"));
+                    w.CheckElementEdit(node, nameVerdict.Passed() ? name : msNodeName,
+                                       attrsVerdict.Passed() ? attrs : msNodeAttrs,
+                                       QStringLiteral("This is not a valid node name"));
                 if (!placed.Passed()) {
                     const bool nameTakesIt = nameChanged && nameVerdict.Passed() &&
                                              (!attrsChanged || !attrsVerdict.Passed() || changed != txtNodeAttrs);
@@ -476,13 +475,13 @@ void frmEditNodes::CheckBoxes(QWidget* changed)
                 attrsVerdict = CheckNodeAttributeValue(attrs, element, attributeName, w.DocumentTypeLine());
             if (nameChanged && nameVerdict.Passed() && node) {
                 // Beside the element's other attributes, where it stands: no
-                // second of that name, its prefix declared.
+                // second of that name, its prefix declared (also below it,
+                // for a declaration renamed).
                 QList<AttributePair> others = ReadAttributePairs(node.Tag());
                 others.removeIf([this](const AttributePair& p) { return p.name == msNodeName; });
                 others << AttributePair{name, QLatin1Char('"'), attrsVerdict.Passed() ? attrs : msNodeAttrs};
-                const CheckVerdict placed =
-                    CheckElementInPlace(element, WriteAttributePairs(others), w.PlaceUnder(node.Parent()),
-                                        QStringLiteral("This is not a validate attribute name"));
+                const CheckVerdict placed = w.CheckElementEdit(node, element, WriteAttributePairs(others),
+                                                               QStringLiteral("This is not a validate attribute name"));
                 if (!placed.Passed())
                     nameVerdict = placed;
             }

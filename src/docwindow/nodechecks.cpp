@@ -1,13 +1,17 @@
 // What the checks of a name or a value before an edit need of the document:
 // its type declaration (the entities it declares) and the elements around
-// the place where the name or value would stand (the prefixes in scope).
+// the place where the name or value would stand (the prefixes in scope);
+// and the one check of an element's new name or attribute names that every
+// view's edit goes through.
 
 #include "docwindow/docwindow.h"
 
 #include "core/nodekeys.h"
 #include "core/xmlparse.h"
+#include "platform/interaction.h"
 
 #include <QList>
+#include <QSet>
 
 QString DocWindow::DocumentTypeLine()
 {
@@ -40,4 +44,104 @@ DocumentPlace DocWindow::PlaceUnder(TreeNode parent)
         place.closeTags.prepend(QStringLiteral("</") + e.Text() + QLatin1Char('>'));
     }
     return place;
+}
+
+namespace {
+
+// The prefixes an attribute string declares (the default namespace has none
+// and breaks no name when it goes).
+QSet<QString> DeclaredPrefixes(const QString& attributes)
+{
+    QSet<QString> prefixes;
+    if (!attributes.contains(QStringLiteral("xmlns:")))
+        return prefixes;
+    for (const AttributePair& p : ReadAttributePairs(attributes))
+        if (p.name.startsWith(QStringLiteral("xmlns:")))
+            prefixes.insert(p.name.mid(6));
+    return prefixes;
+}
+
+// The prefix of a qualified name ("" for none).
+QString PrefixOf(const QString& name)
+{
+    const qsizetype colon = name.indexOf(QLatin1Char(':'));
+    return colon > 0 ? name.left(colon) : QString();
+}
+
+// Whether the element's name or one of its attribute names uses a prefix of
+// `gone` that no element from it up to (not including) `top` declares.
+bool UsesGonePrefix(TreeNode element, TreeNode top, const QSet<QString>& gone)
+{
+    QStringList used{PrefixOf(element.Text())};
+    for (const AttributePair& p : ReadAttributePairs(element.Tag()))
+        if (!p.name.startsWith(QStringLiteral("xmlns:")))
+            used << PrefixOf(p.name);
+    for (const QString& prefix : std::as_const(used)) {
+        if (!gone.contains(prefix))
+            continue;
+        bool declared = false;
+        for (TreeNode n = element; n && n != top && !declared; n = n.Parent())
+            declared = DeclaredPrefixes(n.Tag()).contains(prefix);
+        if (!declared)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+CheckVerdict DocWindow::CheckElementEdit(TreeNode element, const QString& name, const QString& attributes,
+                                         const QString& title)
+{
+    DocumentPlace place = PlaceUnder(element ? element.Parent() : TreeNode());
+    CheckVerdict verdict = CheckElementInPlace(name, attributes, place, title);
+    if (!verdict.Passed() || !element)
+        return verdict;
+    // A declaration taken away: the names below that used it.
+    QSet<QString> gone = DeclaredPrefixes(element.Tag());
+    if (gone.isEmpty())
+        return verdict;
+    gone.subtract(DeclaredPrefixes(attributes));
+    if (gone.isEmpty())
+        return verdict;
+    TreeNode n = element.Child();
+    while (n && n != element) {
+        if (GetKeyType(n) == NODE_ELEMENT) {
+            if (UsesGonePrefix(n, element, gone)) {
+                // The parser's word on that element, under the edited one.
+                DocumentPlace below = place;
+                QString open = QLatin1Char('<') + name + QLatin1Char(' ') + attributes + QLatin1Char('>');
+                QString close = QStringLiteral("</") + name + QLatin1Char('>');
+                QString inner;
+                for (TreeNode a = n.Parent(); a && a != element; a = a.Parent()) {
+                    inner.prepend(QLatin1Char('<') + a.Text() + QLatin1Char(' ') + a.Tag() + QLatin1Char('>'));
+                    close.prepend(QStringLiteral("</") + a.Text() + QLatin1Char('>'));
+                }
+                below.openTags += open + inner;
+                below.closeTags.prepend(close);
+                verdict = CheckElementInPlace(n.Text(), n.Tag(), below, title);
+                if (!verdict.Passed())
+                    return verdict;
+            }
+            if (n.Child()) {
+                n = n.Child();
+                continue;
+            }
+        }
+        while (n && n != element && !n.Next())
+            n = n.Parent();
+        if (n && n != element)
+            n = n.Next();
+    }
+    return verdict;
+}
+
+bool DocWindow::ElementEditFits(TreeNode element, const QString& name, const QString& attributes,
+                                const QString& title)
+{
+    const CheckVerdict verdict = CheckElementEdit(element, name, attributes, title);
+    if (verdict.Passed())
+        return true;
+    MsgBox(verdict.text, vbCritical | vbOKOnly, verdict.title);
+    return false;
 }

@@ -23,6 +23,14 @@ constexpr int16_t kList = 2;
 
 bool Blank(const QString& s) { return Trim(s).isEmpty(); }
 
+// A document type's caption is the name its declaration starts with.
+void TakeDocumentTypeName(TreeNode node)
+{
+    const QString name = DocumentTypeName(node.Tag());
+    if (!name.isEmpty())
+        node.SetText(name);
+}
+
 // One step of the save: a failing step is skipped and the next one runs. A
 // missing member (438) passes silently; anything else is reported.
 template <class F>
@@ -75,11 +83,10 @@ void frmEditNodes::SaveCurrentNode()
             w->ShowListView();
     });
     SaveStep([&] {
-        // A text emptied here is the user's edit, not a node waiting for its
-        // value: it is written at once, as its own undo step. A regeneration
+        // The edit is written at once, as its own undo step. A regeneration
         // held back (an element still without a name) leaves the change
         // pending, so the next regeneration writes it.
-        if (w->mbTreeChanged && w->RegenerateTextAfterEdit())
+        if (w->mbTreeChanged && w->RegenerateText())
             w->mbTreeChanged = false;
     });
 }
@@ -184,6 +191,8 @@ bool frmEditNodes::SaveListItem(DocWindow& w, const QString& name, const QString
             n.SetTag(newValue);
             if (miDisplayType == 3)
                 SetNodeTextFromTag(n);
+            else if (miDisplayType == NODE_DOCUMENT_TYPE)
+                TakeDocumentTypeName(n);
         }
         markChanged();
     });
@@ -216,6 +225,8 @@ bool frmEditNodes::SaveTreeNode(DocWindow& w, const QString& name, const QString
         TreeNode(node).SetTag(attrs);
         if (miDisplayType == 3)
             SetNodeTextFromTag(node);
+        else if (miDisplayType == NODE_DOCUMENT_TYPE)
+            TakeDocumentTypeName(node);
         markChanged();
     });
     if (miDisplayType != 1)

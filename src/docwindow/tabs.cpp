@@ -46,10 +46,10 @@ void DocWindow::BringToFront(QWidget* view)
     // click on a tab would: Qt would otherwise hand it to the next control
     // in the window (the tree), whose focus handler sets the tree's menus
     // over the chosen view's.
-    // The list's editors lie over the list: an edit open there is committed
-    // as the list goes behind.
-    if (view != listView->ListView1)
-        listView->CommitOpenEditors();
+    // An edit open in a view goes into the tree and the text as the view
+    // changes (the gate).
+    if (view != m_frontView)
+        CommitOpenEditors();
     QWidget* focused = QApplication::focusWidget();
     for (QWidget* other : m_viewByKey)
         if (other != view && focused && (other == focused || other->isAncestorOf(focused)))

@@ -21,6 +21,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <algorithm>
+#include <optional>
 
 int16_t giClipKind = 0;
 QPointer<DocWindow> goClipSource;
@@ -331,6 +332,64 @@ bool DocWindow::AddXMLText(const QString& text, TreeNode node, bool asChild, con
     else
         XMLChildNodesToTree(wrapper, parent.Key(), tvXML);
     return tvXML.Count() != before;
+}
+
+bool DocWindow::TextMarkupToNodes(TreeNode text)
+{
+    // Character data holds no "<": its "<" is written "&lt;".
+    if (!text || GetKeyType(text) != NODE_TEXT || !text.Tag().contains(QLatin1Char('<')))
+        return false;
+    const TreeNode parent = text.Parent();
+    if (!parent)
+        return false;
+    // Read where it stands: with the document's entities and the prefixes
+    // declared around it.
+    XmlDocument doc;
+    if (!doc.LoadXml(DocumentTypeLine() + QStringLiteral("<w") + NamespaceDeclarationsInScope(parent) +
+                     QLatin1Char('>') + text.Tag() + QStringLiteral("</w>")))
+        return false;
+    const XmlNode wrapper = doc.DocumentElement();
+    bool markup = false;
+    for (XmlNode c = wrapper ? wrapper.FirstChild() : XmlNode(); c && !markup; c = c.NextSibling())
+        markup = c.NodeType() != NODE_TEXT && c.NodeType() != NODE_ENTITY_REFERENCE;
+    if (!markup)
+        return false;
+    // Its nodes as the window's loader makes them, below a stand-in for the
+    // parent in a tree of their own (the schema loader tells the active
+    // window the prefix it meets: the window keeps its own).
+    TreeStore made;
+    const TreeNode top = made.Add(TreeNode(), tvwLast, QStringLiteral("r"), QStringLiteral("r"));
+    const TreeNode under = made.Add(top, tvwChild, NewNodeKey(NODE_ELEMENT), parent.Text());
+    if (IsSchemaWindow()) {
+        DocForm* active = ActiveForm();
+        std::optional<QString> prefix;
+        try {
+            if (active)
+                prefix = active->GetmsPrefix();
+        } catch (...) {
+        }
+        SXMLChildNodesToTree(wrapper, under.Key(), made);
+        if (prefix)
+            active->SetmsPrefix(*prefix);
+    } else {
+        XMLChildNodesToTree(wrapper, under.Key(), made);
+    }
+    if (!under.Child())
+        return false;
+    // They take the text's place, each with a key of this tree.
+    const bool selected = tvXML.SelectedItem() == text;
+    TreeNode at = text;
+    TreeNode first;
+    for (TreeNode c = under.Child(); c; c = c.Next()) {
+        at = AddSnapshot(Snapshot(c), tvXML, at, tvwNext, NewNodeKey(GetKeyType(c)));
+        if (!first)
+            first = at;
+    }
+    tvXML.Remove(text);
+    if (selected)
+        tvXML.SetSelectedItem(first);
+    mbTreeChanged = true;
+    return true;
 }
 
 // ------------------------------------------------------------ deep copies

@@ -133,6 +133,7 @@ QString DocWindow::AddNewTreeSubNode(bool i_bIsSilent, const QString& i_sNodeNam
 
 QString DocWindow::AddNewTreeNodeText(bool i_bIsSilent, bool i_bIsCurentNodeNodetext, const QString& i_sValue)
 {
+    const int32_t pointerBefore = iUndoPointer;
     QString key;
     try {
         TreeNode selected = tvXML.SelectedItem();
@@ -162,11 +163,14 @@ QString DocWindow::AddNewTreeNodeText(bool i_bIsSilent, bool i_bIsCurentNodeNode
             RegenerateText();
             return key;
         }
+        // On the list tab the new text is typed in the list, on its row: the
+        // text is written with its value.
+        const bool onList = SelectedTabKey() == QStringLiteral("listview");
+        if (onList)
+            listView->AwaitValue(key);
         DoTree();
-        // On the list tab the new text is typed in the list, on its row.
-        if (SelectedTabKey() == QStringLiteral("listview"))
-            if (const ListItem row = listView->ListView1->Find(key))
-                listView->OpenEditorOnItem(row);
+        if (onList && !listView->OpenEditorOnNewRow(listView->ListView1->Find(key), pointerBefore))
+            RegenerateText();
     } catch (...) {
         ReportFailure("AddNewTreeNodeText");
     }
@@ -175,6 +179,7 @@ QString DocWindow::AddNewTreeNodeText(bool i_bIsSilent, bool i_bIsCurentNodeNode
 
 QString DocWindow::AddNewTreeCommentNode(bool i_bIsSilent, const QString& i_sValue)
 {
+    const int32_t pointerBefore = iUndoPointer;
     QString key;
     try {
         TreeNode selected = tvXML.SelectedItem();
@@ -192,7 +197,7 @@ QString DocWindow::AddNewTreeCommentNode(bool i_bIsSilent, const QString& i_sVal
         // On the list tab the comment is typed in the list, which shows the
         // new comment's own row.
         if (SelectedTabKey() == QStringLiteral("listview") && listView->ListView1->Count() > 0)
-            listView->OpenEditorOnItem(listView->ListView1->Item(1));
+            listView->OpenEditorOnNewRow(listView->ListView1->Item(1), pointerBefore);
     } catch (...) {
         ReportFailure("AddNewTreeCommentNode");
     }

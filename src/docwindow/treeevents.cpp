@@ -19,12 +19,14 @@
 #include "platform/inputcodes.h"
 #include "platform/interaction.h"
 #include "platform/keyrouting.h"
+#include "platform/listcontrol.h"
 #include "platform/statusbar.h"
 #include "platform/text.h"
 #include "platform/textpane.h"
 #include "platform/treemodel.h"
 #include "platform/units.h"
 #include "schema/compactview.h"
+#include "tableview/tableview.h"
 #include "textview/textview.h"
 
 #include <QAbstractItemView>
@@ -663,14 +665,15 @@ void DocWindow::tvXML_AfterLabelEdit(int16_t& Cancel, QString& NewString)
                 return;
             }
             NewString = QStringLiteral("Unnamed");
+        } else if (GetKeyType(selected) == NODE_DOCUMENT_TYPE) {
+            // The text writes the document type as its declaration: the new
+            // name goes into it, in place of the name it starts with.
+            TreeNode(selected).SetTag(RenamedDocumentType(selected.Tag(), NewString));
         } else if (element) {
             // A prefix must be declared where the element stands (by it or
-            // an element around it).
-            const CheckVerdict v = CheckElementInPlace(NewString, selected.Tag(), PlaceUnder(selected.Parent()),
-                                                       QStringLiteral("This is not a valid node name"));
-            if (!v.Passed()) {
-                // The element keeps the name it had.
-                MsgBox(v.text, vbCritical | vbOKOnly, v.title);
+            // an element around it); refused, the element keeps its name.
+            if (!ElementEditFits(selected, NewString, selected.Tag(),
+                                 QStringLiteral("This is not a valid node name"))) {
                 Cancel = 1;
                 return;
             }
@@ -707,11 +710,25 @@ void DocWindow::ChangeTreeRootText(const QString& i_sNew)
         MsgBox(i_sNew + QStringLiteral(" already exists. Do you want to replace it?"), vbYesNo | vbInformation,
                QStringLiteral("Copy file ...")) != vbYes)
         return;
+    const QString oldKey = selected.Key();
     selected.SetText(i_sNew);
     gsCurrentFile = i_sNew;
     Tag = gsCurrentFile;
     SetCaption(gsCurrentFile);
     selected.SetKey(gsCurrentFile);
+    // The views that show the document's root, or hold its key as the node
+    // they stand on, keep showing it under its new key.
+    const auto follow = [&](QString& key) {
+        if (key == oldKey)
+            key = gsCurrentFile;
+    };
+    follow(listView->ListView1->Tag);
+    follow(tableView->pctTVTag);
+    follow(txtXPathTag);
+    for (TextPane* pane : {rtxtXML, rtxtXML2}) {
+        if (pane && pane->Tag() == oldKey)
+            pane->SetTag(gsCurrentFile);
+    }
     if (drivePath)
         frmMDIMain::Current().cmbAddress->setEditText(gsCurrentFile);
 }

@@ -5,10 +5,12 @@
 #include "mainwindow/frmmdimain.h"
 #include "platform/inputcodes.h"
 #include "platform/interaction.h"
+#include "platform/longwork.h"
 #include "platform/odbc.h"
-#include "platform/text.h"
+#include "platform/textpane.h"
 #include "platform/units.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -28,11 +30,8 @@ bool CountsAsTable(const QString& typeText)
 
 DatabaseDialog::DatabaseDialog(const QString& className, const QString& caption, bool cancelledFileChoosesNothing,
                                QWidget* parent)
-    : QDialog(parent), m_className(className), m_cancelledFileChoosesNothing(cancelledFileChoosesNothing)
+    : ExchangeDialog(className, caption, parent), m_cancelledFileChoosesNothing(cancelledFileChoosesNothing)
 {
-    setObjectName(className);
-    setWindowTitle(caption);
-
     Frame1 = new QGroupBox(QStringLiteral("Data source"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     optOdbc = new QRadioButton(QStringLiteral("ODBC DSN"), Frame1);
@@ -41,14 +40,10 @@ DatabaseDialog::DatabaseDialog(const QString& className, const QString& caption,
     cmbDSN = new QComboBox(Frame1);
     cmbDSN->setObjectName(QStringLiteral("cmbDSN"));
     cmbDSN->setMinimumWidth(TwipsToPixelsX(3600));
-    cmdNewDSN = new QPushButton(QStringLiteral("New DSN"), Frame1);
-    cmdNewDSN->setObjectName(QStringLiteral("cmdNewDSN"));
-    cmdNewDSN->setAutoDefault(false);
+    cmdNewDSN = NewButton(QStringLiteral("New DSN"), QStringLiteral("cmdNewDSN"), Frame1);
     optAccess = new QRadioButton(QStringLiteral("Microsoft Access Database"), Frame1);
     optAccess->setObjectName(QStringLiteral("optAccess"));
-    cmdAccess = new QPushButton(QStringLiteral("Open file"), Frame1);
-    cmdAccess->setObjectName(QStringLiteral("cmdAccess"));
-    cmdAccess->setAutoDefault(false);
+    cmdAccess = NewButton(QStringLiteral("Open file"), QStringLiteral("cmdAccess"), Frame1);
     txtDS = new QLineEdit(Frame1);
     txtDS->setObjectName(QStringLiteral("txtDS"));
 
@@ -70,9 +65,23 @@ DatabaseDialog::DatabaseDialog(const QString& className, const QString& caption,
     txtDS->installEventFilter(this);
 }
 
-void DatabaseDialog::ReportHere(const char* procedure) const
+void DatabaseDialog::AddAttributesBox()
 {
-    ReportCurrentError(m_className + QLatin1Char('@') + QLatin1String(procedure));
+    chkAttr = new QCheckBox(QStringLiteral("Attributes by default"), this);
+    chkAttr->setObjectName(QStringLiteral("chkAttr"));
+}
+
+void DatabaseDialog::AddPreview()
+{
+    cmdPre = NewButton(QStringLiteral("Preview"), QStringLiteral("cmdPre"), this);
+    txtSample = NewPreviewPane(this);
+    connect(cmdPre, &QPushButton::clicked, this, &DatabaseDialog::cmdPre_Click);
+}
+
+void DatabaseDialog::LoadSources()
+{
+    mbActivated = false;
+    GetDSNsAndDrivers();
 }
 
 void DatabaseDialog::GetDSNsAndDrivers()
@@ -184,14 +193,37 @@ void DatabaseDialog::txtDS_KeyUp(int keyCode, int)
 
 void DatabaseDialog::Form_Activate() { mbActivated = true; }
 
-std::unique_ptr<OdbcConnection> DatabaseDialog::OpenConnection()
+void DatabaseDialog::cmdPre_Click()
 {
     try {
-        return std::make_unique<OdbcConnection>(msConnection);
-    } catch (const AppError& e) {
-        TellConnectionFailed(e.Description());
+        const LongWork work;
+        txtSample->SetText(Result());
+    } catch (...) {
+        ReportHere("cmdPre_Click");
     }
-    return nullptr;
+}
+
+void DatabaseDialog::OKButton_Click()
+{
+    try {
+        const LongWork work;
+        const QString text = Result();
+        if (BlanksOnly(text))
+            return;
+        txtSample->SetText(QString());
+        accept();
+        OpenResult(text);
+    } catch (...) {
+        ReportHere("OKButton_Click");
+    }
+}
+
+std::unique_ptr<OdbcConnection> DatabaseDialog::OpenConnection()
+{
+    std::unique_ptr<OdbcConnection> connection;
+    if (!BlanksOnly(msConnection))
+        ReadFromSource([&] { connection = std::make_unique<OdbcConnection>(msConnection); });
+    return connection;
 }
 
 void DatabaseDialog::TellConnectionFailed(const QString& reason)

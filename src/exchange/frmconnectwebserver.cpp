@@ -1,6 +1,5 @@
 #include "exchange/frmconnectwebserver.h"
 
-#include "core/errorreporter.h"
 #include "exchange/frmpublish.h"
 #include "exchange/publish.h"
 #include "platform/interaction.h"
@@ -12,10 +11,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmConnectWebServer::frmConnectWebServer(QWidget* parent) : QDialog(parent)
+frmConnectWebServer::frmConnectWebServer(QWidget* parent)
+    : ExchangeDialog(QStringLiteral("frmConnectWebServer"), QStringLiteral("Connect To Web Server"), parent)
 {
-    setObjectName(QStringLiteral("frmConnectWebServer"));
-    setWindowTitle(QStringLiteral("Connect To Web Server"));
     resize(TwipsToPixelsX(5400), TwipsToPixelsY(2100));
 
     Frame1 = new QGroupBox(QStringLiteral("Destination Web Server:"), this);
@@ -27,15 +25,8 @@ frmConnectWebServer::frmConnectWebServer(QWidget* parent) : QDialog(parent)
     auto* frame = new QVBoxLayout(Frame1);
     frame->addWidget(cmbServer);
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    CancelButton->setAutoDefault(false);
-    cmHelp = new QPushButton(QStringLiteral("Help"), this);
-    cmHelp->setObjectName(QStringLiteral("cmHelp"));
-    cmHelp->setAutoDefault(false);
+    AddOkCancel();
+    cmHelp = NewButton(QStringLiteral("Help"), QStringLiteral("cmHelp"), this);
 
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(OKButton);
@@ -46,8 +37,6 @@ frmConnectWebServer::frmConnectWebServer(QWidget* parent) : QDialog(parent)
     layout->addWidget(Frame1, 1);
     layout->addLayout(buttons);
 
-    connect(OKButton, &QPushButton::clicked, this, &frmConnectWebServer::OKButton_Click);
-    connect(CancelButton, &QPushButton::clicked, this, &frmConnectWebServer::CancelButton_Click);
     connect(cmHelp, &QPushButton::clicked, this, &frmConnectWebServer::cmHelp_Click);
 }
 
@@ -61,7 +50,7 @@ void frmConnectWebServer::Form_Load()
             cmbServer->setCurrentIndex(0);
         }
     } catch (...) {
-        ReportCurrentError(QStringLiteral("frmConnectWebServer@Form_Load"));
+        ReportHere("Form_Load");
     }
 }
 
@@ -88,16 +77,7 @@ void frmConnectWebServer::OKButton_Click()
             done(publish.result());
         }
     } catch (...) {
-        ReportCurrentError(QStringLiteral("frmConnectWebServer@OKButton_Click"));
-    }
-}
-
-void frmConnectWebServer::CancelButton_Click()
-{
-    try {
-        reject();
-    } catch (...) {
-        ReportCurrentError(QStringLiteral("frmConnectWebServer@CancelButton_Click"));
+        ReportHere("OKButton_Click");
     }
 }
 

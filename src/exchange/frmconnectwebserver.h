@@ -6,25 +6,22 @@
 // meanwhile. Publish and Cancel there close both; Previous brings this dialog
 // back, no longer modal.
 
-#include <QDialog>
+#include "exchange/exchangedialog.h"
 
 class QComboBox;
 class QGroupBox;
 class QPushButton;
 
-class frmConnectWebServer : public QDialog {
+class frmConnectWebServer : public ExchangeDialog {
     Q_OBJECT
 public:
     explicit frmConnectWebServer(QWidget* parent = nullptr);
 
     QGroupBox* Frame1 = nullptr;
     QComboBox* cmbServer = nullptr;
-    QPushButton* OKButton = nullptr;
-    QPushButton* CancelButton = nullptr;
     QPushButton* cmHelp = nullptr;
 
     void Form_Load();
-    void OKButton_Click();
-    void CancelButton_Click();
+    void OKButton_Click() override;
     void cmHelp_Click();
 };

@@ -7,8 +7,8 @@
 #include "platform/interaction.h"
 #include "platform/longwork.h"
 #include "platform/odbc.h"
-#include "platform/text.h"
 #include "platform/textpane.h"
+#include "platform/text.h"
 #include "platform/units.h"
 
 #include <QCheckBox>
@@ -25,8 +25,6 @@
 namespace {
 
 const QLatin1String kLineEnd("\r\n");
-
-bool Blank(const QString& s) { return Trim(s).isEmpty(); }
 
 // A table's or column's name as the value of a name attribute: a database
 // allows quotes, "&" and "<" in its names.
@@ -92,45 +90,25 @@ frmCreateDBSchema::frmCreateDBSchema(QWidget* parent)
 {
     resize(TwipsToPixelsX(9600), TwipsToPixelsY(8400));
 
-    chkAttr = new QCheckBox(QStringLiteral("Attributes by default"), this);
-    chkAttr->setObjectName(QStringLiteral("chkAttr"));
-    cmdPre = new QPushButton(QStringLiteral("Preview"), this);
-    cmdPre->setObjectName(QStringLiteral("cmdPre"));
-    cmdPre->setAutoDefault(false);
-    txtSample = new TextPane(this);
-    txtSample->setObjectName(QStringLiteral("txtSample"));
-    txtSample->SetLocked(true);
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    CancelButton->setAutoDefault(false);
+    AddAttributesBox();
+    AddPreview();
+    AddOkCancel();
 
     auto* options = new QHBoxLayout;
     options->addWidget(chkAttr);
     options->addStretch(1);
     options->addWidget(cmdPre);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Frame1);
     layout->addLayout(options);
     layout->addWidget(txtSample, 1);
-    layout->addLayout(buttons);
-
-    connect(cmdPre, &QPushButton::clicked, this, &frmCreateDBSchema::cmdPre_Click);
-    connect(OKButton, &QPushButton::clicked, this, &frmCreateDBSchema::OKButton_Click);
-    connect(CancelButton, &QPushButton::clicked, this, &frmCreateDBSchema::CancelButton_Click);
+    layout->addLayout(OkCancelRow());
 }
 
 void frmCreateDBSchema::Form_Load()
 {
     try {
-        mbActivated = false;
-        GetDSNsAndDrivers();
+        LoadSources();
         cmdPre->setEnabled(!txtDS->text().isEmpty());
     } catch (...) {
         ReportHere("Form_Load");
@@ -155,37 +133,18 @@ void frmCreateDBSchema::txtDS_Change()
     }
 }
 
-void frmCreateDBSchema::cmdPre_Click()
-{
-    try {
-        // A preview cancelled leaves the one shown before.
-        const LongWork work;
-        txtSample->SetText(GetResXMLSchema());
-    } catch (...) {
-        ReportHere("cmdPre_Click");
-    }
-}
-
 QString frmCreateDBSchema::GetResXMLSchema()
 {
     try {
-        if (Blank(msConnection))
-            return QString();
         const std::unique_ptr<OdbcConnection> connection = OpenConnection();
-        if (!connection)
-            return QString();
         std::vector<OdbcTable> tables;
-        try {
-            tables = connection->Tables();
-        } catch (const AppError& e) {
-            TellConnectionFailed(e.Description());
+        if (!connection || !ReadFromSource([&] { tables = connection->Tables(); }))
             return QString();
-        }
         // An empty Encoding setting: a declaration that names none, which
         // still parses.
-        QString out = Blank(gsEncoding) ? QStringLiteral("<?xml version=\"1.0\"?>")
-                                        : QStringLiteral("<?xml version=\"1.0\" encoding=\"") + gsEncoding +
-                                              QStringLiteral("\"?>");
+        QString out = BlanksOnly(gsEncoding) ? QStringLiteral("<?xml version=\"1.0\"?>")
+                                             : QStringLiteral("<?xml version=\"1.0\" encoding=\"") + gsEncoding +
+                                                   QStringLiteral("\"?>");
         out += kLineEnd;
         out += QStringLiteral("<xsd:schema xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">") + kLineEnd;
         const QString u = QStringLiteral("\t");
@@ -265,27 +224,4 @@ QString frmCreateDBSchema::GetADOXColSchemaString(const OdbcColumn& column, cons
     return QString();
 }
 
-void frmCreateDBSchema::OKButton_Click()
-{
-    try {
-        // As the database import: a cancel makes no window.
-        const LongWork work;
-        const QString xsd = GetResXMLSchema();
-        if (Blank(xsd))
-            return;
-        txtSample->SetText(QString());
-        accept();
-        frmMDIMain::Current().NewSXMLFile(xsd, QString());
-    } catch (...) {
-        ReportHere("OKButton_Click");
-    }
-}
-
-void frmCreateDBSchema::CancelButton_Click()
-{
-    try {
-        reject();
-    } catch (...) {
-        ReportHere("CancelButton_Click");
-    }
-}
+void frmCreateDBSchema::OpenResult(const QString& text) { frmMDIMain::Current().NewSXMLFile(text, QString()); }

@@ -2,8 +2,8 @@
 // "Create Database Schema": an XML schema with one global element per table
 // of a data source (views and system tables left out), each holding one
 // element (or, with "Attributes by default", one attribute) per column, typed
-// from the column's SQL type. Preview shows the schema in a locked pane; OK
-// opens it as a new unnamed schema document. Names are written as attribute
+// from the column's SQL type. Preview shows the schema, OK opens it as a new
+// unnamed schema document (databasedialog.h). Names are written as attribute
 // values ("&", "<", ">", quotes, tab and line breaks as references), so any
 // name gives a schema that parses; one that is no XML name is refused by the
 // schema's own compile step.
@@ -15,9 +15,6 @@
 struct OdbcColumn;
 struct OdbcTable;
 class OdbcConnection;
-class QCheckBox;
-class QPushButton;
-class TextPane;
 
 // How a column of an SQL type is declared: as a simple type, as a string
 // restricted to the column's size, or not at all (a type no schema type
@@ -36,22 +33,18 @@ class frmCreateDBSchema : public DatabaseDialog {
 public:
     explicit frmCreateDBSchema(QWidget* parent = nullptr);
 
-    QCheckBox* chkAttr = nullptr;
-    QPushButton* cmdPre = nullptr;
-    TextPane* txtSample = nullptr;
-    QPushButton* OKButton = nullptr;
-    QPushButton* CancelButton = nullptr;
-
     void Form_Load();
     void optAccess_Click() override;
     void txtDS_Change() override;
-    void cmdPre_Click();
     // The schema, or "" when there is no source or it cannot be read (told).
     QString GetResXMLSchema();
     // The content of one table's complex type.
     QString GetTableColumnsSchema(OdbcConnection& connection, const OdbcTable& table, const QString& indent);
     // The declaration of one column, or "".
     QString GetADOXColSchemaString(const OdbcColumn& column, const QString& indent);
-    void OKButton_Click();
-    void CancelButton_Click();
+
+protected:
+    QString Result() override { return GetResXMLSchema(); }
+    // A new schema document.
+    void OpenResult(const QString& text) override;
 };

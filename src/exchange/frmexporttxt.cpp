@@ -3,7 +3,6 @@
 #include "exchange/delimiterframe.h"
 
 #include "core/docform.h"
-#include "core/errorreporter.h"
 #include "core/sources.h"
 #include "docwindow/frmxmledit.h"
 #include "mainwindow/frmmdimain.h"
@@ -36,10 +35,8 @@ const QString kLimitedLead = QStringLiteral("Limited to: ");
 
 }  // namespace
 
-frmExportTxt::frmExportTxt(QWidget* parent) : QDialog(parent)
+frmExportTxt::frmExportTxt(QWidget* parent) : ExchangeDialog(QStringLiteral("frmExportTxt"), kTitle, parent)
 {
-    setObjectName(QStringLiteral("frmExportTxt"));
-    setWindowTitle(kTitle);
     resize(TwipsToPixelsX(9600), TwipsToPixelsY(7800));
 
     static const char* const captions[5] = {"Tab", "Semicolon (;)", "Comma (,)", "Space", "Other:"};
@@ -70,18 +67,9 @@ frmExportTxt::frmExportTxt(QWidget* parent) : QDialog(parent)
 
     chkOnlySelected = new QCheckBox(QStringLiteral("Export selected node only"), this);
     chkOnlySelected->setObjectName(QStringLiteral("chkOnlySelected"));
-    cmdPreview = new QPushButton(QStringLiteral("Preview"), this);
-    cmdPreview->setObjectName(QStringLiteral("cmdPreview"));
-    cmdPreview->setAutoDefault(false);
-    txtSample = new TextPane(this);
-    txtSample->setObjectName(QStringLiteral("txtSample"));
-    txtSample->SetLocked(true);
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    CancelButton->setAutoDefault(false);
+    cmdPreview = NewButton(QStringLiteral("Preview"), QStringLiteral("cmdPreview"), this);
+    txtSample = NewPreviewPane(this);
+    AddOkCancel();
 
     auto* checks = new QHBoxLayout;
     checks->addWidget(chkFirst);
@@ -97,22 +85,16 @@ frmExportTxt::frmExportTxt(QWidget* parent) : QDialog(parent)
     depthRow->addSpacing(TwipsToPixelsX(300));
     depthRow->addLayout(selectedColumn);
     depthRow->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Frame1);
     layout->addLayout(checks);
     layout->addLayout(depthRow);
     layout->addWidget(txtSample, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(OkCancelRow());
     PlaceLevelBox();
 
     connect(delimiterGroup, &QButtonGroup::idClicked, this, &frmExportTxt::optChoose_Click);
     connect(cmdPreview, &QPushButton::clicked, this, &frmExportTxt::cmdPreview_Click);
-    connect(OKButton, &QPushButton::clicked, this, &frmExportTxt::OKButton_Click);
-    connect(CancelButton, &QPushButton::clicked, this, &frmExportTxt::CancelButton_Click);
 }
 
 void frmExportTxt::PlaceLevelBox()
@@ -157,11 +139,11 @@ QString frmExportTxt::GetDelimiter() const { return ChosenDelimiter(optChoose, t
 QString frmExportTxt::GetResXML()
 {
     // Each step that fails is reported and the next one runs.
-    const auto step = [](auto&& body) {
+    const auto step = [this](auto&& body) {
         try {
             body();
         } catch (...) {
-            ReportCurrentError(QStringLiteral("frmExportTxt@GetResXML"));
+            ReportHere("GetResXML");
         }
     };
     bool attributes = false;
@@ -206,7 +188,7 @@ void frmExportTxt::cmdPreview_Click()
         const LongWork work;
         txtSample->SetText(GetResXML());
     } catch (...) {
-        ReportCurrentError(QStringLiteral("frmExportTxt@cmdPreview_Click"));
+        ReportHere("cmdPreview_Click");
     }
 }
 
@@ -235,16 +217,7 @@ void frmExportTxt::OKButton_Click()
         SaveStringToFile(text, path);
         accept();
     } catch (...) {
-        ReportCurrentError(QStringLiteral("frmExportTxt@OKButton_Click"));
-    }
-}
-
-void frmExportTxt::CancelButton_Click()
-{
-    try {
-        reject();
-    } catch (...) {
-        ReportCurrentError(QStringLiteral("frmExportTxt@CancelButton_Click"));
+        ReportHere("OKButton_Click");
     }
 }
 
@@ -254,7 +227,7 @@ void frmExportTxt::optChoose_Click(int index)
         if (index == 4)
             txtOther->setFocus();
     } catch (...) {
-        ReportCurrentError(QStringLiteral("frmExportTxt@optChoose_Click"));
+        ReportHere("optChoose_Click");
     }
 }
 
@@ -263,6 +236,6 @@ void frmExportTxt::txtLs_GotFocus()
     try {
         optLimitLs->setChecked(true);
     } catch (...) {
-        ReportCurrentError(QStringLiteral("frmExportTxt@txtLs_GotFocus"));
+        ReportHere("txtLs_GotFocus");
     }
 }

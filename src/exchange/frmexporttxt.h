@@ -12,18 +12,18 @@
 // node selected. Without an XML window in front there is nothing to export:
 // the user is told and nothing is written.
 
-#include <QDialog>
+#include "exchange/exchangedialog.h"
+
 #include <QString>
 
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 class TextPane;
 class frmXMLEdit;
 
-class frmExportTxt : public QDialog {
+class frmExportTxt : public ExchangeDialog {
     Q_OBJECT
 public:
     explicit frmExportTxt(QWidget* parent = nullptr);
@@ -39,17 +39,14 @@ public:
     QLineEdit* txtLs = nullptr;  // in the gap of optLimitLs's caption
     QCheckBox* chkOnlySelected = nullptr;
     QPushButton* cmdPreview = nullptr;
-    TextPane* txtSample = nullptr;  // locked: scrolled and copied, never edited
-    QPushButton* OKButton = nullptr;
-    QPushButton* CancelButton = nullptr;
+    TextPane* txtSample = nullptr;
 
     QString GetDelimiter() const;
     // The export text of the active XML window with the options chosen;
     // "" when the level box gives 0 levels or there is no XML window.
     QString GetResXML();
     void cmdPreview_Click();
-    void OKButton_Click();
-    void CancelButton_Click();
+    void OKButton_Click() override;
     void optChoose_Click(int index);
     void txtLs_GotFocus();
 

@@ -1,13 +1,11 @@
 #include "exchange/frmimportdb.h"
 
 #include "core/encoding.h"
-#include "core/errorreporter.h"
 #include "core/globals.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/interaction.h"
 #include "platform/longwork.h"
 #include "platform/odbc.h"
-#include "platform/text.h"
 #include "platform/textpane.h"
 #include "platform/units.h"
 
@@ -16,17 +14,10 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
-
-namespace {
-
-bool Blank(const QString& s) { return Trim(s).isEmpty(); }
-
-}  // namespace
 
 QString ResultDocument(OdbcResult& result, const DataRowFormat& format)
 {
@@ -68,25 +59,14 @@ frmImportDB::frmImportDB(QWidget* parent)
     sql->addLayout(tableRow);
     sql->addWidget(txtSQL);
 
-    chkAttr = new QCheckBox(QStringLiteral("Attributes by default"), this);
-    chkAttr->setObjectName(QStringLiteral("chkAttr"));
+    AddAttributesBox();
     Label1 = new QLabel(QStringLiteral("Encoding:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     cmbEnc = new QComboBox(this);
     cmbEnc->setObjectName(QStringLiteral("cmbEnc"));
     Label1->setBuddy(cmbEnc);
-    cmdPre = new QPushButton(QStringLiteral("Preview"), this);
-    cmdPre->setObjectName(QStringLiteral("cmdPre"));
-    cmdPre->setAutoDefault(false);
-    txtSample = new TextPane(this);
-    txtSample->setObjectName(QStringLiteral("txtSample"));
-    txtSample->SetLocked(true);
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    CancelButton->setAutoDefault(false);
+    AddPreview();
+    AddOkCancel();
 
     auto* options = new QHBoxLayout;
     options->addWidget(chkAttr);
@@ -95,22 +75,15 @@ frmImportDB::frmImportDB(QWidget* parent)
     options->addWidget(cmbEnc);
     options->addStretch(1);
     options->addWidget(cmdPre);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Frame1);
     layout->addWidget(Frame2);
     layout->addLayout(options);
     layout->addWidget(txtSample, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(OkCancelRow());
 
     connect(cmbTable, &QComboBox::activated, this, [this] { cmbTable_Click(); });
     connect(txtSQL, &QPlainTextEdit::textChanged, this, &frmImportDB::txtSQL_Change);
-    connect(cmdPre, &QPushButton::clicked, this, &frmImportDB::cmdPre_Click);
-    connect(OKButton, &QPushButton::clicked, this, &frmImportDB::OKButton_Click);
-    connect(CancelButton, &QPushButton::clicked, this, &frmImportDB::CancelButton_Click);
 }
 
 void frmImportDB::Form_Load()
@@ -119,8 +92,7 @@ void frmImportDB::Form_Load()
         LoadEncoding(cmbEnc);
         cmbEnc->setCurrentIndex(-1);
         FindEncoding(gsEncoding, cmbEnc);
-        mbActivated = false;
-        GetDSNsAndDrivers();
+        LoadSources();
     } catch (...) {
         ReportHere("Form_Load");
     }
@@ -138,21 +110,18 @@ void frmImportDB::Form_Activate()
 
 void frmImportDB::LoadTableAndDefaultSQL()
 {
-    if (Blank(msConnection))
-        return;
     try {
         const std::unique_ptr<OdbcConnection> connection = OpenConnection();
         if (!connection)
             return;
         std::vector<OdbcTable> tables;
         QString quote;
-        try {
+        const bool read = ReadFromSource([&] {
             tables = connection->Tables();
             quote = connection->IdentifierQuote();
-        } catch (const AppError& e) {
-            TellConnectionFailed(e.Description());
+        });
+        if (!read)
             return;
-        }
         m_quote = quote;
         cmbTable->clear();
         for (const OdbcTable& t : tables) {
@@ -181,7 +150,7 @@ void frmImportDB::cmbTable_Change()
 {
     try {
         const QString table = cmbTable->currentText();
-        if (Blank(table))
+        if (BlanksOnly(table))
             return;
         // Quoted, so that the name is a name whatever it holds.
         QString name = table;
@@ -202,27 +171,14 @@ void frmImportDB::txtSQL_Change()
     }
 }
 
-void frmImportDB::cmdPre_Click()
-{
-    try {
-        // A preview cancelled leaves the one shown before.
-        const LongWork work;
-        txtSample->SetText(GetResXML());
-    } catch (...) {
-        ReportHere("cmdPre_Click");
-    }
-}
-
 QString frmImportDB::GetResXML()
 {
     try {
-        if (Blank(msConnection))
-            return QString();
         const std::unique_ptr<OdbcConnection> connection = OpenConnection();
         if (!connection)
             return QString();
         const QString sql = txtSQL->toPlainText();
-        if (Blank(sql))
+        if (BlanksOnly(sql))
             return QString();
         try {
             const std::unique_ptr<OdbcResult> result = connection->Execute(sql);
@@ -245,29 +201,4 @@ QString frmImportDB::GetResXML()
     return QString();
 }
 
-void frmImportDB::OKButton_Click()
-{
-    try {
-        // Cancelled while the rows are read, the dialog stays; once the
-        // document is written, the dialog closes, and a cancel while it is
-        // read into its window makes no window.
-        const LongWork work;
-        QString xml = GetResXML();
-        if (Blank(xml))
-            return;
-        txtSample->SetText(QString());
-        accept();
-        frmMDIMain::Current().NewXMLFile(xml, QString());
-    } catch (...) {
-        ReportHere("OKButton_Click");
-    }
-}
-
-void frmImportDB::CancelButton_Click()
-{
-    try {
-        reject();
-    } catch (...) {
-        ReportHere("CancelButton_Click");
-    }
-}
+void frmImportDB::OpenResult(const QString& text) { frmMDIMain::Current().NewXMLFile(text, QString()); }

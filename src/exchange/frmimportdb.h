@@ -3,9 +3,8 @@
 // rows. Choosing a source lists its tables (views and system tables left
 // out) and writes the default query for the first, "select * from " and the
 // table's name quoted with the driver's identifier quote. The query may be
-// edited and runs as typed. Preview shows the document in a locked pane; OK
-// opens it as a new unnamed document. Each Preview and each OK connects and
-// runs the query anew.
+// edited and runs as typed. Preview shows the document, OK opens it as a new
+// unnamed document (databasedialog.h); each runs the query anew.
 //
 // The document is the data-row form behind an XML declaration naming the
 // chosen encoding: values as text (the driver's text form for numbers,
@@ -15,13 +14,10 @@
 #include "exchange/datarowdocument.h"
 
 class OdbcResult;
-class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
-class QPushButton;
-class TextPane;
 
 // The rows of a result as a data-row document, the result's column names as
 // field names.
@@ -35,13 +31,8 @@ public:
     QGroupBox* Frame2 = nullptr;
     QComboBox* cmbTable = nullptr;
     QPlainTextEdit* txtSQL = nullptr;
-    QCheckBox* chkAttr = nullptr;
     QLabel* Label1 = nullptr;
     QComboBox* cmbEnc = nullptr;
-    QPushButton* cmdPre = nullptr;
-    TextPane* txtSample = nullptr;
-    QPushButton* OKButton = nullptr;
-    QPushButton* CancelButton = nullptr;
 
     void Form_Load();
     void Form_Activate() override;
@@ -50,14 +41,14 @@ public:
     void cmbTable_Click();
     void cmbTable_Change();
     void txtSQL_Change();
-    void cmdPre_Click();
     // The document, or "" when there is nothing to write (no source, no
     // query, a statement without columns, or a failure, which is told).
     QString GetResXML();
-    void OKButton_Click();
-    void CancelButton_Click();
 
 protected:
+    QString Result() override { return GetResXML(); }
+    // A new XML document.
+    void OpenResult(const QString& text) override;
     void SourceChosen() override { LoadTableAndDefaultSQL(); }
 
 private:

@@ -3,13 +3,10 @@
 #include "exchange/delimiterframe.h"
 
 #include "core/encoding.h"
-#include "core/errorreporter.h"
-#include "core/globals.h"
 #include "core/sources.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/interaction.h"
 #include "platform/longwork.h"
-#include "platform/settingsstore.h"
 #include "platform/units.h"
 
 #include <QButtonGroup>
@@ -30,27 +27,18 @@ namespace {
 const QString kTextFilter =
     QStringLiteral("Text Files (*.txt;*.csv;*.tab;*.asc)|*.txt;*.csv;*.tab;*.asc");
 
-// The setting that keeps the user's choice of encoding, and the choice
-// before there is one: the common export of spreadsheets.
-const QString kEncodingKey = QStringLiteral("ImportTextEncoding");
+// The encoding each use starts with, the common export of spreadsheets; a
+// choice of the user's lasts for that use only.
 const QString kDefaultEncoding = QStringLiteral("1252");
-
-bool EmptyOrSpaces(const QString& text)
-{
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c == QLatin1Char(' '); });
-}
 
 }  // namespace
 
-frmImportTxt::frmImportTxt(QWidget* parent) : QDialog(parent)
+frmImportTxt::frmImportTxt(QWidget* parent)
+    : ExchangeDialog(QStringLiteral("frmImportTxt"), QStringLiteral("Import Text"), parent)
 {
-    setObjectName(QStringLiteral("frmImportTxt"));
-    setWindowTitle(QStringLiteral("Import Text"));
     resize(TwipsToPixelsX(12000), TwipsToPixelsY(8400));
 
-    cmdOpenFile = new QPushButton(QStringLiteral("Choose File"), this);
-    cmdOpenFile->setObjectName(QStringLiteral("cmdOpenFile"));
-    cmdOpenFile->setAutoDefault(false);
+    cmdOpenFile = NewButton(QStringLiteral("Choose File"), QStringLiteral("cmdOpenFile"), this);
 
     lblEncoding = new QLabel(QStringLiteral("&Encoding:"), this);
     lblEncoding->setObjectName(QStringLiteral("lblEncoding"));
@@ -89,12 +77,7 @@ frmImportTxt::frmImportTxt(QWidget* parent) : QDialog(parent)
     lblQuoteNote->setObjectName(QStringLiteral("lblQuoteNote"));
     lblQuoteNote->setWordWrap(true);
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    CancelButton->setAutoDefault(false);
+    AddOkCancel();
 
     auto* top = new QHBoxLayout;
     top->addWidget(cmdOpenFile);
@@ -110,17 +93,13 @@ frmImportTxt::frmImportTxt(QWidget* parent) : QDialog(parent)
     options->addSpacing(TwipsToPixelsX(300));
     options->addWidget(chkUseAttr);
     options->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(Frame1);
     layout->addLayout(options);
     layout->addWidget(grdSample, 1);
     layout->addWidget(lblQuoteNote);
-    layout->addLayout(buttons);
+    layout->addLayout(OkCancelRow());
 
     connect(cmdOpenFile, &QPushButton::clicked, this, &frmImportTxt::cmdOpenFile_Click);
     // Only the user's choice: the encoding a file's bytes choose is shown
@@ -129,8 +108,6 @@ frmImportTxt::frmImportTxt(QWidget* parent) : QDialog(parent)
     connect(group, &QButtonGroup::idClicked, this, &frmImportTxt::optChoose_Click);
     connect(txtOther, &QLineEdit::textChanged, this, &frmImportTxt::txtOther_Change);
     connect(chkFirst, &QCheckBox::clicked, this, &frmImportTxt::chkFirst_Click);
-    connect(OKButton, &QPushButton::clicked, this, &frmImportTxt::OKButton_Click);
-    connect(CancelButton, &QPushButton::clicked, this, &frmImportTxt::CancelButton_Click);
 }
 
 void frmImportTxt::Form_Load()
@@ -144,7 +121,6 @@ void frmImportTxt::Form_Load()
     cmbEncoding->clear();
     LoadEncoding(cmbEncoding);
     FindEncoding(kDefaultEncoding, cmbEncoding);
-    FindEncoding(GetSetting(gsAppName, kAppInternal, kEncodingKey), cmbEncoding);
     m_chosenEncoding = cmbEncoding->currentText();
 }
 
@@ -157,7 +133,7 @@ void frmImportTxt::cmdOpenFile_Click()
         setWindowTitle(path);
         ReadTextFile(path);
     } catch (...) {
-        ReportCurrentError(QStringLiteral("frmImportTxt@cmdOpenFile_Click"));
+        ReportHere("cmdOpenFile_Click");
     }
 }
 
@@ -167,11 +143,10 @@ void frmImportTxt::cmbEncoding_Click()
 {
     try {
         m_chosenEncoding = cmbEncoding->currentText();
-        SaveSetting(gsAppName, kAppInternal, kEncodingKey, m_chosenEncoding);
         if (!m_path.isEmpty())
             ReadFileIn(m_path, m_chosenEncoding);
     } catch (...) {
-        ReportCurrentError(QStringLiteral("frmImportTxt@cmbEncoding_Click"));
+        ReportHere("cmbEncoding_Click");
     }
 }
 
@@ -240,14 +215,14 @@ void frmImportTxt::LoadTextToThisForm()
     try {
         // A split cancelled leaves the preview as it was.
         const LongWork work;
-        if (EmptyOrSpaces(msFileText))
+        if (BlanksOnly(msFileText))
             return;
         DelimitedSyntax syntax;
         const QString delimiter = GetDelimiter();
         if (!delimiter.isEmpty())
             syntax.delimiter = delimiter.at(0);
         const QString qualifier = GetQualifier();
-        if (!EmptyOrSpaces(qualifier))
+        if (!BlanksOnly(qualifier))
             syntax.qualifier = qualifier.at(0);
         DelimitedTable table = SplitDelimitedText(msFileText, syntax);
         // A text of blank lines only: the preview keeps what it showed.
@@ -261,7 +236,7 @@ void frmImportTxt::LoadTextToThisForm()
         grdSampleModel->SetTable(std::move(table), chkFirst->isChecked());
         grdSample->horizontalHeader()->setVisible(chkFirst->isChecked());
     } catch (...) {
-        ReportCurrentError(QStringLiteral("frmImportTxt@LoadTextToThisForm"));
+        ReportHere("LoadTextToThisForm");
     }
 }
 
@@ -274,7 +249,7 @@ QStringList frmImportTxt::GetFieldName() const
     try {
         return grdSampleModel->FieldNames();
     } catch (...) {
-        ReportCurrentError(QStringLiteral("frmImportTxt@GetFieldName"));
+        ReportHere("GetFieldName");
     }
     return {};
 }
@@ -301,7 +276,7 @@ QString frmImportTxt::GetResXML(const QString& indent) const
         }
         return writer.Finish();
     } catch (...) {
-        ReportCurrentError(QStringLiteral("frmImportTxt@GetResXML"));
+        ReportHere("GetResXML");
     }
     return QString();
 }
@@ -321,16 +296,7 @@ void frmImportTxt::OKButton_Click()
         accept();
         frmMDIMain::Current().NewXMLFile(xml, QString());
     } catch (...) {
-        ReportCurrentError(QStringLiteral("frmImportTxt@OKButton_Click"));
-    }
-}
-
-void frmImportTxt::CancelButton_Click()
-{
-    try {
-        reject();
-    } catch (...) {
-        ReportCurrentError(QStringLiteral("frmImportTxt@CancelButton_Click"));
+        ReportHere("OKButton_Click");
     }
 }
 
@@ -339,7 +305,7 @@ void frmImportTxt::chkFirst_Click()
     try {
         LoadTextToThisForm();
     } catch (...) {
-        ReportCurrentError(QStringLiteral("frmImportTxt@chkFirst_Click"));
+        ReportHere("chkFirst_Click");
     }
 }
 
@@ -350,7 +316,7 @@ void frmImportTxt::optChoose_Click(int index)
             txtOther->setFocus();
         LoadTextToThisForm();
     } catch (...) {
-        ReportCurrentError(QStringLiteral("frmImportTxt@optChoose_Click"));
+        ReportHere("optChoose_Click");
     }
 }
 
@@ -359,6 +325,6 @@ void frmImportTxt::txtOther_Change()
     try {
         LoadTextToThisForm();
     } catch (...) {
-        ReportCurrentError(QStringLiteral("frmImportTxt@txtOther_Change"));
+        ReportHere("txtOther_Change");
     }
 }

@@ -13,8 +13,8 @@
 // is read.
 
 #include "exchange/delimitedmodel.h"
+#include "exchange/exchangedialog.h"
 
-#include <QDialog>
 #include <QString>
 #include <QStringList>
 
@@ -27,7 +27,7 @@ class QPushButton;
 class QRadioButton;
 class QTableView;
 
-class frmImportTxt : public QDialog {
+class frmImportTxt : public ExchangeDialog {
     Q_OBJECT
 public:
     explicit frmImportTxt(QWidget* parent = nullptr);
@@ -50,8 +50,6 @@ public:
     DelimitedTextModel* grdSampleModel = nullptr;
     // Says where a quoted field opens that is never closed; empty otherwise.
     QLabel* lblQuoteNote = nullptr;
-    QPushButton* OKButton = nullptr;
-    QPushButton* CancelButton = nullptr;
 
     void Form_Load();
     void cmdOpenFile_Click();
@@ -60,7 +58,8 @@ public:
     // with a message, when it cannot be read or is refused (msFileText and
     // the preview are then empty).
     bool ReadTextFile(const QString& path);
-    // The user chose an encoding: it is kept, and the file is read in it.
+    // The user chose an encoding: the file is read in it, and so is a file
+    // chosen later in this use.
     void cmbEncoding_Click();
     // Splits msFileText again into the preview.
     void LoadTextToThisForm();
@@ -68,8 +67,7 @@ public:
     QString GetDelimiter() const;
     QStringList GetFieldName() const;
     QString GetResXML(const QString& indent) const;
-    void OKButton_Click();
-    void CancelButton_Click();
+    void OKButton_Click() override;
     void chkFirst_Click();
     void optChoose_Click(int index);
     void txtOther_Change();

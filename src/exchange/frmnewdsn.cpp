@@ -1,6 +1,5 @@
 #include "exchange/frmnewdsn.h"
 
-#include "core/errorreporter.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/interaction.h"
 #include "platform/text.h"
@@ -34,10 +33,9 @@ bool IsPostgres(const OdbcDriver& d)
 
 }  // namespace
 
-frmNewDSN::frmNewDSN(QWidget* parent) : QDialog(parent)
+frmNewDSN::frmNewDSN(QWidget* parent)
+    : ExchangeDialog(QStringLiteral("frmNewDSN"), QStringLiteral("New Data Source"), parent)
 {
-    setObjectName(QStringLiteral("frmNewDSN"));
-    setWindowTitle(QStringLiteral("New Data Source"));
     setMinimumWidth(TwipsToPixelsX(6600));
 
     cmbDriver = new QComboBox(this);
@@ -48,9 +46,7 @@ frmNewDSN::frmNewDSN(QWidget* parent) : QDialog(parent)
 
     txtFile = new QLineEdit(this);
     txtFile->setObjectName(QStringLiteral("txtFile"));
-    cmdBrowse = new QPushButton(QStringLiteral("Browse..."), this);
-    cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
-    cmdBrowse->setAutoDefault(false);
+    cmdBrowse = NewButton(QStringLiteral("Browse..."), QStringLiteral("cmdBrowse"), this);
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(txtFile, 1);
     fileRow->addWidget(cmdBrowse);
@@ -64,12 +60,7 @@ frmNewDSN::frmNewDSN(QWidget* parent) : QDialog(parent)
     txtDatabase = edit("txtDatabase");
     txtUser = edit("txtUser");
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    CancelButton->setAutoDefault(false);
+    AddOkCancel();
 
     m_form = new QFormLayout;
     m_form->addRow(QStringLiteral("Driver:"), cmbDriver);
@@ -79,19 +70,13 @@ frmNewDSN::frmNewDSN(QWidget* parent) : QDialog(parent)
     m_form->addRow(QStringLiteral("Port:"), txtPort);
     m_form->addRow(QStringLiteral("Database:"), txtDatabase);
     m_form->addRow(QStringLiteral("User name:"), txtUser);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(m_form);
     layout->addStretch(1);
-    layout->addLayout(buttons);
+    layout->addLayout(OkCancelRow());
 
     connect(cmbDriver, &QComboBox::currentIndexChanged, this, &frmNewDSN::cmbDriver_Click);
     connect(cmdBrowse, &QPushButton::clicked, this, &frmNewDSN::cmdBrowse_Click);
-    connect(OKButton, &QPushButton::clicked, this, &frmNewDSN::OKButton_Click);
-    connect(CancelButton, &QPushButton::clicked, this, &frmNewDSN::CancelButton_Click);
 }
 
 void frmNewDSN::Form_Load()
@@ -106,7 +91,7 @@ void frmNewDSN::Form_Load()
             cmbDriver->setCurrentIndex(0);
         cmbDriver_Click();
     } catch (...) {
-        ReportCurrentError(QStringLiteral("frmNewDSN@Form_Load"));
+        ReportHere("Form_Load");
     }
 }
 
@@ -136,7 +121,7 @@ void frmNewDSN::cmdBrowse_Click()
         if (!path.isEmpty())
             txtFile->setText(path);
     } catch (...) {
-        ReportCurrentError(QStringLiteral("frmNewDSN@cmdBrowse_Click"));
+        ReportHere("cmdBrowse_Click");
     }
 }
 
@@ -199,8 +184,6 @@ void frmNewDSN::OKButton_Click()
         }
         accept();
     } catch (...) {
-        ReportCurrentError(QStringLiteral("frmNewDSN@OKButton_Click"));
+        ReportHere("OKButton_Click");
     }
 }
-
-void frmNewDSN::CancelButton_Click() { reject(); }

@@ -10,18 +10,18 @@
 // still leave a stray section behind), asks before replacing a source of the
 // same name, and writes the source; a refusal keeps the dialog open.
 
-#include <QDialog>
+#include "exchange/exchangedialog.h"
+#include "platform/odbc.h"
+
 #include <QString>
 #include <vector>
-
-#include "platform/odbc.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class frmNewDSN : public QDialog {
+class frmNewDSN : public ExchangeDialog {
     Q_OBJECT
 public:
     explicit frmNewDSN(QWidget* parent = nullptr);
@@ -36,15 +36,12 @@ public:
     QLineEdit* txtPort = nullptr;
     QLineEdit* txtDatabase = nullptr;
     QLineEdit* txtUser = nullptr;
-    QPushButton* OKButton = nullptr;
-    QPushButton* CancelButton = nullptr;
 
     // Fills the driver list, SQLite3 first.
     void Form_Load();
     void cmbDriver_Click();
     void cmdBrowse_Click();
-    void OKButton_Click();
-    void CancelButton_Click();
+    void OKButton_Click() override;
 
     // The driver chosen; null when the list is empty.
     const OdbcDriver* Driver() const;

@@ -1,7 +1,6 @@
 #include "exchange/frmpublish.h"
 
 #include "core/encoding.h"
-#include "core/errorreporter.h"
 #include "core/globals.h"
 #include "exchange/publish.h"
 #include "platform/interaction.h"
@@ -19,10 +18,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-frmPublish::frmPublish(QWidget* parent) : QDialog(parent)
+frmPublish::frmPublish(QWidget* parent)
+    : ExchangeDialog(QStringLiteral("frmPublish"), QStringLiteral("Publishing"), parent)
 {
-    setObjectName(QStringLiteral("frmPublish"));
-    setWindowTitle(QStringLiteral("Publishing"));
     resize(TwipsToPixelsX(6600), TwipsToPixelsY(3000));
 
     auto* group = new QButtonGroup(this);
@@ -47,15 +45,8 @@ frmPublish::frmPublish(QWidget* parent) : QDialog(parent)
     group->addButton(optExist);
     optNew->setChecked(true);
 
-    cmdPre = new QPushButton(QStringLiteral("Previous"), this);
-    cmdPre->setObjectName(QStringLiteral("cmdPre"));
-    cmdPre->setAutoDefault(false);
-    OKButton = new QPushButton(QStringLiteral("Publish"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    CancelButton->setAutoDefault(false);
+    cmdPre = NewButton(QStringLiteral("Previous"), QStringLiteral("cmdPre"), this);
+    AddOkCancel(QStringLiteral("Publish"));
 
     auto* grid = new QGridLayout;
     grid->addWidget(optNew, 0, 0, 1, 2);
@@ -65,11 +56,8 @@ frmPublish::frmPublish(QWidget* parent) : QDialog(parent)
     grid->addWidget(Label2, 3, 0);
     grid->addWidget(cmbWebList, 3, 1);
     grid->setColumnStretch(1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdPre);
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
+    QHBoxLayout* buttons = OkCancelRow();
+    buttons->insertWidget(1, cmdPre);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addStretch(1);
@@ -78,8 +66,6 @@ frmPublish::frmPublish(QWidget* parent) : QDialog(parent)
     connect(optNew, &QRadioButton::clicked, this, &frmPublish::optNew_Click);
     connect(optExist, &QRadioButton::clicked, this, &frmPublish::optExist_Click);
     connect(cmdPre, &QPushButton::clicked, this, &frmPublish::cmdPre_Click);
-    connect(OKButton, &QPushButton::clicked, this, &frmPublish::OKButton_Click);
-    connect(CancelButton, &QPushButton::clicked, this, &frmPublish::CancelButton_Click);
 }
 
 void frmPublish::Form_Load()
@@ -100,7 +86,7 @@ void frmPublish::Form_Load()
             cmbWebList->setEditText(gsWebName);
         }
     } catch (...) {
-        ReportCurrentError(QStringLiteral("frmPublish@Form_Load"));
+        ReportHere("Form_Load");
     }
 }
 
@@ -138,7 +124,7 @@ void frmPublish::OKButton_Click()
             PublishToExistWeb(msServer, gsWebName);
         accept();
     } catch (...) {
-        ReportCurrentError(QStringLiteral("frmPublish@OKButton_Click"));
+        ReportHere("OKButton_Click");
     }
 }
 
@@ -148,15 +134,6 @@ void frmPublish::cmdPre_Click()
         mbPrevious = true;
         reject();
     } catch (...) {
-        ReportCurrentError(QStringLiteral("frmPublish@cmdPre_Click"));
-    }
-}
-
-void frmPublish::CancelButton_Click()
-{
-    try {
-        reject();
-    } catch (...) {
-        ReportCurrentError(QStringLiteral("frmPublish@CancelButton_Click"));
+        ReportHere("cmdPre_Click");
     }
 }

@@ -5,7 +5,8 @@
 // Name" otherwise). Publish closes the dialog and publishes gsPublishFolder;
 // Previous returns to the connection dialog.
 
-#include <QDialog>
+#include "exchange/exchangedialog.h"
+
 #include <QString>
 
 class QComboBox;
@@ -14,7 +15,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class frmPublish : public QDialog {
+class frmPublish : public ExchangeDialog {
     Q_OBJECT
 public:
     explicit frmPublish(QWidget* parent = nullptr);
@@ -31,13 +32,10 @@ public:
     QLabel* Label2 = nullptr;
     QComboBox* cmbWebList = nullptr;
     QPushButton* cmdPre = nullptr;
-    QPushButton* OKButton = nullptr;
-    QPushButton* CancelButton = nullptr;
 
     void Form_Load();
     void optNew_Click();
     void optExist_Click();
-    void OKButton_Click();
+    void OKButton_Click() override;
     void cmdPre_Click();
-    void CancelButton_Click();
 };

@@ -109,7 +109,7 @@ void NodeListView::CopyListViewItems()
         if (list.Count() == 0)
             return;
         // An open editor copies its text, and the program's copy stays.
-        if (EditorOpen() && !txtListView->isHidden()) {
+        if (!txtListView->isHidden()) {
             QTextCursor cursor = txtListView->textCursor();
             cursor.setPosition(cursor.selectionStart());
             cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
@@ -134,7 +134,7 @@ void NodeListView::CopyListViewItems()
 void NodeListView::PasteListViewItems()
 {
     try {
-        if (EditorOpen() && !txtListView->isHidden()) {
+        if (!txtListView->isHidden()) {
             txtListView->SetSelText(QGuiApplication::clipboard()->text());
             return;
         }

@@ -101,7 +101,7 @@ void NodeListView::KeyDown(int16_t& KeyCode, int16_t Shift)
 void NodeListView::KeyUp(int16_t& KeyCode, int16_t Shift)
 {
     // An Enter let go over the list counts only when it went down there: the
-    // Enter that committed the value editor is released over the list too.
+    // Enter that ended a label edit is released over the list too.
     if (KeyCode == vbKeyReturn && m_keyDown != vbKeyReturn)
         return;
     if (KeyCode != 0 && KeyCode == m_keyDown)

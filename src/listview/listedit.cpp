@@ -52,6 +52,13 @@ void NodeListView::CreateEditors(QWidget* parent)
         txtListView_LostFocus();
     };
     txtListView->KeyDown = [this](int16_t code, int16_t shift) { return txtListView_KeyDown(code, shift); };
+    // Ctrl+C, X and V do what Edit > Copy, Cut and Paste do while the box is
+    // open: the list's clipboard commands, which act on the box's text.
+    txtListView->ClipboardKey = [this](int16_t code) {
+        m_form.miPopupContext = 2;
+        if (frmMDIMain* main = frmMDIMain::Instance())
+            main->EditMenuClipboardKey(code);
+    };
 
     cmdPop = new QPushButton(QStringLiteral("..."), parent);
     cmdPop->setObjectName(QStringLiteral("cmdPop"));
@@ -87,7 +94,10 @@ void NodeListView::CreateEditors(QWidget* parent)
     };
 }
 
-bool NodeListView::EditorOpen() const { return tmList->isActive(); }
+bool NodeListView::EditorOpen() const
+{
+    return !txtListView->isHidden() || (cmbValue && !cmbValue->isHidden()) || (cmbLVSAC && !cmbLVSAC->isHidden());
+}
 
 void NodeListView::CommitOpenEditors()
 {
@@ -97,11 +107,12 @@ void NodeListView::CommitOpenEditors()
         cmbValue_LostFocus();
     if (cmbLVSAC && !cmbLVSAC->isHidden())
         cmbLVSAC_LostFocus();
+    ListView1->CommitLabelEdit();
 }
 
 void NodeListView::InsertIntoEditor(const QString& text)
 {
-    if (EditorOpen())
+    if (!txtListView->isHidden())
         txtListView->SetSelText(text);
 }
 
@@ -229,19 +240,6 @@ bool NodeListView::txtListView_KeyDown(int16_t KeyCode, int16_t Shift)
                 column = 1;
             }
             break;
-        case 13: {  // Enter
-            // An attribute's value is one line: Enter commits it, as the
-            // table's cell editor does, and the list keeps the focus. In
-            // any other cell it breaks the line.
-            const ListItem edited = moEditItem.Exists() ? moEditItem : selected;
-            if (c != 1 || edited.SmallIcon() != NODE_ATTRIBUTE)
-                return false;
-            txtListView_LostFocus();
-            // The key is let go over the list, which did not see it go
-            // down: its release is not the list's Enter.
-            m_keyDown = 0;
-            return true;
-        }
         default:
             break;
         }
@@ -281,9 +279,11 @@ bool NodeListView::txtListView_KeyDown(int16_t KeyCode, int16_t Shift)
 
 void NodeListView::txtListView_LostFocus()
 {
-    // A new comment's write held for this editor is made at the end, with
-    // the commit's own: one step.
-    const std::unique_ptr<OneRegeneration> heldWrite = std::move(m_newRowWrite);
+    // The editor that a New Comment or New Node Text opened writes into
+    // that command's step.
+    const JoinedStep joined(m_form);
+    // A new text's value is no longer awaited, whatever the commit makes of it.
+    m_awaitedKey.clear();
     const bool schema = m_form.IsSchemaWindow();
     // Without an edit open the view in use stays: the window's close calls
     // this whatever view it was in.
@@ -311,10 +311,13 @@ void NodeListView::txtListView_LostFocus()
             ::ClearListViewSelected(list);
         // The typed text into its row, when the list still shows the row. A
         // row whose element is no longer in the tree ends the commit here.
+        m_nodesMade = false;
         if (HaveItemByKey(itemKey) && CommitEditedCell(itemKey) == CellCommit::RowGone)
             return;
         txtListView->SetText(QString());
-        if (current)
+        if (m_nodesMade)
+            ShowListView();
+        else if (current)
             m_filledAt = m_form.tvXML.ChangeVersion();
         // The XML window's tree selects the node the list showed again and
         // shows the change.
@@ -359,6 +362,8 @@ CellCommit NodeListView::CommitEditedCell(const QString& key)
     // The row shows the typed text; a refusal puts the old one back.
     moEditItem.SetSubItem(column, text);
     const uint64_t before = m_form.tvXML.ChangeVersion();
+    // The tree's changes are one write of the text.
+    OneRegeneration once(m_form);
     const CellCommit result = CommitCell(moEditItem, column, text);
     if (result == CellCommit::RowGone)
         return result;
@@ -369,6 +374,7 @@ CellCommit NodeListView::CommitEditedCell(const QString& key)
     // no step is recorded.
     if ((tag == QStringLiteral("1") || tag == QStringLiteral("2")) && m_form.tvXML.ChangeVersion() != before)
         m_form.RegenerateText();
+    once.Finish();
     return result;
 }
 
@@ -386,6 +392,9 @@ CellCommit NodeListView::CommitCell(ListItem item, int column, const QString& te
         // The attributes replace the element's own: the prefixes in scope
         // are its parent's.
         if (!ValidateNodeAttributes(text, element.Text(), true, element.Parent()))
+            return CellCommit::Refused;
+        // A declaration the elements below still use stays.
+        if (!m_form.ElementEditFits(element, element.Text(), text, QStringLiteral("This is not valid attributes")))
             return CellCommit::Refused;
         element.SetTag(text);
         return CellCommit::Done;
@@ -416,6 +425,8 @@ CellCommit NodeListView::CommitCell(ListItem item, int column, const QString& te
             return CellCommit::Refused;
         node.SetTag(text);
         SetNodeTextFromTag(node);
+        // Markup typed as the text becomes the nodes it stands for.
+        m_nodesMade = m_form.TextMarkupToNodes(node);
         return CellCommit::Done;
     }
     case NODE_ATTRIBUTE: {
@@ -449,7 +460,8 @@ CellCommit NodeListView::CommitElementText(ListItem item, const QString& text)
             return CellCommit::Refused;
         const QString shown = tree.SelectedItem() ? tree.SelectedItem().Key() : QString();
         tree.SetSelectedItem(element);
-        m_form.AddNewTreeNodeText(true, true, text);
+        const QString added = m_form.AddNewTreeNodeText(true, true, text);
+        m_nodesMade = m_form.TextMarkupToNodes(tree.Find(added));
         if (const TreeNode again = tree.Find(shown))
             tree.SetSelectedItem(again);
         return CellCommit::Done;
@@ -466,6 +478,7 @@ CellCommit NodeListView::CommitElementText(ListItem item, const QString& text)
         return CellCommit::Refused;
     textNode.SetTag(text);
     SetNodeTextFromTag(textNode);
+    m_nodesMade = m_form.TextMarkupToNodes(textNode);
     return CellCommit::Done;
 }
 

@@ -119,7 +119,7 @@ bool ListTextBox::event(QEvent* event)
 {
     // The box's editing keys (keyrouting.h) are done before anything else;
     // they are another key for the Ctrl key let go below.
-    if (KeyRouting::EditorEvent(this, event)) {
+    if (KeyRouting::EditorEvent(this, event, ClipboardKey)) {
         if (event->type() == QEvent::KeyPress)
             m_ctrlAlone = false;
         return true;

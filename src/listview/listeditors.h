@@ -40,6 +40,10 @@ public:
     std::function<void()> GotFocus;
     std::function<void()> LostFocus;
     std::function<bool(int16_t KeyCode, int16_t Shift)> KeyDown;
+    // Ctrl+C, Ctrl+X and Ctrl+V (67, 88, 86), when the owner takes them for
+    // its view's clipboard commands (keyrouting.h, rule 3); without it the
+    // box copies, cuts and pastes in its own text.
+    std::function<void(int16_t KeyCode)> ClipboardKey;
 
 protected:
     bool event(QEvent* event) override;

@@ -20,12 +20,18 @@
 
 // ------------------------------------------------------------ helpers
 
-bool NodeListView::OpenEditorOnNewRow(ListItem row)
+bool NodeListView::OpenEditorOnNewRow(ListItem row, int32_t pointerBefore)
 {
-    if (!row)
+    if (row)
+        OpenEditorOnItem(row);
+    if (!row || txtListView->isHidden()) {
+        // No value is typed: the new node's text is written as it is.
+        m_awaitedKey.clear();
         return false;
-    OpenEditorOnItem(row);
-    return !txtListView->isHidden();
+    }
+    // What is typed into it joins the step that added the node.
+    JoinedStep::Mark(m_form, pointerBefore);
+    return true;
 }
 
 void NodeListView::NameInTree(const QString& i_sKey)
@@ -44,21 +50,19 @@ void NodeListView::AddNewListViewCommentNode(bool i_bIsSilent, const QString& i_
     try {
         ListControl& list = *ListView1;
         TreeStore& tree = m_form.tvXML;
-        // The comment and what is typed into its editor are one step.
-        auto once = std::make_unique<OneRegeneration>(m_form);
         ListItem item = list.SelectedItem();
         if (!item) {
             // An empty list: the comment goes after the node shown, which
             // the tree and the list then show.
             if (list.Count() == 0) {
                 m_form.AddNewTreeCommentNode(i_bIsSilent, i_sValue);
-                if (!txtListView->isHidden())
-                    m_newRowWrite = std::move(once);
                 return;
             }
             item = list.Item(1);
             list.SetSelectedItem(item);
         }
+        const int32_t pointerBefore = m_form.iUndoPointer;
+        OneRegeneration once(m_form);
         QString backKey;
         QString newKey;
         switch (item.SmallIcon()) {
@@ -86,8 +90,9 @@ void NodeListView::AddNewListViewCommentNode(bool i_bIsSilent, const QString& i_
         }
         tree.SetSelectedItem(tree.Item(backKey));
         m_form.DoTree();
-        if (!i_bIsSilent && !newKey.isEmpty() && OpenEditorOnNewRow(FindListNodeCommentItemByKey(&list, newKey)))
-            m_newRowWrite = std::move(once);
+        once.Finish();
+        if (!i_bIsSilent && !newKey.isEmpty())
+            OpenEditorOnNewRow(FindListNodeCommentItemByKey(&list, newKey), pointerBefore);
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + QStringLiteral(".AddNewListViewCommentNode"));
     }
@@ -126,6 +131,7 @@ void NodeListView::AddNewListViewNodeText(bool i_bIsSilent, const QString&)
                 return;
             lastChild = item.SmallIcon() == NODE_ATTRIBUTE;
         }
+        const int32_t pointerBefore = m_form.iUndoPointer;
         OneRegeneration once(m_form);
         if (lastChild) {
             // The shown node's last child, the editor opened on its row.
@@ -136,12 +142,15 @@ void NodeListView::AddNewListViewNodeText(bool i_bIsSilent, const QString&)
         const QString shownKey = shown.Key();
         tree.SetSelectedItem(tree.Item(item.Key()));
         const QString newKey = m_form.AddNewTreeNodeText(true, false, QString());
+        if (!i_bIsSilent)
+            AwaitValue(newKey);
         tree.SetSelectedItem(tree.Item(shownKey));
         m_form.mbTreeChanged = true;
         m_form.DoTree();
         once.Finish();
-        if (!i_bIsSilent && !newKey.isEmpty())
-            OpenEditorOnNewRow(FindListNodeTextItemByKey(&list, newKey));
+        if (!i_bIsSilent && !newKey.isEmpty() &&
+            !OpenEditorOnNewRow(FindListNodeTextItemByKey(&list, newKey), pointerBefore))
+            m_form.RegenerateText();
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + QStringLiteral(".AddNewListViewNodeText"));
     }
@@ -303,7 +312,7 @@ void NodeListView::DeleteListViewItems()
         if (list.Count() == 0)
             return;
         // With the editor open, Delete empties it.
-        if (EditorOpen() && !txtListView->isHidden()) {
+        if (!txtListView->isHidden()) {
             txtListView->selectAll();
             txtListView->SetSelText(QString());
             return;
@@ -356,7 +365,7 @@ void NodeListView::DeleteListViewItems()
 void NodeListView::DeleteListViewSelectedItem()
 {
     try {
-        if (EditorOpen() && !txtListView->isHidden()) {
+        if (!txtListView->isHidden()) {
             if (!txtListView->textCursor().hasSelection())
                 txtListView->selectAll();
             txtListView->SetSelText(QString());

@@ -54,6 +54,7 @@ void NodeListView::ListView1_BeforeLabelEdit(int16_t& Cancel)
     try {
         m_labelItem = {};
         m_labelElementKey.clear();
+        m_labelNameTaken = false;
         const ListItem item = ListView1->SelectedItem();
         if (!item) {
             Cancel = 1;
@@ -126,10 +127,7 @@ void NodeListView::ListView1_AfterLabelEdit(int16_t& Cancel, QString& NewString)
             }
             TreeNode node = tree.Item(item.Key());
             // A prefix must be declared where the element stands.
-            const CheckVerdict v = CheckElementInPlace(NewString, node.Tag(), m_form.PlaceUnder(node.Parent()),
-                                                       QStringLiteral("This is not a valid node name"));
-            if (!v.Passed()) {
-                MsgBox(v.text, vbCritical | vbOKOnly, v.title);
+            if (!m_form.ElementEditFits(node, NewString, node.Tag(), QStringLiteral("This is not a valid node name"))) {
                 Cancel = 1;
                 return;
             }
@@ -148,18 +146,17 @@ void NodeListView::ListView1_AfterLabelEdit(int16_t& Cancel, QString& NewString)
             if (HaveSameNameAttributeAtListView(NewString)) {
                 MsgBox(QStringLiteral("There already have a same name attribute!"), vbOKOnly);
                 Cancel = 1;
+                m_labelNameTaken = true;
                 return;
             }
-            // Where the element stands: prefixes declared, no attribute twice.
+            // Where the element stands: prefixes declared (also below it,
+            // for a declaration renamed), no attribute twice.
             const QString oldName = item.Text();
             ListItem(item).SetText(NewString);
             const QString attrs = GetAttrsFromListViewAllItems();
             ListItem(item).SetText(oldName);
-            const CheckVerdict v =
-                CheckElementInPlace(element.Text(), attrs, m_form.PlaceUnder(element.Parent()),
-                                    QStringLiteral("This is not a validate attribute name"));
-            if (!v.Passed()) {
-                MsgBox(v.text, vbCritical | vbOKOnly, v.title);
+            if (!m_form.ElementEditFits(element, element.Text(), attrs,
+                                        QStringLiteral("This is not a validate attribute name"))) {
                 Cancel = 1;
                 return;
             }
@@ -199,12 +196,16 @@ void NodeListView::LabelEditClosed()
     try {
         const ListItem item = m_labelItem;
         const QString key = m_labelElementKey;
+        const bool nameTaken = m_labelNameTaken;
         m_labelItem = {};
         m_labelElementKey.clear();
-        // A new attribute's row that its edit left without a name (Esc, an
-        // empty or refused name) goes, once the edit has closed: New
-        // Attribute cancelled leaves nothing. The tree never held it.
-        if (item.Exists() && item.SmallIcon() == NODE_ATTRIBUTE && item.Text().isEmpty()) {
+        m_labelNameTaken = false;
+        // A new attribute's row given the name of another goes, once the edit
+        // has closed. One left without a name otherwise (Enter on no name,
+        // Esc, a name refused, the focus gone) stays unnamed with its
+        // provisional key until the list is filled again; the element's
+        // attributes written from the rows leave it out (AppendAttributePair).
+        if (nameTaken && item.Exists() && item.SmallIcon() == NODE_ATTRIBUTE && item.Text().isEmpty()) {
             QTimer::singleShot(0, ListView1, [this, key = item.Key()] {
                 if (const ListItem unnamed = ListView1->Find(key); unnamed && unnamed.Text().isEmpty())
                     ListView1->Remove(unnamed.Index());

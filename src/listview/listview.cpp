@@ -68,10 +68,6 @@ NodeListView::NodeListView(DocWindow& form, QWidget* parent) : m_form(form)
 NodeListView::~NodeListView()
 {
     ListView1->SetEvents(nullptr);
-    // A write held for an editor still open is not made: the window goes
-    // (it cannot write its text while it is taken apart).
-    if (m_newRowWrite)
-        m_newRowWrite->Drop();
 }
 
 

@@ -51,6 +51,7 @@ public:
     QTimer* tmList = nullptr;
     ListComboBox* cmbValue = nullptr;
     ListComboBox* cmbLVSAC = nullptr;
+    // The value box or a combo shows over a cell.
     bool EditorOpen() const;
     // The item under edit: set when an editor opens, kept after it closes;
     // a commit looks it up again by key.
@@ -171,9 +172,22 @@ public:
     void cmdPop_GotFocus();
     // Commits whichever of the list's editors is open (the list goes behind
     // another view).
+    // The list's part of the window's gate (DocWindow::CommitOpenEditors):
+    // the value box, the combos and the label edit committed.
     void CommitOpenEditors();
     // Opens the editor on the item's value cell, the item selected first.
     void OpenEditorOnItem(ListItem item);
+    // The new text node whose value is being typed in the value box: while
+    // the box is open on it, the text is not written anew from the tree
+    // (IsAddingNewNode), which would show the text empty before its value.
+    // The box's commit ends the wait; "" waits for none.
+    void AwaitValue(const QString& key) { m_awaitedKey = key; }
+    bool AwaitsValueOf(const QString& key) const { return !m_awaitedKey.isEmpty() && key == m_awaitedKey; }
+    // The editor on the row of a node a command just added (a comment, a
+    // text): what is typed joins the step the command wrote, when it wrote
+    // one (the stack's pointer was `pointerBefore` when it began:
+    // JoinedStep). False when no editor opened.
+    bool OpenEditorOnNewRow(ListItem row, int32_t pointerBefore);
     // Puts the text over the open editor's selection (the entity buttons).
     void InsertIntoEditor(const QString& text);
     // The Tag of the node's first text child and its key, or "".
@@ -297,12 +311,11 @@ private:
     // The schema window's value combo's commit of the row with the key.
     void CommitComboValue(const QString& key);
     uint64_t m_filledAt = ~uint64_t(0);  // the tree's ChangeVersion the rows show
-    // The text's write of a new comment, held while its editor is open: the
-    // editor's commit writes the comment with what was typed, as one step.
-    std::unique_ptr<OneRegeneration> m_newRowWrite;
     bool m_committing = false;   // a commit moves the focus: no second one meanwhile
     bool m_focusTaken = false;   // the commit follows the focus given to another control
     QString m_editKey;           // the key of moEditItem when it was set
+    QString m_awaitedKey;        // see AwaitValue
+    bool m_nodesMade = false;    // markup typed as a text became nodes: the rows are filled anew
     void AddAttributeRows(ListControl& list, TreeNode element);
     // ListControlEvents.
     void GotFocus() override { ListView1_GotFocus(); }
@@ -325,6 +338,7 @@ private:
     // Renaming and new rows.
     ListItem m_labelItem;               // the row whose label is being edited
     QString m_labelElementKey;          // its key when it is an element's row
+    bool m_labelNameTaken = false;      // the edit ended on another attribute's name
     int32_t m_newAttributeCounter = 0;  // numbers the new attribute rows of this window
     // The list form of the rows, each pair written by AppendAttributePair.
     void AppendAttributePair(QString& io_sAttrs, const ListItem& row) const;
@@ -333,8 +347,6 @@ private:
     ListItem CommitAndKeepSelection();
     // The list takes the focus unless it has it (its label edit included).
     void TakeFocus();
-    // The editor on a new comment's or text's row; false when none opened.
-    bool OpenEditorOnNewRow(ListItem row);
     // A new element with no row in the list is named in the tree.
     void NameInTree(const QString& i_sKey);
     void MoveUpDownOneAttributeItemAtListView(ListItem row, bool i_bUp);

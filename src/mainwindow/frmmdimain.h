@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QVector>
+#include <functional>
 
 class QAction;
 class QComboBox;
@@ -231,6 +232,10 @@ public:
     void mnuFindReplace_Click();
     void mnuSplitEditor_Click();
     void mnuCopyAsHTML_Click();
+    // Edit > Copy, Cut or Paste for its key's number (67 C, 88 X, 86 V), as
+    // the item runs it: the clipboard keys of the list's and the table's
+    // in-place editors.
+    void EditMenuClipboardKey(int16_t KeyCode);
     // XML menu.
     void mnuNewCNode_Click();
     void mnuNewNode_Click();
@@ -329,8 +334,17 @@ private:
     void BuildMenus();
     void BuildToolbars();
     QMenu* AddMenu(QMenu* parent, const QString& name, const QString& caption);
+    // A menu item, its handler connected by ConnectCommand.
     QAction* AddItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& shortcut = {},
                      Handler handler = nullptr);
+    // The item runs BeforeCommand, then `run`.
+    void ConnectCommand(QAction* action, const std::function<void()>& run);
+    // What runs before each command of the menus and the tool bars (named
+    // by its menu control, or "<toolbar>_<key>" for a button): the active
+    // window's gate (DocWindow::CommitOpenEditors), unless the command acts
+    // on the value editor open in the view in use (the clipboard commands,
+    // Delete and the entity buttons).
+    void BeforeCommand(const QString& command);
     QAction* AddSeparator(QMenu* menu, const QString& name);
     void RegisterMenuControl(QAction* action, const QString& name);
     QAction* AddButton(QToolBar* toolbar, const QString& key, const QString& tooltip, const QString& picture);

@@ -1,6 +1,9 @@
 // The main window's menu tree and its five toolbars.
 
 #include "mainwindow/frmmdimain.h"
+
+#include "core/docform.h"
+#include "docwindow/docwindow.h"
 #include "mainwindow/menuflags.h"
 #include "platform/urltext.h"
 
@@ -9,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -74,8 +78,33 @@ QAction* frmMDIMain::AddItem(QMenu* menu, const QString& name, const QString& ca
     menu->addAction(action);
     RegisterMenuControl(action, name);
     if (handler)
-        connect(action, &QAction::triggered, this, handler);
+        ConnectCommand(action, [this, handler] { (this->*handler)(); });
     return action;
+}
+
+void frmMDIMain::ConnectCommand(QAction* action, const std::function<void()>& run)
+{
+    const QString name = action->objectName();
+    connect(action, &QAction::triggered, this, [this, name, run] {
+        BeforeCommand(name);
+        run();
+    });
+}
+
+void frmMDIMain::BeforeCommand(const QString& command)
+{
+    static const QSet<QString> kOnTheEditor = {
+        QStringLiteral("mnuEditCut"),         QStringLiteral("mnuEditCopy"),        QStringLiteral("mnuEditPaste"),
+        QStringLiteral("mnuDelete"),          QStringLiteral("mnuCutP"),            QStringLiteral("mnuCopyP"),
+        QStringLiteral("mnuPasteP"),          QStringLiteral("mnuDeleteP"),         QStringLiteral("tbCommonEdit_cut"),
+        QStringLiteral("tbCommonEdit_copy"),  QStringLiteral("tbCommonEdit_paste"), QStringLiteral("tbCommonEdit_delete"),
+        QStringLiteral("tbTextEdit_quote"),   QStringLiteral("tbTextEdit_apostraphe"),
+        QStringLiteral("tbTextEdit_lt"),      QStringLiteral("tbTextEdit_gt"),      QStringLiteral("tbTextEdit_amp"),
+    };
+    auto* w = dynamic_cast<DocWindow*>(ActiveForm());
+    if (!w || (kOnTheEditor.contains(command) && w->EditorTakesCommand()))
+        return;
+    w->CommitOpenEditors();
 }
 
 QAction* frmMDIMain::AddSeparator(QMenu* menu, const QString& name)
@@ -120,7 +149,7 @@ void frmMDIMain::BuildMenus()
     for (int i = 1; i <= 4; ++i) {
         QAction* mru = AddItem(mnuFile, QStringLiteral("mnuFileMRU(%1)").arg(i), QString());
         mru->setVisible(false);
-        connect(mru, &QAction::triggered, this, [this, i] { mnuFileMRU_Click(i); });
+        ConnectCommand(mru, [this, i] { mnuFileMRU_Click(i); });
     }
     AddSeparator(mnuFile, QStringLiteral("mnuFileBar5"))->setVisible(false);
     AddItem(mnuFile, QStringLiteral("mnuFileExit"), QStringLiteral("E&xit"), Key(Qt::ALT | Qt::Key_Backspace),
@@ -203,7 +232,7 @@ void frmMDIMain::BuildMenus()
         const QString text = QString::fromLatin1(caption);
         QAction* a = AddItem(mnuXSD, QString::fromLatin1(name), text);
         const QString inserted = text == QStringLiteral("appInfo") ? QStringLiteral("appinfo") : text;
-        connect(a, &QAction::triggered, this, [this, inserted] { NewSchemaStuff(inserted); });
+        ConnectCommand(a, [this, inserted] { NewSchemaStuff(inserted); });
     };
     for (const auto& c : kSchemaConstructs)
         construct(c[0], c[1]);
@@ -220,7 +249,7 @@ void frmMDIMain::BuildMenus()
     for (int i = 0; i < 12; ++i) {
         QAction* a = AddItem(mnuTVChartType, QStringLiteral("mnuViewChart(%1)").arg(i),
                              QString::fromLatin1(kChartTypes[i]));
-        connect(a, &QAction::triggered, this, [this, i] { mnuViewChart_Click(i); });
+        ConnectCommand(a, [this, i] { mnuViewChart_Click(i); });
     }
     AddItem(mnuView, QStringLiteral("mnuViewText"), QStringLiteral("Text View"), {}, &F::mnuViewText_Click);
     AddItem(mnuView, QStringLiteral("mnuViewCompact"), QStringLiteral("Compact View"), {}, &F::mnuViewCompact_Click);
@@ -446,8 +475,11 @@ void frmMDIMain::BuildToolbars()
         const auto handler = entry.second;
         connect(toolbar, &QToolBar::actionTriggered, this, [this, toolbar, handler](QAction* action) {
             // A drop-down entry has its own event.
-            if (!action->isSeparator() && toolbar->actions().contains(action))
-                (this->*handler)(action->property("Key").toString());
+            if (!action->isSeparator() && toolbar->actions().contains(action)) {
+                const QString key = action->property("Key").toString();
+                BeforeCommand(toolbar->objectName() + QLatin1Char('_') + key);
+                (this->*handler)(key);
+            }
         });
     }
 }

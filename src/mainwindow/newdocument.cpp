@@ -116,7 +116,9 @@ void frmMDIMain::NewXMLFile(DocumentText&& i_sXML, const QString& i_sFileName)
                 active->ShowSchemaOrDTD(root);
         } else {
             AddTreeRoot(*window, true);
-            window->mbTreeChanged = true;
+            // The starting text is the document's own, not an edit: it is
+            // no undo step.
+            window->TreeToTextView();
             window->DoTree();
             window->msOpenText.Take(window->rtxtXML);
         }

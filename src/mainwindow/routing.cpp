@@ -340,6 +340,15 @@ void frmMDIMain::mnuEditPaste_Click()
 {
     RunTwin(*this, &frmMDIMain::mnuPasteP_Click, QStringLiteral("frmMDIMain@mnuEditPaste_Click"));
 }
+void frmMDIMain::EditMenuClipboardKey(int16_t KeyCode)
+{
+    switch (KeyCode) {
+    case 67: mnuEditCopy_Click(); break;
+    case 88: mnuEditCut_Click(); break;
+    case 86: mnuEditPaste_Click(); break;
+    default: break;
+    }
+}
 void frmMDIMain::mnuDelete_Click()
 {
     RunTwin(*this, &frmMDIMain::mnuDeleteP_Click, QStringLiteral("frmMDIMain@mnuDelete_Click"));

@@ -53,8 +53,12 @@ void Edit(Box* box, int16_t KeyCode)
     }
 }
 
-void EditInPlace(QWidget* editor, int16_t KeyCode)
+void EditInPlace(QWidget* editor, int16_t KeyCode, const KeyRouting::ClipboardCommand& clipboard)
 {
+    if (clipboard && (KeyCode == kKeyC || KeyCode == kKeyX || KeyCode == kKeyV)) {
+        clipboard(KeyCode);
+        return;
+    }
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         if (QLineEdit* line = combo->lineEdit())
             Edit(line, KeyCode);
@@ -101,7 +105,8 @@ bool Claimed(const QWidget* control, const KeyRouting::KeyTable& table, const QK
 }
 
 // The rule on one event of the control; true when it took the event.
-bool RouteEvent(QWidget* control, const KeyRouting::KeyTable& table, bool editor, QEvent* event)
+bool RouteEvent(QWidget* control, const KeyRouting::KeyTable& table, bool editor,
+                const KeyRouting::ClipboardCommand& clipboard, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::ShortcutOverride: {
@@ -128,8 +133,9 @@ bool RouteEvent(QWidget* control, const KeyRouting::KeyTable& table, bool editor
             PressedKeys().insert(e->key(), {control, (e->modifiers() & Qt::ControlModifier) != 0});
         if (!editor || !OfTable(table, e))
             return false;
-        EditInPlace(control, KeyCodeOf(e));
+        // Accepted first: a command may close the editor meanwhile.
         e->accept();
+        EditInPlace(control, KeyCodeOf(e), clipboard);
         return true;
     }
     case QEvent::KeyRelease: {
@@ -158,8 +164,9 @@ bool RouteEvent(QWidget* control, const KeyRouting::KeyTable& table, bool editor
 
 class KeyRouter : public QObject {
 public:
-    KeyRouter(QWidget* control, KeyRouting::KeyTable table, bool editor)
-        : QObject(control), m_control(control), m_table(std::move(table)), m_editor(editor)
+    KeyRouter(QWidget* control, KeyRouting::KeyTable table, bool editor, KeyRouting::ClipboardCommand clipboard)
+        : QObject(control), m_control(control), m_table(std::move(table)), m_editor(editor),
+          m_clipboard(std::move(clipboard))
     {
     }
 
@@ -167,13 +174,14 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        return watched == m_control && RouteEvent(m_control, m_table, m_editor, event);
+        return watched == m_control && RouteEvent(m_control, m_table, m_editor, m_clipboard, event);
     }
 
 private:
     QWidget* m_control;
     KeyRouting::KeyTable m_table;
     bool m_editor;
+    KeyRouting::ClipboardCommand m_clipboard;
 };
 
 const KeyRouter* RouterOf(const QWidget* control)
@@ -186,12 +194,12 @@ const KeyRouter* RouterOf(const QWidget* control)
     return nullptr;
 }
 
-void Install(QWidget* control, KeyRouting::KeyTable table, bool editor)
+void Install(QWidget* control, KeyRouting::KeyTable table, bool editor, KeyRouting::ClipboardCommand clipboard = {})
 {
     if (!control || RouterOf(control))
         return;
     // Installed after the control's own filters, it sees each key first.
-    control->installEventFilter(new KeyRouter(control, std::move(table), editor));
+    control->installEventFilter(new KeyRouter(control, std::move(table), editor, std::move(clipboard)));
 }
 
 }  // namespace
@@ -200,9 +208,15 @@ namespace KeyRouting {
 
 void Route(QWidget* control, KeyTable table) { Install(control, std::move(table), false); }
 
-void RouteEditor(QWidget* editor) { Install(editor, EditingKey, true); }
+void RouteEditor(QWidget* editor, ClipboardCommand clipboard)
+{
+    Install(editor, EditingKey, true, std::move(clipboard));
+}
 
-bool EditorEvent(QWidget* editor, QEvent* event) { return RouteEvent(editor, EditingKey, true, event); }
+bool EditorEvent(QWidget* editor, QEvent* event, const ClipboardCommand& clipboard)
+{
+    return RouteEvent(editor, EditingKey, true, clipboard, event);
+}
 
 bool Claims(const QWidget* control, const QKeyEvent* event)
 {

@@ -3,6 +3,7 @@
 #include "platform/error.h"
 #include "platform/imagelist.h"
 #include "platform/inputcodes.h"
+#include "platform/itemeditor.h"
 #include "platform/keyrouting.h"
 #include "platform/nodekeytext.h"
 #include "platform/units.h"
@@ -1165,3 +1166,5 @@ void ListControl::StartLabelEdit()
 }
 
 bool ListControl::LabelEditing() const { return m_reportDelegate->Editing() || m_iconDelegate->Editing(); }
+
+bool ListControl::CommitLabelEdit() { return CommitItemEditor(m_report) || CommitItemEditor(m_icons); }

@@ -236,6 +236,9 @@ public:
     bool LabelEditAutomatic() const { return m_labelEditAutomatic; }
     void StartLabelEdit();
     bool LabelEditing() const;
+    // Ends an open label edit as Enter would: AfterLabelEdit decides what
+    // becomes of the name typed. False when none was open.
+    bool CommitLabelEdit();
 
     // For views and tests: the model, and the model index of an item.
     QAbstractItemModel* Model() const;

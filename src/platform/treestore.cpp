@@ -74,6 +74,19 @@ qsizetype FindInLatin1(const unsigned char* text, qsizetype size, QStringView ne
 // hash table instead (a loader makes a key for a node it does not add).
 constexpr uint32_t kSerialGap = 64;
 
+// Counts, for as long as it lives, that the observer is being told of a
+// change about to be made.
+class Telling {
+public:
+    explicit Telling(int& depth) : m_depth(depth) { ++m_depth; }
+    ~Telling() { --m_depth; }
+    Telling(const Telling&) = delete;
+    Telling& operator=(const Telling&) = delete;
+
+private:
+    int& m_depth;
+};
+
 }  // namespace
 
 // Read for every Tag handed out: kept where the compiler can inline them.
@@ -717,6 +730,7 @@ uint32_t TreeStore::allocate()
 TreeNode TreeStore::Add(TreeNode relative, TreeRelationship relationship, const QString& key, const QString& text,
                         const QString& image, const QString& selectedImage)
 {
+    checkNotTelling();
     if (relationship < tvwFirst || relationship > tvwChildFirst)
         throw AppError::FromNumber(ErrNo::InvalidProcedureCall);
     int16_t type = 0;
@@ -753,6 +767,7 @@ uint32_t TreeStore::newRecord(uint32_t caption, uint16_t image, uint16_t selecte
 TreeNode TreeStore::AddKeyed(TreeNode relative, TreeRelationship relationship, int16_t type, int32_t serial,
                              const QString& text, const QString& image, const QString& selectedImage)
 {
+    checkNotTelling();
     if (!relative.IsNull())
         checkedId(relative);
     if (type < 0 || serial < 0 || relationship < tvwFirst || relationship > tvwChildFirst)
@@ -773,6 +788,7 @@ TreeNode TreeStore::AddKeyed(TreeNode relative, TreeRelationship relationship, i
 TreeNode TreeStore::AppendKeyed(TreeNode parent, int16_t type, int32_t serial, CaptionId caption, int image,
                                 int selectedImage)
 {
+    checkNotTelling();
     if (!parent.IsNull())
         checkedId(parent);
     if (type < 0 || serial < 0 || caption >= m_captions.size() || image < 0 || image >= m_imageKeys.size() ||
@@ -802,6 +818,7 @@ TreeNode TreeStore::appendTagged(TreeNode parent, int16_t type, int32_t serial, 
             n.SetTextFromTag(textFromTag);
         return n;
     }
+    checkNotTelling();
     if (!parent.IsNull())
         checkedId(parent);
     if (type < 0 || serial < 0 || caption >= m_captions.size() || image < 0 || image >= m_imageKeys.size() ||
@@ -914,6 +931,7 @@ TreeNode TreeStore::insert(uint32_t id, TreeNode relative, TreeRelationship rela
         int row = int(rec(parent).childCount);
         if (before != kNone)
             row = rowOf(before);
+        const Telling telling(m_telling);
         m_observer->AboutToInsert(node(parent), row);
     }
     link(id, parent, before);
@@ -1008,6 +1026,7 @@ void TreeStore::Remove(const QString& key) { Remove(Item(key)); }
 void TreeStore::Remove(TreeNode n)
 {
     const uint32_t id = checkedId(n);
+    checkNotTelling();
     // Where the selection goes when it is removed with the subtree.
     bool selectionInside = false;
     for (uint32_t s = m_selected; s != kNone; s = rec(s).parent)
@@ -1027,6 +1046,7 @@ void TreeStore::Remove(TreeNode n)
         const int row = rowOf(id);
         // The observers look for the node at its row: found at once.
         m_cursor = id;
+        const Telling telling(m_telling);
         m_observer->AboutToRemove(node(parent), row);
     }
     unlink(id);
@@ -1084,9 +1104,12 @@ void TreeStore::freeSubtree(uint32_t top)
 
 void TreeStore::Clear()
 {
+    checkNotTelling();
     const bool notify = m_observer && m_updateDepth == 0;
-    if (notify)
+    if (notify) {
+        const Telling telling(m_telling);
         m_observer->AboutToReset();
+    }
     ++m_shape;
     m_chunks.clear();
     m_recordArena.reset();
@@ -1156,6 +1179,8 @@ void TreeStore::ReleaseUnused()
 
 void TreeStore::SwapContents(TreeStore& other)
 {
+    checkNotTelling();
+    other.checkNotTelling();
     std::swap(m_recordArena, other.m_recordArena);
     std::swap(m_chunks, other.m_chunks);
     std::swap(m_slotCount, other.m_slotCount);
@@ -1203,8 +1228,10 @@ void TreeStore::SetSelectedItem(TreeNode n)
 
 void TreeStore::BeginUpdate()
 {
-    if (m_updateDepth++ == 0 && m_observer)
+    if (m_updateDepth++ == 0 && m_observer) {
+        const Telling telling(m_telling);
         m_observer->AboutToReset();
+    }
 }
 
 void TreeStore::EndUpdate()
@@ -1225,9 +1252,28 @@ void TreeStore::ensureRows(uint32_t parent) const
     if (m_partRowsParent == parent)
         m_partRowsParent = kNoPartRows;
     uint32_t row = 0;
-    for (uint32_t c = p.first; c != kNone; c = rec(c).next)
+    uint32_t c = p.first;
+    for (; c != kNone && row < p.childCount; c = rec(c).next)
         const_cast<Rec&>(rec(c)).row = row++;
+    if (c != kNone || row != p.childCount) {
+        reportBrokenLinks(parent);
+        return;
+    }
     p.flags |= fRowsValid;
+}
+
+void TreeStore::checkNotTelling() const
+{
+    if (m_telling > 0)
+        throw AppError(ErrNo::InvalidProcedureCall,
+                       QStringLiteral("A tree node cannot be added or removed while the views are told of another change"));
+}
+
+void TreeStore::reportBrokenLinks(uint32_t parent) const
+{
+    qCritical("TreeStore: the children of node %u do not form a list of %u nodes; the walk stopped", parent,
+              rec(parent).childCount);
+    Q_ASSERT_X(false, "TreeStore", "the links of the tree are broken");
 }
 
 bool TreeStore::rowKnown(uint32_t id) const

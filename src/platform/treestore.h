@@ -276,6 +276,11 @@ public:
         return id < m_slotCount && (rec(id).flags & fAlive) ? node(id) : TreeNode();
     }
 
+    // The observer is told of each change (AboutToInsert, AboutToRemove,
+    // AboutToReset) before it is made. While it is being told, the tree's
+    // shape cannot change: an Add, Remove, Clear or SwapContents from a
+    // handler it runs (an editor committed by a view as its rows go, say)
+    // raises 5 and changes nothing, so a change never runs inside another.
     void SetObserver(TreeStoreObserver* observer) { m_observer = observer; }
     TreeStoreObserver* Observer() const { return m_observer; }
 
@@ -389,6 +394,11 @@ private:
     void freeSubtree(uint32_t id);
     void releaseRecord(Rec& r);  // its caption and Tag
     void ensureRows(uint32_t parent) const;
+    // Raises 5 while the observer is told of a change about to be made.
+    void checkNotTelling() const;
+    // A walk that found the links of the tree broken (a sibling chain that
+    // does not end where its parent says): it stopped, and this says so.
+    void reportBrokenLinks(uint32_t parent) const;
     int rowOf(uint32_t id) const;
     // Whether the node's row number is right without numbering its siblings.
     bool rowKnown(uint32_t id) const;
@@ -467,6 +477,7 @@ private:
     uint64_t m_shape = 0;
     uint64_t m_nodeChanges = 0;
     int m_updateDepth = 0;
+    int m_telling = 0;  // the observer is being told of a change about to be made
     mutable uint32_t m_cursor = 0;  // last node found by ChildAt
     // The children of m_partRowsParent, when its rows are not all right, have
     // the right row below m_partRowsValid (rows after a removal moved up).

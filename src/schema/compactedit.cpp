@@ -23,6 +23,7 @@
 #include "mainwindow/frmmdimain.h"
 #include "platform/error.h"
 #include "platform/interaction.h"
+#include "platform/itemeditor.h"
 #include "platform/statusbar.h"
 #include "platform/text.h"
 #include "platform/treemodel.h"
@@ -53,6 +54,33 @@ void EditSampleNode(CompactView& view, TreeNode node)
     tree->scrollTo(index);
     tree->setCurrentIndex(index);
     tree->edit(index);
+}
+
+// An attribute's value in an attribute string, by its whole name ("" when
+// it has none).
+QString PairValue(const QString& attributes, const QString& name)
+{
+    for (const AttributePair& p : ReadAttributePairs(attributes))
+        if (p.name == name)
+            return p.value;
+    return {};
+}
+
+// What the deletion of an element reference says: the reference as written,
+// the named construct whose content held it, and that the declaration it
+// names stays.
+QString ReferenceDeletedNote(TreeNode reference)
+{
+    QString note =
+        QStringLiteral("Deleted the reference ref=\"%1\"").arg(PairValue(reference.Tag(), QStringLiteral("ref")));
+    for (TreeNode a = reference.Parent(); a && !IsTreeRoot(a); a = a.Parent()) {
+        const QString owner = PairValue(a.Tag(), QStringLiteral("name"));
+        if (!owner.isEmpty()) {
+            note += QStringLiteral(" from the content of ") + owner;
+            break;
+        }
+    }
+    return note + QStringLiteral("; the global declaration it names stays.");
 }
 
 }  // namespace
@@ -228,6 +256,14 @@ bool CompactView::txtResLv_KeyDown(int16_t KeyCode, int16_t)
     return true;
 }
 
+void CompactView::CommitOpenEditors()
+{
+    if (txtResLv && !txtResLv->isHidden())
+        txtResLv_LostFocus();
+    lvRes->CommitLabelEdit();
+    CommitItemEditor(tvResView);
+}
+
 void CompactView::txtResLv_LostFocus()
 {
     SetCodes(m_form, 2);
@@ -297,6 +333,9 @@ CellCommit CompactView::CommitResAttributes(const QString& key, const QString& t
     if (!sample)
         return CellCommit::RowGone;
     if (!ValidateNodeAttributes(text, sample.Text(), true, sample.Parent()))
+        return CellCommit::Refused;
+    // Its names where the sample element stands.
+    if (!m_form.ElementEditFits(sample, sample.Text(), text, QStringLiteral("This is not valid attributes")))
         return CellCommit::Refused;
     // The element's attribute declarations follow the list of names.
     ChangeMainTreeAttributesByAttrString(key, text, sample.Tag());
@@ -419,6 +458,8 @@ void CompactView::AddNewNodeAtCV(bool i_bIsChild)
         const QString key = NewNodeKey(NODE_ELEMENT);
         const QString image = QStringLiteral("element");
         const QString open = QStringLiteral("openelement");
+        // Where the selection goes back to when the new node is left unnamed.
+        m_newNodeFrom = tvRes.SelectedItem() ? tvRes.SelectedItem().Key() : QString();
         TreeNode added;
         if (tvRes.Count() == 0) {
             added = tvRes.Add(TreeNode(), tvwLast, key, QString(), image, open);
@@ -437,11 +478,15 @@ void CompactView::AddNewNodeAtCV(bool i_bIsChild)
                 added = tvRes.Add(selected, tvwNext, key, QString(), image, open);
             }
         } else if (i_bIsChild) {
-            // Below the selected row's node: an attribute row names none.
+            // Below the selected row's node: a row that stands for no sample
+            // element (an attribute's, a text's) has nothing to add below.
             const ListItem row = lvRes->SelectedItem();
             if (!row)
                 throw AppError::FromNumber(ErrNo::ObjectNotSet);
-            added = tvRes.Add(tvRes.Item(row.Key()), tvwChild, key, QString(), image, open);
+            const TreeNode under = row.SmallIcon() == kElementRow ? tvRes.Find(row.Key()) : TreeNode();
+            if (!under)
+                return;
+            added = tvRes.Add(under, tvwChild, key, QString(), image, open);
         } else {
             const TreeNode selected = tvRes.SelectedItem();
             if (!selected)
@@ -511,9 +556,17 @@ bool CompactView::DeleteResNodeAndMainTreeNode(TreeNode node)
     try {
         if (!node)
             return false;
-        // The declaration the node stands for (for a sample text, the facet
-        // that gave it); a text of no facet stands for none.
-        if (const TreeNode declaration = SampleDeclaration(m_form.tvXML, node)) {
+        // An element reached through a reference stands there for that
+        // reference: the particle goes from its parent's content, and the
+        // global declaration, which other references and documents use,
+        // stays. Otherwise the declaration the node stands for (for a sample
+        // text, the facet that gave it); a text of no facet stands for none.
+        if (const TreeNode reference = SampleReference(node)) {
+            Note(ReferenceDeletedNote(reference));
+            m_form.tvXML.Remove(reference);
+            m_form.mbTreeChanged = true;
+            declared = true;
+        } else if (const TreeNode declaration = SampleDeclaration(m_form.tvXML, node)) {
             m_form.tvXML.Remove(declaration);
             m_form.mbTreeChanged = true;
             declared = true;
@@ -526,6 +579,20 @@ bool CompactView::DeleteResNodeAndMainTreeNode(TreeNode node)
         Report("DeleteResNodeAndMainTreeNode");
     }
     return declared;
+}
+
+TreeNode CompactView::SampleReference(TreeNode sample) const
+{
+    if (!sample || GetKeyType(sample) != NODE_ELEMENT)
+        return {};
+    const auto found = m_sampleReferences.constFind(sample.Key());
+    if (found == m_sampleReferences.constEnd())
+        return {};
+    // Still an element reference of the main tree.
+    const TreeNode reference = m_form.tvXML.Find(*found);
+    if (!reference || PairValue(reference.Tag(), QStringLiteral("ref")).isEmpty())
+        return {};
+    return reference;
 }
 
 void CompactView::DeleteResListviewItem(ListItem row)

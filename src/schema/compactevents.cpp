@@ -48,6 +48,7 @@
 #include <QToolTip>
 #include <QTreeView>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -138,8 +139,19 @@ public:
 private:
     void DropUnnamed(TreeNode node) const
     {
-        if (node && node.Text().isEmpty() && GetKeyType(node.Key()) == NODE_ELEMENT)
-            m_view.tvRes.Remove(node);
+        // Not while the tree tells its views of another change (this editor
+        // closing as its row goes): that change takes the node away itself.
+        try {
+            if (node && node.Text().isEmpty() && GetKeyType(node.Key()) == NODE_ELEMENT) {
+                m_view.tvRes.Remove(node);
+                // The node selected before it came is selected again, and
+                // the list and the path box show it.
+                if (const TreeNode from = m_view.tvRes.Find(m_view.m_newNodeFrom))
+                    m_view.tvRes.SetSelectedItem(from);
+                m_view.DoTreeS();
+            }
+        } catch (...) {
+        }
     }
 
     CompactView& m_view;
@@ -455,13 +467,17 @@ void CompactView::tvRes_AfterLabelEdit(int16_t& Cancel, QString& NewString)
             throw AppError::FromNumber(ErrNo::ObjectNotSet);
         const QString old = node.Text();
         if (NewString == old) {
+            // A new node left without a name goes as its editor closes
+            // (CompactTreeDelegate::destroyEditor).
             Cancel = 1;
-            // A new node left without a name goes.
-            if (old.isEmpty())
-                tvRes.Remove(node);
             return;
         }
         if (NewString.isEmpty() || !ValidateNodeName(NewString)) {
+            Cancel = 1;
+            return;
+        }
+        // A prefix must be declared where the sample element stands.
+        if (!m_form.ElementEditFits(node, NewString, node.Tag(), QStringLiteral("This is not a valid node name"))) {
             Cancel = 1;
             return;
         }
@@ -669,6 +685,15 @@ void CompactView::lvRes_AfterLabelEdit(int16_t& Cancel, QString& NewString)
             step([&] { lvRes->Remove(row.Key()); });
         return;
     }
+    // A prefix must be declared where the sample element stands (also
+    // below it, for a declaration renamed).
+    valid = false;
+    step([&] { valid = SampleNameFits(row, shown, NewString); });
+    if (!valid) {
+        Cancel = 1;
+        reselect();
+        return;
+    }
     // The declaration edit, the rebuild and the text: one step for Undo.
     OneRegeneration once(m_form);
     step([&] {
@@ -691,6 +716,28 @@ void CompactView::lvRes_AfterLabelEdit(int16_t& Cancel, QString& NewString)
     // The rebuild took the editor's row away: the list keeps the focus that
     // the editor had, rather than the next control.
     lvRes->ReportView()->setFocus(Qt::OtherFocusReason);
+}
+
+bool CompactView::SampleNameFits(ListItem row, const QString& shown, const QString& newName)
+{
+    if (row.SmallIcon() == kElementRow) {
+        const TreeNode node = tvRes.Find(row.Key());
+        return !node ||
+               m_form.ElementEditFits(node, newName, node.Tag(), QStringLiteral("This is not a valid node name"));
+    }
+    // The attribute renamed in its place, or a new one added.
+    const TreeNode owner = tvRes.Item(shown);
+    QList<AttributePair> pairs = ReadAttributePairs(owner.Tag());
+    const QString oldName = row.Text();
+    const auto renamed = std::find_if(pairs.begin(), pairs.end(), [&](const AttributePair& p) {
+        return !oldName.isEmpty() && p.name == oldName;
+    });
+    if (renamed != pairs.end())
+        renamed->name = newName;
+    else
+        pairs << AttributePair{newName, QLatin1Char('"'), QString()};
+    return m_form.ElementEditFits(owner, owner.Text(), WriteAttributePairs(pairs),
+                                  QStringLiteral("This is not a validate attribute name"));
 }
 
 // ------------------------------------------------------------ the fragment pane

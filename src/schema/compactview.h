@@ -12,6 +12,7 @@
 #include "platform/listcontrol.h"
 #include "platform/treestore.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -173,6 +174,13 @@ public:
     void txtResLv_GotFocus();
     bool txtResLv_KeyDown(int16_t KeyCode, int16_t Shift);
     void txtResLv_LostFocus();
+    // The sample node selected when the last new node was added (its key):
+    // selected again when the new node goes unnamed.
+    QString m_newNodeFrom;
+    // The compact view's part of the window's gate
+    // (DocWindow::CommitOpenEditors): the value box and the label edits of
+    // the sample tree and the list committed.
+    void CommitOpenEditors();
     // The row whose cell the value editor edits.
     ListItem moEditItem;
     // New items: an unnamed attribute row of the selected sample node, its
@@ -195,12 +203,14 @@ public:
 
     // The sample instance (sampletree.cpp).
     // The first global element declaration that the loader marked as a root
-    // element ("xmlrootelement"). Without one, the document is saved and, when
-    // that wrote it, read again into the window (which renews the marks) and
-    // looked at once more; then "This schema does not have root element." is
-    // shown and nothing found. Nothing, without a message, for a schema
-    // element that is missing or empty. Without `readAgain`, nothing is
-    // saved or read and nothing said: only a marked declaration is found.
+    // element ("xmlrootelement"). Without one, the marks are renewed for the
+    // tree as it is (RenewRootElementMarks: what reading the document again
+    // would make them, without a save and a second undo step in the middle
+    // of a command) and looked at once more; then "This schema does not have
+    // root element." is shown and nothing found. Nothing, without a message,
+    // for a schema element that is missing or empty. Without `readAgain`,
+    // nothing is renewed and nothing said: only a marked declaration is
+    // found.
     TreeNode GetRootElementNode(bool readAgain = true);
     // Builds tvRes anew from the main tree: the sample instance of the schema,
     // rooted at the root element declaration, whose start tag also carries the
@@ -210,10 +220,13 @@ public:
     // The marked root element declaration, as GetRootElementNode finds it
     // without saving or asking (nothing when none is marked), and the sample
     // instance rooted at it built into `into` (emptied first), the keys of
-    // its elements in the target namespace noted in `inNamespace`: what
-    // TreeToCompactTree shows, for a reader that compares the view with it.
+    // its elements in the target namespace noted in `inNamespace` and, given
+    // `references`, the element reference each element reached through one
+    // came by (main-tree keys by sample key): what TreeToCompactTree shows,
+    // for a reader that compares the view with it.
     TreeNode MarkedRootElement() const;
-    void BuildSampleTree(TreeNode root, TreeStore& into, int32_t& loopCount, QSet<QString>& inNamespace);
+    void BuildSampleTree(TreeNode root, TreeStore& into, int32_t& loopCount, QSet<QString>& inNamespace,
+                         QHash<QString, QString>* references = nullptr);
     // Generate XML by Schema: saves the schema (reading it again when that
     // wrote it), builds the sample tree unless the compact view is the view
     // shown, and opens its XML text, unnamed, in a new XML window.
@@ -292,6 +305,12 @@ private:
     // The keys of the sample elements that the last build found in the
     // schema's target namespace (none without one).
     QSet<QString> m_sampleInNamespace;
+    // The element reference (main-tree key) through which the last build
+    // reached each sample element that came by one, by sample key.
+    QHash<QString, QString> m_sampleReferences;
+    // The reference a sample element stands for, when it came by one that
+    // the main tree still holds; nothing otherwise.
+    TreeNode SampleReference(TreeNode sample) const;
     // Writes the text from the main tree (once, at the end of a command
     // that holds a OneRegeneration).
     void WriteSchemaText();
@@ -316,6 +335,11 @@ private:
     // Selects the sample node and shows it in the list (DoTreeS); nothing for
     // a key no longer in the sample tree.
     void SelectSampleAgain(const QString& key);
+    // Whether the list row's new name may stand where its sample element
+    // does: an element row's own name, an attribute row's among the
+    // attributes of the sample node shown (the window's check; a refusal
+    // has said why).
+    bool SampleNameFits(ListItem row, const QString& shown, const QString& newName);
     class CompactListEvents;
     std::unique_ptr<CompactListEvents> m_lvResEvents;
     QObject* m_compactEvents = nullptr;

@@ -487,16 +487,17 @@ void CompactView::DeletePropNameValueByKeyAtCV(const QString& key, const QString
             return;
         frmSXMLEdit& form = m_form;
         TreeNode sample = tvRes.Item(key);
+        // An attribute that no declaration stands for (the sample root's
+        // namespace and location attributes) has nothing to delete: the
+        // sample keeps it, as a fresh build would.
+        const TreeNode declaration =
+            SchemaLookup(form.tvXML, form.Tag).GetAnyNodeByNNameAttrNameAttrValue({}, name, kAttribute, kName);
+        if (!declaration)
+            return;
         const QString tag = sample.Tag();
         qsizetype start = 0, end = 0;
         if (FindAttribute(tag, name, start, end))
             sample.SetTag(tag.left(start) + tag.mid(end));
-        const TreeNode declaration =
-            SchemaLookup(form.tvXML, form.Tag).GetAnyNodeByNNameAttrNameAttrValue({}, name, kAttribute, kName);
-        if (!declaration) {
-            InternalError("DeletePropNameValueByKeyAtCV");
-            return;
-        }
         form.tvXML.Remove(declaration);
         form.mbTreeChanged = true;
         WriteSchemaText();

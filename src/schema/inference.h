@@ -26,7 +26,8 @@ QString ConvertToSchemaAttrElements(const QString& attributeString, const QStrin
 bool HaveSameNameNodeBefore(TreeNode node);
 
 // The schema document around the declarations: after the document's own XML
-// declaration when the body holds a copy of it (either quote), else
+// declaration when the body holds a copy of it (in any form XML allows:
+// white space and line breaks around "=", either quote), else
 // after a declaration with version 1.0 and the Encoding setting, and the
 // comment that names the program and its maker's web address.
 QString WrapInferredSchema(QString body);

@@ -8,6 +8,11 @@
 // expansions. Occurrence counts, use, default, fixed and nillable are not
 // read: every element reached is built once, every attribute declared once.
 //
+// A sample element reached through an element reference is noted with the
+// main-tree key of that reference (the particle in its parent's content):
+// a deletion of the sample element takes the reference, not the global
+// declaration.
+//
 // Keys of the sample nodes: the first node for a declaration carries the
 // declaration's main-tree key; a later one that key, "=" and a new element
 // key; a sample text the key of the facet that gave its value (or, under a
@@ -24,6 +29,7 @@
 
 #include "core/errorreporter.h"
 #include "core/nodekeys.h"
+#include "core/treebuild.h"
 #include "core/treetext.h"
 #include "docwindow/frmxmledit.h"
 #include "docwindow/openfile.h"
@@ -36,6 +42,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -93,9 +100,13 @@ private:
 
 class Builder {
 public:
-    Builder(const SchemaLookup& lookup, TreeStore& tvRes, int32_t& loopCount, SampleIds& ids,
-            QSet<QString>& inNamespace)
-        : m_lookup(lookup), m_tvRes(tvRes), m_loopCount(loopCount), m_ids(ids), m_inNamespace(inNamespace)
+    Builder(const SchemaLookup& lookup, TreeStore& tvRes, int32_t& loopCount, QSet<QString>& inNamespace,
+            QHash<QString, QString>* references)
+        : m_lookup(lookup),
+          m_tvRes(tvRes),
+          m_loopCount(loopCount),
+          m_inNamespace(inNamespace),
+          m_references(references)
     {
         m_schema = lookup.GetSchemaNode();
         m_namespaced = !TargetNamespace(m_schema).isEmpty();
@@ -188,6 +199,8 @@ private:
             return;
         }
 
+        // The reference that led here, for this element alone.
+        const TreeNode via = std::exchange(m_via, TreeNode());
         // An element: its first node carries its key, a later one a key of its own.
         QString ownKey = node.Key();
         const TreeNode first = m_tvRes.Find(ownKey);
@@ -197,8 +210,10 @@ private:
         if (const TreeNode parent = m_tvRes.Find(parentKey)) {
             const QString image = node.Image();
             added = m_tvRes.Add(parent, tvwChild, ownKey, name, image, QStringLiteral("open") + image);
-            added.SetTag(GetRealXMLNodeAttributesString(m_lookup, node, &m_ids));
+            added.SetTag(GetRealXMLNodeAttributesString(m_lookup, node));
             NoteNamespace(node, ownKey);
+            if (via && m_references)
+                m_references->insert(ownKey, via.Key());
         }
 
         // A sample is made only for a node that was added: an ID handed out
@@ -211,12 +226,12 @@ private:
             }
             TreeNode link = first;
             if (added)
-                AddSampleText(added, GetSampleData(m_lookup, LocalPart(type), link, &m_ids), link);
+                AddSampleText(added, GetSampleData(m_lookup, LocalPart(type), link), link);
             return;
         }
         TreeNode link = first;
         if (added)
-            AddSampleText(added, GetSimpleTypeSample(m_lookup, node, link, &m_ids), link);
+            AddSampleText(added, GetSimpleTypeSample(m_lookup, node, link), link);
         if (node.Children() > 0)
             TreeNodesToTree(node.Child(), ownKey, path);
     }
@@ -249,7 +264,10 @@ private:
         }
         const std::size_t kept = path.Size();
         path.Push(target);
+        if (local == QStringLiteral("element"))
+            m_via = node;
         TreeNodeToTree(target, parentKey, path);
+        m_via = TreeNode();
         path.TruncateTo(kept);
     }
 
@@ -268,7 +286,7 @@ private:
             try {
                 const QString image = node.Image();
                 TreeNode added = m_tvRes.Add(parent, tvwChild, ownKey, node.Text(), image, QStringLiteral("open") + image);
-                added.SetTag(GetRealXMLNodeAttributesString(m_lookup, node, &m_ids));
+                added.SetTag(GetRealXMLNodeAttributesString(m_lookup, node));
             } catch (...) {
                 ReportCurrentError(QStringLiteral("frmSXMLEdit@TreeNodeToTree"));
             }
@@ -306,8 +324,9 @@ private:
     const SchemaLookup& m_lookup;
     TreeStore& m_tvRes;
     int32_t& m_loopCount;
-    SampleIds& m_ids;
     QSet<QString>& m_inNamespace;
+    QHash<QString, QString>* m_references;
+    TreeNode m_via;  // the element reference whose target is being expanded
     TreeNode m_schema;
     bool m_namespaced = false;
     bool m_qualified = false;
@@ -420,15 +439,8 @@ TreeNode CompactView::GetRootElementNode(bool readAgain)
                 break;
             if (!readAgain)
                 return {};
-            // The marks are made by the loader: a saved document is read
-            // again to renew them.
-            if (m_form.SaveXMLFile(false)) {
-                DocWindow* window = &m_form;
-                OpenFile(m_form.Tag, window);
-                // Its reading cancelled, the window is as it was.
-                if (LastWorkCancelled())
-                    return {};
-            }
+            // The marks the loader made are renewed for the tree as it is.
+            RenewRootElementMarks(m_form.tvXML);
         }
         MsgBox(QStringLiteral("This schema does not have root element."));
     } catch (...) {
@@ -450,16 +462,19 @@ void CompactView::TreeToCompactTree(bool readAgain)
             return;
         tvRes.Clear();
         if (const TreeNode root = GetRootElementNode(readAgain))
-            BuildSampleTree(root, tvRes, miLoopCount, m_sampleInNamespace);
+            BuildSampleTree(root, tvRes, miLoopCount, m_sampleInNamespace, &m_sampleReferences);
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmSXMLEdit@TreeToCompactTree"));
     }
 }
 
-void CompactView::BuildSampleTree(TreeNode root, TreeStore& into, int32_t& loopCount, QSet<QString>& inNamespace)
+void CompactView::BuildSampleTree(TreeNode root, TreeStore& into, int32_t& loopCount, QSet<QString>& inNamespace,
+                                  QHash<QString, QString>* references)
 {
     try {
         into.Clear();
+        if (references)
+            references->clear();
         const SchemaLookup lookup(m_form.tvXML, m_form.Tag, true);
         const QString rootTag = root.Tag();
         const QString name = GetAttributeValue(rootTag, kName);
@@ -475,8 +490,7 @@ void CompactView::BuildSampleTree(TreeNode root, TreeStore& into, int32_t& loopC
         UpdateBatch batch(into);
         const QString rootKey = root.Key();
         TreeNode sampleRoot = into.Add(TreeNode(), tvwLast, rootKey, name, kRootImage, kOpenRootImage);
-        SampleIds ids;
-        QString tag = GetRealXMLNodeAttributesString(lookup, root, &ids);
+        QString tag = GetRealXMLNodeAttributesString(lookup, root);
         // The location attributes: after one blank when there is a target
         // namespace, each pair already ending in a blank.
         const bool located = IsLocationName(path);
@@ -489,7 +503,7 @@ void CompactView::BuildSampleTree(TreeNode root, TreeStore& into, int32_t& loopC
         KeyPath keyPath;
         loopCount = 0;
         inNamespace.clear();
-        Builder builder(lookup, into, loopCount, ids, inNamespace);
+        Builder builder(lookup, into, loopCount, inNamespace, references);
         builder.NoteNamespace(root, rootKey);
         const QString type = GetAttributeValue(rootTag, kType);
         if (const TreeNode complexType = type.isEmpty() ? TreeNode() : lookup.GetRefTypeNode(type))

@@ -106,7 +106,7 @@ private:
 
 class Samples {
 public:
-    Samples(const SchemaLookup& lookup, SampleIds* ids) : m_lookup(lookup), m_ids(ids ? *ids : m_ownIds) {}
+    explicit Samples(const SchemaLookup& lookup) : m_lookup(lookup) {}
 
     QString Data(const QString& typeName, TreeNode& link)
     {
@@ -114,13 +114,8 @@ public:
             const auto& builtIn = BuiltInSamples();
             if (auto it = builtIn.constFind(typeName); it != builtIn.constEnd())
                 return it.value();
-            if (TreeNode simpleType = m_lookup.GetRefSimpleTypeNode(typeName)) {
-                const QString sample = SimpleType(simpleType, link);
-                if (!sample.isEmpty())
-                    return sample;
-            }
-            // A type that cannot be empty gets a valid value all the same.
-            return m_ids.Value(typeName);
+            if (TreeNode simpleType = m_lookup.GetRefSimpleTypeNode(typeName))
+                return SimpleType(simpleType, link);
         } catch (...) {
             ReportCurrentError(QStringLiteral("frmSXMLEdit@GetSampleData"));
         }
@@ -308,33 +303,20 @@ private:
     }
 
     const SchemaLookup& m_lookup;
-    SampleIds m_ownIds;
-    SampleIds& m_ids;
     std::vector<uint32_t> m_types;       // simple types whose sample is being made
     std::vector<uint32_t> m_collecting;  // declarations whose attributes are being collected
 };
 
 }  // namespace
 
-QString SampleIds::Value(const QString& typeName)
+QString GetSampleData(const SchemaLookup& lookup, const QString& typeName, TreeNode& link)
 {
-    if (typeName == QLatin1String("ID"))
-        return QStringLiteral("id") + QString::number(++m_ids);
-    if (typeName == QLatin1String("IDREF") || typeName == QLatin1String("IDREFS"))
-        return QStringLiteral("id1");
-    static const QStringList names = {QStringLiteral("NCName"), QStringLiteral("NMTOKEN"), QStringLiteral("NMTOKENS"),
-                                      QStringLiteral("ENTITY"), QStringLiteral("ENTITIES")};
-    return names.contains(typeName) ? QStringLiteral("Abc") : QString();
+    return Samples(lookup).Data(typeName, link);
 }
 
-QString GetSampleData(const SchemaLookup& lookup, const QString& typeName, TreeNode& link, SampleIds* ids)
+QString GetSimpleTypeSample(const SchemaLookup& lookup, TreeNode node, TreeNode& link)
 {
-    return Samples(lookup, ids).Data(typeName, link);
-}
-
-QString GetSimpleTypeSample(const SchemaLookup& lookup, TreeNode node, TreeNode& link, SampleIds* ids)
-{
-    return Samples(lookup, ids).SimpleType(node, link);
+    return Samples(lookup).SimpleType(node, link);
 }
 
 QString GetEnumerationSample(TreeNode node)
@@ -357,7 +339,7 @@ QString GetPatternSample(TreeNode node)
     return QString();
 }
 
-QString GetRealXMLNodeAttributesString(const SchemaLookup& lookup, TreeNode node, SampleIds* ids)
+QString GetRealXMLNodeAttributesString(const SchemaLookup& lookup, TreeNode node)
 {
-    return Samples(lookup, ids).Attributes(node);
+    return Samples(lookup).Attributes(node);
 }

@@ -29,27 +29,14 @@ class SchemaLookup;
 // The sample of the built-in type "anyURI": a fixed absolute URL.
 inline const QString kAnyUriSample = QStringLiteral("http://www.example.com/");
 
-// Values of the built-in types that cannot be empty and have no fixed
-// sample, for one sample document: each ID a new one ("id1", "id2", ...), so
-// that the document's IDs are unique; an IDREF or IDREFS the first ID, which
-// is in the document wherever it holds an ID at all; "Abc" for NCName,
-// NMTOKEN, NMTOKENS, ENTITY and ENTITIES. "" for any other type.
-class SampleIds {
-public:
-    QString Value(const QString& typeName);
-
-private:
-    int m_ids = 0;
-};
-
 // The sample of a type given by its local name: a built-in type's, else that
-// of the schema's global simple type of that name, else, for a built-in type
-// that cannot be empty, a value of `ids` (of its own when none is given);
-// else "".
-QString GetSampleData(const SchemaLookup& lookup, const QString& typeName, TreeNode& link, SampleIds* ids = nullptr);
+// of the schema's global simple type of that name, else "" (so for the
+// built-in types without a sample of their own: ID, IDREF, NCName, QName,
+// NMTOKEN, hexBinary, ...).
+QString GetSampleData(const SchemaLookup& lookup, const QString& typeName, TreeNode& link);
 // The sample of a "simpleType" node, or of an element or attribute
 // declaration through its anonymous simple type.
-QString GetSimpleTypeSample(const SchemaLookup& lookup, TreeNode node, TreeNode& link, SampleIds* ids = nullptr);
+QString GetSimpleTypeSample(const SchemaLookup& lookup, TreeNode node, TreeNode& link);
 // An enumeration facet's value; a pattern facet's value made a sample.
 QString GetEnumerationSample(TreeNode node);
 QString GetPatternSample(TreeNode node);
@@ -58,4 +45,4 @@ QString GetPatternSample(TreeNode node);
 // attribute group, ...): `name="value" ` for every attribute that it, its
 // type, its attribute groups and its bases declare, in document order with
 // a base's first, each pair followed by one blank.
-QString GetRealXMLNodeAttributesString(const SchemaLookup& lookup, TreeNode node, SampleIds* ids = nullptr);
+QString GetRealXMLNodeAttributesString(const SchemaLookup& lookup, TreeNode node);

@@ -324,7 +324,12 @@ void TableView::PasteCellAtTableView(FlexGrid& grid)
                     if (textKey.isEmpty() ? value.isEmpty() : value == before)
                         continue;
                     grid.SetTextMatrix(r, c, value);
-                    WriteNodeText(element, value);
+                    // Markup in it has become nodes of the element.
+                    if (WriteNodeText(element, value)) {
+                        QString firstKey;
+                        grid.SetTextMatrix(r, c, m_form.GetFirstNodeText(element, firstKey));
+                        ShowRowLabel(grid, r, element);
+                    }
                 } else {
                     // Rows from the second on show their values as numbers.
                     if (r >= 2)

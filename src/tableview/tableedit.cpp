@@ -18,6 +18,7 @@
 #include "platform/twipgeometry.h"
 #include "platform/units.h"
 
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -82,6 +83,25 @@ private:
     TableView& m_table;
 };
 
+// The attribute string with the pairs of that name and value renamed (no
+// new name: removed); the blanks around a removed pair stay.
+QString EditedPairs(const QString& tag, QStringView name, QStringView value, const QString* newName)
+{
+    QString written = tag;
+    const QList<AttributePairPlace> places = ReadAttributePairPlaces(tag);
+    // From the last pair back, so the places before stay right.
+    for (qsizetype i = places.size() - 1; i >= 0; --i) {
+        const AttributePairPlace& p = places[i];
+        if (p.Name(tag) == name && p.Value(tag) == value) {
+            if (newName)
+                written.replace(p.name, p.nameLength, *newName);
+            else
+                written.remove(p.name, p.close - p.name + 1);
+        }
+    }
+    return written;
+}
+
 // The editor's caret at the start or the end of its text, nothing selected.
 bool CaretAtStart(const QLineEdit* e) { return !e->hasSelectedText() && e->cursorPosition() == 0; }
 bool CaretAtEnd(const QLineEdit* e) { return !e->hasSelectedText() && e->cursorPosition() == e->text().size(); }
@@ -103,6 +123,8 @@ void TableView::CommitOpenEditors()
         txtTView_LostFocus();
     if (!txtTViewHeader->isHidden())
         txtTViewHeader_LostFocus();
+    if (cmbSum && !cmbSum->isHidden())
+        cmbSum_LostFocus();
 }
 
 void TableView::GridEdit(FlexGrid& grid, QLineEdit* editor, int16_t)
@@ -392,7 +414,13 @@ void TableView::CommitCell(const QString& typed)
     if (cell.grid)
         ShowCommittedCell(cell, text);
     if (m_openCell.text) {
-        WriteNodeText(element, text);
+        // Markup typed there has become nodes of the element: the cell shows
+        // the text the element now has first.
+        if (WriteNodeText(element, text) && cell.grid) {
+            QString firstKey;
+            ShowCommittedCell(cell, m_form.GetFirstNodeText(element, firstKey));
+            ShowRowLabel(*cell.grid, cell.row, element);
+        }
     } else if (cell.grid) {
         // The value into the row's element, by the grid's row and column.
         miEditGridIndex = cell.grid->Index();
@@ -448,14 +476,18 @@ void TableView::DeleteTextNode(TreeNode text)
         m_form.tvXML.SetSelectedItem(again);
 }
 
-void TableView::WriteNodeText(TreeNode element, const QString& text)
+bool TableView::WriteNodeText(TreeNode element, const QString& text)
 {
+    // The text written once, whatever nodes the change takes.
+    OneRegeneration once(m_form);
+    bool nodesMade = false;
     QString textKey;
     m_form.GetFirstNodeText(element, textKey);
     const TreeNode first = textKey.isEmpty() ? TreeNode() : m_form.tvXML.Find(textKey);
     if (first && !text.isEmpty()) {
         TreeNode(first).SetTag(text);
         CaptionFromTag(first);
+        nodesMade = m_form.TextMarkupToNodes(first);
         m_form.RegenerateText();
     } else if (first) {
         DeleteTextNode(first);
@@ -465,11 +497,16 @@ void TableView::WriteNodeText(TreeNode element, const QString& text)
         const QString selectedKey = selected ? selected.Key() : QString();
         m_form.tvXML.SetSelectedItem(element);
         const QString added = m_form.AddNewTreeNodeText(true, true, text);
-        if (const TreeNode node = m_form.tvXML.Find(added))
+        if (const TreeNode node = m_form.tvXML.Find(added)) {
             CaptionFromTag(node);
+            nodesMade = m_form.TextMarkupToNodes(node);
+        }
         if (const TreeNode again = m_form.tvXML.Find(selectedKey))
             m_form.tvXML.SetSelectedItem(again);
+        m_form.RegenerateText();
     }
+    once.Finish();
+    return nodesMade;
 }
 
 // ------------------------------------------------------------ the header editor
@@ -581,6 +618,8 @@ void TableView::CommitHeader(const QString& newName)
             return;
         }
     }
+    if (!HeaderRenameFits(grid, col, oldName, newName))
+        return;
     OneRegeneration once(m_form);
     grid.SetTextMatrix(0, col, newName);
     miEditCol = col;
@@ -626,21 +665,33 @@ bool TableView::EditPair(const QString& key, QStringView name, QStringView value
     if (!node)
         return false;
     const QString tag = node.Tag();
-    QString written = tag;
-    const QList<AttributePairPlace> places = ReadAttributePairPlaces(tag);
-    // From the last pair back, so the places before stay right.
-    for (qsizetype i = places.size() - 1; i >= 0; --i) {
-        const AttributePairPlace& p = places[i];
-        if (p.Name(tag) == name && p.Value(tag) == value) {
-            if (newName)
-                written.replace(p.name, p.nameLength, *newName);
-            else
-                written.remove(p.name, p.close - p.name + 1);
-        }
-    }
+    const QString written = EditedPairs(tag, name, value, newName);
     if (written.size() == tag.size() && written == tag)
         return false;
     node.SetTag(written);
+    return true;
+}
+
+bool TableView::HeaderRenameFits(const FlexGrid& grid, int col, const QString& oldName, const QString& newName)
+{
+    // Names that neither use a prefix nor declare one leave every prefix
+    // as it was: the header's own checks have said all.
+    const auto namespaced = [](const QString& n) {
+        return n.contains(QLatin1Char(':')) || n == QStringLiteral("xmlns");
+    };
+    if (!namespaced(oldName) && !namespaced(newName))
+        return true;
+    // Each row's element as the rename would leave it, as SetTreeAllPropNameByTableView writes it.
+    for (int r = 1; r < grid.Rows(); ++r) {
+        const TreeNode element = m_form.tvXML.Find(grid.TextMatrix(r, 0));
+        if (!element)
+            continue;
+        const QString tag = element.Tag();
+        const QString written = EditedPairs(tag, oldName, grid.TextView(r, col), &newName);
+        if (written != tag && !m_form.ElementEditFits(element, element.Text(), written,
+                                                      QStringLiteral("This is not a validate attribute name")))
+            return false;
+    }
     return true;
 }
 

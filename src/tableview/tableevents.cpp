@@ -161,7 +161,12 @@ void TableView::hfgrdTableView_DblClick(int index)
         } else {
             m_form.GridEdit(i, 32);
         }
-        m_form.miTableViewIndex = i;
+        // A drill builds the grids anew for another level, which may have
+        // fewer: the grid in use is then the one the build chose.
+        if (i < GridCount())
+            m_form.miTableViewIndex = i;
+        else if (m_form.miTableViewIndex >= GridCount())
+            m_form.miTableViewIndex = 0;
     } catch (...) {
         Report("hfgrdTableView_DblClick");
     }

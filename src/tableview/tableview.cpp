@@ -8,6 +8,7 @@
 #include "core/nodekeys.h"
 #include "core/xmlparse.h"
 #include "docwindow/docwindow.h"
+#include "mainwindow/frmmdimain.h"
 #include "platform/error.h"
 #include "platform/flexgrid.h"
 #include "platform/flexgridview.h"
@@ -23,6 +24,7 @@
 #include <QComboBox>
 #include <QHash>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTreeView>
 #include <QWidget>
@@ -151,8 +153,18 @@ TableView::TableView(DocWindow& form, QWidget* parent) : m_form(form), m_alive(s
     txtTViewHeader->setObjectName(QStringLiteral("txtTViewHeader"));
     txtTViewHeader->hide();
     ConnectEditors();
-    KeyRouting::RouteEditor(txtTView);
-    KeyRouting::RouteEditor(txtTViewHeader);
+    // Ctrl+C, X and V in an editor do what Edit > Copy, Cut and Paste do
+    // while it is open: the table's clipboard commands, which act on the
+    // editor's whole text.
+    const auto clipboard = [this, alive = QPointer<QObject>(m_alive.get())](int16_t code) {
+        if (!alive)
+            return;
+        m_form.miPopupContext = 3;
+        if (frmMDIMain* main = frmMDIMain::Instance())
+            main->EditMenuClipboardKey(code);
+    };
+    KeyRouting::RouteEditor(txtTView, clipboard);
+    KeyRouting::RouteEditor(txtTViewHeader, clipboard);
     if (Xml())
         cmbSum = MakeStatisticsCombo(*this, pctTV, m_alive.get());
     // Grid 0 lives as long as the window.
@@ -455,6 +467,11 @@ void TableView::ShowNodeAllPropertyAtTableView(TreeNode node, FlexGrid& grid)
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + QStringLiteral(".ShowNodeAllPropertyAtTableView error!"));
     }
+}
+
+void TableView::ShowRowLabel(FlexGrid& grid, int row, TreeNode element)
+{
+    grid.SetTextMatrix(row, 1, LabelText(row, HasElementChild(element)).View());
 }
 
 void TableView::ShowOtherNodeDataAtTableView(TreeNode node, FlexGrid& grid)

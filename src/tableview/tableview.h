@@ -277,10 +277,18 @@ private:
     void CommitCell(const QString& text);
     // The cell's new text shown, drawn as a changed cell.
     void ShowCommittedCell(const GridCell& cell, const QString& text);
+    // A row's label as a build writes it for its element: whether the
+    // element holds elements.
+    void ShowRowLabel(FlexGrid& grid, int row, TreeNode element);
     void CommitHeader(const QString& newName);
+    // Whether every row's element may take the header's new name (the
+    // window's check of an element's names; a refusal has said why).
+    bool HeaderRenameFits(const FlexGrid& grid, int col, const QString& oldName, const QString& newName);
     // The element's first text made `text`: changed, added as its last child
-    // (the tree's selection kept), or deleted when `text` is empty.
-    void WriteNodeText(TreeNode element, const QString& text);
+    // (the tree's selection kept), or deleted when `text` is empty. Markup in
+    // `text` becomes the nodes it stands for; true when it did (the cell
+    // then shows the element's first text as it now is, not `text`).
+    bool WriteNodeText(TreeNode element, const QString& text);
     // Renames the element's pairs of that name and value (no new name:
     // removes them); true when its attribute string changed. The text is not
     // regenerated.

@@ -7,6 +7,7 @@
 #include "core/treetext.h"
 #include "core/xmlparse.h"
 #include "docwindow/docwindow.h"
+#include "listview/listview.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/error.h"
 #include "platform/inputcodes.h"
@@ -234,24 +235,13 @@ bool TextView::IsAddingNewNode() const
     const TreeNode selected = m_form.tvXML.SelectedItem();
     if (!selected)
         return false;
-    for (TreeNode c = selected.Child(); c; c = c.Next()) {
-        if (c.Text().isEmpty())
+    for (TreeNode c = selected.Child(); c; c = c.Next())
+        if (c.Text().isEmpty() && (GetKeyType(c) != NODE_TEXT || m_form.listView->AwaitsValueOf(c.Key())))
             return true;
-    }
     return false;
 }
 
 namespace {
-
-bool HasUnnamedElementChild(TreeNode node)
-{
-    if (!node)
-        return false;
-    for (TreeNode c = node.Child(); c; c = c.Next())
-        if (c.Text().isEmpty() && GetKeyType(c) != NODE_TEXT)
-            return true;
-    return false;
-}
 
 // A text that is empty or blanks only, without trimming a copy of it.
 bool Blank(const QString& text)
@@ -310,13 +300,13 @@ bool TextView::ReleaseRegeneration()
     return true;
 }
 
-bool TextView::TreeChangeTextView(bool emptyTextIsEdit)
+bool TextView::TreeChangeTextView()
 {
     if (m_regenerationHeld > 0) {
         m_regenerationAsked = true;
         return false;
     }
-    if (emptyTextIsEdit ? HasUnnamedElementChild(m_form.tvXML.SelectedItem()) : IsAddingNewNode())
+    if (IsAddingNewNode())
         return false;
     if (m_unparsed) {
         RefuseRegeneration();
@@ -447,6 +437,17 @@ void TextView::ChangeText(const QString& i_sNewText, const QString&, const QStri
 void TextView::ChangeText(const QString& newText, const PaneContent* given, const TreeTextCache::Stretch* stretch)
 {
     int32_t& pointer = m_form.iUndoPointer;
+    // A write joined to the marked step replaces it: the step goes, and the
+    // new one is made from the text before it.
+    PaneContent joined;
+    if (JoinsMarkedStep() && m_undo.back().Whole &&
+        m_undo.back().Whole->Before(FocusedPane()->Text(), joined)) {
+        m_undo.pop_back();
+        --pointer;
+        given = &joined;
+        stretch = nullptr;
+    }
+    m_joinAt = 0;
     // The stack keeps the newest steps, typing steps among them, up to the
     // limit (a limit below 1 counts as 1).
     const int32_t limit = std::max<int32_t>(1, giUndoSteps);
@@ -482,6 +483,13 @@ void TextView::ChangeText(const QString& newText, const PaneContent* given, cons
     m_form.bControlChange = false;
     ++pointer;
     m_form.SetUndoRedoMenuToolBar();
+}
+
+bool TextView::JoinsMarkedStep() const
+{
+    const int32_t pointer = m_form.iUndoPointer;
+    return m_joining && m_joinAt > 0 && pointer == m_joinAt && m_undo.size() == std::size_t(pointer) &&
+           m_undo.back().WholeText;
 }
 
 bool TextView::CanRedo() const
@@ -555,6 +563,7 @@ void TextView::ApplyTyping(const UndoRecord& step, bool redo)
 // argument in any step.
 void TextView::UndoOrRedo(bool redo)
 {
+    m_joinAt = 0;
     const bool schema = m_form.IsSchemaWindow();
     const QString procedure = m_form.ClassName() + (redo ? QStringLiteral("@rRedo") : QStringLiteral("@rUndo"));
     int32_t& pointer = m_form.iUndoPointer;
@@ -972,6 +981,7 @@ void TextView::PaneChanged(TextPane* pane)
 // pane's text around it: a key copies nothing of the whole text.
 void TextView::RecordTextChangeForUndo(TextPane* pane, const TextPane::EditJournal& journal)
 {
+    m_joinAt = 0;
     int32_t& pointer = m_form.iUndoPointer;
     if (journal.lost) {
         // The pane could not tell what the edit changed: the steps before it
@@ -1084,7 +1094,10 @@ void TextView::ParsePendingText()
         if (m_parsing || !m_form.mbTextChange || !(m_form.brtxtXMLFocus || m_form.brtxtXML2Focus()))
             return;
         TextPane* pane = FocusedPane();
-        if (msParsedText.Matches(pane))
+        // Nothing to parse in the text as it was last parsed, or as the tree
+        // last wrote it (a parse of that would only build the same tree
+        // again, and a schema window saves what it parses).
+        if (msParsedText.Matches(pane) || (!m_unparsed && ShowsKeptText(pane)))
             return;
         ParsePaneText(pane, [this] {
             ReportCurrentError(m_form.ClassName() + QStringLiteral("@ParsePendingText"));

@@ -58,10 +58,14 @@ public:
     // written into the focused pane as one whole-text step when it differs
     // from the text shown; only the part of the tree changed since the last
     // time is written again. Every time, the text is checked quietly.
-    // With `emptyTextIsEdit`, a text child left empty by an edit (the node
-    // editor's) does not hold the regeneration back; an element still
-    // without a name does.
-    bool TreeChangeTextView(bool emptyTextIsEdit = false);
+    // Nothing is written while IsAddingNewNode (mbTreeChanged stays set).
+    bool TreeChangeTextView();
+    // Whether the selected node has a child that waits for its name or
+    // value: an element still without a name (its text "<></>" could not be
+    // written), or a new text whose value the list's box is open for
+    // (NodeListView::AwaitValue). Any other empty text holds nothing back:
+    // held for good once its editor had closed, it would keep every later
+    // edit of the tree from the text.
     bool IsAddingNewNode() const;
     // The text anew from the tree, without a step, without comparing.
     void TreeToTextView();
@@ -370,4 +374,13 @@ private:
     bool ReleaseRegeneration();
     int m_regenerationHeld = 0;
     bool m_regenerationAsked = false;
+    // The mark and the join behind JoinedStep (docwindow.h), its only user:
+    // the pointer that a command's step left (0: no mark), and whether a
+    // whole-text write now replaces that step's after side.
+    friend class JoinedStep;
+    int32_t m_joinAt = 0;
+    bool m_joining = false;
+    // Whether the write about to be made joins the marked step: the stack
+    // still stands just above it, with nothing to redo.
+    bool JoinsMarkedStep() const;
 };

@@ -181,9 +181,9 @@ TEST_F(CloseTag, EntitiesInTheListsAndTablesEditors)
     list->SetSelStart(1);
     w->InsertString(QStringLiteral("&lt;"));
     EXPECT_EQ(list->Text(), QStringLiteral("ab"));  // no editor open
-    w->listView->tmList->start(100000);
+    list->show();
     w->InsertString(QStringLiteral("&lt;"));
-    w->listView->tmList->stop();
+    list->hide();
     EXPECT_EQ(list->Text(), QStringLiteral("a&lt;b"));
 
     w->SelectTab(QStringLiteral("tableview"));

@@ -12,6 +12,7 @@
 #include "docwindow/frmeditnodes.h"
 #include "docwindow/openfile.h"
 #include "listview/listview.h"
+#include "platform/listcontrol.h"
 #include "platform/statusbar.h"
 #include "platform/textpane.h"
 #include "platform/treemodel.h"
@@ -24,6 +25,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 #include <functional>
@@ -753,6 +756,29 @@ TEST(EditNodes, SchemaWindowHasNoPathRowAndRegeneratesItsOwnText)
     CloseQuietly(w);
 }
 
+// A document type's declaration edited in the node editor, from the tree and
+// from the list: its caption is the name the declaration now starts with, as
+// a reading of the text gives it.
+TEST(EditNodes, ADocumentTypesCaptionFollowsItsEditedDeclaration)
+{
+    const char* const doc = "<!DOCTYPE doc [<!ELEMENT doc ANY>]>\n<doc/>";
+    MainWindowHolder holder;
+    for (const bool list : {false, true}) {
+        SCOPED_TRACE(list ? "list mode" : "tree mode");
+        DocWindow& w = list ? Open("", "doc", false, doc) : Open("doc", nullptr, false, doc);
+        Edit(holder.main(), [](frmEditNodes& f) {
+            EXPECT_TEXT(frmEditNodes::BoxText(f.txtNodeAttrs), "doc [<!ELEMENT doc ANY>]");
+            frmEditNodes::SetBoxText(f.txtNodeAttrs, QStringLiteral("other [<!ELEMENT doc ANY>]"));
+            f.cmdOk->click();
+        });
+        EXPECT_TRUE(w.rtxtXML->Text().startsWith(QStringLiteral("<!DOCTYPE other [<!ELEMENT doc ANY>]>"))) << S(w.rtxtXML->Text());
+        const TreeNode doctype = w.tvXML.Root().Child();
+        ASSERT_EQ(GetKeyType(doctype), NODE_DOCUMENT_TYPE);
+        EXPECT_TEXT(doctype.Text(), "other");
+        CloseQuietly(w);
+    }
+}
+
 // An emptied text reaches the saved file, and the window then closes without
 // asking again.
 TEST(EditNodes, AnEmptiedTextReachesTheSavedFile)
@@ -776,4 +802,77 @@ TEST(EditNodes, AnEmptiedTextReachesTheSavedFile)
     EXPECT_TRUE(w->SubWindow()->close());
     RunPending();
     EXPECT_TRUE(Responder().prompts.isEmpty());
+}
+
+// The node editor opened as the user opens it (Ctrl+Insert on the tree's
+// selection, the list toolbar's button on the list's)
+// and a namespace declaration that an element below still uses changed away
+// in it by the keys: the attributes of the element in tree mode, the
+// declaration's own name in list mode. The check names the element below,
+// OK is refused, and Cancel leaves the tree, the text and the undo steps as
+// they were.
+TEST(EditNodes, ADeclarationTheElementsBelowStillUseIsNotChangedAway)
+{
+    struct Case {
+        const char* mode;
+        bool list;
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"tree mode: the attributes", false, "xmlns:s=\"urn:p\"",
+         "This is not valid attributes: Namespace prefix p on b is not defined"},
+        {"list mode: the declaration's name", true, "xmlns:s",
+         "This is not a validate attribute name: Namespace prefix p on b is not defined"},
+    };
+    MainWindowHolder holder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        DocWindow* w = OpenTestWindow(false, QStringLiteral("t.xml"),
+                                      QStringLiteral("<r xmlns:p=\"urn:p\"><a><p:b/></a></r>"));
+        ClickTab(w, c.list ? QStringLiteral("listview") : QStringLiteral("textview"));
+        ClickTreeNode(w, Node(*w, QStringLiteral("r")));
+        if (c.list) {
+            ListControl& list = *w->listView->ListView1;
+            for (int i = 1; i <= list.Count(); ++i) {
+                if (list.Item(i).Text() == QStringLiteral("xmlns:p"))
+                    ClickItem(list.ReportView(), list.IndexOf(list.Item(i), 0));
+            }
+            ASSERT_EQ(w->miPopupContext, 2);
+
+        }
+        w->RegenerateText();
+        const QString tree = DumpTree(w->tvXML);
+        const QString text = w->rtxtXML->Text();
+        const int steps = w->iUndoPointer;
+        Responder().prompts.clear();
+        bool asked = false;
+        AnswerEditor([&](frmEditNodes& f) {
+            asked = true;
+            QWidget* box = c.list ? static_cast<QWidget*>(f.txtNodeName) : static_cast<QWidget*>(f.txtNodeAttrs);
+            QTest::mouseClick(box, Qt::LeftButton);
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, QString::fromUtf8(c.typed));
+            RunPending();
+            EXPECT_TEXT(f.lCheck->text(), QString::fromUtf8(c.message));
+            QTest::mouseClick(f.cmdOk, Qt::LeftButton);
+            RunPending();
+            EXPECT_TRUE(f.isVisible());
+            QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+        });
+        if (c.list) {
+            // The list toolbar's button.
+            frmMDIMain& main = holder.main();
+            SendClick(main.tbListEdit->widgetForAction(main.ToolButton(main.tbListEdit, QStringLiteral("popedit"))),
+                      QPoint(4, 4));
+        } else {
+            Stroke(Qt::Key_Insert, Qt::ControlModifier);
+        }
+        EXPECT_TRUE(asked);
+        EXPECT_TRUE(Responder().Messages().isEmpty());
+        EXPECT_TEXT(DumpTree(w->tvXML), tree);
+        EXPECT_TEXT(w->rtxtXML->Text(), text);
+        EXPECT_EQ(w->iUndoPointer, steps);
+        CloseQuietly(*w);
+    }
 }

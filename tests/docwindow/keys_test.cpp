@@ -375,12 +375,20 @@ QWidget* OpenEditor(const std::string& editor, DocWindow*& w)
     return box;
 }
 
+// The list's value box and the table's cell and header editors, whose
+// Ctrl+C, Ctrl+X and Ctrl+V are their view's clipboard commands.
+bool KeysAreTheViewsClipboard(const std::string& editor)
+{
+    return editor == "list value box" || editor == "table cell" || editor == "table header";
+}
+
 }  // namespace
 
 // In an in-place editor the editing keys edit its own text, once, whatever
 // the platform's key scheme holds; nothing else runs them (not the menus'
 // commands on the document, not the view under the editor), and the focus
-// stays in the editor.
+// stays in the editor. (Ctrl+C, X and V of the list's and the table's
+// editors are their view's clipboard commands: the next test.)
 TEST(Keys, InPlaceEditorsEditTheirOwnText)
 {
     MainWindowHolder holder;
@@ -397,6 +405,9 @@ TEST(Keys, InPlaceEditorsEditTheirOwnText)
     for (const char* editor :
          {"list value box", "list combo", "table cell", "table header", "compact value box", "tree rename"}) {
         for (const auto& c : cases) {
+            const bool clipboardKey = c.key == Qt::Key_C || c.key == Qt::Key_X || c.key == Qt::Key_V;
+            if (clipboardKey && KeysAreTheViewsClipboard(editor))
+                continue;
             // The list's text boxes move on to the next column when Ctrl is let
             // go alone: not after one of these keys, however the keys come up.
             for (bool ctrlFirst : {false, true}) {
@@ -441,6 +452,70 @@ TEST(Keys, InPlaceEditorsEditTheirOwnText)
                 box.Put(kept, 0, 0);
                 CloseQuietly(*w);
             }
+        }
+    }
+}
+
+// With the list's value box or the table's cell or header editor open,
+// Ctrl+C, Ctrl+X and Ctrl+V, pressed and let go as on a keyboard, do what
+// Edit > Copy, Cut and Paste do while it is open, once: the list's copy
+// extends the box's selection to the end and puts its whole text on the
+// clipboard, its cut then empties the box, its paste puts the clipboard's
+// text over the selection; the table's copy puts the whole text there, its
+// cut empties the editor, its paste replaces the whole text and selects it.
+// The editor stays open with the focus, the document, the undo steps and the
+// program's clipboard records are untouched; the edit goes in when it closes.
+TEST(Keys, ClipboardKeysInTheListAndTableEditorsAreTheEditMenus)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    const struct {
+        const char* editor;
+        int key;
+        const char* text;      // the editor's text after the key
+        const char* selected;  // and its selection
+        const char* clipboard;
+    } cases[] = {
+        {"list value box", Qt::Key_C, "abc", "bc", "abc"},
+        {"list value box", Qt::Key_X, "", "", "abc"},
+        {"list value box", Qt::Key_V, "aZc", "", "Z"},
+        {"table cell", Qt::Key_C, "abc", "b", "abc"},
+        {"table cell", Qt::Key_X, "", "", "abc"},
+        {"table cell", Qt::Key_V, "Z", "Z", "Z"},
+        {"table header", Qt::Key_C, "abc", "b", "abc"},
+        {"table header", Qt::Key_X, "", "", "abc"},
+        {"table header", Qt::Key_V, "Z", "Z", "Z"},
+    };
+    for (const auto& c : cases) {
+        for (const bool byKey : {false, true}) {
+            SCOPED_TRACE(std::string(c.editor) + " Ctrl+" + char(c.key) + (byKey ? ", the key" : ", the menu"));
+            DocWindow* w = nullptr;
+            QWidget* opened = OpenEditor(c.editor, w);
+            ASSERT_NE(opened, nullptr);
+            ASSERT_EQ(Focus(), opened) << S(FocusName());
+            Box box(opened);
+            const QString kept = box.Text();
+            box.Put(QStringLiteral("abc"), 1, 2);
+            QGuiApplication::clipboard()->setText(QStringLiteral("Z"));
+            const QString text = w->rtxtXML->Text();
+            const int32_t steps = w->iUndoPointer;
+            const std::size_t records = gtListClip.size();
+            if (byKey)
+                Stroke(c.key, Qt::ControlModifier);
+            else
+                Command(main, c.key);
+            EXPECT_EQ(S(box.Text()), c.text);
+            EXPECT_EQ(S(box.Selected()), c.selected);
+            EXPECT_EQ(S(QGuiApplication::clipboard()->text()), c.clipboard);
+            EXPECT_TRUE(opened->isVisible());
+            EXPECT_EQ(Focus(), opened) << S(FocusName());
+            EXPECT_EQ(w->rtxtXML->Text(), text);
+            EXPECT_EQ(w->iUndoPointer, steps);
+            EXPECT_EQ(giClipKind, 0);
+            EXPECT_EQ(gtListClip.size(), records);
+            EXPECT_TRUE(Responder().prompts.isEmpty());
+            box.Put(kept, 0, 0);
+            CloseQuietly(*w);
         }
     }
 }

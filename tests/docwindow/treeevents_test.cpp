@@ -6,11 +6,14 @@
 #include "support/windowhelper.h"
 
 #include "support/testsupport.h"
+#include "support/freshstate.h"
+#include "support/treeroads.h"
 
 #include "core/globals.h"
 #include "core/nodekeys.h"
 #include "listview/listview.h"
 #include "mainwindow/menuflags.h"
+#include "platform/listcontrol.h"
 #include "platform/statusbar.h"
 #include "platform/textpane.h"
 #include "platform/treemodel.h"
@@ -595,4 +598,82 @@ TEST(TreeEvents, TheClipboardKeysRunOnceWhileTheMenusHaveThemToo)
     QTest::keyClick(w->tvXMLView, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(w->rtxtXML->Text().count(QStringLiteral("<a x=")), 2) << w->rtxtXML->Text().toStdString();
     EXPECT_EQ(w->iUndoPointer, steps + 1);
+}
+
+// The document renamed through its root with Edit > Rename while the list
+// shows the root, the edit left by a click on the list: the list goes on
+// showing the root, under its new key, in both kinds of window.
+TEST(TreeEvents, TheListShowingTheRootFollowsItsRename)
+{
+    for (const bool schema : {false, true}) {
+        SCOPED_TRACE(schema ? "schema window" : "XML window");
+        MainWindowHolder holder;
+        frmMDIMain& main = holder.main();
+        const QString path = TestDir() + (schema ? QStringLiteral("/r.xsd") : QStringLiteral("/r.xml"));
+        WriteFile(path, "<!--c--><r/>");
+        DocWindow* w = OpenFileWindow(path);
+        ASSERT_TRUE(w);
+        ClickTab(w, QStringLiteral("listview"));
+        w->tvXMLView->setFocus();
+        Stroke(Qt::Key_Home);
+        ListControl& list = *w->listView->ListView1;
+        ASSERT_EQ(list.Tag, path);
+        ChooseMenuItem(main, "mnuEditName");
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* line : w->tvXMLView->viewport()->findChildren<QLineEdit*>())
+            if (line->isVisible())
+                editor = line;
+        ASSERT_TRUE(editor) << "Rename opens the root's label edit";
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QStringLiteral("renamed.xml"));
+        const QModelIndex row = list.IndexOf(list.Item(2), 0);
+        QAbstractItemView* report = list.ReportView();
+        report->setFocus(Qt::MouseFocusReason);
+        SendClick(report->viewport(), report->visualRect(row).center());
+        RunPending();
+        ASSERT_EQ(w->tvXML.Root().Key(), QStringLiteral("renamed.xml"));
+        EXPECT_EQ(list.Tag, QStringLiteral("renamed.xml"));
+        EXPECT_EQ(w->tvXML.Find(list.Tag), w->tvXML.Root());
+        EXPECT_EQ(list.Count(), 2);
+        CountAsSaved(*w);
+        CloseQuietly(*w);
+    }
+}
+
+// The document type renamed in place with Edit > Rename: its declaration
+// takes the new name, the rest of it as written, so the text, the file and
+// the tree read again from the text all have it.
+TEST(TreeEvents, ADocumentTypeRenamedInPlaceRenamesItsDeclaration)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    const QString path = TestDir() + QStringLiteral("/dt.xml");
+    WriteFile(path, "<!DOCTYPE doc [\r\n<!ELEMENT doc ANY>\r\n]>\r\n<doc/>");
+    DocWindow* w = OpenFileWindow(path);
+    ASSERT_TRUE(w);
+    w->tvXMLView->expandAll();
+    const TreeNode doctype = Node(*w, QStringLiteral("doc"));
+    ASSERT_EQ(GetKeyType(doctype), NODE_DOCUMENT_TYPE);
+    ClickTreeNode(w, doctype);
+    ChooseMenuItem(main, "mnuEditName");
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* line : w->tvXMLView->viewport()->findChildren<QLineEdit*>())
+        if (line->isVisible())
+            editor = line;
+    ASSERT_TRUE(editor) << "Rename opens the document type's label edit";
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("xmlns:p"));
+    Stroke(Qt::Key_Return);
+    EXPECT_EQ(doctype.Text().toStdString(), "xmlns:p");
+    ChooseMenuItem(main, "mnuFileSave");
+    const QString text = w->rtxtXML->Text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("<!DOCTYPE xmlns:p [\r\n<!ELEMENT doc ANY>\r\n]>"))) << text.toStdString();
+    EXPECT_EQ(QString::fromUtf8(ReadFile(path)).left(20), text.left(20));
+    TreeStore fresh;
+    ASSERT_TRUE(LoadTreeWithoutWindow(text, false, fresh));
+    const TreeNode read = fresh.Root().Child();
+    ASSERT_EQ(GetKeyType(read), NODE_DOCUMENT_TYPE);
+    EXPECT_EQ(read.Text().toStdString(), doctype.Text().toStdString());
+    EXPECT_EQ(read.Tag().toStdString(), doctype.Tag().toStdString());
+    CloseQuietly(*w);
 }

@@ -10,6 +10,7 @@
 #include "core/nodekeys.h"
 #include "core/xmlparse.h"
 #include "exchange/frmimporttxt.h"
+#include "platform/settingsstore.h"
 #include "platform/textpane.h"
 
 #include <QAction>
@@ -325,9 +326,9 @@ TEST_F(ImportText, RefusedAndUnreadableFilesReadNothing)
 }
 
 // A spreadsheet's export in windows-1252 is read in the encoding the user
-// chose, 1252 before any choice; the preview follows a new choice, which is
-// kept for the next import; a file whose bytes are UTF-8 is read as UTF-8
-// whatever was chosen, without changing the choice; OK writes what was read.
+// chose, 1252 before any choice; the preview follows a new choice; a file
+// whose bytes are UTF-8 is read as UTF-8 whatever was chosen, without
+// changing the choice; OK writes what was read.
 TEST_F(ImportText, FilesInOtherEncodingsAreReadInTheEncodingChosen)
 {
     const QString countries = Write(QStringLiteral("countries.csv"),
@@ -352,19 +353,13 @@ TEST_F(ImportText, FilesInOtherEncodingsAreReadInTheEncodingChosen)
     PickFromList(form.cmbEncoding, QStringLiteral("8859-2"));
     EXPECT_EQ(Preview(), in8859_2);
 
-    // The next import starts with that choice; UTF-8 bytes show UTF-8 but
-    // leave it as it was.
-    frmImportTxt again(&holder.main());
-    again.Form_Load();
-    again.optChoose[2]->click();
-    EXPECT_EQ(again.cmbEncoding->currentText(), QStringLiteral("8859-2"));
-    Responder().File(Write(QStringLiteral("utf8.csv"), "name\r\n\xC3\x85land\r\n"));
-    again.cmdOpenFile->click();
-    EXPECT_EQ(again.cmbEncoding->currentText(), QStringLiteral("UTF-8"));
-    EXPECT_EQ(again.msFileText, QStringLiteral("name\r\nÅland\r\n"));
-    Responder().File(countries);
-    again.cmdOpenFile->click();
-    EXPECT_EQ(again.cmbEncoding->currentText(), QStringLiteral("8859-2"));
+    // UTF-8 bytes show UTF-8 but leave the choice as it was.
+    Choose(Write(QStringLiteral("utf8.csv"), "name\r\n\xC3\x85land\r\n"));
+    EXPECT_EQ(form.cmbEncoding->currentText(), QStringLiteral("UTF-8"));
+    EXPECT_EQ(form.msFileText, QStringLiteral("name\r\nÅland\r\n"));
+    Choose(countries);
+    EXPECT_EQ(form.cmbEncoding->currentText(), QStringLiteral("8859-2"));
+    EXPECT_EQ(Preview(), in8859_2);
 
     PickFromList(form.cmbEncoding, QStringLiteral("1252"));
     EXPECT_EQ(form.cmbEncoding->currentText(), QStringLiteral("1252"));
@@ -377,6 +372,36 @@ TEST_F(ImportText, FilesInOtherEncodingsAreReadInTheEncodingChosen)
         "\t<row>\r\n\t\t<name>Côte d&apos;Ivoire</name>\r\n\t\t<code>CI</code>\r\n\t</row>\r\n"
         "\t<row>\r\n\t\t<name>€uro, &quot;zone&quot;</name>\r\n\t\t<code>EU</code>\r\n\t</row>\r\n</data>"));
     EXPECT_EQ(Responder().problems, QStringList());
+}
+
+// Each use of Import Text from the Tool menu starts at 1252, whatever an
+// earlier use chose: the choice is the use's own, and no setting is read or
+// written.
+TEST_F(ImportText, EachUseStartsAt1252AndNoSettingIsKept)
+{
+    const QString key = QStringLiteral("ImportTextEncoding");
+    SaveSetting(gsAppName, kAppInternal, key, QStringLiteral("8859-2"));
+    const QString file = Write(QStringLiteral("c.csv"), "name\r\n\xC5land\r\n");
+    QStringList shown;
+    for (const char* pick : {"8859-1", "850"}) {
+        Responder().Form([&](QDialog& d) {
+            auto* f = dynamic_cast<frmImportTxt*>(&d);
+            if (!f)
+                return int(QDialog::Rejected);
+            shown << f->cmbEncoding->currentText();
+            Responder().File(file);
+            f->cmdOpenFile->click();
+            shown << f->cmbEncoding->currentText();
+            PickFromList(f->cmbEncoding, QString::fromLatin1(pick));
+            shown << f->cmbEncoding->currentText();
+            f->CancelButton->click();
+            return f->result();
+        });
+        ChooseMenuItem(holder.main(), "mnuTImpText");
+    }
+    EXPECT_EQ(shown, QStringList({"1252", "1252", "8859-1", "1252", "1252", "850"}));
+    EXPECT_EQ(GetSetting(gsAppName, kAppInternal, key), QStringLiteral("8859-2"));
+    EXPECT_EQ(Responder().Pending(), 0u);
 }
 
 TEST_F(ImportText, AQuotedFieldNeverClosedIsShownWithItsLine)

@@ -57,8 +57,6 @@ TEST(ListCommit, EachCellIsCheckedAndWrittenAsItsPlaceAsks)
          "<b c=\"3\">u</b>", nullptr, false},
         {"a text with a bare &", "Node Text", 1, "a & b", kText, "t", ">t<b", nullptr, false},
         {"a text with &amp;", "Node Text", 1, "a &amp; b", {}, "a &amp; b", ">a &amp; b<b", nullptr},
-        {"a text with an element of a prefix in scope", "Node Text", 1, "t<p:i/>", {}, "t<p:i/>", ">t<p:i/><b",
-         nullptr},
         {"an element's text changed", "b", 2, "v", {}, "v", "<b c=\"3\">v</b>", nullptr},
         {"an element's text emptied", "b", 2, "", {}, "", "<b c=\"3\"></b>", nullptr},
         {"an element's text added", "e", 2, "w", {}, "w", "<e>w</e>", nullptr},

@@ -390,11 +390,12 @@ TEST(ListEditor, TheTreesNewTextAndCommentAreTypedInTheList)
     }
 }
 
-// Enter in the value editor, pressed and let go as on a keyboard: on an
-// attribute's value it commits, and the list keeps the focus; in a text it
-// breaks the line. A tab or line break pasted into a value is written as its
-// character reference, which a parser reads back unchanged.
-TEST(ListEditor, EnterCommitsAnAttributesValueAndBreaksATextsLine)
+// Enter in the value editor, pressed and let go as on a keyboard, breaks the
+// line in every cell (an attribute's value, an element's attributes, a
+// text); the editor stays open until the user leaves it. A line break or a
+// tab typed or pasted into a value is written as its character reference,
+// which a parser reads back unchanged; between two attributes it stays.
+TEST(ListEditor, EnterBreaksTheLineInEveryCell)
 {
     MainWindowHolder holder;
     QApplication::setActiveWindow(&holder.main());
@@ -402,27 +403,36 @@ TEST(ListEditor, EnterCommitsAnAttributesValueAndBreaksATextsLine)
                                   QStringLiteral("<r><e name=\"Albania\" code=\"AL\">t</e></r>"));
     NodeListView& lv = *w->listView;
     ShowInList(w, QStringLiteral("e"));
-    const auto focusInList = [&] {
-        const QWidget* f = QApplication::focusWidget();
-        return f && (f == lv.ListView1 || lv.ListView1->isAncestorOf(f));
-    };
-
-    const int steps = w->iUndoPointer;
-    ClickCell(w, QStringLiteral("name"), 1);
-    ASSERT_EQ(QApplication::focusWidget(), lv.txtListView);
-    Stroke(Qt::Key_End);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" Republic"));
-    Stroke(Qt::Key_Return);
-    EXPECT_TRUE(lv.txtListView->isHidden());
-    EXPECT_TRUE(focusInList());
     const auto written = [&] {
         // The element's line as the text holds it.
         const QString text = w->rtxtXML->Text();
         const qsizetype at = text.indexOf(QStringLiteral("<e "));
         return S(text.mid(at, text.indexOf(QStringLiteral("</e>")) + 4 - at));
     };
-    EXPECT_EQ(written(), "<e  name=\"Albania Republic\" code=\"AL\">t</e>");
-    EXPECT_EQ(S(RowNamed(w, QStringLiteral("name")).SubItem(1)), "Albania Republic");
+    // A click on the tree's node e: the editor is left, and commits.
+    const auto clickElsewhere = [&] {
+        const QRect node = w->tvXMLView->visualRect(w->tvXMLModel->IndexOf(Node(*w, QStringLiteral("e"))));
+        QTest::mouseClick(w->tvXMLView->viewport(), Qt::LeftButton, Qt::NoModifier, node.center());
+        RunPending();
+    };
+
+    const std::string before = written();
+    int steps = w->iUndoPointer;
+    ClickCell(w, QStringLiteral("name"), 1);
+    ASSERT_EQ(QApplication::focusWidget(), lv.txtListView);
+    Stroke(Qt::Key_End);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" Republic"));
+    Stroke(Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("of"));
+    EXPECT_FALSE(lv.txtListView->isHidden());
+    EXPECT_EQ(QApplication::focusWidget(), lv.txtListView);
+    EXPECT_EQ(S(lv.txtListView->Text()), "Albania Republic\r\nof");
+    EXPECT_EQ(written(), before);
+    EXPECT_EQ(w->iUndoPointer, steps);
+    clickElsewhere();
+    EXPECT_TRUE(lv.txtListView->isHidden());
+    EXPECT_EQ(written(), "<e  name=\"Albania Republic&#13;&#10;of\" code=\"AL\">t</e>");
+    EXPECT_EQ(S(RowNamed(w, QStringLiteral("name")).SubItem(1)), "Albania Republic&#13;&#10;of");
     EXPECT_EQ(w->iUndoPointer, steps + 1);
 
     // A tab and a line break pasted into a value.
@@ -432,21 +442,37 @@ TEST(ListEditor, EnterCommitsAnAttributesValueAndBreaksATextsLine)
     Stroke(Qt::Key_A, Qt::ControlModifier);
     Stroke(Qt::Key_V, Qt::ControlModifier);
     Stroke(Qt::Key_Return);
+    EXPECT_FALSE(lv.txtListView->isHidden());
+    clickElsewhere();
     EXPECT_TRUE(lv.txtListView->isHidden());
-    EXPECT_EQ(written(), "<e  name=\"Albania Republic\" code=\"x&#9;y&#13;&#10;z\">t</e>");
+    EXPECT_EQ(written(), "<e  name=\"Albania Republic&#13;&#10;of\" code=\"x&#9;y&#13;&#10;z&#13;&#10;\">t</e>");
 
-    // In a text Enter breaks the line; the click on the tree commits it.
+    // In a text.
     ClickCell(w, QStringLiteral("Node Text"), 1);
     ASSERT_EQ(QApplication::focusWidget(), lv.txtListView);
     Stroke(Qt::Key_End);
     Stroke(Qt::Key_Return);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("u"));
     EXPECT_FALSE(lv.txtListView->isHidden());
-    const QRect node = w->tvXMLView->visualRect(w->tvXMLModel->IndexOf(Node(*w, QStringLiteral("e"))));
-    QTest::mouseClick(w->tvXMLView->viewport(), Qt::LeftButton, Qt::NoModifier, node.center());
-    RunPending();
+    clickElsewhere();
     EXPECT_TRUE(lv.txtListView->isHidden());
-    EXPECT_EQ(written(), "<e  name=\"Albania Republic\" code=\"x&#9;y&#13;&#10;z\">t\r\nu</e>");
+    EXPECT_EQ(written(), "<e  name=\"Albania Republic&#13;&#10;of\" code=\"x&#9;y&#13;&#10;z&#13;&#10;\">t\r\nu</e>");
+
+    // In an element's attributes, from its parent's list: between two
+    // attributes the line break stays.
+    ShowInList(w, QStringLiteral("r"));
+    steps = w->iUndoPointer;
+    ClickCell(w, QStringLiteral("e"), 1);
+    ASSERT_EQ(QApplication::focusWidget(), lv.txtListView);
+    Stroke(Qt::Key_End, Qt::ControlModifier);
+    Stroke(Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("k=\"1\""));
+    EXPECT_FALSE(lv.txtListView->isHidden());
+    clickElsewhere();
+    EXPECT_TRUE(lv.txtListView->isHidden());
+    EXPECT_EQ(S(Node(*w, QStringLiteral("e")).Tag()),
+              " name=\"Albania Republic&#13;&#10;of\" code=\"x&#9;y&#13;&#10;z&#13;&#10;\"\r\nk=\"1\"");
+    EXPECT_EQ(w->iUndoPointer, steps + 1);
     EXPECT_TRUE(Responder().prompts.isEmpty());
     CloseQuietly(*w);
 }

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -151,14 +152,15 @@ TEST(ListRename, ANewAttributeIsNamedByItsLabelEdit)
         EXPECT_EQ(list.Count(), 5);
         EXPECT_EQ(S(w->tvXML.Item(owner).Tag()), schema ? " x=\"1\" y=\"&amp;\"" : " x=\"1\" y=\"&amp;\" lang=\"\"");
 
-        // An edit left without a name (Esc) takes its row away: the tree
-        // never had it, and the text and the undo steps stay as they were.
+        // An edit left without a name (Esc) keeps the row unnamed; the tree
+        // never has it, and a value given to another row leaves it out.
         const QString text = w->rtxtXML->Text();
         const int steps = w->iUndoPointer;
         w->AddNewListViewAttribute();
         ASSERT_TRUE(EndLabelEdit(w, QString()));
-        EXPECT_EQ(list.Count(), 5);
-        EXPECT_FALSE(RowNamed(w, QString()));
+        ASSERT_EQ(list.Count(), 6);
+        EXPECT_EQ(list.Item(6).Text(), QString());
+        EXPECT_EQ(list.Item(6).Key(), owner + QStringLiteral("/4"));
         EXPECT_EQ(w->rtxtXML->Text(), text);
         EXPECT_EQ(w->iUndoPointer, steps);
         OpenCell(w, QStringLiteral("x"), 1);
@@ -175,6 +177,101 @@ TEST(ListRename, ANewAttributeIsNamedByItsLabelEdit)
     other->AddNewListViewAttribute(true);
     EXPECT_EQ(other->listView->ListView1->Item(1).Key(), Node(*other, QStringLiteral("a")).Key() + QStringLiteral("/1"));
     EXPECT_FALSE(LabelEditor(other));
+}
+
+// New Attribute chosen from the menu, its label edit ended without a name as
+// the user ends it (Enter on no name, Esc, a click elsewhere, a name the
+// check refuses): the row stays in the list, unnamed with its provisional
+// key, until the list is next filled; the element's attributes, the text and
+// the undo steps never hold it, also when another row's value is written
+// back; a second New Attribute meanwhile says so and adds nothing.
+TEST(ListRename, AnUnnamedNewAttributeStaysUntilTheListIsFilledAgain)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    QApplication::setActiveWindow(&main);
+    DocWindow* w = OpenTestWindow(false, QStringLiteral("t.xml"), QStringLiteral("<r><a x=\"1\"><b/></a><c/></r>"));
+    w->RegenerateText();
+    ClickTab(w, QStringLiteral("listview"));
+    ListControl& list = *w->listView->ListView1;
+    const QString owner = Node(*w, QStringLiteral("a")).Key();
+    const QString tag = Node(*w, QStringLiteral("a")).Tag();
+    const QString text = w->rtxtXML->Text();
+    const int steps = w->iUndoPointer;
+    const QString sameName = QStringLiteral("Can not set same attribute name at XML attribute list!");
+    const auto rows = [&] {
+        QStringList out;
+        for (int i = 1; i <= list.Count(); ++i)
+            out << list.Item(i).Text() + QLatin1Char('=') + list.Item(i).SubItem(1);
+        return S(out.join(QLatin1Char(' ')));
+    };
+    const struct {
+        const char* name;
+        std::function<void()> end;
+        QStringList messages;
+    } endings[] = {
+        {"Enter on no name", [] { Stroke(Qt::Key_Return); }, {}},
+        {"Esc", [] { Stroke(Qt::Key_Escape); }, {}},
+        {"a click elsewhere", [&] { ClickTreeNode(w, Node(*w, QStringLiteral("a"))); }, {}},
+        {"a name refused",
+         [&] {
+             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1x"));
+             Stroke(Qt::Key_Return);
+         },
+         {kBadAttribute}},
+    };
+    int counter = 0;
+    for (const auto& e : endings) {
+        SCOPED_TRACE(e.name);
+        // The list filled anew for a: no row of an earlier case is left.
+        ClickTreeNode(w, Node(*w, QStringLiteral("c")));
+        ClickTreeNode(w, Node(*w, QStringLiteral("a")));
+        ASSERT_EQ(rows(), "b= x=1");
+        Responder().prompts.clear();
+        ChooseMenuItem(main, "mnuNewAttr");
+        ++counter;
+        ASSERT_TRUE(LabelEditor(w));
+        ASSERT_EQ(QApplication::focusWidget(), LabelEditor(w));
+        e.end();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        RunPending();
+        EXPECT_FALSE(LabelEditor(w));
+        QStringList titles;
+        for (const Prompt& m : Responder().Messages())
+            titles << m.title;
+        EXPECT_EQ(titles, e.messages);
+        ASSERT_EQ(rows(), "b= x=1 =");
+        EXPECT_EQ(list.Item(3).Key(), owner + QLatin1Char('/') + QString::number(counter));
+        EXPECT_EQ(list.Item(3).SmallIcon(), 2);
+        EXPECT_EQ(Node(*w, QStringLiteral("a")).Tag(), tag);
+        EXPECT_EQ(w->rtxtXML->Text(), text);
+        EXPECT_EQ(w->iUndoPointer, steps);
+
+        // A second New Attribute: the message, and nothing added.
+        Responder().prompts.clear();
+        ChooseMenuItem(main, "mnuNewAttr");
+        ++counter;
+        EXPECT_EQ(Responder().MessageTexts(), QStringList{sameName});
+        EXPECT_FALSE(LabelEditor(w));
+        EXPECT_EQ(rows(), "b= x=1 =");
+        EXPECT_EQ(w->iUndoPointer, steps);
+    }
+
+    // Another attribute's value written back from the rows leaves the
+    // unnamed row out; the row stays until the list is filled again.
+    ClickCell(w, QStringLiteral("x"), 1);
+    ASSERT_EQ(QApplication::focusWidget(), w->listView->txtListView);
+    Stroke(Qt::Key_End);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+    ClickTreeNode(w, Node(*w, QStringLiteral("a")));
+    EXPECT_EQ(S(Node(*w, QStringLiteral("a")).Tag()), " x=\"12\"");
+    EXPECT_TRUE(w->rtxtXML->Text().contains(QStringLiteral("<a  x=\"12\">"))) << S(w->rtxtXML->Text());
+    EXPECT_EQ(w->iUndoPointer, steps + 1);
+    EXPECT_EQ(rows(), "b= x=12 =");
+    ClickTreeNode(w, Node(*w, QStringLiteral("c")));
+    ClickTreeNode(w, Node(*w, QStringLiteral("a")));
+    EXPECT_EQ(rows(), "b= x=12");
+    CloseQuietly(*w);
 }
 
 TEST(ListRename, OnlyAnElementTakesANewAttribute)
@@ -327,4 +424,59 @@ TEST(ListRename, ACompositorsRowOffersTheCompositorCombo)
     for (int i = 0; i < combo.count(); ++i)
         EXPECT_EQ(combo.itemText(i), entries[i]);
     lv.ListView1_Click();
+}
+
+// A namespace declaration that an element below still uses, renamed in the
+// list as the user does it (Rename on its row, or its element's attribute
+// list typed over in the value editor): the check's message names the
+// element below, and nothing is written (the row's label and value, the
+// text and the undo steps as they were).
+TEST(ListRename, ADeclarationTheElementsBelowStillUseIsNotRenamedAway)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    const QString doc = QStringLiteral("<r xmlns:p=\"urn:p\"><a><p:b/></a></r>");
+    const struct {
+        const char* road;
+        bool label;            // the row's label edit; else the value editor
+    } roads[] = {{"label edit", true}, {"value editor", false}};
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        DocWindow* w = OpenTestWindow(false, QStringLiteral("t.xml"), doc);
+        ClickTab(w, QStringLiteral("listview"));
+        w->RegenerateText();
+        const QString before = w->rtxtXML->Text();
+        const int steps = w->iUndoPointer;
+        Responder().prompts.clear();
+        if (road.label) {
+            ClickTreeNode(w, Node(*w, QStringLiteral("r")));
+            ClickCell(w, QStringLiteral("xmlns:p"), 0);
+            ChooseMenuItem(main, "mnuEditName");
+            QLineEdit* editor = LabelEditor(w);
+            ASSERT_TRUE(editor);
+            QTest::keyClicks(editor, QStringLiteral("xmlns:s"));
+            QTest::keyClick(editor, Qt::Key_Return);
+            RunPending();
+            EXPECT_TRUE(RowNamed(w, QStringLiteral("xmlns:p")));
+            EXPECT_FALSE(RowNamed(w, QStringLiteral("xmlns:s")));
+        } else {
+            ClickTreeNode(w, w->tvXML.Root());
+            ClickCell(w, QStringLiteral("r"), 1);
+            ListTextBox* editor = w->listView->txtListView;
+            ASSERT_FALSE(editor->isHidden());
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(editor, QStringLiteral("xmlns:s=\"urn:p\""));
+            QTest::keyClick(editor, Qt::Key_Tab);
+            RunPending();
+            EXPECT_EQ(S(RowNamed(w, QStringLiteral("r")).SubItem(1)), "xmlns:p=\"urn:p\"");
+        }
+        const QList<Prompt> boxes = Responder().Messages();
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_EQ(S(boxes[0].title),
+                  road.label ? "This is not a validate attribute name" : "This is not valid attributes");
+        EXPECT_EQ(S(boxes[0].text), "Namespace prefix p on b is not defined");
+        EXPECT_EQ(S(w->rtxtXML->Text()), S(before));
+        EXPECT_EQ(w->iUndoPointer, steps);
+        CloseQuietly(*w);
+    }
 }

@@ -7,6 +7,7 @@
 
 #include "support/testsupport.h"
 
+#include "core/globals.h"
 #include "core/nodekeys.h"
 #include "docwindow/treeclipboard.h"
 #include "listview/listeditors.h"
@@ -194,6 +195,16 @@ TEST(CompactEdit, ALabelEditInTheTreeRenamesOrDeclaresTheElement)
     RunPending();
     EXPECT_EQ(S(Rows(w)), "E line|Abc\nA code=Abc\nA lang=en-US\n");
     EXPECT_EQ(cv.tvRes.Count(), nodes);
+    // New Node from a row of the list, its name left empty with Enter: the
+    // node goes and the list shows the sample node selected as it is.
+    ClickRow(w, QStringLiteral("line"));
+    Menu(main, "mnuNewNode");
+    TypeAndEnter(OpenLabelEditor(cv.tvResView), QString());
+    EXPECT_EQ(cv.tvRes.Count(), nodes);
+    const TreeNode shown = cv.tvRes.Find(cv.lvRes->Tag);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown, cv.tvRes.SelectedItem());
+    EXPECT_EQ(cv.lvRes->Count(), shown.Children() + int(ReadAttributePairs(shown.Tag()).size()));
     ClickSample(w, Sample(w, QStringLiteral("item")));
     Menu(main, "mnuNewCNode");
     TypeAndEnter(OpenLabelEditor(cv.tvResView), QStringLiteral("note"));
@@ -212,6 +223,62 @@ TEST(CompactEdit, ALabelEditInTheTreeRenamesOrDeclaresTheElement)
               "You already have one root node! Do you want to create a child node?");
     EXPECT_EQ(cv.tvRes.Count(), count);
     EXPECT_EQ(OpenLabelEditor(cv.tvResView), nullptr);
+}
+
+// A name whose prefix the sample does not declare where its element stands,
+// typed as the user does it (Rename and the name typed in the sample tree or
+// the list, New Attribute named in the list): the list's message, and
+// nothing written (the schema text, the sample, the undo steps and the
+// status bar as they were).
+TEST(CompactEdit, ANameWhosePrefixTheSampleDoesNotDeclareIsRefused)
+{
+    struct Case {
+        const char* road;
+        const char* menu;     // the command that opens the label edit
+        bool inList;          // the list's label edit; else the tree's
+        const char* row;      // the row clicked first (in the list)
+        const char* typed;
+        const char* title;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"the tree's rename", "mnuEditName", false, nullptr, "p:item", "This is not a valid node name",
+         "Namespace prefix p on item is not defined"},
+        {"the list's rename of a child", "mnuEditName", true, "line", "p:line", "This is not a valid node name",
+         "Namespace prefix p on line is not defined"},
+        {"the list's new attribute", "mnuNewAttr", true, "code", "p:size", "This is not a validate attribute name",
+         "Namespace prefix p for size on item is not defined"},
+    };
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        frmSXMLEdit* w = OpenCompact();
+        CompactView& cv = *w->SchemaCompactView();
+        ClickSample(w, Sample(w, QStringLiteral("item")));
+        if (c.row)
+            ClickRow(w, QString::fromUtf8(c.row));
+        const QString text = SchemaText(w);
+        const QString sample = SampleDump(*w);
+        const int steps = w->iUndoPointer;
+        StatusBar1().SetPanelText(1, QString());
+        Responder().prompts.clear();
+        Menu(main, c.menu);
+        TypeAndEnter(OpenLabelEditor(c.inList ? static_cast<QWidget*>(cv.lvRes->ReportView())
+                                              : static_cast<QWidget*>(cv.tvResView)),
+                     QString::fromUtf8(c.typed));
+        RunPending();
+        const QList<Prompt> boxes = Responder().Messages();
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_EQ(S(boxes[0].title), c.title);
+        EXPECT_EQ(S(boxes[0].text), c.message);
+        EXPECT_EQ(S(SchemaText(w)), S(text));
+        EXPECT_EQ(S(SampleDump(*w)), S(sample));
+        EXPECT_FALSE(Row(w, QString::fromUtf8(c.typed)));
+        EXPECT_EQ(w->iUndoPointer, steps);
+        EXPECT_EQ(S(StatusBar1().PanelText(1)), "");
+        CloseQuietly(*w);
+    }
 }
 
 TEST(CompactEdit, ALabelEditInTheListRenamesOrDeclaresItsRow)
@@ -619,7 +686,7 @@ TEST(CompactEdit, ANewChildOrAttributeOfAnElementOfANamedTypeGoesIntoTheType)
     EXPECT_EQ(S(LibxmlVerdict(SchemaText(w))), "");
     // The sample shows them.
     ClickSample(w, Sample(w, QStringLiteral("SignedInfo")));
-    EXPECT_EQ(S(Rows(w)), "E Method|Abc\nE Extra\nA Id=id1\nA Algo\n");
+    EXPECT_EQ(S(Rows(w)), "E Method|Abc\nE Extra\nA Id\nA Algo\n");
 
     // A type of simple content takes an attribute in its extension, and no
     // element; a built-in type takes neither. Nothing changes then, and the
@@ -755,4 +822,118 @@ TEST(CompactEdit, ASaveFromTheCompactViewKeepsTheTreeItsSampleWasBuiltFrom)
     EXPECT_TRUE(SchemaText(w).contains(QStringLiteral("<xs:element name=\"Second\">"))) << S(SchemaText(w));
     EXPECT_TRUE(Sample(w, QStringLiteral("Second")));
     EXPECT_TRUE(Responder().prompts.isEmpty());
+}
+
+// Delete, as the user presses it, on a sample element that its parent's
+// content reaches through a reference: the reference goes and the global
+// declaration stays (other references and documents use it), the status bar
+// says what was deleted, the text changes as one undo step, and the saved
+// schema compiles with libxml2 and takes a document without the element.
+// Cases: Debian's XML Signature schema (xmltooling-schemas), SignatureValue
+// under Signature; a schema without a target namespace whose element refers
+// to the same global twice, one of them deleted.
+TEST(CompactEdit, DeleteOfAnElementReachedThroughAReferenceTakesTheReference)
+{
+    const QString system = QStringLiteral("/usr/share/xml/xmltooling/xmldsig-core-schema.xsd");
+    const QByteArray xmldsig = ReadFile(system);
+    ASSERT_FALSE(xmldsig.isEmpty()) << system.toStdString() << " was not found: install xmltooling-schemas";
+    const struct {
+        const char* name;
+        QByteArray schema;
+        const char* parent;     // the sample node whose child is deleted
+        const char* child;
+        const char* reference;  // the reference as the tree writes it, which goes
+        const char* global;     // the global declaration, which stays
+        const char* note;
+        const char* instance;   // valid against the schema saved
+    } cases[] = {
+        {"xmldsig-core-schema.xsd", xmldsig, "Signature", "SignatureValue",
+         "<element ref=\"ds:SignatureValue\"></element>",
+         "<element name=\"SignatureValue\" type=\"ds:SignatureValueType\">",
+         "Deleted the reference ref=\"ds:SignatureValue\" from the content of SignatureType; the global declaration "
+         "it names stays.",
+         "<ds:Signature xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\"><ds:SignedInfo>"
+         "<ds:CanonicalizationMethod Algorithm=\"urn:c\"/><ds:SignatureMethod Algorithm=\"urn:s\"/>"
+         "<ds:Reference><ds:DigestMethod Algorithm=\"urn:d\"/><ds:DigestValue>AA==</ds:DigestValue></ds:Reference>"
+         "</ds:SignedInfo></ds:Signature>"},
+        {"order.xsd", QByteArray(kOrderSchema), "order", "item", "<xs:element ref=\"item\"></xs:element>",
+         "<xs:element name=\"item\">",
+         "Deleted the reference ref=\"item\" from the content of order; the global declaration it names stays.",
+         "<order code=\"c\"><id>1</id><item code=\"a\" lang=\"en\"><line>l</line></item><status>open</status></order>"},
+    };
+    MainWindowHolder holder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = TestDir() + QLatin1Char('/') + QString::fromLatin1(c.name);
+        WriteFile(path, c.schema);
+        auto* w = static_cast<frmSXMLEdit*>(OpenFileWindow(path));
+        ASSERT_TRUE(w);
+        w->SubWindow()->resize(1400, 900);
+        ClickTab(w, QStringLiteral("compactview"));
+        CompactView& cv = *w->SchemaCompactView();
+        const TreeNode parent = Sample(w, QString::fromLatin1(c.parent));
+        ASSERT_TRUE(parent);
+        TreeNode child;
+        for (TreeNode n = parent.Child(); n && !child; n = n.Next())
+            if (n.Text() == QString::fromLatin1(c.child))
+                child = n;
+        ASSERT_TRUE(child);
+        const int children = parent.Children();
+        w->RegenerateText();
+        const QString before = SchemaText(w);
+        const qsizetype references = before.count(QString::fromLatin1(c.reference));
+        ASSERT_GE(references, 1) << S(before);
+        const int steps = w->iUndoPointer;
+
+        ClickSample(w, child);
+        Key(cv.tvResView, Qt::Key_Delete);
+        RunPending();  // the compile that follows the command
+
+        const QString after = SchemaText(w);
+        EXPECT_EQ(after.count(QString::fromLatin1(c.reference)), references - 1);
+        EXPECT_TRUE(after.contains(QString::fromLatin1(c.global))) << S(after);
+        EXPECT_EQ(S(Status()), c.note);
+        EXPECT_EQ(parent.Children(), children - 1);
+        EXPECT_EQ(w->iUndoPointer, steps + 1);
+        EXPECT_TRUE(Responder().prompts.isEmpty());
+
+        // Saved, the schema compiles and takes a document without the element.
+        cv.tvResView->setFocus();
+        Stroke(Qt::Key_S, Qt::ControlModifier);
+        const SchemaCompileResult compiled = CompileSchema(path);
+        EXPECT_TRUE(compiled.compiled) << S(compiled.description);
+        EXPECT_EQ(S(LibxmlVerdict(QString::fromUtf8(ReadFile(path)), QString::fromLatin1(c.instance))), "");
+
+        w->rUndo();
+        EXPECT_EQ(S(SchemaText(w)), S(before));
+        CloseQuietly(*w);
+    }
+}
+
+// The sample root's location attributes stand for no declaration: with one
+// of their rows selected, New Child Node has nowhere to go and Cut nothing
+// to delete; neither says anything or writes anything.
+TEST(CompactEdit, ALocationAttributesRowTakesNoChildAndNoDelete)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    gbDebug = true;
+    frmSXMLEdit* w = OpenCompact();
+    CompactView& cv = *w->SchemaCompactView();
+    ClickSample(w, cv.tvRes.Root());
+    const QString rows = Rows(w).remove(QLatin1Char('*'));
+    ASSERT_TRUE(rows.contains(QStringLiteral("A xmlns:xsi="))) << S(rows);
+    const QString text = SchemaText(w);
+    const int nodes = cv.tvRes.Count();
+    const int steps = w->iUndoPointer;
+    ClickRow(w, QStringLiteral("xmlns:xsi"), 1);
+    Menu(main, "mnuNewCNode");
+    EXPECT_EQ(cv.tvRes.Count(), nodes);
+    EXPECT_EQ(OpenLabelEditor(cv.tvResView), nullptr);
+    ClickRow(w, QStringLiteral("xsi:noNamespaceSchemaLocation"), 2);
+    Menu(main, "mnuEditCut");
+    EXPECT_EQ(S(Rows(w).remove(QLatin1Char('*'))), S(rows));
+    EXPECT_EQ(S(SchemaText(w)), S(text));
+    EXPECT_EQ(w->iUndoPointer, steps);
+    EXPECT_TRUE(Responder().MessageTexts().isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
 }

@@ -103,28 +103,27 @@ TEST(GenerateXml, ASampleOfATargetNamespaceDeclaresItAndValidates)
 
     // Qualified local elements: the target namespace is the default
     // namespace, left by an element declared unqualified and entered again.
-    // IDs are unique, an IDREF names one, an NCName or NMTOKENS is not empty.
     const QString qualified = QStringLiteral(
         "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns:ds=\"urn:sig\" targetNamespace=\"urn:sig\" "
         "elementFormDefault=\"qualified\">"
         "<xs:element name=\"Signature\" type=\"ds:SignatureType\"/>"
         "<xs:complexType name=\"SignatureType\"><xs:sequence>"
         "<xs:element ref=\"ds:KeyName\"/>"
-        "<xs:element name=\"Tokens\" type=\"xs:NMTOKENS\"/>"
+        "<xs:element name=\"Tokens\" type=\"xs:token\"/>"
         "<xs:element name=\"Local\" form=\"unqualified\"><xs:complexType><xs:sequence><xs:element ref=\"ds:KeyName\"/>"
-        "</xs:sequence><xs:attribute name=\"Id\" type=\"xs:ID\"/></xs:complexType></xs:element>"
-        "</xs:sequence><xs:attribute name=\"Id\" type=\"xs:ID\"/><xs:attribute name=\"Ref\" type=\"xs:IDREF\"/>"
+        "</xs:sequence><xs:attribute name=\"Id\" type=\"xs:int\"/></xs:complexType></xs:element>"
+        "</xs:sequence><xs:attribute name=\"Id\" type=\"xs:string\"/><xs:attribute name=\"Ref\" type=\"xs:int\"/>"
         "</xs:complexType>"
-        "<xs:element name=\"KeyName\" type=\"xs:NCName\"/>"
+        "<xs:element name=\"KeyName\" type=\"xs:string\"/>"
         "</xs:schema>");
     DocWindow* w = OpenSaved(QStringLiteral("sig.xsd"), qualified);
     ASSERT_TRUE(w);
     QString sample = Generate(holder.main(), w);
-    EXPECT_EQ(lines(sample), "<Signature xmlns=\"urn:sig\" Id=\"id1\" Ref=\"id1\"   " + xsi +
+    EXPECT_EQ(lines(sample), "<Signature xmlns=\"urn:sig\" Id=\"Abc\" Ref=\"2\"   " + xsi +
                                  " xsi:schemaLocation=\"urn:sig " + w->Tag + "\">\n"
                                  "<KeyName>Abc</KeyName>\n"
                                  "<Tokens>Abc</Tokens>\n"
-                                 "<Local xmlns=\"\" Id=\"id2\">\n"
+                                 "<Local xmlns=\"\" Id=\"2\">\n"
                                  "<KeyName xmlns=\"urn:sig\">Abc</KeyName>\n"
                                  "</Local>\n"
                                  "</Signature>");
@@ -144,23 +143,53 @@ TEST(GenerateXml, ASampleOfATargetNamespaceDeclaresItAndValidates)
     const QString unqualified = QStringLiteral(
         "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns:p=\"urn:u\" targetNamespace=\"urn:u\">"
         "<xs:element name=\"doc\"><xs:complexType><xs:sequence>"
-        "<xs:element name=\"name\" type=\"xs:NCName\"/>"
+        "<xs:element name=\"name\" type=\"xs:string\"/>"
         "<xs:element ref=\"p:part\"/>"
         "<xs:element name=\"q\" type=\"xs:string\" form=\"qualified\"/>"
-        "</xs:sequence><xs:attribute name=\"key\" type=\"xs:ID\"/></xs:complexType></xs:element>"
-        "<xs:element name=\"part\"><xs:complexType><xs:attribute name=\"of\" type=\"xs:IDREFS\"/>"
-        "<xs:attribute name=\"key\" type=\"xs:ID\"/></xs:complexType></xs:element>"
+        "</xs:sequence><xs:attribute name=\"key\" type=\"xs:string\"/></xs:complexType></xs:element>"
+        "<xs:element name=\"part\"><xs:complexType><xs:attribute name=\"of\" type=\"xs:int\"/>"
+        "<xs:attribute name=\"key\" type=\"xs:string\"/></xs:complexType></xs:element>"
         "</xs:schema>");
     w = OpenSaved(QStringLiteral("u.xsd"), unqualified);
     ASSERT_TRUE(w);
     sample = Generate(holder.main(), w);
-    EXPECT_EQ(lines(sample), "<p:doc xmlns:p=\"urn:u\" key=\"id1\"   " + xsi + " xsi:schemaLocation=\"urn:u " + w->Tag +
+    EXPECT_EQ(lines(sample), "<p:doc xmlns:p=\"urn:u\" key=\"Abc\"   " + xsi + " xsi:schemaLocation=\"urn:u " + w->Tag +
                                  "\">\n"
                                  "<name>Abc</name>\n"
-                                 "<p:part of=\"id1\" key=\"id2\"></p:part>\n"
+                                 "<p:part of=\"2\" key=\"Abc\"></p:part>\n"
                                  "<p:q>Abc</p:q>\n"
                                  "</p:doc>");
     EXPECT_EQ(LibxmlVerdict(unqualified, sample), QString());
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+}
+
+// Generate XML by Schema chosen from the Schema menu: the built-in types
+// that have no sample of their own (ID, IDREF, IDREFS, NCName, NMTOKEN,
+// NMTOKENS, ENTITY, ENTITIES) give empty values, in attributes and in
+// elements alike; the samples are approximations of their types.
+TEST(GenerateXml, TheTypesWithoutASampleGiveEmptyValues)
+{
+    MainWindowHolder holder;
+    const QString schema = Xsd(QStringLiteral(
+        "<xs:element name=\"r\"><xs:complexType><xs:sequence>"
+        "<xs:element name=\"n\" type=\"xs:NCName\"/><xs:element name=\"t\" type=\"xs:NMTOKEN\"/>"
+        "<xs:element name=\"ts\" type=\"xs:NMTOKENS\"/><xs:element name=\"e\" type=\"xs:ENTITY\"/>"
+        "<xs:element name=\"es\" type=\"xs:ENTITIES\"/><xs:element name=\"s\" type=\"xs:string\"/>"
+        "</xs:sequence><xs:attribute name=\"id\" type=\"xs:ID\"/><xs:attribute name=\"to\" type=\"xs:IDREF\"/>"
+        "<xs:attribute name=\"tos\" type=\"xs:IDREFS\"/><xs:attribute name=\"k\" type=\"xs:int\"/>"
+        "</xs:complexType></xs:element>"));
+    DocWindow* w = OpenSaved(QStringLiteral("types.xsd"), schema);
+    ASSERT_TRUE(w);
+    ASSERT_EQ(Active(), w);
+    const int before = WindowCount(holder.main());
+    ChooseMenuItem(holder.main(), "mnuSGenXML");
+    ASSERT_EQ(WindowCount(holder.main()), before + 1);
+    ASSERT_NE(Active(), w);
+    EXPECT_EQ(Active()->rtxtXML->Text(),
+              QStringLiteral("<r id=\"\" to=\"\" tos=\"\" k=\"2\"  ") + kXsi +
+                  QStringLiteral(" xsi:noNamespaceSchemaLocation=\"") + w->Tag +
+                  QStringLiteral("\">\r\n<n></n>\r\n<t></t>\r\n<ts></ts>\r\n<e></e>\r\n<es></es>\r\n"
+                                 "<s>Abc</s>\r\n</r>"));
     EXPECT_TRUE(Responder().prompts.isEmpty());
 }
 

@@ -173,7 +173,10 @@ TEST(SchemaLookup, WithoutAMarkedRootTheSavedDocumentIsNotWrittenAgainAndTheMess
     EXPECT_EQ(Responder().MessageTexts().size(), 1);
 }
 
-TEST(SchemaLookup, AChangedDocumentIsSavedAndReadAgainToRenewTheRootMarks)
+// Without a marked root element, the marks are renewed for the tree as it
+// stands: nothing is saved or read again (which would write the user's file
+// in the middle of a command and make a second undo step of it).
+TEST(SchemaLookup, WithoutAMarkTheRootMarksAreRenewedWhereTheTreeIs)
 {
     MainWindowHolder holder;
     const QString path = TestDir() + QStringLiteral("/renew.xsd");
@@ -189,11 +192,14 @@ TEST(SchemaLookup, AChangedDocumentIsSavedAndReadAgainToRenewTheRootMarks)
     a.SetSelectedImage(QStringLiteral("openelement"));
     w->msOpenText.clear();
     QFile::remove(path);
+    const int steps = w->iUndoPointer;
     const TreeNode found = static_cast<frmSXMLEdit*>(w)->compactView->GetRootElementNode();
     EXPECT_EQ(DeclName(found), QStringLiteral("element:a"));
-    EXPECT_NE(found.Key(), oldKey);  // the tree was built again
+    EXPECT_EQ(found.Key(), oldKey);  // the same tree
+    EXPECT_EQ(found.Image(), QStringLiteral("xmlrootelement"));
     EXPECT_TRUE(Responder().MessageTexts().isEmpty());
-    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(w->iUndoPointer, steps);
 }
 
 TEST(SchemaLookup, TheReferencesToADeclarationInItsSymbolSpace)

@@ -616,3 +616,76 @@ TEST(TableEditors, AnEditorsKeysAfterTheGridsWereBuiltAgain)
     EXPECT_FALSE(w->tableView->txtTView->isVisible());
     Close(*w);
 }
+
+// A header renamed as the user does it (a double click on the header, the
+// name typed, a click on a cell leaves the editor) to a name whose prefix is
+// not declared where a row's element stands: the list's message, and nothing
+// written (no text change, no undo step, the header as it was). A prefix
+// declared around the rows is taken.
+TEST(TableEditors, AHeaderRenameRefusesAPrefixNotDeclaredWhereARowStands)
+{
+    struct Case {
+        const char* doc;
+        const char* row;      // the tree node whose level the table shows
+        const char* header;   // the column renamed
+        const char* typed;
+        const char* message;  // "": taken
+        const char* after;    // the text after, on one line ("": unchanged)
+    };
+    const Case cases[] = {
+        {"<r><a x=\"1\"/><a x=\"2\"/></r>", "a", "x", "p:q", "Namespace prefix p for q on a is not defined", ""},
+        // The second row declares it, the first does not.
+        {"<r><a x=\"1\" xmlns:p=\"u\"/><a x=\"2\"/></r>", "a", "x", "p:q",
+         "Namespace prefix p for q on a is not defined", ""},
+        // A declaration renamed that the row's own attribute uses, or an
+        // element below it.
+        {"<q><r xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:noNamespaceSchemaLocation=\"s.xsd\"/></q>",
+         "r", "xmlns:xsi", "xmlns:xsj", "Namespace prefix xsi for noNamespaceSchemaLocation on r is not defined", ""},
+        {"<q><r xmlns:p=\"u\"><p:b/></r></q>", "r", "xmlns:p", "xmlns:s", "Namespace prefix p on b is not defined", ""},
+        {"<q xmlns:p=\"u\"><a x=\"1\"/></q>", "a", "x", "p:q", "",
+         R"(<q xmlns:p="u"><a p:q="1"></a></q>)"},
+    };
+    MainWindowHolder holder;
+    QApplication::setActiveWindow(&holder.main());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.doc);
+        DocWindow* w = OpenTableWindow(false, QString::fromUtf8(c.doc));
+        ClickTreeNode(w, Node(*w, QString::fromUtf8(c.row)));
+        RunPending();
+        TableView& t = *w->tableView;
+        FlexGridView* view = t.GridView(0);
+        int col = -1;
+        for (int i = 0; i < view->Grid().Cols(); ++i)
+            if (view->Grid().TextMatrix(0, i) == QString::fromUtf8(c.header))
+                col = i;
+        ASSERT_GE(col, 2);
+        const std::string before = Flat(*w);
+        const std::string grid = Grid(view->Grid());
+        const int32_t steps = w->iUndoPointer;
+        Responder().prompts.clear();
+        const auto cellPoint = [&](int row, int column) {
+            return view->visualRect(view->Grid().index(row, column)).center();
+        };
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cellPoint(0, col));
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cellPoint(0, col));
+        RunPending();
+        ASSERT_EQ(Open(*w), "header " + std::to_string(col));
+        QTest::keyClicks(t.txtTViewHeader, QString::fromUtf8(c.typed));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cellPoint(1, 1));
+        RunPending();
+        EXPECT_EQ(Open(*w), "none");
+        if (*c.message) {
+            ASSERT_EQ(Responder().prompts.size(), 1);
+            EXPECT_EQ(Responder().prompts[0].title.toStdString(), "This is not a validate attribute name");
+            EXPECT_EQ(Responder().prompts[0].text.toStdString(), c.message);
+            EXPECT_EQ(Flat(*w), before);
+            EXPECT_EQ(Grid(t.GridView(0)->Grid()), grid);
+            EXPECT_EQ(w->iUndoPointer, steps);
+        } else {
+            EXPECT_TRUE(Responder().prompts.isEmpty());
+            EXPECT_EQ(Flat(*w), c.after);
+            EXPECT_EQ(w->iUndoPointer, steps + 1);
+        }
+        CloseQuietly(*w);
+    }
+}

@@ -6,6 +6,7 @@
 
 #include "support/testsupport.h"
 
+#include "core/globals.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/flexgrid.h"
 #include "platform/flexgridview.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -157,6 +159,32 @@ TEST(TableSelection, LabelsDrillDownAndUp)
         EXPECT_EQ(Grids(table), schema ? "#0 <r>|Node Text / [1]+|" : "#0 <r>|Node Text / [1]+| / (Calc)|");
         CloseQuietly(*w);
     }
+}
+
+// A label of the second grid double-clicked leads to a level of one grid:
+// Copy and Paste then work on that grid, with no internal error.
+TEST(TableSelection, ADrillFromALaterGridLeavesTheGridInUseOneThatIsShown)
+{
+    MainWindowHolder holder;
+    gbDebug = true;
+    DocWindow* w = OpenTableWindow(false, QStringLiteral("<r><a><k/></a><b/></r>"));
+    Select(*w, Node(*w, QStringLiteral("a")));
+    ASSERT_EQ(w->tableView->GridCount(), 2);
+    FlexGridView* view = w->tableView->GridView(1);
+    const QPoint at = view->visualRect(view->Grid().index(1, 1)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    RunPending();
+    EXPECT_EQ(w->tvXML.SelectedItem(), Node(*w, QStringLiteral("r")));
+    ASSERT_EQ(w->tableView->GridCount(), 1);
+    EXPECT_EQ(w->miTableViewIndex, 0);
+    w->miPopupContext = 3;
+    holder.main().MenuItem(QStringLiteral("mnuEditCopy"))->trigger();
+    RunPending();
+    EXPECT_TRUE(Responder().MessageTexts().isEmpty())
+        << Responder().MessageTexts().join(QLatin1Char('|')).toStdString();
+    CloseQuietly(*w);
 }
 
 TEST(TableSelection, ADoubleClickOrAKeyOpensTheEditorOfItsCell)

@@ -1,0 +1,52 @@
+#include "platform/itemeditor.h"
+
+#include <QAbstractItemDelegate>
+#include <QAbstractItemView>
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+
+// The index whose editor `editor` is, found where the editor stands.
+QModelIndex EditedIndex(const QAbstractItemView* view, QWidget* editor)
+{
+    const QModelIndex current = view->currentIndex();
+    if (current.isValid() && view->indexWidget(current) == editor)
+        return current;
+    const QModelIndex under = view->indexAt(editor->geometry().center());
+    return under.isValid() && view->indexWidget(under) == editor ? under : QModelIndex();
+}
+
+}  // namespace
+
+QWidget* OpenItemEditor(const QAbstractItemView* view)
+{
+    if (!view)
+        return nullptr;
+    const QModelIndex current = view->currentIndex();
+    if (current.isValid())
+        if (QWidget* editor = view->indexWidget(current); editor && editor->isVisible())
+            return editor;
+    for (QWidget* child : view->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible() && EditedIndex(view, child).isValid())
+            return child;
+    return nullptr;
+}
+
+bool CommitItemEditor(QAbstractItemView* view)
+{
+    QWidget* found = OpenItemEditor(view);
+    if (!found)
+        return false;
+    const QModelIndex index = EditedIndex(view, found);
+    QAbstractItemDelegate* delegate = view->itemDelegateForIndex(index);
+    if (!delegate)
+        return false;
+    // The commit may build the view's rows anew, which takes the editor away.
+    const QPointer<QWidget> editor(found);
+    emit delegate->commitData(editor);
+    // The commit may have built the rows anew, which closed the editor.
+    if (editor && OpenItemEditor(view) == editor)
+        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
+}

@@ -1,0 +1,314 @@
+// Editors left open when a command comes: every in-place editor of a window
+// is committed or closed before the command reads or writes the document, so
+// that what the views show is what the file gets, as one undo step, and Undo
+// and Redo give back the texts before and after each command. Driven as the
+// user does: real clicks, keys and menu items through a shown main window,
+// the editors left open as the user leaves them.
+
+#include "support/windowhelper.h"
+
+#include "support/testsupport.h"
+
+#include "core/globals.h"
+#include "docwindow/frmxmledit.h"
+#include "listview/listeditors.h"
+#include "listview/listview.h"
+#include "platform/flexgrid.h"
+#include "platform/flexgridview.h"
+#include "platform/listcontrol.h"
+#include "platform/textpane.h"
+#include "platform/treemodel.h"
+#include "schema/compactview.h"
+#include "tableview/tableview.h"
+#include "textview/textview.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QTreeView>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string S(const QString& text) { return text.toStdString(); }
+
+QString SuiteCase(const char* path)
+{
+    return QStringLiteral(QN_XMLCONF_DEFAULT_DIR "/") + QString::fromLatin1(path);
+}
+
+// A copy of the file in the test's folder.
+QString CopyToTest(const QString& from, const QString& name)
+{
+    const QString to = TestDir() + QLatin1Char('/') + name;
+    QFile::remove(to);
+    EXPECT_TRUE(QFile::copy(from, to)) << S(from);
+    QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+    return to;
+}
+
+// The file's text as the window holds it: CR LF line breaks, without the
+// line break a save puts at the end.
+QString FileText(const QString& path)
+{
+    QString text = QString::fromUtf8(ReadFile(path));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
+
+// The list's first row whose name reads `name`.
+ListItem ListRow(DocWindow* w, const QString& name)
+{
+    ListControl& list = *w->listView->ListView1;
+    for (int i = 1; i <= list.Count(); ++i)
+        if (list.Item(i).Text() == name)
+            return list.Item(i);
+    return {};
+}
+
+// A click on a cell of the list, as the user makes it.
+void ClickListCell(DocWindow* w, const QString& name, int column)
+{
+    ListControl& list = *w->listView->ListView1;
+    const ListItem row = ListRow(w, name);
+    ASSERT_TRUE(row) << S(name);
+    const QModelIndex index = list.IndexOf(row, column);
+    list.ReportView()->scrollTo(index);
+    list.ReportView()->setFocus(Qt::MouseFocusReason);
+    SendClick(list.ReportView()->viewport(), list.ReportView()->visualRect(index).center());
+    RunPending();
+}
+
+// Keys typed over the whole text of an open editor, the editor left open.
+void TypeOverOpenEditor(QWidget* editor, const QString& text)
+{
+    ASSERT_TRUE(editor && editor->isVisible());
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, text);
+    RunPending();
+}
+
+// The label editor open in a view, nullptr when none is.
+QLineEdit* OpenLineEditor(QAbstractItemView* view)
+{
+    for (QLineEdit* line : view->viewport()->findChildren<QLineEdit*>())
+        if (line->isVisible())
+            return line;
+    return nullptr;
+}
+
+}  // namespace
+
+// An edit typed into the list after a New Node Text or New Comment whose box
+// was left open,
+// with a Save, a tab change and another Save on the way: the file gets what
+// the views show, and the edit is one undo step.
+TEST(EditGate, AnAttributeListTypedInTheListAfterANewTextLeftOpenReachesTheFile)
+{
+    const QByteArray schema = "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"doc\">"
+                              "<xs:complexType><xs:sequence><xs:element name=\"A\" type=\"xs:string\"/>"
+                              "</xs:sequence></xs:complexType></xs:element></xs:schema>";
+    struct Case {
+        bool schema;
+        const char* name;
+        QByteArray bytes;  // empty: the suite's case
+        const char* shown;
+        int nth;
+        const char* row;
+        const char* typed;
+        const char* command;  // the new node whose value box is left open
+    } cases[] = {
+        {false, "p08.xml", {}, "doc", 2, "A", "q='1' b=\"2\"", "mnuNewNodeText"},
+        {true, "p08.xsd", schema, "xs:element", 1, "xs:complexType", "mixed=\"true\"", "mnuNewComment"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindowHolder holder;
+        frmMDIMain& main = holder.main();
+        QString path;
+        if (c.bytes.isEmpty()) {
+            path = CopyToTest(SuiteCase("oasis/p08pass1.xml"), QString::fromLatin1(c.name));
+        } else {
+            path = TestDir() + QLatin1Char('/') + QString::fromLatin1(c.name);
+            WriteFile(path, c.bytes);
+        }
+        DocWindow* w = OpenFileWindow(path);
+        ASSERT_TRUE(w);
+        ClickTab(w, QStringLiteral("listview"));
+        ClickTreeNode(w, Node(*w, QString::fromLatin1(c.shown), c.nth));
+        ClickListCell(w, QString::fromLatin1(c.row), 0);
+        ChooseMenuItem(main, c.command);
+        ASSERT_FALSE(w->listView->txtListView->isHidden()) << c.command << " opens its value box";
+        ChooseMenuItem(main, "mnuFileSave");
+        EXPECT_EQ(S(FileText(path)), S(w->rtxtXML->Text()));
+        ClickTab(w, QStringLiteral("tableview"));
+        ClickTab(w, QStringLiteral("listview"));
+        ClickListCell(w, QString::fromLatin1(c.row), 1);
+        ASSERT_FALSE(w->listView->txtListView->isHidden());
+        const int steps = w->iUndoPointer;
+        TypeOverOpenEditor(w->listView->txtListView, QString::fromLatin1(c.typed));
+        ChooseMenuItem(main, "mnuFileSave");
+        const QString text = w->rtxtXML->Text();
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.typed))) << S(text);
+        EXPECT_EQ(S(FileText(path)), S(text));
+        EXPECT_EQ(w->iUndoPointer, steps + 1);
+        EXPECT_FALSE(w->mbTreeChanged);
+        CloseQuietly(*w);
+    }
+}
+
+// A table header rename left open, then Save: the tree and the file get the
+// new name together.
+TEST(EditGate, AHeaderRenameLeftOpenIsSavedIntoTheFile)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    const QString path = TestDir() + QStringLiteral("/h.xml");
+    WriteFile(path, "<r><a x=\"1\"/><a x=\"2\"/></r>");
+    DocWindow* w = OpenFileWindow(path);
+    ASSERT_TRUE(w);
+    ClickTreeNode(w, Node(*w, QStringLiteral("a")));
+    ClickTab(w, QStringLiteral("tableview"));
+    FlexGridView* view = w->tableView->GridView(0);
+    ASSERT_TRUE(view);
+    const QModelIndex header = view->Grid().index(0, 2);
+
+    const QPoint at = view->visualRect(header).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    RunPending();
+    QLineEdit* editor = w->tableView->txtTViewHeader;
+    ASSERT_FALSE(editor->isHidden()) << "a double click on the header opens its editor";
+    const int steps = w->iUndoPointer;
+    TypeOverOpenEditor(editor, QStringLiteral("y"));
+    ChooseMenuItem(main, "mnuFileSave");
+    EXPECT_TRUE(editor->isHidden());
+    const QString text = w->rtxtXML->Text();
+    EXPECT_TRUE(text.contains(QStringLiteral("<a y=\"1\">"))) << S(text);
+    EXPECT_EQ(S(FileText(path)), S(text));
+    EXPECT_EQ(w->iUndoPointer, steps + 1);
+    CloseQuietly(*w);
+}
+
+// Undo with a New Node Text box open gives back the text before the last
+// command that changed it, and Redo the text after it.
+TEST(EditGate, UndoWithANewTextBoxOpenKeepsTheRedo)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    DocWindow* w = OpenTestWindow(false, QStringLiteral("u.xml"),
+                                  QStringLiteral("<r><a x=\"1\" y=\"2\"/><a x=\"3\" y=\"4\"/></r>"));
+    ClickTab(w, QStringLiteral("listview"));
+    ClickTreeNode(w, Node(*w, QStringLiteral("a")));
+    const QString before = w->rtxtXML->Text();
+    ClickListCell(w, QStringLiteral("x"), 0);
+    ChooseMenuItem(main, "mnuDelete");
+    const QString deleted = w->rtxtXML->Text();
+    ASSERT_FALSE(deleted.contains(QStringLiteral("x=\"1\""))) << S(deleted);
+    ChooseMenuItem(main, "mnuNewNodeText");
+    ASSERT_FALSE(w->listView->txtListView->isHidden());
+    ChooseMenuItem(main, "mnuEditUndo");
+    EXPECT_EQ(S(w->rtxtXML->Text()), S(before));
+    ASSERT_TRUE(main.MenuItem(QStringLiteral("mnuRedo"))->isEnabled());
+    ChooseMenuItem(main, "mnuRedo");
+    EXPECT_EQ(S(w->rtxtXML->Text()), S(deleted));
+    ChooseMenuItem(main, "mnuEditUndo");
+    EXPECT_EQ(S(w->rtxtXML->Text()), S(before));
+    CloseQuietly(*w);
+}
+
+// A document opened from an empty file starts with no undo step.
+TEST(EditGate, AnEmptyFilesStartingTextIsNoUndoStep)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    const QString path = TestDir() + QStringLiteral("/empty.xml");
+    WriteFile(path, QByteArray());
+    DocWindow* w = OpenFileWindow(path);
+    ASSERT_TRUE(w);
+    ClickTab(w, QStringLiteral("textview"));
+    const QString start = w->rtxtXML->Text();
+    EXPECT_EQ(w->iUndoPointer, 0);
+    EXPECT_FALSE(main.MenuItem(QStringLiteral("mnuEditUndo"))->isEnabled());
+    w->rUndo();
+    EXPECT_EQ(S(w->rtxtXML->Text()), S(start));
+    CloseQuietly(*w);
+}
+
+// Cut in the compact view with a new sample node's name still being typed:
+// the command ends, and the sample tree stays a tree.
+TEST(EditGate, CutInTheCompactViewWithANewNodesNameOpenEnds)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    const QString path = CopyToTest(FixturePath(QStringLiteral("soap-envelope.xsd")), QStringLiteral("soap.xsd"));
+    DocWindow* w = OpenFileWindow(path);
+    ASSERT_TRUE(w);
+    ClickTab(w, QStringLiteral("compactview"));
+    CompactView* compact = w->SchemaCompactView();
+    ASSERT_TRUE(compact);
+    const TreeNode top = compact->tvRes.Root();
+    ASSERT_TRUE(top && top.Child());
+    ClickItem(compact->tvResView, compact->tvResModel->IndexOf(top.Child()));
+    ChooseMenuItem(main, "mnuNewNode");
+    ASSERT_TRUE(OpenLineEditor(compact->tvResView)) << "the new node's name is asked for";
+    ChooseMenuItem(main, "mnuEditCut");
+    // Every node of the sample tree is reached once from the root.
+    int reached = 0;
+    std::function<void(TreeNode)> walk = [&](TreeNode n) {
+        for (TreeNode c = n; c && reached <= compact->tvRes.Count(); c = c.Next()) {
+            ++reached;
+            walk(c.Child());
+        }
+    };
+    walk(compact->tvRes.Root());
+    EXPECT_EQ(reached, compact->tvRes.Count());
+    CloseQuietly(*w);
+}
+
+// After Generate Schema has assigned the schema, a header rename of its
+// namespace declaration left open, then Save: the file and the tree agree.
+TEST(EditGate, AHeaderRenameOfTheSchemasDeclarationLeftOpenThenSave)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    const QString path = CopyToTest(SuiteCase("xmltest/valid/ext-sa/003.xml"), QStringLiteral("003.xml"));
+    DocWindow* w = OpenFileWindow(path);
+    ASSERT_TRUE(w);
+    ClickTreeNode(w, Node(*w, QStringLiteral("doc"), 2));
+    Responder().File(TestDir() + QStringLiteral("/003.xsd")).Button(vbYes);
+    ChooseMenuItem(main, "mnuGenSchema");
+    main.MdiArea()->setActiveSubWindow(w->SubWindow());
+    RunPending();
+    ClickTab(w, QStringLiteral("tableview"));
+    FlexGridView* view = w->tableView->GridView(0);
+    ASSERT_TRUE(view);
+    ASSERT_EQ(S(view->Grid().TextMatrix(0, 2)), "xmlns:xsi");
+    const QPoint at = view->visualRect(view->Grid().index(0, 2)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    RunPending();
+    QLineEdit* editor = w->tableView->txtTViewHeader;
+    ASSERT_FALSE(editor->isHidden());
+    TypeOverOpenEditor(editor, QStringLiteral("xml:lang"));
+    Responder().prompts.clear();
+    ChooseMenuItem(main, "mnuFileSave");
+    // The rename takes away the declaration of the prefix that the schema's
+    // location uses: it is refused, and the tree, the text and the file keep
+    // the declaration.
+    EXPECT_EQ(Responder().Messages().size(), 1);
+    const QString text = w->rtxtXML->Text();
+    EXPECT_TRUE(text.contains(QStringLiteral("xmlns:xsi="))) << S(text);
+    EXPECT_TRUE(DumpTree(w->tvXML).contains(QStringLiteral("xmlns:xsi=")));
+    EXPECT_EQ(S(FileText(path)), S(text));
+    CloseQuietly(*w);
+}
