@@ -322,6 +322,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -382,6 +383,8 @@ private:
     QList<QAction*> m_windowListActions;
     ActivationTracker m_activation;
     bool m_firstShowDone = false;
+    bool m_firstActivationWaits = false;  // for the first paint (showEvent)
+    void PostFirstActivation();
     bool m_addressEnterDown = false;  // Enter was pressed in the address box and not yet let go
     QPointer<QMdiSubWindow> m_lastActivated;  // the child last activated (cleared when it goes)
 };
