@@ -19,6 +19,7 @@
 #include "textview/textview.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <algorithm>
 #include <libxml/parser.h>
@@ -379,6 +380,8 @@ std::optional<SoakFinding> SoakRunner::Impl::Check(const SoakOp& op, int index, 
             found = CheckGrids();
         if (!found && front == QStringLiteral("compactview"))
             found = CheckCompact();
+        if (!found && (front == QStringLiteral("compactview") || !w->IsSchemaWindow()))
+            found = CheckPathBox();
     }
     if (found) {
         found->step = index;
@@ -602,9 +605,56 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckGrids()
     return std::nullopt;
 }
 
+std::optional<SoakFinding> SoakRunner::Impl::CheckPathBox()
+{
+    const bool schema = w->IsSchemaWindow();
+    // A write of the box that waits for the events at hand is made first.
+    w->PathBoxNow();
+    // A path the user is typing into the box is the user's.
+    if (w->txtXPath->isModified())
+        return std::nullopt;
+    TreeStore& tree = schema ? w->SchemaCompactView()->tvRes : w->tvXML;
+    const TreeNode selected = tree.SelectedItem();
+    if (!selected)
+        return std::nullopt;
+    const QString path = w->GetXPath(selected);
+    // The list's selected row adds its step where the list shows it.
+    QString withRow = path;
+    ListControl* list = schema ? w->SchemaCompactView()->lvRes : w->listView->ListView1;
+    if (schema || w->SelectedTabKey() == QStringLiteral("listview")) {
+        if (const ListItem row = list->SelectedItem()) {
+            if (row.SmallIcon() == 1) {
+                if (const TreeNode child = tree.Find(row.Key()))
+                    withRow += QLatin1Char('/') + w->GetThisNodeXPath(child);
+            } else if (row.SmallIcon() == 2) {
+                withRow += QStringLiteral("/@") + row.Text();
+            }
+        }
+    }
+    const QString shown = w->txtXPath->text();
+    if (shown == path || shown == withRow)
+        return std::nullopt;
+    return Found(QStringLiteral("path"), QStringLiteral("the path box shows \"%1\", the selection's path is \"%2\"")
+                                             .arg(shown.left(300), withRow.left(300)));
+}
+
 std::optional<SoakFinding> SoakRunner::Impl::CheckCompact()
 {
     CompactView& s = *w->SchemaCompactView();
+    // The declaration pane shows the XSD text of its node as the main tree
+    // now holds it (nothing once the node is gone).
+    {
+        const QString key = s.DeclarationShown();
+        const TreeNode node = key.isEmpty() ? TreeNode() : w->tvXML.Find(key);
+        const QString fresh = node ? GetTreeNodesXML(node, QStringLiteral(" ")) : QString();
+        if (s.rtxtSeg->Text() != fresh)
+            return Found(QStringLiteral("compact"), QStringLiteral("the declaration pane differs from a fresh fill of "
+                                                                   "its declaration %1: ")
+                                                        .arg(key) +
+                                                        FirstDifference(s.rtxtSeg->Text(), fresh,
+                                                                        QStringLiteral("shown"),
+                                                                        QStringLiteral("fresh")));
+    }
     if (const TreeNode root = s.MarkedRootElement()) {
         TreeStore fresh;
         int32_t loops = 0;

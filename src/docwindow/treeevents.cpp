@@ -86,6 +86,11 @@ public:
             node.SetText(QStringLiteral("Unnamed"));
             m_form.mbTreeChanged = true;
         }
+        // The name given reaches the text and the view shown at once: the
+        // refresh hub runs as the edit ends (a list shown keeps no rows of
+        // a tree it no longer shows).
+        if (opened && m_form.mbTreeChanged && !m_form.Closing() && m_form.isVisible())
+            m_form.DoTree();
     }
     bool KeepsKey(int16_t KeyCode, int16_t Shift) override { return TreeKeys(KeyCode, Shift); }
 
@@ -158,9 +163,11 @@ void DocWindow::FollowTreeSelection(ReportAndGoOn& step, const QString& tab, boo
     step([&] { tvXMLView->scrollTo(tvXMLModel->IndexOf(selected)); });
     const QString key = selected.Key();
     m_refreshedKey = key;
+    // The path box names the selection: written anew for another node, or
+    // when the tree changed since it was written.
     if (showPath) {
         step([&] {
-            if (key != pane->Tag())
+            if (key != txtXPathTag || m_pathAt != tvXML.ChangeVersion())
                 ShowNodePath(&StatusBar1());
         });
     }
@@ -240,7 +247,7 @@ void DocWindow::tvXML_Click()
             const TreeNode selected = tvXML.SelectedItem();
             if (!selected)
                 throw AppError::FromNumber(ErrNo::ObjectNotSet);
-            SchemaCompactView()->rtxtSeg->SetText(GetTreeNodesXML(selected, QStringLiteral(" ")));
+            SchemaCompactView()->ShowDeclarationText(selected, false);
             return;
         }
         miPopupContext = 1;

@@ -19,7 +19,32 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 // ------------------------------------------------------------ helpers
+
+namespace {
+
+// The same attributes in the same order with the same values: rows written
+// back that would change no attribute (an unnamed new row gone, an empty
+// placeholder of a schema construct) change nothing in the tree.
+bool SameAttributes(const QString& a, const QString& b)
+{
+    const QList<AttributePair> x = ReadAttributePairs(a);
+    const QList<AttributePair> y = ReadAttributePairs(b);
+    return std::equal(x.begin(), x.end(), y.begin(), y.end(), [](const AttributePair& p, const AttributePair& q) {
+        return p.name == q.name && p.value == q.value;
+    });
+}
+
+// The element's attribute string from the rows, when that changes it.
+void WriteAttributesFromRows(TreeNode element, const QString& rows)
+{
+    if (element && !SameAttributes(element.Tag(), rows))
+        element.SetTag(rows);
+}
+
+}  // namespace
 
 bool NodeListView::OpenEditorOnNewRow(ListItem row, int32_t pointerBefore)
 {
@@ -180,9 +205,10 @@ void NodeListView::AddNewListViewNode(const QString& i_sNodeName, const QString&
     try {
         ListControl& list = *ListView1;
         TreeStore& tree = m_form.tvXML;
+        // No node to add beside or under: nothing to do.
         const TreeNode selected = tree.SelectedItem();
         if (!selected)
-            throw AppError::FromNumber(ErrNo::ObjectNotSet);
+            return;
         OneRegeneration once(m_form);
         // An empty document: its element, named in the tree.
         if (list.Count() == 0 && IsTreeRoot(selected)) {
@@ -283,9 +309,18 @@ QString NodeListView::DeleteListRow(ListItem row, QStringList* io_sOwners)
     switch (row.SmallIcon()) {
     case NODE_ATTRIBUTE: {
         const QString owner = row.Tag().isEmpty() ? list.Tag : row.Tag();
+        // A schema construct's row for an attribute it allows and the
+        // element does not carry stands for nothing: it stays, as every
+        // fill of the list shows it.
+        if (m_form.IsSchemaWindow() && row.SubItem(1).isEmpty() && !row.Text().isEmpty()) {
+            const TreeNode element = tree.Find(owner);
+            const QList<AttributePair> pairs = element ? ReadAttributePairs(element.Tag()) : QList<AttributePair>();
+            if (std::none_of(pairs.begin(), pairs.end(), [&](const AttributePair& p) { return p.name == row.Text(); }))
+                return {};
+        }
         list.Remove(row.Index());
         if (!io_sOwners)
-            tree.Item(owner).SetTag(GetAttrsFromListViewAllItems());
+            WriteAttributesFromRows(tree.Item(owner), GetAttrsFromListViewAllItems());
         else if (!io_sOwners->contains(owner))
             io_sOwners->append(owner);
         return {};
@@ -325,6 +360,7 @@ void NodeListView::DeleteListViewItems()
         const TreeNode shown = tree.SelectedItem();
         const QString shownKey = shown ? shown.Key() : QString();
         const QString parentKey = shown && shown.Parent() ? shown.Parent().Key() : QString();
+        const uint64_t before = tree.ChangeVersion();
         OneRegeneration once(m_form);
         // Many rows reach the list's views as one change; the elements whose
         // attribute rows went are written once, from the rows left.
@@ -345,9 +381,10 @@ void NodeListView::DeleteListViewItems()
         if (batch)
             list.EndUpdate();
         for (const QString& owner : owners)
-            if (TreeNode element = tree.Find(owner))
-                element.SetTag(GetAttrsFromListViewAllItems());
-        m_form.TreeChangeTextView();
+            WriteAttributesFromRows(tree.Find(owner), GetAttrsFromListViewAllItems());
+        // Rows that stood for nothing in the tree write no text.
+        if (tree.ChangeVersion() != before)
+            m_form.TreeChangeTextView();
         once.Finish();
         // The node shown went with its own row: the list shows its parent.
         if (!shownKey.isEmpty() && !tree.Find(shownKey)) {
@@ -375,9 +412,11 @@ void NodeListView::DeleteListViewSelectedItem()
         const ListItem row = ListView1->SelectedItem();
         if (!row)
             return;
+        const uint64_t before = m_form.tvXML.ChangeVersion();
         OneRegeneration once(m_form);
         const QString kept = DeleteListRow(row, nullptr);
-        m_form.TreeChangeTextView();
+        if (m_form.tvXML.ChangeVersion() != before)
+            m_form.TreeChangeTextView();
         once.Finish();
         if (!kept.isEmpty())
             StatusBar1().SetPanelText(1, kept);

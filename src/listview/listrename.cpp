@@ -170,6 +170,8 @@ void NodeListView::ListView1_AfterLabelEdit(int16_t& Cancel, QString& NewString)
 
 void NodeListView::LabelEditClosed()
 {
+    // The path box names the row by the name it now has.
+    m_form.PathBoxFollows();
     try {
         const ListItem item = m_labelItem;
         const QString key = m_labelElementKey;

@@ -554,6 +554,9 @@ CompactView::RenameCheck CompactView::CheckRowRename(ProcedureSteps& step, const
     // below it, for a declaration renamed).
     valid = false;
     step([&] { valid = SampleNameFits(row, rename.shown, rename.newName); });
+    // A new attribute row's name becomes a declaration's.
+    if (valid && icon == kAttributeRow && oldName.isEmpty())
+        valid = DeclarableAttributeName(rename.newName);
     return valid ? RenameCheck::Accepted : RenameCheck::Refused;
 }
 
@@ -581,6 +584,19 @@ void CompactView::WriteRowRename(ProcedureSteps& step, const RowRename& rename)
     step([&] { ShowCompactView(); });
     step([&] { m_form.TreeChangeTextView(); });
     once.Finish();
+}
+
+bool CompactView::DeclarableAttributeName(const QString& name)
+{
+    QString why;
+    if (name == QStringLiteral("xmlns"))
+        why = QStringLiteral("xmlns declares a namespace: no attribute declaration takes it as its name.");
+    else if (name.contains(QLatin1Char(':')))
+        why = name + QStringLiteral(" has a prefix: an attribute declaration's name is a name without one.");
+    if (why.isEmpty())
+        return true;
+    MsgBox(why, vbCritical | vbOKOnly, QStringLiteral("This is not a validate attribute name"));
+    return false;
 }
 
 bool CompactView::SampleNameFits(ListItem row, const QString& shown, const QString& newName)

@@ -260,6 +260,9 @@ void CompactView::ShowCompactView()
         // sample root selected.
         m_form.ExpandRoot();
         ShowCompactListView();
+        // The declaration pane and the path box follow the rebuild.
+        FollowDeclaration();
+        m_form.ShowNodePath(nullptr, false);
     } catch (...) {
         Report("ShowCompactView");
     }
@@ -337,6 +340,7 @@ void CompactView::DoTreeS()
     m_sampleKeyShown = key;
     step([&] { ShowCompactListView(); });
     step([&] { m_form.ShowNodePath(nullptr, true); });
+    step([&] { FollowDeclaration(); });
 }
 
 namespace {
@@ -346,18 +350,46 @@ namespace {
 // refresh hub. The compact view stays the view in command: the main tree's
 // expand event, when its folders open to show the node, does not take the
 // commands to the main tree.
-void ShowDeclaration(DocWindow& form, TextPane* fragment, TreeNode declaration)
+void ShowDeclaration(CompactView& view, DocWindow& form, TreeNode declaration)
 {
     {
         QScopedValueRollback code(form.miPopupContext);
         form.tvXML.SetSelectedItem(declaration);
         form.tvXMLView->scrollTo(form.tvXMLModel->IndexOf(declaration));
     }
-    fragment->SetText(GetTreeNodesXML(declaration, QStringLiteral(" ")));
-    setRichTextXMLColor(fragment, 0);
+    view.ShowDeclarationText(declaration, true);
 }
 
 }  // namespace
+
+void CompactView::ShowDeclarationText(TreeNode node, bool coloured)
+{
+    if (!rtxtSeg)
+        return;
+    m_segmentKey = node ? node.Key() : QString();
+    m_segmentAt = m_form.tvXML.ChangeVersion();
+    m_segmentColoured = coloured;
+    rtxtSeg->SetText(node ? GetTreeNodesXML(node, QStringLiteral(" ")) : QString());
+    if (coloured)
+        setRichTextXMLColor(rtxtSeg, 0);
+}
+
+void CompactView::FollowDeclaration()
+{
+    try {
+        if (!rtxtSeg || m_segmentAt == m_form.tvXML.ChangeVersion())
+            return;
+        const TreeNode node = m_segmentKey.isEmpty() ? TreeNode() : m_form.tvXML.Find(m_segmentKey);
+        const QString text = node ? GetTreeNodesXML(node, QStringLiteral(" ")) : QString();
+        if (rtxtSeg->Text() == text) {
+            m_segmentAt = m_form.tvXML.ChangeVersion();
+            return;
+        }
+        ShowDeclarationText(node, m_segmentColoured);
+    } catch (...) {
+        Report("FollowDeclaration");
+    }
+}
 
 void CompactView::NavToRelatedMainTreeNode(TreeNode node)
 {
@@ -377,7 +409,7 @@ void CompactView::NavToRelatedMainTreeNode(TreeNode node)
             if (!declaration)
                 return;
         }
-        ShowDeclaration(m_form, rtxtSeg, declaration);
+        ShowDeclaration(*this, m_form, declaration);
     } catch (...) {
         Report("NavToRelatedMainTreeNode");
     }
@@ -392,7 +424,7 @@ void CompactView::NavToRelatedMainTreeAttrNode(const QString& name)
         const TreeNode declaration = GetAttributeNodeByNameValue(name, schema);
         if (!declaration)
             return;
-        ShowDeclaration(m_form, rtxtSeg, declaration);
+        ShowDeclaration(*this, m_form, declaration);
     } catch (...) {
         Report("NavToRelatedMainTreeAttrNode");
     }

@@ -123,6 +123,14 @@ public:
     // element that carries it, with its row; any other construct by the first
     // of its children, depth first, that has one): true when it selected one.
     void DoTreeS();
+    // The declaration pane (rtxtSeg) shows the XSD text of a main-tree node,
+    // one blank a level (coloured as the compact view's navigation shows it,
+    // plain as a click in the main tree does); FollowDeclaration writes it
+    // anew when the main tree changed since (nothing once the node is gone).
+    // DeclarationShown is the node it shows ("" for none).
+    void ShowDeclarationText(TreeNode node, bool coloured);
+    void FollowDeclaration();
+    const QString& DeclarationShown() const { return m_segmentKey; }
     void NavToRelatedMainTreeNode(TreeNode node);
     void NavToRelatedMainTreeAttrNode(const QString& name);
     bool NavToRelatedCVNode(TreeNode node);
@@ -229,7 +237,9 @@ public:
     // `readAgain` as GetRootElementNode's.
     void TreeToCompactTree(bool readAgain = true);
     // The marked root element declaration, as GetRootElementNode finds it
-    // without saving or asking (nothing when none is marked), and the sample
+    // without saving or asking (nothing when none is marked; a mark left on
+    // a declaration that has lost its name, which the loader would not have
+    // marked, names none), and the sample
     // instance rooted at it built into `into` (emptied first), the keys of
     // its elements in the target namespace noted in `inNamespace` and, given
     // `references`, the element reference each element reached through one
@@ -361,6 +371,11 @@ private:
     void ReadRowRename(RowRename& rename);
     RenameCheck CheckRowRename(ProcedureSteps& step, const RowRename& rename);
     void WriteRowRename(ProcedureSteps& step, const RowRename& rename);
+    // Whether a new attribute row's name can name the attribute declaration
+    // it makes: a name without a prefix, and not xmlns (a namespace
+    // declaration is no attribute). A refusal says why, as the window's
+    // check of an attribute name does.
+    static bool DeclarableAttributeName(const QString& name);
     class CompactListEvents;
     std::unique_ptr<CompactListEvents> m_lvResEvents;
     class CompactTreeEvents;
@@ -374,6 +389,9 @@ private:
     int m_resFirstLeft = 0;
     float m_resParkedLeft = 0;      // the editor's Left while parked above the rows
     QString m_sampleKeyShown;       // the sample node DoTreeS last showed
+    QString m_segmentKey;           // the main-tree node rtxtSeg shows
+    uint64_t m_segmentAt = 0;       // the main tree's version then
+    bool m_segmentColoured = false;
     uint64_t m_sampleBuiltAt = ~uint64_t(0);  // the main tree's ChangeVersion the sample shows
     frmSXMLEdit& m_form;
 };
