@@ -164,6 +164,10 @@ QStringList TreeLines(const TreeStore& tree, bool keys, bool rootMarks = true)
                 if (caption.isEmpty())
                     caption = tag;
             }
+            // Blanks between elements become no text node when a text is
+            // read, while a text typed as blanks (a line break in the list)
+            // stands in the tree as typed: a blank run is left out.
+            const bool blank = GetKeyType(n) == NODE_TEXT && tag.trimmed().isEmpty();
             QString image = n.Image();
             if (!rootMarks && image == QLatin1String("xmlrootelement"))
                 image = QStringLiteral("element");
@@ -174,7 +178,8 @@ QStringList TreeLines(const TreeStore& tree, bool keys, bool rootMarks = true)
             const QString key = n.Key();
             if (keys && (key.contains(QLatin1Char('=')) || GetKeyType(n) != NODE_TEXT))
                 line += QStringLiteral(" key ") + key.section(QLatin1Char('='), 0, 0);
-            out << line.replace(QLatin1Char('\r'), QStringLiteral("\\r")).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+            if (!blank)
+                out << line.replace(QLatin1Char('\r'), QStringLiteral("\\r")).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
         }
         if (n.Child()) {
             n = n.Child();
@@ -222,7 +227,7 @@ bool UnnamedNewAttribute(const ListControl& list, const ListItem& row)
 
 // The rows of the list, one line each; `keepUnnamed` false leaves out the
 // unnamed new attribute rows, which a fresh fill does not make.
-QStringList ListLines(const ListControl& list, bool keepUnnamed = true)
+QStringList ListLines(const ListControl& list, bool keepUnnamed = true, const TreeStore* samples = nullptr)
 {
     QStringList out;
     for (int i = 1; i <= list.Count(); ++i) {
@@ -237,9 +242,20 @@ QStringList ListLines(const ListControl& list, bool keepUnnamed = true)
         const int kind = row.SmallIcon();
         const bool valueKept = kind == NODE_ELEMENT || kind == NODE_ATTRIBUTE || kind == NODE_TEXT ||
                                kind == NODE_CDATA_SECTION || kind == NODE_PROCESSING_INSTRUCTION || kind == NODE_COMMENT;
+        // In the compact list an element row's Node Text is written to its
+        // sample element's first text, and kept as typed where there is none.
+        bool textKept = kind == NODE_ELEMENT;
+        if (textKept && samples) {
+            const TreeNode sample = samples->Find(row.Key());
+            QString textKey;
+            for (TreeNode c = sample ? sample.Child() : TreeNode(); c && textKey.isEmpty(); c = c.Next())
+                if (GetKeyType(c) == NODE_TEXT)
+                    textKey = c.Key();
+            textKept = !textKey.isEmpty();
+        }
         out << QStringLiteral("%1 | %2 | %3 | %4 | icon %5")
                    .arg(row.Key(), row.Text(), valueKept ? row.SubItem(1).left(200) : QString(),
-                        kind == NODE_ELEMENT ? row.SubItem(2).left(200) : QString())
+                        textKept ? row.SubItem(2).left(200) : QString())
                    .arg(kind);
     }
     return out;
@@ -688,7 +704,8 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckCompact()
     responder.quiet = true;
     FillFresh(*w, s.tvRes, node, *freshList);
     responder.quiet = false;
-    if (const std::optional<QString> d = LinesDifference(ListLines(list), ListLines(*freshList)))
+    if (const std::optional<QString> d =
+            LinesDifference(ListLines(list, true, &s.tvRes), ListLines(*freshList, true, &s.tvRes)))
         return Found(QStringLiteral("compact"),
                      QStringLiteral("the compact list's rows differ from a fresh fill of its node, ") + *d);
     return std::nullopt;

@@ -341,6 +341,16 @@ QString NodeListView::DeleteListRow(ListItem row, QStringList* io_sOwners)
     }
 }
 
+// A schema construct's list shows every attribute the construct allows, an
+// empty row where the element carries none: an attribute deleted there
+// shows as that empty row again, as any fill of the list shows it.
+void NodeListView::RowsOfAConstructAgain(uint64_t versionBefore)
+{
+    if (m_form.IsSchemaWindow() && m_form.tvXML.ChangeVersion() != versionBefore &&
+        m_form.tvXML.Find(ListView1->Tag))
+        ShowListView();
+}
+
 void NodeListView::DeleteListViewItems()
 {
     try {
@@ -386,6 +396,7 @@ void NodeListView::DeleteListViewItems()
         if (tree.ChangeVersion() != before)
             m_form.TreeChangeTextView();
         once.Finish();
+        RowsOfAConstructAgain(before);
         // The node shown went with its own row: the list shows its parent.
         if (!shownKey.isEmpty() && !tree.Find(shownKey)) {
             if (const TreeNode parent = tree.Find(parentKey))
@@ -418,6 +429,7 @@ void NodeListView::DeleteListViewSelectedItem()
         if (m_form.tvXML.ChangeVersion() != before)
             m_form.TreeChangeTextView();
         once.Finish();
+        RowsOfAConstructAgain(before);
         if (!kept.isEmpty())
             StatusBar1().SetPanelText(1, kept);
     } catch (...) {

@@ -117,6 +117,7 @@ public:
     // The list anew from the tree's selected node, keeping the selected item
     // by key (an empty list when no node is selected).
     void ShowListView();
+    void RowsOfAConstructAgain(uint64_t versionBefore);
     // Whether the list was filled from the tree as it is now: no change of
     // the tree since (TreeStore::ChangeVersion) but the list's own edits,
     // which its rows show.
