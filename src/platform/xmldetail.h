@@ -175,7 +175,7 @@ QString WrittenDoctype(const QByteArray& utf8, long end);
 // ------------------------------------------------------------ the streamed parse (xmlstream.cpp)
 
 // The stream's callbacks in place of the tree's.
-void SetStreamHandlers(xmlSAXHandler& sax);
+void SetStreamHandlers(xmlSAXHandler* sax);
 // Hands the XML declaration (its text after the target) to the running
 // parse's sink, first of all.
 void StreamDeclaration(const QString& declaration);

@@ -530,15 +530,14 @@ public:
     {
         if (!m_ctxt)
             throw AppError::FromNumber(7);
-        xmlSAXHandler& sax = *m_ctxt->sax;
-        sax.serror = OnStructuredError;
-        sax.startElementNs = OnStartElementNs;
-        sax.externalSubset = OnExternalSubset;
-        sax.cdataBlock = OnCdataBlock;
-        sax.getParameterEntity = OnGetParameterEntity;
-        sax.getEntity = OnGetEntity;
+        m_ctxt->sax->serror = OnStructuredError;
+        m_ctxt->sax->startElementNs = OnStartElementNs;
+        m_ctxt->sax->externalSubset = OnExternalSubset;
+        m_ctxt->sax->cdataBlock = OnCdataBlock;
+        m_ctxt->sax->getParameterEntity = OnGetParameterEntity;
+        m_ctxt->sax->getEntity = OnGetEntity;
         if (streamed)
-            SetStreamHandlers(sax);
+            SetStreamHandlers(m_ctxt->sax);
         state.ctxt = m_ctxt.get();
         m_outer = std::exchange(g_parse, &state);
     }

@@ -426,19 +426,19 @@ void OnStreamExternalSubset(void* ctx, const xmlChar* name, const xmlChar* exter
 
 }  // namespace
 
-void xmldetail::SetStreamHandlers(xmlSAXHandler& sax)
+void xmldetail::SetStreamHandlers(xmlSAXHandler* sax)
 {
-    sax.startElementNs = OnStreamStartElementNs;
-    sax.endElementNs = OnStreamEndElementNs;
-    sax.externalSubset = OnStreamExternalSubset;
-    sax.cdataBlock = OnStreamCdataBlock;
+    sax->startElementNs = OnStreamStartElementNs;
+    sax->endElementNs = OnStreamEndElementNs;
+    sax->externalSubset = OnStreamExternalSubset;
+    sax->cdataBlock = OnStreamCdataBlock;
     // White space goes where other characters go, as in a parse that
     // keeps the tree (libxml2 asks the tree about blanks otherwise).
-    sax.characters = OnStreamCharacters;
-    sax.ignorableWhitespace = OnStreamCharacters;
-    sax.reference = OnStreamReference;
-    sax.comment = OnStreamComment;
-    sax.processingInstruction = OnStreamProcessingInstruction;
+    sax->characters = OnStreamCharacters;
+    sax->ignorableWhitespace = OnStreamCharacters;
+    sax->reference = OnStreamReference;
+    sax->comment = OnStreamComment;
+    sax->processingInstruction = OnStreamProcessingInstruction;
 }
 
 void xmldetail::StreamDeclaration(const QString& declaration)
