@@ -13,7 +13,6 @@ void SetActiveForm(DocForm* form) { g_activeForm = form; }
 
 void DocForm::SelectTab(const QString&) { NoSuchMember(); }
 bool DocForm::TreeChangeTextView() { NoSuchMember(); }
-bool DocForm::TreeChangeTextViewS() { NoSuchMember(); }
 void DocForm::SetTreeXMLColor() { NoSuchMember(); }
 bool DocForm::HaveElementNodeAtXMLRootLevel() { NoSuchMember(); }
 bool DocForm::SaveXMLFile(bool) { NoSuchMember(); }

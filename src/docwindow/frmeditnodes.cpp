@@ -654,13 +654,7 @@ void frmEditNodes::cmdLeft_Click()
 void frmEditNodes::cmdRight_Click()
 {
     // Each step stands alone: a failing one is reported and the next runs.
-    const auto step = [](auto&& body) {
-        try {
-            body();
-        } catch (...) {
-            ReportCurrentError(QStringLiteral("frmEditNode.cmdRight_Click"));
-        }
-    };
+    ReportAndGoOn step(QStringLiteral("frmEditNode.cmdRight_Click"));
     if (RefusedWhileFailing())
         return;
     DocWindow* w = dynamic_cast<DocWindow*>(ActiveForm());
@@ -891,13 +885,7 @@ void DocWindow::SetMemberVars(int16_t i_iPopupContext, QString& i_sNodeName, QSt
                               QString& i_sNodeText, int16_t& io_iNodeType)
 {
     // Every step stands alone: a failing one is reported and the next runs.
-    const auto step = [](auto&& body) {
-        try {
-            body();
-        } catch (...) {
-            ReportCurrentError(QStringLiteral("frmXMLEdit.SetMemberVars"));
-        }
-    };
+    ReportAndGoOn step(QStringLiteral("frmXMLEdit.SetMemberVars"));
     if (i_iPopupContext == kList) {
         NodeListView& list = *listView;
         int row = -1;

@@ -96,7 +96,7 @@ void DocWindow::ShowTextTab(frmMDIMain& main)
     miPopupContext = 4;
     main.EnableMenuTextViewSelected();
     if (mbTreeChanged)
-        RegenerateText();
+        TreeChangeTextView();
     NavToNodeRelatedText();
     miPopupContext = 4;
 }
