@@ -40,7 +40,7 @@
 // A whole document can also be read without keeping its tree
 // (XmlDocument::StreamXml): the same parse, with the same settings and the
 // same errors, hands the nodes this model shows to an XmlStreamSink in
-// document order, as they are read.
+// document order, as they are read. Which file writes what: at the end.
 
 #include <QByteArrayView>
 #include <QList>
@@ -336,3 +336,8 @@ bool CompileSchemaFile(const QString& path, QString& error);
 // How many times a parse asked for an outside resource (a DTD or an external
 // entity) and was refused; for tests and diagnostics.
 int XmlRefusedExternalLoads();
+
+// The facade is written in xmldom.cpp (set-up, the tree's XmlDocument and
+// XmlNode with XPath), xmlparser.cpp (the one parse of a text, LoadXml),
+// xmlstream.cpp (StreamXml, CheckXml) and xmlschema.cpp (CompileSchema);
+// xmldetail.h holds what those share and is theirs alone.
