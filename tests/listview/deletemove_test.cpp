@@ -356,3 +356,34 @@ TEST(ListDelete, ARowThatStandsForNoAttributeChangesNothing)
         CloseQuietly(*w);
     }
 }
+
+// A schema construct's attribute that the element carries, deleted with the
+// key: the text loses it in one step, and the list shows its empty row, as
+// every fill of the construct's list does.
+TEST(ListDelete, AnAttributeOfASchemaConstructDeletedShowsItsEmptyRowAgain)
+{
+    MainWindowHolder holder;
+    const QString path = TestDir() + QStringLiteral("/carried.xsd");
+    WriteFile(path, "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\r\n"
+                    "\t<xs:element name=\"root\" fixed=\"x\"/>\r\n</xs:schema>");
+    DocWindow* w = OpenFileWindow(path);
+    ASSERT_TRUE(w);
+    ClickTab(w, QStringLiteral("listview"));
+    ClickTreeNode(w, Node(*w, QStringLiteral("xs:element")));
+    ListControl& list = *w->listView->ListView1;
+    const QStringList rows = RowNames(w);
+    ASSERT_TRUE(rows.contains(QStringLiteral("fixed")));
+    const int steps = w->iUndoPointer;
+    const ListItem row = RowNamed(w, QStringLiteral("fixed"));
+    ClickItem(list.ReportView(), list.IndexOf(row, 0));
+    RunPending();
+    Stroke(Qt::Key_Delete);
+    RunPending();
+    EXPECT_FALSE(w->rtxtXML->Text().contains(QStringLiteral("fixed")));
+    EXPECT_EQ(w->iUndoPointer, steps + 1);
+    EXPECT_EQ(RowNames(w), rows);
+    const ListItem again = RowNamed(w, QStringLiteral("fixed"));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(S(again.SubItem(1)), "");
+    CloseQuietly(*w);
+}
