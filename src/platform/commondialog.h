@@ -41,8 +41,6 @@ public:
     void ShowSave();
     void ShowColor();
     void ShowFont();
-    // Printer set-up on the program's printer (see ProgramPrinter()).
-    void ShowPrinter();
     // Page set-up (paper, orientation, margins) of the program's printer.
     void ShowPageSetup();
 
