@@ -332,11 +332,11 @@ std::optional<SoakFinding> SoakRunner::Impl::Check(const SoakOp& op, int index, 
     if (!found && w && Quiet() && !w->mbTreeChanged) {
         const QString front = w->SelectedTabKey();
         found = CheckTree();
-        if (!found && front == QStringLiteral("listview"))
+        if (!found && front == TabKey::kList)
             found = CheckList();
-        if (!found && front == QStringLiteral("tableview"))
+        if (!found && front == TabKey::kTable)
             found = CheckGrids();
-        if (!found && front == QStringLiteral("compactview"))
+        if (!found && front == TabKey::kCompact)
             found = CheckCompact();
     }
     if (found) {

@@ -11,12 +11,5 @@ DocForm* g_activeForm = nullptr;
 DocForm* ActiveForm() { return g_activeForm; }
 void SetActiveForm(DocForm* form) { g_activeForm = form; }
 
-void DocForm::SelectTab(const QString&) { NoSuchMember(); }
 bool DocForm::TreeChangeTextView() { NoSuchMember(); }
 bool DocForm::TreeChangeTextViewS() { NoSuchMember(); }
-void DocForm::SetTreeXMLColor() { NoSuchMember(); }
-bool DocForm::HaveElementNodeAtXMLRootLevel() { NoSuchMember(); }
-bool DocForm::SaveXMLFile(bool) { NoSuchMember(); }
-bool DocForm::ValidateSchema(const QString&, const QStringList&) { NoSuchMember(); }
-void DocForm::SetmsPrefix(const QString&) { NoSuchMember(); }
-QString DocForm::GetmsPrefix() const { NoSuchMember(); }

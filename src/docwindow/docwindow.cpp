@@ -121,10 +121,10 @@ DocWindow::DocWindow(bool schemaWindow, QWidget* parent) : QWidget(parent), m_sc
     browserView = std::make_unique<BrowserView>(pctRight);
     IE = browserView->IE;
 
-    AddTab(QStringLiteral("List View"), QStringLiteral("listview"), listView->ListView1);
-    AddTab(QStringLiteral("Text View"), QStringLiteral("textview"), textView->pctText);
-    AddTab(QStringLiteral("Table View"), QStringLiteral("tableview"), tableView->pctTableView);
-    AddTab(QStringLiteral("Browser View"), QStringLiteral("browserview"), IE);
+    AddTab(QStringLiteral("List View"), TabKey::kList, listView->ListView1);
+    AddTab(QStringLiteral("Text View"), TabKey::kText, textView->pctText);
+    AddTab(QStringLiteral("Table View"), TabKey::kTable, tableView->pctTableView);
+    AddTab(QStringLiteral("Browser View"), TabKey::kBrowser, IE);
     connect(tbsXML, &QTabBar::currentChanged, this, [this] { tbsXML_Click(); });
 
     // The ghosts lie over everything while a bar is dragged, hidden otherwise.
@@ -264,7 +264,7 @@ void DocWindow::Form_Load()
         textView->ResetState();
         iLeftPanelWidth = 3000;
         iLeftTextWidth = 1000000;
-        miPopupContext = 1;
+        miPopupContext = PopupContext::kTree;
         bLoaded = false;
         listView->SetColumnWidth(0, 2000);
         listView->SetColumnWidth(1, 6000);
@@ -314,7 +314,7 @@ void DocWindow::SelectAgain(const KeptSelection& kept)
     DoTree();  // the schema window's with i_bNeedChange set
     // The compact view, built anew by the hub, shows its sample node again.
     CompactView* compact = SchemaCompactView();
-    if (compact && SelectedTabKey() == QStringLiteral("compactview")) {
+    if (compact && SelectedTabKey() == TabKey::kCompact) {
         TreeStore& sample = compact->tvRes;
         if (const TreeNode node = NodeAtPlace(sample, kept.sample); node && !node.Selected()) {
             sample.SetSelectedItem(node);
@@ -349,11 +349,11 @@ void DocWindow::CommitOpenEditors()
 bool DocWindow::EditorTakesCommand() const
 {
     switch (miPopupContext) {
-    case 2:
+    case PopupContext::kList:
         return !listView->txtListView->isHidden();
-    case 3:
+    case PopupContext::kTable:
         return !tableView->txtTView->isHidden() || !tableView->txtTViewHeader->isHidden();
-    case 7: {
+    case PopupContext::kCompact: {
         const CompactView* compact = SchemaCompactView();
         return compact && compact->txtResLv && !compact->txtResLv->isHidden();
     }
@@ -453,22 +453,22 @@ void DocWindow::ApplyMenuState()
             main.SetXMLFormActivatedMenu();
         }
         switch (miPopupContext) {
-        case 1:
+        case PopupContext::kTree:
             DoMenu();
             break;
-        case 2:
+        case PopupContext::kList:
             if (IsSchemaWindow())
                 DoMenu();
             else
                 listView->SetMenuState();
             break;
-        case 3:
+        case PopupContext::kTable:
             main.EnableMenuTableViewSelected();
             break;
-        case 4:
+        case PopupContext::kText:
             textView->SetMenuState(brtxtXML2Focus() ? rtxtXML2 : rtxtXML);
             break;
-        case 7:
+        case PopupContext::kCompact:
             main.EnableMenuSCV();
             break;
         default:
@@ -541,7 +541,7 @@ void DocWindow::TreeToTextView() { textView->TreeToTextView(); }
 void DocWindow::ShowCaretPlace()
 {
     try {
-        if (SelectedTabKey() == QStringLiteral("textview"))
+        if (SelectedTabKey() == TabKey::kText)
             ShowCursorPosition(textView->FocusedPane(), mlCursorLine, mlCursorColumn);
         else
             StatusBar1().SetPanelText(2, QString());

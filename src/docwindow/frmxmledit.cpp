@@ -44,7 +44,7 @@ void ShowAddress(frmMDIMain& main)
 frmXMLEdit::frmXMLEdit(QWidget* parent) : DocWindow(false, parent)
 {
     schemaView = std::make_unique<SchemaView>(*this, pctRight);
-    AddTab(QStringLiteral("Schema View"), QStringLiteral("schema"), schemaView->txtSchema);
+    AddTab(QStringLiteral("Schema View"), TabKey::kSchema, schemaView->txtSchema);
     chtAna = new ChartControl(pctLeft);
     chtAna->setObjectName(QStringLiteral("chtAna"));
     chtAna->hide();
@@ -112,7 +112,7 @@ frmSXMLEdit::frmSXMLEdit(QWidget* parent) : DocWindow(true, parent)
 {
     compactView = std::make_unique<CompactView>(*this, pctRight);
     txtXPath->setParent(compactView->pctCompactView);  // the compact view's path box
-    AddTab(QStringLiteral("Compact View"), QStringLiteral("compactview"), compactView->pctCompactView, 1);
+    AddTab(QStringLiteral("Compact View"), TabKey::kCompact, compactView->pctCompactView, 1);
 }
 
 frmSXMLEdit::~frmSXMLEdit() = default;
@@ -202,3 +202,11 @@ void frmSXMLEdit::ShowSchemaOrDTD(const XmlNode&) {}
 void frmSXMLEdit::ShowCompactView() { compactView->ShowCompactView(); }
 void frmSXMLEdit::DoTreeS() { compactView->DoTreeS(); }
 bool frmSXMLEdit::IsSpecialNode(TreeNode i_oNode) { return compactView->IsSpecialNode(i_oNode); }
+
+frmSXMLEdit& SchemaWindowOf(DocWindow& w)
+{
+    frmSXMLEdit* schema = w.SchemaWindow();
+    if (!schema)
+        throw AppError::FromNumber(ErrNo::NoSuchMember);
+    return *schema;
+}

@@ -26,6 +26,10 @@ public:
         selStart = start;
         selLength = length;
     }
+    void SelectTab(const QString&) override {}
+    void SetTreeXMLColor() override {}
+    bool HaveElementNodeAtXMLRootLevel() override { return false; }
+    bool SaveXMLFile(bool) override { return false; }
 };
 
 const QString kNodeNameRule = QStringLiteral(
