@@ -4,6 +4,7 @@
 
 #include "support/treeroads.h"
 
+#include "core/globals.h"
 #include "core/nodekeys.h"
 #include "core/treetext.h"
 #include "docwindow/docwindow.h"
@@ -116,6 +117,18 @@ QString TagForm(TreeNode n)
     return pairs.join(QLatin1Char(' '));
 }
 
+// A text's caption is cut from its Tag, and a load's Tag is the text
+// escaped where a typed one is the text as typed: the same text may be cut
+// at another place. So a caption that is its Tag, whole or cut, is no
+// difference (empty here), and any other is returned to be found out.
+QString TextCaption(TreeNode text)
+{
+    const QString caption = text.Text();
+    if (caption == text.Tag() || caption == Truncate(text.Tag(), giTreeNodeTextShowLength))
+        return QString();
+    return QStringLiteral("caption ") + caption;
+}
+
 // A tree one line a node below its top node: depth, kind, caption, what it
 // holds and its image; with `keys`, the key (a sample key's main-tree part).
 // Without `rootMarks` a global element marked as a possible root element
@@ -129,13 +142,30 @@ QStringList TreeLines(const TreeStore& tree, bool keys, bool rootMarks = true)
         // the tree may hold it while no load of the text would.
         const bool empty = GetKeyType(n) == NODE_TEXT && n.Tag().isEmpty();
         if (depth > 0 && !empty) {
-            // A text's caption is cut from its Tag, escaped or not.
-            const QString caption = GetKeyType(n) == NODE_TEXT ? CharacterData(n.Text()) : n.Text();
+            QString caption = n.Text();
+            QString tag = TagForm(n);
+            if (GetKeyType(n) == NODE_TEXT) {
+                // Texts side by side are one text to a load: a new text
+                // stands beside the one it was added to, never merged with
+                // it, and a delete leaves the texts around the node it took.
+                // So a run of texts is compared as the one text it writes.
+                QString run = n.Tag();
+                caption = TextCaption(n);
+                while (n.Next() && GetKeyType(n.Next()) == NODE_TEXT) {
+                    n = n.Next();
+                    run += n.Tag();
+                    if (caption.isEmpty())
+                        caption = TextCaption(n);
+                }
+                tag = CharacterData(run);
+                if (caption.isEmpty())
+                    caption = tag;
+            }
             QString image = n.Image();
             if (!rootMarks && image == QLatin1String("xmlrootelement"))
                 image = QStringLiteral("element");
             QString line = QString(depth - 1, QLatin1Char(' ')) + QString::number(GetKeyType(n)) + QLatin1Char(' ') +
-                           caption + QStringLiteral(" [") + TagForm(n) + QStringLiteral("] ") + image;
+                           caption + QStringLiteral(" [") + tag + QStringLiteral("] ") + image;
             // A sample node's key leads to its declaration by the part
             // before "="; the sample's own texts have keys of their own.
             const QString key = n.Key();
@@ -196,9 +226,18 @@ QStringList ListLines(const ListControl& list, bool keepUnnamed = true)
         const ListItem row = list.Item(i);
         if (!keepUnnamed && UnnamedNewAttribute(list, row))
             continue;
+        // A cell the commit writes nothing from keeps what was typed until
+        // the list is filled again: the Node Text of every row but an
+        // element's, and both cells of a row of a kind the tree takes no
+        // value of (a document type, a notation). Such cells are no part
+        // of the comparison.
+        const int kind = row.SmallIcon();
+        const bool valueKept = kind == NODE_ELEMENT || kind == NODE_ATTRIBUTE || kind == NODE_TEXT ||
+                               kind == NODE_CDATA_SECTION || kind == NODE_PROCESSING_INSTRUCTION || kind == NODE_COMMENT;
         out << QStringLiteral("%1 | %2 | %3 | %4 | icon %5")
-                   .arg(row.Key(), row.Text(), row.SubItem(1).left(200), row.SubItem(2).left(200))
-                   .arg(row.SmallIcon());
+                   .arg(row.Key(), row.Text(), valueKept ? row.SubItem(1).left(200) : QString(),
+                        kind == NODE_ELEMENT ? row.SubItem(2).left(200) : QString())
+                   .arg(kind);
     }
     return out;
 }

@@ -26,6 +26,7 @@
 #include "schema/declarations.h"
 
 #include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -182,6 +183,37 @@ ContentType ContentTypeOf(const SchemaLookup& lookup, TreeNode declaration)
     if (!content.node)
         content.refusal = nothing + Quoted(name) + QStringLiteral(" has no complex type to hold it.");
     return content;
+}
+
+// The attribute declaration (or reference) named `name` in the content
+// type of an element declaration: its own complex type or the named type it
+// uses, the elements declared inside left out, as their attributes are
+// theirs. None when the element gets the attribute some other way.
+TreeNode OwnAttributeDeclaration(const SchemaLookup& lookup, TreeNode declaration, const QString& name)
+{
+    if (!declaration || LocalName(declaration) != kElement)
+        return {};
+    const ContentType content = ContentTypeOf(lookup, declaration);
+    const QString local = LocalPart(name);
+    TreeNode found;
+    const std::function<void(TreeNode)> walk = [&](TreeNode parent) {
+        for (TreeNode n = parent.Child(); n && !found; n = n.Next()) {
+            const QString construct = LocalName(n);
+            if (construct == kElement)
+                continue;
+            if (construct == kAttribute) {
+                const QString tag = n.Tag();
+                const QString named = GetAttributeValue(tag, kName);
+                if ((named.isEmpty() ? LocalPart(GetAttributeValue(tag, QStringLiteral("ref"))) : named) == local)
+                    found = n;
+                continue;
+            }
+            walk(n);
+        }
+    };
+    if (content.node)
+        walk(content.node);
+    return found;
 }
 
 // What the status bar says of a declaration added (or not) to the content:
@@ -482,8 +514,14 @@ void CompactView::DeletePropNameValueByKeyAtCV(const QString& key, const QString
         // An attribute that no declaration stands for (the sample root's
         // namespace and location attributes) has nothing to delete: the
         // sample keeps it, as a fresh build would.
-        const TreeNode declaration =
-            SchemaLookup(form.tvXML, form.Tag).GetAnyNodeByNNameAttrNameAttrValue({}, name, kAttribute, kName);
+        // The declaration the element's own type holds; only an attribute
+        // it gets some other way (a group, a base type) is searched for in
+        // the whole schema, so that the Id of one element does not take
+        // away the Id of another.
+        const SchemaLookup lookup(form.tvXML, form.Tag);
+        TreeNode declaration = OwnAttributeDeclaration(lookup, form.tvXML.Find(key), name);
+        if (!declaration)
+            declaration = lookup.GetAnyNodeByNNameAttrNameAttrValue({}, name, kAttribute, kName);
         if (!declaration)
             return;
         const QString tag = sample.Tag();

@@ -509,12 +509,16 @@ TEST(CompactEdit, ADeletionTakesTheDeclarationBehindTheNodeOrRow)
     EXPECT_TRUE(Row(w, QStringLiteral("id")));
     EXPECT_EQ(w->iUndoPointer, ++at);
 
-    // An attribute row: the first declaration of that name in the schema
-    // (order's, although item's row) and the attribute of the sample.
+    // An attribute row: the declaration in the element's own type (item's,
+    // not order's of the same name, which comes first) and the attribute of
+    // the sample.
     ClickSample(w, Sample(w, QStringLiteral("item")));
     ClickRow(w, QStringLiteral("code"));
     Key(list.ReportView(), Qt::Key_Delete);
     EXPECT_EQ(SchemaText(w).count(QStringLiteral("<xs:attribute name=\"code\"")), 1);
+    EXPECT_TRUE(SchemaText(w).contains(QStringLiteral("<xs:attribute name=\"code\" type=\"xs:string\"></xs:attribute>\r\n\t\t</xs:complexType>\r\n"
+                                                    "\t</xs:element>\r\n\t<xs:element name=\"item\">"))) << S(SchemaText(w));
+    EXPECT_EQ(Sample(w, QStringLiteral("order")).Tag().count(QStringLiteral("code=")), 1);
     EXPECT_EQ(S(Rows(w)), "E line|Abc\nA lang=en-US\n");
     EXPECT_EQ(w->iUndoPointer, ++at);
 
