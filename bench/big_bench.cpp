@@ -11,7 +11,9 @@
 //   document whose one text node holds 5,000,000 characters on one line, a
 //   key typed in the middle of it, the focus leaving the pane after that key
 //   (the text parsed back into the tree), and the undo of the key.
-// - "big/bare parse/50", "big/bare parse/long line": the yardsticks.
+// The yardstick of each, libxml2's bare parse of the same file, runs in a
+// process of its own (bench_bare_parse, bench/start/bareparse.cpp): inside
+// this process it took half as long again.
 
 #include "benchenv.h"
 #include "documents.h"
@@ -29,7 +31,6 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
-#include <libxml/parser.h>
 
 namespace {
 
@@ -96,24 +97,6 @@ QString LongLineDocument()
                 QStringLiteral("</line>\r\n</doc>\r\n"))
             .toUtf8();
     });
-}
-
-QByteArray FileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void BareParse(benchmark::State& state, const QString& path)
-{
-    const QByteArray bytes = FileBytes(path);
-    for (auto _ : state) {
-        xmlDocPtr doc = xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, XML_PARSE_NONET);
-        if (!doc)
-            state.SkipWithError("the document does not parse");
-        benchmark::DoNotOptimize(doc);
-        xmlFreeDoc(doc);
-    }
 }
 
 // The document opened on the text tab with the first pane focused.
@@ -286,15 +269,6 @@ const bool kRegistered = [] {
             LongLineDocument();
         }
     })->Iterations(1);
-    benchmark::RegisterBenchmark("big/bare parse/50", [](benchmark::State& s) { BareParse(s, Document50()); })
-        ->Iterations(3)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("big/bare parse/long line",
-                                 [](benchmark::State& s) { BareParse(s, LongLineDocument()); })
-        ->Iterations(5)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
     Case("big/type first key 50", TypeFirstKey);
     benchmark::RegisterBenchmark("big/type key 50", TypeKeys)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
     Case("big/open 50 list", [](benchmark::State& s) { Open50(s, false); });

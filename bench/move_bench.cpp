@@ -30,7 +30,7 @@ void MoveBackAndForth(benchmark::State& state, const QString& path)
     w->RegenerateText();
     TreeNode catalog = root.Child().Next();
     catalog.SetSelected(true);
-    w->miPopupContext = 1;
+    w->miPopupContext = PopupContext::kTree;
     bool down = true;
     for (auto _ : state) {
         if (down)

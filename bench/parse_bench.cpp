@@ -44,8 +44,8 @@ void BM_FacadeParse(benchmark::State& state)
 void BM_FacadeStream(benchmark::State& state)
 {
     struct NoSink : XmlStreamSink {
-        void Leaf(int, const QString&, const QString&) override {}
-        void StartElement(const QString&, const QList<XmlStreamAttribute>&) override {}
+        void Leaf(int, const QString&, const XmlStreamValue&) override {}
+        void StartElement(const QString&, std::span<const XmlStreamAttribute>) override {}
         void EndElement() override {}
     } sink;
     const QString& text = Document(int(state.range(0)));

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Runs the big-document cases (bench/big_bench.cpp) each in a process of its
 # own, taking turns with libxml2's bare parse of the same file in processes of
-# their own, QN_BENCH_REPS times (3 unless set), and prints each case's median
+# their own (bench_bare_parse: xmlReadFile and xmlFreeDoc, nothing else in the
+# process), QN_BENCH_REPS times (3 unless set), and prints each case's median
 # with its ratio to the median bare parse (both on the clock, or both in CPU
-# time where the case says so, as "open 50 list" does); then the program started with no
+# time where the case says so, as "open 50 list" does: the case's main
+# thread, the bare parse's whole process); then the program started with no
 # document beside a bare Qt widgets program of one window (their peak memory),
 # on the platform the environment gives (offscreen without a display).
+# bench/run_open.sh measures the program's own open of a big document, as the
+# user meets it.
 # Usage: bench/run_big.sh [benchmark program] [regular expression of cases]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -19,6 +23,16 @@ export QN_BENCH_DIR
 trap 'rm -rf "$QN_BENCH_DIR"' EXIT
 
 run() { "$bin" --benchmark_format=json --benchmark_filter="^$1/" 2>/dev/null; }
+# The bare parse of a document of the run ("50", "long line") in a process of
+# its own: its CPU time (cpu_time) or its time on the clock (real_time), in ms.
+bare_parse() {
+  local file
+  case "$1" in
+    50) file="$QN_BENCH_DIR/big50.xml" ;;
+    "long line") file="$QN_BENCH_DIR/longline.xml" ;;
+  esac
+  "$bindir/bench_bare_parse" "$file" | awk -v k="$([ "$2" = cpu_time ] && echo cpu_ms || echo wall_ms)" '$1 == k { print $2 }'
+}
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 field() { jq -r ".benchmarks[0].$1 // empty" <<<"$2"; }
 
@@ -43,7 +57,7 @@ for entry in "${cases[@]}"; do
   b=() t=() m=()
   for ((i = 0; i < reps; i++)); do
     if [ -z "${bare[$doc $clock]:-}" ]; then
-      b+=("$(field "$clock" "$(run "big/bare parse/$doc")")")
+      b+=("$(bare_parse "$doc" "$clock")")
     fi
     json="$(run "big/$name")"
     err="$(field error_message "$json")"
@@ -57,7 +71,7 @@ for entry in "${cases[@]}"; do
   pm="$(printf '%s\n' "${m[@]}" | median)"
   awk -v n="$name" -v d="$doc" -v t="$tm" -v b="${bare[$doc $clock]}" -v p="$pm" -v f="${file:-}" -v g="$target" \
     -v c="$([ "$clock" = cpu_time ] && echo "CPU " || echo "")" 'BEGIN {
-    printf "%-18s %s%10.2f ms  %7.4f x bare parse of %s (%s%.1f ms; asked: <= %s)", n, c, t, t / b, d, c, b, g
+    printf "%-18s %s%10.2f ms  %7.4f x bare parse of %s in a process of its own (%s%.1f ms; asked: <= %s)", n, c, t, t / b, d, c, b, g
     if (f != "") printf "\n%-18s peak %d MiB = %.1f x the file (%.1f MiB)", "", p, p / f, f
     printf "\n" }'
 done

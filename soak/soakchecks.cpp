@@ -8,6 +8,7 @@
 #include "core/nodekeys.h"
 #include "core/treetext.h"
 #include "docwindow/docwindow.h"
+#include "listview/listrows.h"
 #include "listview/listview.h"
 #include "platform/flexgrid.h"
 #include "platform/listcontrol.h"
@@ -18,6 +19,7 @@
 #include "textview/textview.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <algorithm>
 #include <libxml/parser.h>
@@ -124,7 +126,8 @@ QString TagForm(TreeNode n)
 QString TextCaption(TreeNode text)
 {
     const QString caption = text.Text();
-    if (caption == text.Tag() || caption == Truncate(text.Tag(), giTreeNodeTextShowLength))
+    if (caption == text.Tag() || caption == Truncate(text.Tag(), giTreeNodeTextShowLength) ||
+        caption == QLatin1String("#text"))  // a sample's text
         return QString();
     return QStringLiteral("caption ") + caption;
 }
@@ -257,15 +260,15 @@ QStringList GridLines(const FlexGrid& grid, bool calculationRow)
 
 // Runs the list builders for `node` of `tree` into `into`, the tree's
 // selection moved there meanwhile without its view being told.
-void FillFresh(NodeListView& builders, TreeStore& tree, TreeNode node, ListControl& into)
+void FillFresh(const DocWindow& form, TreeStore& tree, TreeNode node, ListControl& into)
 {
     into.Clear();
     TreeStoreObserver* observer = tree.Observer();
     const TreeNode selected = tree.SelectedItem();
     tree.SetObserver(nullptr);
     tree.SetSelectedItem(node);
-    builders.AddAllSubNodesToListView(&into, &tree);
-    builders.AddAllPropertiesToListView(&into, &tree);
+    listrows::AddAllSubNodesToListView(form, into, tree);
+    listrows::AddAllPropertiesToListView(form, into, tree);
     tree.SetSelectedItem(selected);
     tree.SetObserver(observer);
 }
@@ -377,6 +380,8 @@ std::optional<SoakFinding> SoakRunner::Impl::Check(const SoakOp& op, int index, 
             found = CheckGrids();
         if (!found && front == TabKey::kCompact)
             found = CheckCompact();
+        if (!found && (front == TabKey::kCompact || !w->IsSchemaWindow()))
+            found = CheckPathBox();
     }
     if (found) {
         found->step = index;
@@ -549,9 +554,24 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckList()
     if (!freshList)
         freshList = std::make_unique<ListControl>();
     responder.quiet = true;
-    FillFresh(*w->listView, w->tvXML, node, *freshList);
+    FillFresh(*w, w->tvXML, node, *freshList);
     responder.quiet = false;
-    if (const std::optional<QString> d = LinesDifference(ListLines(list, false), ListLines(*freshList)))
+    QStringList shown = ListLines(list, false);
+    const QStringList fresh = ListLines(*freshList);
+    if (w->IsSchemaWindow()) {
+        // A schema window writes a new attribute's pair once it has a value:
+        // until then its named, empty row is the list's alone.
+        QSet<QString> freshKeys;
+        const QStringList all = ListLines(list);
+        for (int i = 1; i <= freshList->Count(); ++i)
+            freshKeys.insert(freshList->Item(i).Key());
+        for (int i = list.Count(); i >= 1; --i) {
+            const ListItem row = list.Item(i);
+            if (row.SmallIcon() == NODE_ATTRIBUTE && row.SubItem(1).isEmpty() && !freshKeys.contains(row.Key()))
+                shown.removeAll(all.value(i - 1));
+        }
+    }
+    if (const std::optional<QString> d = LinesDifference(shown, fresh))
         return Found(QStringLiteral("list"), QStringLiteral("the list's rows differ from a fresh fill of its node, ") + *d);
     return std::nullopt;
 }
@@ -585,9 +605,56 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckGrids()
     return std::nullopt;
 }
 
+std::optional<SoakFinding> SoakRunner::Impl::CheckPathBox()
+{
+    const bool schema = w->IsSchemaWindow();
+    // A write of the box that waits for the events at hand is made first.
+    w->PathBoxNow();
+    // A path the user is typing into the box is the user's.
+    if (w->txtXPath->isModified())
+        return std::nullopt;
+    TreeStore& tree = schema ? w->SchemaCompactView()->tvRes : w->tvXML;
+    const TreeNode selected = tree.SelectedItem();
+    if (!selected)
+        return std::nullopt;
+    const QString path = w->GetXPath(selected);
+    // The list's selected row adds its step where the list shows it.
+    QString withRow = path;
+    ListControl* list = schema ? w->SchemaCompactView()->lvRes : w->listView->ListView1;
+    if (schema || w->SelectedTabKey() == TabKey::kList) {
+        if (const ListItem row = list->SelectedItem()) {
+            if (row.SmallIcon() == 1) {
+                if (const TreeNode child = tree.Find(row.Key()))
+                    withRow += QLatin1Char('/') + w->GetThisNodeXPath(child);
+            } else if (row.SmallIcon() == 2) {
+                withRow += QStringLiteral("/@") + row.Text();
+            }
+        }
+    }
+    const QString shown = w->txtXPath->text();
+    if (shown == path || shown == withRow)
+        return std::nullopt;
+    return Found(QStringLiteral("path"), QStringLiteral("the path box shows \"%1\", the selection's path is \"%2\"")
+                                             .arg(shown.left(300), withRow.left(300)));
+}
+
 std::optional<SoakFinding> SoakRunner::Impl::CheckCompact()
 {
     CompactView& s = *w->SchemaCompactView();
+    // The declaration pane shows the XSD text of its node as the main tree
+    // now holds it (nothing once the node is gone).
+    {
+        const QString key = s.DeclarationShown();
+        const TreeNode node = key.isEmpty() ? TreeNode() : w->tvXML.Find(key);
+        const QString fresh = node ? GetTreeNodesXML(node, QStringLiteral(" ")) : QString();
+        if (s.rtxtSeg->Text() != fresh)
+            return Found(QStringLiteral("compact"), QStringLiteral("the declaration pane differs from a fresh fill of "
+                                                                   "its declaration %1: ")
+                                                        .arg(key) +
+                                                        FirstDifference(s.rtxtSeg->Text(), fresh,
+                                                                        QStringLiteral("shown"),
+                                                                        QStringLiteral("fresh")));
+    }
     if (const TreeNode root = s.MarkedRootElement()) {
         TreeStore fresh;
         int32_t loops = 0;
@@ -597,7 +664,17 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckCompact()
         s.BuildSampleTree(root, fresh, loops, inNamespace);
         responder.quiet = false;
         lNodeKeySerial = serial;
-        if (const std::optional<QString> d = LinesDifference(TreeLines(s.tvRes, true), TreeLines(fresh, true)))
+        const QStringList shown = TreeLines(s.tvRes, true);
+        QStringList built = TreeLines(fresh, true);
+        // A sample text that no facet made stands for nothing in the schema:
+        // its Delete or Cut takes it from the sample alone, and a fresh build
+        // has it again. Such a text missing from the sample is no difference.
+        static const QRegularExpression plainText(QStringLiteral("^ *3 [^\\n]*\\] text$"));
+        for (qsizetype i = 0; i < built.size(); ++i) {
+            if (shown.value(i) != built[i] && plainText.match(built[i]).hasMatch() && !built[i].contains(QStringLiteral(" key ")))
+                built.removeAt(i--);
+        }
+        if (const std::optional<QString> d = LinesDifference(shown, built))
             return Found(QStringLiteral("compact"),
                          QStringLiteral("the sample tree differs from a fresh build from the schema, ") + *d);
     }
@@ -609,7 +686,7 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckCompact()
     if (!freshList)
         freshList = std::make_unique<ListControl>();
     responder.quiet = true;
-    FillFresh(*w->listView, s.tvRes, node, *freshList);
+    FillFresh(*w, s.tvRes, node, *freshList);
     responder.quiet = false;
     if (const std::optional<QString> d = LinesDifference(ListLines(list), ListLines(*freshList)))
         return Found(QStringLiteral("compact"),

@@ -92,6 +92,9 @@ struct SoakRunner::Impl {
     std::optional<SoakFinding> CheckList();
     std::optional<SoakFinding> CheckGrids();
     std::optional<SoakFinding> CheckCompact();
+    // The path box names the selection (the tree's; the compact view's in a
+    // schema window), with or without the step of the list's selected row.
+    std::optional<SoakFinding> CheckPathBox();
 };
 
 // Lets queued work run: posted events, deferred deletes.

@@ -84,16 +84,78 @@ int16_t GetKeyType(TreeNode node)
     return 0;
 }
 
+namespace {
+
+// What a character is written as in a Tag escaped by `kind`; empty for itself.
+inline QLatin1StringView TagEscapeOf(char16_t c, TagEscape kind)
+{
+    switch (c) {
+    case u'&': return QLatin1StringView("&amp;");
+    case u'<': return QLatin1StringView("&lt;");
+    case u'>': return QLatin1StringView("&gt;");
+    case u'"': return QLatin1StringView("&quot;");
+    case u'\'': return QLatin1StringView("&apos;");
+    case u'\r': return QLatin1StringView("&#13;");
+    case u'\n': return kind == TagEscape::Text ? QLatin1StringView("\r\n") : QLatin1StringView("&#10;");
+    case u'\t': return kind == TagEscape::Text ? QLatin1StringView() : QLatin1StringView("&#9;");
+    default: return QLatin1StringView();
+    }
+}
+
+// The parts of a value one after another, each text part escaped.
+void AppendValueParts(QString& out, const QList<XmlValuePart>& parts)
+{
+    for (const XmlValuePart& part : parts) {
+        if (part.entityReference) {
+            out += QLatin1Char('&');
+            out += part.text;
+            out += QLatin1Char(';');
+        } else {
+            AppendTagEscaped(out, part.text, TagEscape::AttributeValue);
+        }
+    }
+}
+
+}  // namespace
+
+void AppendTagEscaped(QString& out, QStringView value, TagEscape kind) { WriteTagEscaped(out, out.size(), value, kind); }
+
+void WriteTagEscaped(QString& out, qsizetype at, QStringView value, TagEscape kind)
+{
+    // Every character that may be escaped lies below 64: the bits of this
+    // mask, looked at before the table.
+    constexpr uint64_t kMayEscape = 1ULL << '\t' | 1ULL << '\n' | 1ULL << '\r' | 1ULL << '"' | 1ULL << '&' |
+                                    1ULL << '\'' | 1ULL << '<' | 1ULL << '>';
+    const auto mayEscape = [](char16_t c) { return c < 64 && (kMayEscape >> c & 1); };
+    // The first pass sizes the result, the second writes it in place.
+    const char16_t* s = value.utf16();
+    const qsizetype n = value.size();
+    qsizetype size = n;
+    for (qsizetype i = 0; i < n; ++i)
+        if (mayEscape(s[i]))
+            if (const QLatin1StringView e = TagEscapeOf(s[i], kind); !e.isEmpty())
+                size += e.size() - 1;
+    out.resize(at + size);
+    char16_t* d = reinterpret_cast<char16_t*>(out.data()) + at;
+    if (size == n) {
+        std::copy_n(s, n, d);
+        return;
+    }
+    for (qsizetype i = 0; i < n; ++i) {
+        const QLatin1StringView e = mayEscape(s[i]) ? TagEscapeOf(s[i], kind) : QLatin1StringView();
+        if (e.isEmpty()) {
+            *d++ = s[i];
+            continue;
+        }
+        for (const char k : e)
+            *d++ = char16_t(k);
+    }
+}
+
 QString AttributeValueText(const QList<XmlValuePart>& parts)
 {
     QString out;
-    for (const XmlValuePart& part : parts) {
-        if (part.entityReference) {
-            out += QLatin1Char('&') + part.text + QLatin1Char(';');
-            continue;
-        }
-        out += AttributeValueWithReferences(convertStringToXML(part.text));
-    }
+    AppendValueParts(out, parts);
     return out;
 }
 
@@ -137,13 +199,13 @@ QString AttributeStringWithReferences(const QString& attributes)
 namespace {
 
 // One pair of the loader form, after the pairs already in `out`.
-void AppendAttribute(QString& out, const QString& name, const QList<XmlValuePart>& parts)
+void AppendAttribute(QString& out, bool first, const QString& name, const QList<XmlValuePart>& parts)
 {
-    if (!out.isEmpty())
+    if (!first)
         out += QLatin1Char(' ');
     out += name;
     out += QLatin1String("=\"");
-    out += AttributeValueText(parts);
+    AppendValueParts(out, parts);
     out += QLatin1Char('"');
 }
 
@@ -155,24 +217,29 @@ QString GenerateAttributeString(const XmlNode& node)
     try {
         if (node.IsNull())
             return result;
-        for (const XmlNode& a : node.Attributes())
-            AppendAttribute(result, a.NodeName(), a.ValueParts());
+        bool first = true;
+        for (const XmlNode& a : node.Attributes()) {
+            AppendAttribute(result, first, a.NodeName(), a.ValueParts());
+            first = false;
+        }
     } catch (...) {
         ReportCurrentError(QStringLiteral("m_tvXML@GenerateAttributeString"));
     }
     return result;
 }
 
-QString GenerateAttributeString(const QList<XmlStreamAttribute>& attributes)
+void WriteAttributeString(std::span<const XmlStreamAttribute> attributes, QString& out)
 {
-    QString result;
+    out.resize(0);
     try {
-        for (const XmlStreamAttribute& a : attributes)
-            AppendAttribute(result, a.name, a.parts);
+        bool first = true;
+        for (const XmlStreamAttribute& a : attributes) {
+            AppendAttribute(out, first, a.name, a.parts);
+            first = false;
+        }
     } catch (...) {
         ReportCurrentError(QStringLiteral("m_tvXML@GenerateAttributeString"));
     }
-    return result;
 }
 
 QString GetAttributeValue(const QString& attributeString, const QString& name)

@@ -21,6 +21,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <span>
 
 class ImageList;
 
@@ -56,8 +57,22 @@ QString AttributeValueWithReferences(const QString& value);
 QString AttributeStringWithReferences(const QString& attributes);
 // An element's attributes in the loader form; "" for nothing or no attributes.
 QString GenerateAttributeString(const XmlNode& node);
-// The same of attributes as a streamed parse hands them over.
-QString GenerateAttributeString(const QList<XmlStreamAttribute>& attributes);
+// The same of attributes as a streamed parse hands them over, written into
+// `out` (its room kept): a loader writes every element's attributes of a
+// document this way, with no string of their own.
+void WriteAttributeString(std::span<const XmlStreamAttribute> attributes, QString& out);
+
+// How a value is escaped where a Tag holds it (AppendTagEscaped).
+enum class TagEscape {
+    Text,            // a text node's Tag (TextTag): CR as "&#13;", each LF as CR LF
+    AttributeValue,  // a value in an attribute string (AttributeValueText): tab, LF, CR as references
+};
+// Appends the value escaped as a Tag holds it: "&", "<", ">", '"' and "'" as
+// convertStringToXML writes them, and the line breaks (and tab) by `kind`;
+// the same as those procedures one after another, in one pass.
+void AppendTagEscaped(QString& out, QStringView value, TagEscape kind);
+// The same written at `at`: what `out` held from there on goes.
+void WriteTagEscaped(QString& out, qsizetype at, QStringView value, TagEscape kind);
 // The value stored for `name` (still escaped), or "". A plain text search:
 // "ame" finds the value of "name".
 QString GetAttributeValue(const QString& attributeString, const QString& name);

@@ -13,7 +13,12 @@
 #include "platform/textpane.h"
 
 #include <QSet>
+#include <algorithm>
+#include <cstring>
 #include <optional>
+#include <span>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -92,33 +97,89 @@ struct LoadedNode {
     LoadedNode(int nodeType, const QString& nodeName) : type(nodeType), name(nodeName) {}
     int type;
     const QString& name;
-    const QString* value = nullptr;                         // a streamed node's value
-    const XmlNode* node = nullptr;                          // the document tree's node
-    const QList<XmlStreamAttribute>* attributes = nullptr;  // a streamed element's attributes
+    const XmlStreamValue* value = nullptr;                 // a streamed node's value
+    const XmlNode* node = nullptr;                         // the document tree's node
+    std::span<const XmlStreamAttribute> attributes;        // a streamed element's attributes
 
     // Its value, a document type's declaration.
     QString Value() const
     {
         if (!node)
-            return value ? *value : QString();
+            return value ? value->Text() : QString();
         if (type == NODE_DOCUMENT_TYPE)
             return node->DocumentTypeDeclaration();
         return type == NODE_NOTATION ? QString() : node->NodeValue();
     }
-    QString AttributeString() const
+    // Its attribute string, written into `out`.
+    void WriteAttributeString(QString& out) const
     {
-        return node ? GenerateAttributeString(*node) : GenerateAttributeString(*attributes);
+        if (node)
+            out = GenerateAttributeString(*node);
+        else
+            ::WriteAttributeString(attributes, out);
+    }
+    // A text's Tag (TextTag), written into `out`.
+    void WriteTextTag(QString& out) const
+    {
+        if (node)
+            WriteTagEscaped(out, 0, node->NodeValue(), TagEscape::Text);
+        else
+            WriteTagEscaped(out, 0, value ? QStringView(value->Text()) : QStringView(), TagEscape::Text);
     }
     QString Attribute(const QString& qualifiedName) const
     {
         if (node)
             return node->GetAttribute(qualifiedName);
-        for (const XmlStreamAttribute& a : *attributes)
+        for (const XmlStreamAttribute& a : attributes)
             if (a.name == qualifiedName)
                 return XmlValueText(a.parts);
         return {};
     }
 };
+
+// A text's Tag (TextTag) from its UTF-8 bytes when they are ASCII (nothing
+// when they are not): the bytes themselves when nothing in them is escaped,
+// else written escaped into `room`. The escapes are ASCII too, and no text
+// is made of the bytes.
+std::optional<QLatin1StringView> AsciiTextTag(QByteArrayView utf8, std::string& room)
+{
+    constexpr uint64_t kEscaped = 1ULL << '\n' | 1ULL << '\r' | 1ULL << '"' | 1ULL << '&' | 1ULL << '\'' |
+                                  1ULL << '<' | 1ULL << '>';
+    const auto escapeOf = [](char c) -> std::string_view {
+        switch (c) {
+        case '&': return "&amp;";
+        case '<': return "&lt;";
+        case '>': return "&gt;";
+        case '"': return "&quot;";
+        case '\'': return "&apos;";
+        case '\r': return "&#13;";
+        case '\n': return "\r\n";
+        default: return {};
+        }
+    };
+    std::size_t size = 0;
+    for (const char c : utf8) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x80)
+            return std::nullopt;
+        size += b < 64 && (kEscaped >> b & 1) ? escapeOf(c).size() : 1;
+    }
+    if (size == std::size_t(utf8.size()))
+        return QLatin1StringView(utf8.data(), utf8.size());
+    room.resize(size);
+    char* d = room.data();
+    for (const char c : utf8) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 64 && (kEscaped >> b & 1)) {
+            const std::string_view e = escapeOf(c);
+            std::memcpy(d, e.data(), e.size());
+            d += e.size();
+        } else {
+            *d++ = c;
+        }
+    }
+    return QLatin1StringView(room.data(), qsizetype(room.size()));
+}
 
 // The rules by which both loaders add parsed nodes to a tree, written once
 // for nodes from a document's tree and from a streamed parse: one Level for
@@ -143,6 +204,18 @@ public:
         level.parentName = parentName;
         level.parentIsRoot = IsTreeRoot(parent);
         level.underKey = underKey;
+        return level;
+    }
+    // The level of an element the loader has just added at `from`: a node of
+    // a key of its own, so a root (IsTreeRoot) only when it went to the top
+    // level.
+    static Level OpenAdded(TreeNode added, const QString& name, const Level& from)
+    {
+        Level level;
+        level.parent = added;
+        level.parentName = name;
+        level.parentIsRoot = from.parent.IsNull();
+        level.underKey = true;
         return level;
     }
     // A level whose children are not added.
@@ -181,25 +254,67 @@ private:
                                     : QStringLiteral("m_tvXML.XMLChildNodesToTree"));
     }
 
-    // The tree node of a parsed child: its key, name and type images.
+    // The tree node of a parsed child (its key, name and type images) with
+    // its Tag, `narrow` when it has one, else `wide`, made in one step (a
+    // text's caption from the Tag when `textFromTag` >= 0): nothing is added
+    // when it fails.
+    TreeNode AddChildNode(TreeNode parent, const LoadedNode& c, std::optional<QLatin1StringView> narrow,
+                          QStringView wide, int textFromTag)
+    {
+        const int32_t serial = NewNodeKeySerial();
+        const auto [image, selected] = ImagesOf(c.type);
+        const TreeStore::CaptionId caption = textFromTag >= 0 ? 0 : m_tree.Caption(c.name);
+        const auto type = int16_t(c.type);
+        if (narrow)
+            return m_tree.AppendKeyed(parent, type, serial, caption, image, selected, *narrow, textFromTag);
+        return m_tree.AppendKeyed(parent, type, serial, caption, image, selected, wide, textFromTag);
+    }
+
+    // The Tag of a child that is no element: Latin-1 when the parser's
+    // bytes stand for it as they are or escaped (ASCII: no text is made of
+    // them), else written into m_tag.
+    std::optional<QLatin1StringView> WriteLeafTag(const LoadedNode& c)
+    {
+        const int type = c.type;
+        if (c.value && c.value->HasUtf8()) {
+            const QByteArrayView bytes = c.value->Utf8();
+            if (type == NODE_TEXT) {
+                if (const std::optional<QLatin1StringView> tag = AsciiTextTag(bytes, m_latin1))
+                    return tag;
+            } else if (type != NODE_DOCUMENT_TYPE && type != NODE_NOTATION &&
+                       std::all_of(bytes.begin(), bytes.end(), [](char b) { return b != '\n' && b > 0; })) {
+                // ValueTag of ASCII without a line feed: the value itself.
+                return QLatin1StringView(bytes.data(), bytes.size());
+            }
+        }
+        if (type == NODE_TEXT)
+            c.WriteTextTag(m_tag);
+        else
+            m_tag = ValueTag(type, c.Value());
+        return std::nullopt;
+    }
+
+    // The image keys of a node type, looked up once.
+    std::pair<int, int> ImagesOf(int type)
+    {
+        if (type >= 0 && type < 13 && m_images[type][0] >= 0)
+            return {m_images[type][0], m_images[type][1]};
+        const QString typeName = XmlNodeTypeName(type);
+        const int image = m_tree.ImageKeyIndex(typeName);
+        const int selected = m_tree.ImageKeyIndex(QStringLiteral("open") + typeName);
+        if (type >= 0 && type < 13) {
+            m_images[type][0] = image;
+            m_images[type][1] = selected;
+        }
+        return {image, selected};
+    }
+
+    // The same without the Tag, which the caller sets.
     TreeNode AddChildNode(TreeNode parent, const LoadedNode& c)
     {
         const int32_t serial = NewNodeKeySerial();
-        const int type = c.type;
-        int image, selected;
-        if (type >= 0 && type < 13 && m_images[type][0] >= 0) {
-            image = m_images[type][0];
-            selected = m_images[type][1];
-        } else {
-            const QString typeName = XmlNodeTypeName(type);
-            image = m_tree.ImageKeyIndex(typeName);
-            selected = m_tree.ImageKeyIndex(QStringLiteral("open") + typeName);
-            if (type >= 0 && type < 13) {
-                m_images[type][0] = image;
-                m_images[type][1] = selected;
-            }
-        }
-        return m_tree.AppendKeyed(parent, int16_t(type), serial, m_tree.Caption(c.name), image, selected);
+        const auto [image, selected] = ImagesOf(c.type);
+        return m_tree.AppendKeyed(parent, int16_t(c.type), serial, m_tree.Caption(c.name), image, selected);
     }
 
     TreeNode AddToXml(Level& level, const LoadedNode& c)
@@ -222,28 +337,30 @@ private:
         } catch (...) {
             Report();
         }
+        // The node is made with its Tag (a text's caption made from it) in
+        // one step: a document's every node comes this way.
+        const bool textFromTag = type == NODE_TEXT && giTreeNodeTextShowLength >= 0;
         TreeNode added;
         try {
-            added = AddChildNode(level.parent, c);
+            std::optional<QLatin1StringView> narrow;
+            if (type == NODE_ELEMENT)
+                c.WriteAttributeString(m_tag);
+            else
+                narrow = WriteLeafTag(c);
+            added = AddChildNode(level.parent, c, narrow, m_tag,
+                                 textFromTag ? giTreeNodeTextShowLength : TreeStore::kCaptionText);
         } catch (...) {
             Report();
             return {};  // nothing else of this child is added
         }
-        try {
-            if (type == NODE_ELEMENT) {
-                added.SetTag(c.AttributeString());
-                return added;
-            }
-            if (type == NODE_TEXT) {
-                added.SetTag(TextTag(c.Value()));
+        if (type == NODE_TEXT && !textFromTag) {
+            try {
                 SetNodeTextFromTag(added);
-            } else {
-                added.SetTag(ValueTag(type, c.Value()));
+            } catch (...) {
+                Report();
             }
-        } catch (...) {
-            Report();
         }
-        return {};
+        return type == NODE_ELEMENT ? added : TreeNode();
     }
 
     TreeNode AddToSchema(Level& level, const LoadedNode& c)
@@ -301,11 +418,13 @@ private:
                     }
                     schema->SetmsPrefix(prefix);
                 }
-                added.SetTag(c.AttributeString());
+                c.WriteAttributeString(m_tag);
+                added.SetTag(m_tag);
                 return added;
             }
             if (type == NODE_TEXT) {
-                added.SetTag(TextTag(c.Value()));
+                c.WriteTextTag(m_tag);
+                added.SetTag(m_tag);
                 added.SetTextFromTag();
             } else {
                 added.SetTag(ValueTag(type, c.Value()));
@@ -318,6 +437,8 @@ private:
 
     TreeStore& m_tree;
     bool m_schema;
+    QString m_tag;         // the Tag being written (its room kept from node to node)
+    std::string m_latin1;  // the same as Latin-1, written from the parser's bytes (its room kept)
     int m_images[13][2] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1},
                            {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
     std::vector<std::pair<TreeNode, QString>> m_candidates;
@@ -334,7 +455,7 @@ void AddChildrenOf(const XmlNode& node, TreeLoader& loader, TreeLoader::Level& l
         if (level.ended)
             return;
         if (added && c.HasChildNodes()) {
-            TreeLoader::Level inner = loader.Open(added, loaded.name, true);
+            TreeLoader::Level inner = TreeLoader::OpenAdded(added, loaded.name, level);
             AddChildrenOf(c, loader, inner);
         }
     }
@@ -478,7 +599,7 @@ public:
     }
     ~StreamedTreeLoad() override { Failed(); }
 
-    void Leaf(int nodeType, const QString& name, const QString& value) override
+    void Leaf(int nodeType, const QString& name, const XmlStreamValue& value) override
     {
         TreeLoader::Level& level = m_levels.back();
         if (level.ended)
@@ -488,7 +609,7 @@ public:
         m_loader.Add(level, c);
     }
 
-    void StartElement(const QString& name, const QList<XmlStreamAttribute>& attributes) override
+    void StartElement(const QString& name, std::span<const XmlStreamAttribute> attributes) override
     {
         if (m_schema) {
             // Every "ref" of the document counts, added or not.
@@ -499,12 +620,13 @@ public:
                 }
         }
         TreeNode added;
-        if (!m_levels.back().ended) {
+        TreeLoader::Level& level = m_levels.back();
+        if (!level.ended) {
             LoadedNode c(NODE_ELEMENT, name);
-            c.attributes = &attributes;
-            added = m_loader.Add(m_levels.back(), c);
+            c.attributes = attributes;
+            added = m_loader.Add(level, c);
         }
-        m_levels.push_back(added ? m_loader.Open(added, name, true) : TreeLoader::Closed());
+        m_levels.push_back(added ? TreeLoader::OpenAdded(added, name, level) : TreeLoader::Closed());
     }
 
     void EndElement() override
@@ -540,6 +662,7 @@ public:
         if (m_schema)
             m_loader.MarkRootElements(m_referenced);
         TreeStore& tree = m_form.tvXML;
+        tree.ReleaseUnused();
         tree.SwapContents(m_kept);
         tree.SetObserver(m_observer);
         tree.BeginUpdate();
@@ -600,10 +723,9 @@ bool ParseIntoTree(const DocumentText& text, DocForm& form, bool schema, XmlDocu
 
 QString TextTag(const QString& value)
 {
-    QString text = convertStringToXML(value);
-    if (text.contains(QLatin1Char('\r')))
-        text.replace(QLatin1Char('\r'), QStringLiteral("&#13;"));
-    return WithCrLf(text);
+    QString text;
+    AppendTagEscaped(text, value, TagEscape::Text);
+    return text;
 }
 
 void SetDocumentRoad(DocumentRoad road) { g_road = road; }
@@ -667,7 +789,10 @@ XmlNode XMLToTree(const DocumentText& text, DocForm& form, int32_t nodeNumber)
     XmlNode result;
     try {
         if (text.IsBlank()) {
+            // The document's root alone, selected: the views show it.
             AddTreeRoot(form, false);
+            if (form.tvXML.Count() == 1)
+                form.tvXML.Root().SetSelected(true);
             return {};
         }
         XmlDocument doc;
@@ -696,6 +821,8 @@ void SXMLToTree(const QString& text, DocForm& form, int32_t nodeNumber)
     try {
         if (Trim(text).isEmpty()) {
             AddTreeRootS(form, false);
+            if (form.tvXML.Count() == 1)
+                form.tvXML.Root().SetSelected(true);
             return;
         }
         XmlDocument doc;
@@ -714,8 +841,11 @@ void SXMLToTree(const QString& text, DocForm& form, int32_t nodeNumber)
             if (SchemaForm* schema = form.SchemaMembers())
                 schema->ValidateSchema(root ? root.Text() : QString(), namespaces);
         } else {
-            if (form.tvXML.Count() <= 1)
+            if (form.tvXML.Count() <= 1) {
                 AddTreeRootS(form, false);
+                if (form.tvXML.Count() == 1)
+                    form.tvXML.Root().SetSelected(true);
+            }
             ShowParseFailure(DocumentText(text), form, doc);
         }
     } catch (...) {
@@ -790,12 +920,15 @@ void RenewRootElementMarks(TreeStore& tree)
                                                               GetAttributeValue(tag, QStringLiteral("substitutionGroup")));
                     if (!name.isEmpty())
                         candidates.emplace_back(c, name);
+                    else if (c.Image() == QStringLiteral("xmlrootelement") ||
+                             c.Image() == QStringLiteral("openxmlrootelement"))
+                        candidates.emplace_back(c, QString());  // no longer one: its mark goes
                 }
                 pending.push_back(c);
             }
         }
         for (auto& [node, name] : candidates) {
-            const bool rootElement = !referenced.contains(name);
+            const bool rootElement = !name.isEmpty() && !referenced.contains(name);
             const QString image = rootElement ? QStringLiteral("xmlrootelement") : QStringLiteral("element");
             if (node.Image() == image)
                 continue;

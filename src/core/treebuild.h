@@ -36,7 +36,8 @@ void AddTreeRootS(DocForm& form, bool addDefaults);
 
 // Gives a schema window's tree the root element images the loader gives
 // (the global element declarations no "ref" names, by its whole value or
-// its local part), taking them from those that a reference now names: the
+// its local part), taking them from those that a reference now names or
+// that no longer qualify (a name lost, a substitution group given): the
 // marks of a tree edited since it was loaded, renewed in place.
 void RenewRootElementMarks(TreeStore& tree);
 

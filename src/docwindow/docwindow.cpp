@@ -16,6 +16,7 @@
 #include "platform/statusbar.h"
 #include "platform/text.h"
 #include "platform/textpane.h"
+#include "platform/treecontrol.h"
 #include "platform/treemodel.h"
 #include "platform/splitbar.h"
 #include "platform/twipgeometry.h"
@@ -92,17 +93,7 @@ DocWindow::DocWindow(bool schemaWindow, QWidget* parent) : QWidget(parent), m_sc
     tvXMLView->setModel(tvXMLModel);
     txtXPath = new QLineEdit(pctLeft);
     txtXPath->setObjectName(QStringLiteral("txtXPath"));
-    connect(tvXMLModel, &TreeStoreModel::NodeExpandedChanged, this,
-            [this](const QModelIndex& index, bool expanded) { tvXMLView->setExpanded(index, expanded); });
-    connect(tvXMLModel, &TreeStoreModel::SelectedNodeChanged, this, [this](const QModelIndex& index) {
-        if (index.isValid() && tvXMLView->currentIndex() != index)
-            tvXMLView->setCurrentIndex(index);
-    });
     connect(tvXMLView, &QTreeView::clicked, this, &DocWindow::OnTreeClicked);
-    connect(tvXMLView, &QTreeView::expanded, this,
-            [this](const QModelIndex& index) { tvXMLModel->NodeOf(index).SetExpanded(true); });
-    connect(tvXMLView, &QTreeView::collapsed, this,
-            [this](const QModelIndex& index) { tvXMLModel->NodeOf(index).SetExpanded(false); });
     tvXMLModel->SetExpansionFollowsStore(true);
 
     tbsXML = new QTabBar(pctRight);
@@ -343,6 +334,61 @@ void DocWindow::CommitOpenEditors()
             RegenerateText();
     } catch (...) {
         ReportFailure("CommitOpenEditors");
+    }
+}
+
+bool DocWindow::AnyEditorOpen() const
+{
+    const auto shown = [](const QWidget* widget) { return widget && widget->isVisible(); };
+    // A tree's label edit: its editor shown over the view.
+    const auto labelEditing = [](const QAbstractItemView* view) {
+        if (!view)
+            return false;
+        const QList<QLineEdit*> editors = view->viewport()->findChildren<QLineEdit*>();
+        return std::any_of(editors.begin(), editors.end(), [](const QLineEdit* e) { return e->isVisible(); });
+    };
+    if (shown(listView->txtListView) || shown(listView->cmbValue) || shown(listView->cmbLVSAC) ||
+        listView->ListView1->LabelEditing() || labelEditing(tvXMLView))
+        return true;
+    if (shown(tableView->txtTView) || shown(tableView->txtTViewHeader) || shown(tableView->cmbSum))
+        return true;
+    if (const CompactView* compact = SchemaCompactView())
+        return shown(compact->txtResLv) || compact->lvRes->LabelEditing() || labelEditing(compact->tvResView);
+    return false;
+}
+
+void DocWindow::FollowTreeChanges()
+{
+    if (m_following || Closing() || tvXML.Count() == 0)
+        return;
+    if (mbTreeChanged || IsAddingNewNode() || textView->HoldsUnparsedText() || AnyEditorOpen())
+        return;
+    QScopedValueRollback following(m_following, true);
+    const QString tab = SelectedTabKey();
+    try {
+        if (tab == TabKey::kList) {
+            if (!listView->ShowsTreeAsItIs() || !tvXML.Find(listView->ListView1->Tag))
+                ShowListView();
+        } else if (tab == TabKey::kTable) {
+            if (!tableView->ShowsTreeAsItIs())
+                ShowTableView();
+        } else if (tab == TabKey::kCompact) {
+            if (CompactView* compact = SchemaCompactView()) {
+                compact->RenewStaleCompactView();
+                compact->FollowDeclaration();
+            }
+        }
+    } catch (...) {
+        ReportFailure("FollowTreeChanges");
+    }
+    // The path box names the selection (the compact view's, in a schema
+    // window, whose box it is).
+    try {
+        const TreeNode selected = IsSchemaWindow() ? SchemaCompactView()->tvRes.SelectedItem() : tvXML.SelectedItem();
+        if (selected && (selected.Key() != txtXPathTag || m_pathAt != tvXML.ChangeVersion()))
+            ShowNodePath(nullptr, false);
+    } catch (...) {
+        ReportFailure("FollowTreeChanges");
     }
 }
 

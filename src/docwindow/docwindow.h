@@ -33,6 +33,8 @@ class QMdiSubWindow;
 class QTabBar;
 class QTreeView;
 class SplitBar;
+class TreeControl;
+class TreeControlEvents;
 class TreeStoreModel;
 class TextView;
 class NodeListView;
@@ -190,6 +192,25 @@ public:
     // the table's cell or header editor, the compact view's box), which the
     // clipboard commands, Delete and the entity buttons act on.
     bool EditorTakesCommand() const;
+    // Whether an in-place editor of any view is open (a value box, a combo,
+    // a label edit, the table's editors and statistics combo).
+    bool AnyEditorOpen() const;
+    // The refresh hub's version check after a command, a save of the node
+    // editor or a text parsed back: the view in front (the list, the grids,
+    // the compact view and its declaration pane) is filled anew when the
+    // tree changed since it was filled or the node it shows is gone, and the
+    // path box names the selection. Nothing while an editor is open, a new
+    // node waits for its value or a change waits for the hub (mbTreeChanged),
+    // which refreshes them itself.
+    void FollowTreeChanges();
+    // The path box written anew for the selection once the events at hand
+    // have run (the tree's or the list's selection changed; in a schema
+    // window the compact view's).
+    void PathBoxFollows();
+    // A write of the path box that waits, made now (for a reader of the box).
+    void PathBoxNow();
+    // The window is closing (its unload runs, or it goes without one).
+    bool Closing() const { return mbUnloading || m_discarded; }
     // Sets the menus and tool bars for the tree's selection.
     virtual void DoMenu();
     // Sets the menus and tool bars for this window as its activation and
@@ -244,6 +265,7 @@ public:
     // The schema window's own cut of a text: `length` characters and "...".
     QString Truncate(const QString& text, int32_t length);
     QString txtXPathTag;        // the key of the node whose path txtXPath shows
+    uint64_t m_pathAt = 0;      // the tree's version when txtXPath was written
     bool mbDragging = false;    // a drag begun in the tree or list is running
     float mfDragStartX = 0;     // the last press on the tree, twips
     float mfDragStartY = 0;
@@ -557,16 +579,19 @@ private:
     void ConnectLayoutEvents();
     void ConnectPathBoxEvents();
     QWidget* m_frontView = nullptr;
-    // Takes the tree's event filter and signals away from the window, before
-    // the parts they reach go.
+    // Takes the tree control's events and signals away from the window,
+    // before the parts they reach go.
     void DisconnectTreeEvents();
-    QObject* m_treeEvents = nullptr;
+    TreeControl* m_treeControl = nullptr;  // tvXMLView's (platform/treecontrol.h)
+    std::unique_ptr<TreeControlEvents> m_treeEvents;
     bool m_treeDragIcon = false;
     QString m_refreshedKey;  // the node the refresh hub last followed
     void OnFocusChanged(QWidget* old, QWidget* now);
     bool m_hasFocus = false;  // the focus is in this window (dialogs visited keep it so)
     bool m_discarded = false;  // closing without its unload (Discard)
     bool m_inGate = false;     // CommitOpenEditors runs
+    bool m_following = false;  // FollowTreeChanges runs
+    bool m_pathPending = false;  // PathBoxFollows waits for the events at hand
     void OnTreeClicked(const QModelIndex& index);
     bool m_schemaWindow = false;
     bool m_brtxtXML2Focus = false;

@@ -270,8 +270,10 @@ void frmEditNodes::Form_Load()
 void frmEditNodes::ShowCurrentNode()
 {
     try {
-        if (!txtXPath->isHidden())
+        if (!txtXPath->isHidden()) {
+            Window().PathBoxNow();
             txtXPath->setText(Window().txtXPath->text());
+        }
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmEditNodes.ShowCurrentNode"));
     }

@@ -7,7 +7,9 @@
 #include "mainwindow/frmmdimain.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/listcontrol.h"
 #include "platform/splitbar.h"
+#include "platform/treemodel.h"
 #include "platform/twipgeometry.h"
 #include "platform/urltext.h"
 #include "platform/text.h"
@@ -18,6 +20,8 @@
 #include "textview/textview.h"
 
 #include <QComboBox>
+#include <QItemSelectionModel>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QMouseEvent>
 
@@ -113,6 +117,12 @@ frmSXMLEdit::frmSXMLEdit(QWidget* parent) : DocWindow(true, parent)
     compactView = std::make_unique<CompactView>(*this, pctRight);
     txtXPath->setParent(compactView->pctCompactView);  // the compact view's path box
     AddTab(QStringLiteral("Compact View"), TabKey::kCompact, compactView->pctCompactView, 1);
+    // The box names the compact view's selection, and its list's row.
+    connect(compactView->tvResModel, &TreeStoreModel::SelectedNodeChanged, this, [this] { PathBoxFollows(); });
+    connect(compactView->lvRes->ReportView()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { PathBoxFollows(); });
+    connect(compactView->lvRes->ReportView()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { PathBoxFollows(); });
 }
 
 frmSXMLEdit::~frmSXMLEdit() = default;

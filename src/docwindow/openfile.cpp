@@ -13,10 +13,17 @@
 #include "platform/statusbar.h"
 #include "platform/textpane.h"
 
+#include <QFileInfo>
 #include <QPointer>
 #include <optional>
 
 namespace {
+
+// A local document of this size or more takes seconds to open on any
+// machine: its progress shows from the start, and with it the main window
+// (a window started on such a file would otherwise stay unpainted until the
+// progress showed, a second or more later).
+constexpr qint64 kLargeDocumentBytes = qint64(64) << 20;
 
 DocWindow* ActiveWindow() { return dynamic_cast<DocWindow*>(ActiveForm()); }
 
@@ -86,6 +93,8 @@ void OpenFile(const QString& path, DocWindow*& window)
         // the one its saves write to.
         const QString sPath = NormalDocumentName(path);
         const bool schema = GetExtName(sPath).toLower() == QStringLiteral("xsd");
+        if (IsDrivePath(sPath) && QFileInfo(sPath).size() >= kLargeDocumentBytes)
+            WorkSureToBeLong();
         frmMDIMain& main = frmMDIMain::Current();
         DocumentText text;
         ReadInfo read;

@@ -71,6 +71,8 @@ void frmEditNodes::SaveCurrentNode()
                 if (name != w->tvXML.SelectedItem().Text())
                     w->ChangeTreeRootText(name);
             });
+            // The views that showed the document under its old name follow.
+            SaveStep([&] { w->FollowTreeChanges(); });
         }
         return;
     }
@@ -87,6 +89,9 @@ void frmEditNodes::SaveCurrentNode()
         if (w->mbTreeChanged && w->RegenerateText())
             w->mbTreeChanged = false;
     });
+    // The view shown (the grids, a list of another node) and the path box
+    // follow the change.
+    SaveStep([&] { w->FollowTreeChanges(); });
 }
 
 bool frmEditNodes::SaveListItem(DocWindow& w, const QString& name, const QString& attrs, const QString& text)

@@ -23,6 +23,7 @@
 #include "platform/statusbar.h"
 #include "platform/text.h"
 #include "platform/textpane.h"
+#include "platform/treecontrol.h"
 #include "platform/treemodel.h"
 #include "platform/units.h"
 #include "schema/compactview.h"
@@ -32,14 +33,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
-#include <QHelpEvent>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
-#include <QStyledItemDelegate>
-#include <QToolTip>
 #include <QTreeView>
 #include <cmath>
 
@@ -48,173 +42,49 @@ namespace {
 // The schema window's tooltips show this many characters of a node's content.
 constexpr int32_t kSchemaToolTipLength = 110;
 
-// Key numbers of the keys the tree's handlers tell apart.
-
-// The tree's own shortcuts, Ctrl with C, X, V or Delete, which the menus' do
-// not run. The tree's commands run on a key's release (tvXML_KeyUp), each
-// once; on the press the view moves its selection and tvXML_KeyDown only
-// sets the menus.
-bool TreeKeys(int16_t KeyCode, int16_t Shift)
-{
-    return (Shift & kCtrlBit) != 0 &&
-           (KeyCode == kKeyC || KeyCode == kKeyX || KeyCode == kKeyV || KeyCode == kKeyDelete);
-}
-
-// The in-place editor of the tree's captions: the window's label-edit rules
-// decide whether an edit opens and what its caption becomes.
-class TreeLabelDelegate : public QStyledItemDelegate {
+// The document tree's events, handed to the window's handlers.
+class DocTreeEvents : public TreeControlEvents {
 public:
-    TreeLabelDelegate(DocWindow& form, QObject* parent) : QStyledItemDelegate(parent), m_form(form) {}
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override
+    explicit DocTreeEvents(DocWindow& form) : m_form(form) {}
+    void GotFocus() override { m_form.tvXML_GotFocus(); }
+    void LostFocus() override { m_form.tvXML_LostFocus(); }
+    void KeyDown(int16_t& KeyCode, int16_t Shift) override { m_form.tvXML_KeyDown(KeyCode, Shift); }
+    void KeyUp(int16_t& KeyCode, int16_t Shift) override { m_form.tvXML_KeyUp(KeyCode, Shift); }
+    void MouseDown(int16_t Button, int16_t Shift, float x, float y) override { m_form.tvXML_MouseDown(Button, Shift, x, y); }
+    void MouseMove(int16_t Button, int16_t Shift, float x, float y) override { m_form.tvXML_MouseMove(Button, Shift, x, y); }
+    void MouseUp(int16_t Button, int16_t Shift, float x, float y) override { m_form.tvXML_MouseUp(Button, Shift, x, y); }
+    void Collapse(TreeNode Node) override { m_form.tvXML_Collapse(Node); }
+    void Expand(TreeNode Node) override { m_form.tvXML_Expand(Node); }
+    void BeforeLabelEdit(int16_t& Cancel) override { m_form.tvXML_BeforeLabelEdit(Cancel); }
+    // The window's label-edit rules decide what the caption becomes.
+    void AfterLabelEdit(const HeldTreeNode& edited, QString& NewString) override
     {
-        const TreeNode node = m_form.tvXMLModel->NodeOf(index);
-        if (!node)
-            return nullptr;
-        if (!node.Selected())
-            node.Store()->SetSelectedItem(node);
-        int16_t cancel = 0;
-        m_form.tvXML_BeforeLabelEdit(cancel);
-        if (cancel != 0)
-            return nullptr;
-        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        KeyRouting::RouteEditor(editor);
-        return editor;
-    }
-
-    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
-    {
-        auto* line = qobject_cast<QLineEdit*>(editor);
-        TreeNode node = m_form.tvXMLModel->NodeOf(index);
-        if (!line || !node)
-            return;
-        QString caption = line->text();
-        if (caption == node.Text())
+        TreeNode node = edited.Node();
+        if (NewString == node.Text())
             return;  // nothing was changed
         int16_t cancel = 0;
-        m_form.tvXML_AfterLabelEdit(cancel, caption);
+        m_form.tvXML_AfterLabelEdit(cancel, NewString);
         if (cancel == 0)
-            node.SetText(caption);
+            node.SetText(NewString);
     }
-
     // However the editor closes (Esc, Enter on the empty editor, the focus
     // gone elsewhere), a new element must not stay without a name: its text
     // "<></>" would not parse. It takes the name that an empty name gets.
-    void destroyEditor(QWidget* editor, const QModelIndex& index) const override
+    void LabelEditClosed(TreeNode node, bool opened) override
     {
-        TreeNode node = m_form.tvXMLModel->NodeOf(index);
-        if (node && !IsTreeRoot(node) && GetKeyType(node) == NODE_ELEMENT && node.Text().isEmpty()) {
+        if (opened && node && !IsTreeRoot(node) && GetKeyType(node) == NODE_ELEMENT && node.Text().isEmpty()) {
             node.SetText(QStringLiteral("Unnamed"));
             m_form.mbTreeChanged = true;
         }
-        QStyledItemDelegate::destroyEditor(editor, index);
+        // The name given reaches the text and the view shown at once: the
+        // refresh hub runs as the edit ends (a list shown keeps no rows of
+        // a tree it no longer shows).
+        if (opened && m_form.mbTreeChanged && !m_form.Closing() && m_form.isVisible())
+            m_form.DoTree();
     }
-
-    // The tree's tooltip is the window's, set as the pointer moves.
-    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem&,
-                   const QModelIndex&) override
-    {
-        if (event->type() != QEvent::ToolTip)
-            return false;
-        // Plain text: a node's content is shown as it is, not as markup.
-        const QString tip = view->toolTip();
-        if (tip.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(event->globalPos(), ToolTipMarkup(tip), view);
-        return true;
-    }
+    bool KeepsKey(int16_t KeyCode, int16_t Shift) override { return TreeKeys(KeyCode, Shift); }
 
 private:
-    DocWindow& m_form;
-};
-
-// Routes the tree view's own events to the window's handlers.
-class TreeEventFilter : public QObject {
-public:
-    TreeEventFilter(DocWindow& form, QObject* parent) : QObject(parent), m_form(form) {}
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        QTreeView* view = m_form.tvXMLView;
-        if (watched == view->viewport())
-            return MouseEvent(view, event);
-        if (watched != view)
-            return false;
-        switch (event->type()) {
-        case QEvent::KeyPress: {
-            // The view moves its selection first; the menu state then
-            // follows the node that is selected. The view makes nothing of
-            // its own of the tree's shortcuts.
-            auto* e = static_cast<QKeyEvent*>(event);
-            if (!KeyRouting::Claims(view, e))
-                static_cast<QObject*>(view)->event(event);
-            int16_t key = KeyCodeOf(e);
-            m_form.tvXML_KeyDown(key, ShiftOf(e->modifiers()));
-            return true;
-        }
-        case QEvent::KeyRelease: {
-            auto* e = static_cast<QKeyEvent*>(event);
-            if (e->isAutoRepeat())
-                return false;
-            int16_t key = KeyCodeOf(e);
-            m_form.tvXML_KeyUp(key, ShiftOf(e->modifiers()));
-            return false;
-        }
-        case QEvent::FocusIn:
-            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-                m_form.tvXML_GotFocus();
-            return false;
-        case QEvent::FocusOut:
-            // The in-place editor of a caption is part of the tree: a node
-            // being named keeps the tree's text as it is until it has its name.
-            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason
-                && !view->isAncestorOf(QApplication::focusWidget()))
-                m_form.tvXML_LostFocus();
-            return false;
-        default:
-            return false;
-        }
-    }
-
-private:
-    bool MouseEvent(QTreeView*, QEvent* event)
-    {
-        const auto twips = [](const QMouseEvent* e, float& x, float& y) {
-            const QPointF p = e->position();
-            x = float(PixelsToTwipsX(int(std::lround(p.x()))));
-            y = float(PixelsToTwipsY(int(std::lround(p.y()))));
-        };
-        float x = 0;
-        float y = 0;
-        switch (event->type()) {
-        case QEvent::MouseButtonPress: {
-            auto* e = static_cast<QMouseEvent*>(event);
-            twips(e, x, y);
-            m_form.tvXML_MouseDown(ButtonsOf(e->button()), ShiftOf(e->modifiers()), x, y);
-            return false;
-        }
-        case QEvent::MouseMove: {
-            auto* e = static_cast<QMouseEvent*>(event);
-            twips(e, x, y);
-            m_form.tvXML_MouseMove(ButtonsOf(e->buttons()), ShiftOf(e->modifiers()), x, y);
-            // With the left button held the pointer drags the pressed node; the
-            // view must not move its selection along under the pointer.
-            return (e->buttons() & Qt::LeftButton) != 0;
-        }
-        case QEvent::MouseButtonRelease: {
-            // The release runs before the view's click.
-            auto* e = static_cast<QMouseEvent*>(event);
-            twips(e, x, y);
-            m_form.tvXML_MouseUp(ButtonsOf(e->button()), ShiftOf(e->modifiers()), x, y);
-            return false;
-        }
-        default:
-            return false;
-        }
-    }
-
     DocWindow& m_form;
 };
 
@@ -222,38 +92,23 @@ private:
 
 void DocWindow::ConnectTreeEvents()
 {
-    tvXMLModel->SetEditable(true);
-    tvXMLView->setItemDelegate(new TreeLabelDelegate(*this, tvXMLView));
+    // The tree's commands run on a key's release (tvXML_KeyUp), each once;
+    // on the press the view moves its selection and tvXML_KeyDown only sets
+    // the menus. Its events come in the view's viewport's coordinates, the
+    // release before the view's click, and a move with the left button held
+    // may drag the pressed node.
+    m_treeControl = new TreeControl(tvXMLView, tvXMLModel, TreeControl::Options());
+    m_treeEvents = std::make_unique<DocTreeEvents>(*this);
+    m_treeControl->SetEvents(m_treeEvents.get());
     tvXMLView->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
-    tvXMLView->setMouseTracking(true);
-    auto* filter = new TreeEventFilter(*this, this);
-    m_treeEvents = filter;
-    tvXMLView->installEventFilter(filter);
-    tvXMLView->viewport()->installEventFilter(filter);
-    KeyRouting::Route(tvXMLView, TreeKeys);
-    // The store's selection follows the view's current node (clicks and keys).
-    connect(tvXMLView->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) {
-                TreeNode node = tvXMLModel->NodeOf(current);
-                if (node && !node.Selected())
-                    tvXML.SetSelectedItem(node);
-            });
-    connect(tvXMLView, &QTreeView::collapsed, this,
-            [this](const QModelIndex& index) { tvXML_Collapse(tvXMLModel->NodeOf(index)); });
-    connect(tvXMLView, &QTreeView::expanded, this,
-            [this](const QModelIndex& index) { tvXML_Expand(tvXMLModel->NodeOf(index)); });
 }
 
 void DocWindow::DisconnectTreeEvents()
 {
     if (!tvXMLView)
         return;
-    if (m_treeEvents) {
-        tvXMLView->viewport()->removeEventFilter(m_treeEvents);
-        tvXMLView->removeEventFilter(m_treeEvents);
-        delete m_treeEvents;
-        m_treeEvents = nullptr;
-    }
+    if (m_treeControl)
+        m_treeControl->Detach();
     tvXMLView->disconnect(this);
     if (tvXMLView->selectionModel())
         tvXMLView->selectionModel()->disconnect(this);
@@ -309,9 +164,11 @@ void DocWindow::FollowTreeSelection(const QString& tab, bool entry, bool showPat
     DoTreeStep([&] { tvXMLView->scrollTo(tvXMLModel->IndexOf(selected)); });
     const QString key = selected.Key();
     m_refreshedKey = key;
+    // The path box names the selection: written anew for another node, or
+    // when the tree changed since it was written.
     if (showPath) {
         DoTreeStep([&] {
-            if (key != pane->Tag())
+            if (key != txtXPathTag || m_pathAt != tvXML.ChangeVersion())
                 ShowNodePath(&StatusBar1());
         });
     }
@@ -389,7 +246,7 @@ void DocWindow::tvXML_Click()
             const TreeNode selected = tvXML.SelectedItem();
             if (!selected)
                 throw AppError::FromNumber(ErrNo::ObjectNotSet);
-            SchemaCompactView()->rtxtSeg->SetText(GetTreeNodesXML(selected, QStringLiteral(" ")));
+            SchemaCompactView()->ShowDeclarationText(selected, false);
             return;
         }
         miPopupContext = PopupContext::kTree;

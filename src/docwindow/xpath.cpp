@@ -15,10 +15,12 @@
 #include "platform/error.h"
 #include "platform/inputcodes.h"
 #include "platform/interaction.h"
+#include "platform/listcontrol.h"
 #include "platform/splitbar.h"
 #include "platform/statusbar.h"
 #include "platform/text.h"
 #include "platform/textpane.h"
+#include "platform/treemodel.h"
 #include "platform/xmldom.h"
 #include "schema/compactview.h"
 
@@ -28,6 +30,8 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTabBar>
+#include <QTimer>
 #include <QTreeView>
 
 namespace {
@@ -162,10 +166,46 @@ private:
 void DocWindow::ConnectPathBoxEvents()
 {
     txtXPath->installEventFilter(new PathBoxEvents(*this, txtXPath));
-    if (!IsSchemaWindow())
+    if (!IsSchemaWindow()) {
         txtXPath->setToolTip(QStringLiteral("XML Node XPath"));
-    else
+        // The box names the tree's selection, and the list's row with it,
+        // however they came to change.
+        connect(tvXMLModel, &TreeStoreModel::SelectedNodeChanged, this, [this] { PathBoxFollows(); });
+        connect(listView->ListView1->ReportView()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                [this] { PathBoxFollows(); });
+        connect(listView->ListView1->ReportView()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this] { PathBoxFollows(); });
+        // The list's row counts only while the list is shown.
+        connect(tbsXML, &QTabBar::currentChanged, this, [this] { PathBoxFollows(); });
+    } else {
         txtXPath->setText(QStringLiteral("XML Node XPath"));
+    }
+}
+
+void DocWindow::PathBoxFollows()
+{
+    // Once the events at hand have run: a command that moves the selection
+    // many times writes the box once.
+    if (m_pathPending)
+        return;
+    m_pathPending = true;
+    QTimer::singleShot(0, this, [this] { PathBoxNow(); });
+}
+
+void DocWindow::PathBoxNow()
+{
+    if (!m_pathPending)
+        return;
+    m_pathPending = false;
+    if (Closing())
+        return;
+    try {
+        const TreeNode selected = IsSchemaWindow() ? SchemaCompactView()->tvRes.SelectedItem() : tvXML.SelectedItem();
+        if (selected)
+            ShowNodePath(nullptr, SelectedTabKey() == TabKey::kList);
+    } catch (...) {
+        ReportFailure("ShowNodePath");
+    }
 }
 
 // ------------------------------------------------------------ showing a path
@@ -209,6 +249,7 @@ void DocWindow::ShowNodePath(StatusBarModel*, bool i_bIsListview)
                 path += QStringLiteral("/@") + row.Text();
         });
         step([&] { txtXPath->setText(path); });
+        m_pathAt = tvXML.ChangeVersion();
         return;
     }
     try {
@@ -228,6 +269,7 @@ void DocWindow::ShowNodePath(StatusBarModel*, bool i_bIsListview)
             }
         }
         txtXPath->setText(path);
+        m_pathAt = tvXML.ChangeVersion();
     } catch (...) {
         ReportFailure("ShowNodePath");
     }

@@ -32,7 +32,6 @@
 namespace {
 
 constexpr int kTimerInterval = 100;  // ms
-constexpr double kButtonWidth = 240;  // twips
 
 }  // namespace
 
@@ -61,14 +60,9 @@ void NodeListView::CreateEditors(QWidget* parent)
             main->EditMenuClipboardKey(code);
     };
 
-    cmdPop = new QPushButton(QStringLiteral("..."), parent);
-    cmdPop->setObjectName(QStringLiteral("cmdPop"));
     // A click leaves the focus in the editor: the click commits the edit
     // itself and then opens the node editor, once.
-    cmdPop->setFocusPolicy(Qt::NoFocus);
-    cmdPop->setMinimumSize(0, 0);
-    SetTwWidth(cmdPop, kButtonWidth);
-    cmdPop->hide();
+    cmdPop = NewEditorButton(parent);
     QObject::connect(cmdPop, &QPushButton::clicked, cmdPop, [this] { cmdPop_Click(); });
 
     tmList = new QTimer(ListView1);

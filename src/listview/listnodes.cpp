@@ -12,13 +12,39 @@
 #include "docwindow/docwindow.h"
 #include "listview/listeditors.h"
 #include "listview/listplacement.h"
+#include "listview/listrows.h"
 #include "platform/error.h"
 #include "platform/interaction.h"
 #include "platform/statusbar.h"
 
 #include <QTimer>
 
+#include <algorithm>
+
 // ------------------------------------------------------------ helpers
+
+namespace {
+
+// The same attributes in the same order with the same values: rows written
+// back that would change no attribute (an unnamed new row gone, an empty
+// placeholder of a schema construct) change nothing in the tree.
+bool SameAttributes(const QString& a, const QString& b)
+{
+    const QList<AttributePair> x = ReadAttributePairs(a);
+    const QList<AttributePair> y = ReadAttributePairs(b);
+    return std::equal(x.begin(), x.end(), y.begin(), y.end(), [](const AttributePair& p, const AttributePair& q) {
+        return p.name == q.name && p.value == q.value;
+    });
+}
+
+// The element's attribute string from the rows, when that changes it.
+void WriteAttributesFromRows(TreeNode element, const QString& rows)
+{
+    if (element && !SameAttributes(element.Tag(), rows))
+        element.SetTag(rows);
+}
+
+}  // namespace
 
 bool NodeListView::OpenEditorOnNewRow(ListItem row, int32_t pointerBefore)
 {
@@ -92,7 +118,7 @@ void NodeListView::AddNewListViewCommentNode(bool i_bIsSilent, const QString& i_
         m_form.DoTree();
         once.Finish();
         if (!i_bIsSilent && !newKey.isEmpty())
-            OpenEditorOnNewRow(FindListNodeCommentItemByKey(&list, newKey), pointerBefore);
+            OpenEditorOnNewRow(FindListNodeCommentItemByKey(newKey), pointerBefore);
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + QStringLiteral(".AddNewListViewCommentNode"));
     }
@@ -149,7 +175,7 @@ void NodeListView::AddNewListViewNodeText(bool i_bIsSilent, const QString&)
         m_form.DoTree();
         once.Finish();
         if (!i_bIsSilent && !newKey.isEmpty() &&
-            !OpenEditorOnNewRow(FindListNodeTextItemByKey(&list, newKey), pointerBefore))
+            !OpenEditorOnNewRow(FindListNodeTextItemByKey(newKey), pointerBefore))
             m_form.RegenerateText();
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + QStringLiteral(".AddNewListViewNodeText"));
@@ -179,9 +205,10 @@ void NodeListView::AddNewListViewNode(const QString& i_sNodeName, const QString&
     try {
         ListControl& list = *ListView1;
         TreeStore& tree = m_form.tvXML;
+        // No node to add beside or under: nothing to do.
         const TreeNode selected = tree.SelectedItem();
         if (!selected)
-            throw AppError::FromNumber(ErrNo::ObjectNotSet);
+            return;
         OneRegeneration once(m_form);
         // An empty document: its element, named in the tree.
         if (list.Count() == 0 && IsTreeRoot(selected)) {
@@ -243,7 +270,7 @@ void NodeListView::AddNewListViewNode(const QString& i_sNodeName, const QString&
         // losing it would fill the list anew and close the edit.
         TakeFocus();
         // The rows of the document's top level are not renamed in the list.
-        const ListItem row = FindListNodeElementItemByKey(&list, newKey);
+        const ListItem row = FindListNodeElementItemByKey(newKey);
         if (!row || IsTreeRoot(shown)) {
             NameInTree(newKey);
             return;
@@ -282,9 +309,18 @@ QString NodeListView::DeleteListRow(ListItem row, QStringList* io_sOwners)
     switch (row.SmallIcon()) {
     case NODE_ATTRIBUTE: {
         const QString owner = row.Tag().isEmpty() ? list.Tag : row.Tag();
+        // A schema construct's row for an attribute it allows and the
+        // element does not carry stands for nothing: it stays, as every
+        // fill of the list shows it.
+        if (m_form.IsSchemaWindow() && row.SubItem(1).isEmpty() && !row.Text().isEmpty()) {
+            const TreeNode element = tree.Find(owner);
+            const QList<AttributePair> pairs = element ? ReadAttributePairs(element.Tag()) : QList<AttributePair>();
+            if (std::none_of(pairs.begin(), pairs.end(), [&](const AttributePair& p) { return p.name == row.Text(); }))
+                return {};
+        }
         list.Remove(row.Index());
         if (!io_sOwners)
-            tree.Item(owner).SetTag(GetAttrsFromListViewAllItems());
+            WriteAttributesFromRows(tree.Item(owner), GetAttrsFromListViewAllItems());
         else if (!io_sOwners->contains(owner))
             io_sOwners->append(owner);
         return {};
@@ -324,6 +360,7 @@ void NodeListView::DeleteListViewItems()
         const TreeNode shown = tree.SelectedItem();
         const QString shownKey = shown ? shown.Key() : QString();
         const QString parentKey = shown && shown.Parent() ? shown.Parent().Key() : QString();
+        const uint64_t before = tree.ChangeVersion();
         OneRegeneration once(m_form);
         // Many rows reach the list's views as one change; the elements whose
         // attribute rows went are written once, from the rows left.
@@ -344,9 +381,10 @@ void NodeListView::DeleteListViewItems()
         if (batch)
             list.EndUpdate();
         for (const QString& owner : owners)
-            if (TreeNode element = tree.Find(owner))
-                element.SetTag(GetAttrsFromListViewAllItems());
-        m_form.RegenerateText();
+            WriteAttributesFromRows(tree.Find(owner), GetAttrsFromListViewAllItems());
+        // Rows that stood for nothing in the tree write no text.
+        if (tree.ChangeVersion() != before)
+            m_form.RegenerateText();
         once.Finish();
         // The node shown went with its own row: the list shows its parent.
         if (!shownKey.isEmpty() && !tree.Find(shownKey)) {
@@ -374,9 +412,11 @@ void NodeListView::DeleteListViewSelectedItem()
         const ListItem row = ListView1->SelectedItem();
         if (!row)
             return;
+        const uint64_t before = m_form.tvXML.ChangeVersion();
         OneRegeneration once(m_form);
         const QString kept = DeleteListRow(row, nullptr);
-        m_form.RegenerateText();
+        if (m_form.tvXML.ChangeVersion() != before)
+            m_form.RegenerateText();
         once.Finish();
         if (!kept.isEmpty())
             StatusBar1().SetPanelText(1, kept);
@@ -387,30 +427,9 @@ void NodeListView::DeleteListViewSelectedItem()
 
 // ------------------------------------------------------------ move
 
-QString NodeListView::GetChangedAttrsByIndexFromListViewAllItems(ListControl* i_oListView, int i_iIndex, bool i_bUp)
+QString NodeListView::GetChangedAttrsByIndexFromListViewAllItems(int i_iIndex, bool i_bUp)
 {
-    QString result;
-    try {
-        const ListControl& list = i_oListView ? *i_oListView : *ListView1;
-        const int count = list.Count();
-        const int upper = i_bUp ? i_iIndex - 1 : i_iIndex;
-        for (int k = 1; k <= count; ++k) {
-            const ListItem row = list.Item(k);
-            if (row.SmallIcon() != NODE_ATTRIBUTE)
-                continue;
-            if (k == upper && k < count) {
-                AppendAttributePair(result, list.Item(k + 1));
-                AppendAttributePair(result, row);
-                ++k;
-            } else {
-                AppendAttributePair(result, row);
-            }
-        }
-    } catch (...) {
-        ReportCurrentError(m_form.ClassName() + QStringLiteral(".GetChangedAttrsByIndexFromListViewAllItems"));
-        return QString();
-    }
-    return result;
+    return listrows::GetChangedAttrsByIndexFromListViewAllItems(m_form, *ListView1, i_iIndex, i_bUp);
 }
 
 void NodeListView::MoveUpDownOneAttributeItemAtListView(ListItem row, bool i_bUp)
@@ -434,7 +453,7 @@ void NodeListView::MoveUpDownOneAttributeItemAtListView(ListItem row, bool i_bUp
     const QString owner = row.Tag();
     const QString name = row.Text();
     OneRegeneration once(m_form);
-    m_form.tvXML.Item(owner).SetTag(GetChangedAttrsByIndexFromListViewAllItems(&list, i, i_bUp));
+    m_form.tvXML.Item(owner).SetTag(GetChangedAttrsByIndexFromListViewAllItems(i, i_bUp));
     // Both kinds write the text from the tree and fill the list anew.
     m_form.mbTreeChanged = true;
     m_form.DoTree();

@@ -8,6 +8,7 @@
 #include "platform/units.h"
 
 #include <QItemSelectionModel>
+#include <QPushButton>
 #include <QVariant>
 #include <QWidget>
 
@@ -73,6 +74,17 @@ void ClearListViewSelected(ListControl& list)
     } catch (...) {
         ReportCurrentError(QStringLiteral("m_ListView.ClearListViewSelected"));
     }
+}
+
+QPushButton* NewEditorButton(QWidget* parent)
+{
+    auto* button = new QPushButton(QStringLiteral("..."), parent);
+    button->setObjectName(QStringLiteral("cmdPop"));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setMinimumSize(0, 0);
+    SetTwWidth(button, 240);
+    button->hide();
+    return button;
 }
 
 bool SetLisviewText(ListControl& list, ListTextBox& editor, float x, float y, QWidget& button, int16_t& leftOffset,

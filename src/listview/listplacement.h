@@ -23,6 +23,7 @@
 
 class ListComboBox;
 class ListTextBox;
+class QPushButton;
 class QWidget;
 
 constexpr double kParkedLeft = -10000;
@@ -35,6 +36,11 @@ constexpr float kRowHitX = 200;
 constexpr int16_t kLeftInset = 85;
 constexpr double kTopInset = 30;
 constexpr double kValueRightMargin = 45;
+
+// The "..." button beside a list's text box (named cmdPop), hidden, 240
+// twips wide, never taking the focus: the text box's width leaves room for
+// it, shown or not.
+QPushButton* NewEditorButton(QWidget* parent);
 
 // An editor's Left in twips, kParkedLeft while it is parked; setting
 // kParkedLeft parks it, any other value puts it there.

@@ -14,6 +14,7 @@
 #include "docwindow/frmxmledit.h"
 #include "listview/listeditors.h"
 #include "listview/listplacement.h"
+#include "listview/listrows.h"
 #include "platform/error.h"
 #include "platform/interaction.h"
 #include "platform/text.h"
@@ -22,30 +23,6 @@
 
 #include <QApplication>
 #include <QTimer>
-
-namespace {
-
-// The first row of the kind, in list order, that `matches`.
-template <class Match>
-ListItem FirstRow(const ListControl& list, int16_t kind, Match&& matches)
-{
-    const int count = list.Count();
-    for (int i = 1; i <= count; ++i) {
-        const ListItem row = list.Item(i);
-        if (row.SmallIcon() == kind && matches(row))
-            return row;
-    }
-    return {};
-}
-
-// The row with exactly this key when it is of the kind (keys are unique).
-ListItem RowByKey(const ListControl& list, int16_t kind, const QString& key)
-{
-    const ListItem row = list.Find(key);
-    return row && row.SmallIcon() == kind ? row : ListItem();
-}
-
-}  // namespace
 
 // ------------------------------------------------------------ the label edit
 
@@ -193,6 +170,8 @@ void NodeListView::ListView1_AfterLabelEdit(int16_t& Cancel, QString& NewString)
 
 void NodeListView::LabelEditClosed()
 {
+    // The path box names the row by the name it now has.
+    m_form.PathBoxFollows();
     try {
         const ListItem item = m_labelItem;
         const QString key = m_labelElementKey;
@@ -288,39 +267,9 @@ void NodeListView::EditListViewAttribute()
 
 // ------------------------------------------------------------ the attributes written back
 
-void NodeListView::AppendAttributePair(QString& io_sAttrs, const ListItem& row) const
+QString NodeListView::GetAttrsFromListViewAllItems()
 {
-    const QString value = row.SubItem(1);
-    // The schema window's list shows every attribute its construct allows:
-    // one without a value is not the element's.
-    if (m_form.IsSchemaWindow() && value.isEmpty())
-        return;
-    // A row not named yet is no attribute of the element.
-    const QString name = Trim(row.Text());
-    if (name.isEmpty())
-        return;
-    // A value read from between single quotes may hold a double quote: it
-    // goes back between single quotes.
-    const QChar quote = value.contains(QLatin1Char('"')) ? QLatin1Char('\'') : QLatin1Char('"');
-    io_sAttrs += QLatin1Char(' ') + name + QLatin1Char('=') + quote + value + quote;
-}
-
-QString NodeListView::GetAttrsFromListViewAllItems(ListControl* i_oList)
-{
-    QString result;
-    try {
-        ListControl& list = i_oList ? *i_oList : *ListView1;
-        const int count = list.Count();
-        for (int i = 1; i <= count; ++i) {
-            const ListItem item = list.Item(i);
-            if (item.SmallIcon() == NODE_ATTRIBUTE)
-                AppendAttributePair(result, item);
-        }
-    } catch (...) {
-        ReportCurrentError(m_form.ClassName() + QStringLiteral("@GetAttrsFromListViewAllItems"));
-        return QString();
-    }
-    return result;
+    return listrows::GetAttrsFromListViewAllItems(m_form, *ListView1);
 }
 
 void NodeListView::UpdateAttributesChangeToTree(bool i_bForce, ListItem row)
@@ -343,45 +292,36 @@ void NodeListView::UpdateAttributesChangeToTree(bool i_bForce, ListItem row)
 
 // ------------------------------------------------------------ the searches
 
-ListItem NodeListView::FindAnyAttributeItem(ListControl* i_oListView, const QString& i_sKey)
+ListItem NodeListView::FindAnyAttributeItem(const QString& i_sKey)
 {
-    return FirstRow(i_oListView ? *i_oListView : *ListView1, NODE_ATTRIBUTE,
-                    [&](const ListItem& row) { return row.Tag() == i_sKey; });
+    return listrows::FindAnyAttributeItem(*ListView1, i_sKey);
 }
 
-ListItem NodeListView::FindListNodeElementItemByKey(ListControl* i_oListView, const QString& i_sKey)
+ListItem NodeListView::FindListNodeElementItemByKey(const QString& i_sKey)
 {
-    return RowByKey(i_oListView ? *i_oListView : *ListView1, NODE_ELEMENT, i_sKey);
+    return listrows::FindListNodeElementItemByKey(*ListView1, i_sKey);
 }
 
-ListItem NodeListView::FindListNodeTextItemByKey(ListControl* i_oListView, const QString& i_sKey)
+ListItem NodeListView::FindListNodeTextItemByKey(const QString& i_sKey)
 {
-    return RowByKey(i_oListView ? *i_oListView : *ListView1, NODE_TEXT, i_sKey);
+    return listrows::FindListNodeTextItemByKey(*ListView1, i_sKey);
 }
 
-ListItem NodeListView::FindListNodeCommentItemByKey(ListControl* i_oListView, const QString& i_sKey)
+ListItem NodeListView::FindListNodeCommentItemByKey(const QString& i_sKey)
 {
-    return RowByKey(i_oListView ? *i_oListView : *ListView1, NODE_COMMENT, i_sKey);
+    return listrows::FindListNodeCommentItemByKey(*ListView1, i_sKey);
 }
 
-ListItem NodeListView::FindNodeTextItem(ListControl* i_oListView)
+ListItem NodeListView::FindNodeTextItem() { return listrows::FindNodeTextItem(*ListView1); }
+
+ListItem NodeListView::FindAttributeAtListView(const QString& i_sName)
 {
-    const ListControl& list = i_oListView ? *i_oListView : *ListView1;
-    if (list.Count() == 0)
-        return {};
-    const ListItem last = list.Item(list.Count());
-    return last.SmallIcon() == NODE_TEXT ? last : ListItem();
+    return listrows::FindAttributeAtListView(*ListView1, i_sName);
 }
 
-ListItem NodeListView::FindAttributeAtListView(const QString& i_sName, ListControl* i_oListView)
+bool NodeListView::HaveSameNameAttributeAtListView(const QString& i_sName)
 {
-    return FirstRow(i_oListView ? *i_oListView : *ListView1, NODE_ATTRIBUTE,
-                    [&](const ListItem& row) { return row.Text() == i_sName; });
-}
-
-bool NodeListView::HaveSameNameAttributeAtListView(const QString& i_sName, ListControl* i_oListView)
-{
-    return bool(FindAttributeAtListView(i_sName, i_oListView));
+    return listrows::HaveSameNameAttributeAtListView(*ListView1, i_sName);
 }
 
 // ------------------------------------------------------------ a new attribute

@@ -6,6 +6,7 @@
 #include "docwindow/docwindow.h"
 #include "listview/listeditors.h"
 #include "listview/listplacement.h"
+#include "listview/listrows.h"
 #include "listview/xsdattributes.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/error.h"
@@ -18,37 +19,6 @@
 
 #include <cmath>
 #include <vector>
-
-namespace {
-
-// An element's Tag read as its attribute pairs, in either quote: the names,
-// and the values as stored.
-void SplitAttributes(const QString& tag, QStringList& names, QStringList& values)
-{
-    for (const AttributePair& pair : ReadAttributePairs(tag)) {
-        names.append(pair.name);
-        values.append(pair.value);
-    }
-}
-
-// Appends the item `add` makes, with its two sub-items (AddOneItemToListView's
-// work, whichever way the key is given); an error is reported as that
-// procedure's.
-template <class Add>
-ListItem AppendItem(const DocWindow& form, Add&& add, const QString& value, const QString& nodeText)
-{
-    try {
-        ListItem item = add();
-        item.SetSubItem(1, value);
-        item.SetSubItem(2, nodeText);
-        return item;
-    } catch (...) {
-        ReportCurrentError(form.ClassName() + QStringLiteral(".AddOneItemToListView"));
-    }
-    return {};
-}
-
-}  // namespace
 
 NodeListView::NodeListView(DocWindow& form, QWidget* parent) : m_form(form)
 {
@@ -192,180 +162,24 @@ void NodeListView::ShowListView()
 
 bool NodeListView::ShowsTreeAsItIs() const { return m_filledAt == m_form.tvXML.ChangeVersion(); }
 
-void NodeListView::AddAllSubNodesToListView(ListControl* i_oList, TreeStore* i_oTree)
-{
-    ListControl& list = i_oList ? *i_oList : *ListView1;
-    TreeStore& tree = i_oTree ? *i_oTree : m_form.tvXML;
-    const QString where = m_form.ClassName() + QStringLiteral(".AddAllSubNodesToListView");
-    TreeNode node;
-    try {
-        node = tree.SelectedItem();
-        if (!node || (GetKeyType(node) != NODE_ELEMENT && !IsTreeRoot(node)) || node.Children() == 0)
-            return;
-    } catch (...) {
-        ReportCurrentError(where);
-        return;
-    }
-    // A list filled from empty reaches its views as one change.
-    const bool batch = list.Count() == 0;
-    if (batch)
-        list.BeginUpdate();
-    list.Reserve(list.Count() + node.Children());
-    const QString nodeText = QStringLiteral("Node Text");
-    for (TreeNode child = node.Child(); child; child = child.Next()) {
-        try {
-            const int16_t type = GetKeyType(child);
-            const QString caption = type == NODE_TEXT ? nodeText : child.Text();
-            const TreeNode text = FirstTextChild(child);
-            // A node key goes to the list as its two numbers, with no string
-            // made and read back: about a tenth of the fill of 100,000
-            // children (the list fill bench).
-            AppendItem(
-                m_form,
-                [&] {
-                    return child.HasNodeKey() ? list.AddKeyed(0, int16_t(child.KeyNodeType()),
-                                                              int32_t(child.KeySerial()), caption, type, type)
-                                              : list.Add(0, child.Key(), caption, type, type);
-                },
-                child.Tag(), text ? text.Tag() : QString());
-        } catch (...) {
-            ReportCurrentError(where);
-        }
-    }
-    if (batch)
-        list.EndUpdate();
-    if (!m_form.IsSchemaWindow())
-        ClearListViewSelected(&list);
-}
+void NodeListView::AddAllSubNodesToListView() { listrows::AddAllSubNodesToListView(m_form, *ListView1, m_form.tvXML); }
 
-void NodeListView::AddAllPropertiesToListView(ListControl* i_oList, TreeStore* i_oTree)
+void NodeListView::AddAllPropertiesToListView()
 {
-    ListControl& list = i_oList ? *i_oList : *ListView1;
-    TreeStore& tree = i_oTree ? *i_oTree : m_form.tvXML;
-    try {
-        const TreeNode node = tree.SelectedItem();
-        if (!node)
-            return;
-        const int16_t type = GetKeyType(node);
-        const auto single = [&](const char* caption) {
-            AddOneItemToListView(node.Key(), QString::fromLatin1(caption), type, node.Tag(), QString(), &list);
-        };
-        switch (type) {
-        case 0:
-            return;  // the root: its children only
-        case NODE_COMMENT:
-            single("comment");
-            return;
-        case NODE_PROCESSING_INSTRUCTION:
-            single("xml version");
-            return;
-        case NODE_TEXT:
-            single("Node Text");
-            return;
-        case NODE_CDATA_SECTION:
-            single("CDATA");
-            return;
-        case NODE_ELEMENT:
-            AddAttributeRows(list, node);
-            return;
-        case NODE_NOTATION:
-            if (m_form.IsSchemaWindow()) {
-                single("Notation");
-                return;
-            }
-            break;
-        default:
-            break;
-        }
-        MsgBox(QStringLiteral("This version can not support this xml node type"), vbOKOnly);
-    } catch (...) {
-        ReportCurrentError(m_form.ClassName() + QStringLiteral(".AddAllPropertiesToListView"));
-    }
-}
-
-void NodeListView::AddAttributeRows(ListControl& list, TreeNode element)
-{
-    const QString key = element.Key();
-    const QString tag = element.Tag();
-    const QString slash = key + QLatin1Char('/');
-    const auto add = [&](const QString& name, const QString& value) {
-        if (ListItem item = AddOneItemToListView(slash + name, name, NODE_ATTRIBUTE, value, QString(), &list))
-            item.SetTag(key);
-    };
-    // A schema window lists every attribute the XSD construct allows, in
-    // its order, empty where the element has none, and after them the
-    // element's other attributes.
-    QString allowed;
-    if (m_form.IsSchemaWindow()) {
-        QString prefix;
-        GetSystemAttributes(GetPureName(element.Text(), prefix), allowed, &m_form);
-    }
-    if (allowed.isEmpty() && Trim(tag).isEmpty())
-        return;
-    QStringList names;
-    QStringList values;
-    SplitAttributes(tag, names, values);
-    // A name is one row (a row's key holds it): a sample's attribute string
-    // may carry a name twice (a restriction declares again an attribute of
-    // its base), and the first one is shown.
-    QHash<QString, qsizetype> present;
-    present.reserve(names.size());
-    for (qsizetype i = names.size() - 1; i >= 0; --i)
-        present.insert(names[i], i);  // the first of a repeated name
-    if (allowed.isEmpty()) {
-        for (qsizetype i = 0; i < names.size(); ++i)
-            if (present.value(names[i]) == i)
-                add(names[i], values[i]);
-        return;
-    }
-    std::vector<bool> used(size_t(names.size()), false);
-    for (const QString& name : allowed.split(QLatin1Char(','))) {
-        const auto it = present.constFind(name);
-        if (it == present.constEnd()) {
-            add(name, QString());
-        } else {
-            used[size_t(it.value())] = true;
-            add(name, values[it.value()]);
-        }
-    }
-    for (qsizetype i = 0; i < names.size(); ++i)
-        if (!used[size_t(i)] && present.value(names[i]) == i)
-            add(names[i], values[i]);
+    listrows::AddAllPropertiesToListView(m_form, *ListView1, m_form.tvXML);
 }
 
 ListItem NodeListView::AddOneItemToListView(const QString& i_sKey, const QString& i_sText, int16_t i_iIcon,
-                                            const QString& i_sValue, const QString& i_sNodeText,
-                                            ListControl* i_oList)
+                                            const QString& i_sValue, const QString& i_sNodeText)
 {
-    ListControl& list = i_oList ? *i_oList : *ListView1;
-    return AppendItem(
-        m_form, [&] { return list.Add(list.Count() + 1, i_sKey, i_sText, i_iIcon, i_iIcon); }, i_sValue,
-        i_sNodeText);
+    return listrows::AddOneItemToListView(m_form, *ListView1, i_sKey, i_sText, i_iIcon, i_sValue, i_sNodeText);
 }
 
-bool NodeListView::HaveItemByKey(const QString& i_sKey, ListControl* i_oList)
-{
-    try {
-        if (m_form.IsSchemaWindow() && i_sKey.isEmpty())
-            return false;
-        return (i_oList ? *i_oList : *ListView1).HasKey(i_sKey);
-    } catch (...) {
-        ReportCurrentError(m_form.ClassName() + QStringLiteral(".HaveItemByKey"));
-    }
-    return false;
-}
+bool NodeListView::HaveItemByKey(const QString& i_sKey) { return listrows::HaveItemByKey(m_form, *ListView1, i_sKey); }
 
 QString NodeListView::GetFirstNodeText(TreeNode i_oNode, QString& i_sKey)
 {
-    try {
-        if (const TreeNode text = FirstTextChild(i_oNode)) {
-            i_sKey = text.Key();
-            return text.Tag();
-        }
-    } catch (...) {
-        ReportCurrentError(m_form.ClassName() + QStringLiteral("@GetFirstNodeText"));
-    }
-    return QString();
+    return listrows::GetFirstNodeText(m_form, i_oNode, i_sKey);
 }
 
 QString NodeListView::GetAttributeNameAndValue(const QString& i_sPair, QString& io_sValue)
@@ -385,44 +199,9 @@ QString NodeListView::GetAttributeNameAndValue(const QString& i_sPair, QString& 
     return QString();
 }
 
-QString NodeListView::GetCurrentListViewKey(bool i_bListOnly, ListControl* i_oList, TreeStore* i_oTree)
+QString NodeListView::GetCurrentListViewKey(bool i_bListOnly)
 {
-    ListControl& list = i_oList ? *i_oList : *ListView1;
-    TreeStore& tree = i_oTree ? *i_oTree : m_form.tvXML;
-    try {
-        const TreeNode selected = tree.SelectedItem();
-        if (!i_bListOnly && selected && !selected.Key().isEmpty())
-            return selected.Key();
-        if (list.Count() == 0) {
-            if (!list.Tag.isEmpty())
-                return list.Tag;
-            const TreeNode root = tree.Root();
-            return root ? root.Key() : QString();
-        }
-        const ListItem last = list.Item(list.Count());
-        switch (last.SmallIcon()) {
-        case NODE_COMMENT:
-        case NODE_PROCESSING_INSTRUCTION:
-            return selected && last.Key() == selected.Key() ? last.Key() : list.Tag;
-        case NODE_ELEMENT: {
-            const TreeNode parent = tree.Item(last.Key()).Parent();
-            return parent ? parent.Key() : QString();
-        }
-        case NODE_TEXT:
-            return last.Key();
-        case NODE_ATTRIBUTE:
-            return last.Tag();
-        default:
-            if (gbDebug)
-                MsgBox(m_form.ClassName() +
-                           QStringLiteral(".GetCurrentListViewKey. This version not support this type of xml node!"),
-                       vbOKOnly);
-            return QString();
-        }
-    } catch (...) {
-        ReportCurrentError(m_form.ClassName() + QStringLiteral(".GetCurrentListViewKey"));
-    }
-    return QString();
+    return listrows::GetCurrentListViewKey(m_form, *ListView1, m_form.tvXML, i_bListOnly);
 }
 
 // ------------------------------------------------------------ views and navigation
@@ -442,7 +221,7 @@ void NodeListView::GoBackToTreeUpLevel()
     }
 }
 
-void NodeListView::ClearListViewSelected(ListControl* i_oList) { ::ClearListViewSelected(i_oList ? *i_oList : *ListView1); }
+void NodeListView::ClearListViewSelected() { ::ClearListViewSelected(*ListView1); }
 
 bool NodeListView::IsSpecialAttribute()
 {

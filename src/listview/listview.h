@@ -8,9 +8,9 @@
 // an attribute: the element's key, "/" and the name, with the element's key
 // in the item's Tag) and their icon, the node type (2 for attributes).
 //
-// The fill procedures take the list and the tree they work on, ListView1
-// and tvXML when none is given, so that the schema window's compact view
-// fills its own list from its own tree with the same code.
+// The rows' fill, lookups and searches are listrows.h's, over any list and
+// tree; the members of those names here run them on ListView1 and tvXML.
+// The schema window's compact view fills and reads its own list with them.
 
 #include "platform/listcontrol.h"
 #include "platform/treestore.h"
@@ -121,21 +121,19 @@ public:
     // which its rows show.
     bool ShowsTreeAsItIs() const;
     // One row per child of the tree's selected node (the root or an element).
-    void AddAllSubNodesToListView(ListControl* i_oList = nullptr, TreeStore* i_oTree = nullptr);
+    void AddAllSubNodesToListView();
     // The selected node's own rows; for a DOCTYPE, an entity reference or
     // (XML windows) a notation, the message that the list cannot show it.
-    void AddAllPropertiesToListView(ListControl* i_oList = nullptr, TreeStore* i_oTree = nullptr);
+    void AddAllPropertiesToListView();
     // Appends an item (icon and small icon `i_iIcon`, the two sub-items);
     // nothing when the list refuses it (a key already there).
     ListItem AddOneItemToListView(const QString& i_sKey, const QString& i_sText, int16_t i_iIcon,
-                                  const QString& i_sValue, const QString& i_sNodeText,
-                                  ListControl* i_oList = nullptr);
+                                  const QString& i_sValue, const QString& i_sNodeText);
     // Whether an item has exactly this key (the schema window: never for "").
-    bool HaveItemByKey(const QString& i_sKey, ListControl* i_oList = nullptr);
+    bool HaveItemByKey(const QString& i_sKey);
     // The key of the tree node whose content the list shows: the tree's
     // selection unless `i_bListOnly`, else read from the list's last item.
-    QString GetCurrentListViewKey(bool i_bListOnly = false, ListControl* i_oList = nullptr,
-                                  TreeStore* i_oTree = nullptr);
+    QString GetCurrentListViewKey(bool i_bListOnly = false);
     // Splits one pair name="value": the name, the value into `io_sValue`
     // ("" and the value untouched when it is no such pair).
     QString GetAttributeNameAndValue(const QString& i_sPair, QString& io_sValue);
@@ -192,8 +190,8 @@ public:
     QString GetFirstNodeText(TreeNode i_oNode, QString& i_sKey);
     // The attribute items as ' name="value"' pairs; the schema window's leaves
     // out those with an empty value.
-    QString GetAttrsFromListViewAllItems(ListControl* i_oList = nullptr);
-    void ClearListViewSelected(ListControl* i_oList = nullptr);
+    QString GetAttrsFromListViewAllItems();
+    void ClearListViewSelected();
     // Schema windows: whether the selected item is an attribute whose value
     // is chosen from a list.
     bool IsSpecialAttribute();
@@ -221,13 +219,13 @@ public:
     void UpdateAttributesChangeToTree(bool i_bForce, ListItem row = {});
     // The searches, in list order, exact and case-sensitive; each finds only
     // rows of its own kind (1 element, 2 attribute, 3 text, 8 comment).
-    ListItem FindAnyAttributeItem(ListControl* i_oListView, const QString& i_sKey);  // by the row's Tag
-    ListItem FindListNodeElementItemByKey(ListControl* i_oListView, const QString& i_sKey);
-    ListItem FindListNodeTextItemByKey(ListControl* i_oListView, const QString& i_sKey);
-    ListItem FindListNodeCommentItemByKey(ListControl* i_oListView, const QString& i_sKey);
-    ListItem FindNodeTextItem(ListControl* i_oListView);  // the last row when it is a text
-    ListItem FindAttributeAtListView(const QString& i_sName, ListControl* i_oListView = nullptr);
-    bool HaveSameNameAttributeAtListView(const QString& i_sName, ListControl* i_oListView = nullptr);
+    ListItem FindAnyAttributeItem(const QString& i_sKey);  // by the row's Tag
+    ListItem FindListNodeElementItemByKey(const QString& i_sKey);
+    ListItem FindListNodeTextItemByKey(const QString& i_sKey);
+    ListItem FindListNodeCommentItemByKey(const QString& i_sKey);
+    ListItem FindNodeTextItem();  // the last row when it is a text
+    ListItem FindAttributeAtListView(const QString& i_sName);
+    bool HaveSameNameAttributeAtListView(const QString& i_sName);
     // New Attribute: an attribute row appended for the element shown, keyed
     // by the element's key, "/" and this window's counter until it is named;
     // selected and, unless silent, in label edit. A name that a row already
@@ -263,7 +261,7 @@ public:
     void MoveUpDownOneItemAtListView(bool i_bUp);
     // The list form with the pairs of rows i and i + 1 (moving down) or
     // i - 1 and i (moving up) exchanged; i is 1-based.
-    QString GetChangedAttrsByIndexFromListViewAllItems(ListControl* i_oListView, int i_iIndex, bool i_bUp);
+    QString GetChangedAttrsByIndexFromListViewAllItems(int i_iIndex, bool i_bUp);
     void SelectAllAtListView();
 
     // The list's clipboard (listclipboard.cpp). Copy: the selected rows as
@@ -314,7 +312,6 @@ private:
     QString m_editKey;           // the key of moEditItem when it was set
     QString m_awaitedKey;        // see AwaitValue
     bool m_nodesMade = false;    // markup typed as a text became nodes: the rows are filled anew
-    void AddAttributeRows(ListControl& list, TreeNode element);
     // ListControlEvents.
     void GotFocus() override { ListView1_GotFocus(); }
     void KeyDown(int16_t& KeyCode, int16_t Shift) override;
@@ -338,8 +335,6 @@ private:
     QString m_labelElementKey;          // its key when it is an element's row
     bool m_labelNameTaken = false;      // the edit ended on another attribute's name
     int32_t m_newAttributeCounter = 0;  // numbers the new attribute rows of this window
-    // The list form of the rows, each pair written by AppendAttributePair.
-    void AppendAttributePair(QString& io_sAttrs, const ListItem& row) const;
     // Commits an open in-place editor and selects again the row that was
     // selected (the commit may fill the list anew); the row, or nothing.
     ListItem CommitAndKeepSelection();

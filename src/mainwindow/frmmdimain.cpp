@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTimer>
 #include <QToolTip>
 #include <QWindow>
 
@@ -427,9 +428,28 @@ void frmMDIMain::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!m_firstShowDone) {
         m_firstShowDone = true;
-        // The first activation follows the load once the window is up.
-        QMetaObject::invokeMethod(this, &frmMDIMain::MDIForm_Activate, Qt::QueuedConnection);
+        // The first activation, which opens the command line's document,
+        // follows the load once the window is up and painted: a long open
+        // would leave it unpainted until its progress showed. A window not
+        // painted within a second (started hidden) does not hold it back.
+        m_firstActivationWaits = true;
+        QTimer::singleShot(1000, this, [this] { PostFirstActivation(); });
     }
+}
+
+void frmMDIMain::paintEvent(QPaintEvent* event)
+{
+    QMainWindow::paintEvent(event);
+    // The whole window is painted in this pass; the activation comes after it.
+    PostFirstActivation();
+}
+
+void frmMDIMain::PostFirstActivation()
+{
+    if (!m_firstActivationWaits)
+        return;
+    m_firstActivationWaits = false;
+    QMetaObject::invokeMethod(this, &frmMDIMain::MDIForm_Activate, Qt::QueuedConnection);
 }
 
 void frmMDIMain::OnFocusWindowChanged()

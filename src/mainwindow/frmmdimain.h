@@ -322,6 +322,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -336,7 +337,7 @@ private:
     // A menu item, its handler connected by ConnectCommand.
     QAction* AddItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& shortcut = {},
                      Handler handler = nullptr);
-    // The item runs BeforeCommand, then `run`.
+    // The item runs BeforeCommand, then `run`, then AfterCommand.
     void ConnectCommand(QAction* action, const std::function<void()>& run);
     // What runs before each command of the menus and the tool bars (named
     // by its menu control, or "<toolbar>_<key>" for a button): the active
@@ -344,6 +345,9 @@ private:
     // on the value editor open in the view in use (the clipboard commands,
     // Delete and the entity buttons).
     void BeforeCommand(const QString& command);
+    // What runs after each of them: the active window's views follow what
+    // the command did to its tree (DocWindow::FollowTreeChanges).
+    void AfterCommand();
     QAction* AddSeparator(QMenu* menu, const QString& name);
     void RegisterMenuControl(QAction* action, const QString& name);
     QAction* AddButton(QToolBar* toolbar, const QString& key, const QString& tooltip, const QString& picture);
@@ -379,6 +383,8 @@ private:
     QList<QAction*> m_windowListActions;
     ActivationTracker m_activation;
     bool m_firstShowDone = false;
+    bool m_firstActivationWaits = false;  // for the first paint (showEvent)
+    void PostFirstActivation();
     bool m_addressEnterDown = false;  // Enter was pressed in the address box and not yet let go
     QPointer<QMdiSubWindow> m_lastActivated;  // the child last activated (cleared when it goes)
 };

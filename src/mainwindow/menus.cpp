@@ -88,6 +88,7 @@ void frmMDIMain::ConnectCommand(QAction* action, const std::function<void()>& ru
     connect(action, &QAction::triggered, this, [this, name, run] {
         BeforeCommand(name);
         run();
+        AfterCommand();
     });
 }
 
@@ -105,6 +106,12 @@ void frmMDIMain::BeforeCommand(const QString& command)
     if (!w || (kOnTheEditor.contains(command) && w->EditorTakesCommand()))
         return;
     w->CommitOpenEditors();
+}
+
+void frmMDIMain::AfterCommand()
+{
+    if (auto* w = dynamic_cast<DocWindow*>(ActiveForm()))
+        w->FollowTreeChanges();
 }
 
 QAction* frmMDIMain::AddSeparator(QMenu* menu, const QString& name)
@@ -479,6 +486,7 @@ void frmMDIMain::BuildToolbars()
                 const QString key = action->property("Key").toString();
                 BeforeCommand(toolbar->objectName() + QLatin1Char('_') + key);
                 (this->*handler)(key);
+                AfterCommand();
             }
         });
     }

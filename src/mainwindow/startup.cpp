@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QRegularExpression>
-#include <QTextDocument>
 #include <QWidget>
 
 QStringList gsFindHistory;
@@ -64,11 +63,6 @@ AddressBarGeometry LayOutAddressBar(double paneWidth, double labelWidth)
     g.comboWidth = labelWidth + g.navigateWidth < paneWidth ? paneWidth - labelWidth - g.navigateWidth : 300;
     g.navigateLeft = g.comboLeft + g.comboWidth;
     return g;
-}
-
-QString ToolTipMarkup(const QString& plainText)
-{
-    return Qt::convertFromPlainText(plainText, Qt::WhiteSpaceNoWrap);
 }
 
 WindowKind ClassifyWindow(const QWidget* window, const QWidget* mainWindow)

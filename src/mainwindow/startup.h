@@ -48,9 +48,6 @@ struct AddressBarGeometry {
 };
 AddressBarGeometry LayOutAddressBar(double paneWidth, double labelWidth);
 
-// A tooltip's text as the markup that shows it literally: the toolkit would
-// otherwise read a text such as "&lt;" as rich text and show "<".
-QString ToolTipMarkup(const QString& plainText);
 
 // The kinds of window that can hold the program's focus.
 enum class WindowKind {

@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include "platform/bigblocks.h"
 #include "platform/error.h"
 #include "platform/longwork.h"
 #include "platform/text.h"
@@ -192,6 +193,8 @@ QByteArray ReadWholeFile(const QString& path, FileStamp* stamp)
         // In pieces, so that long work can say how far it is.
         WorkStage(QStringLiteral("Reading %1 ...").arg(info.fileName()), size);
         bytes.resize(size);
+        // Written whole and kept as the document's text: in huge pages.
+        AdviseHugePages(bytes.data(), std::size_t(size));
         qint64 at = 0;
         while (at < size) {
             const qint64 n = file.read(bytes.data() + at, std::min(kReadPiece, size - at));

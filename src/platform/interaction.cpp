@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextDocument>
 
 namespace {
 Responder* g_responder = nullptr;
@@ -129,4 +130,9 @@ int ShowModalForm(QDialog& form)
         return form.result();
     }
     return form.exec();
+}
+
+QString ToolTipMarkup(const QString& plainText)
+{
+    return Qt::convertFromPlainText(plainText, Qt::WhiteSpaceNoWrap);
 }

@@ -75,6 +75,9 @@ int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = Q
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
 // The platform's warning sound.
 void Beep();
+// A tooltip's text as the markup that shows it literally: the toolkit would
+// otherwise read a text such as "&lt;" as rich text and show "<".
+QString ToolTipMarkup(const QString& plainText);
 // Shows a form modally and returns its result (QDialog::Accepted or Rejected).
 int ShowModalForm(QDialog& form);
 // The widget that parents the program's dialogs (the main window, when set).

@@ -261,7 +261,7 @@ public:
         if (!events)
             return false;
         if (auto* view = qobject_cast<QAbstractItemView*>(watched))
-            return ViewEvent(view, event, *events);
+            return ViewKeyOrFocusEvent(view, event, *events, m_relay);
         if (auto* view = qobject_cast<QAbstractItemView*>(watched->parent());
             view && watched == view->viewport())
             return MouseEvent(view, watched, event, *events);
@@ -269,43 +269,6 @@ public:
     }
 
 private:
-    bool ViewEvent(QAbstractItemView* view, QEvent* event, ListControlEvents& events)
-    {
-        switch (event->type()) {
-        case QEvent::KeyPress: {
-            auto* e = static_cast<QKeyEvent*>(event);
-            int16_t key = KeyCodeOf(e);
-            const int16_t shift = ShiftOf(e->modifiers());
-            // A key the owner keeps is its own alone (the view would copy,
-            // select or move the focus on its own).
-            if (!KeyRouting::Claims(view, e))
-                m_relay.Deliver(view, event);
-            events.KeyDown(key, shift);
-            return true;
-        }
-        case QEvent::KeyRelease: {
-            auto* e = static_cast<QKeyEvent*>(event);
-            if (e->isAutoRepeat())
-                return false;
-            int16_t key = KeyCodeOf(e);
-            events.KeyUp(key, ShiftOf(e->modifiers()));
-            return false;
-        }
-        case QEvent::FocusIn:
-            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-                events.GotFocus();
-            return false;
-        case QEvent::FocusOut:
-            // The label edit's box is part of the list.
-            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
-                !view->isAncestorOf(QApplication::focusWidget()))
-                events.LostFocus();
-            return false;
-        default:
-            return false;
-        }
-    }
-
     bool DragEvent(QAbstractItemView* view, QEvent* event, ListControlEvents& events)
     {
         const auto twips = [&](const QPointF& at, float& x, float& y) {

@@ -25,6 +25,8 @@
 // line breaks drawn as blanks, so a value of megabytes costs no more to draw
 // than a short one.
 
+#include "platform/viewevents.h"
+
 #include <QString>
 #include <QStringList>
 #include <QHash>
@@ -105,21 +107,12 @@ private:
     uint32_t m_stamp = 0;
 };
 
-// What the control tells its owner, in the system's terms: key numbers and
-// bit sets as inputcodes.h gives them, points in twips in the control's
-// coordinates. Key presses and mouse presses, moves and releases reach the
-// handlers after the view has handled them (the selection has moved); a left
-// button's release gives Click and then MouseUp.
-class ListControlEvents {
+// What the control tells its owner (viewevents.h). Key presses and mouse
+// presses, moves and releases reach the handlers after the view has handled
+// them (the selection has moved); a left button's release gives Click and
+// then MouseUp.
+class ListControlEvents : public ViewControlEvents {
 public:
-    virtual ~ListControlEvents() = default;
-    virtual void GotFocus() {}
-    virtual void LostFocus() {}
-    virtual void KeyDown(int16_t& /*KeyCode*/, int16_t /*Shift*/) {}
-    virtual void KeyUp(int16_t& /*KeyCode*/, int16_t /*Shift*/) {}
-    virtual void MouseDown(int16_t /*Button*/, int16_t /*Shift*/, float /*x*/, float /*y*/) {}
-    virtual void MouseMove(int16_t /*Button*/, int16_t /*Shift*/, float /*x*/, float /*y*/) {}
-    virtual void MouseUp(int16_t /*Button*/, int16_t /*Shift*/, float /*x*/, float /*y*/) {}
     virtual void Click() {}
     virtual void DblClick() {}
     // A label edit of the selected item is about to open; non-zero Cancel
@@ -133,10 +126,6 @@ public:
     // The label edit closed, however it ended (after AfterLabelEdit when
     // that was asked).
     virtual void LabelEditClosed() {}
-    // The list's own key table: the keys with Ctrl, and Tab, that its
-    // handlers act on; the rule of platform/keyrouting.h keeps them from the
-    // menus' shortcuts and from the view's own handling.
-    virtual bool KeepsKey(int16_t /*KeyCode*/, int16_t /*Shift*/) { return false; }
     // Drags over the list: whether the list takes drops of the data at all,
     // then each move over it (State 0 enter, 1 leave, 2 over; Source the
     // drag's source widget, nothing from another program) and the drop.

@@ -69,6 +69,7 @@ struct Work {
     QString label;
     qint64 total = 0;
     qint64 stride = 1;
+    bool sureToBeLong = false;  // WorkSureToBeLong: the dialog shows at the next step
     QPointer<QProgressDialog> dialog;
     QPointer<QProgressBar> bar;
     std::unique_ptr<FocusHold> focusHold;
@@ -144,7 +145,7 @@ void MakeDialog()
 
 bool ShouldShow(qint64 now, qint64 done)
 {
-    if (now >= g_showAfter)
+    if (now >= g_showAfter || g_work.sureToBeLong)
         return true;
     // A stage sure to take longer than the minimum shows after a quarter of it.
     if (g_work.total <= 0 || done <= 0 || now < g_showAfter / 4)
@@ -166,6 +167,7 @@ void EndWork()
     w.focusHold.reset();
     w.lastCancelled = w.cancelled;
     w.cancelled = false;
+    w.sureToBeLong = false;
     w.paused = 0;
     w.label.clear();
     w.total = 0;
@@ -241,6 +243,16 @@ void WorkStage(const QString& label, qint64 total)
         g_nextCheck = 0;
     if (w.dialog && w.dialog->isVisible())
         ShowValue(0);
+}
+
+void WorkSureToBeLong()
+{
+    Work& w = g_work;
+    if (w.depth == 0)
+        return;
+    w.sureToBeLong = true;
+    if (!w.cancelled)
+        g_nextCheck = 0;
 }
 
 bool WorkRunning() { return g_work.depth > 0; }

@@ -64,6 +64,10 @@ inline void WorkStep(qint64 done)
         longwork_detail::Check(done);
 }
 
+// The running work is sure to last longer than the minimum (a document
+// known to be large): its progress shows at its next step rather than after
+// the minimum duration. Does nothing while no work runs.
+void WorkSureToBeLong();
 // Whether work runs (a LongWork lives).
 bool WorkRunning();
 // Cancels the running work, as the dialog's Cancel button does.

@@ -1,5 +1,6 @@
 #include "platform/textpane.h"
 
+#include "platform/bigblocks.h"
 #include "platform/error.h"
 #include "platform/rtf.h"
 #include "platform/textcodec.h"
@@ -18,6 +19,9 @@
 #include <cmath>
 #include <cstring>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using Sc = QsciScintillaBase;
 
@@ -295,8 +299,42 @@ QString RangeOf(QByteArrayView bytes, int from, int to)
     return s.mid(skip, to - from);
 }
 
+// Whether a block of bytes at `s` is ASCII whose every line break is a CR LF
+// pair within it: its UTF-16 units are its bytes, and nothing in it changes.
+// Sixteen bytes at a time with SSE2, else eight in a 64-bit word.
+#if defined(__SSE2__)
+constexpr qsizetype kPlainBlock = 16;
+inline bool PlainBlock(const char* s)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const int cr = _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
+    const int lf = _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+    return _mm_movemask_epi8(v) == 0 && lf == cr << 1 && !(cr & 0x8000);
+}
+#else
+constexpr qsizetype kPlainBlock = 8;
+// The high bit of each byte of the word that equals `c` (exact, with no
+// false mark beside a real one).
+inline uint64_t BytesEqual(uint64_t word, unsigned char c)
+{
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    const uint64_t v = word ^ (0x0101010101010101ULL * c);
+    return ~(((v & kLow7) + kLow7) | v | kLow7);
+}
+inline bool PlainBlock(const char* s)
+{
+    uint64_t word;
+    std::memcpy(&word, s, 8);
+    const uint64_t cr = BytesEqual(word, '\r');
+    const uint64_t lf = BytesEqual(word, '\n');
+    return (word & 0x8080808080808080ULL) == 0 && lf == cr << 8 && !(cr >> 63);
+}
+#endif
+
 // Lone LF and CR as CR LF, in UTF-8 bytes (the same bytes when there is
-// none), and the UTF-16 units of the result, counted in the same pass.
+// none), and the UTF-16 units of the result, counted in the same pass. A
+// document's text is read here whole when it is opened: blocks of plain
+// ASCII (PlainBlock) are taken at once, the rest a character at a time.
 QByteArray WithCrLf(const QByteArray& bytes, qsizetype& units)
 {
     const char* s = bytes.constData();
@@ -304,42 +342,56 @@ QByteArray WithCrLf(const QByteArray& bytes, qsizetype& units)
     qsizetype extra = 0;
     units = 0;
     for (qsizetype i = 0; i < n;) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        if (b >= 0x80) {
-            const int k = CharBytes(b);
-            units += k == 4 ? 2 : 1;
-            i += k;
+        if (i + kPlainBlock <= n && PlainBlock(s + i)) {
+            units += kPlainBlock;
+            i += kPlainBlock;
             continue;
         }
-        ++units;
-        if (b == '\r') {
-            if (i + 1 < n && s[i + 1] == '\n') {
-                ++units;
-                ++i;
-            } else {
+        // The block a character at a time (the last may reach past it).
+        for (const qsizetype end = std::min(n, i + kPlainBlock); i < end;) {
+            const auto b = static_cast<unsigned char>(s[i]);
+            if (b >= 0x80) {
+                const int k = CharBytes(b);
+                units += k == 4 ? 2 : 1;
+                i += k;
+                continue;
+            }
+            ++units;
+            if (b == '\r') {
+                if (i + 1 < n && s[i + 1] == '\n') {
+                    ++units;
+                    ++i;
+                } else {
+                    ++extra;
+                }
+            } else if (b == '\n') {
                 ++extra;
             }
-        } else if (b == '\n') {
-            ++extra;
+            ++i;
         }
-        ++i;
     }
     units += extra;
     if (extra == 0)
         return bytes;
+    // The stretches between line breaks are copied whole, into the text
+    // kept from now on (in huge pages when it is large).
     QByteArray out(n + extra, Qt::Uninitialized);
+    AdviseHugePages(out.data(), std::size_t(out.size()));
     char* d = out.data();
+    qsizetype from = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char c = s[i];
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < n && s[i + 1] == '\n')
-                ++i;
-            *d++ = '\r';
-            *d++ = '\n';
-        } else {
-            *d++ = c;
-        }
+        if (c != '\r' && c != '\n')
+            continue;
+        std::memcpy(d, s + from, std::size_t(i - from));
+        d += i - from;
+        if (c == '\r' && i + 1 < n && s[i + 1] == '\n')
+            ++i;
+        *d++ = '\r';
+        *d++ = '\n';
+        from = i + 1;
     }
+    std::memcpy(d, s + from, std::size_t(n - from));
     return out;
 }
 

@@ -316,7 +316,7 @@ int TreeNode::Row() const { return st().rowOf(st().checkedId(*this)); }
 
 TreeStore::TreeStore()
 {
-    m_chunks.push_back(std::make_unique_for_overwrite<Rec[]>(kFirstChunkSize));
+    m_chunks.push_back(MakeBlock<Rec>(kFirstChunkSize, nullptr));
     m_lastChunkSize = kFirstChunkSize;
     m_slotCount = 1;
     rec(0) = Rec();
@@ -419,11 +419,14 @@ TreeStore::CaptionId TreeStore::Caption(const QString& text)
 {
     if (text.isEmpty())
         return 0;
-    // As with image keys: builders pass the same names over and over.
-    for (const auto& [k, index] : m_recentCaptions)
-        if (index != 0 && k.constData() == text.constData() && k.size() == text.size() &&
-            index < m_captions.size() && m_captions[index].text.constData() == text.constData())
-            return index;
+    // As with image keys: builders pass the same names over and over. A
+    // caption found again by the address of its characters is the one that
+    // holds them (it keeps them alive), so it cannot be another text.
+    const auto address = uint64_t(reinterpret_cast<uintptr_t>(text.constData()));
+    uint32_t& recent = m_recentCaptions[(address >> 4) * 0x9E3779B97F4A7C15ull >> (64 - kRecentCaptionBits)];
+    if (recent != 0 && recent < m_captions.size() && m_captions[recent].text.constData() == text.constData() &&
+        m_captions[recent].text.size() == text.size())
+        return recent;
     uint32_t index;
     auto it = m_captionIndex.constFind(text);
     if (it != m_captionIndex.constEnd()) {
@@ -441,8 +444,8 @@ TreeStore::CaptionId TreeStore::Caption(const QString& text)
         }
         m_captionIndex.insert(text, index);
     }
-    m_recentCaptions[m_recentCaption] = {m_captions[index].text, index};
-    m_recentCaption = (m_recentCaption + 1) % m_recentCaptions.size();
+    if (m_captions[index].text.constData() == text.constData())
+        recent = index;
     return index;
 }
 
@@ -513,7 +516,7 @@ std::pair<uint32_t, unsigned char*> TreeStore::TagBlocks::make(std::size_t bytes
         if (blocks.size() >= kTagBlockLimit)
             throw AppError::FromNumber(7);
         block = blocks.size();
-        blocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(bytes));
+        blocks.push_back(MakeBlock<unsigned char>(bytes, arena.get()));
     } else {
         if (current == kNoBlock || kTagBlockBytes - used < bytes) {
             if (blocks.size() >= kTagBlockLimit)
@@ -521,7 +524,7 @@ std::pair<uint32_t, unsigned char*> TreeStore::TagBlocks::make(std::size_t bytes
             if (current != kNoBlock)
                 dead += kTagBlockBytes - used;  // the end of a block left unused
             current = blocks.size();
-            blocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(kTagBlockBytes));
+            blocks.push_back(MakeBlock<unsigned char>(kTagBlockBytes, arena.get()));
             used = 0;
         }
         block = current;
@@ -531,35 +534,73 @@ std::pair<uint32_t, unsigned char*> TreeStore::TagBlocks::make(std::size_t bytes
     return {uint32_t(block + 1) << kTagOffsetBits | (offset >> 1), blocks[block].get() + offset};
 }
 
+void TreeStore::TagBlocks::unmake(std::size_t bytes)
+{
+    live -= bytes;
+    if (bytes >= kOwnBlockBytes)
+        blocks.pop_back();
+    else
+        used -= uint32_t(bytes);
+}
+
+uint32_t TreeStore::TagBlocks::Add(QLatin1StringView text)
+{
+    const auto n = std::size_t(text.size());
+    if (n > UINT32_MAX)
+        throw AppError::FromNumber(7);
+    const std::size_t head = n < kShortTagLimit ? 2 : 6;
+    const auto [place, p] = make((head + n + 1) & ~std::size_t(1));
+    if (head == 2) {
+        const auto word = uint16_t(n << 1);
+        std::memcpy(p, &word, sizeof word);
+    } else {
+        const auto word = kLongTag;
+        const auto length = uint32_t(n);
+        std::memcpy(p, &word, sizeof word);
+        std::memcpy(p + 2, &length, sizeof length);
+    }
+    std::memcpy(p + head, text.data(), n);
+    return place;
+}
+
 uint32_t TreeStore::TagBlocks::Add(QStringView text)
 {
     const auto n = std::size_t(text.size());
     if (n > UINT32_MAX)
         throw AppError::FromNumber(7);
     const char16_t* units = text.utf16();
-    char16_t all = 0;
-    for (std::size_t i = 0; i < n; ++i)
-        all |= units[i];
-    const bool wide = all > 0xFF;
     const std::size_t head = n < kShortTagLimit ? 2 : 6;
-    const auto [place, p] = make((head + n * (wide ? 2 : 1) + 1) & ~std::size_t(1));
-    const auto flag = uint16_t(wide ? 1 : 0);
-    if (head == 2) {
-        const auto word = uint16_t(n << 1 | flag);
-        std::memcpy(p, &word, sizeof word);
-    } else {
-        const auto word = uint16_t(kLongTag | flag);
-        const auto length = uint32_t(n);
-        std::memcpy(p, &word, sizeof word);
-        std::memcpy(p + 2, &length, sizeof length);
+    const auto writeHead = [&](unsigned char* p, bool wide) {
+        const auto flag = uint16_t(wide ? 1 : 0);
+        if (head == 2) {
+            const auto word = uint16_t(n << 1 | flag);
+            std::memcpy(p, &word, sizeof word);
+        } else {
+            const auto word = uint16_t(kLongTag | flag);
+            const auto length = uint32_t(n);
+            std::memcpy(p, &word, sizeof word);
+            std::memcpy(p + 2, &length, sizeof length);
+        }
+    };
+    // Most Tags are Latin-1: written narrow as they are read, in one pass.
+    // A wider character found on the way gives the room back, and the Tag
+    // is written wide.
+    const std::size_t narrowBytes = (head + n + 1) & ~std::size_t(1);
+    const auto [narrowPlace, q] = make(narrowBytes);
+    char16_t all = 0;
+    unsigned char* chars = q + head;
+    for (std::size_t i = 0; i < n; ++i) {
+        all |= units[i];
+        chars[i] = static_cast<unsigned char>(units[i]);
     }
-    unsigned char* chars = p + head;
-    if (wide) {
-        std::memcpy(chars, units, n * sizeof(char16_t));
-    } else {
-        for (std::size_t i = 0; i < n; ++i)
-            chars[i] = static_cast<unsigned char>(units[i]);
+    if (all <= 0xFF) {
+        writeHead(q, false);
+        return narrowPlace;
     }
+    unmake(narrowBytes);
+    const auto [place, p] = make((head + n * 2 + 1) & ~std::size_t(1));
+    writeHead(p, true);
+    std::memcpy(p + head, units, n * sizeof(char16_t));
     return place;
 }
 
@@ -591,6 +632,8 @@ void TreeStore::setTag(uint32_t id, QStringView tag)
 void TreeStore::compactTags()
 {
     TagBlocks fresh;
+    if (m_tags.arena)
+        fresh.arena = std::make_unique<BlockArena>();
     for (uint32_t id = 1; id < m_slotCount; ++id) {
         Rec& r = rec(id);
         if ((r.flags & fAlive) && r.tag)
@@ -667,12 +710,12 @@ uint32_t TreeStore::allocate()
             throw AppError::FromNumber(7);
         id = m_slotCount;
         if ((id >> kChunkBits) >= m_chunks.size()) {
-            m_chunks.push_back(std::make_unique_for_overwrite<Rec[]>(std::size_t(1) << kChunkBits));
+            m_chunks.push_back(MakeBlock<Rec>(std::size_t(1) << kChunkBits, m_recordArena.get()));
             m_lastChunkSize = 1u << kChunkBits;
         } else if ((id & kChunkMask) >= m_lastChunkSize) {
             // A small tree's only block grows by doubling, up to a whole one.
             const uint32_t size = std::min(m_lastChunkSize * 2, 1u << kChunkBits);
-            auto grown = std::make_unique_for_overwrite<Rec[]>(size);
+            auto grown = MakeBlock<Rec>(size, nullptr);
             std::copy(m_chunks.back().get(), m_chunks.back().get() + m_lastChunkSize, grown.get());
             m_chunks.back() = std::move(grown);
             m_lastChunkSize = size;
@@ -760,6 +803,63 @@ TreeNode TreeStore::AppendKeyed(TreeNode parent, int16_t type, int32_t serial, C
     r.flags |= fNodeKey;
     insertKey(id);
     return insert(id, parent, parent.IsNull() ? tvwLast : tvwChild);
+}
+
+template <typename Tag>
+TreeNode TreeStore::appendTagged(TreeNode parent, int16_t type, int32_t serial, CaptionId caption, int image,
+                                 int selectedImage, Tag tag, int textFromTag)
+{
+    // A view that follows the store is told of each step, as the steps one
+    // by one tell it.
+    if (m_observer && m_updateDepth == 0) {
+        TreeNode n = AppendKeyed(parent, type, serial, caption, image, selectedImage);
+        n.SetTag(tag.toString());
+        if (textFromTag >= 0)
+            n.SetTextFromTag(textFromTag);
+        return n;
+    }
+    checkNotTelling();
+    if (!parent.IsNull())
+        checkedId(parent);
+    if (type < 0 || serial < 0 || caption >= m_captions.size() || image < 0 || image >= m_imageKeys.size() ||
+        selectedImage < 0 || selectedImage >= m_imageKeys.size())
+        throw AppError::FromNumber(ErrNo::InvalidProcedureCall);
+    if (findKey(type, serial) != kNone)
+        throw AppError::FromNumber(ErrNo::KeyNotUnique);
+    // The Tag first: a record made after it cannot be left without it.
+    const uint32_t place = tag.isEmpty() ? 0 : m_tags.Add(tag);
+    uint32_t id;
+    try {
+        id = newRecord(textFromTag >= 0 ? 0 : caption, uint16_t(image), uint16_t(selectedImage));
+    } catch (...) {
+        if (place)
+            m_tags.Release(place);
+        throw;
+    }
+    Rec& r = rec(id);
+    r.type = type;
+    r.serial = serial;
+    r.flags |= fNodeKey;
+    r.tag = place;
+    if (textFromTag >= 0)
+        r.text = kTextFromTag | std::min<uint32_t>(uint32_t(textFromTag), kWholeTag);
+    insertKey(id);
+    link(id, parent.IsNull() ? kNone : parent.m_id, kNone);
+    ++m_count;
+    ++m_nodeChanges;
+    return node(id);
+}
+
+TreeNode TreeStore::AppendKeyed(TreeNode parent, int16_t type, int32_t serial, CaptionId caption, int image,
+                                int selectedImage, QStringView tag, int textFromTag)
+{
+    return appendTagged(parent, type, serial, caption, image, selectedImage, tag, textFromTag);
+}
+
+TreeNode TreeStore::AppendKeyed(TreeNode parent, int16_t type, int32_t serial, CaptionId caption, int image,
+                                int selectedImage, QLatin1StringView tag, int textFromTag)
+{
+    return appendTagged(parent, type, serial, caption, image, selectedImage, tag, textFromTag);
 }
 
 void TreeStore::setKey(uint32_t id, const QString& key)
@@ -1012,7 +1112,8 @@ void TreeStore::Clear()
     }
     ++m_shape;
     m_chunks.clear();
-    m_chunks.push_back(std::make_unique_for_overwrite<Rec[]>(kFirstChunkSize));
+    m_recordArena.reset();
+    m_chunks.push_back(MakeBlock<Rec>(kFirstChunkSize, nullptr));
     m_lastChunkSize = kFirstChunkSize;
     m_slotCount = 1;
     rec(0) = Rec();
@@ -1048,12 +1149,39 @@ void TreeStore::Clear()
 void TreeStore::Reserve(std::size_t nodes)
 {
     m_chunks.reserve((nodes >> kChunkBits) + 1);
+    // A tree of many blocks of records (four or more) fills them, and its
+    // Tags, in huge pages.
+    if (nodes >= std::size_t(4) << kChunkBits) {
+        if (!m_recordArena)
+            m_recordArena = std::make_unique<BlockArena>();
+        if (!m_tags.arena)
+            m_tags.arena = std::make_unique<BlockArena>();
+    }
+}
+
+void TreeStore::ReleaseUnused()
+{
+    // Past the last record and the last Tag, in the blocks of the arenas
+    // (filled in huge pages, whose unused rest would stay).
+    if (m_recordArena) {
+        const BlockPtr<Rec>& last = m_chunks.back();
+        const uint32_t used = m_slotCount - uint32_t((m_chunks.size() - 1) << kChunkBits);
+        if (!last.get_deleter().owned)
+            ReleasePages(last.get() + used, (m_lastChunkSize - used) * sizeof(Rec));
+        m_recordArena->ReleaseUnused();
+    }
+    if (m_tags.arena) {
+        if (m_tags.current != TagBlocks::kNoBlock && !m_tags.blocks[m_tags.current].get_deleter().owned)
+            ReleasePages(m_tags.blocks[m_tags.current].get() + m_tags.used, kTagBlockBytes - m_tags.used);
+        m_tags.arena->ReleaseUnused();
+    }
 }
 
 void TreeStore::SwapContents(TreeStore& other)
 {
     checkNotTelling();
     other.checkNotTelling();
+    std::swap(m_recordArena, other.m_recordArena);
     std::swap(m_chunks, other.m_chunks);
     std::swap(m_slotCount, other.m_slotCount);
     std::swap(m_lastChunkSize, other.m_lastChunkSize);
@@ -1072,7 +1200,6 @@ void TreeStore::SwapContents(TreeStore& other)
     std::swap(m_captionIndex, other.m_captionIndex);
     std::swap(m_freeCaptions, other.m_freeCaptions);
     std::swap(m_recentCaptions, other.m_recentCaptions);
-    std::swap(m_recentCaption, other.m_recentCaption);
     std::swap(m_unusedCaptions, other.m_unusedCaptions);
     std::swap(m_tags, other.m_tags);
     std::swap(m_imageKeys, other.m_imageKeys);

@@ -44,6 +44,8 @@
 // found through a plain table by serial. Everything runs on the
 // user-interface thread.
 
+#include "platform/bigblocks.h"
+
 #include <QLatin1StringView>
 #include <QString>
 #include <QStringList>
@@ -53,6 +55,7 @@
 #include <cstdint>
 #include <memory>
 #include <utility>
+#include <type_traits>
 #include <vector>
 
 class TreeStore;
@@ -204,6 +207,15 @@ public:
     CaptionId Caption(const QString& text);
     TreeNode AppendKeyed(TreeNode parent, int16_t type, int32_t serial, CaptionId caption, int image,
                          int selectedImage);
+    // The same with its Tag (SetTag), and with `textFromTag` >= 0 its Text
+    // made from the Tag in place of a caption (SetTextFromTag(textFromTag)):
+    // a loader's node in one step. Nothing is added when it raises.
+    static constexpr int kCaptionText = -1;
+    TreeNode AppendKeyed(TreeNode parent, int16_t type, int32_t serial, CaptionId caption, int image,
+                         int selectedImage, QStringView tag, int textFromTag = kCaptionText);
+    // The same with a Tag of Latin-1 characters (copied as they are).
+    TreeNode AppendKeyed(TreeNode parent, int16_t type, int32_t serial, CaptionId caption, int image,
+                         int selectedImage, QLatin1StringView tag, int textFromTag = kCaptionText);
 
     // The node with this key; Item raises 35601 when there is none, Find
     // gives nothing.
@@ -219,8 +231,11 @@ public:
     // Removes every node; the selection becomes nothing.
     void Clear();
 
-    // Room for about that many nodes, made before a large build.
+    // Room for about that many nodes, made before a large build (a big one
+    // takes its records and Tags in huge pages, see platform/bigblocks.h).
     void Reserve(std::size_t nodes);
+    // The build is over: the room it reserved and did not fill goes back.
+    void ReleaseUnused();
     // Trades every node, key, caption and the selection with the other store,
     // without telling either store's observer (which stays with its store).
     // Handles taken before refer to the same slots of the store they name.
@@ -292,17 +307,20 @@ private:
     static constexpr uint32_t kTextFromTag = 0x80000000u;
     static constexpr uint32_t kWholeTag = 0x7FFFFFFFu;
 
+    // Trivial, so that a new block of records is not written before its
+    // records are taken: each is zeroed (Rec()) when it is.
     struct Rec {
-        uint32_t parent = 0, first = 0, last = 0, next = 0, prev = 0;
-        uint32_t row = 0;
-        uint32_t childCount = 0;
-        int32_t serial = 0;
-        uint32_t text = 0;  // a caption, or kTextFromTag | the length it is cut to
-        uint32_t tag = 0;   // where the Tag is (TagBlocks), 0: no Tag
-        int16_t type = 0;
-        uint8_t flags = 0;
-        uint8_t images = 0;  // its Image and SelectedImage: a pair in m_imagePairs
+        uint32_t parent, first, last, next, prev;
+        uint32_t row;
+        uint32_t childCount;
+        int32_t serial;
+        uint32_t text;  // a caption, or kTextFromTag | the length it is cut to
+        uint32_t tag;   // where the Tag is (TagBlocks), 0: no Tag
+        int16_t type;
+        uint8_t flags;
+        uint8_t images;  // its Image and SelectedImage: a pair in m_imagePairs
     };
+    static_assert(std::is_trivial_v<Rec>);
 
     // The Tags, one after another in blocks of bytes. A Tag starts at an even
     // byte with its length and form: a 16-bit word length << 1 | wide, or
@@ -315,13 +333,15 @@ private:
     // would need more raises 7. Replaced and removed Tags leave their bytes
     // behind until the blocks are made anew (compactTags()).
     struct TagBlocks {
-        std::vector<std::unique_ptr<unsigned char[]>> blocks;
+        std::unique_ptr<BlockArena> arena;  // where the blocks come from in a big tree (none: the heap)
+        std::vector<BlockPtr<unsigned char>> blocks;
         static constexpr std::size_t kNoBlock = ~std::size_t(0);
         std::size_t current = kNoBlock;  // the block short Tags go to
         uint32_t used = 0;               // bytes used in it
         uint64_t live = 0;               // bytes of Tags in use
         uint64_t dead = 0;               // bytes left behind
         uint32_t Add(QStringView text);
+        uint32_t Add(QLatin1StringView text);
         // The same Tag, copied from other blocks.
         uint32_t Copy(const TagBlocks& from, uint32_t place);
         inline TreeTagView View(uint32_t place) const;  // defined beside its only users
@@ -333,6 +353,8 @@ private:
         inline const unsigned char* at(uint32_t place) const;
         // Room for a Tag of that many bytes (even): its place and its bytes.
         std::pair<uint32_t, unsigned char*> make(std::size_t bytes);
+        // Gives back the room of the last make, before anything else is made.
+        void unmake(std::size_t bytes);
     };
 
     struct ImagePair {
@@ -357,6 +379,10 @@ private:
     uint32_t allocate();
     // A new, unlinked record with its text and images; its key is the caller's.
     uint32_t newRecord(uint32_t caption, uint16_t image, uint16_t selectedImage);
+    // AppendKeyed with a Tag, either form.
+    template <typename Tag>
+    TreeNode appendTagged(TreeNode parent, int16_t type, int32_t serial, CaptionId caption, int image,
+                          int selectedImage, Tag tag, int textFromTag);
     // The pair of image keys (made when new: raises 380 when 255 others are
     // in use), and a record's pair set.
     uint8_t imagePair(uint16_t image, uint16_t selectedImage);
@@ -412,7 +438,10 @@ private:
     void hashErase(uint32_t id);
     void hashGrow();
 
-    std::vector<std::unique_ptr<Rec[]>> m_chunks;  // slot 0: the invisible parent of the top level
+    // A big tree's blocks of records come from an arena (see Reserve); a
+    // small tree's from the heap.
+    std::unique_ptr<BlockArena> m_recordArena;
+    std::vector<BlockPtr<Rec>> m_chunks;  // slot 0: the invisible parent of the top level
     uint32_t m_slotCount = 0;                      // slots made, live or free
     uint32_t m_lastChunkSize = 0;                  // records the last block has room for
     uint32_t m_freeList = 0;
@@ -430,8 +459,10 @@ private:
     QHash<QString, uint32_t> m_captionIndex;
     std::vector<uint32_t> m_freeCaptions;
     std::size_t m_unusedCaptions = 0;  // captions that came to be shown by no node
-    std::array<std::pair<QString, uint32_t>, 8> m_recentCaptions{};
-    std::size_t m_recentCaption = 0;
+    // Captions last looked up, by the address of their text's characters
+    // (a builder passes the very same strings over and over).
+    static constexpr unsigned kRecentCaptionBits = 6;
+    std::array<uint32_t, 1u << kRecentCaptionBits> m_recentCaptions{};
     TagBlocks m_tags;
     QStringList m_imageKeys;
     QHash<QString, uint16_t> m_imageIndex;

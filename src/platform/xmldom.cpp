@@ -20,11 +20,15 @@
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <exception>
 #include <functional>
 #include <utility>
 #include <optional>
+#include <span>
+#include <string>
+#include <type_traits>
 #include <mutex>
 
 namespace xmldetail {
@@ -55,6 +59,14 @@ struct DocData {
     // name pointers (libxml2 keeps one copy of each name per document), so
     // that every node of a name hands out the same shared string.
     QHash<std::pair<const void*, const void*>, QString> names;
+    // The names last handed out, by their pointers' hash: a document repeats
+    // a few names over and over.
+    struct RecentName {
+        const void* prefix = nullptr;
+        const void* name = nullptr;
+        QString qualified;
+    };
+    std::array<RecentName, 32> recentNames;
 };
 
 // The text of a parse: the string, or its UTF-8 bytes (valid UTF-8), or
@@ -303,9 +315,10 @@ void RecordAttributeOrder(xmlParserCtxtPtr ctxt, xmlNodePtr element)
 
 // Puts attributes in the order written: each where its name stands in
 // `order`, those it does not name last, in the order they had.
-template <typename T, typename NameOf>
-void OrderAsWritten(QList<T>& attributes, const QVector<QByteArray>& order, NameOf nameOf)
+template <typename Attributes, typename NameOf>
+void OrderAsWritten(Attributes& attributes, const QVector<QByteArray>& order, NameOf nameOf)
 {
+    using T = std::remove_cvref_t<decltype(attributes[0])>;
     QHash<QByteArray, int> placeOf;
     placeOf.reserve(order.size());
     for (int i = 0; i < int(order.size()); ++i)
@@ -316,7 +329,7 @@ void OrderAsWritten(QList<T>& attributes, const QVector<QByteArray>& order, Name
         placed.append({placeOf.value(nameOf(a).toUtf8(), int(order.size())), a});
     std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (qsizetype i = 0; i < placed.size(); ++i)
-        attributes[i] = placed[i].second;
+        attributes[std::size_t(i)] = placed[i].second;
 }
 
 // The parser reports the external subset right after the document type
@@ -646,9 +659,8 @@ QString DumpedDoctype(xmlNodePtr dtd)
 struct StreamState {
     XmlStreamSink* sink = nullptr;  // none: a check, which hands over and makes nothing
     int depth = 0;                  // elements open
-    QByteArray bytes;               // characters read and not yet handed over, as UTF-8 (its room kept)
+    std::string bytes;              // characters read and not yet handed over, as UTF-8 (its room kept)
     QString text;                   // the same decoded, when handed over (its room kept)
-    QStringDecoder decoder{QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom};
     std::vector<bool> preserve{false};  // xml:space="preserve" in force, per open element
     // Per open element: what its content has shown so far.
     enum Content : uint8_t { Nothing, BlankHeld, CharacterData };
@@ -656,7 +668,49 @@ struct StreamState {
     bool needsTree = false;  // blank text not handed over turned out to be content
     QSet<QString> namespaceNames;
     std::exception_ptr error;       // what the sink raised
+    // The attributes of the element being handed over: the first `used`
+    // (their strings' and lists' room kept from one element to the next).
+    std::vector<XmlStreamAttribute> attributes;
 };
+
+// (XmlStreamValue::Text, below.)
+void DecodeInto(QString& out, QByteArrayView utf8);
+
+}  // namespace
+
+const QString& XmlStreamValue::Text() const
+{
+    if (!m_decoded) {
+        DecodeInto(*m_room, m_utf8);
+        m_decoded = true;
+    }
+    return *m_room;
+}
+
+namespace {
+
+// UTF-8 of the parser (whole characters) into a string whose room is kept
+// from one value to the next; a U+FEFF at the start stays, as Utf8Text keeps it.
+void DecodeInto(QString& out, QByteArrayView utf8)
+{
+    static QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    const qsizetype n = utf8.size();
+    out.resize(n);
+    // ASCII, most of a document, is widened as it stands; the decoder takes
+    // the rest from the first character that is not.
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
+    char16_t* d = reinterpret_cast<char16_t*>(out.data());
+    qsizetype i = 0;
+    while (i < n && s[i] < 0x80) {
+        d[i] = s[i];
+        ++i;
+    }
+    if (i == n)
+        return;
+    decoder.resetState();
+    const QChar* end = decoder.appendToBuffer(out.data() + i, utf8.sliced(i));
+    out.resize(end - out.constData());
+}
 
 // The sink while the parse holds: nothing more after the parse's error or
 // after the sink has failed.
@@ -709,7 +763,7 @@ bool OfTheDocument(void* ctx)
 void FlushText()
 {
     StreamState* st = g_parse->stream;
-    if (st->bytes.isEmpty())
+    if (st->bytes.empty())
         return;
     bool blank = true;
     for (const char c : std::as_const(st->bytes))
@@ -722,17 +776,12 @@ void FlushText()
     if (!blank || st->preserve.back() || st->content.back() == StreamState::CharacterData) {
         // The pieces are whole characters: decoded at once they give what
         // each would give (a U+FEFF at the start kept, as Utf8Text keeps it).
-        QString& text = st->text;
-        text.resize(st->bytes.size());
-        st->decoder.resetState();
-        const QChar* end = st->decoder.appendToBuffer(text.data(), st->bytes);
-        text.resize(end - text.constData());
+        const XmlStreamValue text(QByteArrayView(st->bytes.data(), qsizetype(st->bytes.size())), &st->text);
         ToSink([&](XmlStreamSink& s) { s.Leaf(NODE_TEXT, QStringLiteral("#text"), text); });
-        text.resize(0);
     } else {
         st->content.back() = StreamState::BlankHeld;
     }
-    st->bytes.resize(0);
+    st->bytes.clear();
 }
 
 void OnStreamCharacters(void* ctx, const xmlChar* ch, int len)
@@ -746,33 +795,43 @@ void OnStreamCharacters(void* ctx, const xmlChar* ch, int len)
     // gathered as they are and decoded once the text is handed over.
     StreamState* st = g_parse->stream;
     if (st->depth > 0 && len > 0 && st->sink && !st->needsTree)
-        st->bytes.append(reinterpret_cast<const char*>(ch), len);
+        st->bytes.append(reinterpret_cast<const char*>(ch), std::size_t(len));
 }
 
 // An attribute's value in its pieces, as the tree's attribute node would
-// hold them: libxml2's own reading of the value (which also makes the
-// entity's content that a later reference finds). `single` gets the value
-// when it is one piece of text ("" when it is an empty value). Only the
-// bytes from `value` up to `end` are read: the parser hands a value over
-// where it stands in its input, or as a copy of its own where it has
-// replaced character references, normalised white space or kept entity
-// references (a character reference to "&" then stands as "&#38;"), so a
-// value holds a reference exactly when an "&" stands in it.
-QList<XmlValuePart> StreamValueParts(xmlParserCtxtPtr ctxt, const xmlChar* value, const xmlChar* end,
-                                     std::optional<QByteArray>& single)
+// hold them, written into `parts` (the room of its strings kept): libxml2's
+// own reading of the value (which also makes the entity's content that a
+// later reference finds). Returns the value's bytes when it is one piece of
+// text ("" when it is an empty value), else nothing; they stand in the
+// parser's input or in `copy`. Only the bytes from `value` up to `end` are read: the
+// parser hands a value over where it stands in its input, or as a copy of
+// its own where it has replaced character references, normalised white
+// space or kept entity references (a character reference to "&" then
+// stands as "&#38;"), so a value holds a reference exactly when an "&"
+// stands in it.
+std::optional<QByteArrayView> StreamValueParts(xmlParserCtxtPtr ctxt, const xmlChar* value, const xmlChar* end,
+                                               QList<XmlValuePart>& parts, QByteArray& copy)
 {
-    QList<XmlValuePart> parts;
     const int length = int(end - value);
     if (!std::memchr(value, '&', std::size_t(length))) {
-        const QByteArray text(reinterpret_cast<const char*>(value), length);
-        single = text;
-        if (!text.isEmpty())
-            parts << XmlValuePart{false, Utf8Text(text)};
-        return parts;
+        const QByteArrayView text(reinterpret_cast<const char*>(value), length);
+        if (text.isEmpty()) {
+            parts.clear();
+        } else {
+            parts.resize(1);
+            XmlValuePart& part = parts.first();
+            part.entityReference = false;
+            DecodeInto(part.text, text);
+        }
+        return text;
     }
+    parts.clear();
+    std::optional<QByteArrayView> result;
     xmlNodePtr list = xmlStringLenGetNodeList(ctxt->myDoc, value, length);
-    if (list && !list->next && list->type == XML_TEXT_NODE)
-        single = QByteArray(list->content ? reinterpret_cast<const char*>(list->content) : "");
+    if (list && !list->next && list->type == XML_TEXT_NODE) {
+        copy = QByteArray(list->content ? reinterpret_cast<const char*>(list->content) : "");
+        result = QByteArrayView(copy);
+    }
     for (xmlNodePtr c = list; c; c = c->next) {
         if (c->type == XML_ENTITY_REF_NODE) {
             parts << XmlValuePart{true, FromXml(c->name)};
@@ -784,16 +843,22 @@ QList<XmlValuePart> StreamValueParts(xmlParserCtxtPtr ctxt, const xmlChar* value
         }
     }
     xmlFreeNodeList(list);
-    return parts;
+    return result;
 }
 
 QString StreamName(const xmlChar* prefix, const xmlChar* name)
 {
+    DocData& data = *g_parse->data;
+    const auto slot = ((reinterpret_cast<uintptr_t>(name) ^ reinterpret_cast<uintptr_t>(prefix) * 31) >> 3) %
+                      data.recentNames.size();
+    DocData::RecentName& recent = data.recentNames[slot];
+    if (recent.name == name && recent.prefix == prefix && !recent.qualified.isNull())
+        return recent.qualified;
     const auto key = std::make_pair(static_cast<const void*>(prefix), static_cast<const void*>(name));
-    auto& names = g_parse->data->names;
-    auto it = names.constFind(key);
-    if (it == names.constEnd())
-        it = names.insert(key, Qualified(prefix, name));
+    auto it = data.names.constFind(key);
+    if (it == data.names.constEnd())
+        it = data.names.insert(key, Qualified(prefix, name));
+    recent = {prefix, name, it.value()};
     return it.value();
 }
 
@@ -829,7 +894,14 @@ void OnStreamStartElementNs(void* ctx, const xmlChar* localname, const xmlChar* 
         return;
     }
 
-    QList<XmlStreamAttribute> list;
+    // The element's attributes go into the kept room, the first `used`.
+    std::vector<XmlStreamAttribute>& room = st->attributes;
+    std::size_t used = 0;
+    const auto next = [&]() -> XmlStreamAttribute& {
+        if (used == room.size())
+            room.emplace_back();
+        return room[used++];
+    };
     // Namespace declarations first, as the element keeps them (the xml
     // prefix bound to its own name is no declaration there).
     for (int i = 0; i < nbNamespaces; ++i) {
@@ -837,14 +909,14 @@ void OnStreamStartElementNs(void* ctx, const xmlChar* localname, const xmlChar* 
         const xmlChar* href = namespaces[2 * i + 1];
         if (p && xmlStrEqual(p, BAD_CAST "xml") && xmlStrEqual(href, XML_XML_NAMESPACE))
             continue;
-        XmlStreamAttribute a{p ? QStringLiteral("xmlns:") + FromXml(p) : QStringLiteral("xmlns"),
-                             RawValueParts(href)};
+        XmlStreamAttribute& a = next();
+        a.name = p ? QStringLiteral("xmlns:") + FromXml(p) : QStringLiteral("xmlns");
+        a.parts = RawValueParts(href);
         const QString namespaceName = XmlValueText(a.parts);
         if (!st->namespaceNames.contains(namespaceName)) {
             st->namespaceNames.insert(namespaceName);
             g_parse->data->streamedNamespaces << namespaceName;
         }
-        list << a;
     }
     // Attributes defaulted by the document type are not the element's.
     const int written = (ctxt->loadsubset & XML_COMPLETE_ATTRS) ? nbAttributes : nbAttributes - nbDefaulted;
@@ -853,16 +925,17 @@ void OnStreamStartElementNs(void* ctx, const xmlChar* localname, const xmlChar* 
         const xmlChar* local = attributes[5 * i];
         const xmlChar* p = attributes[5 * i + 1];
         const xmlChar* ns = attributes[5 * i + 2];
-        std::optional<QByteArray> single;
-        XmlStreamAttribute a{StreamName(p, local),
-                             StreamValueParts(ctxt, attributes[5 * i + 3], attributes[5 * i + 4], single)};
-        if (ns && xmlStrEqual(local, BAD_CAST "space") && xmlStrEqual(ns, XML_XML_NAMESPACE) && single) {
+        XmlStreamAttribute& a = next();
+        a.name = StreamName(p, local);
+        QByteArray copy;
+        const std::optional<QByteArrayView> single =
+            StreamValueParts(ctxt, attributes[5 * i + 3], attributes[5 * i + 4], a.parts, copy);
+        if (ns && single && xmlStrEqual(local, BAD_CAST "space") && xmlStrEqual(ns, XML_XML_NAMESPACE)) {
             if (*single == "preserve")
                 preserve = true;
             else if (*single == "default")
                 preserve = false;
         }
-        list << a;
     }
     st->preserve.push_back(preserve);
     st->content.push_back(StreamState::Nothing);
@@ -873,6 +946,7 @@ void OnStreamStartElementNs(void* ctx, const xmlChar* localname, const xmlChar* 
     } else {
         CheckExpandedAttributeNames(ctxt, nbAttributes, attributes);
     }
+    const std::span<XmlStreamAttribute> list(room.data(), used);
     if (nbNamespaces > 0 && nbAttributes > 0) {
         QVector<QByteArray> order;
         if (WrittenAttributeNames(ctxt, order))
@@ -913,7 +987,7 @@ void OnStreamReference(void* ctx, const xmlChar* name)
         return;
     FlushText();
     CharacterDataFollows();
-    ToSink([&](XmlStreamSink& s) { s.Leaf(NODE_ENTITY_REFERENCE, FromXml(name), QString()); });
+    ToSink([&](XmlStreamSink& s) { s.Leaf(NODE_ENTITY_REFERENCE, FromXml(name), XmlStreamValue(QString())); });
 }
 
 void OnStreamComment(void* ctx, const xmlChar* value)
@@ -923,7 +997,10 @@ void OnStreamComment(void* ctx, const xmlChar* value)
         return;
     }
     FlushText();
-    ToSink([&](XmlStreamSink& s) { s.Leaf(NODE_COMMENT, QStringLiteral("#comment"), FromXml(value)); });
+    ToSink([&](XmlStreamSink& s) {
+        s.Leaf(NODE_COMMENT, QStringLiteral("#comment"),
+               XmlStreamValue(QByteArrayView(value ? reinterpret_cast<const char*>(value) : ""), &g_parse->stream->text));
+    });
 }
 
 void OnStreamProcessingInstruction(void* ctx, const xmlChar* target, const xmlChar* data)
@@ -933,7 +1010,10 @@ void OnStreamProcessingInstruction(void* ctx, const xmlChar* target, const xmlCh
         return;
     }
     FlushText();
-    ToSink([&](XmlStreamSink& s) { s.Leaf(NODE_PROCESSING_INSTRUCTION, FromXml(target), FromXml(data)); });
+    ToSink([&](XmlStreamSink& s) {
+        s.Leaf(NODE_PROCESSING_INSTRUCTION, FromXml(target),
+               XmlStreamValue(QByteArrayView(data ? reinterpret_cast<const char*>(data) : ""), &g_parse->stream->text));
+    });
 }
 
 void OnStreamCdataBlock(void* ctx, const xmlChar* value, int len)
@@ -949,8 +1029,10 @@ void OnStreamCdataBlock(void* ctx, const xmlChar* value, int len)
     // Read only while the parse holds: a stop has freed the parser's input.
     // As a section's node holds it: up to a NUL, as a C string.
     ToSink([&](XmlStreamSink& s) {
-        const QByteArray text(reinterpret_cast<const char*>(value), len);
-        s.Leaf(NODE_CDATA_SECTION, QStringLiteral("#cdata-section"), Utf8Text(text.constData()));
+        const auto* chars = reinterpret_cast<const char*>(value);
+        const XmlStreamValue text(QByteArrayView(chars, qsizetype(::strnlen(chars, std::size_t(len)))),
+                                  &g_parse->stream->text);
+        s.Leaf(NODE_CDATA_SECTION, QStringLiteral("#cdata-section"), text);
     });
 }
 
@@ -969,7 +1051,7 @@ void OnStreamExternalSubset(void* ctx, const xmlChar* name, const xmlChar* exter
         QString declaration = g_parse->streamedDoctype;
         if (declaration.isNull())
             declaration = DumpedDoctype(reinterpret_cast<xmlNodePtr>(dtd));
-        s.Leaf(NODE_DOCUMENT_TYPE, FromXml(dtd->name), declaration);
+        s.Leaf(NODE_DOCUMENT_TYPE, FromXml(dtd->name), XmlStreamValue(declaration));
     });
 }
 
@@ -1102,9 +1184,14 @@ qsizetype UndecodableAt(const ParseText& source)
 {
     if (source.text)
         return source.text->indexOf(QChar(kUndecodableMark));
-    if (source.utf8->indexOf("\xEF\xBF\xBF") < 0)
-        return -1;
-    return source.Text().indexOf(QChar(kUndecodableMark));
+    // Its bytes, EF BF BF, looked for by their first (a whole document is
+    // read here: memchr passes over the rest many bytes at a time).
+    const char* s = source.utf8->constData();
+    const char* const end = s + source.utf8->size();
+    for (const char* p = s; (p = static_cast<const char*>(std::memchr(p, '\xEF', std::size_t(end - p)))); ++p)
+        if (end - p >= 3 && p[1] == '\xBF' && p[2] == '\xBF')
+            return source.Text().indexOf(QChar(kUndecodableMark));
+    return -1;
 }
 
 // The XML declaration at the start of the text, from the bytes: only its
@@ -1169,7 +1256,9 @@ bool ParseInto(DocData& data, const ParseText& source, StreamState* stream)
     if (stream) {
         QString declaration;
         if (FindDeclaration(source, declaration))
-            ToSink([&](XmlStreamSink& s) { s.Leaf(NODE_PROCESSING_INSTRUCTION, QStringLiteral("xml"), declaration); });
+            ToSink([&](XmlStreamSink& s) {
+                s.Leaf(NODE_PROCESSING_INSTRUCTION, QStringLiteral("xml"), XmlStreamValue(declaration));
+            });
     }
     // Safe settings: no network, nothing loaded from outside, entities kept
     // as references, the parser's default limits.

@@ -42,10 +42,12 @@
 // same errors, hands the nodes this model shows to an XmlStreamSink in
 // document order, as they are read.
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <span>
 
 enum XmlNodeType : int {
     NODE_INVALID = 0,
@@ -110,6 +112,31 @@ struct XmlStreamAttribute {
     QList<XmlValuePart> parts;
 };
 
+// A streamed node's value: the parser's UTF-8 bytes, with the text made of
+// them only when asked (once, into room the parse keeps), or a text. A
+// loader that can use the bytes as they are (ASCII) makes no text at all.
+class XmlStreamValue {
+public:
+    // `room` takes the text when it is asked for (nothing: a string of its own).
+    XmlStreamValue(QByteArrayView utf8, QString* room) : m_utf8(utf8), m_room(room), m_hasBytes(true) {}
+    explicit XmlStreamValue(const QString& text) : m_own(text), m_room(&m_own), m_decoded(true) {}
+    XmlStreamValue(const XmlStreamValue&) = delete;
+    XmlStreamValue& operator=(const XmlStreamValue&) = delete;
+
+    // Whether the value came as the parser's bytes, and they.
+    bool HasUtf8() const { return m_hasBytes; }
+    QByteArrayView Utf8() const { return m_utf8; }
+    // The value as NodeValue gives it (a U+FEFF at its start is kept).
+    const QString& Text() const;
+
+private:
+    QByteArrayView m_utf8;
+    mutable QString m_own;
+    QString* m_room;
+    bool m_hasBytes = false;
+    mutable bool m_decoded = false;
+};
+
 // What a streamed parse hands over, in document order: for each node of the
 // document that XmlDocument::DocumentNode() would show, a Leaf, or for an
 // element a StartElement, its content and an EndElement. The XML declaration
@@ -119,10 +146,12 @@ class XmlStreamSink {
 public:
     virtual ~XmlStreamSink() = default;
     // Any node but an element. `name` and `value` are its NodeName and
-    // NodeValue; for the document type, its DocumentTypeDeclaration.
-    virtual void Leaf(int nodeType, const QString& name, const QString& value) = 0;
-    // `attributes` in the order Attributes() gives them.
-    virtual void StartElement(const QString& name, const QList<XmlStreamAttribute>& attributes) = 0;
+    // NodeValue; for the document type, its DocumentTypeDeclaration. The
+    // value is lent for the call.
+    virtual void Leaf(int nodeType, const QString& name, const XmlStreamValue& value) = 0;
+    // `attributes` in the order Attributes() gives them; they are lent for
+    // the call (the parse writes the next element's into the same room).
+    virtual void StartElement(const QString& name, std::span<const XmlStreamAttribute> attributes) = 0;
     virtual void EndElement() = 0;
     // The parse failed: what was handed over is no document. Called before
     // the parse returns, after the last node it handed over.

@@ -19,7 +19,7 @@
 #include "docwindow/frmxmledit.h"
 #include "listview/listeditors.h"
 #include "listview/listplacement.h"
-#include "listview/listview.h"
+#include "listview/listrows.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/error.h"
 #include "platform/inputcodes.h"
@@ -192,7 +192,7 @@ void CompactView::ShowResListViewTextBox(float x, float y)
         }
         int16_t offset = int16_t(std::lround(TwLeft(&list)));
         bool hideButton = true;
-        SetLisviewText(list, *txtResLv, x, y, *m_form.listView->cmdPop, offset, hideButton);
+        SetLisviewText(list, *txtResLv, x, y, *cmdPop, offset, hideButton);
         moEditItem = list.SelectedItem();
         m_resEditKey = moEditItem ? moEditItem.Key() : QString();
     } catch (...) {
@@ -284,7 +284,7 @@ void CompactView::txtResLv_LostFocus()
         lvRes->setEnabled(true);
         // The typed text into its row, when the list still shows the row.
         const QString key = moEditItem.Exists() ? moEditItem.Key() : m_resEditKey;
-        if (m_form.listView->HaveItemByKey(key, lvRes) && CommitResCell(key) == CellCommit::RowGone)
+        if (listrows::HaveItemByKey(m_form, *lvRes, key) && CommitResCell(key) == CellCommit::RowGone)
             return;
         // The editor empty for the next edit, the list in use.
         txtResLv->SetText(QString());
@@ -356,7 +356,7 @@ CellCommit CompactView::CommitResAttributeValue(ListItem row, const QString& tex
     if (!ValidateNodeAttributeValue(text, owner.Text(), row.Text()))
         return CellCommit::Refused;
     row.SetSubItem(1, text);
-    owner.SetTag(m_form.listView->GetAttrsFromListViewAllItems(lvRes));
+    owner.SetTag(listrows::GetAttrsFromListViewAllItems(m_form, *lvRes));
     return CellCommit::Done;
 }
 
@@ -367,7 +367,7 @@ CellCommit CompactView::CommitResText(const QString& key, const QString& text)
         return CellCommit::RowGone;
     // An element without a sample text: the cell alone holds what was typed.
     QString textKey;
-    m_form.listView->GetFirstNodeText(sample, textKey);
+    listrows::GetFirstNodeText(m_form, sample, textKey);
     TreeNode textNode = tvRes.Find(textKey);
     if (!textNode)
         return CellCommit::Done;
@@ -425,13 +425,13 @@ void CompactView::AddNewListViewAttributeAtCV(bool i_bIsSilent, const QString& i
         return;
     ListControl& list = *lvRes;
     const int count = list.Count();
-    const QString owner = m_form.listView->GetCurrentListViewKey(false, &list, &tvRes);
+    const QString owner = listrows::GetCurrentListViewKey(m_form, list, tvRes, false);
     if (miNewAttrRowCount == std::numeric_limits<int32_t>::max())
         throw AppError::FromNumber(ErrNo::Overflow);
     ++miNewAttrRowCount;
     const QString key = owner + QLatin1Char('/') + QString::number(miNewAttrRowCount);
     try {
-        if (m_form.listView->HaveSameNameAttributeAtListView(i_sName, &list)) {
+        if (listrows::HaveSameNameAttributeAtListView(list, i_sName)) {
             MsgBox(QStringLiteral("Can not set same attribute name at XML attribute list!"), vbOKOnly);
             return;
         }

@@ -1,7 +1,8 @@
 // The compact view's events: the sample tree's and the list's mouse, keys,
 // pop-up menus, double click, collapse and tooltips; the label edits of the
-// tree (through an item delegate) and of the list, each committed to the
-// declarations and followed by a rebuild; the fragment pane's caret place.
+// tree (through the tree control, platform/treecontrol.h) and of the list,
+// each committed to the declarations and followed by a rebuild; the fragment
+// pane's caret place.
 //
 // Every event of the tree and the list makes the compact view the view in
 // command (code 7) and names the part in use (1 the tree, 2 the list), so
@@ -19,7 +20,7 @@
 #include "docwindow/frmxmledit.h"
 #include "listview/listeditors.h"
 #include "listview/listplacement.h"
-#include "listview/listview.h"
+#include "listview/listrows.h"
 #include "mainwindow/frmmdimain.h"
 #include "mainwindow/menuflags.h"
 #include "mainwindow/startup.h"
@@ -30,22 +31,18 @@
 #include "platform/statusbar.h"
 #include "platform/text.h"
 #include "platform/textpane.h"
+#include "platform/treecontrol.h"
 #include "platform/treemodel.h"
 #include "platform/units.h"
 #include "textview/caret.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QFocusEvent>
-#include <QHelpEvent>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
-#include <QToolTip>
 #include <QTreeView>
 
 #include <algorithm>
@@ -58,104 +55,7 @@ using namespace compact;
 // The sample tree's tooltips show this many characters of a node's content.
 constexpr int32_t kToolTipLength = 110;
 
-// The shortcuts of the sample tree (tvRes_KeyUp) and of the list
-// (lvRes_KeyUp), which the menus' do not run: Ctrl with C, X, V or Delete,
-// acted on at their release.
-bool CompactKeys(int16_t KeyCode, int16_t Shift)
-{
-    return (Shift & kCtrlBit) != 0 && (KeyCode == kKeyC || KeyCode == kKeyX || KeyCode == kKeyV || KeyCode == kKeyDelete);
-}
-
 void Report(const char* procedure) { ReportCurrentError(QStringLiteral("frmSXMLEdit@") + QLatin1String(procedure)); }
-
-// The sample tree's in-place editor: the label-edit handlers decide whether
-// an edit opens and what it commits. A node that is still without a name
-// when its editor closes (Esc, an empty or refused name) has no declaration
-// and goes.
-class CompactTreeDelegate : public QStyledItemDelegate {
-public:
-    CompactTreeDelegate(CompactView& view, QObject* parent) : QStyledItemDelegate(parent), m_view(view) {}
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override
-    {
-        const TreeNode node = m_view.tvResModel->NodeOf(index);
-        if (!node)
-            return nullptr;
-        if (!node.Selected())
-            m_view.tvRes.SetSelectedItem(node);
-        int16_t cancel = 0;
-        m_view.tvRes_BeforeLabelEdit(cancel);
-        if (cancel != 0) {
-            DropUnnamed(node);
-            return nullptr;
-        }
-        m_edited = node;
-        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        KeyRouting::RouteEditor(editor);
-        return editor;
-    }
-
-    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const override
-    {
-        auto* line = qobject_cast<QLineEdit*>(editor);
-        const TreeNode node = m_edited.Node();
-        if (!line || !node)
-            return;
-        QString caption = line->text();
-        int16_t cancel = 0;
-        // The commit may build the sample tree anew: the node is found again
-        // by its key afterwards.
-        m_view.tvRes_AfterLabelEdit(cancel, caption);
-        if (cancel != 0)
-            return;
-        if (TreeNode again = m_edited.Node(); again && again.Text() != caption)
-            again.SetText(caption);
-    }
-
-    void destroyEditor(QWidget* editor, const QModelIndex& index) const override
-    {
-        const TreeNode node = m_edited.Node();
-        m_edited.Clear();
-        QStyledItemDelegate::destroyEditor(editor, index);
-        DropUnnamed(node);
-    }
-
-    // The tree's tooltip, set as the pointer moves, shown as plain text.
-    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem&,
-                   const QModelIndex&) override
-    {
-        if (event->type() != QEvent::ToolTip)
-            return false;
-        const QString tip = view->toolTip();
-        if (tip.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(event->globalPos(), ToolTipMarkup(tip), view);
-        return true;
-    }
-
-private:
-    void DropUnnamed(TreeNode node) const
-    {
-        // Not while the tree tells its views of another change (this editor
-        // closing as its row goes): that change takes the node away itself.
-        try {
-            if (node && node.Text().isEmpty() && GetKeyType(node.Key()) == NODE_ELEMENT) {
-                m_view.tvRes.Remove(node);
-                // The node selected before it came is selected again, and
-                // the list and the path box show it.
-                if (const TreeNode from = m_view.tvRes.Find(m_view.m_newNodeFrom))
-                    m_view.tvRes.SetSelectedItem(from);
-                m_view.DoTreeS();
-            }
-        } catch (...) {
-        }
-    }
-
-    CompactView& m_view;
-    mutable HeldTreeNode m_edited;  // the node whose name is being edited
-};
 
 // Routes the compact view's controls' events to their handlers.
 class CompactEventFilter : public QObject {
@@ -166,11 +66,6 @@ public:
     {
         if (m_relay.Passing(event))
             return false;
-        QTreeView* tree = m_view.tvResView;
-        if (watched == tree->viewport())
-            return TreeMouse(tree, event);
-        if (watched == tree)
-            return TreeEvent(event);
         if (watched == m_view.pctCompactView) {
             if (event->type() == QEvent::MouseButtonRelease &&
                 static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
@@ -198,59 +93,6 @@ public:
     }
 
 private:
-    bool TreeEvent(QEvent* event)
-    {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-            // The view makes nothing of its own of the tree's shortcuts.
-            return KeyRouting::Claims(m_view.tvResView, static_cast<QKeyEvent*>(event));
-        case QEvent::KeyRelease: {
-            auto* e = static_cast<QKeyEvent*>(event);
-            if (e->isAutoRepeat())
-                return false;
-            int16_t key = KeyCodeOf(e);
-            m_view.tvRes_KeyUp(key, ShiftOf(e->modifiers()));
-            return false;
-        }
-        case QEvent::FocusOut:
-            // The in-place editor of a caption is part of the tree.
-            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
-                !m_view.tvResView->isAncestorOf(QApplication::focusWidget()))
-                m_view.tvRes_LostFocus();
-            return false;
-        default:
-            return false;
-        }
-    }
-
-    bool TreeMouse(QTreeView* tree, QEvent* event)
-    {
-        const QEvent::Type type = event->type();
-        if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
-            return false;
-        auto* e = static_cast<QMouseEvent*>(event);
-        const QPoint p = tree->viewport()->mapTo(tree, e->position().toPoint());
-        const float x = float(PixelsToTwipsX(p.x()));
-        const float y = float(PixelsToTwipsY(p.y()));
-        const int16_t shift = ShiftOf(e->modifiers());
-        switch (type) {
-        case QEvent::MouseButtonPress:
-            m_view.tvRes_MouseDown(ButtonsOf(e->button()), shift, x, y);
-            return false;
-        case QEvent::MouseMove:
-            m_view.tvRes_MouseMove(ButtonsOf(e->buttons()), shift, x, y);
-            return false;
-        default: {
-            // The view has handled the release (its selection, its click)
-            // before the handler runs.
-            const int16_t button = ButtonsOf(e->button());
-            m_relay.Deliver(tree->viewport(), event);
-            m_view.tvRes_MouseUp(button, shift, x, y);
-            return true;
-        }
-        }
-    }
-
     CompactView& m_view;
     EventRelay m_relay;
 };
@@ -259,40 +101,26 @@ private:
 
 void CompactView::ConnectCompactEvents()
 {
-    tvResModel->SetEditable(true);
-    tvResView->setItemDelegate(new CompactTreeDelegate(*this, tvResView));
+    // The sample tree: its points in the view's coordinates, a press going
+    // its own way but for the keys the tree keeps (it has no KeyDown), a
+    // move with the left button held moving the selection, and the release
+    // reaching tvRes_MouseUp after the view's selection and click.
+    TreeControl::Options options;
+    options.pointsInViewport = false;
+    options.keyDown = false;
+    options.leftMoveHeld = false;
+    options.releaseAfterView = true;
+    m_treeControl = new TreeControl(tvResView, tvResModel, options);
+    m_tvResEvents = std::make_unique<CompactTreeEvents>(*this);
+    m_treeControl->SetEvents(m_tvResEvents.get());
     // The Rename command opens the editor (F2 is Move Down's); a click never
     // does, so that no slow double click renames a declaration by chance.
     tvResView->setEditTriggers(QAbstractItemView::EditKeyPressed);
-    tvResView->setMouseTracking(true);
     auto* filter = new CompactEventFilter(*this, pctCompactView);
     m_compactEvents = filter;
-    for (QObject* watched : std::initializer_list<QObject*>{tvResView, tvResView->viewport(), lvRes->ReportView(),
-                                                            pctCompactView, rtxtSeg, rtxtSeg->viewport()})
+    for (QObject* watched : std::initializer_list<QObject*>{lvRes->ReportView(), pctCompactView, rtxtSeg,
+                                                            rtxtSeg->viewport()})
         watched->installEventFilter(filter);
-    KeyRouting::Route(tvResView, CompactKeys);
-
-    // The view follows the store's selection and expansion, and the store
-    // the view's current node and the nodes the user opens and closes.
-    QObject::connect(tvResModel, &TreeStoreModel::NodeExpandedChanged, tvResView,
-                     [this](const QModelIndex& index, bool expanded) { tvResView->setExpanded(index, expanded); });
-    QObject::connect(tvResModel, &TreeStoreModel::SelectedNodeChanged, tvResView, [this](const QModelIndex& index) {
-        if (index.isValid() && tvResView->currentIndex() != index)
-            tvResView->setCurrentIndex(index);
-    });
-    QObject::connect(tvResView->selectionModel(), &QItemSelectionModel::currentChanged, tvResView,
-                     [this](const QModelIndex& current) {
-                         TreeNode node = tvResModel->NodeOf(current);
-                         if (node && !node.Selected())
-                             tvRes.SetSelectedItem(node);
-                     });
-    QObject::connect(tvResView, &QTreeView::expanded, tvResView,
-                     [this](const QModelIndex& index) { tvResModel->NodeOf(index).SetExpanded(true); });
-    QObject::connect(tvResView, &QTreeView::collapsed, tvResView, [this](const QModelIndex& index) {
-        TreeNode node = tvResModel->NodeOf(index);
-        node.SetExpanded(false);
-        tvRes_Collapse(node);
-    });
 
     // The value editor: its commit runs once, and the focus that the user
     // gave another control of the window stays there.
@@ -399,7 +227,40 @@ void CompactView::tvRes_MouseUp(int16_t Button, int16_t, float x, float y)
     }
 }
 
-bool CompactView::CompactListEvents::KeepsKey(int16_t KeyCode, int16_t Shift) { return CompactKeys(KeyCode, Shift); }
+bool CompactView::CompactListEvents::KeepsKey(int16_t KeyCode, int16_t Shift) { return TreeKeys(KeyCode, Shift); }
+
+// The sample tree's label edit: the handlers decide what it commits; the
+// commit may build the sample tree anew, the node then found again by its
+// key (nothing once the rebuild closed the edit).
+void CompactView::CompactTreeEvents::AfterLabelEdit(const HeldTreeNode& edited, QString& NewString)
+{
+    int16_t cancel = 0;
+    m_view.tvRes_AfterLabelEdit(cancel, NewString);
+    if (cancel != 0)
+        return;
+    if (TreeNode again = edited.Node(); again && again.Text() != NewString)
+        again.SetText(NewString);
+}
+
+// A node that is still without a name when its editor closes (Esc, an empty
+// or refused name) or that the edit refused to open for has no declaration
+// and goes.
+void CompactView::CompactTreeEvents::LabelEditClosed(TreeNode node, bool)
+{
+    // Not while the tree tells its views of another change (this editor
+    // closing as its row goes): that change takes the node away itself.
+    try {
+        if (node && node.Text().isEmpty() && GetKeyType(node.Key()) == NODE_ELEMENT) {
+            m_view.tvRes.Remove(node);
+            // The node selected before it came is selected again, and
+            // the list and the path box show it.
+            if (const TreeNode from = m_view.tvRes.Find(m_view.m_newNodeFrom))
+                m_view.tvRes.SetSelectedItem(from);
+            m_view.DoTreeS();
+        }
+    } catch (...) {
+    }
+}
 
 void CompactView::tvRes_KeyUp(int16_t& KeyCode, int16_t Shift)
 {
@@ -532,8 +393,8 @@ void CompactView::lvRes_MouseUp(int16_t Button, int16_t Shift, float x, float y)
     try {
         SetCodes(m_form, CompactPart::kList);
         // The main list and this one share the place of the last release.
-        m_form.listView->mlListMouseX = int32_t(std::lround(x));
-        m_form.listView->mlListMouseY = int32_t(std::lround(y));
+        mlListMouseX = int32_t(std::lround(x));
+        mlListMouseY = int32_t(std::lround(y));
         frmMDIMain& main = frmMDIMain::Current();
         if (Button == kRightButton) {
             main.EnableAllPopupItem();
@@ -568,8 +429,7 @@ void CompactView::lvRes_DblClick()
         SetCodes(m_form, CompactPart::kList);
         const ListItem selected = lvRes->SelectedItem();
         if (selected) {
-            const NodeListView& lv = *m_form.listView;
-            const ListItem hit = lvRes->HitTest(float(lv.mlListMouseX), float(lv.mlListMouseY));
+            const ListItem hit = lvRes->HitTest(float(mlListMouseX), float(mlListMouseY));
             if (hit && hit == selected && selected.SmallIcon() == kElementRow) {
                 tvRes.SetSelectedItem(tvRes.Item(selected.Key()));
                 DoTreeS();
@@ -650,7 +510,7 @@ void CompactView::lvRes_AfterLabelEdit(int16_t& Cancel, QString& NewString)
     ListItem row;
     step([&] {
         row = lvRes->SelectedItem();
-        shown = m_form.listView->GetCurrentListViewKey(false, lvRes, &tvRes);
+        shown = listrows::GetCurrentListViewKey(m_form, *lvRes, tvRes, false);
     });
     const auto reselect = [&] { step([&] { SelectSampleAgain(shown); }); };
     if (!row || ended) {
@@ -677,7 +537,7 @@ void CompactView::lvRes_AfterLabelEdit(int16_t& Cancel, QString& NewString)
         reselect();
         return;
     }
-    if (icon == kAttributeRow && m_form.listView->HaveSameNameAttributeAtListView(NewString, lvRes)) {
+    if (icon == kAttributeRow && listrows::HaveSameNameAttributeAtListView(*lvRes, NewString)) {
         MsgBox(QStringLiteral("There already have a same name attribute!"), vbOKOnly);
         Cancel = 1;
         if (oldName.isEmpty())
@@ -688,6 +548,9 @@ void CompactView::lvRes_AfterLabelEdit(int16_t& Cancel, QString& NewString)
     // below it, for a declaration renamed).
     valid = false;
     step([&] { valid = SampleNameFits(row, shown, NewString); });
+    // A new attribute row's name becomes a declaration's.
+    if (valid && icon == kAttributeRow && oldName.isEmpty())
+        valid = DeclarableAttributeName(NewString);
     if (!valid) {
         Cancel = 1;
         reselect();
@@ -715,6 +578,19 @@ void CompactView::lvRes_AfterLabelEdit(int16_t& Cancel, QString& NewString)
     // The rebuild took the editor's row away: the list keeps the focus that
     // the editor had, rather than the next control.
     lvRes->ReportView()->setFocus(Qt::OtherFocusReason);
+}
+
+bool CompactView::DeclarableAttributeName(const QString& name)
+{
+    QString why;
+    if (name == QStringLiteral("xmlns"))
+        why = QStringLiteral("xmlns declares a namespace: no attribute declaration takes it as its name.");
+    else if (name.contains(QLatin1Char(':')))
+        why = name + QStringLiteral(" has a prefix: an attribute declaration's name is a name without one.");
+    if (why.isEmpty())
+        return true;
+    MsgBox(why, vbCritical | vbOKOnly, QStringLiteral("This is not a validate attribute name"));
+    return false;
 }
 
 bool CompactView::SampleNameFits(ListItem row, const QString& shown, const QString& newName)

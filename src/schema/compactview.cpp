@@ -18,7 +18,7 @@
 #include "docwindow/frmxmledit.h"
 #include "listview/listeditors.h"
 #include "listview/listplacement.h"
-#include "listview/listview.h"
+#include "listview/listrows.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/error.h"
 #include "platform/splitbar.h"
@@ -82,6 +82,8 @@ CompactView::~CompactView()
     // before the tree they show.
     if (lvRes)
         lvRes->SetEvents(nullptr);
+    if (m_treeControl)
+        m_treeControl->SetEvents(nullptr);
     delete m_compactEvents;
     m_compactEvents = nullptr;
     delete tvResView;
@@ -108,6 +110,7 @@ void CompactView::CreateCompactView(QWidget* parent)
     txtResLv = new ListTextBox(pctCompactView);
     txtResLv->setObjectName(QStringLiteral("txtResLv"));
     txtResLv->hide();
+    cmdPop = NewEditorButton(pctCompactView);
     rtxtSeg = new TextPane(pctCompactView);
     rtxtSeg->setObjectName(QStringLiteral("rtxtSeg"));
     // Locked to the user (typing, pasting, deleting and drops change
@@ -256,6 +259,9 @@ void CompactView::ShowCompactView()
         // sample root selected.
         m_form.ExpandRoot();
         ShowCompactListView();
+        // The declaration pane and the path box follow the rebuild.
+        FollowDeclaration();
+        m_form.ShowNodePath(nullptr, false);
     } catch (...) {
         Report("ShowCompactView");
     }
@@ -287,7 +293,6 @@ void CompactView::ShowCompactListView()
     if (!lvRes)
         return;
     ListControl& list = *lvRes;
-    NodeListView& builders = *m_form.listView;
     // A step that finds no element goes on with the next; any other error
     // is reported and the next step runs too.
     const auto step = [](auto&& body) {
@@ -314,8 +319,8 @@ void CompactView::ShowCompactListView()
         list.Clear();
         list.setEnabled(true);
     });
-    step([&] { builders.AddAllSubNodesToListView(&list, &tvRes); });
-    step([&] { builders.AddAllPropertiesToListView(&list, &tvRes); });
+    step([&] { listrows::AddAllSubNodesToListView(m_form, list, tvRes); });
+    step([&] { listrows::AddAllPropertiesToListView(m_form, list, tvRes); });
     list.EndUpdate();
     step([&] {
         list.SetColumnWidth(0, 1500);
@@ -323,7 +328,7 @@ void CompactView::ShowCompactListView()
         list.SetColumnWidth(2, 3000);
     });
     step([&] {
-        if (kept && builders.HaveItemByKey(keptKey, &list))
+        if (kept && listrows::HaveItemByKey(m_form, list, keptKey))
             list.SetSelectedItem(list.Item(keptKey));
     });
 }
@@ -348,6 +353,7 @@ void CompactView::DoTreeS()
     m_sampleKeyShown = key;
     step([&] { ShowCompactListView(); });
     step([&] { m_form.ShowNodePath(nullptr, true); });
+    step([&] { FollowDeclaration(); });
 }
 
 namespace {
@@ -357,18 +363,46 @@ namespace {
 // refresh hub. The compact view stays the view in command: the main tree's
 // expand event, when its folders open to show the node, does not take the
 // commands to the main tree.
-void ShowDeclaration(DocWindow& form, TextPane* fragment, TreeNode declaration)
+void ShowDeclaration(CompactView& view, DocWindow& form, TreeNode declaration)
 {
     {
         QScopedValueRollback code(form.miPopupContext);
         form.tvXML.SetSelectedItem(declaration);
         form.tvXMLView->scrollTo(form.tvXMLModel->IndexOf(declaration));
     }
-    fragment->SetText(GetTreeNodesXML(declaration, QStringLiteral(" ")));
-    setRichTextXMLColor(fragment, 0);
+    view.ShowDeclarationText(declaration, true);
 }
 
 }  // namespace
+
+void CompactView::ShowDeclarationText(TreeNode node, bool coloured)
+{
+    if (!rtxtSeg)
+        return;
+    m_segmentKey = node ? node.Key() : QString();
+    m_segmentAt = m_form.tvXML.ChangeVersion();
+    m_segmentColoured = coloured;
+    rtxtSeg->SetText(node ? GetTreeNodesXML(node, QStringLiteral(" ")) : QString());
+    if (coloured)
+        setRichTextXMLColor(rtxtSeg, 0);
+}
+
+void CompactView::FollowDeclaration()
+{
+    try {
+        if (!rtxtSeg || m_segmentAt == m_form.tvXML.ChangeVersion())
+            return;
+        const TreeNode node = m_segmentKey.isEmpty() ? TreeNode() : m_form.tvXML.Find(m_segmentKey);
+        const QString text = node ? GetTreeNodesXML(node, QStringLiteral(" ")) : QString();
+        if (rtxtSeg->Text() == text) {
+            m_segmentAt = m_form.tvXML.ChangeVersion();
+            return;
+        }
+        ShowDeclarationText(node, m_segmentColoured);
+    } catch (...) {
+        Report("FollowDeclaration");
+    }
+}
 
 void CompactView::NavToRelatedMainTreeNode(TreeNode node)
 {
@@ -388,7 +422,7 @@ void CompactView::NavToRelatedMainTreeNode(TreeNode node)
             if (!declaration)
                 return;
         }
-        ShowDeclaration(m_form, rtxtSeg, declaration);
+        ShowDeclaration(*this, m_form, declaration);
     } catch (...) {
         Report("NavToRelatedMainTreeNode");
     }
@@ -403,7 +437,7 @@ void CompactView::NavToRelatedMainTreeAttrNode(const QString& name)
         const TreeNode declaration = GetAttributeNodeByNameValue(name, schema);
         if (!declaration)
             return;
-        ShowDeclaration(m_form, rtxtSeg, declaration);
+        ShowDeclaration(*this, m_form, declaration);
     } catch (...) {
         Report("NavToRelatedMainTreeAttrNode");
     }
@@ -426,7 +460,7 @@ bool CompactView::NavToRelatedCVNode(TreeNode node)
                 tvRes.SetSelectedItem(sample);
                 DoTreeS();
                 if (!element) {
-                    if (const ListItem row = m_form.listView->FindAttributeAtListView(name, lvRes)) {
+                    if (const ListItem row = listrows::FindAttributeAtListView(*lvRes, name)) {
                         ClearListViewSelected(*lvRes);
                         lvRes->SetSelectedItem(row);
                     }

@@ -10,6 +10,7 @@
 // the XML window's schema view is SchemaView (schemaview.h).
 
 #include "platform/listcontrol.h"
+#include "platform/treecontrol.h"
 #include "platform/treestore.h"
 
 #include <QHash>
@@ -22,6 +23,7 @@
 class frmSXMLEdit;
 class ListTextBox;
 struct AnnotationMode;
+class QPushButton;
 class QTreeView;
 class QWidget;
 class SplitBar;
@@ -37,9 +39,10 @@ public:
     QWidget* pctCompactView = nullptr;
     TreeStore tvRes;                       // the compact view's tree
     // The compact view's controls, placed by the window's
-    // right-panel layout and by the bars' drags: the sample tree, the list of
-    // the selected sample node's children and attributes (a ListControl like
-    // ListView1, with its columns, filled by the same builders; its Tag the
+    // right-panel layout and by the bars' drags: the sample tree (its tree
+    // control the document tree's kind), the list of the selected sample
+    // node's children and attributes (a ListControl like ListView1, with its
+    // columns, filled by listview/listrows.h as ListView1 is; its Tag the
     // key of the sample node it shows), the value editor over a cell of the
     // list (its Tag the column, "1" or "2"), the fragment pane with the XSD
     // text of the declaration behind the selection (read-only) and the bars
@@ -48,6 +51,9 @@ public:
     TreeStoreModel* tvResModel = nullptr;
     ListControl* lvRes = nullptr;
     ListTextBox* txtResLv = nullptr;
+    // The value editor's "..." button, the list's own: the editor leaves
+    // room for it and hides it (the compact view has no node editor).
+    QPushButton* cmdPop = nullptr;
     TextPane* rtxtSeg = nullptr;
     SplitBar* pctCvSv = nullptr;
     SplitBar* pctCvSh = nullptr;
@@ -116,6 +122,14 @@ public:
     // element that carries it, with its row; any other construct by the first
     // of its children, depth first, that has one): true when it selected one.
     void DoTreeS();
+    // The declaration pane (rtxtSeg) shows the XSD text of a main-tree node,
+    // one blank a level (coloured as the compact view's navigation shows it,
+    // plain as a click in the main tree does); FollowDeclaration writes it
+    // anew when the main tree changed since (nothing once the node is gone).
+    // DeclarationShown is the node it shows ("" for none).
+    void ShowDeclarationText(TreeNode node, bool coloured);
+    void FollowDeclaration();
+    const QString& DeclarationShown() const { return m_segmentKey; }
     void NavToRelatedMainTreeNode(TreeNode node);
     void NavToRelatedMainTreeAttrNode(const QString& name);
     bool NavToRelatedCVNode(TreeNode node);
@@ -183,6 +197,10 @@ public:
     void CommitOpenEditors();
     // The row whose cell the value editor edits.
     ListItem moEditItem;
+    // The last mouse release over the list, whole twips in its coordinates
+    // (lvRes_MouseUp): the double click opens the row there.
+    int32_t mlListMouseX = 0;
+    int32_t mlListMouseY = 0;
     // New items: an unnamed attribute row of the selected sample node, its
     // name typed in its label edit; an unnamed sample element after, or
     // below, the selected one, named in the tree's label edit.
@@ -218,7 +236,9 @@ public:
     // `readAgain` as GetRootElementNode's.
     void TreeToCompactTree(bool readAgain = true);
     // The marked root element declaration, as GetRootElementNode finds it
-    // without saving or asking (nothing when none is marked), and the sample
+    // without saving or asking (nothing when none is marked; a mark left on
+    // a declaration that has lost its name, which the loader would not have
+    // marked, names none), and the sample
     // instance rooted at it built into `into` (emptied first), the keys of
     // its elements in the target namespace noted in `inNamespace` and, given
     // `references`, the element reference each element reached through one
@@ -338,8 +358,16 @@ private:
     // attributes of the sample node shown (the window's check; a refusal
     // has said why).
     bool SampleNameFits(ListItem row, const QString& shown, const QString& newName);
+    // Whether a new attribute row's name can name the attribute declaration
+    // it makes: a name without a prefix, and not xmlns (a namespace
+    // declaration is no attribute). A refusal says why, as the window's
+    // check of an attribute name does.
+    static bool DeclarableAttributeName(const QString& name);
     class CompactListEvents;
     std::unique_ptr<CompactListEvents> m_lvResEvents;
+    class CompactTreeEvents;
+    std::unique_ptr<CompactTreeEvents> m_tvResEvents;
+    TreeControl* m_treeControl = nullptr;  // tvResView's
     QObject* m_compactEvents = nullptr;
     bool m_resCommitting = false;   // the value editor's commit is under way
     bool m_resFocusTaken = false;   // the commit follows the focus given to another control
@@ -348,6 +376,9 @@ private:
     int m_resFirstLeft = 0;
     float m_resParkedLeft = 0;      // the editor's Left while parked above the rows
     QString m_sampleKeyShown;       // the sample node DoTreeS last showed
+    QString m_segmentKey;           // the main-tree node rtxtSeg shows
+    uint64_t m_segmentAt = 0;       // the main tree's version then
+    bool m_segmentColoured = false;
     uint64_t m_sampleBuiltAt = ~uint64_t(0);  // the main tree's ChangeVersion the sample shows
     frmSXMLEdit& m_form;
 };
@@ -365,6 +396,25 @@ public:
     void BeforeLabelEdit(int16_t& Cancel) override { m_view.lvRes_BeforeLabelEdit(Cancel); }
     void AfterLabelEdit(int16_t& Cancel, QString& NewString) override { m_view.lvRes_AfterLabelEdit(Cancel, NewString); }
     bool KeepsKey(int16_t KeyCode, int16_t Shift) override;
+
+private:
+    CompactView& m_view;
+};
+
+// The sample tree's events, handed to the compact view's handlers.
+class CompactView::CompactTreeEvents : public TreeControlEvents {
+public:
+    explicit CompactTreeEvents(CompactView& view) : m_view(view) {}
+    void LostFocus() override { m_view.tvRes_LostFocus(); }
+    void KeyUp(int16_t& KeyCode, int16_t Shift) override { m_view.tvRes_KeyUp(KeyCode, Shift); }
+    void MouseDown(int16_t Button, int16_t Shift, float x, float y) override { m_view.tvRes_MouseDown(Button, Shift, x, y); }
+    void MouseMove(int16_t Button, int16_t Shift, float x, float y) override { m_view.tvRes_MouseMove(Button, Shift, x, y); }
+    void MouseUp(int16_t Button, int16_t Shift, float x, float y) override { m_view.tvRes_MouseUp(Button, Shift, x, y); }
+    void Collapse(TreeNode Node) override { m_view.tvRes_Collapse(Node); }
+    void BeforeLabelEdit(int16_t& Cancel) override { m_view.tvRes_BeforeLabelEdit(Cancel); }
+    void AfterLabelEdit(const HeldTreeNode& edited, QString& NewString) override;
+    void LabelEditClosed(TreeNode node, bool opened) override;
+    bool KeepsKey(int16_t KeyCode, int16_t Shift) override { return TreeKeys(KeyCode, Shift); }
 
 private:
     CompactView& m_view;

@@ -420,7 +420,7 @@ TreeNode CompactView::MarkedRootElement() const
     const TreeNode schema = SchemaLookup(m_form.tvXML, m_form.Tag).GetSchemaNode();
     for (TreeNode c = schema ? schema.Child() : TreeNode(); c; c = c.Next()) {
         const QString image = c.Image();
-        if (image == kRootImage || image == kOpenRootImage)
+        if ((image == kRootImage || image == kOpenRootImage) && !GetAttributeValue(c.Tag(), kName).isEmpty())
             return c;
     }
     return {};

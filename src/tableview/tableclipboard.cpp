@@ -62,6 +62,8 @@ bool Blank(QStringView text)
 void TableView::SelectAllAtTableView()
 {
     try {
+        if (!GridInUseExists())
+            return;
         FlexGrid& grid = hfgrdTableView(m_form.miTableViewIndex);
         // An empty table (no level shown) has nothing to select.
         if (grid.Cols() == 0 || grid.Rows() < 2)
@@ -78,6 +80,9 @@ void TableView::SelectAllAtTableView()
 void TableView::CopyAtTableView()
 {
     try {
+        // No editor open and the grid last used gone: nothing to copy.
+        if (txtTView->isHidden() && txtTViewHeader->isHidden() && !GridInUseExists())
+            return;
         QClipboard* clipboard = QGuiApplication::clipboard();
         clipboard->clear();
         // An open editor gives its whole text; the program's clipboard kind
@@ -167,6 +172,8 @@ QString TableView::GetTableViewLinesText(FlexGrid& grid)
 QString TableView::CopyTableAsHTML()
 {
     try {
+        if (!GridInUseExists())
+            return QString();
         const FlexGrid& grid = hfgrdTableView(m_form.miTableViewIndex);
         const int from = std::max(grid.Col(), 2);
         const int to = std::min(grid.ColSel(), grid.Cols() - 1);
@@ -236,9 +243,10 @@ void TableView::PasteAtTableView()
     OneRegeneration once(m_form);
     const uint64_t before = m_form.tvXML.ChangeVersion();
     try {
-        FlexGrid& grid = hfgrdTableView(m_form.miTableViewIndex);
-        if (!HaveLinesSelected(grid) && HaveCellSelected(grid))
-            PasteCellAtTableView(grid);
+        // The grid last used gone, the paste goes to the tree's selection.
+        if (GridInUseExists() && !HaveLinesSelected(hfgrdTableView(m_form.miTableViewIndex)) &&
+            HaveCellSelected(hfgrdTableView(m_form.miTableViewIndex)))
+            PasteCellAtTableView(hfgrdTableView(m_form.miTableViewIndex));
         else
             m_form.PasteXMLStringToTree(m_form.tvXML.SelectedItem(), false);
     } catch (...) {

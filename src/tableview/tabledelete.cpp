@@ -52,9 +52,13 @@ void TableView::DeleteAtTableView()
             txtTViewHeader->clear();
             return;
         }
-        if (m_form.RefuseTreeEdit())
+        if (!GridInUseExists())
             return;
         FlexGrid& grid = hfgrdTableView(m_form.miTableViewIndex);
+        if (HoldsNoCells(grid))
+            return;
+        if (m_form.RefuseTreeEdit())
+            return;
         OneRegeneration once(m_form);
         if (HaveLinesSelected(grid))
             DeleteLinesAtTableView(grid);

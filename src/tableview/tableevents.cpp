@@ -93,6 +93,8 @@ void TableView::hfgrdTableView_Click(int index)
         m_form.DoMenu();
         m_form.miTableViewIndex = int16_t(index);
         NavToRelatedTreeNode(hfgrdTableView(index));
+        // The path box names the row the tree now selects.
+        m_form.ShowNodePath(nullptr, false);
     } catch (...) {
         Report("hfgrdTableView_Click");
     }
@@ -131,8 +133,17 @@ void TableView::NavToRelatedTreeNode(FlexGrid& grid)
 void TableView::hfgrdTableView_DblClick(int index)
 {
     try {
+        // Edit Value on the grid last used, which a level built anew took.
+        if (index < 0 || index >= GridCount()) {
+            m_form.mbIsEditValue = false;
+            return;
+        }
         FlexGrid& grid = hfgrdTableView(index);
         m_form.miTableViewIndex = int16_t(index);
+        if (HoldsNoCells(grid)) {
+            m_form.mbIsEditValue = false;
+            return;
+        }
         if (Xml())
             GridView(index)->setFocus();
         if (m_form.mbIsEditValue) {
@@ -258,6 +269,8 @@ void TableView::Descending() { SortGrid(2); }
 void TableView::SortGrid(int how)
 {
     try {
+        if (!GridInUseExists())
+            return;
         FlexGrid& grid = hfgrdTableView(m_form.miTableViewIndex);
         const int row = grid.Row();
         const int col = grid.Col();

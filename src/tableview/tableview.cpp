@@ -247,8 +247,14 @@ void TableView::ShowTableView()
             stop = true;
         }
     });
-    if (stop || !selected)
+    if (stop)
         return;
+    // No node selected: the grids show their level as the tree now holds
+    // it, or nothing once its node is gone.
+    if (!selected) {
+        step([&] { RenewKeptGrids(); });
+        return;
+    }
     step([&] {
         if (GetKeyType(selected) == 3 && selected.Parent()) {
             selected = selected.Parent();
@@ -857,6 +863,13 @@ bool TableView::HaveColsSelected(const FlexGrid& grid) const
 }
 
 bool TableView::HaveCellSelected(const FlexGrid& grid) const { return grid.ColSel() > 1 && grid.RowSel() > 0; }
+
+bool TableView::HoldsNoCells(const FlexGrid& grid) { return grid.Rows() == 0 || grid.Cols() == 0; }
+
+bool TableView::GridInUseExists() const
+{
+    return m_form.miTableViewIndex >= 0 && m_form.miTableViewIndex < GridCount();
+}
 
 XmlNode TableView::ConvertStringToXMLNode(const QString& i_sXML)
 {

@@ -111,6 +111,14 @@ public:
     bool HaveLinesSelected(const FlexGrid& grid) const;
     bool HaveColsSelected(const FlexGrid& grid) const;
     bool HaveCellSelected(const FlexGrid& grid) const;
+    // A grid without a cell: the table of a document that has no element
+    // (an empty one, or one whose text was all deleted). The commands on the
+    // table's cells have nothing to act on there.
+    static bool HoldsNoCells(const FlexGrid& grid);
+    // Whether the grid last used (miTableViewIndex) is still one of the
+    // grids: a level built anew may have fewer. The commands on the grid in
+    // use have nothing to act on when it is gone.
+    bool GridInUseExists() const;
 
     // The grids' events (the index is the grid's).
     void hfgrdTableView_Click(int index);

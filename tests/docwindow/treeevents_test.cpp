@@ -367,11 +367,10 @@ TEST(TreeEvents, CaptionsRenamedInPlaceFollowTheNameRules)
     RunPending();  // the editor commits from the event loop
     EXPECT_EQ(b.Text(), QStringLiteral("Unnamed"));
     EXPECT_EQ(b.Key(), key);
-    EXPECT_TRUE(x->mbTreeChanged);
     ASSERT_EQ(Responder().Messages().size(), 1);
     EXPECT_EQ(Responder().Messages()[0].title, QStringLiteral("XML node name fomula"));
-    // The next refresh writes the new name into the text.
-    x->DoTree();
+    // The refresh runs as the edit ends: the new name is in the text.
+    EXPECT_FALSE(x->mbTreeChanged);
     EXPECT_TRUE(x->rtxtXML->Text().startsWith(QStringLiteral("<a>\r\n\t<Unnamed>one</Unnamed>")));
 
     // An empty name is "Unnamed" without a word; a schema node is refused.

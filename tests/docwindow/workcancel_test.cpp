@@ -1,7 +1,8 @@
 // Opening a large document is long work: cancelled in the read or in the
 // parse it makes no window and leaves the program as it was; closing the main
 // window meanwhile cancels it and then closes; finished under the progress
-// dialog it opens what an open opens.
+// dialog it opens what an open opens; a very large one shows its progress
+// from the start.
 
 #include "support/progressdriver.h"
 #include "support/testsupport.h"
@@ -14,10 +15,16 @@
 #include "platform/textpane.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QFile>
 #include <QMenuBar>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -125,5 +132,52 @@ TEST(OpenCancelled, ClosingTheMainWindowCancelsTheOpenAndThenCloses)
     EXPECT_TRUE(main.isVisible());
     RunPending();
     EXPECT_FALSE(main.isVisible());
+    EXPECT_EQ(Responder().MessageTexts(), QStringList());
+}
+
+// A document of 64 MiB or more takes seconds to open: its progress shows at
+// the first piece read, without the second's wait (a program started on it
+// would show a window unpainted meanwhile). Cancelled there, it opens nothing.
+TEST(OpenLarge, ADocumentOf64MiBShowsItsProgressFromItsFirstPieceRead)
+{
+    MainWindowHolder holder;
+    const QString path = TestDir() + QStringLiteral("/big.xml");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(64) << 20));  // zeros, made at once
+    }
+    // The dialog's label and bar when it first shows how far the work is;
+    // Cancel is pressed then.
+    struct FirstShow : QObject {
+        QString label;
+        int value = -1;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            auto* dialog = qobject_cast<QProgressDialog*>(o);
+            auto* bar = dialog ? dialog->findChild<QProgressBar*>(QStringLiteral("barProgress")) : nullptr;
+            if (e->type() != QEvent::Show || !bar)
+                return false;
+            connect(bar, &QProgressBar::valueChanged, this, [this, dialog](int v) {
+                if (!label.isEmpty())
+                    return;
+                label = dialog->labelText();
+                value = v;
+                if (auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("cmdCancelWork")))
+                    SendClick(cancel, cancel->rect().center());
+            });
+            return false;
+        }
+    } first;
+    qApp->installEventFilter(&first);
+    DocWindow* w = nullptr;
+    OpenFile(path, w);
+    qApp->removeEventFilter(&first);
+    RunPending();
+    EXPECT_EQ(first.label, QStringLiteral("Reading big.xml ..."));
+    EXPECT_GE(first.value, 0);
+    EXPECT_LE(first.value, 1000 / 64);  // thousandths: the first of 64 pieces
+    EXPECT_EQ(w, nullptr);
+    EXPECT_EQ(WindowCount(holder.main()), 0);
     EXPECT_EQ(Responder().MessageTexts(), QStringList());
 }

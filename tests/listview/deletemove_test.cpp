@@ -292,3 +292,67 @@ TEST(ListSave, ASaveTakesTheOpenEditFirst)
     EXPECT_TRUE(ReadFile(path).contains("<a  x=\"typed\">")) << ReadFile(path).toStdString();
     EXPECT_EQ(Node(*w, QStringLiteral("a")).Tag(), QStringLiteral(" x=\"typed\""));
 }
+
+// Delete, as the user presses it (the menu item and the key), on rows that
+// stand for no attribute of the element: a schema construct's empty row of an
+// attribute it allows (fixed) and a new attribute row left unnamed. Nothing
+// changes: no text written (the self-closing tag and its single blank stay),
+// no undo step; the placeholder keeps its row, as every fill shows it.
+TEST(ListDelete, ARowThatStandsForNoAttributeChangesNothing)
+{
+    const struct {
+        const char* name;
+        bool schema;
+        const char* file;
+        const char* text;
+        const char* shown;  // the node the list shows
+        const char* row;    // "" the new unnamed row
+        bool byKey;
+        bool rowStays;
+    } cases[] = {
+        {"a placeholder, the menu", true, "s.xsd",
+         "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\r\n\t<xs:element name=\"root\"/>\r\n</xs:schema>",
+         "xs:element", "fixed", false, true},
+        {"a placeholder, the key", true, "s.xsd",
+         "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\r\n\t<xs:element name=\"root\"/>\r\n</xs:schema>",
+         "xs:element", "fixed", true, true},
+        {"an unnamed new attribute", false, "d.xml", "<r>\r\n\t<a x=\"1\"/>\r\n</r>", "a", "", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindowHolder holder;
+        frmMDIMain& main = holder.main();
+        const QString path = TestDir() + QLatin1Char('/') + QString::fromLatin1(c.file);
+        WriteFile(path, c.text);
+        DocWindow* w = OpenFileWindow(path);
+        ASSERT_TRUE(w);
+        ClickTab(w, QStringLiteral("listview"));
+        ClickTreeNode(w, Node(*w, QString::fromLatin1(c.shown)));
+        ListControl& list = *w->listView->ListView1;
+        if (!*c.row) {
+            // New Attribute, its name left empty with Esc.
+            list.ReportView()->setFocus();
+            ChooseMenuItem(main, "mnuNewAttr");
+            Stroke(Qt::Key_Escape);
+            ASSERT_TRUE(RowNamed(w, QString()));
+        }
+        const QString text = w->rtxtXML->Text();
+        ASSERT_EQ(S(text), c.text);
+        const int steps = w->iUndoPointer;
+        const QStringList rows = RowNames(w);
+        const ListItem row = RowNamed(w, QString::fromLatin1(c.row));
+        ASSERT_TRUE(row);
+        ClickItem(list.ReportView(), list.IndexOf(row, 0));
+        RunPending();
+        ASSERT_TRUE(row.Selected());
+        if (c.byKey)
+            Stroke(Qt::Key_Delete);
+        else
+            ChooseMenuItem(main, "mnuDelete");
+        EXPECT_EQ(S(w->rtxtXML->Text()), S(text));
+        EXPECT_EQ(w->iUndoPointer, steps);
+        if (c.rowStays)
+            EXPECT_EQ(RowNames(w), rows);
+        CloseQuietly(*w);
+    }
+}

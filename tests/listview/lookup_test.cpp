@@ -5,6 +5,7 @@
 
 #include "core/globals.h"
 #include "core/nodekeys.h"
+#include "listview/listrows.h"
 #include "listview/listview.h"
 #include "listview/xsdattributes.h"
 #include "platform/listcontrol.h"
@@ -76,20 +77,20 @@ TEST(ListLookup, TheBuildersFillAnyListFromAnyTree)
     tree.SetSelectedItem(root);
     ListControl list;
     list.SetColumnHeaders({QStringLiteral("Name"), QStringLiteral("Value"), QStringLiteral("Text")});
-    lv.AddAllSubNodesToListView(&list, &tree);
-    lv.AddAllPropertiesToListView(&list, &tree);
+    listrows::AddAllSubNodesToListView(*s, list, tree);
+    listrows::AddAllPropertiesToListView(*s, list, tree);
     ASSERT_EQ(list.Count(), 1);
     EXPECT_EQ(list.Item(1).Key(), item.Key());
     EXPECT_EQ(list.Item(1).SubItem(1), QStringLiteral("k=\"v\""));
     EXPECT_EQ(list.Item(1).SubItem(2), QStringLiteral("text"));
-    EXPECT_EQ(lv.GetCurrentListViewKey(true, &list, &tree), QStringLiteral("sample"));
-    EXPECT_TRUE(lv.HaveItemByKey(item.Key(), &list));
-    EXPECT_FALSE(lv.HaveItemByKey(QString(), &list));  // the schema window's: never the empty key
+    EXPECT_EQ(listrows::GetCurrentListViewKey(*s, list, tree, true), QStringLiteral("sample"));
+    EXPECT_TRUE(listrows::HaveItemByKey(*s, list, item.Key()));
+    EXPECT_FALSE(listrows::HaveItemByKey(*s, list, QString()));  // the schema window's: never the empty key
     tree.SetSelectedItem(item);
-    lv.AddAllPropertiesToListView(&list, &tree);
+    listrows::AddAllPropertiesToListView(*s, list, tree);
     EXPECT_EQ(list.Item(2).Key(), item.Key() + QStringLiteral("/k"));
     EXPECT_EQ(list.Item(2).Tag(), item.Key());
-    EXPECT_EQ(lv.GetAttrsFromListViewAllItems(&list), QStringLiteral(" k=\"v\""));
+    EXPECT_EQ(listrows::GetAttrsFromListViewAllItems(*s, list), QStringLiteral(" k=\"v\""));
     // The window's own list stayed as it was.
     EXPECT_EQ(lv.ItemCount(), mainRows);
 }

@@ -6,6 +6,7 @@
 
 #include "support/testsupport.h"
 
+#include "core/globals.h"
 #include "platform/statusbar.h"
 #include "platform/textpane.h"
 
@@ -252,4 +253,57 @@ TEST(ListNewNode, ANewChildNodeIsNamedInTheTree)
     s->DoTree();
     EXPECT_TRUE(s->rtxtXML->Text().contains(QStringLiteral("<d></d>"))) << S(s->rtxtXML->Text());
     EXPECT_TRUE(Responder().prompts.isEmpty());
+}
+
+// A document whose whole text was deleted in the text pane, the tree's root
+// clicked and the pane typed into and left again (so that the empty text is
+// parsed back), then New Node from the list, as the user chooses them: the
+// root is the tree's selection, so the new element goes under it and its name
+// is typed in the tree; no internal error box (debug mode on). Both kinds of
+// window; the schema window on a copy of Debian's xenc-schema.xsd.
+TEST(ListNewNode, NewNodeInADocumentWhoseTextWasDeletedAddsTheDocumentsElement)
+{
+    const QByteArray xenc = ReadFile(QStringLiteral("/usr/share/xml/xmltooling/xenc-schema.xsd"));
+    ASSERT_FALSE(xenc.isEmpty()) << "/usr/share/xml/xmltooling/xenc-schema.xsd was not found: install "
+                                    "xmltooling-schemas";
+    const struct {
+        const char* file;
+        QByteArray bytes;
+    } cases[] = {
+        {"doc.xml", "<r><a x=\"1\"/><a x=\"2\"/></r>"},
+        {"xenc-schema.xsd", xenc},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        MainWindowHolder holder;
+        frmMDIMain& main = holder.main();
+        gbDebug = true;
+        const QString path = TestDir() + QLatin1Char('/') + QString::fromLatin1(c.file);
+        WriteFile(path, c.bytes);
+        DocWindow* w = OpenFileWindow(path);
+        ASSERT_TRUE(w);
+        ClickTab(w, QStringLiteral("textview"));
+        w->rtxtXML->setFocus();
+        Stroke(Qt::Key_A, Qt::ControlModifier);
+        Stroke(Qt::Key_Delete);
+        ASSERT_TRUE(w->rtxtXML->Text().isEmpty());
+        ClickTreeNode(w, w->tvXML.Root());
+        w->rtxtXML->setFocus();
+        Stroke(Qt::Key_Space);
+        Stroke(Qt::Key_Backspace);
+        ClickTab(w, QStringLiteral("listview"));
+        EXPECT_EQ(w->tvXML.SelectedItem(), w->tvXML.Root());
+        Responder().prompts.clear();
+        ChooseMenuItem(main, "mnuNewNode");
+        EXPECT_TRUE(Responder().prompts.isEmpty()) << S(Responder().MessageTexts().join(" / "));
+        const TreeNode added = w->tvXML.SelectedItem();
+        ASSERT_TRUE(added);
+        EXPECT_EQ(added.Parent(), w->tvXML.Root());
+        ASSERT_TRUE(NameInTheTree(w, QStringLiteral("doc")));
+        ClickTreeNode(w, w->tvXML.Root());
+        ClickTab(w, QStringLiteral("textview"));
+        EXPECT_TRUE(w->rtxtXML->Text().contains(QStringLiteral("<doc"))) << S(w->rtxtXML->Text());
+        EXPECT_TRUE(Responder().prompts.isEmpty()) << S(Responder().MessageTexts().join(" / "));
+        CloseQuietly(*w);
+    }
 }

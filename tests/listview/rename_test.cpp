@@ -348,15 +348,15 @@ TEST(ListRename, TheSearchesFindOnlyRowsOfTheirKindByExactNames)
     EXPECT_EQ(lv.FindAttributeAtListView(QStringLiteral("id")).SubItem(1), QStringLiteral("2"));
     EXPECT_FALSE(lv.FindAttributeAtListView(QStringLiteral("ID")));
     EXPECT_FALSE(lv.HaveSameNameAttributeAtListView(QStringLiteral("b")));  // an element's name
-    EXPECT_EQ(lv.FindAnyAttributeItem(nullptr, a).Text(), QStringLiteral("Id"));
-    EXPECT_EQ(lv.FindListNodeElementItemByKey(nullptr, b).Text(), QStringLiteral("b"));
-    EXPECT_FALSE(lv.FindListNodeElementItemByKey(nullptr, c));
-    EXPECT_EQ(lv.FindListNodeCommentItemByKey(nullptr, c).Key(), c);
-    EXPECT_FALSE(lv.FindListNodeCommentItemByKey(nullptr, t));
-    EXPECT_EQ(lv.FindListNodeTextItemByKey(nullptr, t).Key(), t);
-    EXPECT_FALSE(lv.FindNodeTextItem(nullptr));  // the last row is an attribute's
+    EXPECT_EQ(lv.FindAnyAttributeItem(a).Text(), QStringLiteral("Id"));
+    EXPECT_EQ(lv.FindListNodeElementItemByKey(b).Text(), QStringLiteral("b"));
+    EXPECT_FALSE(lv.FindListNodeElementItemByKey(c));
+    EXPECT_EQ(lv.FindListNodeCommentItemByKey(c).Key(), c);
+    EXPECT_FALSE(lv.FindListNodeCommentItemByKey(t));
+    EXPECT_EQ(lv.FindListNodeTextItemByKey(t).Key(), t);
+    EXPECT_FALSE(lv.FindNodeTextItem());  // the last row is an attribute's
     ShowInList(w, QStringLiteral("t"));
-    EXPECT_EQ(lv.FindNodeTextItem(nullptr).Key(), t);
+    EXPECT_EQ(lv.FindNodeTextItem().Key(), t);
     EXPECT_EQ(lv.GetAnyNonAttibuteItemAtListView().Key(), t);
     ShowInList(w, QStringLiteral("a"));
     EXPECT_EQ(lv.GetAnyNonAttibuteItemAtListView().Key(), c);

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QFileDialog>
@@ -93,6 +94,42 @@ TEST(CommandLine, TheDocumentIsOpenedOnceAndARelativePathIsTheWorkingFoldersFile
         EXPECT_EQ(CommandLineDocumentPath(QString::fromUtf8(c.given), QStringLiteral("/work")),
                   QString::fromUtf8(c.opened))
             << c.given;
+}
+
+// At start-up the command line's document opens once the main window is up
+// and painted: a long open would leave the window unpainted until its
+// progress showed.
+TEST(CommandLine, TheDocumentOpensOnceTheMainWindowIsPainted)
+{
+    const QString a = TestDir() + QStringLiteral("/first.xml");
+    WriteFile(a, "<a/>");
+    struct Order : QObject {
+        bool painted = false;
+        bool opened = false;
+        bool paintedFirst = false;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint && qobject_cast<frmMDIMain*>(o))
+                painted = true;
+            if (e->type() == QEvent::Show && qobject_cast<QMdiSubWindow*>(o) && !opened) {
+                opened = true;
+                paintedFirst = painted;
+            }
+            return false;
+        }
+    } order;
+    qApp->installEventFilter(&order);
+    frmMDIMain w;
+    w.MDIForm_Load();
+    w.CommandLine = a;
+    w.show();
+    for (int i = 0; i < 20 && !order.opened; ++i)
+        RunPending();
+    qApp->removeEventFilter(&order);
+    ASSERT_TRUE(order.opened);
+    EXPECT_TRUE(order.paintedFirst);
+    EXPECT_EQ(dynamic_cast<DocWindow*>(ActiveForm())->Tag, a);
+    CloseQuietly(*dynamic_cast<DocWindow*>(ActiveForm()));
 }
 
 TEST(CommandLine, NoCommandLineOpensNothing)

@@ -5,6 +5,7 @@
 #include "mainwindow/frmmdimain.h"
 #include "mainwindow/menuflags.h"
 #include "mainwindow/startup.h"
+#include "platform/interaction.h"
 
 #include <QAction>
 #include <QApplication>

@@ -28,6 +28,19 @@ void CountTo(int n, int& reached)
     }
 }
 
+// Counts the progress dialogs shown while it lives.
+struct ShownDialogs : QObject {
+    int shown = 0;
+    ShownDialogs() { qApp->installEventFilter(this); }
+    ~ShownDialogs() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && qobject_cast<QProgressDialog*>(o))
+            ++shown;
+        return false;
+    }
+};
+
 }  // namespace
 
 TEST(LongWork, CancelUnwindsTheWorkAndEndsQuietlyWhereItEnds)
@@ -78,18 +91,7 @@ TEST(LongWork, CancelUnwindsTheWorkAndEndsQuietlyWhereItEnds)
 TEST(LongWork, ShortWorkShowsNothingAndAnErrorIsStillReported)
 {
     gbDebug = true;
-    int shown = 0;
-    struct Watch : QObject {
-        int& shown;
-        explicit Watch(int& s) : shown(s) {}
-        bool eventFilter(QObject* o, QEvent* e) override
-        {
-            if (e->type() == QEvent::Show && qobject_cast<QProgressDialog*>(o))
-                ++shown;
-            return false;
-        }
-    } watch(shown);
-    qApp->installEventFilter(&watch);
+    ShownDialogs shown;
     {
         const LongWork work;
         int reached = -1;
@@ -102,9 +104,29 @@ TEST(LongWork, ShortWorkShowsNothingAndAnErrorIsStillReported)
             ReportCurrentError(QStringLiteral("test@Inside"));
         }
     }
-    qApp->removeEventFilter(&watch);
-    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(shown.shown, 0);
     EXPECT_FALSE(LastWorkCancelled());
     ASSERT_EQ(Responder().Messages().size(), 1);
     EXPECT_TRUE(Responder().Messages().front().text.contains(QStringLiteral("test@Inside")));
+}
+
+// Work known to last long shows its progress at its first step, without the
+// wait for the minimum duration; the next work waits again.
+TEST(LongWork, WorkSureToBeLongShowsItsProgressAtOnce)
+{
+    ShownDialogs shown;
+    int reached = -1;
+    {
+        const LongWork work;
+        WorkSureToBeLong();
+        CountTo(10, reached);
+    }
+    EXPECT_EQ(reached, 9);
+    EXPECT_EQ(shown.shown, 1);
+    {
+        const LongWork work;
+        CountTo(10, reached);
+    }
+    EXPECT_EQ(shown.shown, 1);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

@@ -11,6 +11,7 @@
 #include <QDropEvent>
 #include <QScrollBar>
 #include <QStringList>
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 #include <functional>
 #include <iterator>
@@ -100,6 +101,33 @@ TEST(TextPane, LineBreaksComeBackAsCrLf)
         // The widget holds the same: its whole selection reads the same text.
         pane.SetSelLength(pane.TextLength());
         EXPECT_EQ(pane.SelText(), c.out) << c.in.toStdString();
+    }
+}
+
+// Long texts given as bytes (an opened document's): its stretches of plain
+// ASCII are taken many bytes at once, the rest a character at a time; the
+// text and its length are those of the same text given as a string, wherever
+// its breaks and wider characters fall against those stretches.
+TEST(TextPane, LongTextsGivenAsBytesKeepTheirBreaksAndLength)
+{
+    const QString pieces[] = {QStringLiteral("abcdefghijklm"), QStringLiteral("x"), QStringLiteral("\r\n"),
+                              QStringLiteral("\n"), QStringLiteral("\r"), QString::fromUtf16(u"\u00E9"),
+                              QString::fromUtf16(u"\u20AC"), QString::fromUtf16(u"\U0001F600"), QStringLiteral("\t")};
+    QRandomGenerator random(58);
+    for (int round = 0; round < 60; ++round) {
+        // Mostly ASCII with CR LF breaks; in some rounds nothing else.
+        const int kinds = round % 3 == 0 ? 3 : int(std::size(pieces));
+        QString text;
+        while (text.size() < 400) {
+            const int k = random.bounded(2) ? 0 : int(random.bounded(kinds));
+            text += pieces[k];
+        }
+        TextPane fromBytes;
+        fromBytes.SetTextUtf8(text.toUtf8());
+        TextPane fromText;
+        fromText.SetText(text);
+        EXPECT_EQ(fromBytes.Text(), fromText.Text()) << round;
+        EXPECT_EQ(fromBytes.TextLength(), fromText.TextLength()) << round;
     }
 }
 

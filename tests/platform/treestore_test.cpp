@@ -415,7 +415,11 @@ TEST(TreeStore, TagsComeBackExactlyAndAreSearchedAlikeInEitherForm)
                             QStringLiteral("price=\"5€\""),
                             QStringLiteral("x") + QChar(0xD834) + QChar(0xDD1E),
                             QString(40000, u'é') + QStringLiteral("end"),
-                            QString(40000, u'a') + QStringLiteral("€")};
+                            QString(40000, u'a') + QStringLiteral("€"),
+                            // Blocks of their own: one byte a character, and
+                            // two for a character beyond Latin-1 found last.
+                            QString(300000, u'é'),
+                            QString(300000, u'a') + QStringLiteral("€")};
     const int count = int(std::size(tags));
     QList<TreeNode> nodes;
     for (int i = 0; i < count; ++i)
@@ -549,6 +553,66 @@ TEST(TreeStore, SwappedContentsTakeTheirKeysCaptionsAndSelectionAlong)
     EXPECT_EQ(b.Item(QStringLiteral("<1>1")).Image(), QStringLiteral("element"));
     EXPECT_EQ(b.SelectedItem().Text(), QStringLiteral("a.xml"));
     EXPECT_TRUE(a.Find(1, 1).IsNull());
+}
+
+// A build reserved for many nodes, as a loader makes it (each node with its
+// Tag in one step, a text's caption made from it), takes its records and
+// Tags from arenas in huge pages: they stay right through every Tag
+// replaced until the blocks are made anew, a swap and a clear. The room
+// given back in the middle of the build (ReleaseUnused) is taken anew by the
+// nodes that come after.
+TEST(TreeStore, ABigBuildStaysRightThroughNewTagsASwapAndAClear)
+{
+    constexpr int kNodes = 200000;
+    TreeStore t;
+    t.Reserve(kNodes);
+    const TreeNode root = t.Add({}, tvwLast, QStringLiteral("big.xml"), QStringLiteral("big.xml"));
+    const TreeStore::CaptionId name = t.Caption(QStringLiteral("row"));
+    const int image = t.ImageKeyIndex(QStringLiteral("element"));
+    const auto tagOf = [](int i, int round) {
+        const QString tag = QStringLiteral("n=\"%1\" r=\"%2\"").arg(i).arg(round);
+        return i % 7 == 0 ? tag + QStringLiteral(" €") : i % 5 == 0 ? tag + QStringLiteral(" é") : tag;
+    };
+    for (int i = 0; i < kNodes; ++i) {
+        if (i == kNodes - 1000)
+            t.ReleaseUnused();
+        const QString tag = tagOf(i, 0);
+        if (i % 3 == 0)
+            t.AppendKeyed(root, 3, i + 1, name, image, image, QStringView(tag), 12);
+        else if (i % 7 != 0)
+            t.AppendKeyed(root, 1, i + 1, name, image, image, QLatin1StringView(tag.toLatin1()));
+        else
+            t.AppendKeyed(root, 1, i + 1, name, image, image, QStringView(tag));
+    }
+    const auto check = [&](const TreeStore& store, int round) {
+        ASSERT_EQ(store.Count(), kNodes + 1);
+        // Every 997th, and the nodes on either side of the room given back.
+        for (int i = 0; i < kNodes; i = i < kNodes - 1003 ? i + 997 : i + 1) {
+            const TreeNode n = store.Find(i % 3 == 0 ? 3 : 1, i + 1);
+            ASSERT_FALSE(n.IsNull()) << i;
+            EXPECT_EQ(n.Tag(), tagOf(i, round)) << i;
+            // A caption made from the Tag stays the one it was made from.
+            const QString first = tagOf(i, 0);
+            const QString cut = first.size() > 12 ? first.left(12) + QStringLiteral("...") : first;
+            EXPECT_EQ(n.Text(), i % 3 == 0 ? cut : QStringLiteral("row")) << i;
+        }
+    };
+    t.ReleaseUnused();
+    check(t, 0);
+    // Every Tag replaced twice: the blocks are made anew along the way.
+    for (int round = 1; round <= 2; ++round)
+        for (int i = 0; i < kNodes; ++i)
+            t.Find(i % 3 == 0 ? 3 : 1, i + 1).SetTag(tagOf(i, round));
+    check(t, 2);
+    TreeStore other;
+    other.SwapContents(t);
+    EXPECT_EQ(t.Count(), 0);
+    check(other, 2);
+    other.Clear();
+    EXPECT_EQ(other.Count(), 0);
+    const TreeNode again = other.Add({}, tvwLast, QStringLiteral("small.xml"), QStringLiteral("small.xml"));
+    other.AddKeyed(again, tvwChild, 1, 1, QStringLiteral("x")).SetTag(QStringLiteral("a=\"1\""));
+    EXPECT_EQ(other.Item(QStringLiteral("<1>1")).Tag(), QStringLiteral("a=\"1\""));
 }
 
 TEST(TreeStoreModel, WithTheViewsExpansionInTheStoreHiddenChangesReachTheFollowerOnly)

@@ -9,6 +9,7 @@
 
 #include "core/globals.h"
 #include "core/nodekeys.h"
+#include "core/treetext.h"
 #include "docwindow/treeclipboard.h"
 #include "listview/listeditors.h"
 #include "mainwindow/frmmdimain.h"
@@ -277,6 +278,52 @@ TEST(CompactEdit, ANameWhosePrefixTheSampleDoesNotDeclareIsRefused)
         EXPECT_FALSE(Row(w, QString::fromUtf8(c.typed)));
         EXPECT_EQ(w->iUndoPointer, steps);
         EXPECT_EQ(S(StatusBar1().PanelText(1)), "");
+        CloseQuietly(*w);
+    }
+}
+
+// New Attribute in the compact view, as the user chooses it and types the
+// name, with a name that no attribute declaration can take: a prefix the
+// sample does not declare (the check every view makes), a prefix declared
+// (xml), and xmlns. Refused with the message of the attribute name check; no
+// row of that name, no declaration, no text change, no undo step; the list
+// shows the sample node's rows as a fill gives them (the unnamed row goes
+// with the refill that ends the edit).
+TEST(CompactEdit, ANewAttributeNameNoDeclarationCanTakeIsRefused)
+{
+    const struct {
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"x:y", "Namespace prefix x for y on item is not defined"},
+        {"xml:lang64", "xml:lang64 has a prefix: an attribute declaration's name is a name without one."},
+        {"xmlns", "xmlns declares a namespace: no attribute declaration takes it as its name."},
+    };
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        frmSXMLEdit* w = OpenCompact();
+        CompactView& cv = *w->SchemaCompactView();
+        ClickSample(w, Sample(w, QStringLiteral("item")));
+        ClickRow(w, QStringLiteral("code"));
+        const QString text = SchemaText(w);
+        const QString sample = SampleDump(*w);
+        const QString rows = Rows(w);
+        const int steps = w->iUndoPointer;
+        Responder().prompts.clear();
+        Menu(main, "mnuNewAttr");
+        TypeAndEnter(OpenLabelEditor(cv.lvRes->ReportView()), QString::fromUtf8(c.typed));
+        RunPending();
+        const QList<Prompt> boxes = Responder().Messages();
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_EQ(S(boxes[0].title), "This is not a validate attribute name");
+        EXPECT_EQ(S(boxes[0].text), c.message);
+        EXPECT_EQ(S(SchemaText(w)), S(text));
+        EXPECT_EQ(S(SampleDump(*w)), S(sample));
+        EXPECT_FALSE(Row(w, QString::fromUtf8(c.typed)));
+        EXPECT_EQ(S(Rows(w).remove(QLatin1Char('*'))), S(QString(rows).remove(QLatin1Char('*'))));
+        EXPECT_EQ(w->iUndoPointer, steps);
         CloseQuietly(*w);
     }
 }
@@ -912,6 +959,156 @@ TEST(CompactEdit, DeleteOfAnElementReachedThroughAReferenceTakesTheReference)
         EXPECT_EQ(S(SchemaText(w)), S(before));
         CloseQuietly(*w);
     }
+}
+
+namespace {
+
+// A copy of a schema of this machine in the test's folder, open in a large
+// window; the test fails and says so when the file is not there.
+frmSXMLEdit* OpenSystemSchema(const QString& system, QString* copy)
+{
+    const QByteArray bytes = ReadFile(system);
+    EXPECT_FALSE(bytes.isEmpty()) << S(system) << " was not found: install xmltooling-schemas";
+    *copy = TestDir() + QLatin1Char('/') + system.section(QLatin1Char('/'), -1);
+    WriteFile(*copy, bytes);
+    auto* w = static_cast<frmSXMLEdit*>(OpenFileWindow(*copy));
+    if (w)
+        w->SubWindow()->resize(1400, 900);
+    return w;
+}
+
+}  // namespace
+
+// A command on the compact tab that rebuilds the compact view (a main-tree
+// deletion, as the user chooses Delete) writes its one undo step and neither
+// saves nor reads the file in its middle: the schema without a root element
+// (Debian's xml.xsd, which declares attributes only) says so, the file on
+// disk stays as it was, and Undo and Redo give back the texts before and
+// after the deletion, its final line break kept; so after the tabs are
+// chosen again.
+TEST(CompactEdit, ACommandOnTheCompactTabWritesOneStepAndReadsNoFileMidway)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    QString path;
+    frmSXMLEdit* w = OpenSystemSchema(QStringLiteral("/usr/share/xml/xmltooling/xml.xsd"), &path);
+    ASSERT_TRUE(w);
+    ClickTab(w, QStringLiteral("compactview"));
+    EXPECT_EQ(Responder().MessageTexts(), QStringList{QStringLiteral("This schema does not have root element.")});
+    Responder().prompts.clear();
+    const QString before = SchemaText(w);
+    const QByteArray file = ReadFile(path);
+    ASSERT_EQ(w->iUndoPointer, 0);
+
+    ClickTreeNode(w, Node(*w, QStringLiteral("xs:union")));
+    Menu(main, "mnuDelete");
+    RunPending();
+    const QString after = SchemaText(w);
+    EXPECT_FALSE(after.contains(QStringLiteral("<xs:union"))) << S(after);
+    EXPECT_EQ(w->iUndoPointer, 1);
+    EXPECT_EQ(ReadFile(path), file) << "the file was written in the middle of the deletion";
+    EXPECT_EQ(Responder().MessageTexts(), QStringList{QStringLiteral("This schema does not have root element.")});
+    Responder().prompts.clear();
+    Menu(main, "mnuEditUndo");
+    EXPECT_EQ(S(SchemaText(w)), S(before));
+    Menu(main, "mnuRedo");
+    EXPECT_EQ(S(SchemaText(w)), S(after));
+
+    // The tabs chosen again: the text as it was, its steps as they were.
+    ClickTab(w, QStringLiteral("listview"));
+    ClickTab(w, QStringLiteral("compactview"));
+    EXPECT_EQ(S(SchemaText(w)), S(after));
+    Responder().prompts.clear();
+    Menu(main, "mnuEditUndo");
+    EXPECT_EQ(S(SchemaText(w)), S(before));
+    Menu(main, "mnuRedo");
+    EXPECT_EQ(S(SchemaText(w)), S(after));
+    EXPECT_EQ(w->iUndoPointer, 1);
+    CloseQuietly(*w);
+}
+
+// A value edit of the compact view that is refused writes nothing: no text
+// rewritten (the single quotes of Debian's xenc-schema.xsd stay), no undo
+// step, no file written. Refused by the attribute check (a string that does
+// not parse) and by the prefix check (a prefix not declared).
+TEST(CompactEdit, ARefusedValueEditWritesNothing)
+{
+    MainWindowHolder holder;
+    QString path;
+    frmSXMLEdit* w = OpenSystemSchema(QStringLiteral("/usr/share/xml/xmltooling/xenc-schema.xsd"), &path);
+    ASSERT_TRUE(w);
+    ClickTab(w, QStringLiteral("compactview"));
+    CompactView& cv = *w->SchemaCompactView();
+    ASSERT_GT(cv.lvRes->Count(), 0);
+    const QString text = SchemaText(w);
+    const QByteArray file = ReadFile(path);
+    const int steps = w->iUndoPointer;
+    const QString sample = SampleDump(*w);
+    Responder().prompts.clear();
+    const struct {
+        const char* typed;
+        const char* title;
+    } cases[] = {
+        {"Algorithm=\"a", "This is not valid attributes"},
+        {"Algorithm=\"a\" p:q=\"1\"", "This is not valid attributes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ClickRow(w, QStringLiteral("EncryptionMethod"), 1);
+        ASSERT_NE(ValueEditor(w), "closed");
+        const QString shown = Row(w, QStringLiteral("EncryptionMethod")).SubItem(1);
+        TypeOver(cv.txtResLv, QString::fromLatin1(c.typed));
+        ClickSample(w, cv.tvRes.Root());  // the editor left as the user leaves it
+        RunPending();
+        const QList<Prompt> boxes = Responder().Messages();
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_EQ(S(boxes[0].title), c.title);
+        Responder().prompts.clear();
+        EXPECT_EQ(S(Row(w, QStringLiteral("EncryptionMethod")).SubItem(1)), S(shown));
+        EXPECT_EQ(S(SchemaText(w)), S(text));
+        EXPECT_EQ(w->iUndoPointer, steps);
+        EXPECT_EQ(ReadFile(path), file);
+        EXPECT_EQ(S(SampleDump(*w)), S(sample));
+    }
+    CloseQuietly(*w);
+}
+
+// A sample element renamed in the sample tree and a child row renamed in the
+// list, as the user does (Rename, the name typed, Enter): the declaration
+// pane shows the declaration's text as it now is, and the path box names the
+// sample node selected.
+TEST(CompactEdit, TheDeclarationPaneAndThePathBoxFollowARename)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    frmSXMLEdit* w = OpenCompact();
+    CompactView& cv = *w->SchemaCompactView();
+    const auto fresh = [&] {
+        const TreeNode node = w->tvXML.Find(cv.DeclarationShown());
+        return node ? GetTreeNodesXML(node, QStringLiteral(" ")) : QString();
+    };
+    // The tree's rename.
+    ClickSample(w, Sample(w, QStringLiteral("line")));
+    ASSERT_TRUE(cv.rtxtSeg->Text().contains(QStringLiteral("name=\"line\""))) << S(cv.rtxtSeg->Text());
+    TypeAndEnter(RenameInTree(main, w), QStringLiteral("row"));
+    EXPECT_TRUE(DeclTag(w, QStringLiteral("element"), QStringLiteral("row")) != QStringLiteral("(none)"));
+    EXPECT_FALSE(cv.rtxtSeg->Text().contains(QStringLiteral("name=\"line\""))) << S(cv.rtxtSeg->Text());
+    EXPECT_EQ(S(cv.rtxtSeg->Text()), S(fresh()));
+    EXPECT_EQ(S(w->txtXPath->text()), S(w->GetXPath(cv.tvRes.SelectedItem())));
+    // The list's rename of a child row.
+    ClickSample(w, Sample(w, QStringLiteral("order")));
+    ClickRow(w, QStringLiteral("id"));
+    Menu(main, "mnuEditName");
+    TypeAndEnter(OpenLabelEditor(cv.lvRes->ReportView()), QStringLiteral("ident"));
+    EXPECT_TRUE(DeclTag(w, QStringLiteral("element"), QStringLiteral("ident")) != QStringLiteral("(none)"));
+    EXPECT_EQ(S(cv.rtxtSeg->Text()), S(fresh()));
+    EXPECT_FALSE(cv.rtxtSeg->Text().contains(QStringLiteral("name=\"id\""))) << S(cv.rtxtSeg->Text());
+    QString path = w->GetXPath(cv.tvRes.SelectedItem());
+    if (const ListItem row = cv.lvRes->SelectedItem())
+        path += row.SmallIcon() == 2 ? QStringLiteral("/@") + row.Text()
+                                     : QLatin1Char('/') + w->GetThisNodeXPath(cv.tvRes.Item(row.Key()));
+    EXPECT_EQ(S(w->txtXPath->text()), S(path));
+    CloseQuietly(*w);
 }
 
 // The sample root's location attributes stand for no declaration: with one

@@ -8,6 +8,7 @@
 
 #include "core/globals.h"
 #include "core/nodekeys.h"
+#include "listview/listview.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/splitbar.h"
 #include "platform/statusbar.h"
@@ -418,4 +419,78 @@ TEST(CompactView, AnAttributeGivenTwiceIsOneRow)
     EXPECT_EQ(S(w->SchemaCompactView()->tvRes.Root().Tag()).find("a=\"Abc\" a=\"Abc\""), 0u);  // given twice
     EXPECT_EQ((QLatin1Char('\n') + Rows(w)).count(QStringLiteral("\nA a=")), 1) << S(Rows(w));
     EXPECT_TRUE(Responder().prompts.isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('\n')));
+}
+
+namespace {
+
+// A click on the name of the main list's selected row, as the user makes it
+// to rename the row: the label edit opens at once (the platform waits the
+// double-click interval first, here none).
+QWidget* ClickSelectedRowName(DocWindow* w, const QString& name)
+{
+    ListControl& list = *w->listView->ListView1;
+    ListItem row;
+    for (int i = 1; i <= list.Count() && !row; ++i)
+        if (list.Item(i).Text() == name)
+            row = list.Item(i);
+    EXPECT_TRUE(row) << S(name);
+    if (!row)
+        return nullptr;
+    const QModelIndex index = list.IndexOf(row, 0);
+    list.ReportView()->scrollTo(index);
+    const QPoint at = list.ReportView()->visualRect(index).center();
+    QTest::mouseClick(list.ReportView()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    RunPending();
+    const int interval = QApplication::doubleClickInterval();
+    QApplication::setDoubleClickInterval(0);
+    QTest::mouseClick(list.ReportView()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    RunPending();
+    QApplication::setDoubleClickInterval(interval);
+    return OpenLabelEditor(list.ReportView());
+}
+
+}  // namespace
+
+// The root element declaration's "name" renamed to "xml:lang" in the main
+// list, then the compact tab chosen: a declaration without a name is no root
+// element (a load of the text would not mark it), so the sample is built from
+// the next one, or the schema without another is saved and read again and
+// says "This schema does not have root element."; never the internal "System
+// error!" box (debug mode on).
+TEST(CompactView, ARootDeclarationThatLostItsNameIsNoSampleRoot)
+{
+    const struct {
+        const char* name;
+        QString schema;
+        const char* sampleRoot;  // "" for none
+        const char* message;     // "" for none
+    } cases[] = {
+        {"another root element", QString::fromLatin1(kOrderSchema), "unused", ""},
+        {"no other", Xsd(QStringLiteral("<xs:element name=\"order\" type=\"xs:string\"/>")), "",
+         "This schema does not have root element."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindowHolder holder;
+        gbDebug = true;
+        frmSXMLEdit* w = OpenCompact(c.schema);
+        ClickTab(w, QStringLiteral("listview"));
+        ClickTreeNode(w, Decl(*w, QStringLiteral("element"), QStringLiteral("order")));
+        QWidget* editor = ClickSelectedRowName(w, QStringLiteral("name"));
+        ASSERT_TRUE(editor);
+        TypeAndEnter(editor, QStringLiteral("xml:lang"));
+        ASSERT_TRUE(w->rtxtXML->Text().contains(QStringLiteral("xml:lang=\"order\""))) << S(w->rtxtXML->Text());
+        Responder().prompts.clear();
+        ClickTab(w, QStringLiteral("compactview"));
+        CompactView& cv = *w->SchemaCompactView();
+        EXPECT_EQ(S(cv.tvRes.Count() > 0 ? cv.tvRes.Root().Text() : QString()), c.sampleRoot);
+        // The save of a schema without a root element also says that it does
+        // not compile; the last word is the root element's.
+        const QStringList said = Responder().MessageTexts();
+        for (const QString& text : said)
+            EXPECT_FALSE(text.contains(QStringLiteral("System error!")) || text.contains(QStringLiteral("Error number:")))
+                << S(text);
+        EXPECT_EQ(S(said.isEmpty() ? QString() : said.last()), c.message);
+        CloseQuietly(*w);
+    }
 }

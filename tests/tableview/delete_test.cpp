@@ -6,6 +6,7 @@
 
 #include "support/testsupport.h"
 
+#include "core/globals.h"
 #include "core/nodekeys.h"
 #include "platform/flexgrid.h"
 #include "platform/flexgridview.h"
@@ -20,6 +21,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+std::string S(const QString& text) { return text.toStdString(); }
 
 }  // namespace
 
@@ -226,4 +229,52 @@ TEST(TableDelete, ASchemaWindowsGridsToo)
     EXPECT_EQ(w->iUndoPointer, steps + 2);
     EXPECT_FALSE(w->mbTreeChanged);
     CloseQuietly(*w);
+}
+
+// The table of a document without an element (a file of no bytes, or a text
+// whose every character was deleted in the text pane) shows no cell: Cut,
+// Delete and Edit Value chosen there, as the user chooses them, have nothing
+// to do. No internal error box (debug mode on), no text change, no undo step.
+TEST(TableDelete, TheCommandsOnATableWithoutACellDoNothing)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool deleteTheText;  // every character deleted in the text pane first
+    } cases[] = {
+        {"a file of no bytes", QByteArray(), false},
+        {"a text deleted", QByteArray("<r><a x=\"1\"/><a x=\"2\"/></r>"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindowHolder holder;
+        frmMDIMain& main = holder.main();
+        gbDebug = true;
+        const QString path = TestDir() + QStringLiteral("/empty.xml");
+        WriteFile(path, c.bytes);
+        DocWindow* w = OpenFileWindow(path);
+        ASSERT_TRUE(w);
+        if (c.deleteTheText) {
+            ClickTab(w, QStringLiteral("textview"));
+            w->rtxtXML->setFocus();
+            Stroke(Qt::Key_A, Qt::ControlModifier);
+            Stroke(Qt::Key_Delete);
+            ASSERT_TRUE(w->rtxtXML->Text().isEmpty());
+        }
+        ClickTab(w, QStringLiteral("tableview"));
+        ASSERT_TRUE(TableView::HoldsNoCells(w->tableView->hfgrdTableView(0)));
+        const QString text = w->rtxtXML->Text();
+        const int steps = w->iUndoPointer;
+        Responder().prompts.clear();
+        for (const char* item : {"mnuEditCut", "mnuDelete", "mnuEditValue"}) {
+            SCOPED_TRACE(item);
+            ChooseMenuItem(main, item);
+            EXPECT_TRUE(Responder().prompts.isEmpty()) << S(Responder().MessageTexts().join(" / "));
+            Responder().prompts.clear();
+            EXPECT_EQ(S(w->rtxtXML->Text()), S(text));
+            EXPECT_EQ(w->iUndoPointer, steps);
+            EXPECT_TRUE(w->tableView->txtTView->isHidden());
+        }
+        CloseQuietly(*w);
+    }
 }

@@ -103,9 +103,11 @@ TEST(TableSelection, AClickSelectsTheRowsElementInTheTreeOnly)
 
     Click(port, CellCentre(table, 0, 2, 2));
     EXPECT_EQ(w->tvXML.SelectedItem(), Node(*w, QStringLiteral("a"), 2));
-    // Without the refresh hub: the grids stay, the path box too.
+    // Without the refresh hub: the grids stay; the path box names the row's
+    // element, the tree's selection.
     EXPECT_EQ(g.TextMatrix(g.Rows() - 1, 2), QStringLiteral("mark"));
-    EXPECT_EQ(w->txtXPath->text(), path);
+    EXPECT_NE(w->txtXPath->text(), path);
+    EXPECT_EQ(w->txtXPath->text(), QStringLiteral("/r[1]/a[2]"));
     EXPECT_EQ(Selection(g), "2,2-2,2");
     EXPECT_EQ(w->miPopupContext, 3);
     // The release over a cell selection shows it in the chart.
