@@ -11,6 +11,7 @@
 
 #include "core/globals.h"
 #include "docwindow/frmeditnodes.h"
+#include "listview/listrows.h"
 #include "listview/listview.h"
 #include "platform/flexgrid.h"
 #include "platform/flexgridview.h"
@@ -95,8 +96,8 @@ QString FreshRows(DocWindow* w)
     const TreeNode selected = w->tvXML.SelectedItem();
     w->tvXML.SetObserver(nullptr);
     w->tvXML.SetSelectedItem(node);
-    w->listView->AddAllSubNodesToListView(&fresh, &w->tvXML);
-    w->listView->AddAllPropertiesToListView(&fresh, &w->tvXML);
+    listrows::AddAllSubNodesToListView(*w, fresh, w->tvXML);
+    listrows::AddAllPropertiesToListView(*w, fresh, w->tvXML);
     w->tvXML.SetSelectedItem(selected);
     w->tvXML.SetObserver(observer);
     return RowsOf(fresh);
