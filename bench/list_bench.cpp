@@ -161,7 +161,7 @@ const auto commit =
         DocWindow* w = OpenShowing(state, path, QStringLiteral("item"));
         if (!w)
             return;
-        w->RegenerateText();
+        w->TreeChangeTextView();
         Commit(state, w, QStringLiteral("price"), QStringLiteral("1.5"), QStringLiteral("2.5"));
         CloseBenchWindow(w);
     });
@@ -172,7 +172,7 @@ const auto commitRows =
         DocWindow* w = OpenShowing(state, path);
         if (!w)
             return;
-        w->RegenerateText();
+        w->TreeChangeTextView();
         Commit(state, w, QStringLiteral("item"), QStringLiteral("id=\"i0\" price=\"0.5\" lang=\"en\""),
                QStringLiteral("id=\"i0\" price=\"0.5\" lang=\"fr\""));
         CloseBenchWindow(w);
@@ -186,7 +186,7 @@ const auto deleteRows =
         DocWindow* w = OpenShowing(state, path);
         if (!w)
             return;
-        w->RegenerateText();
+        w->TreeChangeTextView();
         w->ShowListView();
         QApplication::processEvents();
         NodeListView& lv = *w->listView;
@@ -223,7 +223,7 @@ const auto moveAttribute =
         DocWindow* w = OpenShowing(state, ViewDocumentFile(QStringLiteral("attributes20000")), QStringLiteral("item"));
         if (!w)
             return;
-        w->RegenerateText();
+        w->TreeChangeTextView();
         w->ShowListView();
         QApplication::processEvents();
         ListControl& list = *w->listView->ListView1;

@@ -36,7 +36,7 @@ DocWindow* OpenShowingElement(benchmark::State& state, const QString& path)
     w->SelectTab(TabKey::kList);
     w->tvXML.SetSelectedItem(node);
     w->DoTree();
-    w->RegenerateText();
+    w->TreeChangeTextView();
     return w;
 }
 

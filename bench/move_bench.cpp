@@ -27,7 +27,7 @@ void MoveBackAndForth(benchmark::State& state, const QString& path)
     w->tvXML.Add(root, tvwChild, NewNodeKey(NODE_COMMENT), QStringLiteral("#comment"),
                  QStringLiteral("comment"), QStringLiteral("opencomment"))
         .SetTag(QStringLiteral("beside"));
-    w->RegenerateText();
+    w->TreeChangeTextView();
     TreeNode catalog = root.Child().Next();
     catalog.SetSelected(true);
     w->miPopupContext = PopupContext::kTree;

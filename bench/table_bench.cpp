@@ -69,7 +69,7 @@ public:
     // ones after.
     void WarmUp()
     {
-        w->RegenerateText();
+        w->TreeChangeTextView();
         QApplication::processEvents();
     }
 

@@ -102,7 +102,7 @@ const auto paste = ViewCase(QStringLiteral("children100000"), QStringLiteral("ta
                                 }
                                 // The text written from the tree once, as the
                                 // first edit after opening writes it.
-                                t.w->RegenerateText();
+                                t.w->TreeChangeTextView();
                                 const int last = t.Grid().Cols() - 1;
                                 QString records[2];
                                 for (int i = 0; i < 2; ++i) {

@@ -23,6 +23,7 @@ public:
     bool brtxtXML2Focus() const override { return false; }
     void SetTextPaneSelection(int, long, long) override {}
     void SelectTab(const QString&) override {}
+    bool TreeChangeTextView() override { return false; }
     void SetTreeXMLColor() override {}
     bool HaveElementNodeAtXMLRootLevel() override { return false; }
     bool SaveXMLFile(bool) override { return false; }

@@ -59,10 +59,8 @@ public:
     // Makes the tab with this key the selected tab of tbsXML (which runs the
     // tab strip's click handler).
     virtual void SelectTab(const QString& key) = 0;
-    // Regenerates the text from the tree: TreeChangeTextView in XML windows,
-    // TreeChangeTextViewS in schema windows.
-    virtual bool TreeChangeTextView();
-    virtual bool TreeChangeTextViewS();
+    // Writes the text anew from the tree (both document window kinds).
+    virtual bool TreeChangeTextView() = 0;
     // Colours the focused pane's text and copies it into the other pane.
     virtual void SetTreeXMLColor() = 0;
     // True when an element stands among the children of the tree's root.

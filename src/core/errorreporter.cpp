@@ -72,3 +72,17 @@ void ReportCurrentError(const QString& qualifiedName)
     RethrowIfCancel();
     ReportError(CurrentError(), qualifiedName);
 }
+
+void ProcedureSteps::Failed()
+{
+    const int number = CurrentError().Number();
+    if (m_passOver.contains(number))
+        return;
+    if (m_endQuietly.contains(number)) {
+        m_ended = true;
+        return;
+    }
+    if (m_stopOnError)
+        m_ended = true;
+    ReportCurrentError(m_procedure);
+}

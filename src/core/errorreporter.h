@@ -32,35 +32,66 @@ AppError CurrentError();
 // block); a cancel is thrown on while its work runs.
 void ReportCurrentError(const QString& qualifiedName);
 
-// Runs a procedure's steps in turn, each through operator(): a lookup of a
-// key that is not there (ElementNotFound) skips its step and the next runs;
-// any other error is reported under the procedure's name and ends the steps
-// that follow (Ended()).
-class StepsUntilError {
+// The two ways to run a procedure's steps: ReportAndGoOn and ReportAndStop.
+// Each step is a callable run through operator(). An error it throws is
+// reported under the procedure's name (as ReportCurrentError reports it);
+// then ReportAndGoOn runs the next step, ReportAndStop ends the steps (those
+// that follow do nothing, and Ended() is true). A procedure names the error
+// numbers its steps meet as a matter of course: PassOver(n), not reported,
+// the next step runs; EndQuietlyOn(n), not reported, the steps end.
+// operator() tells whether the steps go on after this one.
+//
+//     ReportAndStop steps(ClassName() + QStringLiteral(".ShowListView"));
+//     steps.PassOver(ErrNo::ElementNotFound);
+//     steps([&] { ... });
+//     if (!steps([&] { ... }))
+//         return;
+class ProcedureSteps {
 public:
-    explicit StepsUntilError(QString procedure) : m_procedure(std::move(procedure)) {}
+    virtual ~ProcedureSteps() = default;
+    ProcedureSteps(const ProcedureSteps&) = delete;
+    ProcedureSteps& operator=(const ProcedureSteps&) = delete;
+    void PassOver(int number) { m_passOver.append(number); }
+    void EndQuietlyOn(int number) { m_endQuietly.append(number); }
     template <class Body>
-    void operator()(Body&& body)
+    bool operator()(Body&& body)
     {
         if (m_ended)
-            return;
+            return false;
         try {
             body();
-        } catch (const AppError& e) {
-            if (e.Number() == ErrNo::ElementNotFound)
-                return;
-            m_ended = true;
-            ReportCurrentError(m_procedure);
         } catch (...) {
-            m_ended = true;
-            ReportCurrentError(m_procedure);
+            Failed();
         }
+        return !m_ended;
     }
     bool Ended() const { return m_ended; }
 
+protected:
+    ProcedureSteps(QString procedure, bool stopOnError)
+        : m_procedure(std::move(procedure)), m_stopOnError(stopOnError) {}
+
 private:
+    // The error being handled, met by the procedure's rules (call only
+    // inside a catch block).
+    void Failed();
     QString m_procedure;
+    bool m_stopOnError;
     bool m_ended = false;
+    QList<int> m_passOver;
+    QList<int> m_endQuietly;
+};
+
+// Reports a failing step and runs the next.
+class ReportAndGoOn final : public ProcedureSteps {
+public:
+    explicit ReportAndGoOn(QString procedure) : ProcedureSteps(std::move(procedure), false) {}
+};
+
+// Reports a failing step and ends the steps.
+class ReportAndStop final : public ProcedureSteps {
+public:
+    explicit ReportAndStop(QString procedure) : ProcedureSteps(std::move(procedure), true) {}
 };
 
 // While one lives, reports are held back instead of made (a document loaded

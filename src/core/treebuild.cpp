@@ -834,7 +834,7 @@ void SXMLToTree(const QString& text, DocForm& form, int32_t nodeNumber)
             // which would drop the steps to redo, and the next undo would only
             // take back that rewriting, never the edit before it.
             if (form.SelectedTabKey() == TabKey::kText && !form.mbUndoRedo)
-                form.TreeChangeTextViewS();
+                form.TreeChangeTextView();
             SelectByNumber(form, nodeNumber);
             form.SaveXMLFile(false);
             const TreeNode root = form.tvXML.Root();

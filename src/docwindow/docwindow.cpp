@@ -183,9 +183,11 @@ void DocWindow::SetCaption(const QString& caption)
 
 QMdiSubWindow* DocWindow::SubWindow() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }
 
-void DocWindow::ReportFailure(const char* procedure) const
+void DocWindow::ReportFailure(const char* procedure) const { ReportCurrentError(FailureName(procedure)); }
+
+QString DocWindow::FailureName(const char* procedure) const
 {
-    ReportCurrentError(ClassName() + QLatin1Char('@') + QString::fromLatin1(procedure));
+    return ClassName() + QLatin1Char('@') + QString::fromLatin1(procedure);
 }
 
 // ------------------------------------------------------------ DocForm
@@ -331,7 +333,7 @@ void DocWindow::CommitOpenEditors()
         // closes): the text follows now, before the command reads either.
         if (mbTreeChanged && tvXML.ChangeVersion() != before && !textView->HoldsUnparsedText() &&
             !IsAddingNewNode())
-            RegenerateText();
+            TreeChangeTextView();
     } catch (...) {
         ReportFailure("CommitOpenEditors");
     }
@@ -621,7 +623,7 @@ void OneRegeneration::Finish()
         return;
     m_finished = true;
     if (m_window.textView->ReleaseRegeneration())
-        m_window.RegenerateText();
+        m_window.TreeChangeTextView();
 }
 JoinedStep::JoinedStep(DocWindow& window) : m_window(window) { m_window.textView->m_joining = true; }
 
@@ -637,6 +639,7 @@ void JoinedStep::Mark(DocWindow& window, int32_t pointerBefore)
 }
 
 void DocWindow::TextParsed() { textView->TextParsed(rtxtXML); }
+bool DocWindow::TreeChangeTextView() { return textView->TreeChangeTextView(); }
 void DocWindow::SplitTextViewHalf() { textView->SplitTextViewHalf(); }
 void DocWindow::SetRichText(const QString& i_sText) { textView->SetRichText(i_sText); }
 void DocWindow::SetRichText(const DocumentText& text) { textView->SetRichText(text); }

@@ -47,6 +47,7 @@ class frmSXMLEdit;
 class frmXMLEdit;
 class StatusBarModel;
 struct PaneContent;
+class ReportAndGoOn;
 class XmlDocument;
 class XmlNode;
 struct CheckVerdict;
@@ -60,6 +61,8 @@ public:
 
     // "frmXMLEdit" or "frmSXMLEdit".
     virtual QString ClassName() const = 0;
+    // A procedure's name as its failures are reported: "<class>@<procedure>".
+    QString FailureName(const char* procedure) const;
     bool IsSchemaWindow() const { return m_schemaWindow; }
 
     // The window's identity is DocForm's Tag; the caption repeats it.
@@ -187,6 +190,16 @@ public:
     // from a tree and a text that agree. The commands that act on an open
     // value editor itself (Copy, Cut, Paste and Delete, the entity buttons)
     // leave it open (EditorTakesCommand). Calls while it runs do nothing.
+    // Every commit holds a OneRegeneration (below) for its length. Three
+    // things outlive the event that made them, and only these: a new node
+    // that waits for its name or value holds the text's write back while
+    // its editor is open (TextView::IsAddingNewNode: an element without a
+    // name, NodeListView::AwaitValue: a new text in the list's box); the
+    // step a New Comment or New Node Text wrote stays marked for the commit
+    // of the editor it opened to join (JoinedStep::Mark); and a change of
+    // the tree that the text has not received stays flagged (mbTreeChanged)
+    // until the next write (the refresh hub and a save write it first).
+    // Nothing else holds a write of the text across events.
     void CommitOpenEditors();
     // Whether the view in use has its value editor open (the list's box,
     // the table's cell or header editor, the compact view's box), which the
@@ -277,8 +290,9 @@ public:
     // loader of its own): when it succeeded, the text view knows that text to
     // be well-formed; when it failed, the text view holds it.
     void TextParsed();
-    // Regenerates the text: this kind's TreeChangeTextView(S).
-    virtual bool RegenerateText() = 0;
+    // Writes the text anew from the tree, the one write of both kinds (see
+    // OneRegeneration below and TextView::TreeChangeTextView).
+    bool TreeChangeTextView() override;
 
     // New nodes (treeedit.cpp). Each returns the new node's key, or "" when
     // nothing was added. Nothing is ever added under a node that cannot hold
@@ -534,19 +548,20 @@ protected:
     // The view keys of the tabs, in order, with their captions; a tab goes
     // in at `index`, or last.
     void AddTab(const QString& caption, const QString& key, QWidget* view, int index = -1);
-    // Reports a failure of a life-cycle procedure as "<class>@<procedure>".
+    // Reports a failure of a life-cycle procedure as "<class>@<procedure>",
+    // the name FailureName gives.
     void ReportFailure(const char* procedure) const;
     // The first steps of both activations, and the last.
     void TakeDocumentName();
     // ExpandRoot's first step: the root expanded and selected, then DoTree.
     void ExpandAndSelectRoot();
-    // The parts of the refresh hub that both kinds run alike: one step that
-    // reports its own failure, the view of the selected tab, and the scroll,
-    // path box (XML windows) and caret that follow the selection.
-    template <class F>
-    void DoTreeStep(F&& body);
-    void RefreshSelectedTabView(const QString& tab, bool entry);
-    void FollowTreeSelection(const QString& tab, bool entry, bool showPath);
+    // The parts of the refresh hub that both kinds run alike: the view of
+    // the selected tab, and the scroll, path box (XML windows) and caret
+    // that follow the selection. Each step of the hub stands alone: a
+    // failing one is reported under HubName() and the next runs.
+    QString HubName() const { return ClassName() + QStringLiteral(".DoTree"); }
+    void RefreshSelectedTabView(ReportAndGoOn& step, const QString& tab, bool entry);
+    void FollowTreeSelection(ReportAndGoOn& step, const QString& tab, bool entry, bool showPath);
     // What the view tabs of both kinds share (tabs.cpp): the view to the
     // front of the right panel, the list and text tabs, the text panes'
     // enabled state, the table's rule for the root, and the document shown
@@ -615,7 +630,7 @@ private:
 // The one rule for writing the text once. A command of any view (the tree,
 // the list, the table, the compact view, the schema window's declaration
 // edits) changes the window's tree in as many edits as it needs and asks for
-// the text anew from the tree (RegenerateText, TreeChangeTextView(S)) after
+// the text anew from the tree (TreeChangeTextView) after
 // each, as an edit standing alone would. A command that can make more than
 // one such edit holds a OneRegeneration for its length: while one lives, a
 // regeneration asked for is only noted, and the outermost guard writes the

@@ -612,13 +612,7 @@ void frmEditNodes::cmdLeft_Click()
 void frmEditNodes::cmdRight_Click()
 {
     // Each step stands alone: a failing one is reported and the next runs.
-    const auto step = [](auto&& body) {
-        try {
-            body();
-        } catch (...) {
-            ReportCurrentError(QStringLiteral("frmEditNode.cmdRight_Click"));
-        }
-    };
+    ReportAndGoOn step(QStringLiteral("frmEditNode.cmdRight_Click"));
     if (RefusedWhileFailing())
         return;
     DocWindow* w = dynamic_cast<DocWindow*>(ActiveForm());
@@ -849,13 +843,7 @@ void DocWindow::SetMemberVars(int16_t i_iPopupContext, QString& i_sNodeName, QSt
                               QString& i_sNodeText, int16_t& io_iNodeType)
 {
     // Every step stands alone: a failing one is reported and the next runs.
-    const auto step = [](auto&& body) {
-        try {
-            body();
-        } catch (...) {
-            ReportCurrentError(QStringLiteral("frmXMLEdit.SetMemberVars"));
-        }
-    };
+    ReportAndGoOn step(QStringLiteral("frmXMLEdit.SetMemberVars"));
     if (i_iPopupContext == PopupContext::kList) {
         NodeListView& list = *listView;
         int row = -1;

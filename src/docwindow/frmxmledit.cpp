@@ -102,8 +102,6 @@ void frmXMLEdit::Form_Activate()
 
 void frmXMLEdit::LoadText(const DocumentText& text, int32_t nodeNumber) { XMLToTree(text, *this, nodeNumber); }
 
-bool frmXMLEdit::TreeChangeTextView() { return textView->TreeChangeTextView(); }
-
 bool frmXMLEdit::SaveXMLFile(bool i_bIsSaveAs, bool i_bForceSave) { return SaveDocument(i_bIsSaveAs, i_bForceSave); }
 
 void frmXMLEdit::ShowSchemaOrDTD(const XmlNode& i_oRoot) { schemaView->ShowSchemaOrDTD(i_oRoot); }
@@ -199,8 +197,6 @@ void frmSXMLEdit::LoadText(const DocumentText& text, int32_t nodeNumber)
 {
     SXMLToTree(text.ToString(), *this, nodeNumber);
 }
-
-bool frmSXMLEdit::TreeChangeTextViewS() { return textView->TreeChangeTextView(); }
 
 bool frmSXMLEdit::ValidateSchema(const QString& location, const QStringList& namespaces)
 {

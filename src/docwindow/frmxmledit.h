@@ -48,8 +48,6 @@ public:
     void SelectTreeNodeByDomNode(const XmlNode& domNode);
     void Form_Activate() override;
     void LoadText(const DocumentText& text, int32_t nodeNumber) override;
-    bool RegenerateText() override { return TreeChangeTextView(); }
-    bool TreeChangeTextView() override;
     bool SaveXMLFile(bool i_bIsSaveAs) override { return SaveXMLFile(i_bIsSaveAs, false); }
     virtual bool SaveXMLFile(bool i_bIsSaveAs, bool i_bForceSave);
     // Loads the schema view with the schema that the root element names: a
@@ -140,8 +138,6 @@ public:
     void DoTree() override { DoTree(true); }
     virtual void DoTree(bool i_bNeedChange);
     void LoadText(const DocumentText& text, int32_t nodeNumber) override;
-    bool RegenerateText() override { return TreeChangeTextViewS(); }
-    bool TreeChangeTextViewS() override;
     bool ValidateSchema(const QString& location, const QStringList& namespaces) override;
     void SetmsPrefix(const QString& prefix) override { msPrefix = prefix; }
     QString GetmsPrefix() const override { return msPrefix; }

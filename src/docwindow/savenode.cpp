@@ -34,13 +34,9 @@ void TakeDocumentTypeName(TreeNode node)
 template <class F>
 void SaveStep(F&& body)
 {
-    try {
-        body();
-    } catch (...) {
-        const AppError e = CurrentError();
-        if (e.Number() != ErrNo::NoSuchMember)
-            ReportError(e, QStringLiteral("frmEditNodes.SaveCurrentNode"));
-    }
+    ReportAndGoOn step(QStringLiteral("frmEditNodes.SaveCurrentNode"));
+    step.PassOver(ErrNo::NoSuchMember);
+    step(std::forward<F>(body));
 }
 
 }  // namespace
@@ -86,7 +82,7 @@ void frmEditNodes::SaveCurrentNode()
         // The edit is written at once, as its own undo step. A regeneration
         // held back (an element still without a name) leaves the change
         // pending, so the next regeneration writes it.
-        if (w->mbTreeChanged && w->RegenerateText())
+        if (w->mbTreeChanged && w->TreeChangeTextView())
             w->mbTreeChanged = false;
     });
     // The view shown (the grids, a list of another node) and the path box

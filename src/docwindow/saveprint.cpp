@@ -70,7 +70,7 @@ bool DocWindow::SaveDocument(bool i_bIsSaveAs, bool i_bForceSave)
                 const TreeNode selected = tvXML.SelectedItem();
                 const QString key = selected ? selected.Key() : QString();
                 if (mbTreeChanged) {
-                    RegenerateText();
+                    TreeChangeTextView();
                     // A regeneration held back by a child without a caption
                     // (an emptied text) would leave the tree's edit out of
                     // the file: the text takes the tree's all the same.

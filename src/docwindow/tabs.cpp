@@ -85,7 +85,7 @@ void DocWindow::ShowTextTab(frmMDIMain& main)
     miPopupContext = PopupContext::kText;
     main.EnableMenuTextViewSelected();
     if (mbTreeChanged)
-        RegenerateText();
+        TreeChangeTextView();
     NavToNodeRelatedText();
     miPopupContext = PopupContext::kText;
 }

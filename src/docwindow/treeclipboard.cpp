@@ -239,7 +239,7 @@ void DocWindow::CutTreeNode()
         OneRegeneration once(*this);
         CopyTreeNode();
         DeleteTreeNode();
-        RegenerateText();
+        TreeChangeTextView();
         once.Finish();
         DoTree();
     } catch (...) {
@@ -262,7 +262,7 @@ void DocWindow::PasteTreeNode()
             mbTreeChanged = true;
             DoTree();  // the schema window's runs with i_bNeedChange set
         } else {
-            RegenerateText();
+            TreeChangeTextView();
         }
         Delay(10);
     } catch (...) {
@@ -409,7 +409,7 @@ QString DocWindow::PasteNodetoNode(TreeNode source, TreeNode target, TreeStore& 
         // after the last node was added.
         AddSnapshot(records, tree, target, tvwChild, newKey);
         key = newKey;
-        RegenerateText();
+        TreeChangeTextView();
     } catch (...) {
         ReportFailure("PasteNodetoNode");
     }
@@ -429,7 +429,7 @@ TreeNode DocWindow::PasteNodetoNodeBeforeOrAfter(TreeNode node, TreeStore& tree,
             return {};
         mbTreeChanged = true;
         copy = AddSnapshot(Snapshot(node), tree, neighbour, before ? tvwPrevious : tvwNext, key);
-        RegenerateText();
+        TreeChangeTextView();
     } catch (...) {
         ReportFailure("PasteNodetoNodeBeforeOrAfter");
     }

@@ -123,7 +123,7 @@ QString DocWindow::AddNewTreeSubNode(bool i_bIsSilent, const QString& i_sNodeNam
         if (!i_bIsSilent)
             StartLabelEdit(added);
         if (!i_sNodeName.isEmpty())
-            RegenerateText();
+            TreeChangeTextView();
         return key;
     } catch (...) {
         ReportFailure("AddNewTreeSubNode");
@@ -160,7 +160,7 @@ QString DocWindow::AddNewTreeNodeText(bool i_bIsSilent, bool i_bIsCurentNodeNode
             selected.Parent().SetSelected(true);
         mbTreeChanged = true;
         if (i_bIsSilent) {
-            RegenerateText();
+            TreeChangeTextView();
             return key;
         }
         // On the list tab the new text is typed in the list, on its row: the
@@ -170,7 +170,7 @@ QString DocWindow::AddNewTreeNodeText(bool i_bIsSilent, bool i_bIsCurentNodeNode
             listView->AwaitValue(key);
         DoTree();
         if (onList && !listView->OpenEditorOnNewRow(listView->ListView1->Find(key), pointerBefore))
-            RegenerateText();
+            TreeChangeTextView();
     } catch (...) {
         ReportFailure("AddNewTreeNodeText");
     }
@@ -217,7 +217,7 @@ QString DocWindow::AddNewTreeCommentSubNode(const QString& i_sValue)
         const QString key = NewNodeKey(NODE_COMMENT);
         AddComment(tvXML, selected, tvwChild, key).SetTag(i_sValue);
         mbTreeChanged = true;
-        RegenerateText();
+        TreeChangeTextView();
         return key;
     } catch (...) {
         ReportFailure("AddNewTreeCommentSubNode");
@@ -254,7 +254,7 @@ void DocWindow::DeleteTreeNode(TreeNode i_oNode)
     try {
         if (IsSchemaWindow() && SelectedTabKey() == TabKey::kCompact)
             static_cast<frmSXMLEdit*>(this)->ShowCompactView();
-        RegenerateText();
+        TreeChangeTextView();
         const TreeNode selected = tvXML.SelectedItem();
         if (SelectedTabKey() == TabKey::kBrowser && selected && !selected.Text().isEmpty())
             tbsXML_Click();

@@ -116,27 +116,16 @@ void DocWindow::DisconnectTreeEvents()
 
 // ------------------------------------------------------------ the hub
 
-template <class F>
-void DocWindow::DoTreeStep(F&& body)
+void DocWindow::RefreshSelectedTabView(ReportAndGoOn& step, const QString& tab, bool entry)
 {
-    // Each step of the hub stands alone: a failing one is reported and the next runs.
-    try {
-        body();
-    } catch (...) {
-        ReportCurrentError(ClassName() + QStringLiteral(".DoTree"));
-    }
-}
-
-void DocWindow::RefreshSelectedTabView(const QString& tab, bool entry)
-{
-    DoTreeStep([&] {
+    step([&] {
         if (tab == TabKey::kTable) {
             if (entry)
                 mbTreeChanged = true;
             ShowTableView();
         }
     });
-    DoTreeStep([&] {
+    step([&] {
         if (tab == TabKey::kList) {
             if (entry)
                 mbTreeChanged = true;
@@ -151,7 +140,7 @@ void DocWindow::RefreshSelectedTabView(const QString& tab, bool entry)
     });
 }
 
-void DocWindow::FollowTreeSelection(const QString& tab, bool entry, bool showPath)
+void DocWindow::FollowTreeSelection(ReportAndGoOn& step, const QString& tab, bool entry, bool showPath)
 {
     TextPane* pane = brtxtXML2Focus() ? rtxtXML2 : rtxtXML;
     // A regeneration held back while a new node waits for its name (or its
@@ -161,18 +150,18 @@ void DocWindow::FollowTreeSelection(const QString& tab, bool entry, bool showPat
     const TreeNode selected = tvXML.SelectedItem();
     if (!selected)
         return;
-    DoTreeStep([&] { tvXMLView->scrollTo(tvXMLModel->IndexOf(selected)); });
+    step([&] { tvXMLView->scrollTo(tvXMLModel->IndexOf(selected)); });
     const QString key = selected.Key();
     m_refreshedKey = key;
     // The path box names the selection: written anew for another node, or
     // when the tree changed since it was written.
     if (showPath) {
-        DoTreeStep([&] {
+        step([&] {
             if (key != txtXPathTag || m_pathAt != tvXML.ChangeVersion())
                 ShowNodePath(&StatusBar1());
         });
     }
-    DoTreeStep([&] {
+    step([&] {
         if (tab == TabKey::kText && miPopupContext == PopupContext::kTree && (pane->Tag() != key || entry))
             NavToNodeRelatedText();
     });
@@ -181,34 +170,36 @@ void DocWindow::FollowTreeSelection(const QString& tab, bool entry, bool showPat
 void DocWindow::DoTree()
 {
     const bool entry = mbTreeChanged;
-    DoTreeStep([&] {
+    ReportAndGoOn step(HubName());
+    step([&] {
         if (entry)
-            RegenerateText();
+            TreeChangeTextView();
     });
     const QString tab = SelectedTabKey();
-    RefreshSelectedTabView(tab, entry);
-    FollowTreeSelection(tab, entry, true);
+    RefreshSelectedTabView(step, tab, entry);
+    FollowTreeSelection(step, tab, entry, true);
 }
 
 void frmSXMLEdit::DoTree(bool i_bNeedChange)
 {
     const bool entry = mbTreeChanged;
+    ReportAndGoOn step(HubName());
     if (i_bNeedChange && entry) {
-        DoTreeStep([&] { TreeChangeTextViewS(); });
+        step([&] { TreeChangeTextView(); });
         mbTreeChanged = true;
     }
     const QString tab = SelectedTabKey();
-    RefreshSelectedTabView(tab, entry);
+    RefreshSelectedTabView(step, tab, entry);
     // The compact view shows the sample node of the selected declaration
     // (its own path box follows its own selection), from a sample built anew
     // when the tree changed since it was built.
-    DoTreeStep([&] {
+    step([&] {
         if (tab == TabKey::kCompact) {
             compactView->RenewStaleCompactView();
             compactView->NavToRelatedCVNode(tvXML.SelectedItem());
         }
     });
-    FollowTreeSelection(tab, entry, false);
+    FollowTreeSelection(step, tab, entry, false);
 }
 
 void DocWindow::DoMenu()
@@ -289,15 +280,9 @@ void DocWindow::tvXML_MouseMove(int16_t Button, int16_t, float x, float y)
         return;
     const bool schema = IsSchemaWindow();
     // The XML window goes on after a failing step; the schema window stops.
-    const auto step = [this, schema](auto&& body) {
-        try {
-            body();
-            return true;
-        } catch (...) {
-            ReportFailure("tvXML_MouseMove");
-            return !schema;
-        }
-    };
+    ReportAndGoOn goOn(FailureName("tvXML_MouseMove"));
+    ReportAndStop stop(FailureName("tvXML_MouseMove"));
+    ProcedureSteps& step = schema ? static_cast<ProcedureSteps&>(stop) : goOn;
     if (!step([&] {
             const QModelIndex index =
                 tvXMLView->indexAt(QPoint(TwipsToPixelsX(x), TwipsToPixelsY(y)));

@@ -215,22 +215,8 @@ void DocWindow::ShowNodePath(StatusBarModel*, bool i_bIsListview)
     if (IsSchemaWindow()) {
         // The compact view's selection. A node or item that is not there
         // ends it quietly; any other failure is reported and the next step runs.
-        bool stop = false;
-        const auto step = [&](auto&& body) {
-            if (stop)
-                return;
-            try {
-                body();
-            } catch (const AppError& e) {
-                if (e.Number() == ErrNo::ElementNotFound) {
-                    stop = true;
-                    return;
-                }
-                ReportFailure("ShowNodePath");
-            } catch (...) {
-                ReportFailure("ShowNodePath");
-            }
-        };
+        ReportAndGoOn step(FailureName("ShowNodePath"));
+        step.EndQuietlyOn(ErrNo::ElementNotFound);
         TreeStore& tvRes = SchemaCompactView()->tvRes;
         const TreeNode node = tvRes.SelectedItem();
         if (!node)

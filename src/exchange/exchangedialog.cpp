@@ -63,7 +63,9 @@ void ExchangeDialog::CancelButton_Click()
     }
 }
 
-void ExchangeDialog::ReportHere(const char* procedure) const
+void ExchangeDialog::ReportHere(const char* procedure) const { ReportCurrentError(HereName(procedure)); }
+
+QString ExchangeDialog::HereName(const char* procedure) const
 {
-    ReportCurrentError(m_className + QLatin1Char('@') + QLatin1String(procedure));
+    return m_className + QLatin1Char('@') + QLatin1String(procedure);
 }

@@ -43,8 +43,9 @@ protected:
     // A row with OK and Cancel at its right end.
     QHBoxLayout* OkCancelRow() const;
     // Reports the error being handled under this dialog's `procedure` (call
-    // only inside a catch block).
+    // only inside a catch block), by the name HereName gives.
     void ReportHere(const char* procedure) const;
+    QString HereName(const char* procedure) const;
 
 private:
     const QString m_className;

@@ -3,6 +3,7 @@
 #include "exchange/delimiterframe.h"
 
 #include "core/docform.h"
+#include "core/errorreporter.h"
 #include "core/sources.h"
 #include "docwindow/frmxmledit.h"
 #include "mainwindow/frmmdimain.h"
@@ -139,13 +140,7 @@ QString frmExportTxt::GetDelimiter() const { return ChosenDelimiter(optChoose, t
 QString frmExportTxt::GetResXML()
 {
     // Each step that fails is reported and the next one runs.
-    const auto step = [this](auto&& body) {
-        try {
-            body();
-        } catch (...) {
-            ReportHere("GetResXML");
-        }
-    };
+    ReportAndGoOn step(HereName("GetResXML"));
     bool attributes = false;
     bool names = false;
     int16_t depthType = 0;

@@ -9,6 +9,7 @@
 #include "core/errorreporter.h"
 #include "core/nodekeys.h"
 #include "core/xmlparse.h"
+#include "docwindow/cellcommit.h"
 #include "docwindow/docwindow.h"
 #include "docwindow/frmxmledit.h"
 #include "listview/listeditors.h"
@@ -348,14 +349,10 @@ CellCommit NodeListView::CommitEditedCell(const QString& key)
     if (m_form.IsSchemaWindow() && tag.isEmpty())
         return CellCommit::Done;
     const int column = TagColumn(tag);
-    const QString old = moEditItem.SubItem(column);
-    const QString text = CellTextToWrite(txtListView->Text(), column, moEditItem.SmallIcon());
-    // While the text holds an edit that does not parse, nothing is written:
-    // the cell keeps its old text.
-    if (text == old || m_form.RefuseTreeEdit(false))
+    QString old;
+    QString text;
+    if (!ShowTypedText(txtListView->Text(), column, old, text))
         return CellCommit::Done;
-    // The row shows the typed text; a refusal puts the old one back.
-    moEditItem.SetSubItem(column, text);
     const uint64_t before = m_form.tvXML.ChangeVersion();
     // The tree's changes are one write of the text.
     OneRegeneration once(m_form);
@@ -368,9 +365,22 @@ CellCommit NodeListView::CommitEditedCell(const QString& key)
     // nothing in the tree writes nothing: the text keeps its own layout and
     // no step is recorded.
     if ((tag == ColumnTag(kValueColumn) || tag == ColumnTag(kTextColumn)) && m_form.tvXML.ChangeVersion() != before)
-        m_form.RegenerateText();
+        m_form.TreeChangeTextView();
     once.Finish();
     return result;
+}
+
+bool NodeListView::ShowTypedText(const QString& typed, int column, QString& old, QString& text)
+{
+    old = moEditItem.SubItem(column);
+    text = CellTextToWrite(typed, column, moEditItem.SmallIcon());
+    // While the text holds an edit that does not parse, nothing is written:
+    // the cell keeps its old text.
+    if (text == old || m_form.RefuseTreeEdit(false))
+        return false;
+    // The row shows the typed text; a refusal puts the old one back.
+    moEditItem.SetSubItem(column, text);
+    return true;
 }
 
 CellCommit NodeListView::CommitCell(ListItem item, int column, const QString& text)
@@ -425,20 +435,27 @@ CellCommit NodeListView::CommitCell(ListItem item, int column, const QString& te
         return CellCommit::Done;
     }
     case NODE_ATTRIBUTE: {
-        // The owner's attribute string made anew from the rows.
-        TreeNode owner = tree.Find(item.Tag());
-        if (!owner)
-            return CellCommit::Done;
-        if (!ValidateNodeAttributeValue(text, owner.Text(), item.Text()))
-            return CellCommit::Refused;
-        owner.SetTag(GetAttrsFromListViewAllItems());
-        return CellCommit::Done;
+        // A row whose owner is gone writes nothing; the commit goes on.
+        const CellCommit result = CommitAttributeValue(item, text);
+        return result == CellCommit::RowGone ? CellCommit::Done : result;
     }
     default:
         // A document type's or a notation's row writes nothing: the cell
         // keeps what it showed.
         return CellCommit::Refused;
     }
+}
+
+CellCommit NodeListView::CommitAttributeValue(ListItem item, const QString& text)
+{
+    // The owner's attribute string made anew from the rows.
+    TreeNode owner = m_form.tvXML.Find(item.Tag());
+    if (!owner)
+        return CellCommit::RowGone;
+    if (!ValidateNodeAttributeValue(text, owner.Text(), item.Text()))
+        return CellCommit::Refused;
+    owner.SetTag(GetAttrsFromListViewAllItems());
+    return CellCommit::Done;
 }
 
 CellCommit NodeListView::CommitElementText(ListItem item, const QString& text)
@@ -524,34 +541,34 @@ void NodeListView::cmbValue_LostFocus()
     }
 }
 
-void NodeListView::CommitComboValue(const QString& key)
+CellCommit NodeListView::CommitComboValue(const QString& key)
 {
     moEditItem = ListView1->Item(key);
     m_editKey = key;
     const QString tag = cmbValue->Tag;
     const int column = TagColumn(tag);
-    const QString old = moEditItem.SubItem(column);
-    const QString text = CellTextToWrite(cmbValue->Text(), column, moEditItem.SmallIcon());
-    if (text == old || m_form.RefuseTreeEdit(false))
-        return;
-    moEditItem.SetSubItem(column, text);
+    QString old;
+    QString text;
+    if (!ShowTypedText(cmbValue->Text(), column, old, text))
+        return CellCommit::Done;
     if (tag != ColumnTag(kValueColumn))
-        return;  // the list alone holds a text cell's new text
-    // An attribute's value, checked, into its owner's attribute string; a
-    // refused one puts the old value back.
+        return CellCommit::Done;  // the list alone holds a text cell's new text
+    // The tree's change and the text: one write.
+    OneRegeneration once(m_form);
+    // An attribute's value, checked, into its owner's attribute string as
+    // the value box writes it; a refused one puts the old value back.
+    CellCommit result = CellCommit::Done;
     if (moEditItem.SmallIcon() == NODE_ATTRIBUTE) {
-        TreeNode owner = m_form.tvXML.Find(moEditItem.Tag());
-        if (!owner)
-            return;
-        if (ValidateNodeAttributeValue(text, owner.Text(), moEditItem.Text())) {
-            moEditItem.SetSubItem(1, text);
-            owner.SetTag(GetAttrsFromListViewAllItems());
-        } else {
+        result = CommitAttributeValue(moEditItem, text);
+        if (result == CellCommit::RowGone)
+            return result;
+        if (result == CellCommit::Refused)
             moEditItem.SetSubItem(column, old);
-        }
     }
     // The text follows the tree.
-    m_form.RegenerateText();
+    m_form.TreeChangeTextView();
+    once.Finish();
+    return result;
 }
 
 void NodeListView::cmbLVSAC_LostFocus()
@@ -568,9 +585,12 @@ void NodeListView::cmbLVSAC_LostFocus()
         const QString name = cmbLVSAC->Text();
         if (name == item.Text() || m_form.RefuseTreeEdit(false))
             return;
+        // The row, the tree and the text: one write.
+        OneRegeneration once(m_form);
         ListItem(item).SetText(name);
         m_form.tvXML.Item(item.Key()).SetText(name);
-        m_form.RegenerateText();
+        m_form.TreeChangeTextView();
+        once.Finish();
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + QStringLiteral(".cmbLVSAC_LostFocus"));
     }

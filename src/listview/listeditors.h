@@ -90,14 +90,6 @@ int TagColumn(const QString& tag);
 // other cell takes the text as typed.
 QString CellTextToWrite(const QString& typed, int column, int16_t rowKind);
 
-// What the commit of a cell's edit (the list's, the compact view's) did with
-// the text typed: Done, written into the tree (or kept by the cell alone,
-// where the row's kind writes nothing there); Refused by a check, which has
-// said why: the cell shows its old text again; RowGone, the row's element is
-// no longer in the tree: the commit ends there, the editor closed, the cell
-// as typed, the tree and the text untouched.
-enum class CellCommit { Done, Refused, RowGone };
-
 // The program's key number of a key press, as the editors' owners read it:
 // inputcodes.h's numbers, with kKeyCtrl for the Ctrl key itself.
 int16_t EditorKeyCode(const class QKeyEvent* event);

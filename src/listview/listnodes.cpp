@@ -176,7 +176,7 @@ void NodeListView::AddNewListViewNodeText(bool i_bIsSilent, const QString&)
         once.Finish();
         if (!i_bIsSilent && !newKey.isEmpty() &&
             !OpenEditorOnNewRow(FindListNodeTextItemByKey(newKey), pointerBefore))
-            m_form.RegenerateText();
+            m_form.TreeChangeTextView();
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + QStringLiteral(".AddNewListViewNodeText"));
     }
@@ -384,7 +384,7 @@ void NodeListView::DeleteListViewItems()
             WriteAttributesFromRows(tree.Find(owner), GetAttrsFromListViewAllItems());
         // Rows that stood for nothing in the tree write no text.
         if (tree.ChangeVersion() != before)
-            m_form.RegenerateText();
+            m_form.TreeChangeTextView();
         once.Finish();
         // The node shown went with its own row: the list shows its parent.
         if (!shownKey.isEmpty() && !tree.Find(shownKey)) {
@@ -416,7 +416,7 @@ void NodeListView::DeleteListViewSelectedItem()
         OneRegeneration once(m_form);
         const QString kept = DeleteListRow(row, nullptr);
         if (m_form.tvXML.ChangeVersion() != before)
-            m_form.RegenerateText();
+            m_form.TreeChangeTextView();
         once.Finish();
         if (!kept.isEmpty())
             StatusBar1().SetPanelText(1, kept);

@@ -92,13 +92,7 @@ bool SetLisviewText(ListControl& list, ListTextBox& editor, float x, float y, QW
 {
     // Each statement stands alone: a failing one is reported and the next
     // runs, so an editor may be left partly placed (its old width, say).
-    const auto step = [](auto&& body) {
-        try {
-            body();
-        } catch (...) {
-            ReportCurrentError(QStringLiteral("m_ListView.SetLisviewText"));
-        }
-    };
+    ReportAndGoOn step(QStringLiteral("m_ListView.SetLisviewText"));
     bool result = false;
     ListItem hit;
     step([&] { hit = list.HitTest(kRowHitX, y); });

@@ -108,8 +108,11 @@ void NodeListView::ListView1_AfterLabelEdit(int16_t& Cancel, QString& NewString)
                 Cancel = 1;
                 return;
             }
+            // The tree's change and the text: one write.
+            OneRegeneration once(m_form);
             node.SetText(NewString);
-            m_form.RegenerateText();
+            m_form.TreeChangeTextView();
+            once.Finish();
         } else if (kind == NODE_ATTRIBUTE) {
             if (NewString == item.Text())
                 return;
@@ -139,19 +142,16 @@ void NodeListView::ListView1_AfterLabelEdit(int16_t& Cancel, QString& NewString)
             }
             // From here on a failing step is reported and the next one runs:
             // the row may keep its old key, the name still goes into the tree.
-            const QString where = m_form.ClassName() + QStringLiteral(".ListView1_AfterLabelEdit key issue.");
-            const auto step = [&](auto&& body) {
-                try {
-                    body();
-                } catch (...) {
-                    ReportCurrentError(where);
-                }
-            };
+            ReportAndGoOn step(m_form.ClassName() + QStringLiteral(".ListView1_AfterLabelEdit key issue."));
+            OneRegeneration once(m_form);
             const QString key = item.Key();
             step([&] { ListItem(item).SetKey(key.left(key.lastIndexOf(QLatin1Char('/')) + 1) + NewString); });
             step([&] { ListItem(item).SetText(NewString); });
             step([&] { UpdateAttributesChangeToTree(false, item); });
-            step([&] { m_form.RegenerateText(); });
+            step([&] {
+                m_form.TreeChangeTextView();
+                once.Finish();
+            });
         } else {
             Cancel = 1;
             return;
@@ -203,7 +203,7 @@ void NodeListView::LabelEditClosed()
         node.SetText(name);
         if (item.Exists())
             ListItem(item).SetText(name);
-        m_form.RegenerateText();
+        m_form.TreeChangeTextView();
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + QStringLiteral(".ListView1_AfterLabelEdit"));
     }
@@ -361,7 +361,7 @@ void NodeListView::AddNewListViewAttribute(bool i_bSilent, const QString& i_sNam
             list.StartLabelEdit();
         }
         if (!Trim(i_sName).isEmpty())
-            m_form.RegenerateText();
+            m_form.TreeChangeTextView();
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + QStringLiteral(".AddNewListViewAttribute key issue."));
     }

@@ -135,7 +135,8 @@ void NodeListView::ShowListView()
     ListControl& list = *ListView1;
     // A step that cannot find an element goes on with the next step; any
     // other error ends the rebuild where it happened.
-    StepsUntilError step(m_form.ClassName() + QStringLiteral(".ShowListView"));
+    ReportAndStop step(m_form.ClassName() + QStringLiteral(".ShowListView"));
+    step.PassOver(ErrNo::ElementNotFound);
     QString keptKey;
     bool kept = false;
     // The whole fill reaches the views as one change.

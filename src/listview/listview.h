@@ -26,7 +26,7 @@ struct ListClipItem;
 struct WindowDrag;
 class ListComboBox;
 class ListTextBox;
-enum class CellCommit;  // listeditors.h
+enum class CellCommit;  // docwindow/cellcommit.h
 class QMimeData;
 class QObject;
 class QPushButton;
@@ -300,12 +300,21 @@ private:
     // The commit's write of the cell of the row with the key: the row takes
     // the typed text, the tree its change, the text is written anew.
     CellCommit CommitEditedCell(const QString& key);
+    // The first part of both commits: the edited row's cell (moEditItem's
+    // `column`) shows the typed text as it is written (`text`, its `old`
+    // text kept); false, and nothing shown, when the text is as it was or
+    // the pane's text that does not parse refuses the edit.
+    bool ShowTypedText(const QString& typed, int column, QString& old, QString& text);
     // The tree's change for a cell of the item, by its kind and column.
     CellCommit CommitCell(ListItem item, int column, const QString& text);
     // An element's text cell: its first text changed, added or deleted.
     CellCommit CommitElementText(ListItem item, const QString& text);
-    // The schema window's value combo's commit of the row with the key.
-    void CommitComboValue(const QString& key);
+    // An attribute's value cell: checked, into its owner's attribute string
+    // made anew from the rows (RowGone: the owner is no longer in the tree).
+    CellCommit CommitAttributeValue(ListItem item, const QString& text);
+    // The schema window's value combo's commit of the row with the key: an
+    // attribute's value as the value box writes it.
+    CellCommit CommitComboValue(const QString& key);
     uint64_t m_filledAt = ~uint64_t(0);  // the tree's ChangeVersion the rows show
     bool m_committing = false;   // a commit moves the focus: no second one meanwhile
     bool m_focusTaken = false;   // the commit follows the focus given to another control

@@ -116,7 +116,7 @@ void frmMDIMain::NewSchemaStuff(const QString& i_sName)
         } else if (!schema->AddNewTreeElementByXSDName(i_sName).isEmpty()) {
             // The insertion leaves the text as it was; written now, it is one
             // step for Undo and the next save holds the new construct.
-            schema->TreeChangeTextViewS();
+            schema->TreeChangeTextView();
         }
         // The menus follow the new selection: the Schema Design menu offers
         // what the new construct may hold.

@@ -449,31 +449,24 @@ void frmMDIMain::mnuEditPopupEditNode_Click()
 
 void frmMDIMain::mnuCopyAsHTML_Click()
 {
-    const QString name = QStringLiteral("frmMDIMain.mnuCopyAsHTML_Click");
-    DocWindow* w = nullptr;
-    try {
-        w = ActiveWindow();
-        if (!w || w->SelectedTabKey() != TabKey::kTable)
-            return;
-    } catch (...) {
-        ReportCurrentError(name);
-        return;
-    }
     // A failed step is reported and the next one runs all the same: a table
     // that gives no HTML leaves the clipboard empty.
+    ReportAndGoOn step(QStringLiteral("frmMDIMain.mnuCopyAsHTML_Click"));
+    DocWindow* w = nullptr;
+    bool table = false;
+    step([&] {
+        w = ActiveWindow();
+        table = w && w->SelectedTabKey() == TabKey::kTable;
+    });
+    if (!table)
+        return;
     QString html;
-    try {
-        html = w->CopyTableAsHTML();
-    } catch (...) {
-        ReportCurrentError(name);
-    }
-    try {
+    step([&] { html = w->CopyTableAsHTML(); });
+    step([&] {
         QClipboard* clipboard = QGuiApplication::clipboard();
         clipboard->clear();
         clipboard->setText(html);
-    } catch (...) {
-        ReportCurrentError(name);
-    }
+    });
 }
 
 void frmMDIMain::mnuSEnaMsSQL_Click()

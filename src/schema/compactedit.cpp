@@ -16,6 +16,7 @@
 #include "core/globals.h"
 #include "core/nodekeys.h"
 #include "core/xmlparse.h"
+#include "docwindow/cellcommit.h"
 #include "docwindow/frmxmledit.h"
 #include "listview/listeditors.h"
 #include "listview/listplacement.h"
@@ -340,7 +341,7 @@ CellCommit CompactView::CommitResAttributes(const QString& key, const QString& t
         return CellCommit::Refused;
     // The element's attribute declarations follow the list of names.
     ChangeMainTreeAttributesByAttrString(key, text, sample.Tag());
-    m_form.TreeChangeTextViewS();
+    m_form.TreeChangeTextView();
     // The sample holds the string as it was typed.
     if (TreeNode again = tvRes.Find(key))
         again.SetTag(text);
@@ -524,7 +525,7 @@ void CompactView::DeleteResTreeNode(TreeNode node)
                 // The list and the path box no longer show the node gone.
                 DoTreeS();
                 if (declared)
-                    m_form.TreeChangeTextViewS();
+                    m_form.TreeChangeTextView();
             }
             return;
         }
@@ -542,7 +543,7 @@ void CompactView::DeleteResTreeNode(TreeNode node)
         DoTreeS();
         NavToRelatedMainTreeNode(tvRes.SelectedItem());
         if (declared)
-            m_form.TreeChangeTextViewS();
+            m_form.TreeChangeTextView();
     } catch (const AppError& e) {
         if (e.Number() != ErrNo::ElementNotFound)
             Report("DeleteResTreeNode");

@@ -348,7 +348,7 @@ void CompactView::tvRes_AfterLabelEdit(int16_t& Cancel, QString& NewString)
         else
             AddNewNodeToMainTreeFromCVTree(NewString);
         ShowCompactView();
-        m_form.TreeChangeTextViewS();
+        m_form.TreeChangeTextView();
         once.Finish();
         // The rebuild took the editor's row away: the tree keeps the focus
         // that the editor had, rather than the next control.
@@ -487,97 +487,102 @@ void CompactView::lvRes_BeforeLabelEdit(int16_t& Cancel)
 void CompactView::lvRes_AfterLabelEdit(int16_t& Cancel, QString& NewString)
 {
     const DeclarationCommand command(*this);
-    QString shown;
     // A key no longer in a tree (the rebuild gives later occurrences new
     // keys) ends the handler quietly; any other error is reported and the
     // next step runs.
-    bool ended = false;
-    const auto step = [&](auto&& body) {
-        if (ended)
-            return;
-        try {
-            body();
-        } catch (const AppError& e) {
-            if (e.Number() == ErrNo::ElementNotFound) {
-                ended = true;
-                return;
-            }
-            ReportCurrentError(QStringLiteral("frmSXMLEdit.lvres_AfterLabelEdit key issue."));
-        } catch (...) {
-            ReportCurrentError(QStringLiteral("frmSXMLEdit.lvres_AfterLabelEdit key issue."));
-        }
-    };
-    ListItem row;
-    step([&] {
-        row = lvRes->SelectedItem();
-        shown = listrows::GetCurrentListViewKey(m_form, *lvRes, tvRes, false);
-    });
-    const auto reselect = [&] { step([&] { SelectSampleAgain(shown); }); };
-    if (!row || ended) {
-        reselect();
+    ReportAndGoOn step(QStringLiteral("frmSXMLEdit.lvres_AfterLabelEdit key issue."));
+    step.EndQuietlyOn(ErrNo::ElementNotFound);
+    RowRename rename;
+    rename.newName = NewString;
+    step([&] { ReadRowRename(rename); });
+    switch (CheckRowRename(step, rename)) {
+    case RenameCheck::SameName:
+        // Another attribute of the node has the name: refused where it stands.
+        Cancel = 1;
         return;
+    case RenameCheck::Refused:
+        Cancel = 1;
+        [[fallthrough]];
+    case RenameCheck::Unchanged:
+        step([&] { SelectSampleAgain(rename.shown); });
+        return;
+    case RenameCheck::Accepted:
+        break;
     }
+    WriteRowRename(step, rename);
+    step([&] { SelectSampleAgain(rename.shown); });
+    // The rebuild took the editor's row away: the list keeps the focus that
+    // the editor had, rather than the next control.
+    lvRes->ReportView()->setFocus(Qt::OtherFocusReason);
+}
+
+void CompactView::ReadRowRename(RowRename& rename)
+{
+    rename.row = lvRes->SelectedItem();
+    rename.shown = listrows::GetCurrentListViewKey(m_form, *lvRes, tvRes, false);
+}
+
+CompactView::RenameCheck CompactView::CheckRowRename(ProcedureSteps& step, const RowRename& rename)
+{
+    const ListItem row = rename.row;
+    if (!row || step.Ended())
+        return RenameCheck::Unchanged;
     const int16_t icon = row.SmallIcon();
     const QString oldName = row.Text();
-    if ((icon != kElementRow && icon != kAttributeRow) || NewString == oldName) {
-        reselect();
-        return;
-    }
+    if ((icon != kElementRow && icon != kAttributeRow) || rename.newName == oldName)
+        return RenameCheck::Unchanged;
     bool valid = false;
     step([&] {
         if (icon == kElementRow) {
-            valid = ValidateNodeName(NewString);
+            valid = ValidateNodeName(rename.newName);
         } else {
-            const TreeNode owner = tvRes.Item(shown);
-            valid = ValidateNodeAttributeName(NewString, owner.Text());
+            const TreeNode owner = tvRes.Item(rename.shown);
+            valid = ValidateNodeAttributeName(rename.newName, owner.Text());
         }
     });
-    if (!valid) {
-        Cancel = 1;
-        reselect();
-        return;
-    }
-    if (icon == kAttributeRow && listrows::HaveSameNameAttributeAtListView(*lvRes, NewString)) {
+    if (!valid)
+        return RenameCheck::Refused;
+    if (icon == kAttributeRow && listrows::HaveSameNameAttributeAtListView(*lvRes, rename.newName)) {
         MsgBox(QStringLiteral("There already have a same name attribute!"), vbOKOnly);
-        Cancel = 1;
+        // A new attribute's row goes.
         if (oldName.isEmpty())
             step([&] { lvRes->Remove(row.Key()); });
-        return;
+        return RenameCheck::SameName;
     }
     // A prefix must be declared where the sample element stands (also
     // below it, for a declaration renamed).
     valid = false;
-    step([&] { valid = SampleNameFits(row, shown, NewString); });
+    step([&] { valid = SampleNameFits(row, rename.shown, rename.newName); });
     // A new attribute row's name becomes a declaration's.
     if (valid && icon == kAttributeRow && oldName.isEmpty())
-        valid = DeclarableAttributeName(NewString);
-    if (!valid) {
-        Cancel = 1;
-        reselect();
-        return;
-    }
+        valid = DeclarableAttributeName(rename.newName);
+    return valid ? RenameCheck::Accepted : RenameCheck::Refused;
+}
+
+void CompactView::WriteRowRename(ProcedureSteps& step, const RowRename& rename)
+{
+    const int16_t icon = rename.row.SmallIcon();
+    const QString oldName = rename.row.Text();
+    const QString& shown = rename.shown;
+    const QString& newName = rename.newName;
     // The declaration edit, the rebuild and the text: one step for Undo.
     OneRegeneration once(m_form);
     step([&] {
         if (icon == kElementRow) {
             if (oldName.isEmpty())
-                AddNewElementAtMainTree(shown, NewString);
+                AddNewElementAtMainTree(shown, newName);
             else
-                ChangeMainTreeElementByName(shown, NewString, oldName);
+                ChangeMainTreeElementByName(shown, newName, oldName);
         } else {
             if (oldName.isEmpty())
-                AddNewAttrAtMainTree(shown, NewString);
+                AddNewAttrAtMainTree(shown, newName);
             else
-                ChangeMainTreeAttributeByAttrName(shown, NewString, oldName);
+                ChangeMainTreeAttributeByAttrName(shown, newName, oldName);
         }
     });
     step([&] { ShowCompactView(); });
-    step([&] { m_form.TreeChangeTextViewS(); });
+    step([&] { m_form.TreeChangeTextView(); });
     once.Finish();
-    reselect();
-    // The rebuild took the editor's row away: the list keeps the focus that
-    // the editor had, rather than the next control.
-    lvRes->ReportView()->setFocus(Qt::OtherFocusReason);
 }
 
 bool CompactView::DeclarableAttributeName(const QString& name)

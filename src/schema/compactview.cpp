@@ -50,7 +50,8 @@ QString LocalName(TreeNode node)
     return GetPureName(node.Text(), prefix);
 }
 
-void Report(const char* procedure) { ReportCurrentError(QStringLiteral("frmSXMLEdit@") + QLatin1String(procedure)); }
+QString ReportName(const char* procedure) { return QStringLiteral("frmSXMLEdit@") + QLatin1String(procedure); }
+void Report(const char* procedure) { ReportCurrentError(ReportName(procedure)); }
 
 // A message that names no error: the reporter shows nothing for it.
 void ReportNothing(const QString& text)
@@ -295,16 +296,8 @@ void CompactView::ShowCompactListView()
     ListControl& list = *lvRes;
     // A step that finds no element goes on with the next; any other error
     // is reported and the next step runs too.
-    const auto step = [](auto&& body) {
-        try {
-            body();
-        } catch (const AppError& e) {
-            if (e.Number() != ErrNo::ElementNotFound)
-                Report("ShowCompactListView");
-        } catch (...) {
-            Report("ShowCompactListView");
-        }
-    };
+    ReportAndGoOn step(ReportName("ShowCompactListView"));
+    step.PassOver(ErrNo::ElementNotFound);
     QString keptKey;
     bool kept = false;
     step([&] {
@@ -337,13 +330,7 @@ void CompactView::ShowCompactListView()
 
 void CompactView::DoTreeS()
 {
-    const auto step = [](auto&& body) {
-        try {
-            body();
-        } catch (...) {
-            Report("DoTreeS");
-        }
-    };
+    ReportAndGoOn step(ReportName("DoTreeS"));
     QString key;
     step([&] {
         const TreeNode selected = tvRes.SelectedItem();

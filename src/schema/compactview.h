@@ -22,6 +22,7 @@
 
 class frmSXMLEdit;
 class ListTextBox;
+class ProcedureSteps;
 struct AnnotationMode;
 class QPushButton;
 class QTreeView;
@@ -29,7 +30,7 @@ class QWidget;
 class SplitBar;
 class TextPane;
 class TreeStoreModel;
-enum class CellCommit;  // listeditors.h
+enum class CellCommit;  // docwindow/cellcommit.h
 
 class CompactView {
 public:
@@ -329,9 +330,6 @@ private:
     // The reference a sample element stands for, when it came by one that
     // the main tree still holds; nothing otherwise.
     TreeNode SampleReference(TreeNode sample) const;
-    // Writes the text from the main tree (once, at the end of a command
-    // that holds a OneRegeneration).
-    void WriteSchemaText();
     // The refusal of an edit while the text holds what does not parse.
     bool RefuseDeclarationEdit();
     // The compact view's controls made and their events connected.
@@ -358,6 +356,19 @@ private:
     // attributes of the sample node shown (the window's check; a refusal
     // has said why).
     bool SampleNameFits(ListItem row, const QString& shown, const QString& newName);
+    // The steps of the list's rename (lvRes_AfterLabelEdit), run by its
+    // `step`: the row renamed and the sample node the list shows read, the
+    // new name checked, and an accepted name written into the declarations
+    // (the view built again and the text written, one undo step).
+    struct RowRename {
+        ListItem row;
+        QString shown;  // the key of the sample node the list shows
+        QString newName;
+    };
+    enum class RenameCheck { Unchanged, Refused, SameName, Accepted };
+    void ReadRowRename(RowRename& rename);
+    RenameCheck CheckRowRename(ProcedureSteps& step, const RowRename& rename);
+    void WriteRowRename(ProcedureSteps& step, const RowRename& rename);
     // Whether a new attribute row's name can name the attribute declaration
     // it makes: a name without a prefix, and not xmlns (a namespace
     // declaration is no attribute). A refusal says why, as the window's

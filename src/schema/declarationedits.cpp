@@ -62,10 +62,12 @@ void InternalError(const char* operation)
                vbOKOnly);
 }
 
-void ReportEditFailure(const char* operation)
+QString EditFailureName(const char* operation)
 {
-    ReportCurrentError(QStringLiteral("frmSXMLEdit@") + QString::fromLatin1(operation));
+    return QStringLiteral("frmSXMLEdit@") + QString::fromLatin1(operation);
 }
+
+void ReportEditFailure(const char* operation) { ReportCurrentError(EditFailureName(operation)); }
 
 // The first attribute `name` of the attribute string, found as text: where
 // its name starts and where its value's closing quote ends it. False when
@@ -340,8 +342,6 @@ void CompactView::CheckCompiles()
     }
 }
 
-void CompactView::WriteSchemaText() { m_form.TreeChangeTextViewS(); }
-
 bool CompactView::RefuseDeclarationEdit()
 {
     // Text still being edited is not parsed first: the main tree built anew
@@ -411,7 +411,7 @@ void CompactView::AddNewElementAtMainTree(const QString& parentKey, const QStrin
             if (element)
                 element.SetTag(Pair(kName, name));
         }
-        WriteSchemaText();
+        m_form.TreeChangeTextView();
         form.ShowCompactView();
     } catch (...) {
         ReportEditFailure("AddNewElementAtMainTree");
@@ -445,7 +445,7 @@ void CompactView::AddNewAttrAtMainTree(const QString& key, const QString& name)
             if (attribute)
                 attribute.SetTag(Pair(kName, name));
         }
-        WriteSchemaText();
+        m_form.TreeChangeTextView();
     } catch (...) {
         ReportEditFailure("AddNewAttrAtMainTree");
     }
@@ -473,7 +473,7 @@ void CompactView::ChangeMainTreeElementByName(const QString&, const QString& new
         }
         Rename(schema, kElement, found, oldName, newName);
         form.mbTreeChanged = true;
-        WriteSchemaText();
+        m_form.TreeChangeTextView();
     } catch (...) {
         ReportEditFailure("ChangeMainTreeElementByName");
     }
@@ -530,7 +530,7 @@ void CompactView::DeletePropNameValueByKeyAtCV(const QString& key, const QString
             sample.SetTag(tag.left(start) + tag.mid(end));
         form.tvXML.Remove(declaration);
         form.mbTreeChanged = true;
-        WriteSchemaText();
+        m_form.TreeChangeTextView();
     } catch (...) {
         ReportEditFailure("DeletePropNameValueByKeyAtCV");
     }
@@ -551,13 +551,7 @@ void CompactView::ChangeMainTreeAttributesByAttrString(const QString& key, const
             // The attributes' edits write the text once, at the end.
             OneRegeneration once(m_form);
             // Each step stands alone: one that fails is reported and the next runs.
-            const auto step = [](auto&& body) {
-                try {
-                    body();
-                } catch (...) {
-                    ReportEditFailure("ChangeMainTreeAttributesByAttrString");
-                }
-            };
+            ReportAndGoOn step(EditFailureName("ChangeMainTreeAttributesByAttrString"));
             const auto rename = [&](qsizetype from, qsizetype to) {
                 if (oldNames[from] != newNames[to])
                     step([&] { ChangeMainTreeAttributeByAttrName(key, newNames[to], oldNames[from]); });

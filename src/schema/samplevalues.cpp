@@ -210,13 +210,7 @@ public:
             return result;
         QString local;
         // Each step that fails is reported and the next one runs.
-        auto step = [](auto&& body) {
-            try {
-                body();
-            } catch (...) {
-                ReportCurrentError(QStringLiteral("frmSXMLEdit@GetRealXMLNodeAttributesString"));
-            }
-        };
+        ReportAndGoOn step(QStringLiteral("frmSXMLEdit@GetRealXMLNodeAttributesString"));
         bool done = false;
         step([&] {
             local = LocalName(node);

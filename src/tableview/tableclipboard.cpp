@@ -215,15 +215,9 @@ QString TableView::CopyTableAsHTML()
 void TableView::PasteAtTableView()
 {
     // Each step that fails is reported and the next one runs.
-    const auto report = [this] {
-        ReportCurrentError(m_form.ClassName() + QStringLiteral(".PasteAtTableView"));
-    };
+    ReportAndGoOn step(m_form.ClassName() + QStringLiteral(".PasteAtTableView"));
     QString text;
-    try {
-        text = QGuiApplication::clipboard()->text();
-    } catch (...) {
-        report();
-    }
+    step([&] { text = QGuiApplication::clipboard()->text(); });
     if (text.isEmpty())
         return;
     // An open editor takes the whole text, selected; its commit writes it.
@@ -234,32 +228,26 @@ void TableView::PasteAtTableView()
             return;
         }
     }
-    try {
-        if (m_form.RefuseTreeEdit())
-            return;
-    } catch (...) {
-        report();
-    }
+    bool refused = false;
+    step([&] { refused = m_form.RefuseTreeEdit(); });
+    if (refused)
+        return;
     OneRegeneration once(m_form);
     const uint64_t before = m_form.tvXML.ChangeVersion();
-    try {
+    step([&] {
         // The grid last used gone, the paste goes to the tree's selection.
         if (GridInUseExists() && !HaveLinesSelected(hfgrdTableView(m_form.miTableViewIndex)) &&
             HaveCellSelected(hfgrdTableView(m_form.miTableViewIndex)))
             PasteCellAtTableView(hfgrdTableView(m_form.miTableViewIndex));
         else
             m_form.PasteXMLStringToTree(m_form.tvXML.SelectedItem(), false);
-    } catch (...) {
-        report();
-    }
+    });
     // A paste that added nothing writes nothing: no step, and the status bar
     // keeps what it says of the refusal.
-    try {
+    step([&] {
         if (m_form.tvXML.ChangeVersion() != before)
-            m_form.RegenerateText();
-    } catch (...) {
-        report();
-    }
+            m_form.TreeChangeTextView();
+    });
     once.Finish();
 }
 

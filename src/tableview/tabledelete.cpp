@@ -66,7 +66,7 @@ void TableView::DeleteAtTableView()
             DeleteColsAtTableView(grid);
         else
             DeleteCellsAtTableView(grid);
-        m_form.RegenerateText();
+        m_form.TreeChangeTextView();
         once.Finish();
     } catch (...) {
         Report("DeleteAtTableView");

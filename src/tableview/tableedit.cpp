@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/nodekeys.h"
 #include "core/xmlparse.h"
+#include "docwindow/cellcommit.h"
 #include "docwindow/docwindow.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/error.h"
@@ -381,7 +382,7 @@ TableView::GridCell TableView::LocateOpenCell()
     return {&grid, row, col};
 }
 
-void TableView::CommitCell(const QString& typed)
+CellCommit TableView::CommitCell(const QString& typed)
 {
     // A tab or line break pasted into a value goes as its character
     // reference.
@@ -391,18 +392,18 @@ void TableView::CommitCell(const QString& typed)
     const GridCell cell = LocateOpenCell();
     const QString before = cell.grid ? cell.grid->TextMatrix(cell.row, cell.col) : m_openCell.before;
     if (text == before)
-        return;
+        return CellCommit::Done;
     // An element no longer in the tree takes nothing.
     TreeNode element = m_form.tvXML.Find(m_openCell.key);
     if (!element)
-        return;
+        return CellCommit::RowGone;
     // The grids show the tree as it is after this change when they showed
     // it before: the cell is written below.
     const bool current = ShowsTreeAsItIs();
     // Checked as the list checks an edit; a refusal has said why.
     if (m_openCell.text ? !ValidateNodeText(text, element.Text())
                         : !ValidateNodeAttributeValue(text, element.Text(), m_openCell.name))
-        return;
+        return CellCommit::Refused;
     // The cell and the tree changed, the text written once.
     OneRegeneration once(m_form);
     if (cell.grid)
@@ -417,16 +418,14 @@ void TableView::CommitCell(const QString& typed)
         }
     } else if (cell.grid) {
         // The value into the row's element, by the grid's row and column.
-        miEditGridIndex = cell.grid->Index();
-        miEditRow = cell.row;
-        miEditCol = cell.col;
-        SetTreeValueByTableView(*cell.grid, text);
+        SetTreeValueByTableView(*cell.grid, cell.row, cell.col, text);
     } else {
         SetTreeValueByKeyPropertyNameAndValue(m_openCell.key, m_openCell.name, text);
     }
     if (current && cell.grid)
         m_builtAt = m_form.tvXML.ChangeVersion();
     once.Finish();
+    return CellCommit::Done;
 }
 
 void TableView::ShowCommittedCell(const GridCell& cell, const QString& text)
@@ -482,7 +481,7 @@ bool TableView::WriteNodeText(TreeNode element, const QString& text)
         TreeNode(first).SetTag(text);
         CaptionFromTag(first);
         nodesMade = m_form.TextMarkupToNodes(first);
-        m_form.RegenerateText();
+        m_form.TreeChangeTextView();
     } else if (first) {
         DeleteTextNode(first);
     } else if (!text.isEmpty()) {
@@ -497,7 +496,7 @@ bool TableView::WriteNodeText(TreeNode element, const QString& text)
         }
         if (const TreeNode again = m_form.tvXML.Find(selectedKey))
             m_form.tvXML.SetSelectedItem(again);
-        m_form.RegenerateText();
+        m_form.TreeChangeTextView();
     }
     once.Finish();
     return nodesMade;
@@ -647,7 +646,7 @@ void TableView::SetTreeValueByKeyPropertyNameAndValue(const QString& key, const 
         if (written == tag)
             return;
         node.SetTag(written);
-        m_form.RegenerateText();
+        m_form.TreeChangeTextView();
     } catch (...) {
         Report("SetTreeValueByKeyPropertyNameAndValue");
     }
@@ -694,7 +693,7 @@ void TableView::SetPropNameByKeyAtTree(const QString& key, const QString& oldNam
 {
     try {
         if (EditPair(key, oldName, value, &newName))
-            m_form.RegenerateText();
+            m_form.TreeChangeTextView();
     } catch (...) {
         Report("SetPropNameByKeyAtTree");
     }
@@ -705,7 +704,7 @@ void TableView::DeletePropNameValueByKeyAtTree(const QString& key, const QString
     try {
         // The pair goes, the blanks around it stay.
         if (EditPair(key, name, value, nullptr))
-            m_form.RegenerateText();
+            m_form.TreeChangeTextView();
     } catch (...) {
         Report("DeletePropNameValueByKeyAtTree");
     }
@@ -713,9 +712,14 @@ void TableView::DeletePropNameValueByKeyAtTree(const QString& key, const QString
 
 void TableView::SetTreeValueByTableView(FlexGrid& grid, const QString& value)
 {
+    SetTreeValueByTableView(grid, miEditRow, miEditCol, value);
+}
+
+void TableView::SetTreeValueByTableView(FlexGrid& grid, int row, int col, const QString& value)
+{
     try {
-        SetTreeValueByKeyPropertyNameAndValue(GetKeyByTableView(grid), GetPropNameByTableView(grid), value);
-        m_form.RegenerateText();
+        SetTreeValueByKeyPropertyNameAndValue(GetKeyByTableView(grid, row), GetPropNameByTableView(grid, col), value);
+        m_form.TreeChangeTextView();
     } catch (...) {
         const AppError e = CurrentError();
         if (e.Number() != kInvalidKey)
@@ -759,7 +763,7 @@ void TableView::SetTreeAllPropNameByTableView(FlexGrid& grid, const QString& old
             }
         }
         if (changed)
-            m_form.RegenerateText();
+            m_form.TreeChangeTextView();
         // The grid with its header renamed is the grid the tree now gives,
         // unless a row kept its pair: then the grids are built again.
         if (kept)

@@ -106,13 +106,7 @@ void TableView::NavToRelatedTreeNode(FlexGrid& grid)
     const int col = grid.Col();
     const int rowSel = grid.RowSel();
     const int colSel = grid.ColSel();
-    const auto step = [this](auto&& body) {
-        try {
-            body();
-        } catch (...) {
-            ReportCurrentError(QStringLiteral("m_tvXML@NavToRelatedTreeNode"));
-        }
-    };
+    ReportAndGoOn step(QStringLiteral("m_tvXML@NavToRelatedTreeNode"));
     step([&] {
         grid.SetCol(0);
         const QString key = grid.Text();

@@ -181,10 +181,7 @@ TableView::~TableView()
 
 bool TableView::Xml() const { return !m_form.IsSchemaWindow(); }
 
-void TableView::Report(const char* procedure) const
-{
-    ReportCurrentError(m_form.ClassName() + QLatin1Char('@') + QString::fromLatin1(procedure));
-}
+void TableView::Report(const char* procedure) const { ReportCurrentError(m_form.FailureName(procedure)); }
 
 FlexGrid& TableView::hfgrdTableView(int index) const { return GridView(index)->Grid(); }
 
@@ -224,13 +221,7 @@ void TableView::ShowTableView()
 {
     TreeStore& tree = m_form.tvXML;
     // Each step stands alone: a failing one is reported and the next runs.
-    const auto step = [this](auto&& body) {
-        try {
-            body();
-        } catch (...) {
-            Report("ShowTableView");
-        }
-    };
+    ReportAndGoOn step(m_form.FailureName("ShowTableView"));
     TreeNode selected;
     bool stop = false;
     step([&] {
@@ -293,13 +284,7 @@ bool TableView::ShowsTreeAsItIs() const { return m_builtAt == m_form.tvXML.Chang
 
 void TableView::BuildGridsFor(TreeNode node)
 {
-    const auto step = [this](auto&& body) {
-        try {
-            body();
-        } catch (...) {
-            Report("ShowTableView");
-        }
-    };
+    ReportAndGoOn step(m_form.FailureName("ShowTableView"));
     step([&] {
         pctTVTag = node.Key();
         SetTwTop(pctTV, 0);
@@ -526,13 +511,7 @@ void TableView::ShowOtherNodeDataAtTableView(TreeNode node, FlexGrid& grid)
 void TableView::ShowCalcAtTableView(FlexGrid& grid)
 {
     // Each step that fails is reported and the next runs.
-    const auto step = [](auto&& body) {
-        try {
-            body();
-        } catch (...) {
-            ReportCurrentError(QStringLiteral("frmXMLEdit.ShowCalcAtTableView error!"));
-        }
-    };
+    ReportAndGoOn step(QStringLiteral("frmXMLEdit.ShowCalcAtTableView error!"));
     step([&] { grid.SetRows(grid.Rows() + 1); });
     step([&] { grid.SetRow(grid.Rows() - 1); });
     step([&] {
@@ -795,10 +774,10 @@ bool TableView::FindTableAndSetFocus()
 
 // ------------------------------------------------------------ lookups
 
-QString TableView::GetKeyByTableView(FlexGrid& grid)
+QString TableView::GetKeyByTableView(FlexGrid& grid, int row)
 {
     try {
-        return grid.TextMatrix(miEditRow, 0);
+        return grid.TextMatrix(row, 0);
     } catch (...) {
         Report("GetKeyByTableView");
     }
@@ -839,10 +818,10 @@ QString TableView::GetTableViewNodeName(FlexGrid& grid)
     return name;
 }
 
-QString TableView::GetPropNameByTableView(FlexGrid& grid)
+QString TableView::GetPropNameByTableView(FlexGrid& grid, int col)
 {
     try {
-        return grid.TextMatrix(0, miEditCol);
+        return grid.TextMatrix(0, col);
     } catch (...) {
         Report("GetPropNameByTableView");
     }

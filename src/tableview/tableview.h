@@ -33,6 +33,7 @@
 #include <vector>
 
 class DocWindow;
+enum class CellCommit;  // docwindow/cellcommit.h
 class FlexGrid;
 class FlexGridView;
 class QComboBox;
@@ -97,13 +98,16 @@ public:
     void SetTableViewOutlook();
     void vsTableView_Change();
     bool FindTableAndSetFocus();
-    // Lookups: the key in column 0 of row miEditRow, of the current row; the
-    // grid's element name from its header; the header of column miEditCol.
-    // Each leaves the grid's selection as it was.
-    QString GetKeyByTableView(FlexGrid& grid);
+    // Lookups: the key in column 0 of row miEditRow (or of the row given),
+    // of the current row; the grid's element name from its header; the
+    // header of column miEditCol (or of the column given). Each leaves the
+    // grid's selection as it was.
+    QString GetKeyByTableView(FlexGrid& grid) { return GetKeyByTableView(grid, miEditRow); }
+    QString GetKeyByTableView(FlexGrid& grid, int row);
     QString GetTableViewLineKey(FlexGrid& grid);
     QString GetTableViewNodeName(FlexGrid& grid);
-    QString GetPropNameByTableView(FlexGrid& grid);
+    QString GetPropNameByTableView(FlexGrid& grid) { return GetPropNameByTableView(grid, miEditCol); }
+    QString GetPropNameByTableView(FlexGrid& grid, int col);
 
     // The selection's shape: whole rows (label to text column), whole
     // attribute columns (to the last row, short of the text column), or
@@ -172,9 +176,10 @@ public:
     void SetPropNameByKeyAtTree(const QString& key, const QString& oldName, const QString& newName,
                                 const QString& value);
     void DeletePropNameValueByKeyAtTree(const QString& key, const QString& name, const QString& value);
-    // The same for the cell (miEditRow, miEditCol) of the grid: its row's
-    // element and its column's attribute.
+    // The same for the cell (miEditRow, miEditCol) of the grid, or the cell
+    // given: its row's element and its column's attribute.
     void SetTreeValueByTableView(FlexGrid& grid, const QString& value);
+    void SetTreeValueByTableView(FlexGrid& grid, int row, int col, const QString& value);
     void DeleteTreeNameValueByTableView(FlexGrid& grid, const QString& value);
     // Renames the attribute of column miEditCol in every row's element whose
     // pair holds the row's value as stored, then the refresh hub builds the
@@ -282,7 +287,7 @@ private:
     GridCell LocateOpenCell();
     // The cell editor's commit: the cell shows the typed text, the row's
     // element takes it, the text is written once.
-    void CommitCell(const QString& text);
+    CellCommit CommitCell(const QString& text);
     // The cell's new text shown, drawn as a changed cell.
     void ShowCommittedCell(const GridCell& cell, const QString& text);
     // A row's label as a build writes it for its element: whether the

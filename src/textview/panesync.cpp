@@ -79,20 +79,9 @@ void TextView::PaneClick(TextPane* pane, bool second)
     // the next step, any other ends the click.
     int32_t selStart = 0;
     int32_t selLength = 0;
-    bool go = true;
-    const auto step = [&](auto&& body) {
-        if (!go)
-            return;
-        try {
-            body();
-        } catch (...) {
-            const AppError e = CurrentError();
-            if (e.Number() == kControlDeleted || e.Number() == kDisconnected)
-                return;
-            ReportError(e, name);
-            go = false;
-        }
-    };
+    ReportAndStop step(name);
+    step.PassOver(kControlDeleted);
+    step.PassOver(kDisconnected);
     const auto remember = [&] {
         selStart = pane->SelStart();
         selLength = pane->SelLength();
@@ -108,7 +97,7 @@ void TextView::PaneClick(TextPane* pane, bool second)
     }
     bool textTab = false;
     step([&] { textTab = m_form.SelectedTabKey() == TabKey::kText; });
-    if (!go || !textTab)
+    if (step.Ended() || !textTab)
         return;
     if (!second) {
         step([&] {

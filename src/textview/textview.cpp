@@ -576,20 +576,11 @@ void TextView::UndoOrRedo(bool redo)
             form.mbUndoRedo = false;
         }
     };
-    auto step = [&](auto&& body) {
-        try {
-            body();
-            return true;
-        } catch (...) {
-            const AppError e = CurrentError();
-            if (redo && e.Number() == ErrNo::InvalidProcedureCall)
-                return true;
-            if (!redo && !schema && e.Number() == ErrNo::ElementNotFound)
-                return false;
-            ReportError(e, procedure);
-            return false;
-        }
-    };
+    ReportAndStop step(procedure);
+    if (redo)
+        step.PassOver(ErrNo::InvalidProcedureCall);
+    else if (!schema)
+        step.EndQuietlyOn(ErrNo::ElementNotFound);
     if (redo && !schema && !CanRedo())
         return;
     Flags flags{m_form};
@@ -701,11 +692,10 @@ bool TextView::RefuseTreeEdit(bool parsePending)
         // Text changed since its parse failed, with no pane left since (a
         // replacement made in the find dialog), is tried again first.
         TextPane* pane = FocusedPane();
-        if (m_unparsed && !m_unparsed->text.Matches(pane))
-            ParsePaneText(pane, [this] {
-                ReportCurrentError(m_form.ClassName() + QStringLiteral("@RefuseTreeEdit"));
-                return false;
-            });
+        if (m_unparsed && !m_unparsed->text.Matches(pane)) {
+            ReportAndStop step(m_form.ClassName() + QStringLiteral("@RefuseTreeEdit"));
+            ParsePaneText(pane, step);
+        }
     }
     if (!m_unparsed)
         return false;
@@ -1033,32 +1023,32 @@ void TextView::rtxtXML2_LostFocus() { LeavePane(rtxtXML2, true); }
 
 void TextView::LeavePane(TextPane* pane, bool second)
 {
-    try {
+    const std::unique_ptr<ProcedureSteps> leaving = LeavingSteps(pane);
+    ProcedureSteps& step = *leaving;
+    bool otherPane = false;
+    step([&] {
         if (second)
             m_form.SetbrtxtXML2Focus(false);
         else
             m_form.brtxtXMLFocus = false;
         // The focus went to the other pane, which goes on with the text.
-        if (second ? m_form.brtxtXMLFocus : m_form.brtxtXML2Focus())
-            return;
-    } catch (...) {
-        if (!LostFocusError(pane))
-            return;
-    }
-    ParsePaneText(pane, [this, pane] { return LostFocusError(pane); });
+        otherPane = second ? m_form.brtxtXMLFocus : m_form.brtxtXML2Focus();
+    });
+    if (!otherPane && !step.Ended())
+        ParsePaneText(pane, step);
 }
 
-bool TextView::LostFocusError(TextPane* pane)
+std::unique_ptr<ProcedureSteps> TextView::LeavingSteps(const TextPane* pane) const
 {
     // The first pane's handler goes on with its next step after an error,
     // the second's ends; the XML window's first pane says nothing of an
     // invalid argument (error 5).
-    const AppError e = CurrentError();
-    const bool first = pane == rtxtXML;
-    if (!(first && !m_form.IsSchemaWindow() && e.Number() == 5))
-        ReportError(e, m_form.ClassName() + (first ? QStringLiteral("@rtxtXML_LostFocus")
-                                                   : QStringLiteral("@rtxtXML2_LostFocus")));
-    return first;
+    if (pane != rtxtXML)
+        return std::make_unique<ReportAndStop>(m_form.ClassName() + QStringLiteral("@rtxtXML2_LostFocus"));
+    auto steps = std::make_unique<ReportAndGoOn>(m_form.ClassName() + QStringLiteral("@rtxtXML_LostFocus"));
+    if (!m_form.IsSchemaWindow())
+        steps->PassOver(ErrNo::InvalidProcedureCall);
+    return steps;
 }
 
 void TextView::ParseBeforeSave()
@@ -1067,16 +1057,16 @@ void TextView::ParseBeforeSave()
     // while its text is parsed; the text it holds is the one to parse and
     // write, whatever flag the other pane has.
     TextPane* pane = FocusedPane();
-    try {
-        if (pane == rtxtXML2)
-            m_form.SetbrtxtXML2Focus(false);
-        else
-            m_form.brtxtXMLFocus = false;
-    } catch (...) {
-        if (!LostFocusError(pane))
-            return;
-    }
-    ParsePaneText(pane, [this, pane] { return LostFocusError(pane); });
+    const std::unique_ptr<ProcedureSteps> leaving = LeavingSteps(pane);
+    ProcedureSteps& step = *leaving;
+    if (!step([&] {
+            if (pane == rtxtXML2)
+                m_form.SetbrtxtXML2Focus(false);
+            else
+                m_form.brtxtXMLFocus = false;
+        }))
+        return;
+    ParsePaneText(pane, step);
     // A pane that still has the focus raises its flag again (no focus event
     // will): the commands that go by the flags (close tag, the entity
     // buttons) go on working on it.
@@ -1099,16 +1089,14 @@ void TextView::ParsePendingText()
         // again, and a schema window saves what it parses).
         if (msParsedText.Matches(pane) || (!m_unparsed && ShowsKeptText(pane)))
             return;
-        ParsePaneText(pane, [this] {
-            ReportCurrentError(m_form.ClassName() + QStringLiteral("@ParsePendingText"));
-            return false;
-        });
+        ReportAndStop step(m_form.ClassName() + QStringLiteral("@ParsePendingText"));
+        ParsePaneText(pane, step);
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + QStringLiteral("@ParsePendingText"));
     }
 }
 
-void TextView::ParsePaneText(TextPane* pane, const std::function<bool()>& failed)
+void TextView::ParsePaneText(TextPane* pane, ProcedureSteps& step)
 {
     // The schema window's parse saves the document, and the save first
     // parses what the pane changed: the text being parsed is not parsed again.
@@ -1119,18 +1107,7 @@ void TextView::ParsePaneText(TextPane* pane, const std::function<bool()>& failed
         explicit Parsing(bool& f) : flag(f) { flag = true; }
         ~Parsing() { flag = false; }
     };
-    // Each step in turn; an error is met by `failed`, which tells whether the
-    // next step follows.
-    bool go = true;
-    const auto step = [&](auto&& body) {
-        if (!go)
-            return;
-        try {
-            body();
-        } catch (...) {
-            go = failed();
-        }
-    };
+    // Each step in turn; an error is met by the caller's rule.
     QString key;
     QString text;
     step([&] {
@@ -1171,7 +1148,7 @@ void TextView::ParsePaneText(TextPane* pane, const std::function<bool()>& failed
         kept = true;
     });
     step([&] { number = NodeNumAt(pane, pane->SelStart()); });
-    if (!go)
+    if (step.Ended())
         return;
     if (!msParsedText.Matches(pane) && m_form.mbTextChange) {
         // The pane's own bytes go to the parser.

@@ -20,10 +20,12 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class DocWindow;
+class ProcedureSteps;
 class QEvent;
 class QKeyEvent;
 class QMimeData;
@@ -54,7 +56,7 @@ public:
     // loss, or when a pane first got the focus (msParsedText).
     const TextBaseline& ParsedText() const { return msParsedText; }
 
-    // TreeChangeTextView / TreeChangeTextViewS: the text anew from the tree,
+    // DocWindow::TreeChangeTextView's work: the text anew from the tree,
     // written into the focused pane as one whole-text step when it differs
     // from the text shown; only the part of the tree changed since the last
     // time is written again. Every time, the text is checked quietly.
@@ -294,13 +296,12 @@ private:
     // other pane has the focus.
     void LeavePane(TextPane* pane, bool second);
     // Steps of a focus loss after the flags: the parse of a changed text
-    // and the selections given back. An error in a step is handed to
-    // `failed` (the error is current), whose answer says whether the next
-    // step follows.
-    void ParsePaneText(TextPane* pane, const std::function<bool()>& failed);
-    // The error of a focus-loss handler reported as that pane's handler
-    // does; true when the handler goes on with its next step.
-    bool LostFocusError(TextPane* pane);
+    // and the selections given back, run by the caller's `step` (which
+    // says what an error does).
+    void ParsePaneText(TextPane* pane, ProcedureSteps& step);
+    // The steps of a focus-loss handler, reported as that pane's handler
+    // does: the first pane's go on after an error, the second's stop.
+    std::unique_ptr<ProcedureSteps> LeavingSteps(const TextPane* pane) const;
     void PaneKeyPress(TextPane* pane, int16_t KeyAscii);
     void PaneKeyUp(TextPane* pane, int16_t KeyCode, int16_t Shift, const QString& reportName);
     void PaneClick(TextPane* pane, bool second);

@@ -27,6 +27,7 @@ public:
         selLength = length;
     }
     void SelectTab(const QString&) override {}
+    bool TreeChangeTextView() override { return false; }
     void SetTreeXMLColor() override {}
     bool HaveElementNodeAtXMLRootLevel() override { return false; }
     bool SaveXMLFile(bool) override { return false; }

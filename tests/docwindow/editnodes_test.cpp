@@ -67,7 +67,7 @@ DocWindow& Open(const char* select, const char* item = nullptr, bool schema = fa
             }
         }
     }
-    w->RegenerateText();
+    w->TreeChangeTextView();
     w->mbTreeChanged = false;
     StatusBar1().Clear();
     Responder().prompts.clear();
@@ -841,7 +841,7 @@ TEST(EditNodes, ADeclarationTheElementsBelowStillUseIsNotChangedAway)
             ASSERT_EQ(w->miPopupContext, 2);
 
         }
-        w->RegenerateText();
+        w->TreeChangeTextView();
         const QString tree = DumpTree(w->tvXML);
         const QString text = w->rtxtXML->Text();
         const int steps = w->iUndoPointer;

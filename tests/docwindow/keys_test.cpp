@@ -166,7 +166,7 @@ DocWindow* Start(const std::string& view, bool redo)
     TreeNode root = Node(*w, schema ? QStringLiteral("xs:schema") : QStringLiteral("r"));
     root.SetTag(root.Tag() + QStringLiteral(" id=\"k\""));
     w->mbTreeChanged = true;
-    w->RegenerateText();
+    w->TreeChangeTextView();
     if (redo)
         w->rUndo();
     RunPending();

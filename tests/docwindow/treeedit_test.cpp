@@ -132,7 +132,7 @@ void RunCases(const std::vector<Case>& cases)
         // The status the command left (the regeneration below checks the
         // text again and says so there).
         const QString status = StatusBar1().PanelText(1);
-        w.RegenerateText();
+        w.TreeChangeTextView();
         EXPECT_TEXT(w.rtxtXML->Text(), Crlf(c.expected));
         const TreeNode selected = w.tvXML.SelectedItem();
         EXPECT_EQ(!selected ? QStringLiteral("(none)") : IsTreeRoot(selected) ? QString() : selected.Text(),

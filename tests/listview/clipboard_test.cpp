@@ -32,7 +32,7 @@ QString NodesXml(DocWindow* w, const QStringList& captions)
 DocWindow* Open(bool schema, const char* name, const QString& xml)
 {
     DocWindow* w = OpenTestWindow(schema, QString::fromLatin1(name), xml);
-    w->RegenerateText();
+    w->TreeChangeTextView();
     return w;
 }
 

@@ -72,7 +72,7 @@ TEST(ListCommit, EachCellIsCheckedAndWrittenAsItsPlaceAsks)
             DocWindow* w = OpenTestWindow(schema, schema ? QStringLiteral("t.xsd") : QStringLiteral("t.xml"),
                                           QString::fromUtf8(kDoc));
             NodeListView& lv = *w->listView;
-            w->RegenerateText();  // the text as the tree writes it, before the edit
+            w->TreeChangeTextView();  // the text as the tree writes it, before the edit
             ShowInList(w, QStringLiteral("a"));
             OpenCell(w, QString::fromLatin1(c.row), c.column);
             ASSERT_FALSE(lv.txtListView->isHidden());

@@ -50,7 +50,7 @@ TEST(ListDelete, TheSelectedRowsGoInOneStep)
         const QString original = Written(schema, doc);
         DocWindow* w = OpenTestWindow(schema, schema ? QStringLiteral("t.xsd") : QStringLiteral("t.xml"),
                                       QString::fromUtf8(doc));
-        w->RegenerateText();
+        w->TreeChangeTextView();
         ShowInList(w, QStringLiteral("a"));
         const int steps = w->iUndoPointer;
         // An element with its children, a text, a CDATA section and an
@@ -83,7 +83,7 @@ TEST(ListDelete, TheLastAttributeOfAChildlessElement)
     MainWindowHolder holder;
     const QString expected = Written(false, "<r><e/><f/></r>");
     DocWindow* w = OpenTestWindow(false, QStringLiteral("t.xml"), QStringLiteral("<r><e k=\"v\"/><f/></r>"));
-    w->RegenerateText();
+    w->TreeChangeTextView();
     ShowInList(w, QStringLiteral("e"));
     SelectRows(w, {QStringLiteral("k")});
     w->DeleteListViewItems();
@@ -98,7 +98,7 @@ TEST(ListDelete, AnOpenEditorLosesItsTextAndNoRow)
     MainWindowHolder holder;
     DocWindow* w = OpenTestWindow(false, QStringLiteral("t.xml"), QStringLiteral("<r><a x=\"one\" y=\"2\"/></r>"));
     NodeListView& lv = *w->listView;
-    w->RegenerateText();
+    w->TreeChangeTextView();
     const QString before = w->rtxtXML->Text();
     ShowInList(w, QStringLiteral("a"));
     OpenCell(w, QStringLiteral("x"), 1);
@@ -133,7 +133,7 @@ TEST(ListDelete, TheShownNodeAndTheRowsThatStay)
     const QString second = Written(false, "<!DOCTYPE r><r><a/></r>");
     DocWindow* w = OpenTestWindow(false, QStringLiteral("t.xml"),
                                   QStringLiteral("<!DOCTYPE r><!--top--><r><a/><!--c--></r>"));
-    w->RegenerateText();
+    w->TreeChangeTextView();
 
     // The document type's row stays, and the status bar says why; the
     // comment beside it goes.
@@ -197,7 +197,7 @@ TEST(ListMove, RowsMoveAmongTheirSiblingsOrStay)
         if (attribute)
             expected.replace(QStringLiteral("<a "), QStringLiteral("<a  "));
         DocWindow* w = OpenTestWindow(false, QStringLiteral("t.xml"), QString::fromUtf8(doc));
-        w->RegenerateText();
+        w->TreeChangeTextView();
         const QString before = w->rtxtXML->Text();
         ShowInList(w, QString::fromLatin1(c.shown));
         const ListItem row = RowNamed(w, QString::fromLatin1(c.row));
@@ -241,7 +241,7 @@ TEST(ListMove, TheSchemaWindowsAllowedAttributesKeepTheirRows)
     DocWindow* s = OpenTestWindow(true, QStringLiteral("t.xsd"),
                                   QStringLiteral("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
                                                  "<xs:element name=\"e\" id=\"i\" type=\"xs:string\"/></xs:schema>"));
-    s->RegenerateText();
+    s->TreeChangeTextView();
     ShowInList(s, QStringLiteral("xs:element"));
     const QStringList rows = RowNames(s);
     ASSERT_EQ(rows.indexOf(QStringLiteral("id")), rows.indexOf(QStringLiteral("name")) + 1);

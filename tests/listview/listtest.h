@@ -24,7 +24,7 @@ inline std::string S(const QString& text) { return text.toStdString(); }
 inline QString Written(bool schema, const QString& xml)
 {
     DocWindow* w = OpenTestWindow(schema, QStringLiteral("expected.xml"), xml);
-    w->RegenerateText();
+    w->TreeChangeTextView();
     const QString text = w->rtxtXML->Text();
     CloseQuietly(*w);
     return text;

@@ -74,7 +74,7 @@ TEST(ListNewNode, EachCommandPlacesItsNodeByTheSelectedRow)
             DocWindow* w = OpenTestWindow(schema, schema ? QStringLiteral("t.xsd") : QStringLiteral("t.xml"),
                                           QString::fromUtf8(kDoc));
             NodeListView& lv = *w->listView;
-            w->RegenerateText();
+            w->TreeChangeTextView();
             ShowInList(w, QStringLiteral("a"));
             const QString a = Node(*w, QStringLiteral("a")).Key();
             lv.ListView1->ClearSelection();
@@ -124,7 +124,7 @@ TEST(ListNewNode, AnEmptyListTakesTheNodeInsideOrBeside)
     MainWindowHolder holder;
     DocWindow* w = OpenTestWindow(false, QStringLiteral("t.xml"), QString::fromUtf8(kDoc));
     NodeListView& lv = *w->listView;
-    w->RegenerateText();
+    w->TreeChangeTextView();
 
     // A text goes into the empty element, typed in its row.
     ShowInList(w, QStringLiteral("e"));
@@ -155,7 +155,7 @@ TEST(ListNewNode, TheDocumentsTopLevelAsksTheSingleRootQuestion)
     const QString question = QStringLiteral("You already have one root node! Do you want to create a child node?");
     MainWindowHolder holder;
     DocWindow* w = OpenTestWindow(false, QStringLiteral("t.xml"), QStringLiteral("<?xml version=\"1.0\"?><r><a/></r>"));
-    w->RegenerateText();
+    w->TreeChangeTextView();
     const QString before = w->rtxtXML->Text();
     ShowInList(w, QString());
     w->listView->ListView1->SetSelectedItem(RowNamed(w, QStringLiteral("r")));
@@ -198,7 +198,7 @@ TEST(ListNewNode, ANewElementIsNeverLeftWithoutAName)
             Written(schema, "<r><a x=\"1\"><b/><Unnamed/>t<c/><Unnamed/></a><e/><f y=\"2\"/></r>");
         DocWindow* w = OpenTestWindow(schema, schema ? QStringLiteral("t.xsd") : QStringLiteral("t.xml"),
                                       QString::fromUtf8(kDoc));
-        w->RegenerateText();
+        w->TreeChangeTextView();
         ShowInList(w, QStringLiteral("a"));
         const int steps = w->iUndoPointer;
         // Esc on the label edit, and a name refused, both leave "Unnamed".
@@ -224,7 +224,7 @@ TEST(ListNewNode, ANewChildNodeIsNamedInTheTree)
     MainWindowHolder holder;
     DocWindow* w = OpenTestWindow(false, QStringLiteral("t.xml"),
                                   QStringLiteral("<r><a x=\"1\"><b/>t<?p q?></a></r>"));
-    w->RegenerateText();
+    w->TreeChangeTextView();
     const QString before = w->rtxtXML->Text();
     ShowInList(w, QStringLiteral("a"));
     // Nothing from a row that is no element's, nor a text after an instruction.

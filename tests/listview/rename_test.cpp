@@ -60,7 +60,7 @@ TEST(ListRename, ARenameIsCheckedThenWrittenOrRefusedWithTheOldLabel)
             SCOPED_TRACE(std::string(schema ? "schema window: " : "XML window: ") + c.name);
             DocWindow* w = OpenTestWindow(schema, schema ? QStringLiteral("t.xsd") : QStringLiteral("t.xml"),
                                           QString::fromUtf8(kDoc));
-            w->RegenerateText();
+            w->TreeChangeTextView();
             ShowInList(w, QStringLiteral("a"));
             const QString elementKey = Node(*w, QStringLiteral("a")).Key();
             const int steps = w->iUndoPointer;
@@ -114,7 +114,7 @@ TEST(ListRename, ANewAttributeIsNamedByItsLabelEdit)
         SCOPED_TRACE(schema ? "schema window" : "XML window");
         DocWindow* w = OpenTestWindow(schema, schema ? QStringLiteral("t.xsd") : QStringLiteral("t.xml"),
                                       QString::fromUtf8(kDoc));
-        w->RegenerateText();
+        w->TreeChangeTextView();
         ShowInList(w, QStringLiteral("a"));
         ListControl& list = *w->listView->ListView1;
         const QString owner = Node(*w, QStringLiteral("a")).Key();
@@ -192,7 +192,7 @@ TEST(ListRename, AnUnnamedNewAttributeStaysUntilTheListIsFilledAgain)
     frmMDIMain& main = holder.main();
     QApplication::setActiveWindow(&main);
     DocWindow* w = OpenTestWindow(false, QStringLiteral("t.xml"), QStringLiteral("<r><a x=\"1\"><b/></a><c/></r>"));
-    w->RegenerateText();
+    w->TreeChangeTextView();
     ClickTab(w, QStringLiteral("listview"));
     ListControl& list = *w->listView->ListView1;
     const QString owner = Node(*w, QStringLiteral("a")).Key();
@@ -369,7 +369,7 @@ TEST(ListRename, EditValueOpensTheValueEditorInTheReportViewOnly)
     MainWindowHolder holder;
     DocWindow* w = OpenTestWindow(false, QStringLiteral("t.xml"), QString::fromUtf8(kDoc));
     NodeListView& lv = *w->listView;
-    w->RegenerateText();
+    w->TreeChangeTextView();
     ShowInList(w, QStringLiteral("a"));
     // An edit open on another row goes in first; the selected row's value
     // is then edited.
@@ -445,7 +445,7 @@ TEST(ListRename, ADeclarationTheElementsBelowStillUseIsNotRenamedAway)
         SCOPED_TRACE(road.road);
         DocWindow* w = OpenTestWindow(false, QStringLiteral("t.xml"), doc);
         ClickTab(w, QStringLiteral("listview"));
-        w->RegenerateText();
+        w->TreeChangeTextView();
         const QString before = w->rtxtXML->Text();
         const int steps = w->iUndoPointer;
         Responder().prompts.clear();

@@ -40,7 +40,7 @@ TEST(SchemaCombos, ASpecialAttributeIsChosenFromItsValues)
     auto* s = static_cast<frmSXMLEdit*>(OpenTestWindow(true, QStringLiteral("t.xsd"), QString::fromLatin1(kSchema)));
     NodeListView& lv = *s->listView;
     ASSERT_EQ(s->msPrefix, QStringLiteral("xs"));
-    s->RegenerateText();
+    s->TreeChangeTextView();
     ShowInList(s, QStringLiteral("xs:element"));
     ListTextBox& box = *lv.txtListView;
     ListComboBox& combo = *lv.cmbValue;
@@ -147,7 +147,7 @@ TEST(SchemaCombos, TheCompositorComboRenamesTheRowAndTheNode)
     MainWindowHolder holder;
     auto* s = static_cast<frmSXMLEdit*>(OpenTestWindow(true, QStringLiteral("t.xsd"), QString::fromLatin1(kSchema)));
     NodeListView& lv = *s->listView;
-    s->RegenerateText();
+    s->TreeChangeTextView();
     const struct {
         const char* name;
         bool compositor;

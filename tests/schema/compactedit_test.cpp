@@ -930,7 +930,7 @@ TEST(CompactEdit, DeleteOfAnElementReachedThroughAReferenceTakesTheReference)
                 child = n;
         ASSERT_TRUE(child);
         const int children = parent.Children();
-        w->RegenerateText();
+        w->TreeChangeTextView();
         const QString before = SchemaText(w);
         const qsizetype references = before.count(QString::fromLatin1(c.reference));
         ASSERT_GE(references, 1) << S(before);

@@ -57,7 +57,7 @@ const char* const kNames =
 frmSXMLEdit* OpenWithSample(const QString& text)
 {
     auto* w = OpenSchema(TestDir() + QStringLiteral("/s.xsd"), text);
-    w->TreeChangeTextViewS();
+    w->TreeChangeTextView();
     w->SchemaCompactView()->TreeToCompactTree();
     return w;
 }

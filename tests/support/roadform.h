@@ -14,6 +14,7 @@ public:
     bool brtxtXML2Focus() const override { return false; }
     void SetTextPaneSelection(int, long, long) override {}
     void SelectTab(const QString&) override {}
+    bool TreeChangeTextView() override { return false; }
     SchemaForm* SchemaMembers() override { return this; }
     void SetTreeXMLColor() override {}
     bool HaveElementNodeAtXMLRootLevel() override

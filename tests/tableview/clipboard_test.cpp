@@ -36,7 +36,7 @@ DocWindow* OpenOnA(const QString& xml, bool schema = false, const QString& eleme
 {
     DocWindow* w = OpenTableWindow(schema, xml);
     Select(*w, Node(*w, element));
-    w->RegenerateText();
+    w->TreeChangeTextView();
     w->miTableViewIndex = 0;
     return w;
 }

@@ -57,7 +57,7 @@ TEST(TableDelete, WhatTheSelectionsShapeTakesOut)
         SCOPED_TRACE(c.name);
         DocWindow* w = OpenTableWindow(false, xml);
         Select(*w, Node(*w, QStringLiteral("a")));
-        w->RegenerateText();  // the pane as the tree writes it
+        w->TreeChangeTextView();  // the pane as the tree writes it
         if (c.root)
             w->tvXML.SetSelectedItem(w->tvXML.Root());
         const std::string before = Flat(*w);
@@ -143,7 +143,7 @@ TEST(TableDelete, TheGridsKeysCutAndDeleteAsOneStep)
         SCOPED_TRACE(key);
         DocWindow* w = OpenTableWindow(false, xml);
         Select(*w, Node(*w, QStringLiteral("a"), 3));
-        w->RegenerateText();
+        w->TreeChangeTextView();
         const std::string before = Flat(*w);
         const int32_t steps = w->iUndoPointer;
         FlexGrid& g = w->tableView->hfgrdTableView(0);
@@ -212,7 +212,7 @@ TEST(TableDelete, ASchemaWindowsGridsToo)
     // A schema window's grids end with their last element: no calculation row.
     DocWindow* w = OpenTableWindow(true, QStringLiteral("<r><a x=\"1\">one</a><a x=\"2\" y=\"3\"/><a y=\"4\"/></r>"));
     Select(*w, Node(*w, QStringLiteral("a")));
-    w->RegenerateText();
+    w->TreeChangeTextView();
     TableView& t = *w->tableView;
     w->miTableViewIndex = 0;
     const int32_t steps = w->iUndoPointer;

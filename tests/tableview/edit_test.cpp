@@ -127,7 +127,7 @@ TEST(TableWriters, PairsAreFoundByTheirWholeNames)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         a.SetTag(QString::fromUtf8(c.tag));
-        w->RegenerateText();
+        w->TreeChangeTextView();
         const QString name = QString::fromUtf8(c.attribute);
         const QString value = QString::fromUtf8(c.value);
         switch (c.op) {
@@ -264,7 +264,7 @@ TEST(TableEditors, ACommitWritesTheTreeOrRefuses)
         DocWindow* w = OpenTableWindow(false, xml);
         Select(*w, Node(*w, QStringLiteral("k")));
         Select(*w, Node(*w, QStringLiteral("a")));
-        w->RegenerateText();  // the pane as the tree writes it
+        w->TreeChangeTextView();  // the pane as the tree writes it
         const TreeNode selected = w->tvXML.SelectedItem();
         const std::string before = Flat(*w);
         const int32_t steps = w->iUndoPointer;
@@ -351,7 +351,7 @@ TEST(TableEditors, AHeaderRenameReachesEveryRowAsOneStep)
     Select(*w, Node(*w, QStringLiteral("a")));
     TableView& t = *w->tableView;
     ASSERT_EQ(t.hfgrdTableView(0).DisplayText(2, 2), QStringLiteral("7"));
-    w->RegenerateText();
+    w->TreeChangeTextView();
     const std::string before = Flat(*w);
     const int32_t steps = w->iUndoPointer;
     // Refused, each with its box: nothing written.
