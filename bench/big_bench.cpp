@@ -109,7 +109,7 @@ DocWindow* OpenOnText(benchmark::State& state, const QString& path)
         state.SkipWithError("the document did not open");
         return nullptr;
     }
-    w->SelectTab(QStringLiteral("textview"));
+    w->SelectTab(TabKey::kText);
     QApplication::processEvents();
     w->rtxtXML->SetFocus();
     QApplication::processEvents();
@@ -190,7 +190,7 @@ void Open50(benchmark::State& state, bool showText)
         DocWindow* w = nullptr;
         OpenFile(path, w);
         if (w && showText)
-            w->SelectTab(QStringLiteral("textview"));
+            w->SelectTab(TabKey::kText);
         QApplication::processEvents();
         Pause(state);
         if (!w || w->tvXML.Count() < 2)

@@ -22,7 +22,7 @@ DocWindow* OpenCompact(benchmark::State& state)
         state.SkipWithError("the schema did not open");
         return nullptr;
     }
-    w->SelectTab(QStringLiteral("compactview"));
+    w->SelectTab(TabKey::kCompact);
     QApplication::processEvents();
     return w;
 }
@@ -60,7 +60,7 @@ void BM_ShowCompactView(benchmark::State& state)
     if (!w)
         return;
     for (auto _ : state)
-        w->SelectTab(QStringLiteral("compactview"));
+        w->SelectTab(TabKey::kCompact);
     state.counters["nodes"] = w->SchemaCompactView()->tvRes.Count();
     state.counters["rows"] = w->SchemaCompactView()->lvRes->Count();
     Close(state, w);

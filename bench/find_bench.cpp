@@ -83,7 +83,7 @@ struct FindWindow {
         OpenFile(path, w);
         if (!w)
             return;
-        w->SelectTab(QStringLiteral("textview"));
+        w->SelectTab(TabKey::kText);
         QApplication::processEvents();
         form = std::make_unique<frmFind>(w);
         goFindTarget = w->textView->FocusedPane();

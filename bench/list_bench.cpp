@@ -236,7 +236,7 @@ const auto moveAttribute =
         list.SetSelectedItem(row);
         bool up = true;
         for (auto _ : state) {
-            w->miPopupContext = 2;
+            w->miPopupContext = PopupContext::kList;
             if (up)
                 w->MoveUp();
             else

@@ -33,7 +33,7 @@ DocWindow* OpenShowingElement(benchmark::State& state, const QString& path)
         state.SkipWithError("no document element");
         return nullptr;
     }
-    w->SelectTab(QStringLiteral("listview"));
+    w->SelectTab(TabKey::kList);
     w->tvXML.SetSelectedItem(node);
     w->DoTree();
     w->TreeChangeTextView();

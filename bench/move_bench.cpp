@@ -30,7 +30,7 @@ void MoveBackAndForth(benchmark::State& state, const QString& path)
     w->TreeChangeTextView();
     TreeNode catalog = root.Child().Next();
     catalog.SetSelected(true);
-    w->miPopupContext = 1;
+    w->miPopupContext = PopupContext::kTree;
     bool down = true;
     for (auto _ : state) {
         if (down)

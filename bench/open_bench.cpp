@@ -65,7 +65,7 @@ void BM_OpenDocument(benchmark::State& state)
         DocWindow* w = nullptr;
         OpenFile(path, w);
         if (w && showText)
-            w->SelectTab(QStringLiteral("textview"));
+            w->SelectTab(TabKey::kText);
         // Until the window has painted what it shows.
         QApplication::processEvents();
         benchmark::DoNotOptimize(w);
@@ -99,7 +99,7 @@ void BM_ShowTextTab(benchmark::State& state)
             state.SkipWithError("the document did not open");
         state.ResumeTiming();
         if (w)
-            w->SelectTab(QStringLiteral("textview"));
+            w->SelectTab(TabKey::kText);
         QApplication::processEvents();
         state.PauseTiming();
         if (!CloseBenchWindow(w))
@@ -130,7 +130,7 @@ DocWindow* OpenAndEditOnce(const QString& path, bool showText, int& round)
     DocWindow* w = nullptr;
     OpenFile(path, w);
     if (w && showText)
-        w->SelectTab(QStringLiteral("textview"));
+        w->SelectTab(TabKey::kText);
     QApplication::processEvents();
     if (w && EditFirstText(w, ++round)) {
         w->DoTree();
@@ -181,7 +181,7 @@ void BM_FirstTreeEditAfterOpening(benchmark::State& state)
         DocWindow* w = nullptr;
         OpenFile(path, w);
         if (w && state.range(1) != 0)
-            w->SelectTab(QStringLiteral("textview"));
+            w->SelectTab(TabKey::kText);
         QApplication::processEvents();
         if (!w || !EditFirstText(w, 1)) {
             state.SkipWithError("no text node to edit");
@@ -233,7 +233,7 @@ DocWindow* OpenOnTheText(benchmark::State& state)
     DocWindow* w = nullptr;
     OpenFile(DocumentFile(int(state.range(0))), w);
     if (w)
-        w->SelectTab(QStringLiteral("textview"));
+        w->SelectTab(TabKey::kText);
     QApplication::processEvents();
     if (!w) {
         state.SkipWithError("the document did not open");

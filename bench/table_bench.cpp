@@ -29,7 +29,7 @@ public:
     {
         OpenFile(path, w);
         if (w) {
-            w->SelectTab(QStringLiteral("tableview"));
+            w->SelectTab(TabKey::kTable);
             QApplication::processEvents();
         }
     }

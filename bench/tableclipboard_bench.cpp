@@ -27,7 +27,7 @@ public:
         OpenFile(path, w);
         if (!w)
             return;
-        w->SelectTab(QStringLiteral("tableview"));
+        w->SelectTab(TabKey::kTable);
         TreeNode element = w->tvXML.Root().Child();
         while (element && GetKeyType(element) != 1)
             element = element.Next();

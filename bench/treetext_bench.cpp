@@ -22,6 +22,11 @@ public:
     QString SelectedTabKey() const override { return {}; }
     bool brtxtXML2Focus() const override { return false; }
     void SetTextPaneSelection(int, long, long) override {}
+    void SelectTab(const QString&) override {}
+    bool TreeChangeTextView() override { return false; }
+    void SetTreeXMLColor() override {}
+    bool HaveElementNodeAtXMLRootLevel() override { return false; }
+    bool SaveXMLFile(bool) override { return false; }
 };
 
 std::unique_ptr<TreeOnlyForm> BuildTree(int megabytes)

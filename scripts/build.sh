@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
 # Configures (once) and builds Quillnode into build/ with Ninja and ccache.
+# Arguments go to CMake at that first configure; QN_BUILD_DIR names another
+# build folder, e.g. QN_BUILD_DIR=build-clang bash scripts/build.sh
+# -DCMAKE_CXX_COMPILER=clang++ builds with clang.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QN_BUILD_DIR:-$root/build}"

@@ -390,13 +390,13 @@ std::optional<SoakFinding> SoakRunner::Impl::Check(const SoakOp& op, int index, 
     if (!found && w && Quiet() && !w->mbTreeChanged) {
         const QString front = w->SelectedTabKey();
         found = CheckTree();
-        if (!found && front == QStringLiteral("listview"))
+        if (!found && front == TabKey::kList)
             found = CheckList();
-        if (!found && front == QStringLiteral("tableview"))
+        if (!found && front == TabKey::kTable)
             found = CheckGrids();
-        if (!found && front == QStringLiteral("compactview"))
+        if (!found && front == TabKey::kCompact)
             found = CheckCompact();
-        if (!found && (front == QStringLiteral("compactview") || !w->IsSchemaWindow()))
+        if (!found && (front == TabKey::kCompact || !w->IsSchemaWindow()))
             found = CheckPathBox();
     }
     if (found) {
@@ -637,7 +637,7 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckPathBox()
     // The list's selected row adds its step where the list shows it.
     QString withRow = path;
     ListControl* list = schema ? w->SchemaCompactView()->lvRes : w->listView->ListView1;
-    if (schema || w->SelectedTabKey() == QStringLiteral("listview")) {
+    if (schema || w->SelectedTabKey() == TabKey::kList) {
         if (const ListItem row = list->SelectedItem()) {
             if (row.SmallIcon() == 1) {
                 if (const TreeNode child = tree.Find(row.Key()))

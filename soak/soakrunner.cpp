@@ -666,17 +666,17 @@ SoakOp SoakRunner::Impl::Generate()
         offer(QStringLiteral("key"), 12, Pick(kKeys, random()));
         offer(QStringLiteral("undoredo"), 4);
         offer(QStringLiteral("clip"), 1, Pick(kClipboard, random()));
-        if (front == QStringLiteral("listview")) {
+        if (front == TabKey::kList) {
             offer(QStringLiteral("list.click"), 14);
             offer(QStringLiteral("list.dblclick"), 2);
-        } else if (front == QStringLiteral("tableview")) {
+        } else if (front == TabKey::kTable) {
             offer(QStringLiteral("grid.click"), 8);
             offer(QStringLiteral("grid.shiftclick"), 3);
             offer(QStringLiteral("grid.dblclick"), 6);
-        } else if (front == QStringLiteral("compactview")) {
+        } else if (front == TabKey::kCompact) {
             offer(QStringLiteral("cv.tree.click"), 7);
             offer(QStringLiteral("cv.list.click"), 9);
-        } else if (front == QStringLiteral("textview")) {
+        } else if (front == TabKey::kText) {
             offer(QStringLiteral("text.click"), 8);
             offer(QStringLiteral("text.shiftclick"), 2);
         }
@@ -741,7 +741,7 @@ QString SoakRunner::Impl::Execute(const SoakOp& op)
         for (int i = 0; i < tabs->count(); ++i) {
             const QString key = tabs->tabData(i).toString();
             // The browser's engine and a schema read from the web are no part of the soak.
-            if (key != QStringLiteral("browserview") && key != QStringLiteral("schema"))
+            if (key != TabKey::kBrowser && key != TabKey::kSchema)
                 usable << i;
         }
         const int index = usable.at(int(op.a % uint32_t(usable.size())));

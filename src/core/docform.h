@@ -3,8 +3,9 @@
 // document window kinds derive from DocForm; the core reaches the window in
 // hand through ActiveForm() (nothing when no document window is open).
 //
-// A member that only one window kind has raises error 438 (no such member)
-// in the other kind, as a call by name on the wrong kind of window would.
+// The members only a schema window has are reached through SchemaMembers,
+// which a window of another kind answers with nothing: the caller asks and
+// goes its own way.
 
 #include "platform/treestore.h"
 
@@ -13,12 +14,23 @@
 
 class TextPane;
 
+// The members only a schema window has.
+class SchemaForm {
+public:
+    virtual ~SchemaForm() = default;
+    // Compiles the saved schema file; compile errors are shown by the window.
+    virtual bool ValidateSchema(const QString& location, const QStringList& namespaces) = 0;
+    // The prefix that the schema's element names carry.
+    virtual void SetmsPrefix(const QString& prefix) = 0;
+    virtual QString GetmsPrefix() const = 0;
+};
+
 class DocForm {
 public:
     virtual ~DocForm() = default;
 
-    // The key of the selected tab of the view tab strip tbsXML
-    // ("listview", "textview", "tableview", "browserview", ...).
+    // The key of the selected tab of the view tab strip tbsXML (TabKey,
+    // core/viewcodes.h).
     virtual QString SelectedTabKey() const = 0;
     // True while the second text pane rtxtXML2 has the focus.
     virtual bool brtxtXML2Focus() const = 0;
@@ -46,21 +58,17 @@ public:
 
     // Makes the tab with this key the selected tab of tbsXML (which runs the
     // tab strip's click handler).
-    virtual void SelectTab(const QString& key);
+    virtual void SelectTab(const QString& key) = 0;
     // Writes the text anew from the tree (both document window kinds).
-    virtual bool TreeChangeTextView();
+    virtual bool TreeChangeTextView() = 0;
     // Colours the focused pane's text and copies it into the other pane.
-    virtual void SetTreeXMLColor();
+    virtual void SetTreeXMLColor() = 0;
     // True when an element stands among the children of the tree's root.
-    virtual bool HaveElementNodeAtXMLRootLevel();
+    virtual bool HaveElementNodeAtXMLRootLevel() = 0;
     // Saves the document (Save As when asked); false when nothing was saved.
-    virtual bool SaveXMLFile(bool i_bIsSaveAs);
-    // Schema windows: compiles the saved schema file; compile errors are shown
-    // by the window.
-    virtual bool ValidateSchema(const QString& location, const QStringList& namespaces);
-    // Schema windows: the prefix that the schema's element names carry.
-    virtual void SetmsPrefix(const QString& prefix);
-    virtual QString GetmsPrefix() const;
+    virtual bool SaveXMLFile(bool i_bIsSaveAs) = 0;
+    // The schema window's own members; nullptr in a window of another kind.
+    virtual SchemaForm* SchemaMembers() { return nullptr; }
 };
 
 // The main window's active document window, or nullptr.

@@ -1,5 +1,6 @@
 #pragma once
-// Loading the user's settings into the program-wide values.
+// Loading the user's settings into the program-wide values. A stored number
+// too large for its value counts as not set.
 
 #include "core/globals.h"
 

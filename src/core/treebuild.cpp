@@ -6,6 +6,7 @@
 #include "platform/xmldom.h"
 #include "core/nodenumber.h"
 #include "core/settings.h"
+#include "core/viewcodes.h"
 #include "core/xmlparse.h"
 #include "platform/error.h"
 #include "platform/text.h"
@@ -378,12 +379,6 @@ private:
                     return {};
                 }
             }
-        } catch (const AppError& e) {
-            if (e.Number() == ErrNo::NoSuchMember) {
-                level.ended = true;
-                return {};
-            }
-            Report();
         } catch (...) {
             Report();
         }
@@ -414,7 +409,14 @@ private:
                     DocForm* form = ActiveForm();
                     if (!form)
                         throw AppError::FromNumber(ErrNo::ObjectNotSet);
-                    form->SetmsPrefix(prefix);
+                    // A window without the schema's members ends the load
+                    // here, the element added so far kept.
+                    SchemaForm* schema = form->SchemaMembers();
+                    if (!schema) {
+                        level.ended = true;
+                        return {};
+                    }
+                    schema->SetmsPrefix(prefix);
                 }
                 c.WriteAttributeString(m_tag);
                 added.SetTag(m_tag);
@@ -427,12 +429,6 @@ private:
             } else {
                 added.SetTag(ValueTag(type, c.Value()));
             }
-        } catch (const AppError& e) {
-            if (e.Number() == ErrNo::NoSuchMember) {
-                level.ended = true;
-                return {};
-            }
-            Report();
         } catch (...) {
             Report();
         }
@@ -527,7 +523,7 @@ void ShowParseFailure(const DocumentText& text, DocForm& form, const XmlDocument
         form.SetTreeXMLColor();
         form.bControlChange = false;
     }
-    form.SelectTab(QStringLiteral("textview"));
+    form.SelectTab(TabKey::kText);
     if (!doc.IsLoaded() && doc.ParseError().errorCode != 0) {
         PointToErrorPos(doc.ParseError());
         // A document that does not parse as it is opened: the keyboard focus
@@ -559,13 +555,8 @@ bool LoadsAsParsed(DocForm& form, bool schema)
     if (g_road == DocumentRoad::ThroughDocumentTree || form.tvXML.ChildCount(TreeNode()) > 1)
         return false;
     if (schema) {
-        if (DocForm* active = ActiveForm()) {
-            try {
-                active->GetmsPrefix();
-            } catch (...) {
-                return false;
-            }
-        }
+        if (DocForm* active = ActiveForm(); active && !active->SchemaMembers())
+            return false;
     }
     return true;
 }
@@ -583,7 +574,7 @@ public:
         : m_form(form), m_schema(schema), m_serial(lNodeKeySerial), m_loader(form.tvXML, schema)
     {
         if (schema) {
-            m_prefixForm = ActiveForm();
+            m_prefixForm = ActiveForm() ? ActiveForm()->SchemaMembers() : nullptr;
             if (m_prefixForm)
                 m_prefix = m_prefixForm->GetmsPrefix();
         }
@@ -686,7 +677,7 @@ private:
     bool m_schema;
     HeldReports m_reports;
     int32_t m_serial;
-    DocForm* m_prefixForm = nullptr;
+    SchemaForm* m_prefixForm = nullptr;
     QString m_prefix;
     TreeStore m_kept;  // the tree as it was
     TreeStoreObserver* m_observer = nullptr;
@@ -808,7 +799,7 @@ XmlNode XMLToTree(const DocumentText& text, DocForm& form, int32_t nodeNumber)
         if (ParseIntoTree(text, form, false, doc)) {
             result = doc.DocumentElement();
             doc.Release();
-            if (PaneBlank(form.rtxtXML) && form.SelectedTabKey() == QStringLiteral("textview"))
+            if (PaneBlank(form.rtxtXML) && form.SelectedTabKey() == TabKey::kText)
                 form.TreeChangeTextView();
             SelectByNumber(form, nodeNumber);
         } else {
@@ -842,12 +833,13 @@ void SXMLToTree(const QString& text, DocForm& form, int32_t nodeNumber)
             // text written again from the tree would be a step of its own,
             // which would drop the steps to redo, and the next undo would only
             // take back that rewriting, never the edit before it.
-            if (form.SelectedTabKey() == QStringLiteral("textview") && !form.mbUndoRedo)
+            if (form.SelectedTabKey() == TabKey::kText && !form.mbUndoRedo)
                 form.TreeChangeTextView();
             SelectByNumber(form, nodeNumber);
             form.SaveXMLFile(false);
             const TreeNode root = form.tvXML.Root();
-            form.ValidateSchema(root ? root.Text() : QString(), namespaces);
+            if (SchemaForm* schema = form.SchemaMembers())
+                schema->ValidateSchema(root ? root.Text() : QString(), namespaces);
         } else {
             if (form.tvXML.Count() <= 1) {
                 AddTreeRootS(form, false);

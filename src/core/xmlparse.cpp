@@ -3,6 +3,7 @@
 #include "core/docform.h"
 #include "core/errorreporter.h"
 #include "core/nodekeys.h"
+#include "core/viewcodes.h"
 #include "platform/error.h"
 #include "platform/interaction.h"
 #include "platform/longwork.h"
@@ -163,7 +164,7 @@ QString GetXMLParseErrorString(const XmlParseError& error)
         result = ParseErrorText(error);
         // With no document window there is no text tab to point into.
         DocForm* form = ActiveForm();
-        if (form && form->SelectedTabKey() == QStringLiteral("textview"))
+        if (form && form->SelectedTabKey() == TabKey::kText)
             PointToErrorPos(error);
     } catch (...) {
         ReportCurrentError(QStringLiteral("mXMLEdit@GetXMLParseErrorString"));

@@ -1,28 +1,21 @@
-// The document window's members that the main window's commands call and
-// whose work comes with each view's own commands (the tree's edits are in
-// treeedit.cpp and treeclipboard.cpp, the node editor's in frmeditnodes.cpp):
-// the node list's, the table's and the text panes' undo and redo, the compact
-// view's commands (its work in schema/compactedit.cpp), the schema links and
-// the annotation modes.
-// Until a view's commands are built, its members here do nothing; each
-// group is replaced by its view's own when that is built. A member that one
-// window kind lacks raises error 438 in the other kind, as a call by name on
-// the wrong kind would.
+// The document window's members that the main window's commands call, each
+// handing the command to its view (the tree's edits are in treeedit.cpp and
+// treeclipboard.cpp, the node editor's in frmeditnodes.cpp): the node
+// list's, the table's, the text panes' undo and redo, the schema window's
+// compact view commands (their work in schema/compactedit.cpp), sample
+// document and annotation modes, and the XML window's schema links. The
+// members of one kind are that kind's own (DocWindow::XmlWindow and
+// SchemaWindow find them).
 
 #include "docwindow/docwindow.h"
 #include "docwindow/frmxmledit.h"
 #include "listview/listview.h"
 #include "core/errorreporter.h"
-#include "platform/error.h"
 #include "schema/annotationmodes.h"
 #include "schema/compactview.h"
 #include "schema/schemaview.h"
 #include "tableview/tableview.h"
 #include "textview/textview.h"
-
-namespace {
-[[noreturn]] void NoSuchMember() { throw AppError::FromNumber(ErrNo::NoSuchMember); }
-}  // namespace
 
 // The node list's commands (both kinds).
 void DocWindow::CopyListViewItems() { listView->CopyListViewItems(); }
@@ -82,23 +75,7 @@ void DocWindow::Descending() { tableView->Descending(); }
 void DocWindow::rUndo() { textView->rUndo(); }
 void DocWindow::rRedo() { textView->rRedo(); }
 
-// Schema windows only.
-void DocWindow::CopyAtCompactView() { NoSuchMember(); }
-void DocWindow::PasteAtCompactView() { NoSuchMember(); }
-void DocWindow::DeleteAtCompactView() { NoSuchMember(); }
-void DocWindow::EditAtCompactView() { NoSuchMember(); }
-void DocWindow::EditValueAtCompactView() { NoSuchMember(); }
-void DocWindow::AddNewNodeAtCV(bool) { NoSuchMember(); }
-void DocWindow::AddNewAttrAtCV() { NoSuchMember(); }
-void DocWindow::AddNewCommentAtCV() { NoSuchMember(); }
-void DocWindow::AddNewNodeTextAtCV() { NoSuchMember(); }
-void DocWindow::GenXMLBySchema() { NoSuchMember(); }
-void DocWindow::EnableMSSQL() { NoSuchMember(); }
-void DocWindow::DisableMSSQL() { NoSuchMember(); }
-void DocWindow::EnableOracle() { NoSuchMember(); }
-void DocWindow::DisableOracle() { NoSuchMember(); }
-
-// The compact view's (schema/compactedit.cpp). A copy is the sample
+// Schema windows: the compact view's (schema/compactedit.cpp). A copy is the sample
 // instance XML of the sample tree's selected node, whichever part is in use.
 void frmSXMLEdit::CopyAtCompactView()
 {
@@ -137,11 +114,7 @@ void frmSXMLEdit::DisableMSSQL() { SwitchMode(*this, mbEnabledMsSQL, MsSqlAnnota
 void frmSXMLEdit::EnableOracle() { SwitchMode(*this, mbEnabledOracle, OracleAnnotations(), true, "EnableOracle"); }
 void frmSXMLEdit::DisableOracle() { SwitchMode(*this, mbEnabledOracle, OracleAnnotations(), false, "DisableOracle"); }
 
-// XML windows only.
-void DocWindow::ShowSchema() { NoSuchMember(); }
-void DocWindow::ApplySchema(const QString&) { NoSuchMember(); }
-void DocWindow::GenerateSchema() { NoSuchMember(); }
-
+// XML windows.
 void frmXMLEdit::ShowSchema() { schemaView->ShowSchema(); }
 void frmXMLEdit::ApplySchema(const QString& i_sFile) { schemaView->ApplySchema(i_sFile); }
 void frmXMLEdit::GenerateSchema() { schemaView->GenerateSchema(); }

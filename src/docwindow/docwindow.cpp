@@ -112,10 +112,10 @@ DocWindow::DocWindow(bool schemaWindow, QWidget* parent) : QWidget(parent), m_sc
     browserView = std::make_unique<BrowserView>(pctRight);
     IE = browserView->IE;
 
-    AddTab(QStringLiteral("List View"), QStringLiteral("listview"), listView->ListView1);
-    AddTab(QStringLiteral("Text View"), QStringLiteral("textview"), textView->pctText);
-    AddTab(QStringLiteral("Table View"), QStringLiteral("tableview"), tableView->pctTableView);
-    AddTab(QStringLiteral("Browser View"), QStringLiteral("browserview"), IE);
+    AddTab(QStringLiteral("List View"), TabKey::kList, listView->ListView1);
+    AddTab(QStringLiteral("Text View"), TabKey::kText, textView->pctText);
+    AddTab(QStringLiteral("Table View"), TabKey::kTable, tableView->pctTableView);
+    AddTab(QStringLiteral("Browser View"), TabKey::kBrowser, IE);
     connect(tbsXML, &QTabBar::currentChanged, this, [this] { tbsXML_Click(); });
 
     // The ghosts lie over everything while a bar is dragged, hidden otherwise.
@@ -257,7 +257,7 @@ void DocWindow::Form_Load()
         textView->ResetState();
         iLeftPanelWidth = 3000;
         iLeftTextWidth = 1000000;
-        miPopupContext = 1;
+        miPopupContext = PopupContext::kTree;
         bLoaded = false;
         listView->SetColumnWidth(0, 2000);
         listView->SetColumnWidth(1, 6000);
@@ -307,7 +307,7 @@ void DocWindow::SelectAgain(const KeptSelection& kept)
     DoTree();  // the schema window's with i_bNeedChange set
     // The compact view, built anew by the hub, shows its sample node again.
     CompactView* compact = SchemaCompactView();
-    if (compact && SelectedTabKey() == QStringLiteral("compactview")) {
+    if (compact && SelectedTabKey() == TabKey::kCompact) {
         TreeStore& sample = compact->tvRes;
         if (const TreeNode node = NodeAtPlace(sample, kept.sample); node && !node.Selected()) {
             sample.SetSelectedItem(node);
@@ -368,13 +368,13 @@ void DocWindow::FollowTreeChanges()
     QScopedValueRollback following(m_following, true);
     const QString tab = SelectedTabKey();
     try {
-        if (tab == QStringLiteral("listview")) {
+        if (tab == TabKey::kList) {
             if (!listView->ShowsTreeAsItIs() || !tvXML.Find(listView->ListView1->Tag))
                 ShowListView();
-        } else if (tab == QStringLiteral("tableview")) {
+        } else if (tab == TabKey::kTable) {
             if (!tableView->ShowsTreeAsItIs())
                 ShowTableView();
-        } else if (tab == QStringLiteral("compactview")) {
+        } else if (tab == TabKey::kCompact) {
             if (CompactView* compact = SchemaCompactView()) {
                 compact->RenewStaleCompactView();
                 compact->FollowDeclaration();
@@ -397,11 +397,11 @@ void DocWindow::FollowTreeChanges()
 bool DocWindow::EditorTakesCommand() const
 {
     switch (miPopupContext) {
-    case 2:
+    case PopupContext::kList:
         return !listView->txtListView->isHidden();
-    case 3:
+    case PopupContext::kTable:
         return !tableView->txtTView->isHidden() || !tableView->txtTViewHeader->isHidden();
-    case 7: {
+    case PopupContext::kCompact: {
         const CompactView* compact = SchemaCompactView();
         return compact && compact->txtResLv && !compact->txtResLv->isHidden();
     }
@@ -501,22 +501,22 @@ void DocWindow::ApplyMenuState()
             main.SetXMLFormActivatedMenu();
         }
         switch (miPopupContext) {
-        case 1:
+        case PopupContext::kTree:
             DoMenu();
             break;
-        case 2:
+        case PopupContext::kList:
             if (IsSchemaWindow())
                 DoMenu();
             else
                 listView->SetMenuState();
             break;
-        case 3:
+        case PopupContext::kTable:
             main.EnableMenuTableViewSelected();
             break;
-        case 4:
+        case PopupContext::kText:
             textView->SetMenuState(brtxtXML2Focus() ? rtxtXML2 : rtxtXML);
             break;
-        case 7:
+        case PopupContext::kCompact:
             main.EnableMenuSCV();
             break;
         default:
@@ -589,7 +589,7 @@ void DocWindow::TreeToTextView() { textView->TreeToTextView(); }
 void DocWindow::ShowCaretPlace()
 {
     try {
-        if (SelectedTabKey() == QStringLiteral("textview"))
+        if (SelectedTabKey() == TabKey::kText)
             ShowCursorPosition(textView->FocusedPane(), mlCursorLine, mlCursorColumn);
         else
             StatusBar1().SetPanelText(2, QString());

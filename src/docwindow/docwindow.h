@@ -12,6 +12,7 @@
 
 #include "core/docform.h"
 #include "core/nodeplace.h"
+#include "core/viewcodes.h"
 #include "platform/files.h"
 #include "platform/textcodec.h"
 #include "platform/imagelist.h"
@@ -42,6 +43,8 @@ class SchemaView;
 class CompactView;
 class BrowserView;
 class frmMDIMain;
+class frmSXMLEdit;
+class frmXMLEdit;
 class StatusBarModel;
 struct PaneContent;
 class ReportAndGoOn;
@@ -98,9 +101,16 @@ public:
     // (frmSXMLEdit::compactView); nullptr in the other kind.
     virtual SchemaView* XmlSchemaView() const { return nullptr; }
     virtual CompactView* SchemaCompactView() const { return nullptr; }
+    // The window as its own kind, for the members only that kind has (the
+    // schema links of XML windows; the compact view's commands, the sample
+    // document and the annotation modes of schema windows); nullptr in the
+    // other kind. Shared code asks and returns early; a command that must
+    // report the missing member uses SchemaWindowOf (frmxmledit.h).
+    virtual frmXMLEdit* XmlWindow() { return nullptr; }
+    virtual frmSXMLEdit* SchemaWindow() { return nullptr; }
 
     // Public members (values after Form_Load in the comments).
-    int16_t miPopupContext = 0;  // 1: the view code (1 tree, 2 list, 3 table, 4 text, 5 schema, 6 browser, 7 compact)
+    int16_t miPopupContext = PopupContext::kNone;  // the view code (core/viewcodes.h)
     bool mbTreeChanged = false;  // the tree holds edits the text has not received
     bool mbTextChange = false;   // the text was edited since the tree was built from it
     TextBaseline msOpenText;     // the saved baseline
@@ -531,26 +541,6 @@ public:
     virtual void rUndo();
     virtual void rRedo();
     virtual void RFind();
-    // The compact view (schema windows).
-    virtual void CopyAtCompactView();
-    virtual void PasteAtCompactView();
-    virtual void DeleteAtCompactView();
-    virtual void EditAtCompactView();
-    virtual void EditValueAtCompactView();
-    virtual void AddNewNodeAtCV(bool i_bIsChild = false);
-    virtual void AddNewAttrAtCV();
-    virtual void AddNewCommentAtCV();
-    virtual void AddNewNodeTextAtCV();
-    // The schema links (XML windows).
-    virtual void ShowSchema();
-    virtual void ApplySchema(const QString& i_sFile = QString());
-    virtual void GenerateSchema();
-    // Schema windows: the sample document and the annotation modes.
-    virtual void GenXMLBySchema();
-    virtual void EnableMSSQL();
-    virtual void DisableMSSQL();
-    virtual void EnableOracle();
-    virtual void DisableOracle();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

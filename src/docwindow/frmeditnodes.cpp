@@ -12,6 +12,7 @@
 #include "docwindow/docwindow.h"
 #include "listview/listview.h"
 #include "platform/error.h"
+#include "platform/inputcodes.h"
 #include "platform/interaction.h"
 #include "platform/treemodel.h"
 #include "platform/units.h"
@@ -37,14 +38,6 @@
 #include <limits>
 
 namespace {
-
-constexpr int16_t kList = 2;
-constexpr int16_t kShiftCtrl = 2;
-constexpr int16_t vbKeyReturn = 13;
-constexpr int16_t vbKeyLeft = 37;
-constexpr int16_t vbKeyUp = 38;
-constexpr int16_t vbKeyRight = 39;
-constexpr int16_t vbKeyDown = 40;
 
 // The client area in twips; a schema window's dialog has no path row.
 constexpr int kClientWidth = 8085;
@@ -82,31 +75,6 @@ void FitLabel(QLabel* label, const QStringList& captions, QWidget* box)
         return;
     label->resize(need, label->height());
     box->setGeometry(box->x() + extra, box->y(), std::max(0, box->width() - extra), box->height());
-}
-
-int16_t KeyCodeOf(const QKeyEvent* e)
-{
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return vbKeyReturn;
-    case Qt::Key_Left: return vbKeyLeft;
-    case Qt::Key_Up: return vbKeyUp;
-    case Qt::Key_Right: return vbKeyRight;
-    case Qt::Key_Down: return vbKeyDown;
-    default: return 0;
-    }
-}
-
-int16_t ShiftOf(Qt::KeyboardModifiers m)
-{
-    int16_t shift = 0;
-    if (m & Qt::ShiftModifier)
-        shift |= 1;
-    if (m & Qt::ControlModifier)
-        shift |= kShiftCtrl;
-    if (m & Qt::AltModifier)
-        shift |= 4;
-    return shift;
 }
 
 QToolButton* ArrowButton(QWidget* parent, const char* name, Qt::ArrowType arrow, const QString& tip)
@@ -283,7 +251,7 @@ void frmEditNodes::Form_Load()
         DocWindow& w = Window();
         // With the mode already matching, the option's click only enables
         // Previous and Next.
-        if (w.miPopupContext == kList)
+        if (w.miPopupContext == PopupContext::kList)
             optList->setChecked(true);
         else
             optTree->setChecked(true);
@@ -390,16 +358,6 @@ void frmEditNodes::SetItemText(NodeListView& list, int row, int column, const QS
 
 // ------------------------------------------------------------ checks while editing
 
-QString frmEditNodes::ElementName(DocWindow& w)
-{
-    if (w.miPopupContext != kList)
-        return w.tvXML.SelectedItem().Text();
-    const int row = SelectedRow(*w.listView);
-    if (row < 0)
-        throw AppError::FromNumber(ErrNo::ObjectNotSet);
-    return w.listView->ItemText(row);
-}
-
 void frmEditNodes::txtNodeName_Change() { CheckBoxes(txtNodeName); }
 
 void frmEditNodes::txtNodeAttrs_Change() { CheckBoxes(txtNodeAttrs); }
@@ -410,7 +368,7 @@ void frmEditNodes::txtNodeText_Change() { CheckBoxes(txtNodeText); }
 
 TreeNode frmEditNodes::EditedNode(DocWindow& w)
 {
-    if (w.miPopupContext != kList)
+    if (w.miPopupContext != PopupContext::kList)
         return w.tvXML.SelectedItem();
     const int row = SelectedRow(*w.listView);
     if (row < 0)
@@ -560,7 +518,7 @@ void frmEditNodes::StepAmongSiblings(bool forward)
         cmdLeft->setEnabled(true);
         cmdRight->setEnabled(true);
         DocWindow& w = Window();
-        if (w.miPopupContext == kList) {
+        if (w.miPopupContext == PopupContext::kList) {
             NodeListView& list = *w.listView;
             const int count = list.ItemCount();
             if (count <= 1) {
@@ -636,7 +594,7 @@ void frmEditNodes::cmdLeft_Click()
         w.DoTree();
         cmdLeft->setEnabled(!IsTreeRoot(w.tvXML.SelectedItem()));
         cmdRight->setEnabled(true);
-        if (w.miPopupContext == kList) {
+        if (w.miPopupContext == PopupContext::kList) {
             // The list now shows the parent's content.
             NodeListView& list = *w.listView;
             if (list.ItemCount() == 0)
@@ -667,7 +625,7 @@ void frmEditNodes::cmdRight_Click()
         step([] { throw AppError::FromNumber(ErrNo::ObjectNotSet); });
         return;
     }
-    if (w->miPopupContext == kList) {
+    if (w->miPopupContext == PopupContext::kList) {
         NodeListView& list = *w->listView;
         const int row = SelectedRow(list);
         if (list.ItemCount() == 0 || row < 0 || list.ItemSmallIcon(row) != 1)
@@ -713,13 +671,13 @@ void frmEditNodes::cmdRight_Click()
 void frmEditNodes::HandleNavKey(int16_t KeyCode, int16_t Shift)
 {
     try {
-        if ((Shift & kShiftCtrl) == 0)
+        if ((Shift & kCtrlBit) == 0)
             return;
         switch (KeyCode) {
-        case vbKeyUp: cmdUp_Click(); break;
-        case vbKeyDown: cmdDown_Click(); break;
-        case vbKeyLeft: cmdLeft_Click(); break;
-        case vbKeyRight: cmdRight_Click(); break;
+        case kKeyUp: cmdUp_Click(); break;
+        case kKeyDown: cmdDown_Click(); break;
+        case kKeyLeft: cmdLeft_Click(); break;
+        case kKeyRight: cmdRight_Click(); break;
         default: break;
         }
     } catch (...) {
@@ -739,7 +697,7 @@ void frmEditNodes::SwitchMode(bool toList)
         cmdUp->setEnabled(true);
         cmdDown->setEnabled(true);
         DocWindow& w = Window();
-        if ((w.miPopupContext == kList) == toList)
+        if ((w.miPopupContext == PopupContext::kList) == toList)
             return;
         if (RefusedWhileFailing()) {
             // The mode stays, and so does its option.
@@ -751,9 +709,9 @@ void frmEditNodes::SwitchMode(bool toList)
         }
         SaveCurrentNode();
         // The list mode shows the list; the tree mode leaves the tab as it is.
-        if (toList && w.SelectedTabKey() != QStringLiteral("listview"))
-            w.SelectTab(QStringLiteral("listview"));  // the tab's handler shows the list
-        w.miPopupContext = toList ? kList : int16_t(1);
+        if (toList && w.SelectedTabKey() != TabKey::kList)
+            w.SelectTab(TabKey::kList);  // the tab's handler shows the list
+        w.miPopupContext = toList ? PopupContext::kList : PopupContext::kTree;
         Reload();
     } catch (...) {
         ReportCurrentError(toList ? QStringLiteral("frmEditNodes.optList_Click")
@@ -765,7 +723,7 @@ void frmEditNodes::SwitchMode(bool toList)
 
 void frmEditNodes::txtXPath_KeyUp(int16_t KeyCode, int16_t)
 {
-    if (KeyCode != vbKeyReturn)
+    if (KeyCode != kKeyEnter)
         return;
     try {
         if (RefusedWhileFailing())
@@ -832,13 +790,13 @@ bool frmEditNodes::eventFilter(QObject* watched, QEvent* event)
         // the arrow still counts.
         auto* e = static_cast<QKeyEvent*>(event);
         const int16_t code = KeyCodeOf(e);
-        if (code < vbKeyLeft || code > vbKeyDown)
+        if (code < kKeyLeft || code > kKeyDown)
             break;
         const int16_t shift = ShiftOf(e->modifiers());
-        m_arrowShift[code - vbKeyLeft] = shift;
+        m_arrowShift[code - kKeyLeft] = shift;
         // A button would take the arrow as a move of the focus; with Ctrl it
         // is a step, and the focus stays.
-        if ((shift & kShiftCtrl) != 0 && qobject_cast<QAbstractButton*>(watched))
+        if ((shift & kCtrlBit) != 0 && qobject_cast<QAbstractButton*>(watched))
             return true;
         break;
     }
@@ -848,9 +806,9 @@ bool frmEditNodes::eventFilter(QObject* watched, QEvent* event)
             break;
         const int16_t code = KeyCodeOf(e);
         int16_t shift = ShiftOf(e->modifiers());
-        if (code >= vbKeyLeft && code <= vbKeyDown) {
-            shift |= m_arrowShift[code - vbKeyLeft];
-            m_arrowShift[code - vbKeyLeft] = 0;
+        if (code >= kKeyLeft && code <= kKeyDown) {
+            shift |= m_arrowShift[code - kKeyLeft];
+            m_arrowShift[code - kKeyLeft] = 0;
         }
         if (watched == txtXPath)
             txtXPath_KeyUp(code, shift);
@@ -886,7 +844,7 @@ void DocWindow::SetMemberVars(int16_t i_iPopupContext, QString& i_sNodeName, QSt
 {
     // Every step stands alone: a failing one is reported and the next runs.
     ReportAndGoOn step(QStringLiteral("frmXMLEdit.SetMemberVars"));
-    if (i_iPopupContext == kList) {
+    if (i_iPopupContext == PopupContext::kList) {
         NodeListView& list = *listView;
         int row = -1;
         step([&] {
@@ -968,7 +926,7 @@ void DocWindow::tvXML_DblClick()
     try {
         if (!tvXML.SelectedItem())
             return;
-        miPopupContext = 1;
+        miPopupContext = PopupContext::kTree;
         PopupEditNode(miPopupContext);
     } catch (...) {
         ReportFailure("tvXML_DblClick");

@@ -7,8 +7,8 @@
 // an arrow key.
 //
 // It works on the tree's selected node (tree mode) or the list's selected
-// item (list mode), as the window's view code miPopupContext says (2 list,
-// anything else tree), and keeps no reference to a node: every step fetches
+// item (list mode), as the window's view code miPopupContext says
+// (PopupContext::kList list, anything else tree), and keeps no reference to a node: every step fetches
 // the active window anew and reaches the node through its selection. The
 // window's SetMemberVars fills the four public members; SaveCurrentNode
 // (savenode.cpp) writes the boxes back.
@@ -126,9 +126,6 @@ private:
     DocWindow& Window() const;
     // SetMemberVars of the active window for its mode, then ShowCurrentNode.
     void Reload();
-    // The caption of the list's selected item in list mode, of the tree's
-    // selected node in tree mode.
-    static QString ElementName(DocWindow& w);
     // Next (forward) and Previous.
     void StepAmongSiblings(bool forward);
     // The mode switch of both options.

@@ -48,7 +48,7 @@ void ShowAddress(frmMDIMain& main)
 frmXMLEdit::frmXMLEdit(QWidget* parent) : DocWindow(false, parent)
 {
     schemaView = std::make_unique<SchemaView>(*this, pctRight);
-    AddTab(QStringLiteral("Schema View"), QStringLiteral("schema"), schemaView->txtSchema);
+    AddTab(QStringLiteral("Schema View"), TabKey::kSchema, schemaView->txtSchema);
     chtAna = new ChartControl(pctLeft);
     chtAna->setObjectName(QStringLiteral("chtAna"));
     chtAna->hide();
@@ -114,7 +114,7 @@ frmSXMLEdit::frmSXMLEdit(QWidget* parent) : DocWindow(true, parent)
 {
     compactView = std::make_unique<CompactView>(*this, pctRight);
     txtXPath->setParent(compactView->pctCompactView);  // the compact view's path box
-    AddTab(QStringLiteral("Compact View"), QStringLiteral("compactview"), compactView->pctCompactView, 1);
+    AddTab(QStringLiteral("Compact View"), TabKey::kCompact, compactView->pctCompactView, 1);
     // The box names the compact view's selection, and its list's row.
     connect(compactView->tvResModel, &TreeStoreModel::SelectedNodeChanged, this, [this] { PathBoxFollows(); });
     connect(compactView->lvRes->ReportView()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -208,3 +208,11 @@ void frmSXMLEdit::ShowSchemaOrDTD(const XmlNode&) {}
 void frmSXMLEdit::ShowCompactView() { compactView->ShowCompactView(); }
 void frmSXMLEdit::DoTreeS() { compactView->DoTreeS(); }
 bool frmSXMLEdit::IsSpecialNode(TreeNode i_oNode) { return compactView->IsSpecialNode(i_oNode); }
+
+frmSXMLEdit& SchemaWindowOf(DocWindow& w)
+{
+    frmSXMLEdit* schema = w.SchemaWindow();
+    if (!schema)
+        throw AppError::FromNumber(ErrNo::NoSuchMember);
+    return *schema;
+}

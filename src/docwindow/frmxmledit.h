@@ -26,6 +26,7 @@ public:
     // link and Generate Schema (schema/schemaview.h).
     std::unique_ptr<SchemaView> schemaView;
     SchemaView* XmlSchemaView() const override { return schemaView.get(); }
+    frmXMLEdit* XmlWindow() override { return this; }
 
     ChartControl* chtAna = nullptr;  // the statistics chart, shown with the table tab only
     SplitBar* pctLHSplit = nullptr;  // the bar between the tree and the chart
@@ -55,9 +56,10 @@ public:
     void ShowSchemaOrDTD(TreeNode i_oRoot);
     // The first element among the tree root's children, or nothing.
     TreeNode GetXMLRootNode();
-    void ShowSchema() override;
-    void ApplySchema(const QString& i_sFile = QString()) override;
-    void GenerateSchema() override;
+    // The schema links.
+    virtual void ShowSchema();
+    virtual void ApplySchema(const QString& i_sFile = QString());
+    virtual void GenerateSchema();
     void ValidXMLParsed(const XmlDocument& doc, bool i_bIsSilent) override;
 
     // The text export (exchange/textexport.cpp): the start node's grid, then
@@ -87,7 +89,7 @@ private:
 };
 
 // The schema window.
-class frmSXMLEdit : public DocWindow {
+class frmSXMLEdit : public DocWindow, public SchemaForm {
     Q_OBJECT
 public:
     explicit frmSXMLEdit(QWidget* parent = nullptr);
@@ -99,8 +101,10 @@ public:
     // annotation modes (schema/compactview.h).
     std::unique_ptr<CompactView> compactView;
     CompactView* SchemaCompactView() const override { return compactView.get(); }
+    frmSXMLEdit* SchemaWindow() override { return this; }
+    SchemaForm* SchemaMembers() override { return this; }
 
-    int16_t miCVPopupContext = 0;  // 1 compact tree, 2 compact list
+    int16_t miCVPopupContext = CompactPart::kNone;  // the part in command (core/viewcodes.h)
     bool mbIsDirectLoad = false;   // set by the constructor alone
     QString msPrefix;              // the prefix of the schema's element names
     bool mbEnabledMsSQL = false;
@@ -158,22 +162,29 @@ public:
     // local name, or the local name alone without a prefix.
     QString SchemaConstructName(const QString& i_sLocal) const;
     QString TempWrapper(const QString& text) const override;
-    void CopyAtCompactView() override;
-    void PasteAtCompactView() override;
-    void DeleteAtCompactView() override;
-    void EditAtCompactView() override;
-    void EditValueAtCompactView() override;
-    void AddNewNodeAtCV(bool i_bIsChild = false) override;
-    void AddNewAttrAtCV() override;
-    void AddNewCommentAtCV() override;
-    void AddNewNodeTextAtCV() override;
-    void GenXMLBySchema() override;
-    void EnableMSSQL() override;
-    void DisableMSSQL() override;
-    void EnableOracle() override;
-    void DisableOracle() override;
+    // The compact view's commands (commandmembers.cpp).
+    virtual void CopyAtCompactView();
+    virtual void PasteAtCompactView();
+    virtual void DeleteAtCompactView();
+    virtual void EditAtCompactView();
+    virtual void EditValueAtCompactView();
+    virtual void AddNewNodeAtCV(bool i_bIsChild = false);
+    virtual void AddNewAttrAtCV();
+    virtual void AddNewCommentAtCV();
+    virtual void AddNewNodeTextAtCV();
+    // The sample document and the annotation modes.
+    virtual void GenXMLBySchema();
+    virtual void EnableMSSQL();
+    virtual void DisableMSSQL();
+    virtual void EnableOracle();
+    virtual void DisableOracle();
     void ValidXMLParsed(const XmlDocument& doc, bool i_bIsSilent) override;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
 };
+
+// The schema window for a command that reports a schema window's member
+// missing from an XML window: there it raises error 438 (no such member),
+// which the command's error handler reports.
+frmSXMLEdit& SchemaWindowOf(DocWindow& w);

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int16_t kList = 2;
-
 bool Blank(const QString& s) { return Trim(s).isEmpty(); }
 
 // A document type's caption is the name its declaration starts with.
@@ -59,7 +57,7 @@ void frmEditNodes::SaveCurrentNode()
     else if (miDisplayType == NODE_ATTRIBUTE)
         attrs = AttributeValueWithReferences(attrs);
     const QString text = BoxText(txtNodeText);
-    const bool list = w->miPopupContext == kList;
+    const bool list = w->miPopupContext == PopupContext::kList;
 
     if (miDisplayType == 0) {
         // The document root: only its name, in tree mode; no regeneration.
@@ -77,7 +75,7 @@ void frmEditNodes::SaveCurrentNode()
     const bool saved = list ? SaveListItem(*w, name, attrs, text) : SaveTreeNode(*w, name, attrs, text);
     SaveStep([&] {
         // A list that shows the content of the node just saved follows it.
-        if (saved && !list && w->SelectedTabKey() == QStringLiteral("listview"))
+        if (saved && !list && w->SelectedTabKey() == TabKey::kList)
             w->ShowListView();
     });
     SaveStep([&] {
@@ -142,7 +140,7 @@ bool frmEditNodes::SaveListItem(DocWindow& w, const QString& name, const QString
                 w.tvXML.SelectedItem().Parent().SetSelected(true);
                 markChanged();
                 w.DoTree();
-                w.miPopupContext = kList;
+                w.miPopupContext = PopupContext::kList;
                 const QString elementKey = w.tvXML.Item(textKey).Parent().Key();
                 for (int r = 0; r < lv.ItemCount(); ++r) {
                     if (lv.ItemKey(r) == elementKey) {

@@ -65,7 +65,8 @@ bool DocWindow::SaveDocument(bool i_bIsSaveAs, bool i_bForceSave)
             // The table and the compact view edit the tree as the tree and
             // the list do: their text is the tree's, and a parse would build
             // the tree anew under the keys their rows and sample nodes hold.
-            if (miPopupContext == 1 || miPopupContext == 2 || miPopupContext == 3 || miPopupContext == 7) {
+            if (miPopupContext == PopupContext::kTree || miPopupContext == PopupContext::kList ||
+                miPopupContext == PopupContext::kTable || miPopupContext == PopupContext::kCompact) {
                 const TreeNode selected = tvXML.SelectedItem();
                 const QString key = selected ? selected.Key() : QString();
                 if (mbTreeChanged) {

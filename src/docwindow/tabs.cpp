@@ -26,17 +26,6 @@
 #include <QTabBar>
 #include <QTreeView>
 
-namespace {
-
-const QString kList = QStringLiteral("listview");
-const QString kText = QStringLiteral("textview");
-const QString kTable = QStringLiteral("tableview");
-const QString kBrowser = QStringLiteral("browserview");
-const QString kSchema = QStringLiteral("schema");
-const QString kCompact = QStringLiteral("compactview");
-
-}  // namespace
-
 // ------------------------------------------------------------ shared steps
 
 void DocWindow::BringToFront(QWidget* view)
@@ -79,11 +68,11 @@ void DocWindow::LeaveRootForTable()
 
 void DocWindow::ShowListTab(frmMDIMain& main)
 {
-    miPopupContext = 2;
+    miPopupContext = PopupContext::kList;
     main.EnableMenuListviewSelected();
     BringToFront(listView->ListView1);
     DoTree();  // the schema window's with i_bNeedChange set
-    miPopupContext = 2;
+    miPopupContext = PopupContext::kList;
     SetTextPanesEnabled(false);
 }
 
@@ -93,12 +82,12 @@ void DocWindow::ShowTextTab(frmMDIMain& main)
     // A pane takes the focus only once it shows.
     BringToFront(textView->pctText);
     (brtxtXML2Focus() ? rtxtXML2 : rtxtXML)->setFocus();
-    miPopupContext = 4;
+    miPopupContext = PopupContext::kText;
     main.EnableMenuTextViewSelected();
     if (mbTreeChanged)
         TreeChangeTextView();
     NavToNodeRelatedText();
-    miPopupContext = 4;
+    miPopupContext = PopupContext::kText;
 }
 
 void DocWindow::ShowInBrowser()
@@ -116,44 +105,44 @@ void frmXMLEdit::tbsXML_Click()
         pctLHSplit->hide();
         frmMDIMain& main = frmMDIMain::Current();
         const QString key = SelectedTabKey();
-        if (key == kList) {
+        if (key == TabKey::kList) {
             SetLeftPanelPosition();
             ShowListTab(main);
-        } else if (key == kText) {
+        } else if (key == TabKey::kText) {
             SetLeftPanelPosition();
             ShowTextTab(main);
-        } else if (key == kTable) {
+        } else if (key == TabKey::kTable) {
             chtAna->show();
             SetLeftPanelPosition();
-            miPopupContext = 3;
+            miPopupContext = PopupContext::kTable;
             pctLHSplit->show();
             SetLeftPanelPosition();
             main.EnableMenuTableViewSelected();
             BringToFront(tableView->pctTableView);
             LeaveRootForTable();
             ShowTableView();
-            miPopupContext = 3;
+            miPopupContext = PopupContext::kTable;
             SetTextPanesEnabled(false);
-        } else if (key == kBrowser) {
+        } else if (key == TabKey::kBrowser) {
             SetLeftPanelPosition();
             main.DisableTextEdit();
-            miPopupContext = 6;
+            miPopupContext = PopupContext::kBrowser;
             const TreeNode selected = tvXML.SelectedItem();
             if (!selected)
                 return;
             if (!selected.Text().isEmpty() && mbTreeChanged) {
                 // The browser shows the document with the tree's edits.
                 SetTextPanesEnabled(true);
-                miPopupContext = 4;
+                miPopupContext = PopupContext::kText;
                 TreeChangeTextView();
-                miPopupContext = 6;
+                miPopupContext = PopupContext::kBrowser;
             }
             BringToFront(IE);
             ShowInBrowser();
-        } else if (key == kSchema) {
+        } else if (key == TabKey::kSchema) {
             SetLeftPanelPosition();
             main.DisableTextEdit();
-            miPopupContext = 5;
+            miPopupContext = PopupContext::kSchema;
             BringToFront(schemaView->txtSchema);
         }
         main.SetToolBar();
@@ -170,28 +159,28 @@ void frmSXMLEdit::tbsXML_Click()
         StatusBar1().SetPanelText(2, QString());
         frmMDIMain& main = frmMDIMain::Current();
         const QString key = SelectedTabKey();
-        if (key == kList) {
+        if (key == TabKey::kList) {
             ShowListTab(main);
-        } else if (key == kText) {
+        } else if (key == TabKey::kText) {
             ShowTextTab(main);
-        } else if (key == kTable) {
-            miPopupContext = 3;
+        } else if (key == TabKey::kTable) {
+            miPopupContext = PopupContext::kTable;
             main.EnableMenuTableViewSelected();
             LeaveRootForTable();
             ShowTableView();
             BringToFront(tableView->pctTableView);
-            miPopupContext = 3;
+            miPopupContext = PopupContext::kTable;
             SetTextPanesEnabled(false);
-        } else if (key == kBrowser) {
+        } else if (key == TabKey::kBrowser) {
             // The current text: tree edits not yet regenerated are not in it.
             main.DisableTextEdit();
             SetEnabledFlag(main.MenuItem(QStringLiteral("mnuGotoSchema")), false);
             SetEnabledFlag(main.MenuItem(QStringLiteral("mnuGenSchema")), false);
-            miPopupContext = 6;
+            miPopupContext = PopupContext::kBrowser;
             ShowInBrowser();
             BringToFront(IE);
-        } else if (key == kCompact) {
-            miPopupContext = 7;
+        } else if (key == TabKey::kCompact) {
+            miPopupContext = PopupContext::kCompact;
             ShowCompactView();
             BringToFront(compactView->pctCompactView);
             ShowNodePath(nullptr, false);

@@ -361,13 +361,10 @@ bool DocWindow::TextMarkupToNodes(TreeNode text)
     const TreeNode top = made.Add(TreeNode(), tvwLast, QStringLiteral("r"), QStringLiteral("r"));
     const TreeNode under = made.Add(top, tvwChild, NewNodeKey(NODE_ELEMENT), parent.Text());
     if (IsSchemaWindow()) {
-        DocForm* active = ActiveForm();
+        SchemaForm* active = ActiveForm() ? ActiveForm()->SchemaMembers() : nullptr;
         std::optional<QString> prefix;
-        try {
-            if (active)
-                prefix = active->GetmsPrefix();
-        } catch (...) {
-        }
+        if (active)
+            prefix = active->GetmsPrefix();
         SXMLChildNodesToTree(wrapper, under.Key(), made);
         if (prefix)
             active->SetmsPrefix(*prefix);

@@ -165,7 +165,7 @@ QString DocWindow::AddNewTreeNodeText(bool i_bIsSilent, bool i_bIsCurentNodeNode
         }
         // On the list tab the new text is typed in the list, on its row: the
         // text is written with its value.
-        const bool onList = SelectedTabKey() == QStringLiteral("listview");
+        const bool onList = SelectedTabKey() == TabKey::kList;
         if (onList)
             listView->AwaitValue(key);
         DoTree();
@@ -196,7 +196,7 @@ QString DocWindow::AddNewTreeCommentNode(bool i_bIsSilent, const QString& i_sVal
         DoTree();
         // On the list tab the comment is typed in the list, which shows the
         // new comment's own row.
-        if (SelectedTabKey() == QStringLiteral("listview") && listView->ListView1->Count() > 0)
+        if (SelectedTabKey() == TabKey::kList && listView->ListView1->Count() > 0)
             listView->OpenEditorOnNewRow(listView->ListView1->Item(1), pointerBefore);
     } catch (...) {
         ReportFailure("AddNewTreeCommentNode");
@@ -252,11 +252,11 @@ void DocWindow::DeleteTreeNode(TreeNode i_oNode)
         }
     }
     try {
-        if (IsSchemaWindow() && SelectedTabKey() == QStringLiteral("compactview"))
+        if (IsSchemaWindow() && SelectedTabKey() == TabKey::kCompact)
             static_cast<frmSXMLEdit*>(this)->ShowCompactView();
         TreeChangeTextView();
         const TreeNode selected = tvXML.SelectedItem();
-        if (SelectedTabKey() == QStringLiteral("browserview") && selected && !selected.Text().isEmpty())
+        if (SelectedTabKey() == TabKey::kBrowser && selected && !selected.Text().isEmpty())
             tbsXML_Click();
     } catch (...) {
         ReportCurrentError(procedure);
@@ -287,13 +287,13 @@ void DocWindow::MoveDown() { MoveOnePlace(false); }
 void DocWindow::MoveOnePlace(bool up)
 {
     try {
-        if (miPopupContext == 2) {
+        if (miPopupContext == PopupContext::kList) {
             listView->MoveUpDownOneItemAtListView(up);
-            miPopupContext = 2;
+            miPopupContext = PopupContext::kList;
             return;
         }
         MoveUpDownOneNodeAtTree(up);
-        miPopupContext = 1;
+        miPopupContext = PopupContext::kTree;
     } catch (...) {
         ReportFailure(up ? "MoveUp" : "MoveDown");
     }

@@ -42,16 +42,6 @@ namespace {
 // The schema window's tooltips show this many characters of a node's content.
 constexpr int32_t kSchemaToolTipLength = 110;
 
-// Key numbers of the keys the tree's handlers tell apart.
-constexpr int16_t vbKeyReturn = 13;
-constexpr int16_t vbKeyLeft = 37;
-constexpr int16_t vbKeyDown = 40;
-constexpr int16_t vbKeyDelete = 46;
-constexpr int16_t vbKeyC = 67;
-constexpr int16_t vbKeyV = 86;
-constexpr int16_t vbKeyX = 88;
-constexpr int16_t kShiftCtrl = 2;
-
 // The document tree's events, handed to the window's handlers.
 class DocTreeEvents : public TreeControlEvents {
 public:
@@ -129,14 +119,14 @@ void DocWindow::DisconnectTreeEvents()
 void DocWindow::RefreshSelectedTabView(ReportAndGoOn& step, const QString& tab, bool entry)
 {
     step([&] {
-        if (tab == QStringLiteral("tableview")) {
+        if (tab == TabKey::kTable) {
             if (entry)
                 mbTreeChanged = true;
             ShowTableView();
         }
     });
     step([&] {
-        if (tab == QStringLiteral("listview")) {
+        if (tab == TabKey::kList) {
             if (entry)
                 mbTreeChanged = true;
             // Filled anew for another node, and whenever the tree changed
@@ -172,7 +162,7 @@ void DocWindow::FollowTreeSelection(ReportAndGoOn& step, const QString& tab, boo
         });
     }
     step([&] {
-        if (tab == QStringLiteral("textview") && miPopupContext == 1 && (pane->Tag() != key || entry))
+        if (tab == TabKey::kText && miPopupContext == PopupContext::kTree && (pane->Tag() != key || entry))
             NavToNodeRelatedText();
     });
 }
@@ -204,7 +194,7 @@ void frmSXMLEdit::DoTree(bool i_bNeedChange)
     // (its own path box follows its own selection), from a sample built anew
     // when the tree changed since it was built.
     step([&] {
-        if (tab == QStringLiteral("compactview")) {
+        if (tab == TabKey::kCompact) {
             compactView->RenewStaleCompactView();
             compactView->NavToRelatedCVNode(tvXML.SelectedItem());
         }
@@ -218,7 +208,7 @@ void DocWindow::DoMenu()
         frmMDIMain& main = frmMDIMain::Current();
         const bool root = IsTreeRoot(tvXML.SelectedItem());
         if (IsSchemaWindow()) {
-            if (miPopupContext != 2 && root)
+            if (miPopupContext != PopupContext::kList && root)
                 main.EnableMenuSTreeRootSelected();
             else
                 main.EnableMenuSTreeNodeSelected();
@@ -243,19 +233,19 @@ void DocWindow::tvXML_Click()
             // A compositor combo left open over the list is committed. The
             // compact view's fragment pane shows the node's XML.
             listView->cmbLVSAC_LostFocus();
-            miPopupContext = 1;
+            miPopupContext = PopupContext::kTree;
             const TreeNode selected = tvXML.SelectedItem();
             if (!selected)
                 throw AppError::FromNumber(ErrNo::ObjectNotSet);
             SchemaCompactView()->ShowDeclarationText(selected, false);
             return;
         }
-        miPopupContext = 1;
+        miPopupContext = PopupContext::kTree;
         frmMDIMain::Current().SetToolBar();
         const TreeNode selected = tvXML.SelectedItem();
         if (!selected)
             throw AppError::FromNumber(ErrNo::ObjectNotSet);
-        if (!selected.Text().isEmpty() && SelectedTabKey() == QStringLiteral("browserview"))
+        if (!selected.Text().isEmpty() && SelectedTabKey() == TabKey::kBrowser)
             tbsXML_Click();
     } catch (...) {
         ReportFailure("tvXML_Click");
@@ -278,7 +268,7 @@ void DocWindow::tvXML_MouseDown(int16_t, int16_t, float x, float y)
 {
     try {
         SetDragStart(x, y);
-        miPopupContext = 1;
+        miPopupContext = PopupContext::kTree;
     } catch (...) {
         ReportFailure("tvXML_MouseDown");
     }
@@ -286,7 +276,7 @@ void DocWindow::tvXML_MouseDown(int16_t, int16_t, float x, float y)
 
 void DocWindow::tvXML_MouseMove(int16_t Button, int16_t, float x, float y)
 {
-    if (Button == 2)
+    if (Button == kRightButton)
         return;
     const bool schema = IsSchemaWindow();
     // The XML window goes on after a failing step; the schema window stops.
@@ -307,7 +297,7 @@ void DocWindow::tvXML_MouseMove(int16_t Button, int16_t, float x, float y)
         return;
     if (!step([&] { ShowNodePath(&StatusBar1()); }))
         return;
-    if (Button != 1)
+    if (Button != kLeftButton)
         return;
     step([&] {
         const TreeNode selected = tvXML.SelectedItem();
@@ -332,23 +322,23 @@ void DocWindow::tvXML_MouseUp(int16_t Button, int16_t, float x, float y)
         // A drag begun in the tree ends with the release, dropped or not.
         mbDragging = false;
         if (IsSchemaWindow()) {
-            miPopupContext = 1;
+            miPopupContext = PopupContext::kTree;
             if (m_treeDragIcon) {
                 m_treeDragIcon = false;
                 return;
             }
             DoMenu();
             DoTree();
-            if (Button == 2)
+            if (Button == kRightButton)
                 main.mnuXSD->popup(at);
             return;
         }
         ClearDragStart();
         m_treeDragIcon = false;
-        miPopupContext = 1;
+        miPopupContext = PopupContext::kTree;
         DoMenu();
         DoTree();
-        if (Button == 2)
+        if (Button == kRightButton)
             main.mnuPopup->popup(at);
     } catch (...) {
         ReportFailure("tvXML_MouseUp");
@@ -367,28 +357,28 @@ void DocWindow::tvXML_KeyDown(int16_t&, int16_t)
 void DocWindow::tvXML_KeyUp(int16_t& KeyCode, int16_t Shift)
 {
     try {
-        miPopupContext = 1;
+        miPopupContext = PopupContext::kTree;
         frmMDIMain& main = frmMDIMain::Current();
-        const bool ctrl = (Shift & kShiftCtrl) != 0;
-        if (KeyCode >= vbKeyLeft && KeyCode <= vbKeyDown) {
+        const bool ctrl = (Shift & kCtrlBit) != 0;
+        if (KeyCode >= kKeyLeft && KeyCode <= kKeyDown) {
             DoTree();
-        } else if (KeyCode == vbKeyDelete) {
+        } else if (KeyCode == kKeyDelete) {
             main.mnuDeleteP_Click();
-        } else if (KeyCode == vbKeyC && ctrl) {
+        } else if (KeyCode == kKeyC && ctrl) {
             main.mnuCopyP_Click();
-        } else if (KeyCode == vbKeyX && ctrl) {
+        } else if (KeyCode == kKeyX && ctrl) {
             main.mnuCutP_Click();
-        } else if (KeyCode == vbKeyV && ctrl) {
+        } else if (KeyCode == kKeyV && ctrl) {
             main.mnuPasteP_Click();
-        } else if (KeyCode == vbKeyReturn && mbTreeChanged) {
+        } else if (KeyCode == kKeyEnter && mbTreeChanged) {
             const TreeNode selected = tvXML.SelectedItem();
             if (!selected)
                 throw AppError::FromNumber(ErrNo::ObjectNotSet);
             if (!selected.Text().isEmpty()) {
                 const QString tab = SelectedTabKey();
-                if (tab == QStringLiteral("browserview"))
+                if (tab == TabKey::kBrowser)
                     tbsXML_Click();
-                else if (tab == QStringLiteral("textview"))
+                else if (tab == TabKey::kText)
                     DoTree();
             }
         } else if (const TreeNode selected = tvXML.SelectedItem(); selected && selected.Key() != m_refreshedKey) {
@@ -406,7 +396,7 @@ void DocWindow::tvXML_KeyUp(int16_t& KeyCode, int16_t Shift)
 void DocWindow::tvXML_GotFocus()
 {
     try {
-        miPopupContext = 1;
+        miPopupContext = PopupContext::kTree;
         frmMDIMain& main = frmMDIMain::Current();
         if (IsSchemaWindow()) {
             DoMenu();
@@ -448,7 +438,7 @@ void DocWindow::tvXML_Expand(TreeNode)
         // An undo or redo that rebuilds the tree expands nodes on its own:
         // the view in use stays.
         if (!mbUndoRedo)
-            miPopupContext = 1;
+            miPopupContext = PopupContext::kTree;
     } catch (...) {
         ReportFailure("tvXML_Expand");
     }

@@ -13,6 +13,7 @@
 #include "docwindow/frmxmledit.h"
 #include "listview/listview.h"
 #include "platform/error.h"
+#include "platform/inputcodes.h"
 #include "platform/interaction.h"
 #include "platform/listcontrol.h"
 #include "platform/splitbar.h"
@@ -34,8 +35,6 @@
 #include <QTreeView>
 
 namespace {
-
-constexpr int16_t vbKeyReturn = 13;
 
 // The prefixes a path's names use ("xs" of "/xs:schema[1]"); an axis
 // ("child::") is not one.
@@ -142,15 +141,15 @@ public:
             m_form.txtXPath_DblClick();
             return true;
         case QEvent::MouseButtonRelease:
-            if (auto* schema = dynamic_cast<frmSXMLEdit*>(&m_form))
+            if (frmSXMLEdit* schema = m_form.SchemaWindow())
                 schema->txtXPath_Click();
             return false;
         case QEvent::KeyRelease: {
             auto* e = static_cast<QKeyEvent*>(event);
             if (e->isAutoRepeat())
                 return false;
-            int16_t key = (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) ? vbKeyReturn : int16_t(0);
-            m_form.txtXPath_KeyUp(key, ShiftBits(e->modifiers()));
+            int16_t key = (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) ? kKeyEnter : int16_t(0);
+            m_form.txtXPath_KeyUp(key, ShiftOf(e->modifiers()));
             return false;
         }
         default:
@@ -203,7 +202,7 @@ void DocWindow::PathBoxNow()
     try {
         const TreeNode selected = IsSchemaWindow() ? SchemaCompactView()->tvRes.SelectedItem() : tvXML.SelectedItem();
         if (selected)
-            ShowNodePath(nullptr, SelectedTabKey() == QStringLiteral("listview"));
+            ShowNodePath(nullptr, SelectedTabKey() == TabKey::kList);
     } catch (...) {
         ReportFailure("ShowNodePath");
     }
@@ -245,7 +244,7 @@ void DocWindow::ShowNodePath(StatusBarModel*, bool i_bIsListview)
             return;
         txtXPathTag = node.Key();
         QString path = GetXPath(node);
-        if (SelectedTabKey() == QStringLiteral("listview") && i_bIsListview) {
+        if (SelectedTabKey() == TabKey::kList && i_bIsListview) {
             const int row = listView->SelectedRow();
             if (row >= 0) {
                 const int icon = listView->ItemSmallIcon(row);
@@ -496,7 +495,7 @@ void frmSXMLEdit::SelectMainTreeNodeByXPath(const QString& path)
 void frmSXMLEdit::txtXPath_Click()
 {
     try {
-        miPopupContext = 7;
+        miPopupContext = PopupContext::kCompact;
     } catch (...) {
         ReportFailure("txtXPath_Click");
     }
@@ -516,7 +515,7 @@ void DocWindow::txtXPath_DblClick()
 void DocWindow::txtXPath_KeyUp(int16_t& KeyCode, int16_t)
 {
     try {
-        if (KeyCode != vbKeyReturn)
+        if (KeyCode != kKeyEnter)
             return;
         SelectTreeNodeByXPath(txtXPath->text());
         if (CompactView* compact = SchemaCompactView())

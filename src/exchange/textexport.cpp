@@ -174,7 +174,7 @@ QString frmXMLEdit::GetTreeNodeResText(const QString& i_sDelimiter, bool i_bIsSe
         tvXML.SetSelectedItem(start);
         // The table tab shows the start's level (a text stands for its
         // element, another node for the first element beside it).
-        SelectTab(QStringLiteral("tableview"));
+        SelectTab(TabKey::kTable);
         ExportGrids grids(m_exportGrids);
 
         // The start's own grid: the one that holds the row of the node the

@@ -12,6 +12,7 @@
 #include "listview/listplacement.h"
 #include "mainwindow/frmmdimain.h"
 #include "mainwindow/menuflags.h"
+#include "platform/inputcodes.h"
 #include "platform/units.h"
 
 #include <QApplication>
@@ -23,20 +24,6 @@
 #include <initializer_list>
 
 namespace {
-
-constexpr int16_t kShiftCtrl = 2;
-constexpr int16_t vbKeyTab = 9;
-constexpr int16_t vbKeyReturn = 13;
-constexpr int16_t vbKeyRight = 39;
-constexpr int16_t vbKeyDelete = 46;
-constexpr int16_t vbKeyA = 65;
-constexpr int16_t vbKeyC = 67;
-constexpr int16_t vbKeyE = 69;
-constexpr int16_t vbKeyQ = 81;
-constexpr int16_t vbKeyR = 82;
-constexpr int16_t vbKeyV = 86;
-constexpr int16_t vbKeyW = 87;
-constexpr int16_t vbKeyX = 88;
 
 // The drag's state as the drag-over handler takes it.
 constexpr int16_t vbLeave = 1;
@@ -72,20 +59,20 @@ bool NodeListView::KeepsKey(int16_t KeyCode, int16_t Shift)
     // The list's table (ListView1_KeyUp, which acts on the release): Tab
     // whatever the shift state, claimed so that its press does not move the
     // focus out of the list before the release reaches it, and its Ctrl keys.
-    if (KeyCode == vbKeyTab)
+    if (KeyCode == kKeyTab)
         return true;
-    if ((Shift & kShiftCtrl) == 0)
+    if ((Shift & kCtrlBit) == 0)
         return false;
     switch (KeyCode) {
-    case vbKeyA:
-    case vbKeyC:
-    case vbKeyE:
-    case vbKeyQ:
-    case vbKeyR:
-    case vbKeyV:
-    case vbKeyW:
-    case vbKeyX:
-    case vbKeyDelete:
+    case kKeyA:
+    case kKeyC:
+    case kKeyE:
+    case kKeyQ:
+    case kKeyR:
+    case kKeyV:
+    case kKeyW:
+    case kKeyX:
+    case kKeyDelete:
         return true;
     default:
         return false;
@@ -102,7 +89,7 @@ void NodeListView::KeyUp(int16_t& KeyCode, int16_t Shift)
 {
     // An Enter let go over the list counts only when it went down there: the
     // Enter that ended a label edit is released over the list too.
-    if (KeyCode == vbKeyReturn && m_keyDown != vbKeyReturn)
+    if (KeyCode == kKeyEnter && m_keyDown != kKeyEnter)
         return;
     if (KeyCode != 0 && KeyCode == m_keyDown)
         m_keyDown = 0;
@@ -112,35 +99,35 @@ void NodeListView::KeyUp(int16_t& KeyCode, int16_t Shift)
 void NodeListView::ListView1_KeyUp(int16_t& KeyCode, int16_t Shift)
 {
     try {
-        m_form.miPopupContext = 2;
-        const bool ctrl = (Shift & kShiftCtrl) != 0;
+        m_form.miPopupContext = PopupContext::kList;
+        const bool ctrl = (Shift & kCtrlBit) != 0;
         // Each row of the table is tried in turn.
-        if (KeyCode == vbKeyRight || KeyCode == vbKeyTab)
+        if (KeyCode == kKeyRight || KeyCode == kKeyTab)
             m_form.EditListViewAttribute();
-        if (KeyCode == vbKeyReturn)
+        if (KeyCode == kKeyEnter)
             m_form.tvXMLView->setFocus();
-        if (ctrl && KeyCode == vbKeyC)
+        if (ctrl && KeyCode == kKeyC)
             m_form.CopyListViewItems();
-        if (ctrl && KeyCode == vbKeyV)
+        if (ctrl && KeyCode == kKeyV)
             m_form.PasteListViewItems();
-        if (ctrl && KeyCode == vbKeyX) {
+        if (ctrl && KeyCode == kKeyX) {
             m_form.CopyListViewItems();
             m_form.DeleteListViewItems();
         }
-        if (KeyCode == vbKeyDelete)
+        if (KeyCode == kKeyDelete)
             m_form.DeleteListViewItems();
-        if (ctrl && KeyCode == vbKeyA)
+        if (ctrl && KeyCode == kKeyA)
             m_form.SelectAllAtListView();
-        if (ctrl && KeyCode == vbKeyQ)
+        if (ctrl && KeyCode == kKeyQ)
             SetListViewStyle(lvwReport);
-        if (ctrl && KeyCode == vbKeyW)
+        if (ctrl && KeyCode == kKeyW)
             SetListViewStyle(lvwIcon);
-        if (ctrl && KeyCode == vbKeyE)
+        if (ctrl && KeyCode == kKeyE)
             SetListViewStyle(lvwList);
-        if (ctrl && KeyCode == vbKeyR)
+        if (ctrl && KeyCode == kKeyR)
             SetListViewStyle(lvwSmallIcon);
         m_form.ShowNodePath(nullptr, true);
-        m_form.miPopupContext = 2;
+        m_form.miPopupContext = PopupContext::kList;
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + QStringLiteral(".ListView1_KeyUp"));
     }
@@ -150,9 +137,9 @@ void NodeListView::ListView1_KeyUp(int16_t& KeyCode, int16_t Shift)
 
 void NodeListView::ListView1_MouseDown(int16_t Button, int16_t, float x, float y)
 {
-    m_form.miPopupContext = 2;
+    m_form.miPopupContext = PopupContext::kList;
     m_form.mbDragging = false;
-    m_pressed = Button == 1;
+    m_pressed = Button == kLeftButton;
     m_pressX = x;
     m_pressY = y;
 }
@@ -160,7 +147,7 @@ void NodeListView::ListView1_MouseDown(int16_t Button, int16_t, float x, float y
 void NodeListView::ListView1_MouseMove(int16_t Button, int16_t, float x, float y)
 {
     try {
-        if (m_form.mbDragging || Button != 1 || !m_pressed)
+        if (m_form.mbDragging || Button != kLeftButton || !m_pressed)
             return;
         // A press that moves less than the platform's drag distance is a
         // click (measured as the views measure it, in pixels).
@@ -221,23 +208,23 @@ void NodeListView::ListView1_MouseUp(int16_t Button, int16_t Shift, float x, flo
         m_pressed = false;
         mlListMouseX = int32_t(std::lround(x));
         mlListMouseY = int32_t(std::lround(y));
-        m_form.miPopupContext = 2;
+        m_form.miPopupContext = PopupContext::kList;
         // The release after a drag of the list only clears its icon.
         if (m_dragIcon) {
             m_dragIcon = false;
             return;
         }
-        const bool selecting = (Shift & 3) != 0;
+        const bool selecting = (Shift & (kShiftBit | kCtrlBit)) != 0;
         if (m_form.IsSchemaWindow()) {
             m_form.DoMenu();
-            if (Button == 2)
+            if (Button == kRightButton)
                 frmMDIMain::Current().mnuXSD->popup(ListView1->mapToGlobal(QPoint(TwipsToPixelsX(x), TwipsToPixelsY(y))));
             else if (!selecting && !m_form.mbDragging && ListView1->isEnabled())
                 ShowListViewTextBox(x, y);
-            m_form.miPopupContext = 2;
+            m_form.miPopupContext = PopupContext::kList;
             return;
         }
-        if (Button == 2) {
+        if (Button == kRightButton) {
             ShowPopupMenu(x, y);
             return;
         }
@@ -247,7 +234,7 @@ void NodeListView::ListView1_MouseUp(int16_t Button, int16_t Shift, float x, flo
         m_form.ShowNodePath(nullptr, true);
         if (ListView1->isEnabled())
             ShowListViewTextBox(x, y);
-        m_form.miPopupContext = 2;
+        m_form.miPopupContext = PopupContext::kList;
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + QStringLiteral("@ListView1_MouseUp"));
     }

@@ -16,6 +16,7 @@
 #include "listview/listplacement.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/error.h"
+#include "platform/inputcodes.h"
 #include "platform/interaction.h"
 #include "platform/statusbar.h"
 #include "platform/text.h"
@@ -55,7 +56,7 @@ void NodeListView::CreateEditors(QWidget* parent)
     // Ctrl+C, X and V do what Edit > Copy, Cut and Paste do while the box is
     // open: the list's clipboard commands, which act on the box's text.
     txtListView->ClipboardKey = [this](int16_t code) {
-        m_form.miPopupContext = 2;
+        m_form.miPopupContext = PopupContext::kList;
         if (frmMDIMain* main = frmMDIMain::Instance())
             main->EditMenuClipboardKey(code);
     };
@@ -155,7 +156,7 @@ void NodeListView::ShowListViewTextBox(float x, float y)
         ::ClearListViewSelected(list);
         list.SetSelectedItem(hit);
         if (IsSpecialAttribute())
-            SetListViewComboBox(list, *cmbValue, x, y, m_form.GetmsPrefix());
+            SetListViewComboBox(list, *cmbValue, x, y, static_cast<frmSXMLEdit&>(m_form).msPrefix);
         else
             SetLisviewText(list, *txtListView, x, y, *cmdPop, offset, hideButton);
         // The combo's deselection keeps the row as the list's item in hand.
@@ -197,42 +198,42 @@ void NodeListView::txtListView_GotFocus()
 bool NodeListView::txtListView_KeyDown(int16_t KeyCode, int16_t Shift)
 {
     try {
-        m_form.miPopupContext = 2;
+        m_form.miPopupContext = PopupContext::kList;
         ListControl& list = *ListView1;
         const ListItem selected = list.SelectedItem();
         if (!selected)
-            return KeyCode == 9;
+            return KeyCode == kKeyTab;
         const int r = selected.Index();
-        const int c = int(Val(txtListView->Tag));
+        const int c = TagColumn(txtListView->Tag);
         const int n = list.Count();
-        const bool ctrl = (Shift & 2) != 0;
+        const bool ctrl = (Shift & kCtrlBit) != 0;
         int row = 0;
         int column = 0;
         switch (KeyCode) {
-        case 38:  // Up
+        case kKeyUp:
             if (r > 1) {
                 row = r - 1;
                 column = c;
             }
             break;
-        case 40:  // Down
+        case kKeyDown:
             if (r < n) {
                 row = r + 1;
                 column = c;
             }
             break;
-        case 39:  // Right
-        case 9:   // Tab
-        case 17:  // Ctrl, reported on its release (ListTextBox::event)
-            if (c == 1 && (txtListView->SelStart() == txtListView->ShownLength() || ctrl)) {
+        case kKeyRight:
+        case kKeyTab:
+        case kKeyCtrl:  // reported on its release (ListTextBox::event)
+            if (c == kValueColumn && (txtListView->SelStart() == txtListView->ShownLength() || ctrl)) {
                 row = r;
-                column = 2;
+                column = kTextColumn;
             }
             break;
-        case 37:  // Left
-            if (c == 2 && (txtListView->SelStart() == 0 || ctrl)) {
+        case kKeyLeft:
+            if (c == kTextColumn && (txtListView->SelStart() == 0 || ctrl)) {
                 row = r;
-                column = 1;
+                column = kValueColumn;
             }
             break;
         default:
@@ -241,14 +242,14 @@ bool NodeListView::txtListView_KeyDown(int16_t KeyCode, int16_t Shift)
         if (row == 0) {
             // A Tab that moves nowhere leaves the editor, as the focus
             // would; the other keys act on the text.
-            if (KeyCode == 9) {
+            if (KeyCode == kKeyTab) {
                 ListView1->setFocus(Qt::TabFocusReason);
                 return true;
             }
             return false;
         }
         // The XML window keeps the caret's place on Up and Down.
-        const bool keepCaret = !m_form.IsSchemaWindow() && (KeyCode == 38 || KeyCode == 40);
+        const bool keepCaret = !m_form.IsSchemaWindow() && (KeyCode == kKeyUp || KeyCode == kKeyDown);
         const int caret = txtListView->SelStart();
         txtListView_LostFocus();
         ListView1->setFocus(Qt::OtherFocusReason);
@@ -284,7 +285,7 @@ void NodeListView::txtListView_LostFocus()
     // this whatever view it was in.
     if (txtListView->isHidden())
         return;
-    m_form.miPopupContext = 2;
+    m_form.miPopupContext = PopupContext::kList;
     QScopedValueRollback committing(m_committing, true);
     try {
         ListControl& list = *ListView1;
@@ -328,7 +329,7 @@ void NodeListView::txtListView_LostFocus()
         // added or expanded) made of the focus.
         if (!m_focusTaken) {
             list.setFocus(Qt::OtherFocusReason);
-            m_form.miPopupContext = 2;
+            m_form.miPopupContext = PopupContext::kList;
         }
         // No editor follows the list's scrolling.
         miFirstVisibleIndex = -1;
@@ -347,7 +348,7 @@ CellCommit NodeListView::CommitEditedCell(const QString& key)
     const QString tag = txtListView->Tag;
     if (m_form.IsSchemaWindow() && tag.isEmpty())
         return CellCommit::Done;
-    const int column = int(Val(tag));
+    const int column = TagColumn(tag);
     QString old;
     QString text;
     if (!ShowTypedText(txtListView->Text(), column, old, text))
@@ -363,7 +364,7 @@ CellCommit NodeListView::CommitEditedCell(const QString& key)
     // The text follows the tree, one undo step. A commit that changed
     // nothing in the tree writes nothing: the text keeps its own layout and
     // no step is recorded.
-    if ((tag == QStringLiteral("1") || tag == QStringLiteral("2")) && m_form.tvXML.ChangeVersion() != before)
+    if ((tag == ColumnTag(kValueColumn) || tag == ColumnTag(kTextColumn)) && m_form.tvXML.ChangeVersion() != before)
         m_form.TreeChangeTextView();
     once.Finish();
     return result;
@@ -510,7 +511,7 @@ void NodeListView::cmbValue_GotFocus()
 
 void NodeListView::cmbValue_LostFocus()
 {
-    m_form.miPopupContext = 2;
+    m_form.miPopupContext = PopupContext::kList;
     if (!cmbValue || cmbValue->isHidden())
         return;
     QScopedValueRollback committing(m_committing, true);
@@ -545,12 +546,12 @@ CellCommit NodeListView::CommitComboValue(const QString& key)
     moEditItem = ListView1->Item(key);
     m_editKey = key;
     const QString tag = cmbValue->Tag;
-    const int column = int(Val(tag));
+    const int column = TagColumn(tag);
     QString old;
     QString text;
     if (!ShowTypedText(cmbValue->Text(), column, old, text))
         return CellCommit::Done;
-    if (tag != QStringLiteral("1"))
+    if (tag != ColumnTag(kValueColumn))
         return CellCommit::Done;  // the list alone holds a text cell's new text
     // The tree's change and the text: one write.
     OneRegeneration once(m_form);
@@ -578,7 +579,7 @@ void NodeListView::cmbLVSAC_LostFocus()
         QScopedValueRollback committing(m_committing, true);
         cmbLVSAC->hide();
         const ListItem item = ListView1->SelectedItem();
-        auto* schema = dynamic_cast<frmSXMLEdit*>(&m_form);
+        frmSXMLEdit* schema = m_form.SchemaWindow();
         if (!item || !schema || !schema->IsSpecialNodeByName(item.Text()))
             return;
         const QString name = cmbLVSAC->Text();
@@ -631,7 +632,5 @@ void NodeListView::cmdPop_Click()
         txtListView_LostFocus();
     if (!ListView1->SelectedItem() && moEditItem.Exists())
         ListView1->SetSelectedItem(moEditItem);
-    m_form.PopupEditNode(2);
+    m_form.PopupEditNode(PopupContext::kList);
 }
-
-void NodeListView::cmdPop_GotFocus() { cmdPop_Click(); }

@@ -3,6 +3,7 @@
 #include "core/nodekeys.h"
 #include "platform/inputcodes.h"
 #include "platform/keyrouting.h"
+#include "platform/text.h"
 #include "platform/xmldom.h"
 
 #include <QApplication>
@@ -37,9 +38,13 @@ QString ForBox(const QString& text)
 
 }  // namespace
 
+QString ColumnTag(int column) { return QString::number(column); }
+
+int TagColumn(const QString& tag) { return int(Val(tag)); }
+
 QString CellTextToWrite(const QString& typed, int column, int16_t rowKind)
 {
-    if (column != 1)
+    if (column != kValueColumn)
         return typed;
     if (rowKind == NODE_ATTRIBUTE)
         return AttributeValueWithReferences(typed);
@@ -51,7 +56,7 @@ QString CellTextToWrite(const QString& typed, int column, int16_t rowKind)
 int16_t EditorKeyCode(const QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Control)
-        return 17;
+        return kKeyCtrl;
     return KeyCodeOf(event);
 }
 
@@ -126,7 +131,7 @@ bool ListTextBox::event(QEvent* event)
     }
     // The Ctrl key pressed alone counts when it is let go with no other key
     // pressed meanwhile, so that Ctrl+A, Ctrl+C, Ctrl+V and the like stay
-    // the box's own: the key handler sees Ctrl (17, with Ctrl held) on its
+    // the box's own: the key handler sees Ctrl (kKeyCtrl, with Ctrl held) on its
     // release, never on its press, and moves the edit from the value to the
     // text then.
     if (event->type() == QEvent::KeyRelease) {
@@ -134,14 +139,14 @@ bool ListTextBox::event(QEvent* event)
         if (key->key() == Qt::Key_Control && !key->isAutoRepeat() && m_ctrlAlone) {
             m_ctrlAlone = false;
             if (KeyDown)
-                KeyDown(17, int16_t(ShiftOf(key->modifiers()) | 2));
+                KeyDown(kKeyCtrl, int16_t(ShiftOf(key->modifiers()) | kCtrlBit));
             return true;
         }
     }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const int16_t code = EditorKeyCode(key);
-        if (code == 17) {
+        if (code == kKeyCtrl) {
             m_ctrlAlone = !key->isAutoRepeat() || m_ctrlAlone;
             return QPlainTextEdit::event(event);
         }
@@ -149,7 +154,7 @@ bool ListTextBox::event(QEvent* event)
         const int16_t shift = ShiftOf(key->modifiers());
         const bool used = KeyDown && KeyDown(code, shift);
         // Tab never reaches the box: it neither puts a tab in nor moves on.
-        if (used || code == 9) {
+        if (used || code == kKeyTab) {
             event->accept();
             return true;
         }

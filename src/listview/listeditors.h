@@ -1,7 +1,7 @@
 #pragma once
 // The in-place editors that lie over a list's cells: a multi-line text box
 // with a vertical bar and a combo box. Each carries a Tag (the column it
-// edits, "1" or "2") and tells its owner of its focus and keys.
+// edits, ColumnTag) and tells its owner of its focus and keys.
 //
 // Focus counts only when it moves inside the program's window: a pop-up menu
 // or a dialog that opens over the editor, or another program, takes nothing
@@ -73,6 +73,16 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 };
 
+// The columns of a list's row: the name, the value cell (SubItem 1) and the
+// text cell (SubItem 2). An open editor carries its column in its Tag as
+// text, "1" or "2"; ColumnTag writes it, TagColumn reads it back (0 for an
+// empty Tag).
+constexpr int kNameColumn = 0;
+constexpr int kValueColumn = 1;
+constexpr int kTextColumn = 2;
+QString ColumnTag(int column);
+int TagColumn(const QString& tag);
+
 // The text an editor over a list cell writes into a row of the kind (the
 // node type): in an attribute's value (column 1 of an attribute row) and in
 // the values of an element's attribute list (column 1 of an element row), a
@@ -81,7 +91,7 @@ protected:
 QString CellTextToWrite(const QString& typed, int column, int16_t rowKind);
 
 // The program's key number of a key press, as the editors' owners read it:
-// inputcodes.h's numbers, with 17 for the Ctrl key itself.
+// inputcodes.h's numbers, with kKeyCtrl for the Ctrl key itself.
 int16_t EditorKeyCode(const class QKeyEvent* event);
 // Whether a focus change of this reason is a move inside the window.
 bool FocusMovedInWindow(Qt::FocusReason reason);

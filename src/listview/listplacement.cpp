@@ -122,14 +122,14 @@ bool SetLisviewText(ListControl& list, ListTextBox& editor, float x, float y, QW
     };
     int column = 0;
     step([&] {
-        if (within(1))
-            column = 1;
-        else if (within(2))
-            column = 2;
+        if (within(kValueColumn))
+            column = kValueColumn;
+        else if (within(kTextColumn))
+            column = kTextColumn;
     });
-    if (column == 0)
+    if (column == kNameColumn)
         return false;
-    if (column == 2) {
+    if (column == kTextColumn) {
         bool closed = false;
         step([&] { closed = TextCellClosed(hit.SmallIcon()); });
         if (closed) {
@@ -141,7 +141,7 @@ bool SetLisviewText(ListControl& list, ListTextBox& editor, float x, float y, QW
     step([&] { SetEditorLeft(editor, list.ColumnLeft(column) + leftOffset); });
     step([&] {
         const double width = list.ColumnWidth(column);
-        SetTwWidth(&editor, (column == 1 ? std::fabs(width - kValueRightMargin - kLeftInset) : width) -
+        SetTwWidth(&editor, (column == kValueColumn ? std::fabs(width - kValueRightMargin - kLeftInset) : width) -
                                 TwWidth(&button));
     });
     step([&] { SetTwTop(&editor, kTopInset + tppy * rect.Top); });
@@ -151,7 +151,7 @@ bool SetLisviewText(ListControl& list, ListTextBox& editor, float x, float y, QW
     step([&] { SetTwHeight(&button, TwHeight(&editor)); });
     step([&] { editor.SetText(selected.SubItem(column)); });
     step([&] { StatusBar1().SetPanelText(1, editor.Text()); });
-    step([&] { editor.Tag = QString::number(column); });
+    step([&] { editor.Tag = ColumnTag(column); });
     step([&] {
         editor.show();
         button.show();
@@ -191,26 +191,26 @@ void SetListViewComboBox(ListControl& list, ListComboBox& combo, float x, float 
         };
         const double top = kTopInset + TwipsPerPixelY() * rect.Top;
         int column = 0;
-        if (inside(1)) {
+        if (inside(kValueColumn)) {
             ClearListViewSelected(list);
-            SetEditorLeft(combo, kLeftInset + list.ColumnLeft(1));
-            SetTwWidth(&combo, std::fabs(list.ColumnWidth(1) - kValueRightMargin - kLeftInset));
-            column = 1;
-        } else if (inside(2)) {
+            SetEditorLeft(combo, kLeftInset + list.ColumnLeft(kValueColumn));
+            SetTwWidth(&combo, std::fabs(list.ColumnWidth(kValueColumn) - kValueRightMargin - kLeftInset));
+            column = kValueColumn;
+        } else if (inside(kTextColumn)) {
             if (TextCellClosed(item.SmallIcon())) {
                 combo.hide();
                 return;
             }
-            SetEditorLeft(combo, kLeftInset + list.ColumnLeft(2));
-            SetTwWidth(&combo, list.ColumnWidth(2));
-            column = 2;
+            SetEditorLeft(combo, kLeftInset + list.ColumnLeft(kTextColumn));
+            SetTwWidth(&combo, list.ColumnWidth(kTextColumn));
+            column = kTextColumn;
         } else {
             return;
         }
         SetTwTop(&combo, top);
         combo.SetText(item.SubItem(column));
         StatusBar1().SetPanelText(1, combo.Text());
-        combo.Tag = QString::number(column);
+        combo.Tag = ColumnTag(column);
         combo.show();
         combo.setFocus(Qt::MouseFocusReason);
         combo.raise();

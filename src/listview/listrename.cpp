@@ -45,7 +45,7 @@ void NodeListView::ListView1_BeforeLabelEdit(int16_t& Cancel)
             if (m_form.RefuseTreeEdit())
                 return;
             ListComboBox& combo = *cmbLVSAC;
-            const QString prefix = m_form.GetmsPrefix();
+            const QString prefix = static_cast<frmSXMLEdit&>(m_form).msPrefix;
             if (!prefix.isEmpty() && combo.currentIndex() >= 0 && !combo.currentText().contains(QLatin1Char(':')))
                 for (int i = 0; i < combo.count(); ++i)
                     combo.setItemText(i, prefix + QLatin1Char(':') + combo.itemText(i));

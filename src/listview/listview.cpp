@@ -54,7 +54,6 @@ QString NodeListView::ItemText(int row, int column) const
 }
 
 int NodeListView::ItemSmallIcon(int row) const { return ListView1->Item(row + 1).SmallIcon(); }
-bool NodeListView::ItemSelected(int row) const { return ListView1->Item(row + 1).Selected(); }
 void NodeListView::SetItemSelected(int row, bool selected) { ListView1->Item(row + 1).SetSelected(selected); }
 
 int NodeListView::SelectedRow() const
@@ -79,7 +78,7 @@ void NodeListView::SetMenuState()
 void NodeListView::ListInUse(const char* procedure)
 {
     try {
-        m_form.miPopupContext = 2;
+        m_form.miPopupContext = PopupContext::kList;
         SetMenuState();
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + QLatin1Char('@') + QString::fromLatin1(procedure));
@@ -88,7 +87,7 @@ void NodeListView::ListInUse(const char* procedure)
 
 void NodeListView::ListView1_Click()
 {
-    m_form.miPopupContext = 2;
+    m_form.miPopupContext = PopupContext::kList;
     // A compositor combo left open over a row's name is committed first.
     if (m_form.IsSchemaWindow())
         cmbLVSAC_LostFocus();
@@ -112,7 +111,7 @@ void NodeListView::ListView1_KeyDown(int16_t&, int16_t)
 void NodeListView::ListView1_DblClick()
 {
     try {
-        m_form.miPopupContext = 2;
+        m_form.miPopupContext = PopupContext::kList;
         const ListItem selected = ListView1->SelectedItem();
         if (selected) {
             // The item where the button was last released: a double click on
@@ -123,7 +122,7 @@ void NodeListView::ListView1_DblClick()
                 m_form.DoTree();  // the schema window's with i_bNeedChange set
             }
         }
-        m_form.miPopupContext = 2;
+        m_form.miPopupContext = PopupContext::kList;
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + QStringLiteral(".ListView1_DblClick"));
     }

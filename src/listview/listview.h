@@ -74,7 +74,6 @@ public:
     QString ItemKey(int row) const;
     QString ItemText(int row, int column = 0) const;
     int ItemSmallIcon(int row) const;
-    bool ItemSelected(int row) const;
     void SetItemSelected(int row, bool selected);
     // The list's selected item (-1 when none is). SelectRow selects the item
     // and makes it the current one.
@@ -168,7 +167,6 @@ public:
     // The "..." button: the open edit committed, then the node editor on the
     // edited row.
     void cmdPop_Click();
-    void cmdPop_GotFocus();
     // Commits whichever of the list's editors is open (the list goes behind
     // another view).
     // The list's part of the window's gate (DocWindow::CommitOpenEditors):

@@ -101,18 +101,17 @@ void frmMDIMain::NewSchemaStuff(const QString& i_sName)
         DocWindow* w = ActiveWindow();
         if (!w)
             return;
-        auto* schema = dynamic_cast<frmSXMLEdit*>(w);
-        if (!schema)
-            throw AppError::FromNumber(ErrNo::NoSuchMember);
+        // The insertion members are a schema window's: an XML window fails.
+        frmSXMLEdit* schema = &SchemaWindowOf(*w);
         const int16_t code = schema->miPopupContext;
-        if (code != 1 && code != 2)
+        if (code != PopupContext::kTree && code != PopupContext::kList)
             return;
         if (schema->RefuseTreeEdit())
             return;
         // The status bar says when the schema no longer compiles.
         const CompactView::DeclarationCommand command(*schema->compactView);
         const NodeListView& list = *schema->listView;
-        if (code == 2 && list.ItemCount() >= 1 && list.ItemSmallIcon(0) == 1) {
+        if (code == PopupContext::kList && list.ItemCount() >= 1 && list.ItemSmallIcon(0) == 1) {
             schema->AddNewListViewElementByXSDName(i_sName);
         } else if (!schema->AddNewTreeElementByXSDName(i_sName).isEmpty()) {
             // The insertion leaves the text as it was; written now, it is one

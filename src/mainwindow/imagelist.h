@@ -17,9 +17,6 @@ public:
     // The picture of a key; an unknown key raises error 35601.
     QIcon Icon(const QString& key) const;
 
-    int ImageWidth() const { return 16; }
-    int ImageHeight() const { return 16; }
-
 private:
     QStringList m_keys;
     QHash<QString, int> m_index;

@@ -215,14 +215,14 @@ void frmMDIMain::SetToolBar()
         const bool rootSelected = IsTreeRoot(form->tvXML.SelectedItem());
         QAction* up = ToolButton(tbListEdit, QStringLiteral("uponelevel"));
         QAction* views = ToolButton(tbFileEdit, QStringLiteral("listview"));
-        if (tab == QStringLiteral("listview")) {
+        if (tab == TabKey::kList) {
             SetEnabledFlag(up, !rootSelected);
             SetEnabledFlag(views, true);
         } else {
             SetEnabledFlag(views, false);
             SetEnabledFlag(up, !rootSelected);
         }
-        const bool table = tab == QStringLiteral("tableview");
+        const bool table = tab == TabKey::kTable;
         SetEnabledFlag(ToolButton(tbCommonEdit, QStringLiteral("az")), table);
         SetEnabledFlag(ToolButton(tbCommonEdit, QStringLiteral("za")), table);
         SetFlags(*this, {"mnuSortAZ", "mnuSortZA"}, table);

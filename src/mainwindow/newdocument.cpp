@@ -8,6 +8,7 @@
 #include "docwindow/openfile.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/files.h"
+#include "platform/inputcodes.h"
 #include "platform/longwork.h"
 #include "platform/statusbar.h"
 #include "platform/text.h"
@@ -194,7 +195,7 @@ void frmMDIMain::cmbAddress_Click()
 void frmMDIMain::cmbAddress_KeyUp(int KeyCode, int)
 {
     try {
-        if (cmbAddress->currentText().isEmpty() || KeyCode != 13)
+        if (cmbAddress->currentText().isEmpty() || KeyCode != kKeyEnter)
             return;
         cmbAddress_Click();
         ProcessList(cmbAddress);

@@ -12,6 +12,7 @@
 #include "docwindow/frmxmledit.h"
 #include "listview/listview.h"
 #include "platform/error.h"
+#include "platform/inputcodes.h"
 #include "textview/textview.h"
 
 #include <QAction>
@@ -23,9 +24,10 @@ namespace {
 
 DocWindow* ActiveWindow() { return dynamic_cast<DocWindow*>(ActiveForm()); }
 
-// What a routed command calls for each view code: 1 tree, 2 list, 3 table,
-// 4 text, 5 schema view, 6 browser, 7 compact view (index 0 is unused);
-// nullptr calls nothing.
+// What a routed command calls for each view code (PopupContext::kTree
+// through kCompact; index 0 is unused); nullptr calls nothing. The compact
+// view's members are a schema window's: in an XML window the step fails
+// (SchemaWindowOf) and is reported.
 using Call = void (*)(DocWindow&);
 struct Route {
     Call byCode[8];
@@ -45,14 +47,14 @@ void RunRoute(const Route& route, const QString& qualifiedName, bool changesTree
         // holds typing that does not parse, the user is told why, as from
         // the other views (the window brought back from another one leaves
         // its pane in use).
-        if (code == 4 && !route.byCode[code] && changesTree && w->textView->HoldsUnparsedText()) {
+        if (code == PopupContext::kText && !route.byCode[code] && changesTree && w->textView->HoldsUnparsedText()) {
             w->RefuseTreeEdit();
             return;
         }
-        if (code >= 1 && code <= 7 && route.byCode[code]) {
+        if (code >= PopupContext::kTree && code <= PopupContext::kCompact && route.byCode[code]) {
             // A command on another view than the text acts on the tree as it
             // stands: text still being edited goes into it first.
-            if (code != 4) {
+            if (code != PopupContext::kText) {
                 w->ParsePendingText();
                 if (changesTree && w->RefuseTreeEdit())
                     return;
@@ -75,8 +77,8 @@ void RunDirect(Call call, const QString& qualifiedName)
     }
 }
 
-// A schema command: a window of the kind that lacks the member, and any
-// other error, end it without a word. One that writes into the document or
+// A schema command: a window of the kind that lacks the member does nothing
+// (the call asks for its kind), and any error ends it without a word. One that writes into the document or
 // works from its tree waits for text that does not parse to be mended.
 void RunQuietly(Call call, bool readsTree = true)
 {
@@ -112,7 +114,7 @@ const Route kCopy = {{
     [](DocWindow& w) { w.Copy(); },
     nullptr,
     nullptr,
-    [](DocWindow& w) { w.CopyAtCompactView(); },
+    [](DocWindow& w) { SchemaWindowOf(w).CopyAtCompactView(); },
 }};
 
 const Route kCut = {{
@@ -127,8 +129,9 @@ const Route kCut = {{
     nullptr,
     nullptr,
     [](DocWindow& w) {
-        w.CopyAtCompactView();
-        w.DeleteAtCompactView();
+        frmSXMLEdit& schema = SchemaWindowOf(w);
+        schema.CopyAtCompactView();
+        schema.DeleteAtCompactView();
     },
 }};
 
@@ -140,7 +143,7 @@ const Route kPaste = {{
     [](DocWindow& w) { w.Paste(); },
     nullptr,
     nullptr,
-    [](DocWindow& w) { w.PasteAtCompactView(); },
+    [](DocWindow& w) { SchemaWindowOf(w).PasteAtCompactView(); },
 }};
 
 // With the browser view shown, Delete deletes the tree's selected node.
@@ -152,7 +155,7 @@ const Route kDelete = {{
     [](DocWindow& w) { w.Delete(); },
     nullptr,
     DeleteInTree,
-    [](DocWindow& w) { w.DeleteAtCompactView(); },
+    [](DocWindow& w) { SchemaWindowOf(w).DeleteAtCompactView(); },
 }};
 
 const Route kRename = {{
@@ -164,7 +167,7 @@ const Route kRename = {{
     nullptr,
     nullptr,
     nullptr,
-    [](DocWindow& w) { w.EditAtCompactView(); },
+    [](DocWindow& w) { SchemaWindowOf(w).EditAtCompactView(); },
 }};
 
 const Route kEditValue = {{
@@ -172,10 +175,10 @@ const Route kEditValue = {{
     // In the tree, the value is edited in the view beside it.
     [](DocWindow& w) {
         const QString tab = w.SelectedTabKey();
-        if (tab == QStringLiteral("listview")) {
+        if (tab == TabKey::kList) {
             w.DoTree();
             w.EditListViewAttribute();
-        } else if (tab == QStringLiteral("tableview")) {
+        } else if (tab == TabKey::kTable) {
             EditCellValue(w);
         }
     },
@@ -184,7 +187,7 @@ const Route kEditValue = {{
     nullptr,
     nullptr,
     nullptr,
-    [](DocWindow& w) { w.EditValueAtCompactView(); },
+    [](DocWindow& w) { SchemaWindowOf(w).EditValueAtCompactView(); },
 }};
 
 // The new-node commands add to the tree when the table has the command.
@@ -196,7 +199,7 @@ const Route kNewChildNode = {{
     nullptr,
     nullptr,
     nullptr,
-    [](DocWindow& w) { w.AddNewNodeAtCV(true); },
+    [](DocWindow& w) { SchemaWindowOf(w).AddNewNodeAtCV(true); },
 }};
 
 const Route kNewNode = {{
@@ -207,7 +210,7 @@ const Route kNewNode = {{
     nullptr,
     nullptr,
     nullptr,
-    [](DocWindow& w) { w.AddNewNodeAtCV(); },
+    [](DocWindow& w) { SchemaWindowOf(w).AddNewNodeAtCV(); },
 }};
 
 // From the tree, the attribute is added through the list.
@@ -222,7 +225,7 @@ const Route kNewAttribute = {{
     nullptr,
     nullptr,
     nullptr,
-    [](DocWindow& w) { w.AddNewAttrAtCV(); },
+    [](DocWindow& w) { SchemaWindowOf(w).AddNewAttrAtCV(); },
 }};
 
 const Route kNewNodeText = {{
@@ -233,7 +236,7 @@ const Route kNewNodeText = {{
     nullptr,
     nullptr,
     nullptr,
-    [](DocWindow& w) { w.AddNewNodeTextAtCV(); },
+    [](DocWindow& w) { SchemaWindowOf(w).AddNewNodeTextAtCV(); },
 }};
 
 const Route kNewComment = {{
@@ -244,7 +247,7 @@ const Route kNewComment = {{
     nullptr,
     nullptr,
     nullptr,
-    [](DocWindow& w) { w.AddNewCommentAtCV(); },
+    [](DocWindow& w) { SchemaWindowOf(w).AddNewCommentAtCV(); },
 }};
 
 const Route kMoveUp = {{
@@ -284,21 +287,20 @@ void RunTwin(frmMDIMain& main, void (frmMDIMain::*twin)(), const QString& qualif
 
 // A schema window's annotation mode: on when it was off, off when it was on,
 // the menu item's check mark showing the state chosen last.
-void ToggleMode(QAction* item, bool frmSXMLEdit::*flag, void (DocWindow::*enable)(),
-                void (DocWindow::*disable)(), const QString& qualifiedName)
+void ToggleMode(QAction* item, bool frmSXMLEdit::*flag, void (frmSXMLEdit::*enable)(),
+                void (frmSXMLEdit::*disable)(), const QString& qualifiedName)
 {
     try {
         DocWindow* w = ActiveWindow();
         if (!w)
             return;
-        auto* schema = dynamic_cast<frmSXMLEdit*>(w);
-        if (!schema)
-            throw AppError::FromNumber(ErrNo::NoSuchMember);
-        schema->ParsePendingText();
-        if (schema->RefuseTreeEdit())
+        // An XML window has no annotation modes: the command fails there.
+        frmSXMLEdit& schema = SchemaWindowOf(*w);
+        schema.ParsePendingText();
+        if (schema.RefuseTreeEdit())
             return;
-        const bool on = !(schema->*flag);
-        (schema->*(on ? enable : disable))();
+        const bool on = !(schema.*flag);
+        (schema.*(on ? enable : disable))();
         // An unchecked item shows no check box.
         item->setCheckable(on);
         item->setChecked(on);
@@ -343,9 +345,9 @@ void frmMDIMain::mnuEditPaste_Click()
 void frmMDIMain::EditMenuClipboardKey(int16_t KeyCode)
 {
     switch (KeyCode) {
-    case 67: mnuEditCopy_Click(); break;
-    case 88: mnuEditCut_Click(); break;
-    case 86: mnuEditPaste_Click(); break;
+    case kKeyC: mnuEditCopy_Click(); break;
+    case kKeyX: mnuEditCut_Click(); break;
+    case kKeyV: mnuEditPaste_Click(); break;
     default: break;
     }
 }
@@ -406,19 +408,33 @@ void frmMDIMain::mnuFindReplace_Click()
 
 void frmMDIMain::mnuGotoSchema_Click()
 {
-    RunQuietly([](DocWindow& w) { w.ShowSchema(); }, false);
+    RunQuietly(
+        [](DocWindow& w) {
+            if (frmXMLEdit* x = w.XmlWindow())
+                x->ShowSchema();
+        },
+        false);
 }
 void frmMDIMain::mnuApplySchema_Click()
 {
-    RunQuietly([](DocWindow& w) { w.ApplySchema(); });
+    RunQuietly([](DocWindow& w) {
+        if (frmXMLEdit* x = w.XmlWindow())
+            x->ApplySchema();
+    });
 }
 void frmMDIMain::mnuGenSchema_Click()
 {
-    RunQuietly([](DocWindow& w) { w.GenerateSchema(); });
+    RunQuietly([](DocWindow& w) {
+        if (frmXMLEdit* x = w.XmlWindow())
+            x->GenerateSchema();
+    });
 }
 void frmMDIMain::mnuSGenXML_Click()
 {
-    RunQuietly([](DocWindow& w) { w.GenXMLBySchema(); });
+    RunQuietly([](DocWindow& w) {
+        if (frmSXMLEdit* s = w.SchemaWindow())
+            s->GenXMLBySchema();
+    });
 }
 
 void frmMDIMain::mnuEditPopupEditNode_Click()
@@ -440,7 +456,7 @@ void frmMDIMain::mnuCopyAsHTML_Click()
     bool table = false;
     step([&] {
         w = ActiveWindow();
-        table = w && w->SelectedTabKey() == QStringLiteral("tableview");
+        table = w && w->SelectedTabKey() == TabKey::kTable;
     });
     if (!table)
         return;
@@ -455,12 +471,12 @@ void frmMDIMain::mnuCopyAsHTML_Click()
 
 void frmMDIMain::mnuSEnaMsSQL_Click()
 {
-    ToggleMode(MenuItem(QStringLiteral("mnuSEnaMsSQL")), &frmSXMLEdit::mbEnabledMsSQL, &DocWindow::EnableMSSQL,
-               &DocWindow::DisableMSSQL, QStringLiteral("frmMDIMain@mnuSEnaMsSQL_Click"));
+    ToggleMode(MenuItem(QStringLiteral("mnuSEnaMsSQL")), &frmSXMLEdit::mbEnabledMsSQL, &frmSXMLEdit::EnableMSSQL,
+               &frmSXMLEdit::DisableMSSQL, QStringLiteral("frmMDIMain@mnuSEnaMsSQL_Click"));
 }
 
 void frmMDIMain::mnuSEnaOra_Click()
 {
-    ToggleMode(MenuItem(QStringLiteral("mnuSEnaOra")), &frmSXMLEdit::mbEnabledOracle, &DocWindow::EnableOracle,
-               &DocWindow::DisableOracle, QStringLiteral("frmMDIMain@mnuSEnaOra_Click"));
+    ToggleMode(MenuItem(QStringLiteral("mnuSEnaOra")), &frmSXMLEdit::mbEnabledOracle, &frmSXMLEdit::EnableOracle,
+               &frmSXMLEdit::DisableOracle, QStringLiteral("frmMDIMain@mnuSEnaOra_Click"));
 }

@@ -228,7 +228,7 @@ void frmMDIMain::EnableMenuTreeNodeSelected()
                 SetFlags(*this, {"mnuNewNode", "mnuNewNodeP"}, false);
         }
         // Attributes are added where the list shows them.
-        if (form.SelectedTabKey() != QStringLiteral("listview"))
+        if (form.SelectedTabKey() != TabKey::kList)
             SetFlags(*this, {"mnuNewAttrP", "mnuNewAttr"}, false);
         SetFlags(*this, {"mnuSelectAll"}, false);
         SchemaDocumentRule(*this);
@@ -369,7 +369,7 @@ void frmMDIMain::EnableMenuSTreeNodeSelected()
         DocWindow& form = ActiveDocWindow();
         NodeListView& list = *form.listView;
         QString prefix;
-        if (form.miPopupContext == 2 && list.ItemCount() >= 1 && list.ItemSmallIcon(0) != 2) {
+        if (form.miPopupContext == PopupContext::kList && list.ItemCount() >= 1 && list.ItemSmallIcon(0) != 2) {
             if (list.SelectedRow() < 0)
                 list.SelectRow(0);
             EnableSchemaMenuByNodeText(GetPureName(list.ItemText(list.SelectedRow()), prefix));
@@ -392,11 +392,10 @@ void frmMDIMain::EnableMenuSCV()
                       {"mnuWinSplit", To::Off},        {"mnuNewAttr", To::On},         {"mnuNewNodeText", To::Off},
                       {"mnuNewComment", To::Off},      {"mnuNewAttrP", To::On},        {"mnuNewNodeTextP", To::Off},
                       {"mnuNewCommentP", To::Off},     {"mnuCopyAsHTML", To::Off}});
-        auto* form = dynamic_cast<frmSXMLEdit*>(&ActiveDocWindow());
-        if (!form)
-            throw AppError::FromNumber(ErrNo::NoSuchMember);
+        // The compact view's part is a schema window's: an XML window fails.
+        frmSXMLEdit* form = &SchemaWindowOf(ActiveDocWindow());
         // A value is edited in the compact view's list.
-        SetFlags(*this, {"mnuEditAttrP", "mnuEditValue"}, form->miCVPopupContext == 2);
+        SetFlags(*this, {"mnuEditAttrP", "mnuEditValue"}, form->miCVPopupContext == CompactPart::kList);
         if (const TreeNode node = form->compactView->tvRes.SelectedItem()) {
             SetFlags(*this, {"mnuNewCNodeP", "mnuNewCNode"}, GetKeyType(node.Key()) == 1);
         } else {

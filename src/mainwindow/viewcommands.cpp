@@ -21,9 +21,6 @@
 
 namespace {
 
-const QString kListTab = QStringLiteral("listview");
-const QString kTextTab = QStringLiteral("textview");
-
 DocWindow* ActiveWindow() { return dynamic_cast<DocWindow*>(ActiveForm()); }
 
 // The active window for a command that calls it without looking first: none
@@ -71,32 +68,32 @@ void FocusAndSettle(QWidget* control)
 
 void frmMDIMain::mnuViewList_Click()
 {
-    ShowView(kListTab, QStringLiteral("frmMDIMain@mnuViewList_Click"), true);
+    ShowView(TabKey::kList, QStringLiteral("frmMDIMain@mnuViewList_Click"), true);
 }
 void frmMDIMain::mnuViewAtTableV_Click()
 {
-    ShowView(QStringLiteral("tableview"), QStringLiteral("frmMDIMain@mnuViewAtTableV_Click"), true);
+    ShowView(TabKey::kTable, QStringLiteral("frmMDIMain@mnuViewAtTableV_Click"), true);
 }
 void frmMDIMain::mnuViewText_Click()
 {
-    ShowView(kTextTab, QStringLiteral("frmMDIMain@mnuViewText_Click"), true);
+    ShowView(TabKey::kText, QStringLiteral("frmMDIMain@mnuViewText_Click"), true);
 }
 void frmMDIMain::mnuViewWebBrowser_Click()
 {
-    ShowView(QStringLiteral("browserview"), QStringLiteral("frmMDIMain@mnuViewWebBrowser_Click"), true);
+    ShowView(TabKey::kBrowser, QStringLiteral("frmMDIMain@mnuViewWebBrowser_Click"), true);
 }
 // A window of the other kind has no such tab: nothing happens.
-void frmMDIMain::mnuViewCompact_Click() { ShowView(QStringLiteral("compactview"), QString(), false); }
-void frmMDIMain::mnuViewSchema_Click() { ShowView(QStringLiteral("schema"), QString(), false); }
+void frmMDIMain::mnuViewCompact_Click() { ShowView(TabKey::kCompact, QString(), false); }
+void frmMDIMain::mnuViewSchema_Click() { ShowView(TabKey::kSchema, QString(), false); }
 
 // The chart of an XML window takes the item's chart type; a schema window has
 // no chart, and every failure is ignored.
 void frmMDIMain::mnuViewChart_Click(int index)
 {
     try {
-        auto* w = dynamic_cast<frmXMLEdit*>(&RequiredWindow());
+        frmXMLEdit* w = RequiredWindow().XmlWindow();
         if (!w)
-            throw AppError::FromNumber(ErrNo::NoSuchMember);
+            return;
         w->chtAna->setChartType(ChartTypeOfMenuItem(index));
     } catch (...) {
     }
@@ -127,7 +124,7 @@ void frmMDIMain::mnuXMLCloseTag_Click()
 {
     try {
         DocWindow* w = ActiveWindow();
-        if (w && w->SelectedTabKey() == kTextTab)
+        if (w && w->SelectedTabKey() == TabKey::kText)
             w->CloseTag();
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmMDIMain@mnuXMLCloseTag_Click"));
@@ -138,7 +135,7 @@ void frmMDIMain::mnuXMLValidate_Click()
 {
     try {
         DocWindow* w = ActiveWindow();
-        if (w && w->SelectedTabKey() == kTextTab)
+        if (w && w->SelectedTabKey() == TabKey::kText)
             w->Validate();
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmMDIMain@mnuXMLValidate_Click"));
@@ -214,7 +211,7 @@ void frmMDIMain::tbFileEdit_ButtonMenuClick(const QString& key)
 {
     try {
         DocWindow* w = ActiveWindow();
-        if (!w || w->SelectedTabKey() != kListTab)
+        if (!w || w->SelectedTabKey() != TabKey::kList)
             return;
         if (key == QStringLiteral("details"))
             w->SetListViewStyle(3);
@@ -239,7 +236,7 @@ void frmMDIMain::tbListEdit_ButtonClick(const QString& key)
             return;
         QWidget* tree = w->tvXMLView;
         QWidget* list = w->listView->ListView1;
-        const bool onList = w->SelectedTabKey() == kListTab;
+        const bool onList = w->SelectedTabKey() == TabKey::kList;
         if (onList && w->listView->EditorOpen())
             w->txtListView_LostFocus();
         // The buttons that add or move nodes wait for text that does not
@@ -250,14 +247,14 @@ void frmMDIMain::tbListEdit_ButtonClick(const QString& key)
         if (key == QStringLiteral("uponelevel")) {
             w->GoBackToTreeUpLevel();
         } else if (key == QStringLiteral("newelement")) {
-            if (onList ? code == 1 : code != 7) {
+            if (onList ? code == PopupContext::kTree : code != PopupContext::kCompact) {
                 FocusAndSettle(tree);
                 w->AddNewTreeNode();
             } else if (onList) {
                 FocusAndSettle(list);
                 w->AddNewListViewNode();
             } else {
-                w->AddNewNodeAtCV();  // a sibling in the compact view
+                SchemaWindowOf(*w).AddNewNodeAtCV();  // a sibling in the compact view
             }
         } else if (key == QStringLiteral("newattribute")) {
             if (onList) {
@@ -266,10 +263,7 @@ void frmMDIMain::tbListEdit_ButtonClick(const QString& key)
             } else {
                 // Only where the compact view's list has the command; an XML
                 // window has no compact view, and the step fails.
-                auto* schema = dynamic_cast<frmSXMLEdit*>(w);
-                if (!schema)
-                    throw AppError::FromNumber(ErrNo::NoSuchMember);
-                if (schema->miCVPopupContext == 2)
+                if (SchemaWindowOf(*w).miCVPopupContext == CompactPart::kList)
                     mnuNewAttrP_Click();
             }
         } else if (key == QStringLiteral("newcomment")) {
@@ -281,7 +275,7 @@ void frmMDIMain::tbListEdit_ButtonClick(const QString& key)
                 w->AddNewTreeCommentNode();
             }
         } else if (key == QStringLiteral("newtext")) {
-            if (!onList || code == 1) {
+            if (!onList || code == PopupContext::kTree) {
                 FocusAndSettle(tree);
                 w->AddNewTreeNodeText();
             } else {
@@ -311,7 +305,7 @@ void frmMDIMain::tbTextEdit_ButtonClick(const QString& key)
         if (key == QStringLiteral("closetag")) {
             w->CloseTag();
         } else if (key == QStringLiteral("validate")) {
-            if (w->SelectedTabKey() == kTextTab)
+            if (w->SelectedTabKey() == TabKey::kText)
                 w->Validate();
         } else if (key == QStringLiteral("quote")) {
             w->InsertString(QStringLiteral("&quot;"));

@@ -176,7 +176,6 @@ void CommonDialog::ShowFont()
     FontItalic = f.italic();
 }
 
-void CommonDialog::ShowPrinter() { ShowPrinterDialog(false); }
 void CommonDialog::ShowPageSetup() { ShowPrinterDialog(true); }
 
 void CommonDialog::ShowPrinterDialog(bool pageSetup)

@@ -1,7 +1,10 @@
 #pragma once
 // The common dialog object: one object whose properties stay set between uses,
 // so each user finds what the last one left. Filters are written
-// "description|pattern;pattern|description|pattern".
+// "description|pattern;pattern|description|pattern" and shown as Qt's
+// "description (pattern pattern)"; "*.*" is every file. A file dialog given
+// no folder starts in the folder of the file last chosen. Open, save, colour,
+// font, and the printer's page set-up.
 
 #include <QString>
 
@@ -41,8 +44,6 @@ public:
     void ShowSave();
     void ShowColor();
     void ShowFont();
-    // Printer set-up on the program's printer (see ProgramPrinter()).
-    void ShowPrinter();
     // Page set-up (paper, orientation, margins) of the program's printer.
     void ShowPageSetup();
 

@@ -60,7 +60,8 @@ bool FileHasUtf8Mark(const QString& path);
 // Replaces (or creates) the file with the bytes, through a temporary file in
 // the same folder. Throws AppError 52 for a name that cannot be a file name,
 // 76 when the folder is missing or is not a folder, 75 when the file or its
-// folder cannot be written (access denied, read-only, a folder in the way) and
+// folder cannot be written (access denied, read-only, a folder in the way; a
+// file with no write permission bit counts as read-only even to root) and
 // 57 when writing fails (a full disk, a file too large), also when the
 // failure only shows when the last buffered bytes go out; the old file is
 // then as it was. With `stamp`, also what was written.

@@ -447,22 +447,6 @@ void FlexGrid::SetCellFontItalic(bool on)
     SetAnchorStyle(style);
 }
 
-bool FlexGrid::CellFontUnderline() const
-{
-    CheckRow(m_row);
-    CheckCol(m_col);
-    return StyleAt(m_row, m_col).underline;
-}
-
-void FlexGrid::SetCellFontUnderline(bool on)
-{
-    CheckRow(m_row);
-    CheckCol(m_col);
-    CellStyle style = StyleAt(m_row, m_col);
-    style.underline = on;
-    SetAnchorStyle(style);
-}
-
 int FlexGrid::CellAlignment() const
 {
     CheckRow(m_row);
@@ -489,7 +473,6 @@ QFont FlexGrid::CellFont(int row, int col) const
     QFont font = QGuiApplication::font();
     font.setBold(style.bold);
     font.setItalic(style.italic);
-    font.setUnderline(style.underline);
     return font;
 }
 
@@ -518,21 +501,6 @@ double FlexGrid::RowHeight(int row) const
 {
     CheckRow(row);
     return m_rowHeight;
-}
-
-double FlexGrid::ColPos(int col) const
-{
-    CheckCol(col);
-    double left = 0;
-    for (int c = 0; c < col; ++c)
-        left += ColWidth(c);
-    return left;
-}
-
-double FlexGrid::RowPos(int row) const
-{
-    CheckRow(row);
-    return row * m_rowHeight;
 }
 
 void FlexGrid::FitColumnWidths()
@@ -742,7 +710,7 @@ QVariant FlexGrid::data(const QModelIndex& index, int role) const
     }
     case Qt::FontRole: {
         const CellStyle& style = StyleAt(r, c);
-        if (!style.bold && !style.italic && !style.underline)
+        if (!style.bold && !style.italic)
             return {};
         return CellFont(r, c);
     }

@@ -98,8 +98,6 @@ public:
     void SetCellFontBold(bool on);
     bool CellFontItalic() const;
     void SetCellFontItalic(bool on);
-    bool CellFontUnderline() const;
-    void SetCellFontUnderline(bool on);
     // The anchor cell's alignment: 0 to 8 left, centre or right, each at the
     // top, centre or bottom (1 is left and centre), 9 the general one
     // (numbers to the right, other texts to the left); another raises 380.
@@ -115,10 +113,6 @@ public:
     void SetColWidth(int col, double twips);
     double RowHeight(int row) const;
     double DefaultRowHeight() const { return m_rowHeight; }
-    // The left edge of a column and the top of a row, from the grid's first
-    // column and row, in twips.
-    double ColPos(int col) const;
-    double RowPos(int row) const;
 
     // The cell under the pointer (set by the view; -1 when none).
     int MouseRow() const { return m_mouseRow; }
@@ -170,12 +164,10 @@ private:
         QColor fore;
         bool bold = false;
         bool italic = false;
-        bool underline = false;
         uint8_t alignment = 9;  // general
         bool operator==(const CellStyle& o) const
         {
-            return fore == o.fore && bold == o.bold && italic == o.italic && underline == o.underline &&
-                   alignment == o.alignment;
+            return fore == o.fore && bold == o.bold && italic == o.italic && alignment == o.alignment;
         }
     };
     struct Column {

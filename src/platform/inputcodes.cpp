@@ -8,26 +8,26 @@ int16_t KeyCodeOf(const QKeyEvent* e)
     switch (e->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return 13;
+        return kKeyEnter;
     case Qt::Key_Left:
-        return 37;
+        return kKeyLeft;
     case Qt::Key_Up:
-        return 38;
+        return kKeyUp;
     case Qt::Key_Right:
-        return 39;
+        return kKeyRight;
     case Qt::Key_Down:
-        return 40;
+        return kKeyDown;
     case Qt::Key_Delete:
-        return 46;
+        return kKeyDelete;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:  // Shift+Tab as Qt names it
-        return 9;
+        return kKeyTab;
     case Qt::Key_Home:
-        return 36;
+        return kKeyHome;
     case Qt::Key_End:
-        return 35;
+        return kKeyEnd;
     case Qt::Key_Insert:
-        return 45;
+        return kKeyInsert;
     default:
         break;
     }
@@ -41,11 +41,11 @@ int16_t ShiftOf(Qt::KeyboardModifiers m)
 {
     int16_t shift = 0;
     if (m & Qt::ShiftModifier)
-        shift |= 1;
+        shift |= kShiftBit;
     if (m & Qt::ControlModifier)
-        shift |= 2;
+        shift |= kCtrlBit;
     if (m & Qt::AltModifier)
-        shift |= 4;
+        shift |= kAltBit;
     return shift;
 }
 
@@ -53,11 +53,11 @@ int16_t ButtonsOf(Qt::MouseButtons b)
 {
     int16_t button = 0;
     if (b & Qt::LeftButton)
-        button |= 1;
+        button |= kLeftButton;
     if (b & Qt::RightButton)
-        button |= 2;
+        button |= kRightButton;
     if (b & Qt::MiddleButton)
-        button |= 4;
+        button |= kMiddleButton;
     return button;
 }
 

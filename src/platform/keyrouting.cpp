@@ -12,14 +12,6 @@
 
 namespace {
 
-constexpr int16_t kCtrlBit = 2;
-constexpr int16_t kKeyA = 65;
-constexpr int16_t kKeyC = 67;
-constexpr int16_t kKeyV = 86;
-constexpr int16_t kKeyX = 88;
-constexpr int16_t kKeyY = 89;
-constexpr int16_t kKeyZ = 90;
-
 // An in-place editor's table: its editing keys.
 bool EditingKey(int16_t KeyCode, int16_t Shift)
 {

@@ -418,19 +418,7 @@ void ListItem::SetSubItem(int i, const QString& text)
 
 int16_t ListItem::Icon() const { return list().rec(*this).icon; }
 
-void ListItem::SetIcon(int16_t icon)
-{
-    list().rec(*this).icon = icon;
-    list().RowChanged(m_slot, 0);
-}
-
 int16_t ListItem::SmallIcon() const { return list().rec(*this).smallIcon; }
-
-void ListItem::SetSmallIcon(int16_t icon)
-{
-    list().rec(*this).smallIcon = icon;
-    list().RowChanged(m_slot, 0);
-}
 
 QString ListItem::Tag() const { return list().rec(*this).tag; }
 void ListItem::SetTag(const QString& tag) { list().rec(*this).tag = tag; }
@@ -548,13 +536,6 @@ void ListControl::SetColumnHeaders(const QStringList& texts)
 }
 
 int ListControl::ColumnCount() const { return int(m_columns.size()); }
-
-QString ListControl::ColumnText(int column) const
-{
-    if (column < 0 || column >= ColumnCount())
-        throw AppError::FromNumber(ErrNo::IndexOutOfBounds);
-    return m_columns[column];
-}
 
 double ListControl::ColumnLeft(int column) const
 {

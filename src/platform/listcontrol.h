@@ -84,9 +84,7 @@ public:
     QString SubItem(int i) const;
     void SetSubItem(int i, const QString& text);
     int16_t Icon() const;
-    void SetIcon(int16_t icon);
     int16_t SmallIcon() const;
-    void SetSmallIcon(int16_t icon);
     QString Tag() const;
     void SetTag(const QString& tag);
     bool Selected() const;
@@ -156,7 +154,6 @@ public:
     // two sub-items), their left edges as drawn and widths, in twips.
     void SetColumnHeaders(const QStringList& texts);
     int ColumnCount() const;
-    QString ColumnText(int column) const;
     double ColumnLeft(int column) const;
     double ColumnWidth(int column) const;
     void SetColumnWidth(int column, double twips);

@@ -351,16 +351,6 @@ QString OdbcConnection::IdentifierQuote()
     return q.trimmed().isEmpty() ? QString() : q;
 }
 
-QString OdbcConnection::QuotedIdentifier(const QString& name)
-{
-    const QString q = IdentifierQuote();
-    if (q.isEmpty())
-        return name;
-    QString inner = name;
-    inner.replace(q, q + q);
-    return q + inner + q;
-}
-
 std::vector<OdbcTable> OdbcConnection::Tables()
 {
     Statement st(m_dbc);

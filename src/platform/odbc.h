@@ -92,9 +92,6 @@ public:
     // The character the driver quotes identifiers with; empty when it quotes
     // none.
     QString IdentifierQuote();
-    // The table name quoted with that character (doubled inside); the name
-    // itself when the driver quotes none.
-    QString QuotedIdentifier(const QString& name);
     // Every table of the catalog, in the driver's order.
     std::vector<OdbcTable> Tables();
     // The columns of one table, in their order.

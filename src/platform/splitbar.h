@@ -32,7 +32,3 @@ private:
     void Deliver(const MouseHandler& handler, QMouseEvent* event, bool pressedButtonOnly);
     bool m_vertical;
 };
-
-// The bit sets of a mouse event's buttons and of the keyboard modifiers.
-int16_t MouseButtonBits(Qt::MouseButtons buttons);
-int16_t ShiftBits(Qt::KeyboardModifiers modifiers);

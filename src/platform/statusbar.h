@@ -11,7 +11,6 @@ class StatusBarModel : public QObject {
 public:
     explicit StatusBarModel(int panels = 2, QObject* parent = nullptr);
 
-    int PanelCount() const { return int(m_text.size()); }
     // Panels count from 1. An index out of range raises error 380.
     QString PanelText(int panel) const;
     void SetPanelText(int panel, const QString& text);

@@ -57,6 +57,5 @@ QString Str(double value);
 // a point as decimal separator ("0.5", "1000", "1E+20").
 QString CStr(double value);
 
-// Lower and upper case of the whole text.
+// Lower case of the whole text.
 inline QString LCase(const QString& s) { return s.toLower(); }
-inline QString UCase(const QString& s) { return s.toUpper(); }

@@ -268,15 +268,6 @@ QString Decoded(const std::vector<QByteArrayView>& pieces)
 
 QString Decoded(QByteArrayView bytes) { return Decoded(std::vector<QByteArrayView>{bytes}); }
 
-// UTF-16 units of UTF-8 pieces.
-qsizetype CountUnits(const std::vector<QByteArrayView>& pieces)
-{
-    qsizetype units = 0;
-    for (const QByteArrayView& p : pieces)
-        units += CountUnits(p.data(), long(p.size()));
-    return units;
-}
-
 // The byte where the character holding the unit at `offset` starts, in
 // UTF-8 bytes (the end for an offset at or beyond it).
 qsizetype BytePosOf(QByteArrayView bytes, int offset)
@@ -1247,12 +1238,6 @@ TextPane::Pos TextPane::PosOf(int offset) const
         SendScintilla(Sc::SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), static_cast<long>(lineEnd - from)));
     const Pos position = from + BytesForUnits(p, lineEnd - from, units);
     return position;
-}
-
-int TextPane::OffsetFromPosition(int position) const
-{
-    TakeHeldText();
-    return OffsetOf(position);
 }
 
 int TextPane::PositionFromOffset(int offset) const

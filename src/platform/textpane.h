@@ -279,9 +279,8 @@ public:
     QString Tag() const { return m_tag; }
     void SetTag(const QString& tag) { m_tag = tag; }
 
-    // Offset of a Scintilla position (a byte of the document's UTF-8) and
-    // back, for code that sends Scintilla's own messages to this pane.
-    int OffsetFromPosition(int position) const;
+    // The Scintilla position (a byte of the document's UTF-8) of an offset,
+    // for code that sends Scintilla's own messages to this pane.
     int PositionFromOffset(int offset) const;
 
 signals:

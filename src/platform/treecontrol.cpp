@@ -1,5 +1,6 @@
 #include "platform/treecontrol.h"
 
+#include "platform/inputcodes.h"
 #include "platform/interaction.h"
 #include "platform/keyrouting.h"
 #include "platform/treemodel.h"
@@ -16,16 +17,6 @@
 #include <QTreeView>
 
 #include <cmath>
-
-namespace {
-
-constexpr int16_t kKeyDelete = 46;
-constexpr int16_t kKeyC = 67;
-constexpr int16_t kKeyV = 86;
-constexpr int16_t kKeyX = 88;
-constexpr int16_t kCtrlBit = 2;
-
-}  // namespace
 
 bool TreeKeys(int16_t KeyCode, int16_t Shift)
 {

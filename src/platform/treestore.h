@@ -252,7 +252,6 @@ public:
     uint64_t ChangeVersion() const { return m_shape + m_nodeChanges; }
     // The first top-level node (the document root in a document tree).
     TreeNode Root() const { return node(rec(0).first); }
-    TreeNode FirstTopLevel() const { return Root(); }
 
     TreeNode SelectedItem() const { return node(m_selected); }
     void SetSelectedItem(TreeNode node);

@@ -23,6 +23,7 @@
 #include "listview/listrows.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/error.h"
+#include "platform/inputcodes.h"
 #include "platform/interaction.h"
 #include "platform/itemeditor.h"
 #include "platform/statusbar.h"
@@ -92,10 +93,10 @@ void CompactView::DeleteAtCompactView()
 {
     try {
         switch (Part(m_form)) {
-        case 1:
+        case CompactPart::kTree:
             DeleteResTreeNode(tvRes.SelectedItem());
             break;
-        case 2:
+        case CompactPart::kList:
             DeleteResListviewItem(lvRes->SelectedItem());
             break;
         default:
@@ -127,10 +128,10 @@ void CompactView::EditAtCompactView()
         if (type == kCommentRow || type == kInstructionRow)
             return;
         switch (Part(m_form)) {
-        case 1:
+        case CompactPart::kTree:
             EditSampleNode(*this, selected);
             break;
-        case 2: {
+        case CompactPart::kList: {
             // Always the first row, whichever row was selected.
             ListControl& list = *lvRes;
             if (list.View() != lvwReport || list.Count() < 1)
@@ -216,20 +217,20 @@ void CompactView::txtResLv_GotFocus()
 bool CompactView::txtResLv_KeyDown(int16_t KeyCode, int16_t)
 {
     try {
-        SetCodes(m_form, 2);
+        SetCodes(m_form, CompactPart::kList);
         ListControl& list = *lvRes;
         const ListItem selected = list.SelectedItem();
-        if (!selected || (KeyCode != 38 && KeyCode != 40))
+        if (!selected || (KeyCode != kKeyUp && KeyCode != kKeyDown))
             return false;
         const int r = selected.Index();
         int row = 0;
-        if (KeyCode == 38 && r > 1)
+        if (KeyCode == kKeyUp && r > 1)
             row = r - 1;
-        else if (KeyCode == 40 && r < list.Count())
+        else if (KeyCode == kKeyDown && r < list.Count())
             row = r + 1;
         if (row == 0)
             return false;  // the first or last row: the editor stays
-        const int column = int(Val(txtResLv->Tag));
+        const int column = TagColumn(txtResLv->Tag);
         txtResLv_LostFocus();
         // The list takes the focus for a moment and is then disabled until
         // the next commit, so that no click opens a second editor meanwhile.
@@ -267,7 +268,7 @@ void CompactView::CommitOpenEditors()
 
 void CompactView::txtResLv_LostFocus()
 {
-    SetCodes(m_form, 2);
+    SetCodes(m_form, CompactPart::kList);
     if (!txtResLv || txtResLv->isHidden())
         return;
     const DeclarationCommand command(*this);
@@ -300,7 +301,7 @@ CellCommit CompactView::CommitResCell(const QString& key)
     ListItem row = lvRes->Item(key);
     moEditItem = row;
     m_resEditKey = key;
-    const int column = int(Val(txtResLv->Tag));
+    const int column = TagColumn(txtResLv->Tag);
     const QString old = row.SubItem(column);
     const QString text = CellTextToWrite(txtResLv->Text(), column, row.SmallIcon());
     if (text == old)
@@ -398,11 +399,11 @@ void CompactView::AddNewAttrAtCV()
         if (tvRes.Count() == 0)
             return;
         switch (Part(m_form)) {
-        case 1:
+        case CompactPart::kTree:
             DoTreeS();
             lvRes->setFocus(Qt::OtherFocusReason);
             break;
-        case 2:
+        case CompactPart::kList:
             break;
         default:
             return;
@@ -464,7 +465,7 @@ void CompactView::AddNewNodeAtCV(bool i_bIsChild)
         TreeNode added;
         if (tvRes.Count() == 0) {
             added = tvRes.Add(TreeNode(), tvwLast, key, QString(), image, open);
-        } else if (part == 1) {
+        } else if (part == CompactPart::kTree) {
             const TreeNode selected = tvRes.SelectedItem();
             if (!selected)
                 throw AppError::FromNumber(ErrNo::ObjectNotSet);

@@ -54,7 +54,6 @@ using namespace compact;
 
 // The sample tree's tooltips show this many characters of a node's content.
 constexpr int32_t kToolTipLength = 110;
-constexpr int16_t kShiftCtrl = 2;
 
 void Report(const char* procedure) { ReportCurrentError(QStringLiteral("frmSXMLEdit@") + QLatin1String(procedure)); }
 
@@ -185,12 +184,12 @@ void CompactView::FollowListScroll()
 
 // ------------------------------------------------------------ the pane and the tree
 
-void CompactView::pctCompactView_Click() { m_form.miPopupContext = 7; }
+void CompactView::pctCompactView_Click() { m_form.miPopupContext = PopupContext::kCompact; }
 
 void CompactView::tvRes_MouseDown(int16_t, int16_t, float, float)
 {
     try {
-        SetCodes(m_form, 1);
+        SetCodes(m_form, CompactPart::kTree);
     } catch (...) {
         Report("tvRes_MouseDown");
     }
@@ -199,7 +198,7 @@ void CompactView::tvRes_MouseDown(int16_t, int16_t, float, float)
 void CompactView::tvRes_BeforeLabelEdit(int16_t& Cancel)
 {
     try {
-        SetCodes(m_form, 1);
+        SetCodes(m_form, CompactPart::kTree);
         // No declaration changes while the text holds an edit that does not parse.
         if (m_form.RefuseTreeEdit(false))
             Cancel = 1;
@@ -211,18 +210,18 @@ void CompactView::tvRes_BeforeLabelEdit(int16_t& Cancel)
 void CompactView::tvRes_MouseUp(int16_t Button, int16_t, float x, float y)
 {
     try {
-        SetCodes(m_form, 1);
+        SetCodes(m_form, CompactPart::kTree);
         // A press moves the selection whatever its button: what the pop-up
         // menu acts on is the node shown.
-        if (SelectedSampleKey() != m_sampleKeyShown || Button != 2) {
+        if (SelectedSampleKey() != m_sampleKeyShown || Button != kRightButton) {
             DoTreeS();
             NavToRelatedMainTreeNode(tvRes.SelectedItem());
         }
         DoMenu();
-        if (Button == 2)
+        if (Button == kRightButton)
             frmMDIMain::Current().mnuPopup->popup(
                 tvResView->mapToGlobal(QPoint(TwipsToPixelsX(x), TwipsToPixelsY(y))));
-        SetCodes(m_form, 1);
+        SetCodes(m_form, CompactPart::kTree);
     } catch (...) {
         Report("tvRes_MouseUp");
     }
@@ -266,19 +265,19 @@ void CompactView::CompactTreeEvents::LabelEditClosed(TreeNode node, bool)
 void CompactView::tvRes_KeyUp(int16_t& KeyCode, int16_t Shift)
 {
     try {
-        SetCodes(m_form, 1);
+        SetCodes(m_form, CompactPart::kTree);
         frmMDIMain& main = frmMDIMain::Current();
-        const bool ctrl = (Shift & kShiftCtrl) != 0;
-        if (KeyCode >= 37 && KeyCode <= 40) {
+        const bool ctrl = (Shift & kCtrlBit) != 0;
+        if (KeyCode >= kKeyLeft && KeyCode <= kKeyDown) {
             DoTreeS();
             NavToRelatedMainTreeNode(tvRes.SelectedItem());
-        } else if (KeyCode == 46) {
+        } else if (KeyCode == kKeyDelete) {
             main.mnuDeleteP_Click();
-        } else if (ctrl && KeyCode == 67) {
+        } else if (ctrl && KeyCode == kKeyC) {
             main.mnuCopyP_Click();
-        } else if (ctrl && KeyCode == 88) {
+        } else if (ctrl && KeyCode == kKeyX) {
             main.mnuCutP_Click();
-        } else if (ctrl && KeyCode == 86) {
+        } else if (ctrl && KeyCode == kKeyV) {
             main.mnuPasteP_Click();
         } else if (SelectedSampleKey() != m_sampleKeyShown) {
             // Any other key that moved the selection (Page Down, Home, a
@@ -294,7 +293,7 @@ void CompactView::tvRes_KeyUp(int16_t& KeyCode, int16_t Shift)
 void CompactView::tvRes_MouseMove(int16_t Button, int16_t, float x, float y)
 {
     try {
-        if (Button == 2)
+        if (Button == kRightButton)
             return;
         const QPoint at(TwipsToPixelsX(x), TwipsToPixelsY(y));
         const TreeNode over = tvResModel->NodeOf(tvResView->indexAt(tvResView->viewport()->mapFrom(tvResView, at)));
@@ -365,7 +364,7 @@ void CompactView::tvRes_AfterLabelEdit(int16_t& Cancel, QString& NewString)
 void CompactView::lvRes_Click()
 {
     try {
-        SetCodes(m_form, 2);
+        SetCodes(m_form, CompactPart::kList);
     } catch (...) {
         Report("lvRes_Click");
     }
@@ -374,7 +373,7 @@ void CompactView::lvRes_Click()
 void CompactView::lvRes_KeyDown(int16_t&, int16_t)
 {
     try {
-        SetCodes(m_form, 2);
+        SetCodes(m_form, CompactPart::kList);
     } catch (...) {
         Report("lvRes_KeyDown");
     }
@@ -383,7 +382,7 @@ void CompactView::lvRes_KeyDown(int16_t&, int16_t)
 void CompactView::lvRes_MouseDown(int16_t, int16_t, float, float)
 {
     try {
-        SetCodes(m_form, 2);
+        SetCodes(m_form, CompactPart::kList);
     } catch (...) {
         Report("lvRes_MouseDown");
     }
@@ -392,19 +391,19 @@ void CompactView::lvRes_MouseDown(int16_t, int16_t, float, float)
 void CompactView::lvRes_MouseUp(int16_t Button, int16_t Shift, float x, float y)
 {
     try {
-        SetCodes(m_form, 2);
+        SetCodes(m_form, CompactPart::kList);
         // The main list and this one share the place of the last release.
         mlListMouseX = int32_t(std::lround(x));
         mlListMouseY = int32_t(std::lround(y));
         frmMDIMain& main = frmMDIMain::Current();
-        if (Button == 2) {
+        if (Button == kRightButton) {
             main.EnableAllPopupItem();
             for (const char* name : {"mnuNewNodeTextP", "mnuNewNodeText", "mnuNewCommentP", "mnuNewComment"})
                 SetEnabledFlag(main.MenuItem(QString::fromLatin1(name)), false);
             main.mnuPopup->popup(lvRes->mapToGlobal(QPoint(TwipsToPixelsX(x), TwipsToPixelsY(y))));
             return;
         }
-        if ((Shift & 3) != 0)
+        if ((Shift & (kShiftBit | kCtrlBit)) != 0)
             return;
         // The menus follow the part in use (Edit Value is the list's).
         DoMenu();
@@ -427,7 +426,7 @@ void CompactView::lvRes_MouseUp(int16_t Button, int16_t Shift, float x, float y)
 void CompactView::lvRes_DblClick()
 {
     try {
-        SetCodes(m_form, 2);
+        SetCodes(m_form, CompactPart::kList);
         const ListItem selected = lvRes->SelectedItem();
         if (selected) {
             const ListItem hit = lvRes->HitTest(float(mlListMouseX), float(mlListMouseY));
@@ -436,7 +435,7 @@ void CompactView::lvRes_DblClick()
                 DoTreeS();
             }
         }
-        SetCodes(m_form, 2);
+        SetCodes(m_form, CompactPart::kList);
     } catch (...) {
         Report("lvRes_DblClick");
     }
@@ -445,18 +444,18 @@ void CompactView::lvRes_DblClick()
 void CompactView::lvRes_KeyUp(int16_t& KeyCode, int16_t Shift)
 {
     try {
-        if (KeyCode == 13)
+        if (KeyCode == kKeyEnter)
             tvResView->setFocus(Qt::OtherFocusReason);
-        const bool ctrl = (Shift & kShiftCtrl) != 0;
+        const bool ctrl = (Shift & kCtrlBit) != 0;
         frmSXMLEdit& form = m_form;
-        if (ctrl && KeyCode == 67) {
+        if (ctrl && KeyCode == kKeyC) {
             form.CopyAtCompactView();
-        } else if (ctrl && KeyCode == 86) {
+        } else if (ctrl && KeyCode == kKeyV) {
             PasteAtCompactView();
-        } else if (ctrl && KeyCode == 88) {
+        } else if (ctrl && KeyCode == kKeyX) {
             form.CopyAtCompactView();
             DeleteAtCompactView();
-        } else if (KeyCode == 46) {
+        } else if (KeyCode == kKeyDelete) {
             DeleteAtCompactView();
         }
         m_form.ShowNodePath(nullptr, true);

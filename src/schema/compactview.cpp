@@ -527,7 +527,7 @@ bool CompactView::IsSpecialNode(TreeNode i_oNode)
 void CompactView::DoMenu()
 {
     try {
-        if (m_form.miPopupContext == 7)
+        if (m_form.miPopupContext == PopupContext::kCompact)
             frmMDIMain::Current().EnableMenuSCV();
     } catch (...) {
         Report("DoMenu");

@@ -262,8 +262,6 @@ public:
     // in the whole schema, the first in document order; one missing is told
     // only in debug mode. While the text holds an edit that does not parse,
     // they change nothing and say why.
-    // The first child whose Text has that local part; nothing when none has.
-    TreeNode GetChildNodeByName(TreeNode node, const QString& name);
     // The only node of a sample that was empty, just named: a global element
     // declaration of that name (the text is not written anew); a node named
     // below another: AddNewElementAtMainTree for its parent.

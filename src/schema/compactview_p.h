@@ -16,11 +16,10 @@ constexpr int16_t kTextRow = 3;
 constexpr int16_t kInstructionRow = 7;
 constexpr int16_t kCommentRow = 8;
 
-// The compact view in command (view code 7), with the part in use: 1 the
-// sample tree, 2 the list.
+// The compact view in command, with the part in use (CompactPart).
 inline void SetCodes(frmSXMLEdit& form, int16_t part)
 {
-    form.miPopupContext = 7;
+    form.miPopupContext = PopupContext::kCompact;
     form.miCVPopupContext = part;
 }
 

@@ -349,14 +349,6 @@ bool CompactView::RefuseDeclarationEdit()
     return m_form.RefuseTreeEdit(false);
 }
 
-TreeNode CompactView::GetChildNodeByName(TreeNode node, const QString& name)
-{
-    for (TreeNode child = node ? node.Child() : TreeNode(); child; child = child.Next())
-        if (LocalName(child) == name)
-            return child;
-    return {};
-}
-
 void CompactView::AddNewNodeToMainTreeFromCVTree(const QString& name)
 {
     try {

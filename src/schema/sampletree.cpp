@@ -524,7 +524,7 @@ void CompactView::GenXMLBySchema()
             OpenFile(m_form.Tag, window);
         }
         // The compact view on screen shows its tree as it is.
-        if (m_form.SelectedTabKey() != QStringLiteral("compactview"))
+        if (m_form.SelectedTabKey() != TabKey::kCompact)
             TreeToCompactTree();
         if (tvRes.Count() == 0)
             return;

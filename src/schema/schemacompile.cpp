@@ -73,7 +73,7 @@ bool CompactView::ValidateSchema(const QString& location, const QStringList& nam
             return false;
         }
         auto& form = static_cast<frmSXMLEdit&>(m_form);
-        form.SelectTab(QStringLiteral("textview"));
+        form.SelectTab(TabKey::kText);
         // The path in the document's own prefix.
         QString path = result.path;
         if (!form.msPrefix.isEmpty())

@@ -116,7 +116,7 @@ void SchemaView::ApplySchema(const QString& file)
 void SchemaView::ShowSchema()
 {
     try {
-        m_form.SelectTab(QStringLiteral("schema"));
+        m_form.SelectTab(TabKey::kSchema);
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmXMLEdit.ShowSchema"));
     }

@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr int16_t vbKeyUp = 38;
-
 class StatisticsCombo : public QComboBox {
 public:
     StatisticsCombo(TableView& table, QWidget* parent, QObject* alive)
@@ -170,7 +168,7 @@ void TableView::cmbSum_DropDown()
 void TableView::cmbSum_KeyDown(int16_t& KeyCode, int16_t)
 {
     try {
-        if (KeyCode == vbKeyUp) {
+        if (KeyCode == kKeyUp) {
             // Up leaves the combo for the cell editor on the last data row.
             cmbSum_LostFocus();
             QApplication::processEvents();
@@ -194,7 +192,7 @@ void TableView::ShowChartOfSelectedCells(FlexGrid& grid)
 {
     // What the chart cannot take is passed over without a word.
     try {
-        auto* form = dynamic_cast<frmXMLEdit*>(&m_form);
+        frmXMLEdit* form = m_form.XmlWindow();
         if (!form || grid.Rows() == 0 || grid.Cols() == 0)
             return;
         // The selection's rows and columns whichever way it was made.

@@ -27,12 +27,6 @@
 
 namespace {
 
-constexpr int16_t vbKeyTab = 9;
-constexpr int16_t vbKeyLeft = 37;
-constexpr int16_t vbKeyUp = 38;
-constexpr int16_t vbKeyRight = 39;
-constexpr int16_t vbKeyDown = 40;
-constexpr int16_t kShiftCtrl = 2;
 // The tree control's "invalid key", which the grid-level writers pass over.
 constexpr int kInvalidKey = 35603;
 
@@ -279,8 +273,8 @@ void TableView::txtTView_KeyDown(int16_t& KeyCode, int16_t Shift)
         const FlexGrid* shown = open.grid;
         const int row = open.row;
         const int col = open.col;
-        const bool moves = KeyCode == vbKeyLeft || KeyCode == vbKeyRight || KeyCode == vbKeyTab ||
-                           KeyCode == vbKeyUp || KeyCode == vbKeyDown;
+        const bool moves = KeyCode == kKeyLeft || KeyCode == kKeyRight || KeyCode == kKeyTab ||
+                           KeyCode == kKeyUp || KeyCode == kKeyDown;
         if (!shown) {
             if (moves) {
                 KeyCode = 0;
@@ -291,27 +285,27 @@ void TableView::txtTView_KeyDown(int16_t& KeyCode, int16_t Shift)
         const FlexGrid& grid = *shown;
         miEditRow = row;
         miEditCol = col;
-        const bool ctrl = (Shift & kShiftCtrl) != 0;
+        const bool ctrl = (Shift & kCtrlBit) != 0;
         // The last row an element stands on.
         const int lastRow = Xml() ? grid.Rows() - 2 : grid.Rows() - 1;
         switch (KeyCode) {
-        case vbKeyLeft:
+        case kKeyLeft:
             if (row > 0 && col > 2 && (ctrl || CaretAtStart(txtTView))) {
                 KeyCode = 0;
                 MoveCellEdit(row, col - 1, false);
             }
             break;
-        case vbKeyRight:
-        case vbKeyTab:
+        case kKeyRight:
+        case kKeyTab:
             if (row > 0 && col < grid.Cols() - 1 &&
-                (KeyCode == vbKeyTab || ctrl || CaretAtEnd(txtTView))) {
+                (KeyCode == kKeyTab || ctrl || CaretAtEnd(txtTView))) {
                 KeyCode = 0;
                 MoveCellEdit(row, col + 1, false);
-            } else if (KeyCode == vbKeyTab) {
+            } else if (KeyCode == kKeyTab) {
                 KeyCode = 0;  // the edit stays where it is
             }
             break;
-        case vbKeyUp:
+        case kKeyUp:
             if (row > 0 && col > 1) {
                 KeyCode = 0;
                 // From the first row, the column's header (none over the text column).
@@ -321,7 +315,7 @@ void TableView::txtTView_KeyDown(int16_t& KeyCode, int16_t Shift)
                     MoveCellEdit(row - 1, col, false);
             }
             break;
-        case vbKeyDown:
+        case kKeyDown:
             if (col <= 1)
                 break;
             if (row < lastRow) {
@@ -348,7 +342,7 @@ void TableView::txtTView_KeyDown(int16_t& KeyCode, int16_t Shift)
 
 void TableView::txtTView_LostFocus()
 {
-    m_form.miPopupContext = 3;
+    m_form.miPopupContext = PopupContext::kTable;
     if (txtTView->isHidden() || m_closingEditor)
         return;
     const QString text = txtTView->text();
@@ -529,7 +523,7 @@ void TableView::txtTViewHeader_KeyDown(int16_t& KeyCode, int16_t Shift)
         // A header whose grid went as the grids were built again: a key that
         // would move commits the rename where it is.
         if (miEditGridIndex >= GridCount() || miEditCol >= hfgrdTableView(miEditGridIndex).Cols()) {
-            if (KeyCode == vbKeyLeft || KeyCode == vbKeyRight || KeyCode == vbKeyTab || KeyCode == vbKeyDown) {
+            if (KeyCode == kKeyLeft || KeyCode == kKeyRight || KeyCode == kKeyTab || KeyCode == kKeyDown) {
                 KeyCode = 0;
                 txtTViewHeader_LostFocus();
             }
@@ -537,25 +531,25 @@ void TableView::txtTViewHeader_KeyDown(int16_t& KeyCode, int16_t Shift)
         }
         const FlexGrid& grid = hfgrdTableView(miEditGridIndex);
         const int col = miEditCol;
-        const bool ctrl = (Shift & kShiftCtrl) != 0;
+        const bool ctrl = (Shift & kCtrlBit) != 0;
         switch (KeyCode) {
-        case vbKeyLeft:
+        case kKeyLeft:
             if (col > 2 && (ctrl || CaretAtStart(txtTViewHeader))) {
                 KeyCode = 0;
                 MoveHeaderEdit(col - 1);
             }
             break;
-        case vbKeyRight:
-        case vbKeyTab:
+        case kKeyRight:
+        case kKeyTab:
             // Onto the text column nothing opens: the grid keeps the focus.
-            if (col < grid.Cols() - 1 && (KeyCode == vbKeyTab || ctrl || CaretAtEnd(txtTViewHeader))) {
+            if (col < grid.Cols() - 1 && (KeyCode == kKeyTab || ctrl || CaretAtEnd(txtTViewHeader))) {
                 KeyCode = 0;
                 MoveHeaderEdit(col + 1);
-            } else if (KeyCode == vbKeyTab) {
+            } else if (KeyCode == kKeyTab) {
                 KeyCode = 0;
             }
             break;
-        case vbKeyDown:
+        case kKeyDown:
             if (col > 1) {
                 KeyCode = 0;
                 const int index = miEditGridIndex;

@@ -9,6 +9,7 @@
 #include "mainwindow/frmmdimain.h"
 #include "platform/flexgrid.h"
 #include "platform/flexgridview.h"
+#include "platform/inputcodes.h"
 #include "platform/keyrouting.h"
 #include "platform/units.h"
 
@@ -18,22 +19,15 @@
 
 namespace {
 
-constexpr int16_t vbKeyA = 65;
-constexpr int16_t vbKeyC = 67;
-constexpr int16_t vbKeyV = 86;
-constexpr int16_t vbKeyX = 88;
-constexpr int16_t vbKeyDelete = 46;
-constexpr int16_t kShiftCtrl = 2;
-
 // The grids' own shortcuts, Ctrl with C, V, X, A or Delete, which the menus'
 // do not run: they act on their release (hfgrdTableView_KeyUp). A character
 // typed on a cell opens its editor as it goes down (hfgrdTableView_KeyPress).
 bool GridKeys(int16_t KeyCode, int16_t Shift)
 {
-    if ((Shift & kShiftCtrl) == 0)
+    if ((Shift & kCtrlBit) == 0)
         return false;
-    return KeyCode == vbKeyC || KeyCode == vbKeyV || KeyCode == vbKeyX || KeyCode == vbKeyA ||
-           KeyCode == vbKeyDelete;
+    return KeyCode == kKeyC || KeyCode == kKeyV || KeyCode == kKeyX || KeyCode == kKeyA ||
+           KeyCode == kKeyDelete;
 }
 
 }  // namespace
@@ -219,16 +213,16 @@ void TableView::hfgrdTableView_KeyUp(int index, int16_t& KeyCode, int16_t Shift)
 {
     try {
         m_form.miTableViewIndex = int16_t(index);
-        const bool ctrl = (Shift & kShiftCtrl) != 0;
-        if (ctrl && KeyCode == vbKeyC)
+        const bool ctrl = (Shift & kCtrlBit) != 0;
+        if (ctrl && KeyCode == kKeyC)
             m_form.CopyAtTableView();
-        if (ctrl && KeyCode == vbKeyV)
+        if (ctrl && KeyCode == kKeyV)
             m_form.PasteAtTableView();
-        if (ctrl && KeyCode == vbKeyX)
+        if (ctrl && KeyCode == kKeyX)
             m_form.CutAtTableView();
-        if (KeyCode == vbKeyDelete)
+        if (KeyCode == kKeyDelete)
             m_form.DeleteAtTableView();
-        if (ctrl && KeyCode == vbKeyA)
+        if (ctrl && KeyCode == kKeyA)
             m_form.SelectAllAtTableView();
         m_form.miTableViewIndex = int16_t(index);
     } catch (...) {
@@ -239,13 +233,13 @@ void TableView::hfgrdTableView_KeyUp(int index, int16_t& KeyCode, int16_t Shift)
 void TableView::hfgrdTableView_MouseUp(int index, int16_t Button, int16_t, float x, float y)
 {
     try {
-        m_form.miPopupContext = 3;
+        m_form.miPopupContext = PopupContext::kTable;
         m_form.DoMenu();
         // The release that ends a double click comes after the cell editor
         // opened: the menus just set leave its entity buttons on.
         if (!txtTView->isHidden() && txtTView->hasFocus())
             frmMDIMain::Current().EnableEntitiesToolbar();
-        if (Button == 2) {
+        if (Button == kRightButton) {
             const QPoint at(TwipsToPixelsX(x), TwipsToPixelsY(y));
             frmMDIMain::Current().mnuPopup->popup(GridView(index)->mapToGlobal(at));
         }

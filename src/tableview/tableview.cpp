@@ -159,7 +159,7 @@ TableView::TableView(DocWindow& form, QWidget* parent) : m_form(form), m_alive(s
     const auto clipboard = [this, alive = QPointer<QObject>(m_alive.get())](int16_t code) {
         if (!alive)
             return;
-        m_form.miPopupContext = 3;
+        m_form.miPopupContext = PopupContext::kTable;
         if (frmMDIMain* main = frmMDIMain::Instance())
             main->EditMenuClipboardKey(code);
     };

@@ -26,7 +26,6 @@
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-const QString kTextTab = QStringLiteral("textview");
 
 // The pane whose focus flag is set; nullptr when neither is.
 TextPane* FlaggedPane(const DocWindow& form, TextPane* first, TextPane* second)
@@ -75,7 +74,7 @@ void TextView::InsertString(const QString& i_sSrc)
 {
     try {
         const QString tab = m_form.SelectedTabKey();
-        if (tab == kTextTab) {
+        if (tab == TabKey::kText) {
             TextPane* pane = FlaggedPane(m_form, rtxtXML, rtxtXML2);
             if (!pane)
                 return;
@@ -90,15 +89,15 @@ void TextView::InsertString(const QString& i_sSrc)
             m_form.bControlChange = true;
             SetSeltextColor(pane);
             m_form.bControlChange = before;
-        } else if (tab == QStringLiteral("listview")) {
+        } else if (tab == TabKey::kList) {
             m_form.listView->InsertIntoEditor(i_sSrc);
-        } else if (CompactView* compact = m_form.SchemaCompactView(); compact && tab == QStringLiteral("compactview")) {
+        } else if (CompactView* compact = m_form.SchemaCompactView(); compact && tab == TabKey::kCompact) {
             if (!compact->txtResLv->isHidden())
                 compact->txtResLv->SetSelText(i_sSrc);
-        } else if (tab == QStringLiteral("tableview")) {
+        } else if (tab == TabKey::kTable) {
             if (m_form.tableView->txtTView->isVisible())
                 m_form.tableView->txtTView->insert(i_sSrc);
-        } else if (SchemaView* schema = m_form.XmlSchemaView(); schema && tab == QStringLiteral("schema")) {
+        } else if (SchemaView* schema = m_form.XmlSchemaView(); schema && tab == TabKey::kSchema) {
             schema->txtSchema->SetSelText(i_sSrc);
         }
     } catch (...) {
@@ -152,7 +151,7 @@ QString TextView::GetCloseTag(TextPane* i_oText)
 void TextView::CloseTag()
 {
     try {
-        if (m_form.SelectedTabKey() != kTextTab)
+        if (m_form.SelectedTabKey() != TabKey::kText)
             return;
         TextPane* pane = FlaggedPane(m_form, rtxtXML, rtxtXML2);
         if (!pane)

@@ -8,6 +8,7 @@
 #include "core/errorreporter.h"
 #include "docwindow/docwindow.h"
 #include "mainwindow/frmmdimain.h"
+#include "platform/inputcodes.h"
 #include "platform/textpane.h"
 #include "textview/rtfcolor.h"
 #include "textview/textview.h"
@@ -18,20 +19,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kTab = QStringLiteral("\t");
-
-constexpr int16_t kKeyTab = 9;
-constexpr int16_t kKeyEnd = 35;
-constexpr int16_t kKeyHome = 36;
-constexpr int16_t kKeyInsert = 45;
-constexpr int16_t kKeyA = 65;
-constexpr int16_t kKeyC = 67;
-constexpr int16_t kKeyF = 70;
-constexpr int16_t kKeyV = 86;
-constexpr int16_t kKeyX = 88;
-constexpr int16_t kKeyY = 89;
-constexpr int16_t kKeyZ = 90;
-constexpr int16_t kShiftBit = 1;
-constexpr int16_t kCtrlBit = 2;
 
 // The offset just after the last CR LF that ends at or before p; 0 when none does.
 int32_t LineStartOf(const TextPane* pane, int32_t p)
@@ -207,7 +194,7 @@ void TextView::PaneKeyDown(TextPane* pane, bool second, int16_t& KeyCode, int16_
 {
     const bool schema = m_form.IsSchemaWindow();
     try {
-        m_form.miPopupContext = 4;
+        m_form.miPopupContext = PopupContext::kText;
         m_form.SetbrtxtXML2Focus(second);
         m_form.brtxtXMLFocus = !second;
         if (KeyCode == kKeyTab) {
@@ -242,7 +229,7 @@ void TextView::PaneKeyDown(TextPane* pane, bool second, int16_t& KeyCode, int16_
             }
             KeyCode = second ? 0 : 1;
         }
-        m_form.miPopupContext = 4;
+        m_form.miPopupContext = PopupContext::kText;
     } catch (...) {
         const QString name = !second && !schema ? QStringLiteral("frmXMLEdit.rtxtXML.KeyDown")
                                                 : m_form.ClassName() + (second ? QStringLiteral("@rtxtXML2_KeyDown")

@@ -779,7 +779,7 @@ void frmFind::ReplaceAllBackward(const QString& findText, const QString& replace
 void DocWindow::RFind()
 {
     try {
-        if (SelectedTabKey() != QLatin1String("textview"))
+        if (SelectedTabKey() != TabKey::kText)
             return;
         frmFind form(this, DialogParent());
         TextPane* pane = textView->FocusedPane();

@@ -12,6 +12,7 @@
 #include "mainwindow/frmmdimain.h"
 #include "mainwindow/menuflags.h"
 #include "platform/error.h"
+#include "platform/inputcodes.h"
 #include "platform/textpane.h"
 #include "platform/treemodel.h"
 #include "platform/units.h"
@@ -24,13 +25,6 @@
 #include <cstdlib>
 
 namespace {
-
-constexpr int16_t kKeyLeft = 37;
-constexpr int16_t kKeyUp = 38;
-constexpr int16_t kKeyRight = 39;
-constexpr int16_t kKeyDown = 40;
-constexpr int16_t kShiftBit = 1;
-constexpr int16_t kEnter = 13;
 
 // Errors met while a window is being closed, after which a click goes on.
 constexpr int kControlDeleted = 35605;
@@ -102,7 +96,7 @@ void TextView::PaneClick(TextPane* pane, bool second)
         });
     }
     bool textTab = false;
-    step([&] { textTab = m_form.SelectedTabKey() == QStringLiteral("textview"); });
+    step([&] { textTab = m_form.SelectedTabKey() == TabKey::kText; });
     if (step.Ended() || !textTab)
         return;
     if (!second) {
@@ -123,7 +117,7 @@ void TextView::PaneClick(TextPane* pane, bool second)
             pane->SetSelLength(selLength);
         }
     });
-    step([&] { m_form.miPopupContext = 4; });
+    step([&] { m_form.miPopupContext = PopupContext::kText; });
 }
 
 void TextView::rtxtXML_KeyPress(int16_t KeyAscii) { PaneKeyPress(rtxtXML, KeyAscii); }
@@ -147,7 +141,7 @@ void TextView::PaneKeyPress(TextPane* pane, int16_t KeyAscii)
             m_form.bControlChange = false;
         }
     }
-    if (KeyAscii == kEnter) {
+    if (KeyAscii == kKeyEnter) {
         ++m_form.mlCursorLine;
         m_form.mlCursorColumn = 1;
     } else {
@@ -172,7 +166,7 @@ void TextView::PaneKeyUp(TextPane* pane, int16_t KeyCode, int16_t Shift, const Q
     int32_t& column = m_form.mlCursorColumn;
     try {
         const int32_t s0 = m_form.mlSelStart;
-        m_form.miPopupContext = 4;
+        m_form.miPopupContext = PopupContext::kText;
         const auto full = [&] { ShowCursorPosition(pane, line, column); };
         const auto show = [&] { ShowLineColumn(line, column); };
         if (!(Shift & kShiftBit)) {
@@ -240,7 +234,7 @@ void TextView::PaneKeyUp(TextPane* pane, int16_t KeyCode, int16_t Shift, const Q
             }
         }
         m_form.mlSelStart = pane->SelStart();
-        m_form.miPopupContext = 4;
+        m_form.miPopupContext = PopupContext::kText;
     } catch (...) {
         ReportCurrentError(reportName);
     }
@@ -259,9 +253,9 @@ void TextView::rtxtXML2_MouseUp(int16_t Button, int16_t, float x, float y)
 void TextView::PaneMouseUp(TextPane* pane, int16_t Button, float x, float y, const char* procedure)
 {
     try {
-        m_form.miPopupContext = 4;
+        m_form.miPopupContext = PopupContext::kText;
         SetMenuState(pane);
-        if (Button == 2)
+        if (Button == kRightButton)
             UpdateUndoRedoMenus(pane->viewport()->mapToGlobal(QPoint(TwipsToPixelsX(x), TwipsToPixelsY(y))));
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + QLatin1Char('@') + QString::fromLatin1(procedure));

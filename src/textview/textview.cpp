@@ -637,7 +637,7 @@ void TextView::UndoOrRedo(bool redo)
     m_form.miPopupContext = inUse;
     m_form.mbTextChange = false;
     if (!step([&] {
-            if (m_form.SelectedTabKey() == QStringLiteral("browserview"))
+            if (m_form.SelectedTabKey() == TabKey::kBrowser)
                 m_form.tbsXML_Click();
         }))
         return;
@@ -884,7 +884,7 @@ void TextView::SetMenuState(const TextPane* pane)
 void TextView::PaneInUse(TextPane* pane, const char* procedure)
 {
     try {
-        m_form.miPopupContext = 4;
+        m_form.miPopupContext = PopupContext::kText;
         SetMenuState(pane);
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + QLatin1Char('@') + QString::fromLatin1(procedure));
@@ -906,7 +906,7 @@ void TextView::PaneGotFocus(TextPane* pane, bool second)
     // act on its text from now on, however the focus came (a click, the Tab
     // key), and the menus follow its selection.
     try {
-        m_form.miPopupContext = 4;
+        m_form.miPopupContext = PopupContext::kText;
         SetMenuState(pane);
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + (second ? QStringLiteral("@rtxtXML2_GotFocus")

@@ -115,13 +115,6 @@ QString TextSource::Part(qsizetype from, qsizetype to) const
     return m_text->mid(from, to - from);
 }
 
-void SetTextStatus(TextPane* pane, TextStatus& status)
-{
-    status.Text = pane->Text();
-    status.SelStart = pane->SelStart();
-    status.SelText = pane->SelText();
-}
-
 void RDelete(TextPane* pane, int32_t position, const QString& text)
 {
     if (text.isEmpty())

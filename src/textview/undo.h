@@ -77,8 +77,6 @@ struct TextStatus {
     QString SelText;
 };
 
-// Fills `status` from the pane: Text, SelStart and SelText.
-void SetTextStatus(TextPane* pane, TextStatus& status);
 // Removes as many characters at `position` as `text` has (the caret stays at
 // `position`); nothing when `text` is empty. The characters are not compared.
 void RDelete(TextPane* pane, int32_t position, const QString& text);

@@ -7,8 +7,10 @@
 // Every case also goes into a window's tree by both roads of the loaders (as
 // parsed, and through a document tree), which must give the same.
 //
-// The suite is looked for in QN_XMLCONF_DIR (environment) and else where the
-// build found it (next to the source tree).
+// The suite is kept whole, with its notices, in tests/xmlconf/. It is looked
+// for in QN_XMLCONF_DIR (environment) and else where the build found it
+// (next to the source tree, or QN_XMLCONF_DIR at configure time); without
+// it the test fails and says where it looked.
 
 #include "support/roundtrip.h"
 #include "support/testsupport.h"

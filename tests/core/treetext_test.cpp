@@ -637,8 +637,9 @@ TEST(TreeText, RemovalsAndReorderedAttributesNeedNoCheck)
         ASSERT_EQ(text.toStdString(), GetTreeNodesXML(d.root, T).toStdString());
         EXPECT_EQ(cache.TextForm(), c.form);
         const bool wellFormed = XmlDocument().LoadXml(text);
-        if (c.form == Form::WellFormed)
+        if (c.form == Form::WellFormed) {
             EXPECT_TRUE(wellFormed);
+        }
         cache.SetTextForm(wellFormed ? Form::WellFormed : Form::Faulty);
         shown = text;
     }

@@ -26,6 +26,11 @@ public:
         selStart = start;
         selLength = length;
     }
+    void SelectTab(const QString&) override {}
+    bool TreeChangeTextView() override { return false; }
+    void SetTreeXMLColor() override {}
+    bool HaveElementNodeAtXMLRootLevel() override { return false; }
+    bool SaveXMLFile(bool) override { return false; }
 };
 
 const QString kNodeNameRule = QStringLiteral(

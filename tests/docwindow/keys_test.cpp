@@ -359,7 +359,7 @@ QWidget* OpenEditor(const std::string& editor, DocWindow*& w)
         CompactView& cv = *w->SchemaCompactView();
         ClickNode(cv.tvResView, cv.tvResModel, Node(cv.tvRes, QStringLiteral("a")));
         ClickRow(*cv.lvRes, 1, Qt::NoModifier);
-        w->EditValueAtCompactView();
+        w->SchemaWindow()->EditValueAtCompactView();
         box = cv.txtResLv;
     } else if (editor == "tree rename") {
         ClickNode(w->tvXMLView, w->tvXMLModel, Node(*w, QStringLiteral("a"), 3));

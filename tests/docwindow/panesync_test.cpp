@@ -110,10 +110,11 @@ TEST(PaneSync, NodeNumberTableMatchesTheCount)
             const int p = (k * 7) % span;
             EXPECT_EQ(jumping.NodeNumAtUtf8(t.size(), [&] { return t.toUtf8(); }, p), GetNodeNumByTextPosition(t, p))
                 << p;
-            if (k % 5 == 0)
+            if (k % 5 == 0) {
                 EXPECT_EQ(jumping.TextPositionOfUtf8(t.size(), [&] { return t.toUtf8(); }, k % 9),
                           GetTextPositionByNodeNum(t, k % 9))
                     << k % 9;
+            }
         }
     }
 }

@@ -22,9 +22,8 @@
 
 namespace {
 
-// A document window that records the members the commands call on it. The
-// members that its kind lacks still fail as they do in the real window.
-template <class Base, bool Schema>
+// A document window that records the members the commands call on it.
+template <class Base>
 class Recorder : public Base {
 public:
     QStringList calls;
@@ -88,37 +87,7 @@ public:
         Note(QStringLiteral("SetMemberVars(%1)").arg(code));
     }
 
-    // Schema windows only.
-    void CopyAtCompactView() override { SchemaOnly("CopyAtCompactView", [this] { Base::CopyAtCompactView(); }); }
-    void PasteAtCompactView() override { SchemaOnly("PasteAtCompactView", [this] { Base::PasteAtCompactView(); }); }
-    void DeleteAtCompactView() override { SchemaOnly("DeleteAtCompactView", [this] { Base::DeleteAtCompactView(); }); }
-    void EditAtCompactView() override { SchemaOnly("EditAtCompactView", [this] { Base::EditAtCompactView(); }); }
-    void EditValueAtCompactView() override { SchemaOnly("EditValueAtCompactView", [this] { Base::EditValueAtCompactView(); }); }
-    void AddNewNodeAtCV(bool child) override
-    {
-        if (!Schema)
-            Base::AddNewNodeAtCV(child);
-        Note(child ? "AddNewNodeAtCV(child)" : "AddNewNodeAtCV");
-    }
-    void AddNewAttrAtCV() override { SchemaOnly("AddNewAttrAtCV", [this] { Base::AddNewAttrAtCV(); }); }
-    void AddNewCommentAtCV() override { SchemaOnly("AddNewCommentAtCV", [this] { Base::AddNewCommentAtCV(); }); }
-    void AddNewNodeTextAtCV() override { SchemaOnly("AddNewNodeTextAtCV", [this] { Base::AddNewNodeTextAtCV(); }); }
-    void GenXMLBySchema() override { SchemaOnly("GenXMLBySchema", [this] { Base::GenXMLBySchema(); }); }
-    void EnableMSSQL() override { SchemaOnly("EnableMSSQL", [this] { Base::EnableMSSQL(); }); }
-    void DisableMSSQL() override { SchemaOnly("DisableMSSQL", [this] { Base::DisableMSSQL(); }); }
-    void EnableOracle() override { SchemaOnly("EnableOracle", [this] { Base::EnableOracle(); }); }
-    void DisableOracle() override { SchemaOnly("DisableOracle", [this] { Base::DisableOracle(); }); }
-    // XML windows only.
-    void ShowSchema() override { XmlOnly("ShowSchema", [this] { Base::ShowSchema(); }); }
-    void ApplySchema(const QString& file) override
-    {
-        if (Schema)
-            Base::ApplySchema(file);
-        Note(file.isEmpty() ? "ApplySchema" : "ApplySchema(file)");
-    }
-    void GenerateSchema() override { XmlOnly("GenerateSchema", [this] { Base::GenerateSchema(); }); }
-
-private:
+protected:
     void Note(const QString& call)
     {
         calls << call;
@@ -130,25 +99,34 @@ private:
         Note(call);
         return QString();
     }
-    // The real member runs first where the kind lacks it, and fails.
-    template <class F>
-    void SchemaOnly(const char* call, F real)
-    {
-        if (!Schema)
-            real();
-        Note(QString::fromLatin1(call));
-    }
-    template <class F>
-    void XmlOnly(const char* call, F real)
-    {
-        if (Schema)
-            real();
-        Note(QString::fromLatin1(call));
-    }
 };
 
-using XmlRecorder = Recorder<frmXMLEdit, false>;
-using SchemaRecorder = Recorder<frmSXMLEdit, true>;
+// The members only one kind has, recorded in the window of that kind; the
+// other kind has none of them.
+class XmlRecorder : public Recorder<frmXMLEdit> {
+public:
+    void ShowSchema() override { Note("ShowSchema"); }
+    void ApplySchema(const QString& file) override { Note(file.isEmpty() ? "ApplySchema" : "ApplySchema(file)"); }
+    void GenerateSchema() override { Note("GenerateSchema"); }
+};
+
+class SchemaRecorder : public Recorder<frmSXMLEdit> {
+public:
+    void CopyAtCompactView() override { Note("CopyAtCompactView"); }
+    void PasteAtCompactView() override { Note("PasteAtCompactView"); }
+    void DeleteAtCompactView() override { Note("DeleteAtCompactView"); }
+    void EditAtCompactView() override { Note("EditAtCompactView"); }
+    void EditValueAtCompactView() override { Note("EditValueAtCompactView"); }
+    void AddNewNodeAtCV(bool child) override { Note(child ? "AddNewNodeAtCV(child)" : "AddNewNodeAtCV"); }
+    void AddNewAttrAtCV() override { Note("AddNewAttrAtCV"); }
+    void AddNewCommentAtCV() override { Note("AddNewCommentAtCV"); }
+    void AddNewNodeTextAtCV() override { Note("AddNewNodeTextAtCV"); }
+    void GenXMLBySchema() override { Note("GenXMLBySchema"); }
+    void EnableMSSQL() override { Note("EnableMSSQL"); }
+    void DisableMSSQL() override { Note("DisableMSSQL"); }
+    void EnableOracle() override { Note("EnableOracle"); }
+    void DisableOracle() override { Note("DisableOracle"); }
+};
 
 template <class W>
 W* AddWindow(frmMDIMain& main, const QString& name)

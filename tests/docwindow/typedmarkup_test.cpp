@@ -153,8 +153,9 @@ TEST(TypedMarkup, BecomesTheNodesItStandsForInTheListAndTheTable)
             } else {
                 ListControl& list = *w->listView->ListView1;
                 for (int i = 1; i <= list.Count(); ++i)
-                    if (list.Item(i).SmallIcon() != NODE_ATTRIBUTE)
+                    if (list.Item(i).SmallIcon() != NODE_ATTRIBUTE) {
                         EXPECT_TRUE(w->tvXML.Find(list.Item(i).Key())) << S(list.Item(i).Text());
+                    }
             }
             CloseQuietly(*w);
         }

@@ -293,8 +293,9 @@ TEST(ListCommit, ATopLevelValueThatWouldEndItsNodeOrChangesNothingWritesNothing)
         TypeAtEndAndTab(w, QString::fromLatin1(c.typed));
         const QList<Prompt> boxes = Responder().Messages();
         ASSERT_EQ(boxes.size(), c.box.isEmpty() ? 0 : 1);
-        if (!c.box.isEmpty())
+        if (!c.box.isEmpty()) {
             EXPECT_EQ(boxes[0].title, c.box);
+        }
         EXPECT_EQ(RowNamed(w, row).SubItem(1), value);
         EXPECT_EQ(w->rtxtXML->Text(), doc);
         EXPECT_EQ(w->iUndoPointer, steps);

@@ -351,8 +351,9 @@ TEST(ListDelete, ARowThatStandsForNoAttributeChangesNothing)
             ChooseMenuItem(main, "mnuDelete");
         EXPECT_EQ(S(w->rtxtXML->Text()), S(text));
         EXPECT_EQ(w->iUndoPointer, steps);
-        if (c.rowStays)
+        if (c.rowStays) {
             EXPECT_EQ(RowNames(w), rows);
+        }
         CloseQuietly(*w);
     }
 }

@@ -70,8 +70,9 @@ TEST(ListRename, ARenameIsCheckedThenWrittenOrRefusedWithTheOldLabel)
 
             const QList<Prompt> boxes = Responder().Messages();
             ASSERT_EQ(boxes.size(), c.message.isEmpty() ? 0 : 1);
-            if (!boxes.isEmpty())
+            if (!boxes.isEmpty()) {
                 EXPECT_TRUE(boxes[0].title == c.message || boxes[0].text == c.message) << S(boxes[0].text);
+            }
             const ListItem row = RowNamed(w, QString::fromUtf8(c.label));
             ASSERT_TRUE(row) << c.label;
             EXPECT_TRUE(w->rtxtXML->Text().contains(QString::fromUtf8(c.text))) << S(w->rtxtXML->Text());

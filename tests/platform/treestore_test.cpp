@@ -436,8 +436,9 @@ TEST(TreeStore, TagsComeBackExactlyAndAreSearchedAlikeInEitherForm)
             EXPECT_EQ(nodes[i].Tag().isNull(), tag.isEmpty());
             EXPECT_TRUE(view == tag) << round << ' ' << i;
             EXPECT_EQ(view.isLatin1(), std::all_of(tag.begin(), tag.end(), [](QChar c) { return c.unicode() < 0x100; }));
-            if (!view.isLatin1())
+            if (!view.isLatin1()) {
                 EXPECT_EQ(quintptr(view.utf16().utf16()) % alignof(char16_t), 0u);
+            }
         }
     }
 
@@ -491,8 +492,9 @@ TEST(TreeStore, ImagesOfNodesStayTheirOwnAndPairsNoNodeShowsAreGivenAgain)
     EXPECT_EQ(more.Image(), QStringLiteral("new"));
     EXPECT_EQ(more.SelectedImage(), QStringLiteral("opennew"));
     for (int i = 0; i < 253; ++i)
-        if (i != 100)
+        if (i != 100) {
             EXPECT_EQ(nodes[i].Image() + nodes[i].SelectedImage(), QStringLiteral("i%1s%1").arg(i)) << i;
+        }
     // After a Clear no pair is in use: as many new ones as ever.
     t.Clear();
     for (int i = 0; i < 255; ++i)
@@ -525,8 +527,9 @@ TEST(TreeStore, KeysOfABuildInOrderStayFoundAsNodesComeAndGo)
     EXPECT_EQ(t.Find(2, 502), other);
     EXPECT_EQ(ErrorOf([&] { t.AppendKeyed(root, int16_t(1 + 3 % 3), 503, 0, 0, 0); }), ErrNo::KeyNotUnique);
     for (int i = 0; i < 9; ++i)
-        if (i != 4)
+        if (i != 4) {
             EXPECT_EQ(found(i), nodes[i]) << i;
+        }
     t.Clear();
     EXPECT_TRUE(t.Find(1, 500).IsNull());
     const TreeNode again = t.AddKeyed({}, tvwLast, 1, 500, QStringLiteral("n"));

@@ -37,7 +37,7 @@ DocWindow* OpenSaved(const QString& fileName, const QString& text)
 QString Generate(frmMDIMain& main, DocWindow* schemaWindow)
 {
     const int before = WindowCount(main);
-    schemaWindow->GenXMLBySchema();
+    schemaWindow->SchemaWindow()->GenXMLBySchema();
     RunPending();
     if (WindowCount(main) == before)
         return QString();

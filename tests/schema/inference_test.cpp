@@ -161,7 +161,7 @@ TEST(GenerateSchema, NothingToInfer)
     // An empty tree after a good parse: said, and no window.
     DocWindow* empty = OpenXml(QString());
     const int windows = WindowCount(main);
-    empty->GenerateSchema();
+    empty->XmlWindow()->GenerateSchema();
     EXPECT_EQ(Responder().MessageTexts(), QStringList{QStringLiteral("Schema is empty!")});
     EXPECT_EQ(WindowCount(main), windows);
     // After a failed parse with no element in the tree: nothing at all.
@@ -169,7 +169,7 @@ TEST(GenerateSchema, NothingToInfer)
     XmlDocument doc;
     LoadXMLDocFromString(QStringLiteral("<a"), doc, true);
     ASSERT_TRUE(goParseError);
-    empty->GenerateSchema();
+    empty->XmlWindow()->GenerateSchema();
     EXPECT_TRUE(Responder().MessageTexts().isEmpty());
     EXPECT_EQ(WindowCount(main), windows);
 }
@@ -183,7 +183,7 @@ TEST(GenerateSchema, AnUnnamedSchemaAndYesToTheLink)
     frmMDIMain& main = holder.main();
     DocWindow* w = OpenXml(QStringLiteral("<r a=\"1\"><c/></r>"));
     Responder().Cancel().Button(vbOK).Button(vbYes);
-    w->GenerateSchema();
+    w->XmlWindow()->GenerateSchema();
     RunPending();
     const QList<Prompt> prompts = Responder().prompts;
     ASSERT_EQ(prompts.size(), 3);
@@ -216,7 +216,7 @@ TEST(GenerateSchema, ASavedSchemaAndNo)
     const QString path = TestDir() + QStringLiteral("/r.xsd");
     const QString before = w->rtxtXML->Text();
     Responder().File(path).Button(vbNo);
-    w->GenerateSchema();
+    w->XmlWindow()->GenerateSchema();
     RunPending();
     EXPECT_EQ(Responder().MessageTexts(), QStringList{QStringLiteral("Do you want to assign schema to this XML file?")});
     EXPECT_TRUE(QString::fromUtf8(ReadFile(path)).contains(QStringLiteral("<xsd:element name=\"c\"/>")));

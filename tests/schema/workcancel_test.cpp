@@ -50,7 +50,7 @@ TEST(GenerateSchemaCancelled, InTheInferenceOrTheNewWindowNothingIsMadeOrAsked)
         SCOPED_TRACE(part);
         ProgressDriver driver;
         driver.CancelAt(QString::fromLatin1(part), 500);
-        w->GenerateSchema();
+        w->XmlWindow()->GenerateSchema();
         RunPending();
         EXPECT_TRUE(driver.Pressed());
         EXPECT_EQ(WindowCount(main), 1);
@@ -62,7 +62,7 @@ TEST(GenerateSchemaCancelled, InTheInferenceOrTheNewWindowNothingIsMadeOrAsked)
     // Whole: the first unnamed schema, as without the dialog.
     ProgressDriver driver;
     Responder().Cancel().Button(vbOK).Button(vbNo);
-    w->GenerateSchema();
+    w->XmlWindow()->GenerateSchema();
     RunPending();
     EXPECT_GE(driver.Shown(), 1);
     EXPECT_EQ(WindowCount(main), 2);

@@ -8,12 +8,14 @@
 
 #include <QStringList>
 
-class RoadForm : public DocForm {
+class RoadForm : public DocForm, public SchemaForm {
 public:
     QString SelectedTabKey() const override { return QStringLiteral("listview"); }
     bool brtxtXML2Focus() const override { return false; }
     void SetTextPaneSelection(int, long, long) override {}
     void SelectTab(const QString&) override {}
+    bool TreeChangeTextView() override { return false; }
+    SchemaForm* SchemaMembers() override { return this; }
     void SetTreeXMLColor() override {}
     bool HaveElementNodeAtXMLRootLevel() override
     {
