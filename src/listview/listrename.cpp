@@ -191,6 +191,17 @@ void NodeListView::LabelEditClosed()
             });
             return;
         }
+        // A schema construct's list shows every attribute the construct
+        // allows: an attribute with a value renamed there leaves the empty
+        // row of its old name, as any fill shows it, once the edit has
+        // closed. (A new attribute, still without a value, is the list's
+        // alone until it has one: no fill takes it away meanwhile.)
+        if (m_form.IsSchemaWindow() && item.Exists() && item.SmallIcon() == NODE_ATTRIBUTE &&
+            !item.SubItem(1).isEmpty())
+            QTimer::singleShot(0, ListView1, [this] {
+                if (!ShowsTreeAsItIs() && !EditorOpen() && m_form.tvXML.Find(ListView1->Tag))
+                    ShowListView();
+            });
         if (key.isEmpty())
             return;
         // However the edit ended (the list may even have been filled anew), a

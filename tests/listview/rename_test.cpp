@@ -481,3 +481,24 @@ TEST(ListRename, ADeclarationTheElementsBelowStillUseIsNotRenamedAway)
         CloseQuietly(*w);
     }
 }
+
+// A schema construct's attribute renamed to a name the construct does not
+// offer: the element carries the new name with the value, and the list shows
+// the old name's empty row again, as every fill of the construct's list does.
+TEST(ListRename, AnAttributeOfASchemaConstructRenamedLeavesItsEmptyRow)
+{
+    MainWindowHolder holder;
+    DocWindow* s = OpenTestWindow(true, QStringLiteral("t.xsd"),
+                                  QStringLiteral("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
+                                                 "<xs:element name=\"e\" fixed=\"x\"/></xs:schema>"));
+    ShowInList(s, QStringLiteral("xs:element"));
+    const int rows = s->listView->ItemCount();
+    ASSERT_TRUE(RenameRow(s, QStringLiteral("fixed"), QStringLiteral("other")));
+    RunPending();
+    EXPECT_TRUE(s->rtxtXML->Text().contains(QStringLiteral("other=\"x\""))) << S(s->rtxtXML->Text());
+    const ListItem old = RowNamed(s, QStringLiteral("fixed"));
+    ASSERT_TRUE(old);
+    EXPECT_EQ(S(old.SubItem(1)), "");
+    EXPECT_EQ(S(RowNamed(s, QStringLiteral("other")).SubItem(1)), "x");
+    EXPECT_EQ(s->listView->ItemCount(), rows + 1);
+}
