@@ -785,8 +785,8 @@ TreeNode TreeStore::AddKeyed(TreeNode relative, TreeRelationship relationship, i
     return insert(id, relative, relationship);
 }
 
-TreeNode TreeStore::AppendKeyed(TreeNode parent, int16_t type, int32_t serial, CaptionId caption, int image,
-                                int selectedImage)
+void TreeStore::checkAppendKeyed(TreeNode parent, int16_t type, int32_t serial, CaptionId caption, int image,
+                                 int selectedImage) const
 {
     checkNotTelling();
     if (!parent.IsNull())
@@ -796,6 +796,12 @@ TreeNode TreeStore::AppendKeyed(TreeNode parent, int16_t type, int32_t serial, C
         throw AppError::FromNumber(ErrNo::InvalidProcedureCall);
     if (findKey(type, serial) != kNone)
         throw AppError::FromNumber(ErrNo::KeyNotUnique);
+}
+
+TreeNode TreeStore::AppendKeyed(TreeNode parent, int16_t type, int32_t serial, CaptionId caption, int image,
+                                int selectedImage)
+{
+    checkAppendKeyed(parent, type, serial, caption, image, selectedImage);
     const uint32_t id = newRecord(caption, uint16_t(image), uint16_t(selectedImage));
     Rec& r = rec(id);
     r.type = type;
@@ -818,14 +824,7 @@ TreeNode TreeStore::appendTagged(TreeNode parent, int16_t type, int32_t serial, 
             n.SetTextFromTag(textFromTag);
         return n;
     }
-    checkNotTelling();
-    if (!parent.IsNull())
-        checkedId(parent);
-    if (type < 0 || serial < 0 || caption >= m_captions.size() || image < 0 || image >= m_imageKeys.size() ||
-        selectedImage < 0 || selectedImage >= m_imageKeys.size())
-        throw AppError::FromNumber(ErrNo::InvalidProcedureCall);
-    if (findKey(type, serial) != kNone)
-        throw AppError::FromNumber(ErrNo::KeyNotUnique);
+    checkAppendKeyed(parent, type, serial, caption, image, selectedImage);
     // The Tag first: a record made after it cannot be left without it.
     const uint32_t place = tag.isEmpty() ? 0 : m_tags.Add(tag);
     uint32_t id;

@@ -395,6 +395,10 @@ private:
     void ensureRows(uint32_t parent) const;
     // Raises 5 while the observer is told of a change about to be made.
     void checkNotTelling() const;
+    // What a keyed append checks before it changes anything: 5 for a bad
+    // kind, serial, caption or image, 457 for a key the store holds.
+    void checkAppendKeyed(TreeNode parent, int16_t type, int32_t serial, CaptionId caption, int image,
+                          int selectedImage) const;
     // A walk that found the links of the tree broken (a sibling chain that
     // does not end where its parent says): it stopped, and this says so.
     void reportBrokenLinks(uint32_t parent) const;

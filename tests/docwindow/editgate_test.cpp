@@ -31,6 +31,7 @@
 #include <QTest>
 #include <QTreeView>
 #include <functional>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -249,7 +250,10 @@ TEST(EditGate, CutInTheCompactViewWithANewNodesNameOpenEnds)
 {
     MainWindowHolder holder;
     frmMDIMain& main = holder.main();
-    const QString path = CopyToTest(FixturePath(QStringLiteral("soap-envelope.xsd")), QStringLiteral("soap.xsd"));
+    // The SOAP envelope schema as Debian's xmltooling-schemas installs it.
+    const QString schema = QStringLiteral("/usr/share/xml/xmltooling/soap-envelope.xsd");
+    ASSERT_TRUE(QFileInfo::exists(schema)) << "xmltooling-schemas is not installed (scripts/setup.sh installs it)";
+    const QString path = CopyToTest(schema, QStringLiteral("soap.xsd"));
     DocWindow* w = OpenFileWindow(path);
     ASSERT_TRUE(w);
     ClickTab(w, QStringLiteral("compactview"));
