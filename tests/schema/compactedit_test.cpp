@@ -1138,3 +1138,38 @@ TEST(CompactEdit, ALocationAttributesRowTakesNoChildAndNoDelete)
     EXPECT_EQ(w->iUndoPointer, steps);
     EXPECT_TRUE(Responder().MessageTexts().isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
 }
+
+// Tab out of a new node's label edit: the unnamed node goes and the tree
+// opens the next node's label edit; Return closes it. The list and the
+// declaration pane show the node selected then, whichever command made the
+// new node.
+TEST(CompactEdit, TabOutOfANewNodesLabelEditLeavesTheListOnTheSelectedNode)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    frmSXMLEdit* w = OpenCompact(QString::fromLatin1(kSignatureSchema));
+    CompactView& cv = *w->SchemaCompactView();
+    for (const char* command : {"mnuNewCNode", "mnuNewNode"}) {
+        SCOPED_TRACE(command);
+        ClickSample(w, Sample(w, QStringLiteral("SignedInfo")));
+        const int nodes = cv.tvRes.Count();
+        Menu(main, command);
+        QWidget* editor = OpenLabelEditor(cv.tvResView);
+        ASSERT_TRUE(editor);
+        Key(editor, Qt::Key_Tab);
+        RunPending();
+        QWidget* next = QApplication::focusWidget();
+        ASSERT_TRUE(next);
+        Key(next, Qt::Key_Return);
+        RunPending();
+        EXPECT_EQ(cv.tvRes.Count(), nodes);
+        const TreeNode selected = cv.tvRes.SelectedItem();
+        ASSERT_TRUE(selected);
+        EXPECT_EQ(S(cv.lvRes->Tag), S(selected.Key()));
+        EXPECT_EQ(cv.lvRes->Count(), selected.Children() + int(ReadAttributePairs(selected.Tag()).size()))
+            << S(Rows(w));
+        const TreeNode declaration = w->tvXML.Find(cv.DeclarationShown());
+        ASSERT_TRUE(declaration);
+        EXPECT_EQ(S(GetAttributeValue(declaration.Tag(), QStringLiteral("name"))), S(selected.Text()));
+    }
+}
