@@ -156,6 +156,7 @@ void CompactView::SelectSampleAgain(const QString& key)
         return;
     tvRes.SetSelectedItem(node);
     DoTreeS();
+    ShowSelectedDeclaration();
 }
 
 void CompactView::FollowListScroll()
