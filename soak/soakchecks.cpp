@@ -135,8 +135,9 @@ QString TextCaption(TreeNode text)
 // A tree one line a node below its top node: depth, kind, caption, what it
 // holds and its image; with `keys`, the key (a sample key's main-tree part).
 // Without `rootMarks` a global element marked as a possible root element
-// shows the image of any element.
-QStringList TreeLines(const TreeStore& tree, bool keys, bool rootMarks = true)
+// shows the image of any element. Without `values` an element shows the
+// names of its attributes alone and a text no content.
+QStringList TreeLines(const TreeStore& tree, bool keys, bool rootMarks = true, bool values = true)
 {
     QStringList out;
     int depth = 0;
@@ -168,6 +169,15 @@ QStringList TreeLines(const TreeStore& tree, bool keys, bool rootMarks = true)
             // read, while a text typed as blanks (a line break in the list)
             // stands in the tree as typed: a blank run is left out.
             const bool blank = GetKeyType(n) == NODE_TEXT && tag.trimmed().isEmpty();
+            if (!values && GetKeyType(n) == NODE_TEXT) {
+                caption = QStringLiteral("...");
+                tag = caption;
+            } else if (!values && GetKeyType(n) == NODE_ELEMENT) {
+                QStringList names;
+                for (const AttributePair& p : ReadAttributePairs(n.Tag()))
+                    names << p.name + QStringLiteral("=...");
+                tag = names.join(QLatin1Char(' '));
+            }
             QString image = n.Image();
             if (!rootMarks && image == QLatin1String("xmlrootelement"))
                 image = QStringLiteral("element");
@@ -680,8 +690,14 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckCompact()
         s.BuildSampleTree(root, fresh, loops, inNamespace);
         responder.quiet = false;
         lNodeKeySerial = serial;
-        const QStringList shown = TreeLines(s.tvRes, true);
-        QStringList built = TreeLines(fresh, true);
+        // The value editor writes an attribute's value, and a text, into the
+        // sample alone: they are the sample's values and the declarations do
+        // not change. A fresh build has the values the schema gives, so
+        // while the sample is the one built from the tree as it is, values
+        // are not compared (a change of the tree builds the sample anew).
+        const bool values = !s.CompactShowsTreeAsItIs();
+        const QStringList shown = TreeLines(s.tvRes, true, true, values);
+        QStringList built = TreeLines(fresh, true, true, values);
         // A sample text that no facet made stands for nothing in the schema:
         // its Delete or Cut takes it from the sample alone, and a fresh build
         // has it again. Such a text missing from the sample is no difference.
