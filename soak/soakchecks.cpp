@@ -755,8 +755,12 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckCompact()
     responder.quiet = true;
     FillFresh(*w, s.tvRes, node, *freshList);
     responder.quiet = false;
+    // A New Attribute row whose label edit closed without a name (Esc) stays
+    // in the list, unnamed, until the list is filled again: it exists in the
+    // compact view alone until a name commits it, and a second New Attribute
+    // meets it as a row of the same (empty) name. A fresh fill has none.
     if (const std::optional<QString> d =
-            LinesDifference(ListLines(list, true, &s.tvRes), ListLines(*freshList, true, &s.tvRes)))
+            LinesDifference(ListLines(list, false, &s.tvRes), ListLines(*freshList, true, &s.tvRes)))
         return Found(QStringLiteral("compact"),
                      QStringLiteral("the compact list's rows differ from a fresh fill of its node, ") + *d);
     return std::nullopt;
