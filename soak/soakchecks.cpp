@@ -112,6 +112,17 @@ QString TagForm(TreeNode n)
     const int16_t type = GetKeyType(n);
     if (type == NODE_TEXT)
         return CharacterData(n.Tag());
+    // The blanks between an instruction's target and its data part them and
+    // are no part of the data: a value typed with blanks or line breaks in
+    // front stands in the tree as typed, a load reads the data after them.
+    if (type == NODE_PROCESSING_INSTRUCTION) {
+        QString data = n.Tag();
+        qsizetype lead = 0;
+        while (lead < data.size() && (data[lead] == QLatin1Char(' ') || data[lead] == QLatin1Char('\t') ||
+                                      data[lead] == QLatin1Char('\r') || data[lead] == QLatin1Char('\n')))
+            ++lead;
+        return data.mid(lead);
+    }
     if (type != NODE_ELEMENT)
         return n.Tag();
     QStringList pairs;
