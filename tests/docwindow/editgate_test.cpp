@@ -316,3 +316,47 @@ TEST(EditGate, AHeaderRenameOfTheSchemasDeclarationLeftOpenThenSave)
     EXPECT_EQ(S(FileText(path)), S(text));
     CloseQuietly(*w);
 }
+
+// A Redo whose text does not parse, with the keyboard focus in the table's
+// chart: the failure shows the text tab, and the chart's focus must not leave
+// the window on the way (that would clear the parse error being reported).
+// The program keeps the text as not well-formed: Save asks, and No leaves
+// the file as it was.
+TEST(EditGate, ARedoThatDoesNotParseWithTheChartFocusedIsKeptAsNotWellFormed)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    const QString path = TestDir() + QStringLiteral("/k.xml");
+    const QByteArray bytes = "<?xml version=\"1.0\"?>\r\n<!-- kept -->\r\n<r><a x=\"1\"/><a x=\"2\"/></r>";
+    WriteFile(path, bytes);
+    DocWindow* w = OpenFileWindow(path);
+    ASSERT_TRUE(w);
+    const QString opened = w->rtxtXML->Text();
+    ClickTreeNode(w, Node(*w, QStringLiteral("r")));
+    ChooseMenuItem(main, "mnuEditCut");
+    const QString cut = w->rtxtXML->Text();
+    ASSERT_FALSE(cut.contains(QStringLiteral("<r>"))) << S(cut);
+    ChooseMenuItem(main, "mnuEditUndo");
+    ASSERT_EQ(S(w->rtxtXML->Text()), S(opened));
+
+    ClickTab(w, QStringLiteral("tableview"));
+    FlexGridView* view = w->tableView->GridView(0);
+    ASSERT_TRUE(view && view->Grid().Rows() > 1);
+    ClickItem(view, view->Grid().index(1, 1));
+    Stroke(Qt::Key_Tab);
+    QWidget* chart = static_cast<frmXMLEdit*>(w)->chtAna;
+    ASSERT_TRUE(chart->isAncestorOf(QApplication::focusWidget())) << "Tab takes the focus from the grid to the chart";
+
+    ChooseMenuItem(main, "mnuRedo");
+    EXPECT_EQ(S(w->rtxtXML->Text()), S(cut));
+    EXPECT_EQ(w->iUndoPointer, 1);
+    EXPECT_TRUE(w->textView->HoldsUnparsedText());
+    Responder().prompts.clear();
+    Responder().Button(vbNo);
+    ChooseMenuItem(main, "mnuFileSave");
+    const QStringList said = Responder().MessageTexts();
+    EXPECT_TRUE(said.filter(QStringLiteral("not well-formed")).size() == 1) << S(said.join(QLatin1Char('\n')));
+    EXPECT_EQ(ReadFile(path).toStdString(), bytes.toStdString());
+    EXPECT_EQ(w->iUndoPointer, 1);
+    CloseQuietly(*w);
+}
