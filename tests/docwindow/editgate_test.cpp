@@ -360,3 +360,41 @@ TEST(EditGate, ARedoThatDoesNotParseWithTheChartFocusedIsKeptAsNotWellFormed)
     EXPECT_EQ(w->iUndoPointer, 1);
     CloseQuietly(*w);
 }
+
+// New Node (F7) and New Child Node (F8) pressed on the tree: the new element's
+// name is asked for in the tree, and the key's release reaches the tree while
+// it is. Nothing is written for the element until it has its name; then the
+// command and the name are one undo step.
+TEST(EditGate, ANewNodeKeyedInTheTreeIsOneStepWithItsName)
+{
+    const struct {
+        Qt::Key key;
+        const char* written;
+    } cases[] = {
+        {Qt::Key_F7, "<a></a>\r\n\t<q></q>"},
+        {Qt::Key_F8, "<a>\r\n\t\t<q></q>\r\n\t</a>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key == Qt::Key_F7 ? "F7" : "F8");
+        MainWindowHolder holder;
+        frmMDIMain& main = holder.main();
+        DocWindow* w = OpenTestWindow(false, QStringLiteral("n.xml"), QStringLiteral("<r><a/></r>"));
+        const QString before = w->rtxtXML->Text();
+        ClickTreeNode(w, Node(*w, QStringLiteral("a")));
+        QTest::keyClick(w->tvXMLView, c.key);
+        RunPending();
+        QLineEdit* editor = OpenLineEditor(w->tvXMLView);
+        ASSERT_TRUE(editor) << "the new element's name is asked for";
+        EXPECT_EQ(S(w->rtxtXML->Text()), S(before));
+        EXPECT_EQ(w->iUndoPointer, 0);
+        QTest::keyClicks(editor, QStringLiteral("q"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        RunPending();
+        const QString text = w->rtxtXML->Text();
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.written))) << S(text);
+        EXPECT_EQ(w->iUndoPointer, 1);
+        ChooseMenuItem(main, "mnuEditUndo");
+        EXPECT_EQ(S(w->rtxtXML->Text()), S(before));
+        CloseQuietly(*w);
+    }
+}
