@@ -567,6 +567,13 @@ protected:
     // enabled state, the table's rule for the root, and the document shown
     // in the browser.
     void BringToFront(QWidget* view);
+    // A control about to be hidden with the keyboard focus in it (a view
+    // going behind, the XML window's chart) hands the focus to the tab strip
+    // first, as a click on a tab would. Qt would otherwise pass it along the
+    // main window's chain, out of this window and back: the window would
+    // take that for a focus lost and got, which clears the last parse error
+    // while a failed parse is still being reported.
+    void KeepFocusFrom(QWidget* going);
     void ShowListTab(frmMDIMain& main);
     void ShowTextTab(frmMDIMain& main);
     void SetTextPanesEnabled(bool enabled);

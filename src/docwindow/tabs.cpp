@@ -39,16 +39,22 @@ void DocWindow::BringToFront(QWidget* view)
     // changes (the gate).
     if (view != m_frontView)
         CommitOpenEditors();
-    QWidget* focused = QApplication::focusWidget();
     for (QWidget* other : m_viewByKey)
-        if (other != view && focused && (other == focused || other->isAncestorOf(focused)))
-            tbsXML->setFocus();
+        if (other != view)
+            KeepFocusFrom(other);
     for (QWidget* other : m_viewByKey)
         if (other != view)
             other->hide();
     view->show();
     view->raise();
     m_frontView = view;
+}
+
+void DocWindow::KeepFocusFrom(QWidget* going)
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && (going == focused || going->isAncestorOf(focused)))
+        tbsXML->setFocus();
 }
 
 void DocWindow::SetTextPanesEnabled(bool enabled)
@@ -101,6 +107,8 @@ void frmXMLEdit::tbsXML_Click()
 {
     try {
         StatusBar1().SetPanelText(2, QString());
+        KeepFocusFrom(chtAna);
+        KeepFocusFrom(pctLHSplit);
         chtAna->hide();
         pctLHSplit->hide();
         frmMDIMain& main = frmMDIMain::Current();

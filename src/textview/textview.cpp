@@ -235,6 +235,8 @@ bool TextView::IsAddingNewNode() const
     const TreeNode selected = m_form.tvXML.SelectedItem();
     if (!selected)
         return false;
+    if (!IsTreeRoot(selected) && selected.Text().isEmpty() && GetKeyType(selected) == NODE_ELEMENT)
+        return true;
     for (TreeNode c = selected.Child(); c; c = c.Next())
         if (c.Text().isEmpty() && (GetKeyType(c) != NODE_TEXT || m_form.listView->AwaitsValueOf(c.Key())))
             return true;

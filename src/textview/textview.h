@@ -67,7 +67,10 @@ public:
     // written), or a new text whose value the list's box is open for
     // (NodeListView::AwaitValue). Any other empty text holds nothing back:
     // held for good once its editor had closed, it would keep every later
-    // edit of the tree from the text.
+    // edit of the tree from the text. A new element is itself selected while
+    // its name is typed: it waits too, whatever refreshes the views
+    // meanwhile (a key's release in the tree), so that its naming is the
+    // one step of the command that made it.
     bool IsAddingNewNode() const;
     // The text anew from the tree, without a step, without comparing.
     void TreeToTextView();

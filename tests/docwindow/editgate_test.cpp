@@ -316,3 +316,85 @@ TEST(EditGate, AHeaderRenameOfTheSchemasDeclarationLeftOpenThenSave)
     EXPECT_EQ(S(FileText(path)), S(text));
     CloseQuietly(*w);
 }
+
+// A Redo whose text does not parse, with the keyboard focus in the table's
+// chart: the failure shows the text tab, and the chart's focus must not leave
+// the window on the way (that would clear the parse error being reported).
+// The program keeps the text as not well-formed: Save asks, and No leaves
+// the file as it was.
+TEST(EditGate, ARedoThatDoesNotParseWithTheChartFocusedIsKeptAsNotWellFormed)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    const QString path = TestDir() + QStringLiteral("/k.xml");
+    const QByteArray bytes = "<?xml version=\"1.0\"?>\r\n<!-- kept -->\r\n<r><a x=\"1\"/><a x=\"2\"/></r>";
+    WriteFile(path, bytes);
+    DocWindow* w = OpenFileWindow(path);
+    ASSERT_TRUE(w);
+    const QString opened = w->rtxtXML->Text();
+    ClickTreeNode(w, Node(*w, QStringLiteral("r")));
+    ChooseMenuItem(main, "mnuEditCut");
+    const QString cut = w->rtxtXML->Text();
+    ASSERT_FALSE(cut.contains(QStringLiteral("<r>"))) << S(cut);
+    ChooseMenuItem(main, "mnuEditUndo");
+    ASSERT_EQ(S(w->rtxtXML->Text()), S(opened));
+
+    ClickTab(w, QStringLiteral("tableview"));
+    FlexGridView* view = w->tableView->GridView(0);
+    ASSERT_TRUE(view && view->Grid().Rows() > 1);
+    ClickItem(view, view->Grid().index(1, 1));
+    Stroke(Qt::Key_Tab);
+    QWidget* chart = static_cast<frmXMLEdit*>(w)->chtAna;
+    ASSERT_TRUE(chart->isAncestorOf(QApplication::focusWidget())) << "Tab takes the focus from the grid to the chart";
+
+    ChooseMenuItem(main, "mnuRedo");
+    EXPECT_EQ(S(w->rtxtXML->Text()), S(cut));
+    EXPECT_EQ(w->iUndoPointer, 1);
+    EXPECT_TRUE(w->textView->HoldsUnparsedText());
+    Responder().prompts.clear();
+    Responder().Button(vbNo);
+    ChooseMenuItem(main, "mnuFileSave");
+    const QStringList said = Responder().MessageTexts();
+    EXPECT_TRUE(said.filter(QStringLiteral("not well-formed")).size() == 1) << S(said.join(QLatin1Char('\n')));
+    EXPECT_EQ(ReadFile(path).toStdString(), bytes.toStdString());
+    EXPECT_EQ(w->iUndoPointer, 1);
+    CloseQuietly(*w);
+}
+
+// New Node (F7) and New Child Node (F8) pressed on the tree: the new element's
+// name is asked for in the tree, and the key's release reaches the tree while
+// it is. Nothing is written for the element until it has its name; then the
+// command and the name are one undo step.
+TEST(EditGate, ANewNodeKeyedInTheTreeIsOneStepWithItsName)
+{
+    const struct {
+        Qt::Key key;
+        const char* written;
+    } cases[] = {
+        {Qt::Key_F7, "<a></a>\r\n\t<q></q>"},
+        {Qt::Key_F8, "<a>\r\n\t\t<q></q>\r\n\t</a>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key == Qt::Key_F7 ? "F7" : "F8");
+        MainWindowHolder holder;
+        frmMDIMain& main = holder.main();
+        DocWindow* w = OpenTestWindow(false, QStringLiteral("n.xml"), QStringLiteral("<r><a/></r>"));
+        const QString before = w->rtxtXML->Text();
+        ClickTreeNode(w, Node(*w, QStringLiteral("a")));
+        QTest::keyClick(w->tvXMLView, c.key);
+        RunPending();
+        QLineEdit* editor = OpenLineEditor(w->tvXMLView);
+        ASSERT_TRUE(editor) << "the new element's name is asked for";
+        EXPECT_EQ(S(w->rtxtXML->Text()), S(before));
+        EXPECT_EQ(w->iUndoPointer, 0);
+        QTest::keyClicks(editor, QStringLiteral("q"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        RunPending();
+        const QString text = w->rtxtXML->Text();
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.written))) << S(text);
+        EXPECT_EQ(w->iUndoPointer, 1);
+        ChooseMenuItem(main, "mnuEditUndo");
+        EXPECT_EQ(S(w->rtxtXML->Text()), S(before));
+        CloseQuietly(*w);
+    }
+}
