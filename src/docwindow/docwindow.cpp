@@ -574,7 +574,11 @@ void DocWindow::OnFocusChanged(QWidget*, QWidget* now)
     // about a parse error would otherwise clear the error it shows).
     if (!now || now->window() != window() || m_discarded)
         return;
-    const bool isIn = now == this || isAncestorOf(now);
+    // The window's own frame counts as the window: a click on the tab strip
+    // hands the focus to it, and the window has not lost the focus (that
+    // would clear the error of a parse that fails as the text tab then
+    // takes it back).
+    const bool isIn = now == this || isAncestorOf(now) || now == SubWindow();
     if (isIn && !m_hasFocus) {
         m_hasFocus = true;
         Form_GotFocus();

@@ -317,48 +317,72 @@ TEST(EditGate, AHeaderRenameOfTheSchemasDeclarationLeftOpenThenSave)
     CloseQuietly(*w);
 }
 
-// A Redo whose text does not parse, with the keyboard focus in the table's
-// chart: the failure shows the text tab, and the chart's focus must not leave
-// the window on the way (that would clear the parse error being reported).
-// The program keeps the text as not well-formed: Save asks, and No leaves
-// the file as it was.
-TEST(EditGate, ARedoThatDoesNotParseWithTheChartFocusedIsKeptAsNotWellFormed)
+// A Redo whose text does not parse, with the focus moved on the way: the
+// failure shows the text tab, and the window getting the focus back on the
+// way must not clear the parse error being reported. Either the table's
+// chart has the focus (it must not leave the window as the tab changes), or
+// a click on the tab strip after a Cut in the table put the focus on the
+// window's frame (that is no leaving of the window either). The
+// program keeps the text as not well-formed: Save asks, and No leaves the
+// file as it was.
+TEST(EditGate, ARedoThatDoesNotParseWithTheFocusMovedIsKeptAsNotWellFormed)
 {
-    MainWindowHolder holder;
-    frmMDIMain& main = holder.main();
-    const QString path = TestDir() + QStringLiteral("/k.xml");
-    const QByteArray bytes = "<?xml version=\"1.0\"?>\r\n<!-- kept -->\r\n<r><a x=\"1\"/><a x=\"2\"/></r>";
-    WriteFile(path, bytes);
-    DocWindow* w = OpenFileWindow(path);
-    ASSERT_TRUE(w);
-    const QString opened = w->rtxtXML->Text();
-    ClickTreeNode(w, Node(*w, QStringLiteral("r")));
-    ChooseMenuItem(main, "mnuEditCut");
-    const QString cut = w->rtxtXML->Text();
-    ASSERT_FALSE(cut.contains(QStringLiteral("<r>"))) << S(cut);
-    ChooseMenuItem(main, "mnuEditUndo");
-    ASSERT_EQ(S(w->rtxtXML->Text()), S(opened));
+    enum class Road { ChartFocused, CutInTheTable };
+    for (const Road road : {Road::ChartFocused, Road::CutInTheTable}) {
+        SCOPED_TRACE(road == Road::ChartFocused ? "the chart focused" : "a cut in the table");
+        MainWindowHolder holder;
+        frmMDIMain& main = holder.main();
+        const QString path = TestDir() + QStringLiteral("/k.xml");
+        const QByteArray bytes = road == Road::ChartFocused
+                                     ? "<?xml version=\"1.0\"?>\r\n<!-- kept -->\r\n<r><a x=\"1\"/><a x=\"2\"/></r>"
+                                     : "<?xml version=\"1.0\"?>\r\n<r>5</r>";
+        WriteFile(path, bytes);
+        DocWindow* w = OpenFileWindow(path);
+        ASSERT_TRUE(w);
+        const QString opened = w->rtxtXML->Text();
+        if (road == Road::ChartFocused) {
+            ClickTreeNode(w, Node(*w, QStringLiteral("r")));
+        } else {
+            ClickTab(w, QStringLiteral("tableview"));
+            FlexGridView* view = w->tableView->GridView(0);
+            ASSERT_TRUE(view && view->Grid().Rows() > 1);
+            ClickItem(view, view->Grid().index(1, 1));
+        }
+        ChooseMenuItem(main, "mnuEditCut");
+        const QString cut = w->rtxtXML->Text();
+        ASSERT_FALSE(cut.contains(QStringLiteral("<r>"))) << S(cut);
+        if (road == Road::CutInTheTable) {
+            const int table = w->tbsXML->currentIndex();
+            QTest::mouseClick(w->tbsXML, Qt::LeftButton, Qt::NoModifier, w->tbsXML->tabRect(table).center());
+            RunPending();
+        }
+        ChooseMenuItem(main, "mnuEditUndo");
+        ASSERT_EQ(S(w->rtxtXML->Text()), S(opened));
 
-    ClickTab(w, QStringLiteral("tableview"));
-    FlexGridView* view = w->tableView->GridView(0);
-    ASSERT_TRUE(view && view->Grid().Rows() > 1);
-    ClickItem(view, view->Grid().index(1, 1));
-    Stroke(Qt::Key_Tab);
-    QWidget* chart = static_cast<frmXMLEdit*>(w)->chtAna;
-    ASSERT_TRUE(chart->isAncestorOf(QApplication::focusWidget())) << "Tab takes the focus from the grid to the chart";
+        if (road == Road::ChartFocused) {
+            ClickTab(w, QStringLiteral("tableview"));
+            FlexGridView* view = w->tableView->GridView(0);
+            ASSERT_TRUE(view && view->Grid().Rows() > 1);
+            ClickItem(view, view->Grid().index(1, 1));
+            Stroke(Qt::Key_Tab);
+            QWidget* chart = static_cast<frmXMLEdit*>(w)->chtAna;
+            ASSERT_TRUE(chart->isAncestorOf(QApplication::focusWidget()))
+                << "Tab takes the focus from the grid to the chart";
+        }
 
-    ChooseMenuItem(main, "mnuRedo");
-    EXPECT_EQ(S(w->rtxtXML->Text()), S(cut));
-    EXPECT_EQ(w->iUndoPointer, 1);
-    EXPECT_TRUE(w->textView->HoldsUnparsedText());
-    Responder().prompts.clear();
-    Responder().Button(vbNo);
-    ChooseMenuItem(main, "mnuFileSave");
-    const QStringList said = Responder().MessageTexts();
-    EXPECT_TRUE(said.filter(QStringLiteral("not well-formed")).size() == 1) << S(said.join(QLatin1Char('\n')));
-    EXPECT_EQ(ReadFile(path).toStdString(), bytes.toStdString());
-    EXPECT_EQ(w->iUndoPointer, 1);
-    CloseQuietly(*w);
+        ChooseMenuItem(main, "mnuRedo");
+        EXPECT_EQ(S(w->rtxtXML->Text()), S(cut));
+        EXPECT_EQ(w->iUndoPointer, 1);
+        EXPECT_TRUE(w->textView->HoldsUnparsedText());
+        Responder().prompts.clear();
+        Responder().Button(vbNo);
+        ChooseMenuItem(main, "mnuFileSave");
+        const QStringList said = Responder().MessageTexts();
+        EXPECT_TRUE(said.filter(QStringLiteral("not well-formed")).size() == 1) << S(said.join(QLatin1Char('\n')));
+        EXPECT_EQ(ReadFile(path).toStdString(), bytes.toStdString());
+        EXPECT_EQ(w->iUndoPointer, 1);
+        CloseQuietly(*w);
+    }
 }
 
 // New Node (F7) and New Child Node (F8) pressed on the tree: the new element's
