@@ -279,7 +279,9 @@ void TableView::PasteCellAtTableView(FlexGrid& grid)
     // The cells are written as the tree is: grids that showed the tree show
     // it after the paste too.
     const bool current = ShowsTreeAsItIs();
-    const int row = grid.Row();
+    // The header row holds the columns' names: a selection that starts on
+    // it is pasted from the first row below it.
+    const int row = std::max(grid.Row(), grid.FixedRows());
     const int rowSel = grid.RowSel();
     const int from = std::max(grid.Col(), 2);
     const int to = std::min(grid.ColSel(), grid.Cols() - 1);

@@ -202,6 +202,8 @@ TEST(TablePaste, CellsTakeTheirOwnColumnsValuesRowByRow)
          R"(<r><a x="1" y="2">new1</a><a x="3">new2</a><a x="5" y="6"></a></r>)"},
         {"an element that lacks a column's attribute gains it", R"(<a z="1" y="7"/>)", 2, 2, 2, 3,
          R"(<r><a x="1" y="2">t1</a><a x="3" y="7"></a><a x="5" y="6">t3</a></r>)"},
+        {"a selection from the header row starts below it; the names stay", R"(<a x="A" y="B"/><a x="C"/>)", 0, 2, 2,
+         3, R"(<r><a x="A" y="B">t1</a><a x="C"></a><a x="5" y="6">t3</a></r>)"},
         {"plain text pastes nothing", "just text", 1, 2, 3, 4, ""},
         {"a selection made upwards pastes nothing", R"(<a x="A"/>)", 2, 2, 1, 3, ""},
         {"the same values write nothing", R"(<a x="1" y="2">t1</a>)", 1, 2, 1, 4, ""},
@@ -215,6 +217,7 @@ TEST(TablePaste, CellsTakeTheirOwnColumnsValuesRowByRow)
         EXPECT_EQ(Flat(*w), changed ? c.doc : before);
         EXPECT_EQ(Selection(w->tableView->hfgrdTableView(0)),
                   QStringLiteral("%1,%2-%3,%4").arg(c.row).arg(c.col).arg(c.rowSel).arg(c.colSel).toStdString());
+        EXPECT_EQ(Grid(w->tableView->hfgrdTableView(0)).substr(0, 17), "<a>|x|y|Node Text");
         EXPECT_TRUE(Responder().prompts.isEmpty());
         // The tree's selection stays on the first row's element.
         EXPECT_EQ(w->tvXML.SelectedItem(), Node(*w, QStringLiteral("a")));
