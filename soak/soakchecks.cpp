@@ -19,6 +19,7 @@
 #include "textview/textview.h"
 
 #include <QFile>
+#include <QHash>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <algorithm>
@@ -261,17 +262,50 @@ QStringList ListLines(const ListControl& list, bool keepUnnamed = true, const Tr
     return out;
 }
 
-QStringList GridLines(const FlexGrid& grid, bool calculationRow)
+// The grid's rows, one line each, its columns in the order `columns` gives
+// (all of them in their own order when it is empty).
+QStringList GridLines(const FlexGrid& grid, bool calculationRow, const QList<int>& columns = {})
 {
+    QList<int> order = columns;
+    if (order.isEmpty())
+        for (int c = 0; c < grid.Cols(); ++c)
+            order << c;
     QStringList out;
     for (int r = 0; r < grid.Rows(); ++r) {
         QStringList cells;
         const bool calc = calculationRow && r == grid.Rows() - 1;
-        for (int c = 0; c < grid.Cols(); ++c)
+        for (const int c : order)
             cells << (calc && c >= 2 ? QString() : grid.TextMatrix(r, c).left(200));  // the statistics are the user's
         out << cells.join(QStringLiteral(" | "));
     }
     return out;
+}
+
+// A grid lays its attribute columns out when it is built, in the order the
+// names are first met row by row. A cell written in place (an attribute a row
+// lacked given a value) leaves the columns where they stand, and selecting
+// another element of the level with no other change keeps the grid as it is,
+// so the next build may find the names in another order. The shown grid's
+// columns are read in the fresh grid's order when both have the same names,
+// each once: what each column holds is compared, not where it stands.
+QList<int> ColumnsInOrderOf(const FlexGrid& shown, const FlexGrid& fresh)
+{
+    if (shown.Cols() != fresh.Cols() || shown.Rows() == 0 || fresh.Rows() == 0 || shown.Cols() < 3)
+        return {};
+    QHash<QString, int> where;
+    for (int c = 2; c < shown.Cols() - 1; ++c)
+        where.insert(shown.TextMatrix(0, c), c);
+    if (where.size() != shown.Cols() - 3)
+        return {};
+    QList<int> order{0, 1};
+    for (int c = 2; c < fresh.Cols() - 1; ++c) {
+        const auto it = where.constFind(fresh.TextMatrix(0, c));
+        if (it == where.constEnd() || order.contains(it.value()))
+            return {};
+        order << it.value();
+    }
+    order << shown.Cols() - 1;
+    return order;
 }
 
 // Runs the list builders for `node` of `tree` into `into`, the tree's
@@ -615,8 +649,9 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckGrids()
                      QStringLiteral("the table shows %1 grids, a fresh build of its level %2").arg(t.GridCount()).arg(count));
     const bool calc = !w->IsSchemaWindow();
     for (int i = 0; i < count; ++i)
-        if (const std::optional<QString> d =
-                LinesDifference(GridLines(t.hfgrdTableView(i), calc), GridLines(*freshGrids[std::size_t(i)], calc)))
+        if (const std::optional<QString> d = LinesDifference(
+                GridLines(t.hfgrdTableView(i), calc, ColumnsInOrderOf(t.hfgrdTableView(i), *freshGrids[std::size_t(i)])),
+                GridLines(*freshGrids[std::size_t(i)], calc)))
             return Found(QStringLiteral("grid"), QStringLiteral("grid %1 differs from a fresh build of its level, ").arg(i) + *d);
     return std::nullopt;
 }

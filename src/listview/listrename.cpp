@@ -15,6 +15,7 @@
 #include "listview/listeditors.h"
 #include "listview/listplacement.h"
 #include "listview/listrows.h"
+#include "listview/xsdattributes.h"
 #include "platform/error.h"
 #include "platform/interaction.h"
 #include "platform/text.h"
@@ -151,6 +152,22 @@ void NodeListView::ListView1_AfterLabelEdit(int16_t& Cancel, QString& NewString)
             step([&] {
                 m_form.TreeChangeTextView();
                 once.Finish();
+            });
+            // A schema construct's empty row renamed: the new name is the
+            // list's alone until it has a value, and the construct still
+            // offers the old one, whose empty row every fill shows. It comes
+            // back right after the renamed row, which keeps its place.
+            step([&] {
+                if (!m_form.IsSchemaWindow() || oldName.isEmpty() || !item.SubItem(1).isEmpty() ||
+                    FindAttributeAtListView(oldName))
+                    return;
+                QString prefix;
+                QString allowed;
+                GetSystemAttributes(GetPureName(element.Text(), prefix), allowed, &m_form);
+                if (!allowed.split(QLatin1Char(',')).contains(oldName))
+                    return;
+                ListItem again = ListView1->Add(item.Index() + 1, key, oldName, NODE_ATTRIBUTE, NODE_ATTRIBUTE);
+                again.SetTag(elementKey);
             });
         } else {
             Cancel = 1;

@@ -502,3 +502,47 @@ TEST(ListRename, AnAttributeOfASchemaConstructRenamedLeavesItsEmptyRow)
     EXPECT_EQ(S(RowNamed(s, QStringLiteral("other")).SubItem(1)), "x");
     EXPECT_EQ(s->listView->ItemCount(), rows + 1);
 }
+
+// A schema construct's empty row (an attribute the construct allows and the
+// element does not carry) renamed: the renamed row keeps its place, the
+// list's alone until it has a value, and the old name's empty row shows again
+// after it, as every fill of the construct's list has it; the new name is
+// written once its value is typed.
+TEST(ListRename, AnEmptyRowOfASchemaConstructRenamedShowsItsNameAgain)
+{
+    MainWindowHolder holder;
+    const QString path = TestDir() + QStringLiteral("/empty-row.xsd");
+    WriteFile(path, "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\r\n"
+                    "\t<xs:element name=\"root\" fixed=\"x\"/>\r\n</xs:schema>");
+    DocWindow* w = OpenFileWindow(path);
+    ASSERT_TRUE(w);
+    ClickTab(w, QStringLiteral("listview"));
+    ClickTreeNode(w, Node(*w, QStringLiteral("xs:element")));
+    const int rows = w->listView->ItemCount();
+    const int at = RowNamed(w, QStringLiteral("id")).Index();
+    ASSERT_GT(at, 0);
+    ClickCell(w, QStringLiteral("id"), 0);
+    w->EditListViewItemName();
+    QLineEdit* editor = LabelEditor(w);
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("other"));
+    const int steps = w->iUndoPointer;
+    QTest::keyClick(editor, Qt::Key_Return);
+    RunPending();
+    EXPECT_FALSE(w->rtxtXML->Text().contains(QStringLiteral("other"))) << S(w->rtxtXML->Text());
+    EXPECT_LE(w->iUndoPointer, steps + 1);
+    EXPECT_EQ(w->listView->ItemCount(), rows + 1);
+    EXPECT_EQ(RowNamed(w, QStringLiteral("other")).Index(), at);
+    const ListItem again = RowNamed(w, QStringLiteral("id"));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again.Index(), at + 1);
+    EXPECT_EQ(S(again.SubItem(1)), "");
+    // The value typed into the renamed row is the element's attribute.
+    ClickCell(w, QStringLiteral("other"), 1);
+    TypeAtEndAndTab(w, QStringLiteral("v"));
+    EXPECT_TRUE(w->rtxtXML->Text().contains(QStringLiteral("other=\"v\""))) << S(w->rtxtXML->Text());
+    EXPECT_FALSE(w->rtxtXML->Text().contains(QStringLiteral(" id=")));
+    EXPECT_EQ(S(RowNamed(w, QStringLiteral("id")).SubItem(1)), "");
+    CloseQuietly(*w);
+}
