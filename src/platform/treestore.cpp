@@ -308,7 +308,7 @@ TreeNode TreeNode::Root() const
     return st().node(id);
 }
 
-int TreeNode::Children() const { return int(st().rec(st().checkedId(*this)).childCount); }
+int TreeNode::Children() const { return int(st().countOf(st().rec(st().checkedId(*this)))); }
 
 int TreeNode::Row() const { return st().rowOf(st().checkedId(*this)); }
 
@@ -928,7 +928,7 @@ TreeNode TreeStore::insert(uint32_t id, TreeNode relative, TreeRelationship rela
     }
     const bool notify = m_observer && m_updateDepth == 0;
     if (notify) {
-        int row = int(rec(parent).childCount);
+        int row = int(countOf(rec(parent)));
         if (before != kNone)
             row = rowOf(before);
         const Telling telling(m_telling);
@@ -946,6 +946,7 @@ void TreeStore::link(uint32_t id, uint32_t parent, uint32_t before)
     ++m_shape;
     Rec& p = rec(parent);
     Rec& r = rec(id);
+    const uint32_t count = countOf(p);
     r.parent = parent;
     if (before == kNone) {
         r.next = kNone;
@@ -954,25 +955,30 @@ void TreeStore::link(uint32_t id, uint32_t parent, uint32_t before)
             r.prev = first.prev;
             rec(first.prev).next = id;
             first.prev = id;
+            r.row = count;  // stays right when the rows are numbered
+            first.row = count + 1;
         } else {
             p.first = id;
             r.prev = id;  // the first child is also the last
+            r.row = 1;
         }
-        r.row = p.childCount;  // stays right when the rows are numbered
     } else {
         Rec& b = rec(before);
         r.next = before;
         r.prev = b.prev;  // before the first: the last
-        if (p.first == before)
+        if (p.first == before) {
             p.first = id;
-        else
+            r.row = count + 1;
+            b.row = 1;
+        } else {
             rec(b.prev).next = id;
+            rec(p.first).row = count + 1;
+        }
         b.prev = id;
         p.flags &= uint8_t(~fRowsValid);
         if (m_partRowsParent == parent)
             m_partRowsParent = kNoPartRows;
     }
-    ++p.childCount;
 }
 
 void TreeStore::unlink(uint32_t id)
@@ -980,15 +986,17 @@ void TreeStore::unlink(uint32_t id)
     ++m_shape;
     Rec& r = rec(id);
     Rec& p = rec(r.parent);
+    const uint32_t count = countOf(p);
+    const uint32_t row = rowField(id);
     // The rows after it move up; those before it stay right, so that many
     // children removed from the last one up are each found in O(1).
     if (r.next != kNone) {
         if (p.flags & fRowsValid) {
             p.flags &= uint8_t(~fRowsValid);
             m_partRowsParent = r.parent;
-            m_partRowsValid = r.row;
-        } else if (m_partRowsParent == r.parent && r.row < m_partRowsValid) {
-            m_partRowsValid = r.row;
+            m_partRowsValid = row;
+        } else if (m_partRowsParent == r.parent && row < m_partRowsValid) {
+            m_partRowsValid = row;
         }
     }
     // The first child's prev is the last child: it passes to the next first.
@@ -1000,7 +1008,8 @@ void TreeStore::unlink(uint32_t id)
         rec(r.next).prev = r.prev;
     else if (p.first != kNone)
         rec(p.first).prev = r.prev;
-    --p.childCount;
+    if (p.first != kNone)
+        rec(p.first).row = count - 1;
     r.parent = r.next = r.prev = kNone;
 }
 
@@ -1082,9 +1091,10 @@ void TreeStore::freeSubtree(uint32_t top)
             // It is the first child: the next takes over the last.
             Rec& p = rec(parent);
             p.first = next;
-            if (next != kNone)
+            if (next != kNone) {
                 rec(next).prev = rec(id).prev;
-            --p.childCount;
+                rec(next).row = rec(id).row - 1;
+            }
         }
         Rec& r = rec(id);
         if (r.flags & fNodeKey) {
@@ -1261,11 +1271,14 @@ void TreeStore::ensureRows(uint32_t parent) const
         return;
     if (m_partRowsParent == parent)
         m_partRowsParent = kNoPartRows;
+    // The first child's row field holds the count.
+    const uint32_t count = countOf(p);
     uint32_t row = 0;
     uint32_t c = p.first;
-    for (; c != kNone && row < p.childCount; c = rec(c).next)
-        const_cast<Rec&>(rec(c)).row = row++;
-    if (c != kNone || row != p.childCount) {
+    for (; c != kNone && row < count; c = rec(c).next, ++row)
+        if (row > 0)
+            const_cast<Rec&>(rec(c)).row = row;
+    if (c != kNone || row != count) {
         reportBrokenLinks(parent);
         return;
     }
@@ -1282,14 +1295,14 @@ void TreeStore::checkNotTelling() const
 void TreeStore::reportBrokenLinks(uint32_t parent) const
 {
     qCritical("TreeStore: the children of node %u do not form a list of %u nodes; the walk stopped", parent,
-              rec(parent).childCount);
+              countOf(rec(parent)));
     Q_ASSERT_X(false, "TreeStore", "the links of the tree are broken");
 }
 
 bool TreeStore::rowKnown(uint32_t id) const
 {
     const uint32_t parent = rec(id).parent;
-    return (rec(parent).flags & fRowsValid) || (parent == m_partRowsParent && rec(id).row < m_partRowsValid);
+    return (rec(parent).flags & fRowsValid) || (parent == m_partRowsParent && rowField(id) < m_partRowsValid);
 }
 
 bool TreeStore::NotAfter(TreeNode a, TreeNode b) const
@@ -1309,28 +1322,31 @@ bool TreeStore::NotAfter(TreeNode a, TreeNode b) const
 int TreeStore::rowOf(uint32_t id) const
 {
     if (rowKnown(id))
-        return int(rec(id).row);
+        return int(rowField(id));
     const uint32_t parent = rec(id).parent;
     ensureRows(parent);
-    return int(rec(id).row);
+    return int(rowField(id));
 }
 
 int TreeStore::ChildCount(TreeNode parent) const
 {
     const uint32_t p = parent.IsNull() ? kNone : checkedId(parent);
-    return int(rec(p).childCount);
+    return int(countOf(rec(p)));
 }
 
 TreeNode TreeStore::ChildAt(TreeNode parent, int row) const
 {
     const uint32_t p = parent.IsNull() ? kNone : checkedId(parent);
     const Rec& pr = rec(p);
-    if (row < 0 || uint32_t(row) >= pr.childCount)
+    const uint32_t count = countOf(pr);
+    if (row < 0 || uint32_t(row) >= count)
         return {};
     const auto target = uint32_t(row);
+    // The first child's row field holds the count.
+    const auto rowAt = [&](uint32_t id) { return id == pr.first ? 0u : rec(id).row; };
     // The node found (or removed) last, when its row is known, needs no
     // numbering of the rows.
-    if (m_cursor != kNone && m_cursor < m_slotCount && rec(m_cursor).parent == p && rec(m_cursor).row == target &&
+    if (m_cursor != kNone && m_cursor < m_slotCount && rec(m_cursor).parent == p && rowAt(m_cursor) == target &&
         rowKnown(m_cursor))
         return node(m_cursor);
     ensureRows(p);
@@ -1338,20 +1354,20 @@ TreeNode TreeStore::ChildAt(TreeNode parent, int row) const
     // found last time (when it has the same parent).
     uint32_t from = pr.first;
     uint32_t dist = target;
-    if (pr.childCount - 1 - target < dist) {
+    if (count - 1 - target < dist) {
         from = lastOf(pr);
-        dist = pr.childCount - 1 - target;
+        dist = count - 1 - target;
     }
     if (m_cursor != kNone && m_cursor < m_slotCount && rec(m_cursor).parent == p) {
-        const uint32_t cr = rec(m_cursor).row;
+        const uint32_t cr = rowAt(m_cursor);
         const uint32_t cd = cr > target ? cr - target : target - cr;
         if (cd < dist)
             from = m_cursor;
     }
     uint32_t id = from;
-    while (rec(id).row < target)
+    while (rowAt(id) < target)
         id = rec(id).next;
-    while (rec(id).row > target)
+    while (rowAt(id) > target)
         id = rec(id).prev;
     m_cursor = id;
     return node(id);
@@ -1561,4 +1577,4 @@ HeldTreeNode& HeldTreeNode::operator=(TreeNode node)
     return *this;
 }
 
-static_assert(TreeStore::NodeRecordSize() == 36, "a node's record is 36 bytes");
+static_assert(TreeStore::NodeRecordSize() == 32, "a node's record is 32 bytes");

@@ -309,13 +309,13 @@ private:
     static constexpr uint32_t kWholeTag = 0x7FFFFFFFu;
 
     // Trivial, so that a new block of records is not written before its
-    // records are taken: each is zeroed (Rec()) when it is. The last child
-    // is the first child's `prev` (the first has no previous sibling), and a
-    // node key's serial is kept outside the record (serialOf).
+    // records are taken: each is zeroed (Rec()) when it is. The first child
+    // has no previous sibling and is at row 0: its `prev` is the last child
+    // and its `row` the number of children of its parent. A node key's
+    // serial is kept outside the record (serialOf).
     struct Rec {
         uint32_t parent, first, next, prev;
         uint32_t row;
-        uint32_t childCount;
         uint32_t text;  // a caption, or kTextFromTag | the length it is cut to
         uint32_t tag;   // where the Tag is (TagBlocks), 0: no Tag
         int16_t type;
@@ -441,6 +441,10 @@ private:
     // The last child of a record, and the previous sibling.
     uint32_t lastOf(const Rec& parent) const { return parent.first != 0 ? rec(parent.first).prev : 0; }
     uint32_t prevOf(uint32_t id) const { return rec(rec(id).parent).first == id ? 0 : rec(id).prev; }
+    // The number of children of a record, and a child's row as numbered
+    // (right while rowKnown says so).
+    uint32_t countOf(const Rec& parent) const { return parent.first != 0 ? rec(parent.first).row : 0; }
+    uint32_t rowField(uint32_t id) const { return rec(rec(id).parent).first == id ? 0 : rec(id).row; }
     std::size_t serialCount() const { return m_run ? m_run : m_bySerial.size(); }
     void spellOutRun();  // the run becomes a written-out table
     void insertKey(uint32_t id);  // the key must be free

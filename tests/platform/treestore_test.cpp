@@ -538,9 +538,9 @@ TEST(TreeStore, KeysOfABuildInOrderStayFoundAsNodesComeAndGo)
 
 // Many nodes added in every place, given new keys and removed with their
 // subtrees, in a fixed random order, checked after each step against a
-// plain list of each parent's children: the links both ways (the last child
-// and the previous siblings are not kept in a node of their own) and each
-// key with its serial (a build's serials follow from its slots; others, on
+// plain list of each parent's children: the links both ways, the counts and
+// rows (the last child, the previous sibling of the first and the count are
+// not kept in a field of their own) and each key with its serial (a build's serials follow from its slots; others, on
 // slots taken again or keys set later, are kept aside).
 TEST(TreeStore, LinksAndKeysStayRightThroughRandomAddsRekeysAndRemoves)
 {
@@ -555,12 +555,22 @@ TEST(TreeStore, LinksAndKeysStayRightThroughRandomAddsRekeysAndRemoves)
         return (seed >> 8) % n;
     };
     const auto parentId = [](TreeNode n) { return n.Parent().IsNull() ? 0u : n.Parent().Id(); };
-    const auto check = [&] {
+    const auto check = [&](bool rows) {
         ASSERT_EQ(t.Count(), live.size());
         for (auto it = children.cbegin(); it != children.cend(); ++it) {
             const QList<TreeNode>& list = it.value();
             const TreeNode parent = t.NodeById(it.key());
             ASSERT_EQ(t.ChildCount(parent), list.size());
+            if (!parent.IsNull()) {
+                ASSERT_EQ(parent.Children(), list.size());
+            }
+            // Rows asked for now and then, from either end (numbering them
+            // makes them all known until the next change).
+            for (qsizetype i = 0; rows && i < list.size(); ++i) {
+                const qsizetype j = it.key() % 2 ? i : list.size() - 1 - i;
+                ASSERT_EQ(t.ChildAt(parent, int(j)), list[j]) << j;
+                ASSERT_EQ(list[j].Row(), j);
+            }
             TreeNode c = parent.IsNull() ? t.Root() : parent.Child();
             for (int i = 0; i < list.size(); ++i, c = c.Next())
                 ASSERT_EQ(c, list[i]) << "forward " << i;
@@ -617,7 +627,7 @@ TEST(TreeStore, LinksAndKeysStayRightThroughRandomAddsRekeysAndRemoves)
             forget(n, forget);
             t.Remove(n);
         }
-        ASSERT_NO_FATAL_FAILURE(check()) << "step " << step;
+        ASSERT_NO_FATAL_FAILURE(check(step % 3 == 0)) << "step " << step;
     }
     // The same in a store the contents went to.
     TreeStore other;
