@@ -112,6 +112,17 @@ QString TagForm(TreeNode n)
     const int16_t type = GetKeyType(n);
     if (type == NODE_TEXT)
         return CharacterData(n.Tag());
+    // The blanks between an instruction's target and its data part them and
+    // are no part of the data: a value typed with blanks or line breaks in
+    // front stands in the tree as typed, a load reads the data after them.
+    if (type == NODE_PROCESSING_INSTRUCTION) {
+        QString data = n.Tag();
+        qsizetype lead = 0;
+        while (lead < data.size() && (data[lead] == QLatin1Char(' ') || data[lead] == QLatin1Char('\t') ||
+                                      data[lead] == QLatin1Char('\r') || data[lead] == QLatin1Char('\n')))
+            ++lead;
+        return data.mid(lead);
+    }
     if (type != NODE_ELEMENT)
         return n.Tag();
     QStringList pairs;
@@ -136,8 +147,9 @@ QString TextCaption(TreeNode text)
 // A tree one line a node below its top node: depth, kind, caption, what it
 // holds and its image; with `keys`, the key (a sample key's main-tree part).
 // Without `rootMarks` a global element marked as a possible root element
-// shows the image of any element.
-QStringList TreeLines(const TreeStore& tree, bool keys, bool rootMarks = true)
+// shows the image of any element. Without `values` an element shows the
+// names of its attributes alone and a text no content.
+QStringList TreeLines(const TreeStore& tree, bool keys, bool rootMarks = true, bool values = true)
 {
     QStringList out;
     int depth = 0;
@@ -169,6 +181,15 @@ QStringList TreeLines(const TreeStore& tree, bool keys, bool rootMarks = true)
             // read, while a text typed as blanks (a line break in the list)
             // stands in the tree as typed: a blank run is left out.
             const bool blank = GetKeyType(n) == NODE_TEXT && tag.trimmed().isEmpty();
+            if (!values && GetKeyType(n) == NODE_TEXT) {
+                caption = QStringLiteral("...");
+                tag = caption;
+            } else if (!values && GetKeyType(n) == NODE_ELEMENT) {
+                QStringList names;
+                for (const AttributePair& p : ReadAttributePairs(n.Tag()))
+                    names << p.name + QStringLiteral("=...");
+                tag = names.join(QLatin1Char(' '));
+            }
             QString image = n.Image();
             if (!rootMarks && image == QLatin1String("xmlrootelement"))
                 image = QStringLiteral("element");
@@ -715,8 +736,14 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckCompact()
         s.BuildSampleTree(root, fresh, loops, inNamespace);
         responder.quiet = false;
         lNodeKeySerial = serial;
-        const QStringList shown = TreeLines(s.tvRes, true);
-        QStringList built = TreeLines(fresh, true);
+        // The value editor writes an attribute's value, and a text, into the
+        // sample alone: they are the sample's values and the declarations do
+        // not change. A fresh build has the values the schema gives, so
+        // while the sample is the one built from the tree as it is, values
+        // are not compared (a change of the tree builds the sample anew).
+        const bool values = !s.CompactShowsTreeAsItIs();
+        const QStringList shown = TreeLines(s.tvRes, true, true, values);
+        QStringList built = TreeLines(fresh, true, true, values);
         // A sample text that no facet made stands for nothing in the schema:
         // its Delete or Cut takes it from the sample alone, and a fresh build
         // has it again. Such a text missing from the sample is no difference.
@@ -739,8 +766,12 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckCompact()
     responder.quiet = true;
     FillFresh(*w, s.tvRes, node, *freshList);
     responder.quiet = false;
+    // A New Attribute row whose label edit closed without a name (Esc) stays
+    // in the list, unnamed, until the list is filled again: it exists in the
+    // compact view alone until a name commits it, and a second New Attribute
+    // meets it as a row of the same (empty) name. A fresh fill has none.
     if (const std::optional<QString> d =
-            LinesDifference(ListLines(list, true, &s.tvRes), ListLines(*freshList, true, &s.tvRes)))
+            LinesDifference(ListLines(list, false, &s.tvRes), ListLines(*freshList, true, &s.tvRes)))
         return Found(QStringLiteral("compact"),
                      QStringLiteral("the compact list's rows differ from a fresh fill of its node, ") + *d);
     return std::nullopt;

@@ -152,15 +152,19 @@ QWidget* KeyTarget(DocWindow* w)
     return focus ? focus : w->tvXMLView;
 }
 
-// A key pressed and released on the widget that has the focus, the menus'
-// shortcuts first, as the platform delivers it.
+// A key pressed and released, the menus' shortcuts first, as the platform
+// delivers it: each event goes to the widget that has the focus at its
+// moment (a command run by the press may have moved the focus, or hidden
+// the widget that had it).
 void PressKey(DocWindow* w, const QString& name)
 {
     const QKeySequence sequence = QKeySequence::fromString(name, QKeySequence::PortableText);
     if (sequence.isEmpty())
         return;
     const QKeyCombination k = sequence[0];
-    QTest::keyClick(KeyTarget(w), k.key(), k.keyboardModifiers());
+    QTest::keyPress(KeyTarget(w), k.key(), k.keyboardModifiers());
+    SoakPump();
+    QTest::keyRelease(KeyTarget(w), k.key(), k.keyboardModifiers());
     SoakPump();
 }
 

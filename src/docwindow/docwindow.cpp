@@ -376,8 +376,12 @@ void DocWindow::FollowTreeChanges()
                 ShowTableView();
         } else if (tab == TabKey::kCompact) {
             if (CompactView* compact = SchemaCompactView()) {
-                compact->RenewStaleCompactView();
-                compact->FollowDeclaration();
+                // A sample built anew: the pane shows the declaration of
+                // the sample node selected in it.
+                if (compact->RenewStaleCompactView())
+                    compact->ShowSelectedDeclaration();
+                else
+                    compact->FollowDeclaration();
             }
         }
     } catch (...) {

@@ -195,8 +195,10 @@ void frmSXMLEdit::DoTree(bool i_bNeedChange)
     // when the tree changed since it was built.
     step([&] {
         if (tab == TabKey::kCompact) {
-            compactView->RenewStaleCompactView();
+            const bool rebuilt = compactView->RenewStaleCompactView();
             compactView->NavToRelatedCVNode(tvXML.SelectedItem());
+            if (rebuilt)
+                compactView->ShowSelectedDeclaration();
         }
     });
     FollowTreeSelection(step, tab, entry, false);
@@ -563,6 +565,8 @@ void DocWindow::ChangeTreeRootText(const QString& i_sNew)
         if (pane && pane->Tag() == oldKey)
             pane->SetTag(gsCurrentFile);
     }
+    if (CompactView* compact = SchemaCompactView())
+        compact->DeclarationKeyChanged(oldKey, gsCurrentFile);
     if (drivePath)
         frmMDIMain::Current().cmbAddress->setEditText(gsCurrentFile);
 }

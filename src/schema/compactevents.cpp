@@ -156,6 +156,7 @@ void CompactView::SelectSampleAgain(const QString& key)
         return;
     tvRes.SetSelectedItem(node);
     DoTreeS();
+    ShowSelectedDeclaration();
 }
 
 void CompactView::FollowListScroll()
@@ -199,6 +200,13 @@ void CompactView::tvRes_BeforeLabelEdit(int16_t& Cancel)
 {
     try {
         SetCodes(m_form, CompactPart::kTree);
+        // The edit is the selected node's, which the tree may have just moved
+        // to (Tab out of a label edit opens the next node's): the list and
+        // the declaration follow it as they follow the arrows.
+        if (SelectedSampleKey() != m_sampleKeyShown) {
+            DoTreeS();
+            NavToRelatedMainTreeNode(tvRes.SelectedItem());
+        }
         // No declaration changes while the text holds an edit that does not parse.
         if (m_form.RefuseTreeEdit(false))
             Cancel = 1;

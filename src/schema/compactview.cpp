@@ -261,7 +261,7 @@ void CompactView::ShowCompactView()
         m_form.ExpandRoot();
         ShowCompactListView();
         // The declaration pane and the path box follow the rebuild.
-        FollowDeclaration();
+        ShowSelectedDeclaration();
         m_form.ShowNodePath(nullptr, false);
     } catch (...) {
         Report("ShowCompactView");
@@ -270,10 +270,10 @@ void CompactView::ShowCompactView()
 
 bool CompactView::CompactShowsTreeAsItIs() const { return m_sampleBuiltAt == m_form.tvXML.ChangeVersion(); }
 
-void CompactView::RenewStaleCompactView()
+bool CompactView::RenewStaleCompactView()
 {
     if (CompactShowsTreeAsItIs())
-        return;
+        return false;
     try {
         // Within the refresh hub the document is not saved and read again
         // for want of a marked root element: without one the sample is empty
@@ -287,6 +287,7 @@ void CompactView::RenewStaleCompactView()
     } catch (...) {
         Report("RenewStaleCompactView");
     }
+    return true;
 }
 
 void CompactView::ShowCompactListView()
@@ -389,6 +390,26 @@ void CompactView::FollowDeclaration()
     } catch (...) {
         Report("FollowDeclaration");
     }
+}
+
+void CompactView::ShowSelectedDeclaration()
+{
+    try {
+        const TreeNode sample = tvRes.SelectedItem();
+        const TreeNode declaration = sample ? m_form.tvXML.Find(GetRealKey(sample.Key())) : TreeNode();
+        if (declaration)
+            ShowDeclarationText(declaration, true);
+        else
+            FollowDeclaration();
+    } catch (...) {
+        Report("ShowSelectedDeclaration");
+    }
+}
+
+void CompactView::DeclarationKeyChanged(const QString& oldKey, const QString& newKey)
+{
+    if (!oldKey.isEmpty() && m_segmentKey == oldKey)
+        m_segmentKey = newKey;
 }
 
 void CompactView::NavToRelatedMainTreeNode(TreeNode node)

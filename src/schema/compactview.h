@@ -104,8 +104,8 @@ public:
     // The refresh hub's, while the compact view is the view shown: a sample
     // built before the main tree last changed (in another view, by an undo,
     // a parse of the text) is built anew, its root selected and listed, the
-    // main tree's selection kept.
-    void RenewStaleCompactView();
+    // main tree's selection kept. True when it built the sample anew.
+    bool RenewStaleCompactView();
     // The list anew for the selected sample node: its children, then its own
     // rows (attributes, or a text's single row); the column widths reset to
     // 1500, 4000 and 3000 twips; the row selected before selected again when
@@ -131,6 +131,13 @@ public:
     void ShowDeclarationText(TreeNode node, bool coloured);
     void FollowDeclaration();
     const QString& DeclarationShown() const { return m_segmentKey; }
+    // After the sample was built anew: the declaration behind the selected
+    // sample node, coloured, without moving the main tree's selection
+    // (FollowDeclaration for a sample node that stands for none).
+    void ShowSelectedDeclaration();
+    // The main-tree node the pane shows took a new key (the document's root
+    // renamed): the pane goes on following it.
+    void DeclarationKeyChanged(const QString& oldKey, const QString& newKey);
     void NavToRelatedMainTreeNode(TreeNode node);
     void NavToRelatedMainTreeAttrNode(const QString& name);
     bool NavToRelatedCVNode(TreeNode node);

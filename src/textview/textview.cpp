@@ -628,13 +628,17 @@ void TextView::UndoOrRedo(bool redo)
     // flag; it stands until the end here.
     TextPane* focused = FocusedPane();
     const int16_t inUse = m_form.miPopupContext;
+    const QString tabInUse = m_form.SelectedTabKey();
     const DocumentText parsed = BytesOf(focused);
     m_unparsed.reset();
     if (!step([&] { m_form.LoadText(parsed, 0); }))
         return;
     TextParsed(focused);
     m_form.mbUndoRedo = true;
-    m_form.miPopupContext = inUse;
+    // A parse or a schema compile that failed has brought the text to the
+    // front to show where: the commands go to it, not to the view hidden.
+    if (m_form.SelectedTabKey() == tabInUse)
+        m_form.miPopupContext = inUse;
     m_form.mbTextChange = false;
     if (!step([&] {
             if (m_form.SelectedTabKey() == TabKey::kBrowser)

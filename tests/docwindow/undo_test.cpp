@@ -9,8 +9,11 @@
 
 #include "core/globals.h"
 #include "core/treetext.h"
+#include "core/viewcodes.h"
 #include "docwindow/openfile.h"
+#include "listview/listview.h"
 #include "mainwindow/menuflags.h"
+#include "platform/listcontrol.h"
 #include "platform/statusbar.h"
 #include "platform/textpane.h"
 #include "textview/textview.h"
@@ -196,7 +199,8 @@ TEST_F(Undo, TypingStepsUndoAndRedo)
         texts << p->Text();
     }
     for (int i = int(texts.size()) - 2; i >= 0; --i) {
-        w->rUndo();
+        // Undo as the tool button gives it: no key or focus event around it.
+    w->rUndo();
         EXPECT_EQ(S(p->Text()), S(texts[i])) << i;
         EXPECT_EQ(w->rtxtXML2->Text(), p->Text()) << i;
     }
@@ -225,10 +229,12 @@ TEST_F(Undo, TheLimitOnStepsHoldsAfterAWholeTextStep)
     w->ChangeText(QStringLiteral("<b/>"));
     EXPECT_EQ(w->iUndoPointer, 16);
     EXPECT_EQ(w->textView->UndoStack().size(), 16u);
+    // Undo as the tool button gives it: no key or focus event around it.
     w->rUndo();
     EXPECT_EQ(p->Text(), typed);
     for (int i = 0; i < 15; ++i)
-        w->rUndo();
+        // Undo as the tool button gives it: no key or focus event around it.
+    w->rUndo();
     EXPECT_EQ(w->iUndoPointer, 0);
     EXPECT_EQ(p->Text(), typed.left(typed.size() - 4 - 15) + QStringLiteral("</a>"));
     w->rUndo();  // nothing more
@@ -278,6 +284,7 @@ TEST_F(Undo, UndoAndRedoOfATreeEditRestoreTextCaretAndColours)
     const Shown after = ShownBy(p);
     EXPECT_TRUE(after.text.contains(QStringLiteral("<bee k=\"1\">t</bee>")));
 
+    // Undo as the tool button gives it: no key or focus event around it.
     w->rUndo();
     Shown undone = ShownBy(p);
     EXPECT_EQ(S(undone.text), S(before.text));
@@ -314,6 +321,7 @@ TEST_F(Undo, AStepOfALargeTextKeepsOnlyTheStretch)
     EXPECT_FALSE(step.Whole->beforeWhole);
     EXPECT_LE(step.Whole->before.text.size() + step.Whole->after.text.size(), 200);  // from one tag to the other
     EXPECT_TRUE(step.Whole->before.runs.empty());
+    // Undo as the tool button gives it: no key or focus event around it.
     w->rUndo();
     EXPECT_EQ(p->Text(), doc);
     w->rRedo();
@@ -330,9 +338,11 @@ TEST_F(Undo, TextPutInWithoutAStepLeavesTheStepsRight)
     Type(p, QStringLiteral("s"));
     w->ChangeText(QStringLiteral("<a>ones!</a>"));
     ASSERT_EQ(w->iUndoPointer, 2);
+    // Undo as the tool button gives it: no key or focus event around it.
     w->rUndo();
     ASSERT_EQ(S(p->Text()), "<a>ones</a>");
     w->SetRichText(QStringLiteral("<z>another document</z>"));
+    // Undo as the tool button gives it: no key or focus event around it.
     w->rUndo();
     EXPECT_EQ(S(p->Text()), "<a>one</a>");
     w->rRedo();
@@ -387,6 +397,7 @@ TEST_F(Undo, MenuStatesAndRedoWithNothingToRedo)
     w->rtxtXML->SetSelStart(4);
     Type(w->rtxtXML, QStringLiteral("y"));
     EXPECT_EQ(states(), (std::vector<bool>{true, true, false, false}));
+    // Undo as the tool button gives it: no key or focus event around it.
     w->rUndo();
     EXPECT_EQ(states(), (std::vector<bool>{false, false, true, true}));
     Type(w->rtxtXML, QStringLiteral("z"));
@@ -421,6 +432,7 @@ TEST_F(Undo, UndoAfterAPendingTreeEdit)
     const QString before = w->rtxtXML->Text();
     Node(*w, QStringLiteral("b")).SetText(QStringLiteral("c"));
     w->mbTreeChanged = true;
+    // Undo as the tool button gives it: no key or focus event around it.
     w->rUndo();
     EXPECT_EQ(w->rtxtXML->Text(), before);
     EXPECT_FALSE(Node(*w, QStringLiteral("b")).IsNull());
@@ -580,6 +592,7 @@ TEST_F(Undo, TypingAfterTheFocusGoesToTheOtherPane)
     Type(second, QStringLiteral("x"));
     EXPECT_EQ(S(second->Text()), "<a>xone two three four</a>");
     EXPECT_EQ(S(first->Text()), S(second->Text()));
+    // Undo as the tool button gives it: no key or focus event around it.
     w->rUndo();
     EXPECT_EQ(S(first->Text()), S(doc));
     EXPECT_EQ(S(second->Text()), S(doc));
@@ -636,7 +649,8 @@ TEST_F(Undo, RandomEditsUndoAndRedoExactly)
                 RunPending();
             } else if (kind == 10 || kind == 11) {
                 if (kind == 10) {
-                    w->rUndo();
+                    // Undo as the tool button gives it: no key or focus event around it.
+    w->rUndo();
                     at = std::max(0, at - 1);
                 } else {
                     w->rRedo();
@@ -668,7 +682,8 @@ TEST_F(Undo, RandomEditsUndoAndRedoExactly)
             ASSERT_TRUE(both(texts[std::size_t(at)])) << i;
         }
         while (at > 0) {
-            w->rUndo();
+            // Undo as the tool button gives it: no key or focus event around it.
+    w->rUndo();
             ASSERT_TRUE(both(texts[std::size_t(--at)])) << at;
         }
         while (at + 1 < int(texts.size())) {
@@ -712,7 +727,8 @@ TEST_F(Undo, TextDroppedAwayFromTheCaret)
         ASSERT_EQ(S(p->Text()), S(expected));
         EXPECT_EQ(S(w->rtxtXML2->Text()), S(expected));
         ASSERT_EQ(w->iUndoPointer, 1);
-        w->rUndo();
+        // Undo as the tool button gives it: no key or focus event around it.
+    w->rUndo();
         EXPECT_EQ(S(p->Text()), S(doc));
         EXPECT_EQ(S(w->rtxtXML2->Text()), S(doc));
         w->rRedo();
@@ -758,4 +774,39 @@ TEST_F(Undo, TypingUndoneAndRedoneSelectsNothingAndKeepsTheView)
     EXPECT_EQ(S(p->Text()), S(typed));
     EXPECT_EQ(S(w->rtxtXML2->Text()), S(typed));
     EXPECT_EQ(p->ViewAt().xOffset, view.xOffset);
+}
+
+// An undo in a schema window whose schema does not compile: the compile's
+// error brings the text to the front to show where, and the commands that
+// follow act on the text, not on the list left behind with the keys of the
+// tree the undo replaced.
+TEST_F(Undo, AnUndoWhoseSchemaDoesNotCompileLeavesTheCommandsToTheText)
+{
+    const QString path = TestDir() + QStringLiteral("/nc.xsd");
+    WriteFile(path, "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\r\n"
+                    "  <xs:element name=\"a\" type=\"nosuch\"/>\r\n  <xs:element name=\"b\"/>\r\n</xs:schema>");
+    DocWindow* w = OpenFileWindow(path);
+    ASSERT_NE(w, nullptr);
+    ClickTab(w, QStringLiteral("textview"));
+    TextPane* p = w->rtxtXML;
+    p->SetFocus();
+    p->SetSelStart(int(p->Text().indexOf(QStringLiteral("\"b\""))) + 2);
+    Type(p, QStringLiteral("c"));
+    ClickTab(w, QStringLiteral("listview"));
+    ClickTreeNode(w, Node(*w, QStringLiteral("xs:element")));
+    ClickTab(w, QStringLiteral("listview"));
+    ListControl& list = *w->listView->ListView1;
+    ASSERT_GT(list.Count(), 0);
+    list.ReportView()->setFocus(Qt::MouseFocusReason);
+    list.SetSelectedItem(list.Item(1));
+    const int messages = int(Responder().MessageTexts().size());
+    // Undo as the tool button gives it: no key or focus event around it.
+    w->rUndo();
+    ASSERT_EQ(S(w->SelectedTabKey()), "textview") << "the compile's error shows the text";
+    EXPECT_EQ(w->miPopupContext, PopupContext::kText);
+    const QString text = p->Text();
+    ChooseMenuItem(holder.main(), "mnuMoveDown");
+    for (const QString& said : Responder().MessageTexts().mid(messages))
+        EXPECT_FALSE(said.contains(QStringLiteral("Module name"))) << S(said);
+    EXPECT_EQ(S(p->Text()), S(text));
 }

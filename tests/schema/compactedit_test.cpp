@@ -1095,6 +1095,8 @@ TEST(CompactEdit, TheDeclarationPaneAndThePathBoxFollowARename)
     EXPECT_FALSE(cv.rtxtSeg->Text().contains(QStringLiteral("name=\"line\""))) << S(cv.rtxtSeg->Text());
     EXPECT_EQ(S(cv.rtxtSeg->Text()), S(fresh()));
     EXPECT_EQ(S(w->txtXPath->text()), S(w->GetXPath(cv.tvRes.SelectedItem())));
+    // The rebuild selected the sample root: the pane shows its declaration.
+    EXPECT_EQ(S(cv.DeclarationShown()), S(cv.tvRes.SelectedItem().Key()));
     // The list's rename of a child row.
     ClickSample(w, Sample(w, QStringLiteral("order")));
     ClickRow(w, QStringLiteral("id"));
@@ -1108,6 +1110,28 @@ TEST(CompactEdit, TheDeclarationPaneAndThePathBoxFollowARename)
         path += row.SmallIcon() == 2 ? QStringLiteral("/@") + row.Text()
                                      : QLatin1Char('/') + w->GetThisNodeXPath(cv.tvRes.Item(row.Key()));
     EXPECT_EQ(S(w->txtXPath->text()), S(path));
+    CloseQuietly(*w);
+}
+
+// The declaration pane shows what the main tree holds for the node it
+// stands for after the document's root is renamed in the main tree (its key
+// goes with the name).
+TEST(CompactEdit, TheDeclarationPaneFollowsARenameOfTheDocumentsRoot)
+{
+    MainWindowHolder holder;
+    frmSXMLEdit* w = OpenCompact();
+    CompactView& cv = *w->SchemaCompactView();
+    const auto fresh = [&] {
+        const TreeNode node = w->tvXML.Find(cv.DeclarationShown());
+        return node ? GetTreeNodesXML(node, QStringLiteral(" ")) : QString();
+    };
+    ClickNode(w, w->tvXML.Root());
+    ASSERT_TRUE(cv.rtxtSeg->Text().contains(QStringLiteral("name=\"order\""))) << S(cv.rtxtSeg->Text());
+    // The rename's own work, as the tree's label edit hands it over.
+    w->ChangeTreeRootText(QStringLiteral("renamed"));
+    ASSERT_EQ(S(w->tvXML.Root().Key()), "renamed");
+    EXPECT_EQ(S(cv.DeclarationShown()), "renamed");
+    EXPECT_EQ(S(cv.rtxtSeg->Text()), S(fresh()));
     CloseQuietly(*w);
 }
 
@@ -1137,4 +1161,39 @@ TEST(CompactEdit, ALocationAttributesRowTakesNoChildAndNoDelete)
     EXPECT_EQ(S(SchemaText(w)), S(text));
     EXPECT_EQ(w->iUndoPointer, steps);
     EXPECT_TRUE(Responder().MessageTexts().isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
+}
+
+// Tab out of a new node's label edit: the unnamed node goes and the tree
+// opens the next node's label edit; Return closes it. The list and the
+// declaration pane show the node selected then, whichever command made the
+// new node.
+TEST(CompactEdit, TabOutOfANewNodesLabelEditLeavesTheListOnTheSelectedNode)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    frmSXMLEdit* w = OpenCompact(QString::fromLatin1(kSignatureSchema));
+    CompactView& cv = *w->SchemaCompactView();
+    for (const char* command : {"mnuNewCNode", "mnuNewNode"}) {
+        SCOPED_TRACE(command);
+        ClickSample(w, Sample(w, QStringLiteral("SignedInfo")));
+        const int nodes = cv.tvRes.Count();
+        Menu(main, command);
+        QWidget* editor = OpenLabelEditor(cv.tvResView);
+        ASSERT_TRUE(editor);
+        Key(editor, Qt::Key_Tab);
+        RunPending();
+        QWidget* next = QApplication::focusWidget();
+        ASSERT_TRUE(next);
+        Key(next, Qt::Key_Return);
+        RunPending();
+        EXPECT_EQ(cv.tvRes.Count(), nodes);
+        const TreeNode selected = cv.tvRes.SelectedItem();
+        ASSERT_TRUE(selected);
+        EXPECT_EQ(S(cv.lvRes->Tag), S(selected.Key()));
+        EXPECT_EQ(cv.lvRes->Count(), selected.Children() + int(ReadAttributePairs(selected.Tag()).size()))
+            << S(Rows(w));
+        const TreeNode declaration = w->tvXML.Find(cv.DeclarationShown());
+        ASSERT_TRUE(declaration);
+        EXPECT_EQ(S(GetAttributeValue(declaration.Tag(), QStringLiteral("name"))), S(selected.Text()));
+    }
 }
