@@ -67,10 +67,12 @@ struct SoakRunner::Impl {
     void Close();
     // One step; what it met, for the log.
     QString Execute(const SoakOp& op);
-    // Undo and Redo begin with the window's gate, which commits an editor
-    // left open (and a commit may join the step on top): run here first, so
-    // that the steps' texts are known as they stand when Undo begins.
-    void CommitBeforeUndo();
+    // A command begins with the window's gate, which commits an editor left
+    // open (and a commit may join the step on top): run here first, so that
+    // the steps' texts are known as they stand when the command begins (the
+    // menu item's own gate, by its name; "" the whole gate, as Undo and Redo
+    // run it).
+    void CommitBeforeCommand(const QString& command = QString());
     // The next step, chosen at random for the state the window is in.
     SoakOp Generate();
 

@@ -708,12 +708,15 @@ SoakOp SoakRunner::Impl::Generate()
     return op;
 }
 
-void SoakRunner::Impl::CommitBeforeUndo()
+void SoakRunner::Impl::CommitBeforeCommand(const QString& command)
 {
     if (!w || !(OpenEditor() || w->IsAddingNewNode()))
         return;
     const int before = w->iUndoPointer;
-    w->CommitOpenEditors();
+    if (command.isEmpty())
+        w->CommitOpenEditors();
+    else
+        main->BeforeCommand(command);
     SoakPump();
     const int after = w->iUndoPointer;
     const QString text = w->rtxtXML->Text();
@@ -844,7 +847,7 @@ QString SoakRunner::Impl::Execute(const SoakOp& op)
             // An editor's own keys undo its typing; elsewhere the key is the
             // window's Undo or Redo.
             if (!OpenEditor())
-                CommitBeforeUndo();
+                CommitBeforeCommand();
         }
         PressKey(w, op.text);
         if (pane && (op.text == QStringLiteral("Backspace") || op.text == QStringLiteral("Del") ||
@@ -865,8 +868,7 @@ QString SoakRunner::Impl::Execute(const SoakOp& op)
         if (!reachable)
             return QStringLiteral("item not enabled");
         undoOrRedo = op.text == QStringLiteral("mnuEditUndo") || op.text == QStringLiteral("mnuRedo");
-        if (undoOrRedo)
-            CommitBeforeUndo();
+        CommitBeforeCommand(op.text);
         action->trigger();
         SoakPump();
         return QStringLiteral("item chosen");
@@ -881,7 +883,7 @@ QString SoakRunner::Impl::Execute(const SoakOp& op)
         QAction* undo = main->MenuItem(QStringLiteral("mnuEditUndo"));
         QAction* redo = main->MenuItem(QStringLiteral("mnuRedo"));
         undoOrRedo = true;
-        CommitBeforeUndo();
+        CommitBeforeCommand();
         if (!undo->isEnabled())
             return QStringLiteral("nothing to undo");
         // A tree change the refresh hub has still to write becomes a step of

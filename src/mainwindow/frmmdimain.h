@@ -50,6 +50,12 @@ struct DocumentText;
 class frmMDIMain : public QMainWindow {
     Q_OBJECT
 public:
+    // What runs before each command of the menus and the tool bars (named
+    // by its menu control, or "<toolbar>_<key>" for a button): the active
+    // window's gate (DocWindow::CommitOpenEditors), unless the command acts
+    // on the value editor open in the view in use (the clipboard commands,
+    // Delete and the entity buttons).
+    void BeforeCommand(const QString& command);
     explicit frmMDIMain(QWidget* parent = nullptr);
     ~frmMDIMain() override;
 
@@ -339,12 +345,6 @@ private:
                      Handler handler = nullptr);
     // The item runs BeforeCommand, then `run`, then AfterCommand.
     void ConnectCommand(QAction* action, const std::function<void()>& run);
-    // What runs before each command of the menus and the tool bars (named
-    // by its menu control, or "<toolbar>_<key>" for a button): the active
-    // window's gate (DocWindow::CommitOpenEditors), unless the command acts
-    // on the value editor open in the view in use (the clipboard commands,
-    // Delete and the entity buttons).
-    void BeforeCommand(const QString& command);
     // What runs after each of them: the active window's views follow what
     // the command did to its tree (DocWindow::FollowTreeChanges).
     void AfterCommand();
