@@ -465,7 +465,10 @@ void DocWindow::tvXML_BeforeLabelEdit(int16_t& Cancel)
                 Cancel = 1;
             return;
         }
-        if (type == 3 || type == 7 || type == 8)
+        // A text, an instruction and a comment are edited by their values; a
+        // CDATA section has no name at all: its caption is only its kind.
+        if (type == NODE_TEXT || type == NODE_CDATA_SECTION || type == NODE_PROCESSING_INSTRUCTION ||
+            type == NODE_COMMENT)
             Cancel = 1;
     } catch (...) {
         ReportFailure("tvXML_BeforeLabelEdit");

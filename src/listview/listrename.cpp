@@ -115,6 +115,9 @@ void NodeListView::ListView1_AfterLabelEdit(int16_t& Cancel, QString& NewString)
             m_form.TreeChangeTextView();
             once.Finish();
         } else if (kind == NODE_ATTRIBUTE) {
+            // Blanks typed around a name are no part of it: the attribute is
+            // written, found and shown by the name alone.
+            NewString = NewString.trimmed();
             if (NewString == item.Text())
                 return;
             const QString elementKey = item.Tag().isEmpty() ? ownerKey : item.Tag();

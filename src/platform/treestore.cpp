@@ -177,7 +177,7 @@ int64_t TreeNode::KeySerial() const
 {
     if (!HasNodeKey())
         return -1;
-    return st().rec(m_id).serial;
+    return st().serialOf(m_id);
 }
 
 QString TreeNode::Text() const
@@ -286,9 +286,9 @@ void TreeNode::SetSelected(bool selected)
 
 TreeNode TreeNode::Parent() const { return st().node(st().rec(st().checkedId(*this)).parent); }
 TreeNode TreeNode::Child() const { return st().node(st().rec(st().checkedId(*this)).first); }
-TreeNode TreeNode::LastChild() const { return st().node(st().rec(st().checkedId(*this)).last); }
+TreeNode TreeNode::LastChild() const { return st().node(st().lastOf(st().rec(st().checkedId(*this)))); }
 TreeNode TreeNode::Next() const { return st().node(st().rec(st().checkedId(*this)).next); }
-TreeNode TreeNode::Previous() const { return st().node(st().rec(st().checkedId(*this)).prev); }
+TreeNode TreeNode::Previous() const { return st().node(st().prevOf(st().checkedId(*this))); }
 
 TreeNode TreeNode::FirstSibling() const
 {
@@ -297,7 +297,7 @@ TreeNode TreeNode::FirstSibling() const
 
 TreeNode TreeNode::LastSibling() const
 {
-    return st().node(st().rec(st().rec(st().checkedId(*this)).parent).last);
+    return st().node(st().lastOf(st().rec(st().rec(st().checkedId(*this)).parent)));
 }
 
 TreeNode TreeNode::Root() const
@@ -308,7 +308,7 @@ TreeNode TreeNode::Root() const
     return st().node(id);
 }
 
-int TreeNode::Children() const { return int(st().rec(st().checkedId(*this)).childCount); }
+int TreeNode::Children() const { return int(st().countOf(st().rec(st().checkedId(*this)))); }
 
 int TreeNode::Row() const { return st().rowOf(st().checkedId(*this)); }
 
@@ -690,7 +690,7 @@ QString TreeStore::keyOf(uint32_t id) const
     if (r.flags & fNodeKey) {
         // Written in one go: keys are made for every row of a list.
         char16_t text[kNodeKeyTextRoom];
-        const char16_t* end = WriteNodeKey(text, uint32_t(r.type), uint32_t(r.serial));
+        const char16_t* end = WriteNodeKey(text, uint32_t(r.type), uint32_t(serialOf(id)));
         return QString(reinterpret_cast<const QChar*>(text), end - text);
     }
     if (r.flags & fStringKey)
@@ -779,8 +779,8 @@ TreeNode TreeStore::AddKeyed(TreeNode relative, TreeRelationship relationship, i
     const uint32_t id = newRecord(Caption(text), img, sel);
     Rec& r = rec(id);
     r.type = type;
-    r.serial = serial;
     r.flags |= fNodeKey;
+    setSerial(id, serial);
     insertKey(id);
     return insert(id, relative, relationship);
 }
@@ -805,8 +805,8 @@ TreeNode TreeStore::AppendKeyed(TreeNode parent, int16_t type, int32_t serial, C
     const uint32_t id = newRecord(caption, uint16_t(image), uint16_t(selectedImage));
     Rec& r = rec(id);
     r.type = type;
-    r.serial = serial;
     r.flags |= fNodeKey;
+    setSerial(id, serial);
     insertKey(id);
     return insert(id, parent, parent.IsNull() ? tvwLast : tvwChild);
 }
@@ -837,9 +837,9 @@ TreeNode TreeStore::appendTagged(TreeNode parent, int16_t type, int32_t serial, 
     }
     Rec& r = rec(id);
     r.type = type;
-    r.serial = serial;
     r.flags |= fNodeKey;
     r.tag = place;
+    setSerial(id, serial);
     if (textFromTag >= 0)
         r.text = kTextFromTag | std::min<uint32_t>(uint32_t(textFromTag), kWholeTag);
     insertKey(id);
@@ -873,17 +873,18 @@ void TreeStore::setKey(uint32_t id, const QString& key)
     if (other && other.Id() != id)
         throw AppError::FromNumber(ErrNo::KeyNotUnique);
     Rec& r = rec(id);
-    if (r.flags & fNodeKey)
+    if (r.flags & fNodeKey) {
         eraseKey(id);
+        dropSerial(id);
+    }
     if (r.flags & fStringKey)
         m_stringKeys.remove(m_stringKeyOf.take(id));
     r.flags &= uint8_t(~(fNodeKey | fStringKey));
     r.type = 0;
-    r.serial = 0;
     if (nodeKey) {
         r.type = type;
-        r.serial = serial;
         r.flags |= fNodeKey;
+        setSerial(id, serial);
         insertKey(id);
     } else if (!key.isEmpty()) {
         r.flags |= fStringKey;
@@ -927,7 +928,7 @@ TreeNode TreeStore::insert(uint32_t id, TreeNode relative, TreeRelationship rela
     }
     const bool notify = m_observer && m_updateDepth == 0;
     if (notify) {
-        int row = int(rec(parent).childCount);
+        int row = int(countOf(rec(parent)));
         if (before != kNone)
             row = rowOf(before);
         const Telling telling(m_telling);
@@ -945,30 +946,39 @@ void TreeStore::link(uint32_t id, uint32_t parent, uint32_t before)
     ++m_shape;
     Rec& p = rec(parent);
     Rec& r = rec(id);
+    const uint32_t count = countOf(p);
     r.parent = parent;
     if (before == kNone) {
-        r.prev = p.last;
         r.next = kNone;
-        if (p.last != kNone)
-            rec(p.last).next = id;
-        else
+        if (p.first != kNone) {
+            Rec& first = rec(p.first);
+            r.prev = first.prev;
+            rec(first.prev).next = id;
+            first.prev = id;
+            r.row = count;  // stays right when the rows are numbered
+            first.row = count + 1;
+        } else {
             p.first = id;
-        p.last = id;
-        r.row = p.childCount;  // stays right when the rows are numbered
+            r.prev = id;  // the first child is also the last
+            r.row = 1;
+        }
     } else {
         Rec& b = rec(before);
         r.next = before;
-        r.prev = b.prev;
-        if (b.prev != kNone)
-            rec(b.prev).next = id;
-        else
+        r.prev = b.prev;  // before the first: the last
+        if (p.first == before) {
             p.first = id;
+            r.row = count + 1;
+            b.row = 1;
+        } else {
+            rec(b.prev).next = id;
+            rec(p.first).row = count + 1;
+        }
         b.prev = id;
         p.flags &= uint8_t(~fRowsValid);
         if (m_partRowsParent == parent)
             m_partRowsParent = kNoPartRows;
     }
-    ++p.childCount;
 }
 
 void TreeStore::unlink(uint32_t id)
@@ -976,26 +986,30 @@ void TreeStore::unlink(uint32_t id)
     ++m_shape;
     Rec& r = rec(id);
     Rec& p = rec(r.parent);
+    const uint32_t count = countOf(p);
+    const uint32_t row = rowField(id);
     // The rows after it move up; those before it stay right, so that many
     // children removed from the last one up are each found in O(1).
     if (r.next != kNone) {
         if (p.flags & fRowsValid) {
             p.flags &= uint8_t(~fRowsValid);
             m_partRowsParent = r.parent;
-            m_partRowsValid = r.row;
-        } else if (m_partRowsParent == r.parent && r.row < m_partRowsValid) {
-            m_partRowsValid = r.row;
+            m_partRowsValid = row;
+        } else if (m_partRowsParent == r.parent && row < m_partRowsValid) {
+            m_partRowsValid = row;
         }
     }
-    if (r.prev != kNone)
-        rec(r.prev).next = r.next;
-    else
+    // The first child's prev is the last child: it passes to the next first.
+    if (p.first == id)
         p.first = r.next;
+    else
+        rec(r.prev).next = r.next;
     if (r.next != kNone)
         rec(r.next).prev = r.prev;
-    else
-        p.last = r.prev;
-    --p.childCount;
+    else if (p.first != kNone)
+        rec(p.first).prev = r.prev;
+    if (p.first != kNone)
+        rec(p.first).row = count - 1;
     r.parent = r.next = r.prev = kNone;
 }
 
@@ -1036,7 +1050,8 @@ void TreeStore::Remove(TreeNode n)
     uint32_t newSelection = m_selected;
     if (selectionInside) {
         const Rec& r = rec(id);
-        newSelection = r.next != kNone ? r.next : r.prev != kNone ? r.prev : r.parent;
+        const uint32_t prev = prevOf(id);
+        newSelection = r.next != kNone ? r.next : prev != kNone ? prev : r.parent;
     }
 
     const uint32_t parent = rec(id).parent;
@@ -1073,17 +1088,19 @@ void TreeStore::freeSubtree(uint32_t top)
         const uint32_t parent = rec(id).parent;
         const uint32_t next = rec(id).next;
         if (id != top) {
+            // It is the first child: the next takes over the last.
             Rec& p = rec(parent);
             p.first = next;
-            if (next != kNone)
-                rec(next).prev = kNone;
-            else
-                p.last = kNone;
-            --p.childCount;
+            if (next != kNone) {
+                rec(next).prev = rec(id).prev;
+                rec(next).row = rec(id).row - 1;
+            }
         }
         Rec& r = rec(id);
-        if (r.flags & fNodeKey)
+        if (r.flags & fNodeKey) {
             eraseKey(id);
+            dropSerial(id);
+        }
         if (r.flags & fStringKey)
             m_stringKeys.remove(m_stringKeyOf.take(id));
         releaseRecord(r);
@@ -1126,6 +1143,8 @@ void TreeStore::Clear()
     m_runIdBase = 0;
     m_slots = std::vector<Slot>();
     m_slotsUsed = 0;
+    m_serialRuns = std::vector<SerialRun>();
+    m_serialAside.clear();
     m_stringKeys.clear();
     m_stringKeyOf.clear();
     m_captions.clear();
@@ -1193,6 +1212,8 @@ void TreeStore::SwapContents(TreeStore& other)
     std::swap(m_runIdBase, other.m_runIdBase);
     std::swap(m_slots, other.m_slots);
     std::swap(m_slotsUsed, other.m_slotsUsed);
+    std::swap(m_serialRuns, other.m_serialRuns);
+    std::swap(m_serialAside, other.m_serialAside);
     std::swap(m_stringKeys, other.m_stringKeys);
     std::swap(m_stringKeyOf, other.m_stringKeyOf);
     std::swap(m_captions, other.m_captions);
@@ -1250,11 +1271,14 @@ void TreeStore::ensureRows(uint32_t parent) const
         return;
     if (m_partRowsParent == parent)
         m_partRowsParent = kNoPartRows;
+    // The first child's row field holds the count.
+    const uint32_t count = countOf(p);
     uint32_t row = 0;
     uint32_t c = p.first;
-    for (; c != kNone && row < p.childCount; c = rec(c).next)
-        const_cast<Rec&>(rec(c)).row = row++;
-    if (c != kNone || row != p.childCount) {
+    for (; c != kNone && row < count; c = rec(c).next, ++row)
+        if (row > 0)
+            const_cast<Rec&>(rec(c)).row = row;
+    if (c != kNone || row != count) {
         reportBrokenLinks(parent);
         return;
     }
@@ -1271,14 +1295,14 @@ void TreeStore::checkNotTelling() const
 void TreeStore::reportBrokenLinks(uint32_t parent) const
 {
     qCritical("TreeStore: the children of node %u do not form a list of %u nodes; the walk stopped", parent,
-              rec(parent).childCount);
+              countOf(rec(parent)));
     Q_ASSERT_X(false, "TreeStore", "the links of the tree are broken");
 }
 
 bool TreeStore::rowKnown(uint32_t id) const
 {
     const uint32_t parent = rec(id).parent;
-    return (rec(parent).flags & fRowsValid) || (parent == m_partRowsParent && rec(id).row < m_partRowsValid);
+    return (rec(parent).flags & fRowsValid) || (parent == m_partRowsParent && rowField(id) < m_partRowsValid);
 }
 
 bool TreeStore::NotAfter(TreeNode a, TreeNode b) const
@@ -1298,28 +1322,31 @@ bool TreeStore::NotAfter(TreeNode a, TreeNode b) const
 int TreeStore::rowOf(uint32_t id) const
 {
     if (rowKnown(id))
-        return int(rec(id).row);
+        return int(rowField(id));
     const uint32_t parent = rec(id).parent;
     ensureRows(parent);
-    return int(rec(id).row);
+    return int(rowField(id));
 }
 
 int TreeStore::ChildCount(TreeNode parent) const
 {
     const uint32_t p = parent.IsNull() ? kNone : checkedId(parent);
-    return int(rec(p).childCount);
+    return int(countOf(rec(p)));
 }
 
 TreeNode TreeStore::ChildAt(TreeNode parent, int row) const
 {
     const uint32_t p = parent.IsNull() ? kNone : checkedId(parent);
     const Rec& pr = rec(p);
-    if (row < 0 || uint32_t(row) >= pr.childCount)
+    const uint32_t count = countOf(pr);
+    if (row < 0 || uint32_t(row) >= count)
         return {};
     const auto target = uint32_t(row);
+    // The first child's row field holds the count.
+    const auto rowAt = [&](uint32_t id) { return id == pr.first ? 0u : rec(id).row; };
     // The node found (or removed) last, when its row is known, needs no
     // numbering of the rows.
-    if (m_cursor != kNone && m_cursor < m_slotCount && rec(m_cursor).parent == p && rec(m_cursor).row == target &&
+    if (m_cursor != kNone && m_cursor < m_slotCount && rec(m_cursor).parent == p && rowAt(m_cursor) == target &&
         rowKnown(m_cursor))
         return node(m_cursor);
     ensureRows(p);
@@ -1327,26 +1354,64 @@ TreeNode TreeStore::ChildAt(TreeNode parent, int row) const
     // found last time (when it has the same parent).
     uint32_t from = pr.first;
     uint32_t dist = target;
-    if (pr.childCount - 1 - target < dist) {
-        from = pr.last;
-        dist = pr.childCount - 1 - target;
+    if (count - 1 - target < dist) {
+        from = lastOf(pr);
+        dist = count - 1 - target;
     }
     if (m_cursor != kNone && m_cursor < m_slotCount && rec(m_cursor).parent == p) {
-        const uint32_t cr = rec(m_cursor).row;
+        const uint32_t cr = rowAt(m_cursor);
         const uint32_t cd = cr > target ? cr - target : target - cr;
         if (cd < dist)
             from = m_cursor;
     }
     uint32_t id = from;
-    while (rec(id).row < target)
+    while (rowAt(id) < target)
         id = rec(id).next;
-    while (rec(id).row > target)
+    while (rowAt(id) > target)
         id = rec(id).prev;
     m_cursor = id;
     return node(id);
 }
 
 // ---------------------------------------------------------------- key tables
+
+int32_t TreeStore::serialOf(uint32_t id) const
+{
+    if (rec(id).flags & fSerialAside)
+        return m_serialAside.value(id);
+    const auto run = std::upper_bound(m_serialRuns.begin(), m_serialRuns.end(), id,
+                                      [](uint32_t slot, const SerialRun& r) { return slot < r.firstId; });
+    return run == m_serialRuns.begin() ? 0 : int32_t(int64_t(id) + std::prev(run)->difference);
+}
+
+void TreeStore::setSerial(uint32_t id, int32_t serial)
+{
+    Rec& r = rec(id);
+    const auto run = std::upper_bound(m_serialRuns.begin(), m_serialRuns.end(), id,
+                                      [](uint32_t slot, const SerialRun& x) { return slot < x.firstId; });
+    const int64_t difference = int64_t(serial) - int64_t(id);
+    if (run != m_serialRuns.begin() && std::prev(run)->difference == difference)
+        return;
+    // The newest slot starts a run (no slot after it is in use).
+    if (id + 1 == m_slotCount && run == m_serialRuns.end()) {
+        if (run != m_serialRuns.begin() && std::prev(run)->firstId == id)
+            std::prev(run)->difference = difference;
+        else
+            m_serialRuns.push_back({id, difference});
+        return;
+    }
+    r.flags |= fSerialAside;
+    m_serialAside.insert(id, serial);
+}
+
+void TreeStore::dropSerial(uint32_t id)
+{
+    Rec& r = rec(id);
+    if (r.flags & fSerialAside) {
+        m_serialAside.remove(id);
+        r.flags &= uint8_t(~fSerialAside);
+    }
+}
 
 uint32_t TreeStore::findKey(int16_t type, int32_t serial) const
 {
@@ -1371,7 +1436,7 @@ void TreeStore::spellOutRun()
 
 void TreeStore::insertKey(uint32_t id)
 {
-    const int32_t serial = rec(id).serial;
+    const int32_t serial = serialOf(id);
     if (serialCount() == 0) {
         m_bySerial.clear();
         m_serialBase = serial;
@@ -1403,7 +1468,7 @@ void TreeStore::insertKey(uint32_t id)
 
 void TreeStore::eraseKey(uint32_t id)
 {
-    const int64_t i = int64_t(rec(id).serial) - m_serialBase;
+    const int64_t i = int64_t(serialOf(id)) - m_serialBase;
     if (m_run && i == int64_t(m_run) - 1 && id == m_runIdBase + uint32_t(i)) {
         --m_run;
         return;
@@ -1447,7 +1512,7 @@ void TreeStore::hashInsert(uint32_t id)
     if ((m_slotsUsed + 1) * 10 > m_slots.size() * 7)
         hashGrow();
     const std::size_t mask = m_slots.size() - 1;
-    const int32_t serial = rec(id).serial;
+    const int32_t serial = serialOf(id);
     std::size_t i = hashKey(serial) & mask;
     while (m_slots[i].id != kNone)
         i = (i + 1) & mask;
@@ -1473,7 +1538,7 @@ void TreeStore::hashGrow()
 void TreeStore::hashErase(uint32_t id)
 {
     const std::size_t mask = m_slots.size() - 1;
-    std::size_t i = hashKey(rec(id).serial) & mask;
+    std::size_t i = hashKey(serialOf(id)) & mask;
     while (m_slots[i].id != id)
         i = (i + 1) & mask;
     // Backward-shift deletion keeps every probe chain unbroken.
@@ -1512,4 +1577,4 @@ HeldTreeNode& HeldTreeNode::operator=(TreeNode node)
     return *this;
 }
 
-static_assert(TreeStore::NodeRecordSize() == 44, "a node's record is 44 bytes");
+static_assert(TreeStore::NodeRecordSize() == 32, "a node's record is 32 bytes");

@@ -301,6 +301,7 @@ private:
         fStringKey = 4,  // key is in m_stringKeyOf
         fExpanded = 8,
         fRowsValid = 16, // the rows of this node's children are numbered
+        fSerialAside = 32, // its key's serial is in m_serialAside
     };
 
     // The Text of a record: a caption's number, or made from the Tag.
@@ -308,12 +309,13 @@ private:
     static constexpr uint32_t kWholeTag = 0x7FFFFFFFu;
 
     // Trivial, so that a new block of records is not written before its
-    // records are taken: each is zeroed (Rec()) when it is.
+    // records are taken: each is zeroed (Rec()) when it is. The first child
+    // has no previous sibling and is at row 0: its `prev` is the last child
+    // and its `row` the number of children of its parent. A node key's
+    // serial is kept outside the record (serialOf).
     struct Rec {
-        uint32_t parent, first, last, next, prev;
+        uint32_t parent, first, next, prev;
         uint32_t row;
-        uint32_t childCount;
-        int32_t serial;
         uint32_t text;  // a caption, or kTextFromTag | the length it is cut to
         uint32_t tag;   // where the Tag is (TagBlocks), 0: no Tag
         int16_t type;
@@ -428,6 +430,21 @@ private:
     // out: m_run serials from m_serialBase are the nodes from m_runIdBase on
     // (m_bySerial is then empty), until a key or node breaks the run.
     uint32_t findKey(int16_t type, int32_t serial) const;
+    // The serial of a node key. Records made one after another with serials
+    // one after another (a loader's) share one entry of m_serialRuns: a
+    // record of a slot from a run's first on has the serial of its slot
+    // plus the run's difference. A serial that breaks this for a slot made
+    // before (a reused slot, a key set later) is kept in m_serialAside.
+    int32_t serialOf(uint32_t id) const;
+    void setSerial(uint32_t id, int32_t serial);  // the record's key is a node key from now on
+    void dropSerial(uint32_t id);                 // it is no more
+    // The last child of a record, and the previous sibling.
+    uint32_t lastOf(const Rec& parent) const { return parent.first != 0 ? rec(parent.first).prev : 0; }
+    uint32_t prevOf(uint32_t id) const { return rec(rec(id).parent).first == id ? 0 : rec(id).prev; }
+    // The number of children of a record, and a child's row as numbered
+    // (right while rowKnown says so).
+    uint32_t countOf(const Rec& parent) const { return parent.first != 0 ? rec(parent.first).row : 0; }
+    uint32_t rowField(uint32_t id) const { return rec(rec(id).parent).first == id ? 0 : rec(id).row; }
     std::size_t serialCount() const { return m_run ? m_run : m_bySerial.size(); }
     void spellOutRun();  // the run becomes a written-out table
     void insertKey(uint32_t id);  // the key must be free
@@ -457,6 +474,12 @@ private:
     uint32_t m_runIdBase = 0;
     std::vector<Slot> m_slots;
     std::size_t m_slotsUsed = 0;
+    struct SerialRun {
+        uint32_t firstId;
+        int64_t difference;  // serial - slot
+    };
+    std::vector<SerialRun> m_serialRuns;  // by firstId
+    QHash<uint32_t, int32_t> m_serialAside;
     QHash<QString, uint32_t> m_stringKeys;
     QHash<uint32_t, QString> m_stringKeyOf;
     std::vector<CaptionEntry> m_captions;  // 0: ""

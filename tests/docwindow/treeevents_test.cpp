@@ -330,8 +330,10 @@ TEST(TreeEvents, CaptionsRenamedInPlaceFollowTheNameRules)
     MainWindowHolder holder;
     DocWindow* x = OpenTestWindow(false, QStringLiteral("new1.xml"), kDoc);
     DocWindow* s = OpenTestWindow(true, QStringLiteral("new2.xsd"), kDoc);
+    DocWindow* cdata = OpenTestWindow(false, QStringLiteral("new3.xml"), QStringLiteral("<a><![CDATA[z]]></a>"));
     x->tvXMLView->expandAll();
     s->tvXMLView->expandAll();
+    cdata->tvXMLView->expandAll();
 
     // Which captions may be edited.
     struct Case {
@@ -343,7 +345,7 @@ TEST(TreeEvents, CaptionsRenamedInPlaceFollowTheNameRules)
         {x, QStringLiteral("b"), true},         {x, QStringLiteral("one"), false},
         {x, QStringLiteral("#comment"), false}, {x, QStringLiteral("pi"), false},
         {x, QStringLiteral("new1.xml"), true},  {s, QStringLiteral("b"), false},
-        {s, QStringLiteral("new2.xsd"), true},
+        {s, QStringLiteral("new2.xsd"), true}, {cdata, QStringLiteral("#cdata-section"), false},
     };
     for (const Case& c : cases) {
         const TreeNode node = Node(*c.w, c.text);

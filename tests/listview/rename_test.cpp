@@ -138,8 +138,9 @@ TEST(ListRename, ANewAttributeIsNamedByItsLabelEdit)
         EXPECT_EQ(list.Count(), 5);
 
         // Named: the key follows; the XML window writes it with its empty
-        // value, the schema window only once it has a value.
-        ASSERT_TRUE(EndLabelEdit(w, QStringLiteral("lang")));
+        // value, the schema window only once it has a value. Blanks typed
+        // around the name are no part of it.
+        ASSERT_TRUE(EndLabelEdit(w, QStringLiteral(" lang ")));
         EXPECT_EQ(added.Key(), owner + QStringLiteral("/lang"));
         EXPECT_EQ(added.Text(), QStringLiteral("lang"));
         EXPECT_EQ(S(w->tvXML.Item(owner).Tag()), schema ? " x=\"1\" y=\"&amp;\"" : " x=\"1\" y=\"&amp;\" lang=\"\"");
@@ -148,7 +149,7 @@ TEST(ListRename, ANewAttributeIsNamedByItsLabelEdit)
         Responder().prompts.clear();
         w->AddNewListViewAttribute();
         EXPECT_EQ(list.Item(6).Key(), owner + QStringLiteral("/3"));
-        ASSERT_TRUE(EndLabelEdit(w, QStringLiteral("x")));
+        ASSERT_TRUE(EndLabelEdit(w, QStringLiteral(" x")));
         EXPECT_EQ(Responder().MessageTexts(), QStringList{kDuplicate});
         EXPECT_EQ(list.Count(), 5);
         EXPECT_EQ(S(w->tvXML.Item(owner).Tag()), schema ? " x=\"1\" y=\"&amp;\"" : " x=\"1\" y=\"&amp;\" lang=\"\"");

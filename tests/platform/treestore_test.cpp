@@ -536,6 +536,108 @@ TEST(TreeStore, KeysOfABuildInOrderStayFoundAsNodesComeAndGo)
     EXPECT_EQ(t.Find(1, 500), again);
 }
 
+// Many nodes added in every place, given new keys and removed with their
+// subtrees, in a fixed random order, checked after each step against a
+// plain list of each parent's children: the links both ways, the counts and
+// rows (the last child, the previous sibling of the first and the count are
+// not kept in a field of their own) and each key with its serial (a build's serials follow from its slots; others, on
+// slots taken again or keys set later, are kept aside).
+TEST(TreeStore, LinksAndKeysStayRightThroughRandomAddsRekeysAndRemoves)
+{
+    TreeStore t;
+    QHash<uint32_t, QList<TreeNode>> children;  // by the parent's id, 0: the top level
+    QHash<uint32_t, std::pair<int16_t, int32_t>> keys;
+    QList<TreeNode> live;
+    int32_t nextSerial = 1;
+    uint32_t seed = 12345;
+    const auto random = [&](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    const auto parentId = [](TreeNode n) { return n.Parent().IsNull() ? 0u : n.Parent().Id(); };
+    const auto check = [&](bool rows) {
+        ASSERT_EQ(t.Count(), live.size());
+        for (auto it = children.cbegin(); it != children.cend(); ++it) {
+            const QList<TreeNode>& list = it.value();
+            const TreeNode parent = t.NodeById(it.key());
+            ASSERT_EQ(t.ChildCount(parent), list.size());
+            if (!parent.IsNull()) {
+                ASSERT_EQ(parent.Children(), list.size());
+            }
+            // Rows asked for now and then, from either end (numbering them
+            // makes them all known until the next change).
+            for (qsizetype i = 0; rows && i < list.size(); ++i) {
+                const qsizetype j = it.key() % 2 ? i : list.size() - 1 - i;
+                ASSERT_EQ(t.ChildAt(parent, int(j)), list[j]) << j;
+                ASSERT_EQ(list[j].Row(), j);
+            }
+            TreeNode c = parent.IsNull() ? t.Root() : parent.Child();
+            for (int i = 0; i < list.size(); ++i, c = c.Next())
+                ASSERT_EQ(c, list[i]) << "forward " << i;
+            ASSERT_TRUE(c.IsNull());
+            c = list.isEmpty() ? TreeNode() : list.front().LastSibling();
+            if (!parent.IsNull()) {
+                ASSERT_EQ(parent.LastChild(), c);
+            }
+            for (qsizetype i = list.size() - 1; i >= 0; --i, c = c.Previous())
+                ASSERT_EQ(c, list[i]) << "back " << i;
+            ASSERT_TRUE(c.IsNull());
+        }
+        for (const TreeNode& n : live) {
+            const auto [type, serial] = keys.value(n.Id());
+            ASSERT_EQ(n.KeySerial(), serial);
+            ASSERT_EQ(n.Key(), QStringLiteral("<%1>%2").arg(type).arg(serial));
+            ASSERT_EQ(t.Find(type, serial), n);
+        }
+    };
+    const auto forget = [&](TreeNode top, const auto& self) -> void {
+        for (const TreeNode& c : children.take(top.Id()))
+            self(c, self);
+        keys.remove(top.Id());
+        live.removeOne(top);
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const uint32_t what = random(10);
+        if (live.isEmpty() || what < 5) {
+            const TreeNode rel = live.isEmpty() ? TreeNode() : live[random(uint32_t(live.size()))];
+            const auto how = rel.IsNull() ? tvwLast : TreeRelationship(random(6));
+            // Mostly the next serial, as a loader goes; now and then another.
+            const int32_t serial = random(4) ? nextSerial++ : 100000 + int32_t(random(100000));
+            if (t.Find(1, serial))
+                continue;
+            const TreeNode n = t.AddKeyed(rel, how, 1, serial, QStringLiteral("n"));
+            QList<TreeNode>& list = children[parentId(n)];
+            const qsizetype at = how == tvwChild || how == tvwLast   ? list.size()
+                                 : how == tvwFirst || how == tvwChildFirst ? 0
+                                 : how == tvwNext                  ? list.indexOf(rel) + 1
+                                                                   : list.indexOf(rel);
+            list.insert(at, n);
+            keys.insert(n.Id(), {1, serial});
+            live << n;
+        } else if (what < 7) {
+            TreeNode n = live[random(uint32_t(live.size()))];
+            const int32_t serial = 200000 + int32_t(random(100000));
+            if (t.Find(2, serial))
+                continue;
+            n.SetKey(QStringLiteral("<2>%1").arg(serial));
+            keys.insert(n.Id(), {2, serial});
+        } else {
+            const TreeNode n = live[random(uint32_t(live.size()))];
+            children[parentId(n)].removeOne(n);
+            forget(n, forget);
+            t.Remove(n);
+        }
+        ASSERT_NO_FATAL_FAILURE(check(step % 3 == 0)) << "step " << step;
+    }
+    // The same in a store the contents went to.
+    TreeStore other;
+    other.SwapContents(t);
+    for (TreeNode& n : live)
+        n = other.NodeById(n.Id());
+    for (const TreeNode& n : live)
+        ASSERT_EQ(other.Find(keys.value(n.Id()).first, keys.value(n.Id()).second), n);
+}
+
 TEST(TreeStore, SwappedContentsTakeTheirKeysCaptionsAndSelectionAlong)
 {
     TreeStore a, b;
