@@ -244,7 +244,11 @@ void DocWindow::ShowNodePath(StatusBarModel*, bool i_bIsListview)
             return;
         txtXPathTag = node.Key();
         QString path = GetXPath(node);
-        if (SelectedTabKey() == TabKey::kList && i_bIsListview) {
+        // The list's row is named only while the list shows the node
+        // selected: a key that moves the tree's selection refills the list
+        // when it is released, and a write in between would name a row of
+        // the node left.
+        if (SelectedTabKey() == TabKey::kList && i_bIsListview && listView->ListView1->Tag == node.Key()) {
             const int row = listView->SelectedRow();
             if (row >= 0) {
                 const int icon = listView->ItemSmallIcon(row);

@@ -279,12 +279,19 @@ void CompactView::tvRes_KeyUp(int16_t& KeyCode, int16_t Shift)
         if (KeyCode >= kKeyLeft && KeyCode <= kKeyDown) {
             DoTreeS();
             NavToRelatedMainTreeNode(tvRes.SelectedItem());
-        } else if (KeyCode == kKeyDelete) {
-            main.mnuDeleteP_Click();
+        } else if (KeyCode == kKeyDelete || (ctrl && KeyCode == kKeyX)) {
+            if (KeyCode == kKeyDelete)
+                main.mnuDeleteP_Click();
+            else
+                main.mnuCutP_Click();
+            // The sample root gone with its declaration: the sample is built
+            // anew from the root element the schema still marks, as after
+            // the same command from a menu. A node below the root leaves the
+            // selection where the deletion put it.
+            if (tvRes.Count() == 0)
+                m_form.FollowTreeChanges();
         } else if (ctrl && KeyCode == kKeyC) {
             main.mnuCopyP_Click();
-        } else if (ctrl && KeyCode == kKeyX) {
-            main.mnuCutP_Click();
         } else if (ctrl && KeyCode == kKeyV) {
             main.mnuPasteP_Click();
         } else if (SelectedSampleKey() != m_sampleKeyShown) {

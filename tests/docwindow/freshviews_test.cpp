@@ -326,3 +326,33 @@ TEST(FreshViews, ThePathBoxNamesTheListRowClickedLast)
     EXPECT_EQ(S(w->txtXPath->text()), S(SelectionPath(w) + (list.Item(1).Selected() ? "/a[1]" : "/b[1]")));
     CloseQuietly(*w);
 }
+
+// An attribute row selected in the list, then Down in the tree, the events
+// waiting run between the key's press and its release as they do for the
+// user: the box names the next element alone, never that element with the
+// row of the list the press left behind.
+TEST(FreshViews, ThePathBoxNamesNoRowOfTheNodeLeftByAKey)
+{
+    MainWindowHolder holder;
+    const QString path = TestDir() + QStringLiteral("/t.xml");
+    WriteFile(path, "<r><a x=\"1\"/><a y=\"2\"/></r>");
+    DocWindow* w = OpenFileWindow(path);
+    ASSERT_TRUE(w);
+    ClickTab(w, QStringLiteral("listview"));
+    ClickTreeNode(w, Node(*w, QStringLiteral("a")));
+    ListControl& list = *w->listView->ListView1;
+    ASSERT_EQ(list.Count(), 1);  // x
+    QTest::mouseClick(list.ReportView()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list.ReportView()->visualRect(list.IndexOf(list.Item(1), 0)).center());
+    RunPending();
+    EXPECT_EQ(S(w->txtXPath->text()), "/r[1]/a[1]/@x");
+    w->tvXMLView->setFocus();
+    QTest::keyPress(w->tvXMLView, Qt::Key_Down);
+    RunPending();
+    QTest::keyRelease(w->tvXMLView, Qt::Key_Down);
+    RunPending();
+    EXPECT_EQ(S(w->tvXML.SelectedItem().Key()), S(Node(*w, QStringLiteral("a"), 2).Key()));
+    EXPECT_EQ(S(list.Tag), S(w->tvXML.SelectedItem().Key()));
+    EXPECT_EQ(S(w->txtXPath->text()), "/r[1]/a[2]");
+    CloseQuietly(*w);
+}

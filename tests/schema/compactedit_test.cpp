@@ -587,6 +587,15 @@ TEST(CompactEdit, ADeletionTakesTheDeclarationBehindTheNodeOrRow)
     EXPECT_EQ(Responder().MessageTexts(), QStringList({QStringLiteral("Are you sure you want to delete XML root node?"),
                                                        QStringLiteral("Are you sure you want to delete XML root node?")}));
     EXPECT_FALSE(SchemaText(w).contains(QStringLiteral("name=\"order\"")));
+    EXPECT_EQ(w->iUndoPointer, ++at);
+    // The sample is built anew from the next root element the schema marks;
+    // with that one gone as well none is left, and the sample stays empty.
+    const QString withoutOrder = SchemaText(w);
+    ASSERT_TRUE(cv.tvRes.Root());
+    EXPECT_EQ(S(cv.tvRes.Root().Text()), "unused");
+    Responder().Button(vbYes);
+    Key(cv.tvResView, Qt::Key_Delete);
+    EXPECT_FALSE(SchemaText(w).contains(QStringLiteral("name=\"unused\"")));
     EXPECT_EQ(cv.tvRes.Count(), 0);
     EXPECT_EQ(S(Rows(w)), "");
     EXPECT_EQ(w->iUndoPointer, ++at);
@@ -598,13 +607,57 @@ TEST(CompactEdit, ADeletionTakesTheDeclarationBehindTheNodeOrRow)
     TypeAndEnter(OpenLabelEditor(cv.tvResView), QStringLiteral("doc"));
     EXPECT_TRUE(SchemaText(w).contains(QStringLiteral("\t<xs:element name=\"doc\"></xs:element>\r\n</xs:schema>")))
         << S(SchemaText(w));
-    // The rebuilt sample starts at the first global element that is a root.
-    EXPECT_EQ(S(cv.tvRes.Root().Text()), "unused");
     EXPECT_EQ(w->iUndoPointer, ++at);
     w->rUndo();
     EXPECT_EQ(S(SchemaText(w)), S(emptied));
     w->rUndo();
+    EXPECT_EQ(S(SchemaText(w)), S(withoutOrder));
+    w->rUndo();
     EXPECT_EQ(S(SchemaText(w)), S(before));
+}
+
+// The sample root deleted (Yes to the question) by each road the user has:
+// the Delete and Ctrl+X keys in the sample tree, Edit > Delete and Edit >
+// Cut. The declaration goes, and every road ends with the sample built anew
+// from the root element the schema still marks, its list and path box.
+TEST(CompactEdit, EachRoadThatDeletesTheSampleRootEndsAlike)
+{
+    struct Case {
+        const char* road;
+        const char* menu;  // else the key
+        int key;
+    };
+    const Case cases[] = {
+        {"the Delete key", nullptr, Qt::Key_Delete},
+        {"Ctrl+X", nullptr, Qt::Key_X},
+        {"Edit > Delete", "mnuDelete", 0},
+        {"Edit > Cut", "mnuEditCut", 0},
+    };
+    MainWindowHolder holder;
+    QString first;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        frmSXMLEdit* w = OpenCompact();
+        CompactView& cv = *w->SchemaCompactView();
+        ClickSample(w, cv.tvRes.Root());
+        Responder().Button(vbYes);
+        if (c.menu)
+            Menu(holder.main(), c.menu);
+        else
+            Key(cv.tvResView, c.key, c.key == Qt::Key_X ? Qt::ControlModifier : Qt::NoModifier);
+        EXPECT_FALSE(SchemaText(w).contains(QStringLiteral("name=\"order\"")));
+        if (first.isEmpty())
+            first = SampleDump(*w);
+        EXPECT_EQ(S(SampleDump(*w)), S(first));
+        ASSERT_TRUE(cv.tvRes.Root());
+        EXPECT_EQ(S(cv.tvRes.Root().Text()), "unused");
+        EXPECT_EQ(cv.tvRes.SelectedItem(), cv.tvRes.Root());
+        EXPECT_EQ(S(Rows(w)), S(QStringLiteral("A xmlns:xsi=http://www.w3.org/2001/XMLSchema-instance\n"
+                                               "A xsi:noNamespaceSchemaLocation=%1\n")
+                                    .arg(w->Tag)));
+        EXPECT_EQ(S(w->txtXPath->text()), "/unused[1]");
+        CloseQuietly(*w);
+    }
 }
 
 // A sample element named like a schema construct lists every attribute the
