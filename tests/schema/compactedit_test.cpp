@@ -1080,6 +1080,36 @@ TEST(CompactEdit, ACommandOnTheCompactTabWritesOneStepAndReadsNoFileMidway)
     CloseQuietly(*w);
 }
 
+// The document's element deleted in the main tree while the compact view is
+// in front (the document left without its declaration): the sample built anew selects the root again, and the deletion
+// is still one step, which Undo takes back whole.
+TEST(CompactEdit, TheSchemaElementDeletedOnTheCompactTabIsOneStep)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    QString path;
+    frmSXMLEdit* w = OpenSystemSchema(QStringLiteral("/usr/share/xml/xmltooling/soap-envelope.xsd"), &path);
+    ASSERT_TRUE(w);
+    // Without its XML declaration, and its comment in front deleted first.
+    ClickTreeNode(w, Node(*w, QStringLiteral("xml")));
+    Menu(main, "mnuEditCut");
+    ClickTab(w, QStringLiteral("compactview"));
+    ClickTreeNode(w, Node(*w, QStringLiteral("#comment")));
+    Menu(main, "mnuDelete");
+    Responder().prompts.clear();
+    const QString before = SchemaText(w);
+    const int steps = w->iUndoPointer;
+    ClickTreeNode(w, Node(*w, QStringLiteral("xs:schema")));
+    Menu(main, "mnuDelete");
+    Responder().prompts.clear();
+    const QString after = SchemaText(w);
+    EXPECT_FALSE(after.contains(QStringLiteral("xs:schema"))) << S(after);
+    EXPECT_EQ(w->iUndoPointer, steps + 1);
+    Menu(main, "mnuEditUndo");
+    EXPECT_EQ(S(SchemaText(w)), S(before));
+    CloseQuietly(*w);
+}
+
 // A value edit of the compact view that is refused writes nothing: no text
 // rewritten (the single quotes of Debian's xenc-schema.xsd stay), no undo
 // step, no file written. Refused by the attribute check (a string that does
