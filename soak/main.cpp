@@ -457,7 +457,10 @@ int Soak(const Args& args)
             start(next++);
         for (auto it = running.begin(); it != running.end();) {
             QProcess& p = *it->process;
-            bool done = p.waitForFinished(200);
+            // A session that could not start (its program being built
+            // anew meanwhile) is over at once: waiting for it would spin.
+            const bool failedToStart = p.state() == QProcess::NotRunning && p.error() == QProcess::FailedToStart;
+            bool done = failedToStart || p.waitForFinished(200);
             ChildResult r;
             if (!done && it->started.elapsed() > 20 * 60 * 1000) {
                 p.kill();
@@ -467,6 +470,11 @@ int Soak(const Args& args)
             }
             if (!done) {
                 ++it;
+                continue;
+            }
+            if (failedToStart) {
+                Say(QStringLiteral("session %1 did not start: %2").arg(it->index).arg(p.errorString()));
+                it = running.erase(it);
                 continue;
             }
             QFile out(scratch.path() + QStringLiteral("/out-%1.txt").arg(it->index));
