@@ -185,9 +185,13 @@ QStringList TreeLines(const TreeStore& tree, bool keys, bool rootMarks = true, b
                 caption = QStringLiteral("...");
                 tag = caption;
             } else if (!values && GetKeyType(n) == NODE_ELEMENT) {
+                // A value committed in the list rebuilds the node's sample
+                // attributes from the rows, those with no value left out: an
+                // empty attribute and none are the same sample.
                 QStringList names;
                 for (const AttributePair& p : ReadAttributePairs(n.Tag()))
-                    names << p.name + QStringLiteral("=...");
+                    if (!p.value.isEmpty())
+                        names << p.name + QStringLiteral("=...");
                 tag = names.join(QLatin1Char(' '));
             }
             QString image = n.Image();
@@ -770,8 +774,18 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckCompact()
     // in the list, unnamed, until the list is filled again: it exists in the
     // compact view alone until a name commits it, and a second New Attribute
     // meets it as a row of the same (empty) name. A fresh fill has none.
-    if (const std::optional<QString> d =
-            LinesDifference(ListLines(list, false, &s.tvRes), ListLines(*freshList, true, &s.tvRes)))
+    // A value committed in the list rebuilds the node's sample attributes
+    // from the rows, those with no value left out, while the rows stay: an
+    // attribute row with no value that a fresh fill lacks is no difference.
+    QStringList shownRows = ListLines(list, false, &s.tvRes);
+    const QStringList freshRows = ListLines(*freshList, true, &s.tvRes);
+    for (qsizetype i = 0; i < shownRows.size(); ++i) {
+        const QStringList cells = shownRows[i].split(QStringLiteral(" | "));
+        if (cells.size() >= 3 && cells[2].isEmpty() && shownRows[i].endsWith(QStringLiteral("icon 2")) &&
+            !freshRows.contains(shownRows[i]))
+            shownRows.removeAt(i--);
+    }
+    if (const std::optional<QString> d = LinesDifference(shownRows, freshRows))
         return Found(QStringLiteral("compact"),
                      QStringLiteral("the compact list's rows differ from a fresh fill of its node, ") + *d);
     return std::nullopt;
