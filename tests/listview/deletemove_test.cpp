@@ -364,13 +364,8 @@ TEST(ListDelete, ARowThatStandsForNoAttributeChangesNothing)
 TEST(ListDelete, AnAttributeOfASchemaConstructDeletedShowsItsEmptyRowAgain)
 {
     MainWindowHolder holder;
-    const QString path = TestDir() + QStringLiteral("/carried.xsd");
-    WriteFile(path, "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\r\n"
-                    "\t<xs:element name=\"root\" fixed=\"x\"/>\r\n</xs:schema>");
-    DocWindow* w = OpenFileWindow(path);
+    DocWindow* w = OpenSchemaOnItsDeclaration(QStringLiteral("carried.xsd"));
     ASSERT_TRUE(w);
-    ClickTab(w, QStringLiteral("listview"));
-    ClickTreeNode(w, Node(*w, QStringLiteral("xs:element")));
     ListControl& list = *w->listView->ListView1;
     const QStringList rows = RowNames(w);
     ASSERT_TRUE(rows.contains(QStringLiteral("fixed")));

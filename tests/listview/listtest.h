@@ -2,6 +2,7 @@
 // What the list editing tests share: showing a node in the list, finding a
 // row by its name, opening the in-place editor on a cell and typing into it.
 
+#include "support/testsupport.h"
 #include "support/windowhelper.h"
 
 #include "listview/listeditors.h"
@@ -36,6 +37,22 @@ inline void ShowInList(DocWindow* w, const QString& caption)
     w->SelectTab(QStringLiteral("listview"));
     w->tvXML.SetSelectedItem(Node(*w, caption));
     w->DoTree();
+}
+
+// A schema whose one element declaration carries fixed="x", saved as the
+// file of that name in the test's folder and opened as File > Open opens it,
+// the list showing the declaration after real clicks on its tab and node.
+inline DocWindow* OpenSchemaOnItsDeclaration(const QString& name)
+{
+    const QString path = TestDir() + QLatin1Char('/') + name;
+    WriteFile(path, "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\r\n"
+                    "\t<xs:element name=\"root\" fixed=\"x\"/>\r\n</xs:schema>");
+    DocWindow* w = OpenFileWindow(path);
+    if (!w)
+        return nullptr;
+    ClickTab(w, QStringLiteral("listview"));
+    ClickTreeNode(w, Node(*w, QStringLiteral("xs:element")));
+    return w;
 }
 
 // The list's row whose name column reads `name`; nothing when there is none.

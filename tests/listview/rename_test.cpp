@@ -512,13 +512,8 @@ TEST(ListRename, AnAttributeOfASchemaConstructRenamedLeavesItsEmptyRow)
 TEST(ListRename, AnEmptyRowOfASchemaConstructRenamedShowsItsNameAgain)
 {
     MainWindowHolder holder;
-    const QString path = TestDir() + QStringLiteral("/empty-row.xsd");
-    WriteFile(path, "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\r\n"
-                    "\t<xs:element name=\"root\" fixed=\"x\"/>\r\n</xs:schema>");
-    DocWindow* w = OpenFileWindow(path);
+    DocWindow* w = OpenSchemaOnItsDeclaration(QStringLiteral("empty-row.xsd"));
     ASSERT_TRUE(w);
-    ClickTab(w, QStringLiteral("listview"));
-    ClickTreeNode(w, Node(*w, QStringLiteral("xs:element")));
     const int rows = w->listView->ItemCount();
     const int at = RowNamed(w, QStringLiteral("id")).Index();
     ASSERT_GT(at, 0);
