@@ -286,6 +286,18 @@ public:
     // Parses text into the tree (XMLToTree or SXMLToTree); a text given as
     // its UTF-8 bytes is parsed where it is.
     virtual void LoadText(const DocumentText& text, int32_t nodeNumber) = 0;
+    // The one road of a document's text into the window: a new window's
+    // (NewXMLFile, NewSXMLFile, and so every document opened) and a reload's
+    // (OpenFile with its window). In this order: bLoaded lowered; for a text
+    // read from `source` (a path or URL; blank for an unnamed document) the
+    // line break and UTF-8 byte-order mark its saves keep; the text into the
+    // panes (the bytes lent, not copied); the kind's parse into the tree
+    // (ParseDocument); the text view told of the parse; the path box; the
+    // schema view (XML windows, ShowSchemaOrDTD); the text as the baseline
+    // when it has a source (an unnamed one keeps its baseline and so counts
+    // as changed); bLoaded raised. Errors go to the caller, whose handler
+    // takes back what a cancelled reading made.
+    void LoadDocument(DocumentText&& text, const QString& source);
     // After a parse of the first pane's text into the tree (by LoadText or a
     // loader of its own): when it succeeded, the text view knows that text to
     // be well-formed; when it failed, the text view holds it.
@@ -543,6 +555,18 @@ public:
     virtual void RFind();
 
 protected:
+    // What differs by kind in LoadDocument: the text, in the panes already,
+    // parsed into the tree. The XML window's parse returns the document
+    // element, for its schema view; the schema window's loader saves and
+    // compiles the schema after its parse, so a schema read from a drive
+    // file takes that text as its baseline first (`fromDriveFile`) and the
+    // save writes nothing back; it returns nothing.
+    virtual XmlNode ParseDocument(const DocumentText& text, bool fromDriveFile) = 0;
+    // Loads the schema view with the schema the parsed document element
+    // names (XML windows); nothing in schema windows, whose schema names no
+    // schema of its own.
+    virtual void ShowSchemaOrDTD(const XmlNode&) {}
+
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     // The view keys of the tabs, in order, with their captions; a tab goes

@@ -102,6 +102,8 @@ void frmXMLEdit::Form_Activate()
 
 void frmXMLEdit::LoadText(const DocumentText& text, int32_t nodeNumber) { XMLToTree(text, *this, nodeNumber); }
 
+XmlNode frmXMLEdit::ParseDocument(const DocumentText& text, bool) { return XMLToTree(text, *this, 0); }
+
 bool frmXMLEdit::SaveXMLFile(bool i_bIsSaveAs, bool i_bForceSave) { return SaveDocument(i_bIsSaveAs, i_bForceSave); }
 
 void frmXMLEdit::ShowSchemaOrDTD(const XmlNode& i_oRoot) { schemaView->ShowSchemaOrDTD(i_oRoot); }
@@ -198,12 +200,22 @@ void frmSXMLEdit::LoadText(const DocumentText& text, int32_t nodeNumber)
     SXMLToTree(text.ToString(), *this, nodeNumber);
 }
 
+XmlNode frmSXMLEdit::ParseDocument(const DocumentText& text, bool fromDriveFile)
+{
+    // A schema read from its file is that file's text: with it as the
+    // baseline, the save after the parse finds nothing to write (each write
+    // would add a line break to it). Documents from the web and unnamed ones
+    // still ask for a file name there.
+    if (fromDriveFile)
+        msOpenText.Take(rtxtXML);
+    SXMLToTree(text.ToString(), *this, 0);
+    return {};
+}
+
 bool frmSXMLEdit::ValidateSchema(const QString& location, const QStringList& namespaces)
 {
     return compactView->ValidateSchema(location, namespaces);
 }
-
-void frmSXMLEdit::ShowSchemaOrDTD(const XmlNode&) {}
 
 void frmSXMLEdit::ShowCompactView() { compactView->ShowCompactView(); }
 void frmSXMLEdit::DoTreeS() { compactView->DoTreeS(); }

@@ -52,7 +52,7 @@ public:
     virtual bool SaveXMLFile(bool i_bIsSaveAs, bool i_bForceSave);
     // Loads the schema view with the schema that the root element names: a
     // parsed root element, or the root element's tree node.
-    void ShowSchemaOrDTD(const XmlNode& i_oRoot);
+    void ShowSchemaOrDTD(const XmlNode& i_oRoot) override;
     void ShowSchemaOrDTD(TreeNode i_oRoot);
     // The first element among the tree root's children, or nothing.
     TreeNode GetXMLRootNode();
@@ -72,6 +72,9 @@ public:
     // level, 1 `i_iDepth` levels counting the start's own.
     QString GetTreeNodeResText(const QString& i_sDelimiter, bool i_bIsSelectedNode, bool i_bIsAttr,
                                bool i_bIncludeNameFirst, int16_t i_iDepthType, int16_t i_iDepth);
+
+protected:
+    XmlNode ParseDocument(const DocumentText& text, bool fromDriveFile) override;
 
 private:
     // The grids of the node's child elements and, while `io_iLevel` (which
@@ -141,8 +144,6 @@ public:
     bool ValidateSchema(const QString& location, const QStringList& namespaces) override;
     void SetmsPrefix(const QString& prefix) override { msPrefix = prefix; }
     QString GetmsPrefix() const override { return msPrefix; }
-    // Nothing: a schema names no schema of its own.
-    void ShowSchemaOrDTD(const XmlNode& i_oRoot);
     // The compact view (schema/compactview.cpp): its refresh, its refresh
     // hub for the selected sample node, and whether a node is a compositor.
     void ShowCompactView();
@@ -181,6 +182,7 @@ public:
     void ValidXMLParsed(const XmlDocument& doc, bool i_bIsSilent) override;
 
 protected:
+    XmlNode ParseDocument(const DocumentText& text, bool fromDriveFile) override;
     void mousePressEvent(QMouseEvent* event) override;
 };
 

@@ -3,14 +3,15 @@
 #include "core/errorreporter.h"
 #include "core/globals.h"
 #include "core/sources.h"
-#include "core/treebuild.h"
-#include "docwindow/frmxmledit.h"
+#include "docwindow/docwindow.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/interaction.h"
 #include "platform/longwork.h"
 #include "platform/statusbar.h"
+#include "platform/text.h"
+#include "platform/xmldom.h"
 #include "platform/textpane.h"
 
 #include <QFileInfo>
@@ -79,6 +80,26 @@ private:
 
 }  // namespace
 
+void DocWindow::LoadDocument(DocumentText&& text, const QString& source)
+{
+    bLoaded = false;
+    const bool named = !Trim(source).isEmpty();
+    if (named) {
+        // Saves keep the line breaks of the file or URL the text was read
+        // from, and a file's UTF-8 byte-order mark.
+        msFileLineBreak = DocumentLineBreak(text);
+        mbFileUtf8Mark = IsDrivePath(source) && FileHasUtf8Mark(source);
+    }
+    const DocumentText parsed = TakeOpenedText(std::move(text));
+    const XmlNode root = ParseDocument(parsed, IsDrivePath(source));
+    TextParsed();
+    ShowNodePath(&StatusBar1());
+    ShowSchemaOrDTD(root);
+    if (named)
+        msOpenText.Take(rtxtXML);
+    bLoaded = true;
+}
+
 void OpenFile(const QString& path, DocWindow*& window)
 {
     // Reading a large document shows its progress and can be cancelled: a
@@ -112,34 +133,12 @@ void OpenFile(const QString& path, DocWindow*& window)
                     window->mtFileStamp = read.stamp;
                 return;
             }
-            window->bLoaded = false;
             gsCurrentFile = sPath;
             window->SetCaption(sPath);
             window->Tag = sPath;
             if (read.stamp.known)
                 window->mtFileStamp = read.stamp;
-            window->msFileLineBreak = DocumentLineBreak(text);
-            window->mbFileUtf8Mark = IsDrivePath(sPath) && FileHasUtf8Mark(sPath);
-            if (schema) {
-                window->SetRichText(text);
-                // A schema read from its file is that file's text: with it as
-                // the baseline, the save after the parse does not write the
-                // file back (each write would add a line break to it).
-                if (IsDrivePath(sPath))
-                    window->msOpenText.Take(window->rtxtXML);
-                SXMLToTree(text.ToString(), *window, 0);
-                window->TextParsed();
-                window->ShowNodePath(&StatusBar1());
-            } else {
-                const DocumentText parsed = window->TakeOpenedText(std::move(text));
-                const XmlNode root = XMLToTree(parsed, *window, 0);
-                window->TextParsed();
-                window->ShowNodePath(&StatusBar1());
-                if (auto* active = dynamic_cast<frmXMLEdit*>(ActiveForm()))
-                    active->ShowSchemaOrDTD(root);
-            }
-            window->msOpenText.Take(window->rtxtXML);
-            window->bLoaded = true;
+            window->LoadDocument(std::move(text), sPath);
             return;
         }
 

@@ -2,15 +2,12 @@
 
 #include "core/errorreporter.h"
 #include "core/globals.h"
-#include "core/sources.h"
 #include "core/treebuild.h"
 #include "docwindow/frmxmledit.h"
 #include "docwindow/openfile.h"
 #include "mainwindow/frmmdimain.h"
-#include "platform/files.h"
 #include "platform/inputcodes.h"
 #include "platform/longwork.h"
-#include "platform/statusbar.h"
 #include "platform/text.h"
 #include "platform/textpane.h"
 #include "platform/urltext.h"
@@ -94,27 +91,14 @@ void frmMDIMain::NewXMLFile(DocumentText&& i_sXML, const QString& i_sFileName)
         else
             name = i_sFileName;
         gsCurrentFile = name;
-        auto* window = static_cast<frmXMLEdit*>(CreateDocWindow(false));
+        DocWindow* window = CreateDocWindow(false);
         takeBack.Made(window);
         // Showing the window may have run another window's focus handler.
         gsCurrentFile = name;
         window->Tag = name;
         window->SetCaption(name);
         if (!i_sXML.IsEmpty()) {
-            // A named text was read from its file or URL: saves keep its line
-            // breaks, and a file's UTF-8 byte-order mark.
-            if (!Trim(i_sFileName).isEmpty()) {
-                window->msFileLineBreak = DocumentLineBreak(i_sXML);
-                window->mbFileUtf8Mark = IsDrivePath(name) && FileHasUtf8Mark(name);
-            }
-            const DocumentText parsed = window->TakeOpenedText(std::move(i_sXML));
-            const XmlNode root = XMLToTree(parsed, *window, 0);
-            window->TextParsed();
-            if (!Trim(i_sFileName).isEmpty())
-                window->msOpenText.Take(window->rtxtXML);
-            window->ShowNodePath(&StatusBar1());
-            if (auto* active = dynamic_cast<frmXMLEdit*>(ActiveForm()))
-                active->ShowSchemaOrDTD(root);
+            window->LoadDocument(std::move(i_sXML), i_sFileName);
         } else {
             AddTreeRoot(*window, true);
             // The starting text is the document's own, not an edit: it is
@@ -122,8 +106,8 @@ void frmMDIMain::NewXMLFile(DocumentText&& i_sXML, const QString& i_sFileName)
             window->TreeToTextView();
             window->DoTree();
             window->msOpenText.Take(window->rtxtXML);
+            window->bLoaded = true;
         }
-        window->bLoaded = true;
     } catch (...) {
         takeBack.IfCancelled();
         ReportCurrentError(QStringLiteral("frmMDIMain.NewXMLFile"));
@@ -149,29 +133,13 @@ void frmMDIMain::NewSXMLFile(const QString& i_sXML, const QString& i_sFileName)
         AddTreeRootS(*window, true);
         window->SetCaption(name);
         if (!i_sXML.isEmpty()) {
-            if (!Trim(i_sFileName).isEmpty()) {
-                window->msFileLineBreak = DocumentLineBreak(i_sXML);
-                window->mbFileUtf8Mark = IsDrivePath(name) && FileHasUtf8Mark(name);
-            }
-            window->SetRichText(i_sXML);
-            // A schema read from a file is that file's text already: the
-            // baseline is set before the tree is built, so the save that
-            // follows the parse finds nothing to write. Documents from the
-            // web and unnamed ones still ask for a file name there.
-            if (IsDrivePath(i_sFileName))
-                window->msOpenText.Take(window->rtxtXML);
-            SXMLToTree(i_sXML, *window, 0);
-            window->TextParsed();
-            window->ShowNodePath(&StatusBar1());
-            window->mbIsDirectLoad = true;
-            if (!Trim(i_sFileName).isEmpty())
-                window->msOpenText.Take(window->rtxtXML);
+            window->LoadDocument(DocumentText(i_sXML), i_sFileName);
         } else {
             window->TreeToTextView();
             window->msOpenText.Take(window->rtxtXML);
-            window->mbIsDirectLoad = true;
+            window->bLoaded = true;
         }
-        window->bLoaded = true;
+        window->mbIsDirectLoad = true;
     } catch (...) {
         takeBack.IfCancelled();
         ReportCurrentError(QStringLiteral("frmMDIMain.NewSXMLFile"));
