@@ -44,7 +44,7 @@ DocWindow* OpenWithChildRow(benchmark::State& state)
     if (!w)
         return nullptr;
     const ListControl& list = *w->SchemaCompactView()->lvRes;
-    if (list.Count() == 0 || list.Item(1).SmallIcon() != 1) {
+    if (list.Count() == 0 || list.Item(1).SmallIcon() != NODE_ELEMENT) {
         state.SkipWithError("the sample root shows no child element");
         Close(state, w);
         return nullptr;
@@ -109,11 +109,13 @@ void BM_CompactCommit(benchmark::State& state)
     CompactView& view = *w->SchemaCompactView();
     ListControl& list = *view.lvRes;
     int index = 1;
-    while (index < list.Count() && (list.Item(index).SmallIcon() != 1 || list.Item(index).SubItem(1).isEmpty()))
+    while (index < list.Count() &&
+           (list.Item(index).SmallIcon() != NODE_ELEMENT || list.Item(index).SubItem(ListColumn::Value).isEmpty()))
         ++index;
     const ListItem row = list.Item(index);
-    const QString strings[2] = {row.SubItem(1), row.SubItem(1) + QStringLiteral(" note=\"\"")};
-    const float x = float(list.ColumnLeft(1) + 10);
+    const QString strings[2] = {row.SubItem(ListColumn::Value),
+                                row.SubItem(ListColumn::Value) + QStringLiteral(" note=\"\"")};
+    const float x = float(list.ColumnLeft(ListColumn::Value) + 10);
     const float y = float(row.Top() + 10);
     int turn = 1;
     for (auto _ : state) {
@@ -126,7 +128,7 @@ void BM_CompactCommit(benchmark::State& state)
     // the attribute was given last.
     const bool added = turn == 0;
     state.counters["committed"] =
-        list.Item(index).SubItem(1) == strings[1 - turn] &&
+        list.Item(index).SubItem(ListColumn::Value) == strings[1 - turn] &&
                 w->rtxtXML->Text().contains(QStringLiteral("name=\"note\"")) == added
             ? 1
             : 0;

@@ -58,11 +58,11 @@ void BM_ExportText(benchmark::State& state)
     }
     QApplication::processEvents();
     TreeNode element = window->tvXML.Root().Child();
-    while (element && GetKeyType(element) != 1)
+    while (element && GetKeyType(element) != NODE_ELEMENT)
         element = element.Next();
     qsizetype books = 0;
     for (TreeNode b = element ? element.Child() : TreeNode(); b; b = b.Next())
-        books += GetKeyType(b) == 1;
+        books += GetKeyType(b) == NODE_ELEMENT;
     QString text;
     for (auto _ : state) {
         window->tvXML.SetSelectedItem(element);

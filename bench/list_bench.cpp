@@ -85,7 +85,7 @@ void Move(benchmark::State& state, const QString& path, int rows)
         return;
     }
     const QString key = list.Item(rows / 2).Key();
-    const float x = float(list.ColumnLeft(1) + 100);
+    const float x = float(list.ColumnLeft(ListColumn::Value) + 100);
     const float y = float(list.Item(3).Top() + 10);
     int next = 1;
     for (auto _ : state) {
@@ -139,7 +139,7 @@ void Commit(benchmark::State& state, DocWindow* w, const QString& name, const QS
         state.SkipWithError("no such row");
         return;
     }
-    const float x = float(list.ColumnLeft(1) + 10);
+    const float x = float(list.ColumnLeft(ListColumn::Value) + 10);
     const float y = float(row.Top() + 10);
     const int rows = list.Count();
     bool odd = false;
@@ -229,7 +229,7 @@ const auto moveAttribute =
         ListControl& list = *w->listView->ListView1;
         const ListItem row = list.Item(list.Count() / 2);
         const QString name = row.Text();
-        if (row.SmallIcon() != 2) {
+        if (row.SmallIcon() != NODE_ATTRIBUTE) {
             state.SkipWithError("no attribute row");
             return;
         }

@@ -44,7 +44,7 @@ void BM_FacadeParse(benchmark::State& state)
 void BM_FacadeStream(benchmark::State& state)
 {
     struct NoSink : XmlStreamSink {
-        void Leaf(int, const QString&, const XmlStreamValue&) override {}
+        void Leaf(XmlNodeType, const QString&, const XmlStreamValue&) override {}
         void StartElement(const QString&, std::span<const XmlStreamAttribute>) override {}
         void EndElement() override {}
     } sink;

@@ -48,7 +48,7 @@ public:
     TreeNode Child(int n) const
     {
         TreeNode element = w->tvXML.Root().Child();
-        while (element && GetKeyType(element) != 1)
+        while (element && GetKeyType(element) != NODE_ELEMENT)
             element = element.Next();
         TreeNode c = element ? element.Child() : TreeNode();
         for (int i = 0; c && i < n; ++i)

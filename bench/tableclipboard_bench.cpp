@@ -29,7 +29,7 @@ public:
             return;
         w->SelectTab(TabKey::kTable);
         TreeNode element = w->tvXML.Root().Child();
-        while (element && GetKeyType(element) != 1)
+        while (element && GetKeyType(element) != NODE_ELEMENT)
             element = element.Next();
         if (element)
             w->tvXML.SetSelectedItem(element.Child());

@@ -109,7 +109,7 @@ QString CharacterData(const QString& escaped)
 // node's Tag as it is.
 QString TagForm(TreeNode n)
 {
-    const int16_t type = GetKeyType(n);
+    const XmlNodeType type = GetKeyType(n);
     if (type == NODE_TEXT)
         return CharacterData(n.Tag());
     // The blanks between an instruction's target and its data part them and
@@ -197,8 +197,8 @@ QStringList TreeLines(const TreeStore& tree, bool keys, bool rootMarks = true, b
             QString image = n.Image();
             if (!rootMarks && image == QLatin1String("xmlrootelement"))
                 image = QStringLiteral("element");
-            QString line = QString(depth - 1, QLatin1Char(' ')) + QString::number(GetKeyType(n)) + QLatin1Char(' ') +
-                           caption + QStringLiteral(" [") + tag + QStringLiteral("] ") + image;
+            QString line = QString(depth - 1, QLatin1Char(' ')) + QString::number(int(GetKeyType(n))) +
+                           QLatin1Char(' ') + caption + QStringLiteral(" [") + tag + QStringLiteral("] ") + image;
             // A sample node's key leads to its declaration by the part
             // before "="; the sample's own texts have keys of their own.
             const QString key = n.Key();
@@ -242,7 +242,7 @@ std::optional<QString> LinesDifference(const QStringList& shown, const QStringLi
 // until the list is next filled, and the tree never has it.
 bool UnnamedNewAttribute(const ListControl& list, const ListItem& row)
 {
-    if (row.SmallIcon() != 2 || !row.Text().isEmpty() || list.Tag.isEmpty())
+    if (row.SmallIcon() != NODE_ATTRIBUTE || !row.Text().isEmpty() || list.Tag.isEmpty())
         return false;
     const QString key = row.Key();
     const QString prefix = list.Tag + QLatin1Char('/');
@@ -265,7 +265,7 @@ QStringList ListLines(const ListControl& list, bool keepUnnamed = true, const Tr
         // element's, and both cells of a row of a kind the tree takes no
         // value of (a document type, a notation). Such cells are no part
         // of the comparison.
-        const int kind = row.SmallIcon();
+        const XmlNodeType kind = row.SmallIcon();
         const bool valueKept = kind == NODE_ELEMENT || kind == NODE_ATTRIBUTE || kind == NODE_TEXT ||
                                kind == NODE_CDATA_SECTION || kind == NODE_PROCESSING_INSTRUCTION || kind == NODE_COMMENT;
         // In the compact list an element row's Node Text is written to its
@@ -280,9 +280,9 @@ QStringList ListLines(const ListControl& list, bool keepUnnamed = true, const Tr
             textKept = !textKey.isEmpty();
         }
         out << QStringLiteral("%1 | %2 | %3 | %4 | icon %5")
-                   .arg(row.Key(), row.Text(), valueKept ? row.SubItem(1).left(200) : QString(),
-                        textKept ? row.SubItem(2).left(200) : QString())
-                   .arg(kind);
+                   .arg(row.Key(), row.Text(), valueKept ? row.SubItem(ListColumn::Value).left(200) : QString(),
+                        textKept ? row.SubItem(ListColumn::Text).left(200) : QString())
+                   .arg(int(kind));
     }
     return out;
 }
@@ -642,7 +642,8 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckList()
             freshKeys.insert(freshList->Item(i).Key());
         for (int i = list.Count(); i >= 1; --i) {
             const ListItem row = list.Item(i);
-            if (row.SmallIcon() == NODE_ATTRIBUTE && row.SubItem(1).isEmpty() && !freshKeys.contains(row.Key()))
+            if (row.SmallIcon() == NODE_ATTRIBUTE && row.SubItem(ListColumn::Value).isEmpty() &&
+                !freshKeys.contains(row.Key()))
                 shown.removeAll(all.value(i - 1));
         }
     }
@@ -699,10 +700,10 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckPathBox()
     ListControl* list = schema ? w->SchemaCompactView()->lvRes : w->listView->ListView1;
     if (schema || w->SelectedTabKey() == TabKey::kList) {
         if (const ListItem row = list->SelectedItem()) {
-            if (row.SmallIcon() == 1) {
+            if (row.SmallIcon() == NODE_ELEMENT) {
                 if (const TreeNode child = tree.Find(row.Key()))
                     withRow += QLatin1Char('/') + w->GetThisNodeXPath(child);
-            } else if (row.SmallIcon() == 2) {
+            } else if (row.SmallIcon() == NODE_ATTRIBUTE) {
                 withRow += QStringLiteral("/@") + row.Text();
             }
         }

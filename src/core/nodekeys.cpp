@@ -19,18 +19,18 @@ int32_t NewNodeKeySerial()
     return ++lNodeKeySerial;
 }
 
-QString NewNodeKey(int16_t nodeType)
+QString NewNodeKey(XmlNodeType nodeType)
 {
     const int32_t serial = NewNodeKeySerial();
-    return QLatin1Char('<') + QString::number(nodeType) + QLatin1Char('>') + QString::number(serial);
+    return QLatin1Char('<') + QString::number(int(nodeType)) + QLatin1Char('>') + QString::number(serial);
 }
 
-int16_t GetKeyType(const QString& key)
+XmlNodeType GetKeyType(const QString& key)
 {
     int16_t result = 0;
     try {
         if (key.isEmpty() || InStr(key, QStringLiteral("<")) == 0)
-            return 0;
+            return NODE_INVALID;
         QString k = key;
         if (InStr(2, k, QStringLiteral("=")) > 0)
             k = Mid(k, InStrRev(k, QStringLiteral("=")) + 1);
@@ -40,7 +40,7 @@ int16_t GetKeyType(const QString& key)
     } catch (...) {
         ReportCurrentError(QStringLiteral("m_tvXML@GetKeyType"));
     }
-    return result;
+    return XmlNodeType(result);
 }
 
 namespace {
@@ -62,11 +62,11 @@ bool IsNodeKeyText(QStringView key)
 
 }  // namespace
 
-int16_t GetKeyType(TreeNode node)
+XmlNodeType GetKeyType(TreeNode node)
 {
     try {
         if (node.HasNodeKey())
-            return int16_t(node.KeyNodeType());
+            return XmlNodeType(node.KeyNodeType());
         const QString key = node.Key();
         // A top-level node keyed by anything but node keys is a document's
         // root: its key is the document's name, which may hold "<1>" or
@@ -75,13 +75,13 @@ int16_t GetKeyType(TreeNode node)
         if (node.Parent().IsNull()) {
             const qsizetype eq = key.lastIndexOf(QLatin1Char('='));
             if (eq < 0 || !IsNodeKeyText(QStringView(key).left(eq)) || !IsNodeKeyText(QStringView(key).mid(eq + 1)))
-                return 0;
+                return NODE_INVALID;
         }
         return GetKeyType(key);
     } catch (...) {
         ReportCurrentError(QStringLiteral("m_tvXML@GetKeyType"));
     }
-    return 0;
+    return NODE_INVALID;
 }
 
 namespace {
@@ -435,7 +435,7 @@ bool HaveElementNode(TreeNode node, TreeNode& found)
         if (node.IsNull())
             return false;
         for (TreeNode s = node.FirstSibling(); s; s = s.Next()) {
-            if (GetKeyType(s) == 1) {
+            if (GetKeyType(s) == NODE_ELEMENT) {
                 found = s;
                 return true;
             }

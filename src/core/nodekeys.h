@@ -28,19 +28,21 @@ class ImageList;
 // The program-wide key serial (0 at start; the last serial handed out).
 extern int32_t lNodeKeySerial;
 
-// A new key for a node of the given DOM type. Raises error 6 when the serial
+// A new key for a node of the given kind. Raises error 6 when the serial
 // would pass 2147483647 (no key is made and the serial keeps its value).
-QString NewNodeKey(int16_t nodeType);
+QString NewNodeKey(XmlNodeType nodeType);
 // The same step for builders that add nodes with TreeStore::AddKeyed: the new
 // serial (the key is "<" nodeType ">" serial).
 int32_t NewNodeKeySerial();
 
-// The node type a key carries; 0 for the root's key, an empty key, or a key
-// without "<". Errors are reported (debug mode) and give 0.
-int16_t GetKeyType(const QString& key);
+// The node kind a key carries; NODE_INVALID for the root's key, an empty key,
+// or a key without "<". Errors are reported (debug mode) and give
+// NODE_INVALID.
+XmlNodeType GetKeyType(const QString& key);
 // The same for a tree node, without making its key string when it has the
-// "<type>serial" form. A document's root is 0 whatever its name holds.
-int16_t GetKeyType(TreeNode node);
+// "<type>serial" form. A document's root is NODE_INVALID whatever its name
+// holds.
+XmlNodeType GetKeyType(TreeNode node);
 
 // A parsed attribute's value as an attribute string holds it: text escaped by
 // convertStringToXML, with tab, line feed and carriage return as character

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <limits>
 
-bool IsUnnumberedType(int type) { return type == NODE_TEXT || type == NODE_ENTITY_REFERENCE; }
+bool IsUnnumberedType(XmlNodeType type) { return type == NODE_TEXT || type == NODE_ENTITY_REFERENCE; }
 
 namespace {
 

@@ -8,6 +8,7 @@
 // call.
 
 #include "platform/treestore.h"
+#include "platform/xmldom.h"
 
 #include <QByteArray>
 #include <QString>
@@ -29,7 +30,7 @@ int32_t GetTextPositionByNodeNum(const QString& text, int32_t number);
 
 // Node types that take no number of their own: text nodes, and entity
 // references, which the text writes as "&name;" without a "<".
-bool IsUnnumberedType(int type);
+bool IsUnnumberedType(XmlNodeType type);
 
 // The caret's node found without counting afresh: GetNodeNumByTextPosition
 // and GetNodeByNumber answered from tables built once per text and once per

@@ -6,6 +6,7 @@
 // again by its place, whatever characters its names hold.
 
 #include "platform/treestore.h"
+#include "platform/xmldom.h"
 
 #include <QString>
 #include <cstdint>
@@ -13,7 +14,7 @@
 
 struct NodePlace {
     struct Step {
-        int16_t kind = 0;  // the node type its key carries (0 the root)
+        XmlNodeType kind = NODE_INVALID;  // the node kind its key carries (none: the root)
         QString name;      // its caption; "" for a text, CDATA section or comment, whose caption is its content
         int before = 0;    // siblings of that kind and name before it
         bool operator==(const Step&) const = default;

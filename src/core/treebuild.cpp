@@ -60,7 +60,7 @@ QString WithCrLf(const QString& value)
 // The Tag of a non-element node, as both loaders give it, from its value. A
 // document type keeps its declaration, so that the text written from the
 // tree has it.
-QString ValueTag(int type, const QString& value)
+QString ValueTag(XmlNodeType type, const QString& value)
 {
     if (type == NODE_DOCUMENT_TYPE) {
         // The internal subset's lines end as the rest of the text's do.
@@ -94,8 +94,8 @@ QString RootElementCandidate(const QString& nodeName, bool schemaChild, const QS
 // A parsed node as the loaders read it: from a document's tree or from a
 // streamed parse.
 struct LoadedNode {
-    LoadedNode(int nodeType, const QString& nodeName) : type(nodeType), name(nodeName) {}
-    int type;
+    LoadedNode(XmlNodeType nodeType, const QString& nodeName) : type(nodeType), name(nodeName) {}
+    XmlNodeType type;
     const QString& name;
     const XmlStreamValue* value = nullptr;                 // a streamed node's value
     const XmlNode* node = nullptr;                         // the document tree's node
@@ -275,7 +275,7 @@ private:
     // them), else written into m_tag.
     std::optional<QLatin1StringView> WriteLeafTag(const LoadedNode& c)
     {
-        const int type = c.type;
+        const XmlNodeType type = c.type;
         if (c.value && c.value->HasUtf8()) {
             const QByteArrayView bytes = c.value->Utf8();
             if (type == NODE_TEXT) {
@@ -294,12 +294,13 @@ private:
         return std::nullopt;
     }
 
-    // The image keys of a node type, looked up once.
-    std::pair<int, int> ImagesOf(int type)
+    // The image keys of a node kind, looked up once.
+    std::pair<int, int> ImagesOf(XmlNodeType kind)
     {
+        const int type = int(kind);
         if (type >= 0 && type < 13 && m_images[type][0] >= 0)
             return {m_images[type][0], m_images[type][1]};
-        const QString typeName = XmlNodeTypeName(type);
+        const QString typeName = XmlNodeTypeName(kind);
         const int image = m_tree.ImageKeyIndex(typeName);
         const int selected = m_tree.ImageKeyIndex(QStringLiteral("open") + typeName);
         if (type >= 0 && type < 13) {
@@ -319,7 +320,7 @@ private:
 
     TreeNode AddToXml(Level& level, const LoadedNode& c)
     {
-        const int type = c.type;
+        const XmlNodeType type = c.type;
         try {
             if (level.parentIsRoot && !level.elementSeen) {
                 DocForm* form = ActiveForm();
@@ -365,7 +366,7 @@ private:
 
     TreeNode AddToSchema(Level& level, const LoadedNode& c)
     {
-        const int type = c.type;
+        const XmlNodeType type = c.type;
         try {
             // The root is asked about for every child (its answer changes as
             // the children come).
@@ -491,7 +492,7 @@ void AddRootNode(DocForm& form)
     form.tvXML.Add(TreeNode(), tvwLast, name, name, QStringLiteral("xmlroot"), QStringLiteral("openxmlroot"));
 }
 
-TreeNode AddDefaultNode(TreeStore& tree, int type, const QString& text, const QString& image,
+TreeNode AddDefaultNode(TreeStore& tree, XmlNodeType type, const QString& text, const QString& image,
                         const QString& selectedImage, const QString& tag)
 {
     TreeNode n = tree.AddKeyed(tree.Root(), tvwChild, int16_t(type), NewNodeKeySerial(), text, image, selectedImage);
@@ -501,8 +502,8 @@ TreeNode AddDefaultNode(TreeStore& tree, int type, const QString& text, const QS
 
 TreeNode AddDeclarationAndCredit(DocForm& form, bool schemaWindow)
 {
-    AddDefaultNode(form.tvXML, 7, QStringLiteral("xml"), QStringLiteral("processinginstruction"),
-                   QStringLiteral("processinginstruction"),
+    AddDefaultNode(form.tvXML, NODE_PROCESSING_INSTRUCTION, QStringLiteral("xml"),
+                   QStringLiteral("processinginstruction"), QStringLiteral("processinginstruction"),
                    QStringLiteral("version=\"1.0\" encoding=\"") + gsEncoding + QLatin1Char('"'));
     return AddDefaultNode(form.tvXML, NODE_COMMENT, QStringLiteral("#comment"), QStringLiteral("comment"),
                           QStringLiteral("comment"), CreditComment(schemaWindow));
@@ -599,7 +600,7 @@ public:
     }
     ~StreamedTreeLoad() override { Failed(); }
 
-    void Leaf(int nodeType, const QString& name, const XmlStreamValue& value) override
+    void Leaf(XmlNodeType nodeType, const QString& name, const XmlStreamValue& value) override
     {
         TreeLoader::Level& level = m_levels.back();
         if (level.ended)

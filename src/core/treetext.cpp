@@ -17,7 +17,10 @@ const QString kSpacePair = QStringLiteral("xml:space=\"");
 const QString kBlankSpacePair = QStringLiteral(" xml:space=\"");
 
 // Character data stands inline: no line break or indent is added around it.
-bool IsInline(int type) { return type == NODE_TEXT || type == NODE_CDATA_SECTION || type == NODE_ENTITY_REFERENCE; }
+bool IsInline(XmlNodeType type)
+{
+    return type == NODE_TEXT || type == NODE_CDATA_SECTION || type == NODE_ENTITY_REFERENCE;
+}
 
 bool IsInlineNode(TreeNode node) { return node && IsInline(GetKeyType(node)); }
 
@@ -35,7 +38,7 @@ bool BlankTag(const QString& tag)
 bool HoldsCharacterData(TreeNode element)
 {
     for (TreeNode c = element.Child(); c; c = c.Next()) {
-        const int type = GetKeyType(c);
+        const XmlNodeType type = GetKeyType(c);
         if (type == NODE_CDATA_SECTION || type == NODE_ENTITY_REFERENCE)
             return true;
         if (type == NODE_TEXT && !BlankTag(c.Tag()))
@@ -162,7 +165,7 @@ private:
             m_out += m_indent;
     }
     // The line break after a node of that type, when a node of markup follows.
-    void After(TreeNode node, int type, bool flat);
+    void After(TreeNode node, XmlNodeType type, bool flat);
     void Note(TreeNode node, qsizetype length, bool isInline, bool flatInside);
     struct Open;
     Open Start(TreeNode node, int level, bool flat, bool space);
@@ -208,7 +211,7 @@ void Writer::Foot(TreeNode node, const QString& name, int level, bool flat, bool
     After(node, NODE_ELEMENT, flat);
 }
 
-void Writer::After(TreeNode node, int type, bool flat)
+void Writer::After(TreeNode node, XmlNodeType type, bool flat)
 {
     try {
         if (!flat && !IsInline(type)) {
@@ -242,7 +245,7 @@ void Writer::Note(TreeNode node, qsizetype length, bool isInline, bool flatInsid
 struct Writer::Open {
     TreeNode node;
     qsizetype start = 0;
-    int type = 0;
+    XmlNodeType type = NODE_INVALID;
     int level = 0;
     bool flat = false;
     QString name;
@@ -345,7 +348,7 @@ Writer::Open Writer::Start(TreeNode node, int level, bool flat, bool space)
             o.child = first;
             break;
         }
-        case 0:  // the top node: its children only, nothing between them
+        case NODE_INVALID:  // the top node: its children only, nothing between them
             o.childLevel = level;
             o.inside = Inside{flat, space};
             o.child = node.Child();
@@ -387,7 +390,7 @@ Context ContextOf(TreeNode node)
 {
     Context c;
     c.level = GetNodeLevel(node);
-    if (GetKeyType(node) == 0)
+    if (GetKeyType(node) == NODE_INVALID)
         return c;
     c.space = PreservedAbove(node);
     const TreeNode parent = node.Parent();
@@ -508,7 +511,7 @@ QString TreeTextCache::WriteWhole(TreeNode top, const QString& indent, qsizetype
     Writer(out, indent, &m_length, &m_inline, &m_flat).Node(top, c.level, c.flat, c.space);
     // Only the document's top node keeps its text: a part below another node
     // would be written at other levels than its own.
-    if (top.Parent().IsNull() && GetKeyType(top) == 0) {
+    if (top.Parent().IsNull() && GetKeyType(top) == NODE_INVALID) {
         m_valid = true;
         m_all = false;
         m_top = top;
@@ -761,7 +764,7 @@ bool TreeTextCache::RetagInPlace(TreeNode top, Stretch* changed)
     check.reserve(qsizetype(edits.size()) * 128 + 256);
     Writer w(check, m_indent);
     for (TreeNode c = top.Child(); c; c = c.Next()) {
-        const int type = GetKeyType(c);
+        const XmlNodeType type = GetKeyType(c);
         if ((type == NODE_PROCESSING_INSTRUCTION && c == top.Child() && c.Text() == QLatin1String("xml"))
             || type == NODE_DOCUMENT_TYPE)
             w.Node(c, 1, true, false);
@@ -1045,7 +1048,7 @@ QString TreeTextCache::CheckText() const
     QString out;
     Writer w(out, m_indent);
     for (TreeNode c = m_top.Child(); c; c = c.Next()) {
-        const int type = GetKeyType(c);
+        const XmlNodeType type = GetKeyType(c);
         if ((type == NODE_PROCESSING_INSTRUCTION && c == m_top.Child() && c.Text() == QLatin1String("xml"))
             || type == NODE_DOCUMENT_TYPE)
             w.Node(c, 1, true, false);
@@ -1068,7 +1071,7 @@ int32_t TreeTextCache::OpeningPosition(TreeNode node, const QString& shown) cons
     if (!m_valid || m_all || !m_region.parent.IsNull() || !m_retagged.empty() || !node || node == m_top
         || !InsideTop(node) || !SameText(shown, m_text))
         return 0;
-    const int type = GetKeyType(node);
+    const XmlNodeType type = GetKeyType(node);
     if (IsUnnumberedType(type))
         return 0;
     qsizetype pos = StartOf(node);
@@ -1169,7 +1172,7 @@ void TreeTextCache::AboutToRemove(TreeNode parent, int row)
     // Out of element content as last written, nothing runs together. At the
     // top the document element and the document type are no such nodes: the
     // text without them holds no document, or references to no declaration.
-    const int16_t type = GetKeyType(gone);
+    const XmlNodeType type = GetKeyType(gone);
     if (parent == m_top ? type == NODE_ELEMENT || type == NODE_DOCUMENT_TYPE
                         : !(parent.Id() < m_flat.size() && m_flat[parent.Id()] == 0))
         m_onlyRemovals = false;

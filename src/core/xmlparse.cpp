@@ -541,14 +541,14 @@ CheckVerdict CheckNodeText(const QString& text, const QString& documentType)
     // A text holds character data only: markup in it would become nodes of
     // their own when the text is read again.
     for (XmlNode c = doc.DocumentElement().FirstChild(); c; c = c.NextSibling()) {
-        const int type = c.NodeType();
+        const XmlNodeType type = c.NodeType();
         if (type != NODE_TEXT && type != NODE_ENTITY_REFERENCE)
             return Failed(title, QStringLiteral("A text holds no markup: write \"<\" as \"&lt;\" and \"&\" as \"&amp;\"."));
     }
     return {};
 }
 
-CheckVerdict CheckNodeValue(int type, const QString& name, const QString& value)
+CheckVerdict CheckNodeValue(XmlNodeType type, const QString& name, const QString& value)
 {
     switch (type) {
     case NODE_CDATA_SECTION:

@@ -112,7 +112,7 @@ CheckVerdict CheckNodeAttributeValue(const QString& value, const QString& elemen
 // A text as a text node holds it (escaped): character data and references
 // to declared entities, no markup.
 CheckVerdict CheckNodeText(const QString& text, const QString& documentType);
-// The value of a CDATA section (4), a processing instruction (7, `name` its
-// target; "xml" the XML declaration), a comment (8) or the document type
-// (10, its declaration after "<!DOCTYPE "); any other type passes.
-CheckVerdict CheckNodeValue(int type, const QString& name, const QString& value);
+// The value of a CDATA section, a processing instruction (`name` its
+// target; "xml" the XML declaration), a comment or the document type (its
+// declaration after "<!DOCTYPE "); any other kind passes.
+CheckVerdict CheckNodeValue(XmlNodeType type, const QString& name, const QString& value);

@@ -234,7 +234,7 @@ bool DocWindow::HaveElementNodeAtXMLRootLevel()
     if (!root)
         return false;
     for (TreeNode c = root.Child(); c; c = c.Next()) {
-        if (GetKeyType(c) == 1)
+        if (GetKeyType(c) == NODE_ELEMENT)
             return true;
     }
     return false;
@@ -259,9 +259,9 @@ void DocWindow::Form_Load()
         iLeftTextWidth = 1000000;
         miPopupContext = PopupContext::kTree;
         bLoaded = false;
-        listView->SetColumnWidth(0, 2000);
-        listView->SetColumnWidth(1, 6000);
-        listView->SetColumnWidth(2, 4000);
+        listView->SetColumnWidth(ListColumn::Name, 2000);
+        listView->SetColumnWidth(ListColumn::Value, 6000);
+        listView->SetColumnWidth(ListColumn::Text, 4000);
         mbSplitMoving = false;
         mlSplitStartX = 0;
         mlSplitStartY = 0;

@@ -491,7 +491,7 @@ public:
     // PopupEditNode fills a new editor with them for the view code and shows
     // it modally; the tree's double click opens it on the clicked node.
     virtual void SetMemberVars(int16_t i_iPopupContext, QString& i_sNodeName, QString& i_sNodeAttrs,
-                               QString& i_sNodeText, int16_t& io_iNodeType);
+                               QString& i_sNodeText, XmlNodeType& io_iNodeType);
     void PopupEditNode(int16_t i_iPopupContext);
     void tvXML_DblClick();
 

@@ -294,9 +294,9 @@ void frmEditNodes::ShowCurrentNode()
         bool withText = false;
         bool attrsEnabled = true;
         switch (miDisplayType) {
-        case 1: withText = true; break;
-        case 2: nameCaption = QStringLiteral("Attribute Name:"); break;
-        case 0:
+        case NODE_ELEMENT: withText = true; break;
+        case NODE_ATTRIBUTE: nameCaption = QStringLiteral("Attribute Name:"); break;
+        case NODE_INVALID:
             nameCaption = QStringLiteral("File Name:");
             attrsEnabled = false;
             break;
@@ -347,10 +347,10 @@ void frmEditNodes::SelectRow(NodeListView& list, int row)
     item.EnsureVisible();
 }
 
-void frmEditNodes::SetItemText(NodeListView& list, int row, int column, const QString& text)
+void frmEditNodes::SetItemText(NodeListView& list, int row, ListColumn column, const QString& text)
 {
     ListItem item = list.ListView1->Item(row + 1);
-    if (column == 0)
+    if (column == ListColumn::Name)
         item.SetText(text);
     else
         item.SetSubItem(column, text);
@@ -513,7 +513,7 @@ void frmEditNodes::StepAmongSiblings(bool forward)
     QToolButton* ahead = forward ? cmdDown : cmdUp;
     QToolButton* back = forward ? cmdUp : cmdDown;
     try {
-        if (miDisplayType == 0)
+        if (miDisplayType == NODE_INVALID)
             return;
         cmdLeft->setEnabled(true);
         cmdRight->setEnabled(true);
@@ -577,7 +577,7 @@ void frmEditNodes::cmdLeft_Click()
         if (RefusedWhileFailing())
             return;
         SaveCurrentNode();
-        if (miDisplayType == 0)
+        if (miDisplayType == NODE_INVALID)
             return;
         cmdUp->setEnabled(true);
         cmdDown->setEnabled(true);
@@ -628,7 +628,7 @@ void frmEditNodes::cmdRight_Click()
     if (w->miPopupContext == PopupContext::kList) {
         NodeListView& list = *w->listView;
         const int row = SelectedRow(list);
-        if (list.ItemCount() == 0 || row < 0 || list.ItemSmallIcon(row) != 1)
+        if (list.ItemCount() == 0 || row < 0 || list.ItemSmallIcon(row) != NODE_ELEMENT)
             return;
         // An element item carries its tree node's key.
         step([&] { w->tvXML.Item(list.ItemKey(row)).SetSelected(true); });
@@ -840,7 +840,7 @@ bool frmEditNodes::eventFilter(QObject* watched, QEvent* event)
 // ------------------------------------------------------------ the window's side
 
 void DocWindow::SetMemberVars(int16_t i_iPopupContext, QString& i_sNodeName, QString& i_sNodeAttrs,
-                              QString& i_sNodeText, int16_t& io_iNodeType)
+                              QString& i_sNodeText, XmlNodeType& io_iNodeType)
 {
     // Every step stands alone: a failing one is reported and the next runs.
     ReportAndGoOn step(QStringLiteral("frmXMLEdit.SetMemberVars"));
@@ -856,15 +856,15 @@ void DocWindow::SetMemberVars(int16_t i_iPopupContext, QString& i_sNodeName, QSt
         });
         if (row < 0)
             return;
-        int icon = 0;
+        XmlNodeType icon = NODE_INVALID;
         step([&] {
             icon = list.ItemSmallIcon(row);
-            io_iNodeType = int16_t(icon);
+            io_iNodeType = icon;
         });
-        step([&] { i_sNodeName = list.ItemText(row, 0); });
-        step([&] { i_sNodeAttrs = list.ItemText(row, 1); });
-        if (icon == 1)
-            step([&] { i_sNodeText = list.ItemText(row, 2); });
+        step([&] { i_sNodeName = list.ItemText(row, ListColumn::Name); });
+        step([&] { i_sNodeAttrs = list.ItemText(row, ListColumn::Value); });
+        if (icon == NODE_ELEMENT)
+            step([&] { i_sNodeText = list.ItemText(row, ListColumn::Text); });
         return;
     }
     const TreeNode node = tvXML.SelectedItem();
@@ -872,12 +872,12 @@ void DocWindow::SetMemberVars(int16_t i_iPopupContext, QString& i_sNodeName, QSt
         step([] { throw AppError::FromNumber(ErrNo::ObjectNotSet); });
         return;
     }
-    int16_t type = 0;
+    XmlNodeType type = NODE_INVALID;
     step([&] {
         type = GetKeyType(node);
         io_iNodeType = type;
     });
-    if (type == 1) {
+    if (type == NODE_ELEMENT) {
         step([&] { i_sNodeName = node.Text(); });
         step([&] { i_sNodeAttrs = node.Tag(); });
         step([&] {
@@ -888,9 +888,9 @@ void DocWindow::SetMemberVars(int16_t i_iPopupContext, QString& i_sNodeName, QSt
     }
     step([&] {
         switch (type) {
-        case 3: i_sNodeName = QStringLiteral("Node Text"); break;
-        case 4: i_sNodeName = QStringLiteral("CDATA"); break;
-        case 12: i_sNodeName = QStringLiteral("Notation"); break;
+        case NODE_TEXT: i_sNodeName = QStringLiteral("Node Text"); break;
+        case NODE_CDATA_SECTION: i_sNodeName = QStringLiteral("CDATA"); break;
+        case NODE_NOTATION: i_sNodeName = QStringLiteral("Notation"); break;
         default: i_sNodeName = node.Text(); break;
         }
     });
@@ -911,7 +911,7 @@ void DocWindow::PopupEditNode(int16_t i_iPopupContext)
     QString name;
     QString attrs;
     QString text;
-    int16_t type = 0;
+    XmlNodeType type = NODE_INVALID;
     SetMemberVars(i_iPopupContext, name, attrs, text, type);
     frmEditNodes form(DialogParent());
     form.msNodeName = name;

@@ -17,6 +17,7 @@
 // to pixels when the controls are placed.
 
 #include "core/xmlparse.h"
+#include "platform/listcontrol.h"
 #include "platform/treestore.h"
 
 #include <QDialog>
@@ -39,14 +40,14 @@ public:
     explicit frmEditNodes(QWidget* parent = nullptr);
 
     // What the boxes were last filled for; the opener sets all four, every
-    // navigation refills them. miDisplayType is the node type: 0 the
-    // document root, 1 element, 2 attribute (list items only), 3 text,
-    // 4 CDATA section, 7 processing instruction, 8 comment, 10 document type,
-    // 12 notation.
+    // navigation refills them. miDisplayType is the node's kind: none
+    // (NODE_INVALID) for the document root, an element, an attribute (list
+    // items only), a text, a CDATA section, a processing instruction, a
+    // comment, the document type or a notation.
     QString msNodeName;
     QString msNodeAttrs;
     QString msNodeText;
-    int16_t miDisplayType = 0;
+    XmlNodeType miDisplayType = NODE_INVALID;
 
     // Controls.
     QLabel* lNodeName = nullptr;
@@ -109,7 +110,7 @@ public:
     // selected one and the current one.
     static int SelectedRow(const NodeListView& list);
     static void SelectRow(NodeListView& list, int row);
-    static void SetItemText(NodeListView& list, int row, int column, const QString& text);
+    static void SetItemText(NodeListView& list, int row, ListColumn column, const QString& text);
     // A control's place in twips, as laid out (for the layout's tests).
     static QRect TwipsGeometry(const QWidget* control);
     // The text of a multi-line box with the document's CR LF line breaks,

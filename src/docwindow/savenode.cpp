@@ -59,7 +59,7 @@ void frmEditNodes::SaveCurrentNode()
     const QString text = BoxText(txtNodeText);
     const bool list = w->miPopupContext == PopupContext::kList;
 
-    if (miDisplayType == 0) {
+    if (miDisplayType == NODE_INVALID) {
         // The document root: only its name, in tree mode; no regeneration.
         // In list mode type 0 only remains from a list that gave no node.
         if (!list) {
@@ -101,28 +101,28 @@ bool frmEditNodes::SaveListItem(DocWindow& w, const QString& name, const QString
         w.mbTreeChanged = true;
         changed = true;
     };
-    if (miDisplayType == 1) {
+    if (miDisplayType == NODE_ELEMENT) {
         // An element item: its key is its tree node's.
         QString key;
         SaveStep([&] { key = lv.ItemKey(row); });
         SaveStep([&] {
-            if (m_nameRefused || name == lv.ItemText(row, 0))
+            if (m_nameRefused || name == lv.ItemText(row, ListColumn::Name))
                 return;
-            SetItemText(lv, row, 0, name);
+            SetItemText(lv, row, ListColumn::Name, name);
             w.tvXML.Item(key).SetText(name);
             markChanged();
         });
         SaveStep([&] {
-            if (m_attrsRefused || attrs == lv.ItemText(row, 1))
+            if (m_attrsRefused || attrs == lv.ItemText(row, ListColumn::Value))
                 return;
-            SetItemText(lv, row, 1, attrs);
+            SetItemText(lv, row, ListColumn::Value, attrs);
             w.tvXML.Item(key).SetTag(attrs);
             markChanged();
         });
         SaveStep([&] {
-            if (m_textRefused || text == lv.ItemText(row, 2))
+            if (m_textRefused || text == lv.ItemText(row, ListColumn::Text))
                 return;
-            SetItemText(lv, row, 2, text);
+            SetItemText(lv, row, ListColumn::Text, text);
             QString textKey;
             w.GetFirstNodeText(w.tvXML.Item(key), textKey);
             if (!Blank(textKey)) {
@@ -154,15 +154,15 @@ bool frmEditNodes::SaveListItem(DocWindow& w, const QString& name, const QString
     }
     // Any other item: an attribute, a text, CDATA, a comment, an instruction.
     SaveStep([&] {
-        const QString oldName = lv.ItemText(row, 0);
-        const QString oldValue = lv.ItemText(row, 1);
+        const QString oldName = lv.ItemText(row, ListColumn::Name);
+        const QString oldValue = lv.ItemText(row, ListColumn::Value);
         const QString newName = m_nameRefused ? oldName : name;
         const QString newValue = m_attrsRefused ? oldValue : attrs;
         if (newName == oldName && newValue == oldValue)
             return;
-        SetItemText(lv, row, 0, newName);
-        SetItemText(lv, row, 1, newValue);
-        if (miDisplayType == 2) {
+        SetItemText(lv, row, ListColumn::Name, newName);
+        SetItemText(lv, row, ListColumn::Value, newValue);
+        if (miDisplayType == NODE_ATTRIBUTE) {
             // The element whose content the list shows: this attribute takes
             // its new name and value where it stands, every other attribute
             // stays as written (either quote, an empty value included).
@@ -188,7 +188,7 @@ bool frmEditNodes::SaveListItem(DocWindow& w, const QString& name, const QString
         } else {
             TreeNode n = w.tvXML.Item(lv.ItemKey(row));
             n.SetTag(newValue);
-            if (miDisplayType == 3)
+            if (miDisplayType == NODE_TEXT)
                 SetNodeTextFromTag(n);
             else if (miDisplayType == NODE_DOCUMENT_TYPE)
                 TakeDocumentTypeName(n);
@@ -210,7 +210,7 @@ bool frmEditNodes::SaveTreeNode(DocWindow& w, const QString& name, const QString
     };
     // Only an element's name is written back; the other kinds show a label
     // or their own caption there.
-    if (miDisplayType == 1) {
+    if (miDisplayType == NODE_ELEMENT) {
         SaveStep([&] {
             if (m_nameRefused || name == node.Text())
                 return;
@@ -222,13 +222,13 @@ bool frmEditNodes::SaveTreeNode(DocWindow& w, const QString& name, const QString
         if (m_attrsRefused || attrs == node.Tag())
             return;
         TreeNode(node).SetTag(attrs);
-        if (miDisplayType == 3)
+        if (miDisplayType == NODE_TEXT)
             SetNodeTextFromTag(node);
         else if (miDisplayType == NODE_DOCUMENT_TYPE)
             TakeDocumentTypeName(node);
         markChanged();
     });
-    if (miDisplayType != 1)
+    if (miDisplayType != NODE_ELEMENT)
         return changed;
     SaveStep([&] {
         if (m_textRefused)

@@ -110,7 +110,7 @@ bool TopLevelTakes(const XmlNode& wrapper, bool haveElement)
 // One node of a subtree as it was before a copy of it was added anywhere.
 struct NodeCopy {
     int parent = -1;  // index of the parent's record; -1 for the top node
-    int16_t type = 0;
+    XmlNodeType type = NODE_INVALID;
     QString text;
     QString image;
     QString selectedImage;
@@ -188,7 +188,7 @@ bool DocWindow::CanHoldChildren(TreeNode node)
 
 bool DocWindow::KeepsItsPlace(TreeNode node)
 {
-    const int16_t type = GetKeyType(node);
+    const XmlNodeType type = GetKeyType(node);
     return type == NODE_PROCESSING_INSTRUCTION || type == NODE_DOCUMENT_TYPE;
 }
 

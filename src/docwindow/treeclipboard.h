@@ -5,6 +5,7 @@
 // cells) and lets the menus offer Paste.
 
 #include "platform/treestore.h"
+#include "platform/xmldom.h"
 
 #include <QPointer>
 #include <QString>
@@ -23,7 +24,7 @@ extern QPointer<DocWindow> goClipSource;
 // One record of the list clipboard: a copied list item.
 struct ListClipItem {
     QString name;
-    int16_t nodeType = 0;
+    XmlNodeType nodeType = NODE_INVALID;
     QString key;
     QString value;
 };

@@ -273,7 +273,7 @@ void DocWindow::EditTreeNode()
         const TreeNode selected = tvXML.SelectedItem();
         if (!selected)
             return;
-        const int16_t type = GetKeyType(selected);
+        const XmlNodeType type = GetKeyType(selected);
         if (type == NODE_COMMENT || type == NODE_PROCESSING_INSTRUCTION)
             return;
         StartLabelEdit(selected);

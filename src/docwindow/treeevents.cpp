@@ -307,8 +307,8 @@ void DocWindow::tvXML_MouseMove(int16_t Button, int16_t, float x, float y)
             return;
         if (std::fabs(x - mfDragStartX) < 150 && std::fabs(y - mfDragStartY) < 200)
             return;
-        const int16_t type = GetKeyType(selected);
-        if (type == 0 || type == 7) {
+        const XmlNodeType type = GetKeyType(selected);
+        if (type == NODE_INVALID || type == NODE_PROCESSING_INSTRUCTION) {
             m_treeDragIcon = false;
             return;
         }
@@ -458,7 +458,7 @@ void DocWindow::tvXML_BeforeLabelEdit(int16_t& Cancel)
             Cancel = 1;
             return;
         }
-        const int16_t type = GetKeyType(selected);
+        const XmlNodeType type = GetKeyType(selected);
         if (IsSchemaWindow()) {
             // The root, and a new element that is still without a name.
             if (!IsTreeRoot(selected) && !(type == NODE_ELEMENT && selected.Text().isEmpty()))

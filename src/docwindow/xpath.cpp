@@ -228,10 +228,10 @@ void DocWindow::ShowNodePath(StatusBarModel*, bool i_bIsListview)
             const ListItem row = SchemaCompactView()->lvRes->SelectedItem();
             if (!row)
                 return;
-            const int icon = row.SmallIcon();
-            if (icon == 1)
+            const XmlNodeType icon = row.SmallIcon();
+            if (icon == NODE_ELEMENT)
                 path += QLatin1Char('/') + GetThisNodeXPath(tvRes.Item(row.Key()));
-            else if (icon == 2)
+            else if (icon == NODE_ATTRIBUTE)
                 path += QStringLiteral("/@") + row.Text();
         });
         step([&] { txtXPath->setText(path); });
@@ -251,10 +251,10 @@ void DocWindow::ShowNodePath(StatusBarModel*, bool i_bIsListview)
         if (SelectedTabKey() == TabKey::kList && i_bIsListview && listView->ListView1->Tag == node.Key()) {
             const int row = listView->SelectedRow();
             if (row >= 0) {
-                const int icon = listView->ItemSmallIcon(row);
-                if (icon == 1)
+                const XmlNodeType icon = listView->ItemSmallIcon(row);
+                if (icon == NODE_ELEMENT)
                     path += QLatin1Char('/') + GetThisNodeXPath(tvXML.Item(listView->ItemKey(row)));
-                else if (icon == 2)
+                else if (icon == NODE_ATTRIBUTE)
                     path += QStringLiteral("/@") + listView->ItemText(row);
             }
         }
@@ -313,10 +313,10 @@ int16_t DocWindow::GetSameNodeOrder(TreeNode node)
         // like the root element, or an element named like a text. A CDATA
         // section counts with the texts, as XPath's text() takes both.
         const auto kindOf = [](TreeNode n) {
-            const int16_t k = GetKeyType(n);
-            return k == NODE_CDATA_SECTION ? int16_t(NODE_TEXT) : k;
+            const XmlNodeType k = GetKeyType(n);
+            return k == NODE_CDATA_SECTION ? NODE_TEXT : k;
         };
-        const int16_t kind = kindOf(node);
+        const XmlNodeType kind = kindOf(node);
         const bool byName = kind == NODE_ELEMENT;
         const QString text = node.Text();
         int32_t count = 0;

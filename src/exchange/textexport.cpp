@@ -225,14 +225,14 @@ QString frmXMLEdit::GetAllChildResText(TreeNode i_oNode, const QString& i_sDelim
             return QString();
         // The first element among the children: after leading text only.
         TreeNode found = i_oNode.Child();
-        if (found && GetKeyType(found) == 3) {
+        if (found && GetKeyType(found) == NODE_TEXT) {
             if (!found.Next())
                 return QString();
             do
                 found = found.Next();
-            while (found && GetKeyType(found) != 1);
+            while (found && GetKeyType(found) != NODE_ELEMENT);
         }
-        if (!found || GetKeyType(found) != 1)
+        if (!found || GetKeyType(found) != NODE_ELEMENT)
             return QString();
 
         // This level's grids, read whole before the levels below are built

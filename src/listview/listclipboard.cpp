@@ -29,7 +29,7 @@ bool HoldsNoRows(TreeNode node) { return !DocWindow::CanHoldChildren(node); }
 
 }  // namespace
 
-bool NodeListView::ListPasteTakes(TreeNode listNode, int16_t nodeType)
+bool NodeListView::ListPasteTakes(TreeNode listNode, XmlNodeType nodeType)
 {
     if (!listNode || !IsTreeRoot(listNode))
         return true;
@@ -84,11 +84,11 @@ ListClipItem NodeListView::RecordOf(const ListItem& row)
     switch (record.nodeType) {
     case NODE_ATTRIBUTE:
         record.key = row.Tag();
-        record.value = row.SubItem(1);
+        record.value = row.SubItem(ListColumn::Value);
         break;
     case NODE_TEXT:
         record.key = row.Key();
-        record.value = row.SubItem(1);
+        record.value = row.SubItem(ListColumn::Value);
         break;
     case NODE_ELEMENT:
     case NODE_COMMENT:

@@ -163,8 +163,8 @@ void NodeListView::ListView1_MouseMove(int16_t Button, int16_t, float x, float y
             m_pressed = false;
             return;
         }
-        const int16_t type = item.SmallIcon();
-        if (type == NODE_PROCESSING_INSTRUCTION || type == 0) {
+        const XmlNodeType type = item.SmallIcon();
+        if (type == NODE_PROCESSING_INSTRUCTION || type == NODE_INVALID) {
             m_dragIcon = false;
             m_pressed = false;
             return;
@@ -245,7 +245,7 @@ void NodeListView::ShowPopupMenu(float x, float y)
     frmMDIMain& main = frmMDIMain::Current();
     main.EnableAllPopupItem();
     const TreeNode shown = m_form.tvXML.SelectedItem();
-    const int16_t shownType = shown ? GetKeyType(shown) : 0;
+    const XmlNodeType shownType = shown ? GetKeyType(shown) : NODE_INVALID;
     const bool root = shown && IsTreeRoot(shown);
     const ListItem selected = ListView1->SelectedItem();
     if (!selected) {

@@ -132,8 +132,9 @@ void NodeListView::ShowListViewTextBox(float x, float y)
         // While the text holds an edit that does not parse, no value is
         // edited in the list: its commit would write the text anew from
         // the tree. The click still selects its row.
-        const double left = list.ColumnLeft(1);
-        const bool valueColumns = left <= x && x <= list.ColumnLeft(2) + list.ColumnWidth(2);
+        const double left = list.ColumnLeft(ListColumn::Value);
+        const bool valueColumns =
+            left <= x && x <= list.ColumnLeft(ListColumn::Text) + list.ColumnWidth(ListColumn::Text);
         if (valueColumns && m_form.RefuseTreeEdit(false)) {
             ::ClearListViewSelected(list);
             list.SetSelectedItem(hit);
@@ -175,7 +176,7 @@ void NodeListView::OpenEditorOnItem(ListItem item)
         moEditItem = item;
         m_editKey = item.Key();
         item.EnsureVisible();
-        ShowListViewTextBox(float(list.ColumnLeft(1) + 1), float(item.Top() + item.Height() / 2));
+        ShowListViewTextBox(float(list.ColumnLeft(ListColumn::Value) + 1), float(item.Top() + item.Height() / 2));
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + QStringLiteral(".ShowListViewTextBox"));
     }
@@ -204,11 +205,11 @@ bool NodeListView::txtListView_KeyDown(int16_t KeyCode, int16_t Shift)
         if (!selected)
             return KeyCode == kKeyTab;
         const int r = selected.Index();
-        const int c = TagColumn(txtListView->Tag);
+        const ListColumn c = TagColumn(txtListView->Tag);
         const int n = list.Count();
         const bool ctrl = (Shift & kCtrlBit) != 0;
         int row = 0;
-        int column = 0;
+        ListColumn column = ListColumn::Name;
         switch (KeyCode) {
         case kKeyUp:
             if (r > 1) {
@@ -225,15 +226,15 @@ bool NodeListView::txtListView_KeyDown(int16_t KeyCode, int16_t Shift)
         case kKeyRight:
         case kKeyTab:
         case kKeyCtrl:  // reported on its release (ListTextBox::event)
-            if (c == kValueColumn && (txtListView->SelStart() == txtListView->ShownLength() || ctrl)) {
+            if (c == ListColumn::Value && (txtListView->SelStart() == txtListView->ShownLength() || ctrl)) {
                 row = r;
-                column = kTextColumn;
+                column = ListColumn::Text;
             }
             break;
         case kKeyLeft:
-            if (c == kTextColumn && (txtListView->SelStart() == 0 || ctrl)) {
+            if (c == ListColumn::Text && (txtListView->SelStart() == 0 || ctrl)) {
                 row = r;
-                column = kValueColumn;
+                column = ListColumn::Value;
             }
             break;
         default:
@@ -348,7 +349,7 @@ CellCommit NodeListView::CommitEditedCell(const QString& key)
     const QString tag = txtListView->Tag;
     if (m_form.IsSchemaWindow() && tag.isEmpty())
         return CellCommit::Done;
-    const int column = TagColumn(tag);
+    const ListColumn column = TagColumn(tag);
     QString old;
     QString text;
     if (!ShowTypedText(txtListView->Text(), column, old, text))
@@ -364,13 +365,14 @@ CellCommit NodeListView::CommitEditedCell(const QString& key)
     // The text follows the tree, one undo step. A commit that changed
     // nothing in the tree writes nothing: the text keeps its own layout and
     // no step is recorded.
-    if ((tag == ColumnTag(kValueColumn) || tag == ColumnTag(kTextColumn)) && m_form.tvXML.ChangeVersion() != before)
+    if ((tag == ColumnTag(ListColumn::Value) || tag == ColumnTag(ListColumn::Text)) &&
+        m_form.tvXML.ChangeVersion() != before)
         m_form.TreeChangeTextView();
     once.Finish();
     return result;
 }
 
-bool NodeListView::ShowTypedText(const QString& typed, int column, QString& old, QString& text)
+bool NodeListView::ShowTypedText(const QString& typed, ListColumn column, QString& old, QString& text)
 {
     old = moEditItem.SubItem(column);
     text = CellTextToWrite(typed, column, moEditItem.SmallIcon());
@@ -383,10 +385,10 @@ bool NodeListView::ShowTypedText(const QString& typed, int column, QString& old,
     return true;
 }
 
-CellCommit NodeListView::CommitCell(ListItem item, int column, const QString& text)
+CellCommit NodeListView::CommitCell(ListItem item, ListColumn column, const QString& text)
 {
     // The text cell: only an element's writes into the tree.
-    if (column != 1)
+    if (column != ListColumn::Value)
         return item.SmallIcon() == NODE_ELEMENT ? CommitElementText(item, text) : CellCommit::Done;
     TreeStore& tree = m_form.tvXML;
     switch (item.SmallIcon()) {
@@ -546,12 +548,12 @@ CellCommit NodeListView::CommitComboValue(const QString& key)
     moEditItem = ListView1->Item(key);
     m_editKey = key;
     const QString tag = cmbValue->Tag;
-    const int column = TagColumn(tag);
+    const ListColumn column = TagColumn(tag);
     QString old;
     QString text;
     if (!ShowTypedText(cmbValue->Text(), column, old, text))
         return CellCommit::Done;
-    if (tag != ColumnTag(kValueColumn))
+    if (tag != ColumnTag(ListColumn::Value))
         return CellCommit::Done;  // the list alone holds a text cell's new text
     // The tree's change and the text: one write.
     OneRegeneration once(m_form);

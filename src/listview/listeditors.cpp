@@ -38,13 +38,13 @@ QString ForBox(const QString& text)
 
 }  // namespace
 
-QString ColumnTag(int column) { return QString::number(column); }
+QString ColumnTag(ListColumn column) { return QString::number(int(column)); }
 
-int TagColumn(const QString& tag) { return int(Val(tag)); }
+ListColumn TagColumn(const QString& tag) { return ListColumn(int(Val(tag))); }
 
-QString CellTextToWrite(const QString& typed, int column, int16_t rowKind)
+QString CellTextToWrite(const QString& typed, ListColumn column, XmlNodeType rowKind)
 {
-    if (column != kValueColumn)
+    if (column != ListColumn::Value)
         return typed;
     if (rowKind == NODE_ATTRIBUTE)
         return AttributeValueWithReferences(typed);

@@ -8,6 +8,8 @@
 // from it (the editor gets it back as it was), so the owner hears neither a
 // loss nor a gain from them.
 
+#include "platform/listcontrol.h"
+
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QString>
@@ -73,22 +75,18 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 };
 
-// The columns of a list's row: the name, the value cell (SubItem 1) and the
-// text cell (SubItem 2). An open editor carries its column in its Tag as
-// text, "1" or "2"; ColumnTag writes it, TagColumn reads it back (0 for an
-// empty Tag).
-constexpr int kNameColumn = 0;
-constexpr int kValueColumn = 1;
-constexpr int kTextColumn = 2;
-QString ColumnTag(int column);
-int TagColumn(const QString& tag);
+// An open editor over a list's row carries its column (ListColumn: the
+// value cell or the text cell) in its Tag as text, "1" or "2"; ColumnTag
+// writes it, TagColumn reads it back (the name column for an empty Tag).
+QString ColumnTag(ListColumn column);
+ListColumn TagColumn(const QString& tag);
 
 // The text an editor over a list cell writes into a row of the kind (the
-// node type): in an attribute's value (column 1 of an attribute row) and in
-// the values of an element's attribute list (column 1 of an element row), a
-// tab or line break typed or pasted goes as its character reference; any
-// other cell takes the text as typed.
-QString CellTextToWrite(const QString& typed, int column, int16_t rowKind);
+// node type): in an attribute's value (the value cell of an attribute row)
+// and in the values of an element's attribute list (the value cell of an
+// element row), a tab or line break typed or pasted goes as its character
+// reference; any other cell takes the text as typed.
+QString CellTextToWrite(const QString& typed, ListColumn column, XmlNodeType rowKind);
 
 // The program's key number of a key press, as the editors' owners read it:
 // inputcodes.h's numbers, with kKeyCtrl for the Ctrl key itself.

@@ -134,7 +134,7 @@ void NodeListView::AddNewListViewNodeText(bool i_bIsSilent, const QString&)
             return;
         if (!m_form.IsSchemaWindow() && IsTreeRoot(shown))
             return;
-        const int16_t type = GetKeyType(shown);
+        const XmlNodeType type = GetKeyType(shown);
         if (type == NODE_COMMENT || type == NODE_TEXT)
             return;
         ListItem item = list.SelectedItem();
@@ -215,7 +215,7 @@ void NodeListView::AddNewListViewNode(const QString& i_sNodeName, const QString&
             NameInTree(m_form.AddNewTreeSubNode(true, i_sNodeName, i_sValue));
             return;
         }
-        const int16_t type = GetKeyType(selected);
+        const XmlNodeType type = GetKeyType(selected);
         if (list.Count() > 0 && (type == NODE_PROCESSING_INSTRUCTION || type == NODE_COMMENT || type == NODE_TEXT))
             return;
         const QString shownKey = GetCurrentListViewKey(false);
@@ -312,7 +312,7 @@ QString NodeListView::DeleteListRow(ListItem row, QStringList* io_sOwners)
         // A schema construct's row for an attribute it allows and the
         // element does not carry stands for nothing: it stays, as every
         // fill of the list shows it.
-        if (m_form.IsSchemaWindow() && row.SubItem(1).isEmpty() && !row.Text().isEmpty()) {
+        if (m_form.IsSchemaWindow() && row.SubItem(ListColumn::Value).isEmpty() && !row.Text().isEmpty()) {
             const TreeNode element = tree.Find(owner);
             const QList<AttributePair> pairs = element ? ReadAttributePairs(element.Tag()) : QList<AttributePair>();
             if (std::none_of(pairs.begin(), pairs.end(), [&](const AttributePair& p) { return p.name == row.Text(); }))
@@ -506,7 +506,7 @@ void NodeListView::MoveUpDownOneItemAtListView(bool i_bUp)
             return;
         const TreeNode shown = tree.SelectedItem();
         const QString shownKey = shown ? shown.Key() : QString();
-        const int16_t kind = row.SmallIcon();
+        const XmlNodeType kind = row.SmallIcon();
         if (kind == NODE_PROCESSING_INSTRUCTION && !i_bUp)
             return;
         if (kind == NODE_ATTRIBUTE) {

@@ -16,17 +16,12 @@
 
 namespace {
 
-constexpr int16_t kAttribute = 2;
-constexpr int16_t kText = 3;
-constexpr int16_t kInstruction = 7;
-constexpr int16_t kComment = 8;
-
 const char* const kParked = "listEditorParked";
 
 // A row whose text cell is not edited in place.
-bool TextCellClosed(int16_t smallIcon)
+bool TextCellClosed(XmlNodeType kind)
 {
-    return smallIcon == kText || smallIcon == kAttribute || smallIcon == kComment || smallIcon == kInstruction;
+    return kind == NODE_TEXT || kind == NODE_ATTRIBUTE || kind == NODE_COMMENT || kind == NODE_PROCESSING_INSTRUCTION;
 }
 
 // The list's selected item as the placement takes it: the item selected, or
@@ -116,20 +111,20 @@ bool SetLisviewText(ListControl& list, ListTextBox& editor, float x, float y, QW
     if (leftOffset != kLeftInset)
         leftOffset = int16_t(leftOffset + kLeftInset);
     // The column under x, its edges included.
-    const auto within = [&](int column) {
+    const auto within = [&](ListColumn column) {
         const double left = list.ColumnLeft(column);
         return left <= x && x <= left + list.ColumnWidth(column);
     };
-    int column = 0;
+    ListColumn column = ListColumn::Name;
     step([&] {
-        if (within(kValueColumn))
-            column = kValueColumn;
-        else if (within(kTextColumn))
-            column = kTextColumn;
+        if (within(ListColumn::Value))
+            column = ListColumn::Value;
+        else if (within(ListColumn::Text))
+            column = ListColumn::Text;
     });
-    if (column == kNameColumn)
+    if (column == ListColumn::Name)
         return false;
-    if (column == kTextColumn) {
+    if (column == ListColumn::Text) {
         bool closed = false;
         step([&] { closed = TextCellClosed(hit.SmallIcon()); });
         if (closed) {
@@ -141,7 +136,7 @@ bool SetLisviewText(ListControl& list, ListTextBox& editor, float x, float y, QW
     step([&] { SetEditorLeft(editor, list.ColumnLeft(column) + leftOffset); });
     step([&] {
         const double width = list.ColumnWidth(column);
-        SetTwWidth(&editor, (column == kValueColumn ? std::fabs(width - kValueRightMargin - kLeftInset) : width) -
+        SetTwWidth(&editor, (column == ListColumn::Value ? std::fabs(width - kValueRightMargin - kLeftInset) : width) -
                                 TwWidth(&button));
     });
     step([&] { SetTwTop(&editor, kTopInset + tppy * rect.Top); });
@@ -185,25 +180,25 @@ void SetListViewComboBox(ListControl& list, ListComboBox& combo, float x, float 
             return;
         const ListRect rect = GetItemRect(list, item.Index() - 1, lvirLabel);
         // The column strictly inside its edges.
-        const auto inside = [&](int column) {
+        const auto inside = [&](ListColumn column) {
             const double left = list.ColumnLeft(column);
             return left < x && x < left + list.ColumnWidth(column);
         };
         const double top = kTopInset + TwipsPerPixelY() * rect.Top;
-        int column = 0;
-        if (inside(kValueColumn)) {
+        ListColumn column = ListColumn::Name;
+        if (inside(ListColumn::Value)) {
             ClearListViewSelected(list);
-            SetEditorLeft(combo, kLeftInset + list.ColumnLeft(kValueColumn));
-            SetTwWidth(&combo, std::fabs(list.ColumnWidth(kValueColumn) - kValueRightMargin - kLeftInset));
-            column = kValueColumn;
-        } else if (inside(kTextColumn)) {
+            SetEditorLeft(combo, kLeftInset + list.ColumnLeft(ListColumn::Value));
+            SetTwWidth(&combo, std::fabs(list.ColumnWidth(ListColumn::Value) - kValueRightMargin - kLeftInset));
+            column = ListColumn::Value;
+        } else if (inside(ListColumn::Text)) {
             if (TextCellClosed(item.SmallIcon())) {
                 combo.hide();
                 return;
             }
-            SetEditorLeft(combo, kLeftInset + list.ColumnLeft(kTextColumn));
-            SetTwWidth(&combo, list.ColumnWidth(kTextColumn));
-            column = kTextColumn;
+            SetEditorLeft(combo, kLeftInset + list.ColumnLeft(ListColumn::Text));
+            SetTwWidth(&combo, list.ColumnWidth(ListColumn::Text));
+            column = ListColumn::Text;
         } else {
             return;
         }

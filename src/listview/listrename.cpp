@@ -38,7 +38,7 @@ void NodeListView::ListView1_BeforeLabelEdit(int16_t& Cancel)
             Cancel = 1;
             return;
         }
-        const int16_t kind = item.SmallIcon();
+        const XmlNodeType kind = item.SmallIcon();
         // A compositor's name is chosen from the compositors.
         if (kind == NODE_ELEMENT && m_form.IsSchemaWindow() &&
             static_cast<frmSXMLEdit&>(m_form).IsSpecialNodeByName(item.Text())) {
@@ -95,7 +95,7 @@ void NodeListView::ListView1_AfterLabelEdit(int16_t& Cancel, QString& NewString)
             Cancel = 1;
             return;
         }
-        const int16_t kind = item.SmallIcon();
+        const XmlNodeType kind = item.SmallIcon();
         if (kind == NODE_ELEMENT) {
             if (NewString == item.Text())
                 return;
@@ -161,7 +161,7 @@ void NodeListView::ListView1_AfterLabelEdit(int16_t& Cancel, QString& NewString)
             // offers the old one, whose empty row every fill shows. It comes
             // back right after the renamed row, which keeps its place.
             step([&] {
-                if (!m_form.IsSchemaWindow() || oldName.isEmpty() || !item.SubItem(1).isEmpty() ||
+                if (!m_form.IsSchemaWindow() || oldName.isEmpty() || !item.SubItem(ListColumn::Value).isEmpty() ||
                     FindAttributeAtListView(oldName))
                     return;
                 QString prefix;
@@ -217,7 +217,7 @@ void NodeListView::LabelEditClosed()
         // closed. (A new attribute, still without a value, is the list's
         // alone until it has one: no fill takes it away meanwhile.)
         if (m_form.IsSchemaWindow() && item.Exists() && item.SmallIcon() == NODE_ATTRIBUTE &&
-            !item.SubItem(1).isEmpty())
+            !item.SubItem(ListColumn::Value).isEmpty())
             QTimer::singleShot(0, ListView1, [this] {
                 if (!ShowsTreeAsItIs() && !EditorOpen() && m_form.tvXML.Find(ListView1->Tag))
                     ShowListView();
@@ -383,8 +383,8 @@ void NodeListView::AddNewListViewAttribute(bool i_bSilent, const QString& i_sNam
             return;
         }
         ::ClearListViewSelected(list);
-        ListItem item = list.Add(0, key, i_sName, 0, NODE_ATTRIBUTE);
-        item.SetSubItem(1, i_sValue);
+        ListItem item = list.Add(0, key, i_sName, NODE_INVALID, NODE_ATTRIBUTE);
+        item.SetSubItem(ListColumn::Value, i_sValue);
         item.SetTag(owner);
         list.SetSelectedItem(item);
         if (!i_bSilent) {

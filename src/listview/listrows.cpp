@@ -39,8 +39,8 @@ ListItem AppendItem(const DocWindow& form, Add&& add, const QString& value, cons
 {
     try {
         ListItem item = add();
-        item.SetSubItem(1, value);
-        item.SetSubItem(2, nodeText);
+        item.SetSubItem(ListColumn::Value, value);
+        item.SetSubItem(ListColumn::Text, nodeText);
         return item;
     } catch (...) {
         ReportCurrentError(form.ClassName() + QStringLiteral(".AddOneItemToListView"));
@@ -100,7 +100,7 @@ void AddAttributeRows(const DocWindow& form, ListControl& list, TreeNode element
 
 // The first row of the kind, in list order, that `matches`.
 template <class Match>
-ListItem FirstRow(const ListControl& list, int16_t kind, Match&& matches)
+ListItem FirstRow(const ListControl& list, XmlNodeType kind, Match&& matches)
 {
     const int count = list.Count();
     for (int i = 1; i <= count; ++i) {
@@ -112,7 +112,7 @@ ListItem FirstRow(const ListControl& list, int16_t kind, Match&& matches)
 }
 
 // The row with exactly this key when it is of the kind (keys are unique).
-ListItem RowByKey(const ListControl& list, int16_t kind, const QString& key)
+ListItem RowByKey(const ListControl& list, XmlNodeType kind, const QString& key)
 {
     const ListItem row = list.Find(key);
     return row && row.SmallIcon() == kind ? row : ListItem();
@@ -142,7 +142,7 @@ void AddAllSubNodesToListView(const DocWindow& form, ListControl& list, TreeStor
     const QString nodeText = QStringLiteral("Node Text");
     for (TreeNode child = node.Child(); child; child = child.Next()) {
         try {
-            const int16_t type = GetKeyType(child);
+            const XmlNodeType type = GetKeyType(child);
             const QString caption = type == NODE_TEXT ? nodeText : child.Text();
             const TreeNode text = FirstTextChild(child);
             // A node key goes to the list as its two numbers, with no string
@@ -172,12 +172,12 @@ void AddAllPropertiesToListView(const DocWindow& form, ListControl& list, TreeSt
         const TreeNode node = tree.SelectedItem();
         if (!node)
             return;
-        const int16_t type = GetKeyType(node);
+        const XmlNodeType type = GetKeyType(node);
         const auto single = [&](const char* caption) {
             AddOneItemToListView(form, list, node.Key(), QString::fromLatin1(caption), type, node.Tag(), QString());
         };
         switch (type) {
-        case 0:
+        case NODE_INVALID:
             return;  // the root: its children only
         case NODE_COMMENT:
             single("comment");
@@ -210,7 +210,7 @@ void AddAllPropertiesToListView(const DocWindow& form, ListControl& list, TreeSt
 }
 
 ListItem AddOneItemToListView(const DocWindow& form, ListControl& list, const QString& key, const QString& text,
-                              int16_t icon, const QString& value, const QString& nodeText)
+                              XmlNodeType icon, const QString& value, const QString& nodeText)
 {
     return AppendItem(
         form, [&] { return list.Add(list.Count() + 1, key, text, icon, icon); }, value, nodeText);
@@ -285,7 +285,7 @@ QString GetCurrentListViewKey(const DocWindow& form, const ListControl& list, co
 
 void AppendAttributePair(const DocWindow& form, QString& attrs, const ListItem& row)
 {
-    const QString value = row.SubItem(1);
+    const QString value = row.SubItem(ListColumn::Value);
     // The schema window's list shows every attribute its construct allows:
     // one without a value is not the element's.
     if (form.IsSchemaWindow() && value.isEmpty())

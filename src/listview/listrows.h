@@ -8,7 +8,7 @@
 //
 // Rows carry their key (a child: its tree node's key; an attribute: the
 // element's key, "/" and the name, with the element's key in the row's Tag)
-// and their icon, the node type (2 for attributes). `form` is the window the
+// and their icon, the node kind (NODE_ATTRIBUTE for attributes). `form` is the window the
 // list belongs to: a schema window lists every attribute a construct allows,
 // and a failure is reported under the window's class name.
 
@@ -28,10 +28,10 @@ void AddAllSubNodesToListView(const DocWindow& form, ListControl& list, TreeStor
 // The selected node's own rows; for a DOCTYPE, an entity reference or (XML
 // windows) a notation, the message that the list cannot show it.
 void AddAllPropertiesToListView(const DocWindow& form, ListControl& list, TreeStore& tree);
-// Appends a row (icon and small icon `icon`, the two sub-items); nothing
-// when the list refuses it (a key already there).
+// Appends a row (icon and small icon the node's kind `icon`, the two
+// sub-items); nothing when the list refuses it (a key already there).
 ListItem AddOneItemToListView(const DocWindow& form, ListControl& list, const QString& key, const QString& text,
-                              int16_t icon, const QString& value, const QString& nodeText);
+                              XmlNodeType icon, const QString& value, const QString& nodeText);
 // Whether a row has exactly this key (the schema window: never for "").
 bool HaveItemByKey(const DocWindow& form, const ListControl& list, const QString& key);
 // The key of the tree node whose content the list shows: the tree's
@@ -53,7 +53,7 @@ QString GetChangedAttrsByIndexFromListViewAllItems(const DocWindow& form, const 
 void AppendAttributePair(const DocWindow& form, QString& attrs, const ListItem& row);
 
 // The searches, in list order, exact and case-sensitive; each finds only
-// rows of its own kind (1 element, 2 attribute, 3 text, 8 comment).
+// rows of its own kind (element, attribute, text, comment).
 ListItem FindAnyAttributeItem(const ListControl& list, const QString& key);  // by the row's Tag
 ListItem FindListNodeElementItemByKey(const ListControl& list, const QString& key);
 ListItem FindListNodeTextItemByKey(const ListControl& list, const QString& key);

@@ -41,19 +41,19 @@ NodeListView::~NodeListView()
 }
 
 
-void NodeListView::SetColumnWidth(int column, double twips) { ListView1->SetColumnWidth(column, twips); }
-double NodeListView::ColumnWidth(int column) const { return ListView1->ColumnWidth(column); }
+void NodeListView::SetColumnWidth(ListColumn column, double twips) { ListView1->SetColumnWidth(column, twips); }
+double NodeListView::ColumnWidth(ListColumn column) const { return ListView1->ColumnWidth(column); }
 
 int NodeListView::ItemCount() const { return ListView1->Count(); }
 QString NodeListView::ItemKey(int row) const { return ListView1->Item(row + 1).Key(); }
 
-QString NodeListView::ItemText(int row, int column) const
+QString NodeListView::ItemText(int row, ListColumn column) const
 {
     const ListItem item = ListView1->Item(row + 1);
-    return column == 0 ? item.Text() : item.SubItem(column);
+    return column == ListColumn::Name ? item.Text() : item.SubItem(column);
 }
 
-int NodeListView::ItemSmallIcon(int row) const { return ListView1->Item(row + 1).SmallIcon(); }
+XmlNodeType NodeListView::ItemSmallIcon(int row) const { return ListView1->Item(row + 1).SmallIcon(); }
 void NodeListView::SetItemSelected(int row, bool selected) { ListView1->Item(row + 1).SetSelected(selected); }
 
 int NodeListView::SelectedRow() const
@@ -170,7 +170,7 @@ void NodeListView::AddAllPropertiesToListView()
     listrows::AddAllPropertiesToListView(m_form, *ListView1, m_form.tvXML);
 }
 
-ListItem NodeListView::AddOneItemToListView(const QString& i_sKey, const QString& i_sText, int16_t i_iIcon,
+ListItem NodeListView::AddOneItemToListView(const QString& i_sKey, const QString& i_sText, XmlNodeType i_iIcon,
                                             const QString& i_sValue, const QString& i_sNodeText)
 {
     return listrows::AddOneItemToListView(m_form, *ListView1, i_sKey, i_sText, i_iIcon, i_sValue, i_sNodeText);

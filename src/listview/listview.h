@@ -67,13 +67,13 @@ public:
     int32_t mlListMouseY = 0;
 
     // Column widths in twips.
-    void SetColumnWidth(int column, double twips);
-    double ColumnWidth(int column) const;
+    void SetColumnWidth(ListColumn column, double twips);
+    double ColumnWidth(ListColumn column) const;
     // The items by 0-based row, for the node editor and the menus.
     int ItemCount() const;
     QString ItemKey(int row) const;
-    QString ItemText(int row, int column = 0) const;
-    int ItemSmallIcon(int row) const;
+    QString ItemText(int row, ListColumn column = ListColumn::Name) const;
+    XmlNodeType ItemSmallIcon(int row) const;
     void SetItemSelected(int row, bool selected);
     // The list's selected item (-1 when none is). SelectRow selects the item
     // and makes it the current one.
@@ -128,7 +128,7 @@ public:
     void AddAllPropertiesToListView();
     // Appends an item (icon and small icon `i_iIcon`, the two sub-items);
     // nothing when the list refuses it (a key already there).
-    ListItem AddOneItemToListView(const QString& i_sKey, const QString& i_sText, int16_t i_iIcon,
+    ListItem AddOneItemToListView(const QString& i_sKey, const QString& i_sText, XmlNodeType i_iIcon,
                                   const QString& i_sValue, const QString& i_sNodeText);
     // Whether an item has exactly this key (the schema window: never for "").
     bool HaveItemByKey(const QString& i_sKey);
@@ -293,7 +293,7 @@ public:
     // Whether the node this list shows takes nodes of the kind from a list
     // paste: not at the root of a document that has its element (nor a
     // text there, which would stand outside every element).
-    bool ListPasteTakes(TreeNode listNode, int16_t nodeType);
+    bool ListPasteTakes(TreeNode listNode, XmlNodeType nodeType);
 
 private:
     void ListInUse(const char* procedure);
@@ -305,9 +305,9 @@ private:
     // `column`) shows the typed text as it is written (`text`, its `old`
     // text kept); false, and nothing shown, when the text is as it was or
     // the pane's text that does not parse refuses the edit.
-    bool ShowTypedText(const QString& typed, int column, QString& old, QString& text);
+    bool ShowTypedText(const QString& typed, ListColumn column, QString& old, QString& text);
     // The tree's change for a cell of the item, by its kind and column.
-    CellCommit CommitCell(ListItem item, int column, const QString& text);
+    CellCommit CommitCell(ListItem item, ListColumn column, const QString& text);
     // An element's text cell: its first text changed, added or deleted.
     CellCommit CommitElementText(ListItem item, const QString& text);
     // An attribute's value cell: checked, into its owner's attribute string

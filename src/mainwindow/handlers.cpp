@@ -111,7 +111,7 @@ void frmMDIMain::NewSchemaStuff(const QString& i_sName)
         // The status bar says when the schema no longer compiles.
         const CompactView::DeclarationCommand command(*schema->compactView);
         const NodeListView& list = *schema->listView;
-        if (code == PopupContext::kList && list.ItemCount() >= 1 && list.ItemSmallIcon(0) == 1) {
+        if (code == PopupContext::kList && list.ItemCount() >= 1 && list.ItemSmallIcon(0) == NODE_ELEMENT) {
             schema->AddNewListViewElementByXSDName(i_sName);
         } else if (!schema->AddNewTreeElementByXSDName(i_sName).isEmpty()) {
             // The insertion leaves the text as it was; written now, it is one

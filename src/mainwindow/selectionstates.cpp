@@ -129,11 +129,11 @@ void RunState(frmMDIMain& main, const char* qualifiedName, F&& body)
     main.CopyMenuStatesToButtons();
 }
 
-// The selected list item's node type; 0 when none is selected.
-int SelectedListIcon(DocWindow& form)
+// The selected list item's node kind; NODE_INVALID when none is selected.
+XmlNodeType SelectedListIcon(DocWindow& form)
 {
     const int row = form.listView->SelectedRow();
-    return row < 0 ? 0 : form.listView->ItemSmallIcon(row);
+    return row < 0 ? NODE_INVALID : form.listView->ItemSmallIcon(row);
 }
 
 }  // namespace
@@ -212,9 +212,9 @@ void frmMDIMain::EnableMenuTreeNodeSelected()
         const TreeNode node = form.tvXML.SelectedItem();
         if (!node)
             return;
-        const int16_t t = GetKeyType(node);
+        const XmlNodeType t = GetKeyType(node);
         const bool underRoot = IsTreeRoot(node.Parent());
-        if (t != 1) {
+        if (t != NODE_ELEMENT) {
             SetFlags(*this, {"mnuNewCNodeP", "mnuNewCNode"}, false);
         } else {
             SetFlags(*this, {"mnuNewCNodeP", "mnuNewCNode"}, true);
@@ -222,7 +222,7 @@ void frmMDIMain::EnableMenuTreeNodeSelected()
             if (underRoot)
                 SetFlags(*this, {"mnuNewNode", "mnuNewNodeP"}, false);
         }
-        if (t == 8 || t == 7) {
+        if (t == NODE_COMMENT || t == NODE_PROCESSING_INSTRUCTION) {
             ValueOnly(*this);
             if (underRoot && form.HaveElementNodeAtXMLRootLevel())
                 SetFlags(*this, {"mnuNewNode", "mnuNewNodeP"}, false);
@@ -278,9 +278,9 @@ void frmMDIMain::EnableMenuListviewSelected()
         const TreeNode node = form.tvXML.SelectedItem();
         if (!node)
             return;
-        const int icon = SelectedListIcon(form);
-        SetFlags(*this, {"mnuNewCNodeP", "mnuNewCNode", "mnuNewNode", "mnuNewNodeP"}, icon == 1);
-        if (icon == 8 || icon == 3 || icon == 7) {
+        const XmlNodeType icon = SelectedListIcon(form);
+        SetFlags(*this, {"mnuNewCNodeP", "mnuNewCNode", "mnuNewNode", "mnuNewNodeP"}, icon == NODE_ELEMENT);
+        if (icon == NODE_COMMENT || icon == NODE_TEXT || icon == NODE_PROCESSING_INSTRUCTION) {
             ValueOnly(*this);
             SetFlags(*this, {"mnuNewCNodeP", "mnuNewCNode", "mnuNewNode", "mnuNewNodeP"}, false);
         }
@@ -310,12 +310,12 @@ void frmMDIMain::DisableMenuListViewUnselected()
                 SetFlags(*this, {"mnuNewNode", "mnuNewComment", "mnuNewNodeP", "mnuNewCommentP"}, true);
                 SetFlags(*this, {"mnuNewAttr", "mnuNewNodeText", "mnuNewAttrP", "mnuNewNodeTextP"}, false);
             } else {
-                const int16_t t = GetKeyType(node);
+                const XmlNodeType t = GetKeyType(node);
                 SetFlags(*this,
                          {"mnuNewCNodeP", "mnuNewCNode", "mnuNewAttr", "mnuNewNodeText", "mnuNewComment", "mnuNewAttrP",
                           "mnuNewNodeTextP", "mnuNewCommentP"},
-                         t == 1);
-                if (t == 8 || t == 7)
+                         t == NODE_ELEMENT);
+                if (t == NODE_COMMENT || t == NODE_PROCESSING_INSTRUCTION)
                     ValueOnly(*this);
             }
         }
@@ -369,7 +369,8 @@ void frmMDIMain::EnableMenuSTreeNodeSelected()
         DocWindow& form = ActiveDocWindow();
         NodeListView& list = *form.listView;
         QString prefix;
-        if (form.miPopupContext == PopupContext::kList && list.ItemCount() >= 1 && list.ItemSmallIcon(0) != 2) {
+        if (form.miPopupContext == PopupContext::kList && list.ItemCount() >= 1 &&
+            list.ItemSmallIcon(0) != NODE_ATTRIBUTE) {
             if (list.SelectedRow() < 0)
                 list.SelectRow(0);
             EnableSchemaMenuByNodeText(GetPureName(list.ItemText(list.SelectedRow()), prefix));
@@ -397,7 +398,7 @@ void frmMDIMain::EnableMenuSCV()
         // A value is edited in the compact view's list.
         SetFlags(*this, {"mnuEditAttrP", "mnuEditValue"}, form->miCVPopupContext == CompactPart::kList);
         if (const TreeNode node = form->compactView->tvRes.SelectedItem()) {
-            SetFlags(*this, {"mnuNewCNodeP", "mnuNewCNode"}, GetKeyType(node.Key()) == 1);
+            SetFlags(*this, {"mnuNewCNodeP", "mnuNewCNode"}, GetKeyType(node.Key()) == NODE_ELEMENT);
         } else {
             SetFlags(*this, {"mnuNewCNodeP", "mnuNewCNode", "mnuNewAttrP", "mnuNewAttr"}, false);
         }

@@ -401,24 +401,26 @@ void ListItem::SetText(const QString& text)
     list().RowChanged(m_slot, 0);
 }
 
-QString ListItem::SubItem(int i) const
+QString ListItem::SubItem(ListColumn column) const
 {
+    const int i = int(column);
     if (i < 1 || i > 2)
         throw AppError::FromNumber(ErrNo::InvalidPropertyValue);
     return list().rec(*this).sub[i - 1];
 }
 
-void ListItem::SetSubItem(int i, const QString& text)
+void ListItem::SetSubItem(ListColumn column, const QString& text)
 {
+    const int i = int(column);
     if (i < 1 || i > 2)
         throw AppError::FromNumber(ErrNo::InvalidPropertyValue);
     list().rec(*this).sub[i - 1] = text;
     list().RowChanged(m_slot, i);
 }
 
-int16_t ListItem::Icon() const { return list().rec(*this).icon; }
+XmlNodeType ListItem::Icon() const { return XmlNodeType(list().rec(*this).icon); }
 
-int16_t ListItem::SmallIcon() const { return list().rec(*this).smallIcon; }
+XmlNodeType ListItem::SmallIcon() const { return XmlNodeType(list().rec(*this).smallIcon); }
 
 QString ListItem::Tag() const { return list().rec(*this).tag; }
 void ListItem::SetTag(const QString& tag) { list().rec(*this).tag = tag; }
@@ -537,8 +539,9 @@ void ListControl::SetColumnHeaders(const QStringList& texts)
 
 int ListControl::ColumnCount() const { return int(m_columns.size()); }
 
-double ListControl::ColumnLeft(int column) const
+double ListControl::ColumnLeft(ListColumn at) const
 {
+    const int column = int(at);
     if (column < 0 || column >= ColumnCount())
         throw AppError::FromNumber(ErrNo::IndexOutOfBounds);
     const int x = m_report->header()->sectionViewportPosition(column) +
@@ -546,15 +549,17 @@ double ListControl::ColumnLeft(int column) const
     return PixelsToTwipsX(x);
 }
 
-double ListControl::ColumnWidth(int column) const
+double ListControl::ColumnWidth(ListColumn at) const
 {
+    const int column = int(at);
     if (column < 0 || column >= ColumnCount())
         throw AppError::FromNumber(ErrNo::IndexOutOfBounds);
     return PixelsToTwipsX(m_report->header()->sectionSize(column));
 }
 
-void ListControl::SetColumnWidth(int column, double twips)
+void ListControl::SetColumnWidth(ListColumn at, double twips)
 {
+    const int column = int(at);
     if (column < 0 || column >= ColumnCount())
         throw AppError::FromNumber(ErrNo::IndexOutOfBounds);
     if (twips < 0)
@@ -686,13 +691,13 @@ void ListControl::UnindexKey(const Key& key)
 
 // ------------------------------------------------------------ items
 
-ListItem ListControl::Add(int index, const QString& key, const QString& text, int16_t icon, int16_t smallIcon)
+ListItem ListControl::Add(int index, const QString& key, const QString& text, XmlNodeType icon, XmlNodeType smallIcon)
 {
     return Insert(index, ReadKey(key), text, icon, smallIcon);
 }
 
-ListItem ListControl::AddKeyed(int index, int16_t type, int32_t serial, const QString& text, int16_t icon,
-                               int16_t smallIcon)
+ListItem ListControl::AddKeyed(int index, int16_t type, int32_t serial, const QString& text, XmlNodeType icon,
+                               XmlNodeType smallIcon)
 {
     if (type < 0 || serial < 0)
         throw AppError::FromNumber(ErrNo::InvalidPropertyValue);
@@ -702,7 +707,7 @@ ListItem ListControl::AddKeyed(int index, int16_t type, int32_t serial, const QS
     return Insert(index, std::move(key), text, icon, smallIcon);
 }
 
-ListItem ListControl::Insert(int index, Key key, const QString& text, int16_t icon, int16_t smallIcon)
+ListItem ListControl::Insert(int index, Key key, const QString& text, XmlNodeType icon, XmlNodeType smallIcon)
 {
     const int n = Count();
     if (index < 0 || index > n + 1)
@@ -717,8 +722,8 @@ ListItem ListControl::Insert(int index, Key key, const QString& text, int16_t ic
     Record& r = m_slots[slot];
     r.key = std::move(key);
     r.text = text;
-    r.icon = icon;
-    r.smallIcon = smallIcon;
+    r.icon = int16_t(icon);
+    r.smallIcon = int16_t(smallIcon);
     r.stamp = m_nextStamp++;
     if (m_nextStamp == 0)
         m_nextStamp = 1;

@@ -1,6 +1,6 @@
 #pragma once
 // The list view control: rows of its own, each with a key, a text, two
-// sub-items, a large and a small icon (positions in an ImageList) and a tag,
+// sub-items, a large and a small icon and a tag,
 // shown in one of four view modes over one model and one selection. No item
 // object or widget exists per cell: the rows are plain records and a table
 // model reads them.
@@ -26,6 +26,7 @@
 // than a short one.
 
 #include "platform/viewevents.h"
+#include "platform/xmldom.h"
 
 #include <QString>
 #include <QStringList>
@@ -54,6 +55,11 @@ enum ListViewMode : int16_t { lvwIcon = 0, lvwSmallIcon = 1, lvwList = 2, lvwRep
 // label (the name beside the icon) and what a click selects (the row).
 enum ListRectKind : int16_t { lvirBounds = 0, lvirIcon = 1, lvirLabel = 2, lvirSelectBounds = 3 };
 
+// The columns, from the left: a row's own text (a node's name), then its two
+// sub-items (an attribute's value or an element's attributes, and a node's
+// text).
+enum class ListColumn : int { Name = 0, Value = 1, Text = 2 };
+
 struct ListRect {
     int32_t Left = 0;
     int32_t Top = 0;
@@ -80,11 +86,13 @@ public:
     void SetKey(const QString& key);
     QString Text() const;
     void SetText(const QString& text);
-    // Sub-items 1 and 2 (the second and third columns); others raise 380.
-    QString SubItem(int i) const;
-    void SetSubItem(int i, const QString& text);
-    int16_t Icon() const;
-    int16_t SmallIcon() const;
+    // The sub-items, Value and Text; Name raises 380.
+    QString SubItem(ListColumn column) const;
+    void SetSubItem(ListColumn column, const QString& text);
+    // The icons: the kind of node the row stands for, which picks its
+    // picture (the image list's pictures stand at the kinds' numbers).
+    XmlNodeType Icon() const;
+    XmlNodeType SmallIcon() const;
     QString Tag() const;
     void SetTag(const QString& tag);
     bool Selected() const;
@@ -147,25 +155,26 @@ public:
 
     void SetEvents(ListControlEvents* events) { m_events = events; }
     ListControlEvents* Events() const { return m_events; }
-    // Pictures of the icon numbers (positions in the list); none shows none.
+    // The icons' pictures, each at its kind's number; none shows none.
     void SetImageList(const ImageList* images);
 
     // Columns, from 0: the header texts (at most three: the text and the
     // two sub-items), their left edges as drawn and widths, in twips.
     void SetColumnHeaders(const QStringList& texts);
     int ColumnCount() const;
-    double ColumnLeft(int column) const;
-    double ColumnWidth(int column) const;
-    void SetColumnWidth(int column, double twips);
+    double ColumnLeft(ListColumn column) const;
+    double ColumnWidth(ListColumn column) const;
+    void SetColumnWidth(ListColumn column, double twips);
 
     // Items.
     int Count() const { return int(m_order.size()); }
     // Adds an item at the 1-based index (0: last); raises 35600 for an index
     // beyond Count() + 1, 35602 for a key already in the list.
-    ListItem Add(int index, const QString& key, const QString& text, int16_t icon = 0, int16_t smallIcon = 0);
+    ListItem Add(int index, const QString& key, const QString& text, XmlNodeType icon = NODE_INVALID,
+                 XmlNodeType smallIcon = NODE_INVALID);
     // The same with the key "<type>serial" given as its numbers.
-    ListItem AddKeyed(int index, int16_t type, int32_t serial, const QString& text, int16_t icon = 0,
-                      int16_t smallIcon = 0);
+    ListItem AddKeyed(int index, int16_t type, int32_t serial, const QString& text, XmlNodeType icon = NODE_INVALID,
+                      XmlNodeType smallIcon = NODE_INVALID);
     ListItem Item(int index) const;
     ListItem Item(const QString& key) const;
     ListItem Find(const QString& key) const;  // nothing for a missing key
@@ -255,7 +264,7 @@ private:
     // Indexes the key for the slot; raises 35602 when another item has it.
     void IndexKey(const Key& key, uint32_t slot);
     void UnindexKey(const Key& key);
-    ListItem Insert(int index, Key key, const QString& text, int16_t icon, int16_t smallIcon);
+    ListItem Insert(int index, Key key, const QString& text, XmlNodeType icon, XmlNodeType smallIcon);
 
     struct Record {
         Key key;

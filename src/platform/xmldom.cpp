@@ -256,8 +256,6 @@ void XmlDocument::SetSelectionNamespaces(const QString& declarations)
     m_d->selectionNamespaces = declarations;
 }
 
-QString XmlDocument::SelectionNamespaces() const { return m_d ? m_d->selectionNamespaces : QString(); }
-
 namespace {
 
 // The serialiser's output, decoded as libxml2 hands it over, every line feed
@@ -349,7 +347,7 @@ QStringList XmlDocument::Namespaces() const
 
 // ------------------------------------------------------------ XmlNode
 
-int XmlNode::NodeType() const
+XmlNodeType XmlNode::NodeType() const
 {
     if (!m_ptr)
         return NODE_INVALID;
@@ -377,7 +375,7 @@ int XmlNode::NodeType() const
     }
 }
 
-QString XmlNodeTypeName(int nodeType)
+QString XmlNodeTypeName(XmlNodeType nodeType)
 {
     switch (nodeType) {
     case NODE_ELEMENT: return QStringLiteral("element");

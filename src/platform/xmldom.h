@@ -49,7 +49,12 @@
 #include <memory>
 #include <span>
 
-enum XmlNodeType : int {
+// The kinds of nodes, numbered as the DOM numbers them. A tree node's key
+// and a node list's row carry the kind of the node they stand for
+// (GetKeyType in core/nodekeys.h, ListItem::SmallIcon); a window's tree root,
+// keyed by the document's name, is of no kind (NODE_INVALID). The kinds are
+// their own type: where a kind is meant, a bare number does not compile.
+enum class XmlNodeType : int {
     NODE_INVALID = 0,
     NODE_ELEMENT = 1,
     NODE_ATTRIBUTE = 2,
@@ -64,6 +69,7 @@ enum XmlNodeType : int {
     NODE_DOCUMENT_FRAGMENT = 11,
     NODE_NOTATION = 12,
 };
+using enum XmlNodeType;
 
 // The error of a failed parse. After a success errorCode is 0 and the rest
 // empty. Positions count UTF-16 units of the parsed text, from 1; filePos is
@@ -98,8 +104,8 @@ struct XmlValuePart {
 // limit without its "huge" option); one more level fails the parse.
 constexpr int kXmlDepthLimit = 257;
 
-// The type name of a DOM node type number, as NodeTypeString gives it.
-QString XmlNodeTypeName(int nodeType);
+// The type name of a node kind, as NodeTypeString gives it.
+QString XmlNodeTypeName(XmlNodeType nodeType);
 // A value's pieces joined, each entity reference as "&name;" (an
 // attribute's NodeValue).
 QString XmlValueText(const QList<XmlValuePart>& parts);
@@ -148,7 +154,7 @@ public:
     // Any node but an element. `name` and `value` are its NodeName and
     // NodeValue; for the document type, its DocumentTypeDeclaration. The
     // value is lent for the call.
-    virtual void Leaf(int nodeType, const QString& name, const XmlStreamValue& value) = 0;
+    virtual void Leaf(XmlNodeType nodeType, const QString& name, const XmlStreamValue& value) = 0;
     // `attributes` in the order Attributes() gives them; they are lent for
     // the call (the parse writes the next element's into the same room).
     virtual void StartElement(const QString& name, std::span<const XmlStreamAttribute> attributes) = 0;
@@ -165,7 +171,7 @@ public:
     explicit operator bool() const { return m_ptr != nullptr; }
     bool operator==(const XmlNode& o) const { return m_ptr == o.m_ptr && m_kind == o.m_kind; }
 
-    int NodeType() const;
+    XmlNodeType NodeType() const;
     // "element", "attribute", "text", "cdatasection", "entityreference",
     // "processinginstruction", "comment", "document", "documenttype".
     QString NodeTypeString() const;
@@ -261,7 +267,6 @@ public:
 
     // Prefixes for XPath, written as attributes: "xmlns:xs='http://...' xmlns:a='urn:a'".
     void SetSelectionNamespaces(const QString& declarations);
-    QString SelectionNamespaces() const;
     XmlNode SelectSingleNode(const QString& xpath) const { return DocumentNode().SelectSingleNode(xpath); }
     QList<XmlNode> SelectNodes(const QString& xpath) const { return DocumentNode().SelectNodes(xpath); }
 

@@ -63,7 +63,7 @@ bool UsesAnnotationPrefix(TreeNode node, const AnnotationMode& mode)
     // Depth first, without recursion, below `node` and the node itself.
     TreeNode n = node;
     while (n) {
-        if (GetKeyType(n) == 1) {
+        if (GetKeyType(n) == NODE_ELEMENT) {
             if (n.Text().startsWith(qualified))
                 return true;
             for (const QString& name : AttributeNames(n.Tag())) {

@@ -124,8 +124,8 @@ void CompactView::EditAtCompactView()
         const TreeNode selected = tvRes.SelectedItem();
         if (!selected)
             return;
-        const int16_t type = GetKeyType(selected.Key());
-        if (type == kCommentRow || type == kInstructionRow)
+        const XmlNodeType type = GetKeyType(selected.Key());
+        if (type == NODE_COMMENT || type == NODE_PROCESSING_INSTRUCTION)
             return;
         switch (Part(m_form)) {
         case CompactPart::kTree:
@@ -165,7 +165,7 @@ void CompactView::EditValueAtCompactView()
         list.SetSelectedItem(row);
         moEditItem = row;
         row.EnsureVisible();
-        ShowResListViewTextBox(float(list.ColumnLeft(1) + 1), float(row.Top() + 10));
+        ShowResListViewTextBox(float(list.ColumnLeft(ListColumn::Value) + 1), float(row.Top() + 10));
     } catch (...) {
         Report("EditValueAtCompactView");
     }
@@ -185,7 +185,8 @@ void CompactView::ShowResListViewTextBox(float x, float y)
         // While the text holds an edit that does not parse, no cell is
         // edited: an element's attributes would be written to it. The click
         // still selects its row.
-        const bool valueColumns = list.ColumnLeft(1) <= x && x <= list.ColumnLeft(2) + list.ColumnWidth(2);
+        const bool valueColumns = list.ColumnLeft(ListColumn::Value) <= x &&
+                                  x <= list.ColumnLeft(ListColumn::Text) + list.ColumnWidth(ListColumn::Text);
         if (valueColumns && m_form.RefuseTreeEdit(false)) {
             ClearListViewSelected(list);
             list.SetSelectedItem(hit);
@@ -230,7 +231,7 @@ bool CompactView::txtResLv_KeyDown(int16_t KeyCode, int16_t)
             row = r + 1;
         if (row == 0)
             return false;  // the first or last row: the editor stays
-        const int column = TagColumn(txtResLv->Tag);
+        const ListColumn column = TagColumn(txtResLv->Tag);
         txtResLv_LostFocus();
         // The list takes the focus for a moment and is then disabled until
         // the next commit, so that no click opens a second editor meanwhile.
@@ -301,7 +302,7 @@ CellCommit CompactView::CommitResCell(const QString& key)
     ListItem row = lvRes->Item(key);
     moEditItem = row;
     m_resEditKey = key;
-    const int column = TagColumn(txtResLv->Tag);
+    const ListColumn column = TagColumn(txtResLv->Tag);
     const QString old = row.SubItem(column);
     const QString text = CellTextToWrite(txtResLv->Text(), column, row.SmallIcon());
     if (text == old)
@@ -310,17 +311,18 @@ CellCommit CompactView::CommitResCell(const QString& key)
     row.SetSubItem(column, text);
     // The declarations changed and the text written once.
     OneRegeneration once(m_form);
-    const int16_t icon = row.SmallIcon();
+    const XmlNodeType icon = row.SmallIcon();
     CellCommit result = CellCommit::Done;
-    if (column == 1 && icon == kElementRow) {
+    if (column == ListColumn::Value && icon == NODE_ELEMENT) {
         result = CommitResAttributes(key, text);
-    } else if (column == 1 && (icon == kCommentRow || icon == kInstructionRow || icon == kTextRow)) {
+    } else if (column == ListColumn::Value &&
+               (icon == NODE_COMMENT || icon == NODE_PROCESSING_INSTRUCTION || icon == NODE_TEXT)) {
         // The sample node's value as typed.
         if (TreeNode node = tvRes.Find(key))
             node.SetTag(text);
-    } else if (column == 1 && icon == kAttributeRow) {
+    } else if (column == ListColumn::Value && icon == NODE_ATTRIBUTE) {
         result = CommitResAttributeValue(row, text);
-    } else if (column == 2 && icon == kElementRow) {
+    } else if (column == ListColumn::Text && icon == NODE_ELEMENT) {
         result = CommitResText(key, text);
     }
     if (result == CellCommit::Refused)
@@ -356,7 +358,7 @@ CellCommit CompactView::CommitResAttributeValue(ListItem row, const QString& tex
         return CellCommit::Done;
     if (!ValidateNodeAttributeValue(text, owner.Text(), row.Text()))
         return CellCommit::Refused;
-    row.SetSubItem(1, text);
+    row.SetSubItem(ListColumn::Value, text);
     owner.SetTag(listrows::GetAttrsFromListViewAllItems(m_form, *lvRes));
     return CellCommit::Done;
 }
@@ -421,8 +423,8 @@ void CompactView::AddNewListViewAttributeAtCV(bool i_bIsSilent, const QString& i
     const TreeNode selected = tvRes.SelectedItem();
     if (!selected)
         throw AppError::FromNumber(ErrNo::ObjectNotSet);
-    const int16_t type = GetKeyType(selected.Key());
-    if (type == kCommentRow || type == kTextRow || type == kInstructionRow)
+    const XmlNodeType type = GetKeyType(selected.Key());
+    if (type == NODE_COMMENT || type == NODE_TEXT || type == NODE_PROCESSING_INSTRUCTION)
         return;
     ListControl& list = *lvRes;
     const int count = list.Count();
@@ -436,8 +438,8 @@ void CompactView::AddNewListViewAttributeAtCV(bool i_bIsSilent, const QString& i
             MsgBox(QStringLiteral("Can not set same attribute name at XML attribute list!"), vbOKOnly);
             return;
         }
-        ListItem row = list.Add(count + 1, key, i_sName, kAttributeRow, kAttributeRow);
-        row.SetSubItem(1, i_sValue);
+        ListItem row = list.Add(count + 1, key, i_sName, NODE_ATTRIBUTE, NODE_ATTRIBUTE);
+        row.SetSubItem(ListColumn::Value, i_sValue);
         row.SetTag(owner);
         ClearListViewSelected(list);
         list.SetSelectedItem(row);
@@ -485,7 +487,7 @@ void CompactView::AddNewNodeAtCV(bool i_bIsChild)
             const ListItem row = lvRes->SelectedItem();
             if (!row)
                 throw AppError::FromNumber(ErrNo::ObjectNotSet);
-            const TreeNode under = row.SmallIcon() == kElementRow ? tvRes.Find(row.Key()) : TreeNode();
+            const TreeNode under = row.SmallIcon() == NODE_ELEMENT ? tvRes.Find(row.Key()) : TreeNode();
             if (!under)
                 return;
             added = tvRes.Add(under, tvwChild, key, QString(), image, open);
@@ -607,7 +609,7 @@ void CompactView::DeleteResListviewItem(ListItem row)
             return;
         // A row that the construct offers and the sample does not carry (an
         // empty placeholder) stands for no declaration: nothing goes.
-        if (row.SmallIcon() == kAttributeRow) {
+        if (row.SmallIcon() == NODE_ATTRIBUTE) {
             const TreeNode sample = tvRes.Find(row.Tag());
             const QString name = row.Text();
             const QList<AttributePair> pairs = sample ? ReadAttributePairs(sample.Tag()) : QList<AttributePair>();
@@ -619,11 +621,11 @@ void CompactView::DeleteResListviewItem(ListItem row)
         const QString shown = SelectedSampleKey();
         OneRegeneration once(m_form);
         switch (row.SmallIcon()) {
-        case kElementRow:
+        case NODE_ELEMENT:
             DeleteResTreeNode(tvRes.Item(row.Key()));
             tvRes.SetSelectedItem(tvRes.Item(shown));
             break;
-        case kAttributeRow:
+        case NODE_ATTRIBUTE:
             DeletePropNameValueByKeyAtCV(GetRealKey(row.Tag()), row.Text());
             break;
         default:

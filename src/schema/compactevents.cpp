@@ -428,10 +428,10 @@ void CompactView::lvRes_MouseUp(int16_t Button, int16_t Shift, float x, float y)
         if (!row)
             return;
         m_form.ShowNodePath(nullptr, true);
-        const int16_t icon = row.SmallIcon();
-        if (icon == kElementRow || icon == kTextRow)
+        const XmlNodeType icon = row.SmallIcon();
+        if (icon == NODE_ELEMENT || icon == NODE_TEXT)
             NavToRelatedMainTreeNode(tvRes.Item(row.Key()));
-        else if (icon == kAttributeRow)
+        else if (icon == NODE_ATTRIBUTE)
             NavToRelatedMainTreeAttrNode(row.Text());
     } catch (...) {
         Report("lvRes_MouseUp");
@@ -445,7 +445,7 @@ void CompactView::lvRes_DblClick()
         const ListItem selected = lvRes->SelectedItem();
         if (selected) {
             const ListItem hit = lvRes->HitTest(float(mlListMouseX), float(mlListMouseY));
-            if (hit && hit == selected && selected.SmallIcon() == kElementRow) {
+            if (hit && hit == selected && selected.SmallIcon() == NODE_ELEMENT) {
                 tvRes.SetSelectedItem(tvRes.Item(selected.Key()));
                 DoTreeS();
             }
@@ -478,9 +478,9 @@ void CompactView::lvRes_KeyUp(int16_t& KeyCode, int16_t Shift)
         if (!row)
             return;
         // An element row: the declaration of the node the list shows.
-        if (row.SmallIcon() == kElementRow)
+        if (row.SmallIcon() == NODE_ELEMENT)
             NavToRelatedMainTreeNode(tvRes.SelectedItem());
-        else if (row.SmallIcon() == kAttributeRow)
+        else if (row.SmallIcon() == NODE_ATTRIBUTE)
             NavToRelatedMainTreeAttrNode(row.Text());
     } catch (...) {
         Report("lvRes_KeyUp");
@@ -491,8 +491,9 @@ void CompactView::lvRes_BeforeLabelEdit(int16_t& Cancel)
 {
     try {
         const ListItem row = lvRes->SelectedItem();
-        const int16_t icon = row ? row.SmallIcon() : 0;
-        if (icon == kTextRow || icon == kCommentRow || icon == kInstructionRow || m_form.RefuseTreeEdit(false))
+        const XmlNodeType icon = row ? row.SmallIcon() : NODE_INVALID;
+        if (icon == NODE_TEXT || icon == NODE_COMMENT || icon == NODE_PROCESSING_INSTRUCTION ||
+            m_form.RefuseTreeEdit(false))
             Cancel = 1;
     } catch (...) {
         Report("lvRes_BeforeLabelEdit");
@@ -542,13 +543,13 @@ CompactView::RenameCheck CompactView::CheckRowRename(ProcedureSteps& step, const
     const ListItem row = rename.row;
     if (!row || step.Ended())
         return RenameCheck::Unchanged;
-    const int16_t icon = row.SmallIcon();
+    const XmlNodeType icon = row.SmallIcon();
     const QString oldName = row.Text();
-    if ((icon != kElementRow && icon != kAttributeRow) || rename.newName == oldName)
+    if ((icon != NODE_ELEMENT && icon != NODE_ATTRIBUTE) || rename.newName == oldName)
         return RenameCheck::Unchanged;
     bool valid = false;
     step([&] {
-        if (icon == kElementRow) {
+        if (icon == NODE_ELEMENT) {
             valid = ValidateNodeName(rename.newName);
         } else {
             const TreeNode owner = tvRes.Item(rename.shown);
@@ -557,7 +558,7 @@ CompactView::RenameCheck CompactView::CheckRowRename(ProcedureSteps& step, const
     });
     if (!valid)
         return RenameCheck::Refused;
-    if (icon == kAttributeRow && listrows::HaveSameNameAttributeAtListView(*lvRes, rename.newName)) {
+    if (icon == NODE_ATTRIBUTE && listrows::HaveSameNameAttributeAtListView(*lvRes, rename.newName)) {
         MsgBox(QStringLiteral("There already have a same name attribute!"), vbOKOnly);
         // A new attribute's row goes.
         if (oldName.isEmpty())
@@ -569,21 +570,21 @@ CompactView::RenameCheck CompactView::CheckRowRename(ProcedureSteps& step, const
     valid = false;
     step([&] { valid = SampleNameFits(row, rename.shown, rename.newName); });
     // A new attribute row's name becomes a declaration's.
-    if (valid && icon == kAttributeRow && oldName.isEmpty())
+    if (valid && icon == NODE_ATTRIBUTE && oldName.isEmpty())
         valid = DeclarableAttributeName(rename.newName);
     return valid ? RenameCheck::Accepted : RenameCheck::Refused;
 }
 
 void CompactView::WriteRowRename(ProcedureSteps& step, const RowRename& rename)
 {
-    const int16_t icon = rename.row.SmallIcon();
+    const XmlNodeType icon = rename.row.SmallIcon();
     const QString oldName = rename.row.Text();
     const QString& shown = rename.shown;
     const QString& newName = rename.newName;
     // The declaration edit, the rebuild and the text: one step for Undo.
     OneRegeneration once(m_form);
     step([&] {
-        if (icon == kElementRow) {
+        if (icon == NODE_ELEMENT) {
             if (oldName.isEmpty())
                 AddNewElementAtMainTree(shown, newName);
             else
@@ -615,7 +616,7 @@ bool CompactView::DeclarableAttributeName(const QString& name)
 
 bool CompactView::SampleNameFits(ListItem row, const QString& shown, const QString& newName)
 {
-    if (row.SmallIcon() == kElementRow) {
+    if (row.SmallIcon() == NODE_ELEMENT) {
         const TreeNode node = tvRes.Find(row.Key());
         return !node ||
                m_form.ElementEditFits(node, newName, node.Tag(), QStringLiteral("This is not a valid node name"));

@@ -317,9 +317,9 @@ void CompactView::ShowCompactListView()
     step([&] { listrows::AddAllPropertiesToListView(m_form, list, tvRes); });
     list.EndUpdate();
     step([&] {
-        list.SetColumnWidth(0, 1500);
-        list.SetColumnWidth(1, 4000);
-        list.SetColumnWidth(2, 3000);
+        list.SetColumnWidth(ListColumn::Name, 1500);
+        list.SetColumnWidth(ListColumn::Value, 4000);
+        list.SetColumnWidth(ListColumn::Text, 3000);
     });
     step([&] {
         if (kept && listrows::HaveItemByKey(m_form, list, keptKey))

@@ -1,6 +1,7 @@
 #pragma once
-// What the compact view's sources share: the row kinds of its list, its
-// attribute-row lookups, and the view codes its events and commands set.
+// What the compact view's sources share: the view codes its events and
+// commands set. (Its list's rows carry the kind of node they show as their
+// small icon, as every node list's do.)
 
 #include "docwindow/frmxmledit.h"
 #include "platform/listcontrol.h"
@@ -8,13 +9,6 @@
 #include <QString>
 
 namespace compact {
-
-// A row's small icon: the node type of what it shows.
-constexpr int16_t kElementRow = 1;
-constexpr int16_t kAttributeRow = 2;
-constexpr int16_t kTextRow = 3;
-constexpr int16_t kInstructionRow = 7;
-constexpr int16_t kCommentRow = 8;
 
 // The compact view in command, with the part in use (CompactPart).
 inline void SetCodes(frmSXMLEdit& form, int16_t part)

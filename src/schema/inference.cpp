@@ -31,10 +31,10 @@ public:
 
     void Write(TreeNode top)
     {
-        if (GetKeyType(top) == 0) {
+        if (GetKeyType(top) == NODE_INVALID) {
             // The root: its children's outputs, as the children of an element.
             m_stack.push_back(Frame{top, top.Child(), {}, GetNodeLevel(top) - 1, true});
-        } else if (GetKeyType(top) == 1 && top.Previous() && HaveSameNameNodeBefore(top)) {
+        } else if (GetKeyType(top) == NODE_ELEMENT && top.Previous() && HaveSameNameNodeBefore(top)) {
             return;
         } else {
             Visit(top, GetNodeLevel(top));
@@ -52,7 +52,7 @@ public:
             }
             const TreeNode child = f.next;
             f.next = child.Next();
-            if (GetKeyType(child) == 1) {
+            if (GetKeyType(child) == NODE_ELEMENT) {
                 const QString name = child.Text();
                 if (f.seen.contains(name))
                     continue;  // a repeat: nothing at all
@@ -75,13 +75,13 @@ private:
     // it (its children and end follow from the stack).
     void Visit(TreeNode node, int level)
     {
-        const int16_t kind = GetKeyType(node);
+        const XmlNodeType kind = GetKeyType(node);
         switch (kind) {
-        case 1: {
+        case NODE_ELEMENT: {
             const QString indent = Repeated(m_unit, level - 1);
             const QString head = indent + QStringLiteral("<xsd:element name=\"") + node.Text() + QLatin1Char('"');
             const TreeNode first = node.Child();
-            if (first && GetKeyType(first) == 1) {
+            if (first && GetKeyType(first) == NODE_ELEMENT) {
                 m_out += head;
                 m_out += QStringLiteral(">\r\n<xsd:complexType>\r\n<xsd:sequence>\r\n");
                 m_stack.push_back(Frame{node, first, {}, level, false});
@@ -101,24 +101,24 @@ private:
             }
             break;
         }
-        case 8:
+        case NODE_COMMENT:
             m_out += QStringLiteral("<!--") + node.Tag() + QStringLiteral("-->");
             break;
-        case 7:
+        case NODE_PROCESSING_INSTRUCTION:
             if (node.Text() == QStringLiteral("xml"))
                 m_out += QStringLiteral("<?xml ") + node.Tag() + QStringLiteral("?>");
             break;
         default:
             break;
         }
-        if (kind != 3)
+        if (kind != NODE_TEXT)
             LineAfter(node);
     }
 
     void CloseElement(const Frame& f)
     {
         const QString indent = Repeated(m_unit, f.level - 1);
-        if (GetKeyType(f.element.LastChild()) != 3)
+        if (GetKeyType(f.element.LastChild()) != NODE_TEXT)
             m_out += kCrLf + indent;
         m_out += QStringLiteral("</xsd:sequence>");
         const QString tag = f.element.Tag();
@@ -135,7 +135,7 @@ private:
     void LineAfter(TreeNode node)
     {
         const TreeNode next = node.Next();
-        if (next && GetKeyType(next) != 3)
+        if (next && GetKeyType(next) != NODE_TEXT)
             m_out += kCrLf;
     }
 
@@ -212,7 +212,7 @@ bool HaveSameNameNodeBefore(TreeNode node)
             return false;
         const QString name = node.Text();
         for (TreeNode s = node.FirstSibling(); s && s != node; s = s.Next()) {
-            if (GetKeyType(s) == 1 && s.Text() == name)
+            if (GetKeyType(s) == NODE_ELEMENT && s.Text() == name)
                 return true;
         }
     } catch (...) {

@@ -205,7 +205,7 @@ private:
         QString ownKey = node.Key();
         const TreeNode first = m_tvRes.Find(ownKey);
         if (first)
-            ownKey += QLatin1Char('=') + NewNodeKey(1);
+            ownKey += QLatin1Char('=') + NewNodeKey(NODE_ELEMENT);
         TreeNode added;
         if (const TreeNode parent = m_tvRes.Find(parentKey)) {
             const QString image = node.Image();
@@ -242,7 +242,7 @@ private:
     {
         if (sample.isEmpty() || !element)
             return;
-        const QString key = link ? link.Key() + QLatin1Char('=') + NewNodeKey(3) : NewNodeKey(3);
+        const QString key = link ? link.Key() + QLatin1Char('=') + NewNodeKey(NODE_TEXT) : NewNodeKey(NODE_TEXT);
         TreeNode text = m_tvRes.Add(element, tvwChild, key, kText, kTextImage, kOpenTextImage);
         text.SetTag(sample);
     }

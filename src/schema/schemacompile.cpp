@@ -24,7 +24,7 @@ TreeNode NodeAtElementPlaces(const TreeStore& tree, const QList<int>& places)
         int count = 0;
         TreeNode found;
         for (TreeNode c = node ? node.Child() : TreeNode(); c; c = c.Next()) {
-            if (GetKeyType(c) == 1 && ++count == place) {
+            if (GetKeyType(c) == NODE_ELEMENT && ++count == place) {
                 found = c;
                 break;
             }

@@ -181,7 +181,7 @@ void TableView::Drill(FlexGrid& grid)
     if (node.Children() > 0 && HaveElementNode(node.Child(), element)) {
         // Down into the row's element: the level of its children.
         const TreeNode first = node.Child();
-        m_form.tvXML.SetSelectedItem(GetKeyType(first) == 1 ? first : element);
+        m_form.tvXML.SetSelectedItem(GetKeyType(first) == NODE_ELEMENT ? first : element);
         m_form.DoTree();
     } else {
         // Nothing below: the level above.

@@ -105,7 +105,7 @@ std::vector<std::vector<TreeNode>> LevelGroups(TreeNode node)
     QHash<QString, int> groupOf;
     std::vector<std::vector<TreeNode>> groups;
     for (TreeNode n = node.FirstSibling(); n; n = n.Next()) {
-        if (GetKeyType(n) != 1)
+        if (GetKeyType(n) != NODE_ELEMENT)
             continue;
         const QString name = n.Text();
         const auto found = groupOf.constFind(name);
@@ -247,7 +247,7 @@ void TableView::ShowTableView()
         return;
     }
     step([&] {
-        if (GetKeyType(selected) == 3 && selected.Parent()) {
+        if (GetKeyType(selected) == NODE_TEXT && selected.Parent()) {
             selected = selected.Parent();
             tree.SetSelectedItem(selected);
         }
@@ -259,7 +259,7 @@ void TableView::ShowTableView()
             RenewKeptGrids();
             return;
         }
-        if (GetKeyType(selected) != 1) {
+        if (GetKeyType(selected) != NODE_ELEMENT) {
             selected = first;
             tree.SetSelectedItem(selected);
         }
@@ -306,7 +306,7 @@ void TableView::RenewKeptGrids()
     // The level the grids show, as the tree now holds it; none when its node
     // is gone (deleted, or the tree built anew with new keys).
     const TreeNode anchor = pctTVTag.isEmpty() ? TreeNode() : m_form.tvXML.Find(pctTVTag);
-    if (anchor && GetKeyType(anchor) == 1) {
+    if (anchor && GetKeyType(anchor) == NODE_ELEMENT) {
         BuildGridsFor(anchor);
         return;
     }
@@ -381,7 +381,7 @@ void TableView::LoadAllSameNameItemAtTableView(TreeNode node)
     if (node) {
         const QString name = node.Text();
         for (TreeNode n = node; n; n = n.Next())
-            if (GetKeyType(n) == 1 && n.Text() == name)
+            if (GetKeyType(n) == NODE_ELEMENT && n.Text() == name)
                 members.push_back(n);
     }
     LoadGroup(members);

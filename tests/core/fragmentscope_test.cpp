@@ -60,11 +60,11 @@ TEST(FragmentChecks, ListsAndTextsMayUseThePrefixesInScopeAtTheirNode)
     // <r xmlns:p="urn:p" xmlns="urn:d"><s xmlns:p="urn:q" xmlns:x="urn:x"><e/></s></r>
     TreeStore tree;
     const TreeNode root = tree.Add({}, tvwLast, QStringLiteral("doc.xml"), QStringLiteral("doc.xml"));
-    TreeNode r = tree.Add(root, tvwChild, NewNodeKey(1), QStringLiteral("r"));
+    TreeNode r = tree.Add(root, tvwChild, NewNodeKey(NODE_ELEMENT), QStringLiteral("r"));
     r.SetTag(QStringLiteral("xmlns:p=\"urn:p\" xmlns=\"urn:d\""));
-    TreeNode s = tree.Add(r, tvwChild, NewNodeKey(1), QStringLiteral("s"));
+    TreeNode s = tree.Add(r, tvwChild, NewNodeKey(NODE_ELEMENT), QStringLiteral("s"));
     s.SetTag(QStringLiteral(" xmlns:p=\"urn:q\" xmlns:x=\"urn:x\" id=\"1\""));
-    const TreeNode e = tree.Add(s, tvwChild, NewNodeKey(1), QStringLiteral("x:e"));
+    const TreeNode e = tree.Add(s, tvwChild, NewNodeKey(NODE_ELEMENT), QStringLiteral("x:e"));
 
     // The nearest declaration of a prefix counts once; other attributes are
     // not declarations.

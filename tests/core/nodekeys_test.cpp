@@ -10,15 +10,15 @@ namespace {
 
 TEST(NodeKeys, SerialIsSharedAndStartsAtOne)
 {
-    EXPECT_EQ(NewNodeKey(7), QStringLiteral("<7>1"));
-    EXPECT_EQ(NewNodeKey(1), QStringLiteral("<1>2"));
+    EXPECT_EQ(NewNodeKey(NODE_PROCESSING_INSTRUCTION), QStringLiteral("<7>1"));
+    EXPECT_EQ(NewNodeKey(NODE_ELEMENT), QStringLiteral("<1>2"));
     EXPECT_EQ(NewNodeKeySerial(), 3);
-    EXPECT_EQ(NewNodeKey(3), QStringLiteral("<3>4"));
+    EXPECT_EQ(NewNodeKey(NODE_TEXT), QStringLiteral("<3>4"));
 
     lNodeKeySerial = 2147483646;
-    EXPECT_EQ(NewNodeKey(8), QStringLiteral("<8>2147483647"));
+    EXPECT_EQ(NewNodeKey(NODE_COMMENT), QStringLiteral("<8>2147483647"));
     try {
-        NewNodeKey(8);
+        NewNodeKey(NODE_COMMENT);
         ADD_FAILURE() << "no overflow";
     } catch (const AppError& e) {
         EXPECT_EQ(e.Number(), ErrNo::Overflow);
@@ -35,30 +35,30 @@ TEST(NodeKeys, GetKeyTypeReadsTheLastKeyOfACompoundKey)
         {"a=b=<7>1", 7}, {"/a/<b", 0}, {"=a=<4>1", 4},
     };
     for (const auto& [key, type] : cases)
-        EXPECT_EQ(GetKeyType(key), type) << key.toStdString();
+        EXPECT_EQ(int(GetKeyType(key)), type) << key.toStdString();
 
     // Out of the 16-bit range: the error is reported (debug) and gives 0.
     gbDebug = true;
-    EXPECT_EQ(GetKeyType(QStringLiteral("<99999>1")), 0);
+    EXPECT_EQ(GetKeyType(QStringLiteral("<99999>1")), NODE_INVALID);
     ASSERT_EQ(Responder().Messages().size(), 1);
     EXPECT_TRUE(Responder().MessageTexts()[0].startsWith(QStringLiteral("Module name:m_tvXML@GetKeyType\r\n")));
 
     // Tree nodes: the numbers of the key, or the string rules.
     TreeStore t;
     TreeNode root = t.Add({}, tvwLast, QStringLiteral("a.xml"), QStringLiteral("a.xml"));
-    EXPECT_EQ(GetKeyType(root), 0);
-    EXPECT_EQ(GetKeyType(t.AddKeyed(root, tvwChild, 8, 3, QString())), 8);
-    EXPECT_EQ(GetKeyType(t.Add(root, tvwChild, QStringLiteral("<1>2=<4>9"), QString())), 4);
+    EXPECT_EQ(GetKeyType(root), NODE_INVALID);
+    EXPECT_EQ(GetKeyType(t.AddKeyed(root, tvwChild, 8, 3, QString())), NODE_COMMENT);
+    EXPECT_EQ(GetKeyType(t.Add(root, tvwChild, QStringLiteral("<1>2=<4>9"), QString())), NODE_CDATA_SECTION);
 
     // A root is 0 whatever its document's name holds; a compact tree's
     // top-level nodes carry node keys and keep their kinds.
     for (const char* name : {"/d/a<1>.xml", "x=<8>.xml", "http://h/?q=<3>1", "/d/x=<8>5", "a<1>5=<3>2", "<1>5="}) {
         TreeStore doc;
-        EXPECT_EQ(GetKeyType(doc.Add({}, tvwLast, QString::fromUtf8(name), QStringLiteral("r"))), 0) << name;
+        EXPECT_EQ(GetKeyType(doc.Add({}, tvwLast, QString::fromUtf8(name), QStringLiteral("r"))), NODE_INVALID) << name;
     }
     TreeStore compact;
-    EXPECT_EQ(GetKeyType(compact.Add({}, tvwLast, QStringLiteral("<1>2=<4>9"), QString())), 4);
-    EXPECT_EQ(GetKeyType(compact.AddKeyed({}, tvwLast, 1, 7, QString())), 1);
+    EXPECT_EQ(GetKeyType(compact.Add({}, tvwLast, QStringLiteral("<1>2=<4>9"), QString())), NODE_CDATA_SECTION);
+    EXPECT_EQ(GetKeyType(compact.AddKeyed({}, tvwLast, 1, 7, QString())), NODE_ELEMENT);
 }
 
 TEST(NodeKeys, GenerateAttributeStringEscapesValuesInTheOrderWritten)
@@ -165,9 +165,9 @@ TEST(NodeKeys, TreeAndParsedNodeTests)
 {
     TreeStore t;
     TreeNode root = t.Add({}, tvwLast, QStringLiteral("new1.xml"), QStringLiteral("new1.xml"));
-    TreeNode comment = t.Add(root, tvwChild, NewNodeKey(8), QStringLiteral("#comment"));
-    TreeNode element = t.Add(root, tvwChild, NewNodeKey(1), QStringLiteral("a"));
-    TreeNode text = t.Add(element, tvwChild, NewNodeKey(3), QStringLiteral("x"));
+    TreeNode comment = t.Add(root, tvwChild, NewNodeKey(NODE_COMMENT), QStringLiteral("#comment"));
+    TreeNode element = t.Add(root, tvwChild, NewNodeKey(NODE_ELEMENT), QStringLiteral("a"));
+    TreeNode text = t.Add(element, tvwChild, NewNodeKey(NODE_TEXT), QStringLiteral("x"));
     TreeNode keyless = t.Add(element, tvwChild, QString(), QStringLiteral("y"));
 
     EXPECT_TRUE(IsTreeRoot(root));

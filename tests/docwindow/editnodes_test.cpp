@@ -125,7 +125,7 @@ QString Arrows(const frmEditNodes& f)
 int Row(const NodeListView& list, const QString& text, int column = 0)
 {
     for (int r = 0; r < list.ItemCount(); ++r) {
-        if (list.ItemText(r, column) == text)
+        if (list.ItemText(r, ListColumn(column)) == text)
             return r;
     }
     return -1;
@@ -303,14 +303,16 @@ TEST(EditNodes, OkAndEscSaveCancelAndTheCloseBoxDoNot)
                     --row;
                 ASSERT_GE(row, 0);
                 EXPECT_EQ(list.ItemText(row), c.saved ? QStringLiteral("bb") : QStringLiteral("b"));
-                EXPECT_EQ(list.ItemText(row, 1), c.saved ? QStringLiteral("y=\"3\" z=\"4\"") : QStringLiteral("y=\"2\""));
-                EXPECT_EQ(list.ItemText(row, 2), c.saved ? QStringLiteral("t2") : QStringLiteral("t"));
+                EXPECT_EQ(list.ItemText(row, ListColumn::Value),
+                          c.saved ? QStringLiteral("y=\"3\" z=\"4\"") : QStringLiteral("y=\"2\""));
+                EXPECT_EQ(list.ItemText(row, ListColumn::Text), c.saved ? QStringLiteral("t2") : QStringLiteral("t"));
             } else {
                 // The list shows b's content: its attributes and children.
                 ASSERT_EQ(list.ListView1->Tag, key);
-                EXPECT_EQ(list.ItemText(Row(list, QStringLiteral("y")), 1), c.saved ? "3" : "2");
+                EXPECT_EQ(list.ItemText(Row(list, QStringLiteral("y")), ListColumn::Value), c.saved ? "3" : "2");
                 EXPECT_EQ(Row(list, QStringLiteral("z")) >= 0, c.saved);
-                EXPECT_EQ(list.ItemText(Row(list, QStringLiteral("Node Text")), 1), c.saved ? "t2" : "t");
+                EXPECT_EQ(list.ItemText(Row(list, QStringLiteral("Node Text")), ListColumn::Value),
+                          c.saved ? "t2" : "t");
             }
             EXPECT_FALSE(w.mbTreeChanged);
             CloseQuietly(w);
@@ -593,7 +595,7 @@ TEST(EditNodes, ASaveWritesTheBoxesIntoTheTreeAndTheList)
          [](frmEditNodes& f) { frmEditNodes::SetBoxText(f.txtNodeText, QString()); }, ">t<i>", "><i>",
          [](DocWindow& w) {
              const TreeNode first = Node(w, QStringLiteral("b")).Child();
-             EXPECT_EQ(GetKeyType(first), 3);
+             EXPECT_EQ(GetKeyType(first), NODE_TEXT);
              EXPECT_EQ(first.Tag(), QString());
              const QString emptied = w.rtxtXML->Text();
              w.rUndo();
@@ -644,7 +646,7 @@ TEST(EditNodes, ASaveWritesTheBoxesIntoTheTreeAndTheList)
              const int row = frmEditNodes::SelectedRow(*w.listView);
              ASSERT_GE(row, 0);
              EXPECT_EQ(w.listView->ItemText(row), QStringLiteral("c"));
-             EXPECT_EQ(w.listView->ItemText(row, 2), QStringLiteral("n"));
+             EXPECT_EQ(w.listView->ItemText(row, ListColumn::Text), QStringLiteral("n"));
          }},
         {"list: a renamed attribute rebuilds the element's attributes", "a", "x",
          [](frmEditNodes& f) { f.txtNodeName->setText(QStringLiteral("xx")); }, "<a x=\"1\">", "<a  xx=\"1\">",
@@ -712,7 +714,7 @@ TEST(EditNodes, AListSaveTouchesTheAttributesOnlyForAnAttributeAndKeepsThemAll)
     const QString attributes = QStringLiteral("x=\"1\" y='2' z=\"\"");
     ASSERT_EQ(Node(w, QStringLiteral("a")).Tag(), attributes);
     // The list reads either quote.
-    EXPECT_EQ(w.listView->ItemText(Row(*w.listView, QStringLiteral("y")), 1), QStringLiteral("2"));
+    EXPECT_EQ(w.listView->ItemText(Row(*w.listView, QStringLiteral("y")), ListColumn::Value), QStringLiteral("2"));
     listEdit(w, QStringLiteral("a"), QStringLiteral("#cdata-section"), QStringLiteral("d2"));
     EXPECT_EQ(Node(w, QStringLiteral("a")).Tag(), attributes);
     listEdit(w, QStringLiteral("a"), QStringLiteral("x"), QStringLiteral("9"));

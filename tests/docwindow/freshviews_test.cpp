@@ -80,8 +80,8 @@ QString RowsOf(const ListControl& list)
     QString out;
     for (int i = 1; i <= list.Count(); ++i) {
         const ListItem row = list.Item(i);
-        out += row.Key() + QLatin1Char(' ') + row.Text() + QLatin1Char('=') + row.SubItem(1) + QLatin1Char('|') +
-               row.SubItem(2) + QLatin1Char('\n');
+        out += row.Key() + QLatin1Char(' ') + row.Text() + QLatin1Char('=') + row.SubItem(ListColumn::Value) +
+               QLatin1Char('|') + row.SubItem(ListColumn::Text) + QLatin1Char('\n');
     }
     return out;
 }

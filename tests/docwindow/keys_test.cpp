@@ -62,7 +62,8 @@ QString Rows(const ListControl& list)
     QStringList rows;
     for (int i = 1; i <= list.Count(); ++i) {
         const ListItem item = list.Item(i);
-        rows << item.Text() + QLatin1Char('=') + item.SubItem(1) + (item.Selected() ? QStringLiteral("*") : QString());
+        rows << item.Text() + QLatin1Char('=') + item.SubItem(ListColumn::Value) +
+                    (item.Selected() ? QStringLiteral("*") : QString());
     }
     return rows.join(QLatin1Char(' '));
 }

@@ -82,7 +82,7 @@ public:
     void rUndo() override { Note("rUndo"); }
     void rRedo() override { Note("rRedo"); }
     void RFind() override { Note("RFind"); }
-    void SetMemberVars(int16_t code, QString&, QString&, QString&, int16_t&) override
+    void SetMemberVars(int16_t code, QString&, QString&, QString&, XmlNodeType&) override
     {
         Note(QStringLiteral("SetMemberVars(%1)").arg(code));
     }

@@ -159,9 +159,9 @@ TEST_F(TextClipboard, PasteFallsBackToCopiedListItemsInTheFirstPaneOnly)
         goClipSource = w;
         giClipKind = 2;
         gtListClip.assign(1, ListClipItem{});
-        gtListClip.push_back({QStringLiteral("a"), 1, a.Key(), {}});
-        gtListClip.push_back({QStringLiteral("id"), 2, a.Key(), QStringLiteral("1")});  // no text
-        gtListClip.push_back({QStringLiteral("b"), 1, b.Key(), {}});
+        gtListClip.push_back({QStringLiteral("a"), NODE_ELEMENT, a.Key(), {}});
+        gtListClip.push_back({QStringLiteral("id"), NODE_ATTRIBUTE, a.Key(), QStringLiteral("1")});  // no text
+        gtListClip.push_back({QStringLiteral("b"), NODE_ELEMENT, b.Key(), {}});
     };
     const struct {
         const char* name;

@@ -36,8 +36,8 @@ QString Shape(const TreeStore& tree)
     QString out;
     const std::function<void(TreeNode, int)> walk = [&](TreeNode n, int depth) {
         for (; n; n = n.Next()) {
-            out += QString(depth, QLatin1Char(' ')) + QString::number(GetKeyType(n)) + QLatin1Char(' ') + n.Text() +
-                   QStringLiteral(" [") + n.Tag() + QStringLiteral("]\n");
+            out += QString(depth, QLatin1Char(' ')) + QString::number(int(GetKeyType(n))) + QLatin1Char(' ') +
+                   n.Text() + QStringLiteral(" [") + n.Tag() + QStringLiteral("]\n");
             walk(n.Child(), depth + 1);
         }
     };

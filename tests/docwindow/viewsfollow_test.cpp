@@ -29,7 +29,8 @@ std::string ListRows(DocWindow* w)
     QString out;
     for (int i = 1; i <= list.Count(); ++i) {
         const ListItem row = list.Item(i);
-        out += row.Text() + QLatin1Char('=') + row.SubItem(1) + QLatin1Char('|') + row.SubItem(2) + QLatin1Char('\n');
+        out += row.Text() + QLatin1Char('=') + row.SubItem(ListColumn::Value) + QLatin1Char('|') +
+               row.SubItem(ListColumn::Text) + QLatin1Char('\n');
     }
     return S(out);
 }

@@ -298,9 +298,10 @@ TEST(PathBox, TheSchemaWindowsBoxBelongsToTheCompactView)
     TreeStore& tvRes = s->SchemaCompactView()->tvRes;
     TypePath(s, QStringLiteral("/note"));  // an empty compact tree: nothing happens
     EXPECT_EQ(StatusBar1().PanelText(1), QString());
-    const TreeNode note = tvRes.AddKeyed(TreeNode(), tvwLast, NODE_ELEMENT, 9001, QStringLiteral("note"));
-    tvRes.AddKeyed(note, tvwChild, NODE_ELEMENT, 9002, QStringLiteral("to"));
-    const TreeNode from = tvRes.AddKeyed(note, tvwChild, NODE_ELEMENT, 9003, QStringLiteral("from"));
+    constexpr auto element = int16_t(NODE_ELEMENT);
+    const TreeNode note = tvRes.AddKeyed(TreeNode(), tvwLast, element, 9001, QStringLiteral("note"));
+    tvRes.AddKeyed(note, tvwChild, element, 9002, QStringLiteral("to"));
+    const TreeNode from = tvRes.AddKeyed(note, tvwChild, element, 9003, QStringLiteral("from"));
     tvRes.SetSelectedItem(from);
     s->ShowNodePath();
     EXPECT_EQ(s->txtXPath->text(), QStringLiteral("/note[1]/from[1]"));

@@ -189,7 +189,7 @@ TEST_F(ExportText, AnEmptyDocumentAndWhatComesBeforeTheDocumentElement)
     w = Open("<?xml version=\"1.0\"?><a x=\"1\"><b/></a>");
     w->tvXML.SetSelectedItem(w->tvXML.Root().Child());
     EXPECT_EQ(Export({.selectedOnly = true}), Lines("a\n1\t\n"));
-    EXPECT_EQ(GetKeyType(w->tvXML.SelectedItem()), 1);
+    EXPECT_EQ(GetKeyType(w->tvXML.SelectedItem()), NODE_ELEMENT);
 }
 
 TEST_F(ExportText, ValuesAsTheDocumentHoldsThemQuotedWhereTheyMustBe)

@@ -92,7 +92,7 @@ TEST(ListCommit, EachCellIsCheckedAndWrittenAsItsPlaceAsks)
             }
             const ListItem row = RowNamed(w, QString::fromLatin1(c.row));
             ASSERT_TRUE(row);
-            EXPECT_EQ(S(row.SubItem(c.column)), c.cell);
+            EXPECT_EQ(S(row.SubItem(ListColumn(c.column))), c.cell);
             const char* snippet = schema && c.schema ? c.schema : c.xml;
             EXPECT_TRUE(w->rtxtXML->Text().contains(QString::fromUtf8(snippet))) << S(w->rtxtXML->Text());
             // One undo step for what was written; a refusal writes nothing.
@@ -147,7 +147,7 @@ TEST(ListCommit, AValueBetweenSingleQuotesStaysBetweenThem)
     TypeOver(lv.txtListView, QStringLiteral("q='say \"hi\"' b=\"1\""));
     lv.txtListView_LostFocus();
     ShowInList(w, QStringLiteral("a"));
-    ASSERT_EQ(RowNamed(w, QStringLiteral("q")).SubItem(1), QStringLiteral("say \"hi\""));
+    ASSERT_EQ(RowNamed(w, QStringLiteral("q")).SubItem(ListColumn::Value), QStringLiteral("say \"hi\""));
     OpenCell(w, QStringLiteral("b"), 1);
     TypeOver(lv.txtListView, QStringLiteral("2"));
     lv.txtListView_LostFocus();
@@ -214,7 +214,7 @@ TEST(ListCommit, TheFocusLeavingCommitsOnceAndADialogTakesNothing)
     w->tvXMLView->setFocus(Qt::MouseFocusReason);
     RunPending();
     EXPECT_EQ(Responder().Messages().size(), 1);
-    EXPECT_EQ(RowNamed(w, QStringLiteral("x")).SubItem(1), QStringLiteral("1"));
+    EXPECT_EQ(RowNamed(w, QStringLiteral("x")).SubItem(ListColumn::Value), QStringLiteral("1"));
     EXPECT_TRUE(lv.txtListView->isHidden());
     EXPECT_FALSE(lv.EditorOpen());
     // The user gave the tree the focus: it stays there.
@@ -286,7 +286,7 @@ TEST(ListCommit, ATopLevelValueThatWouldEndItsNodeOrChangesNothingWritesNothing)
         ClickTab(w, QStringLiteral("listview"));
         ClickTreeNode(w, w->tvXML.Root());
         const QString row = QString::fromLatin1(c.row);
-        const QString value = RowNamed(w, row).SubItem(1);
+        const QString value = RowNamed(w, row).SubItem(ListColumn::Value);
         const int steps = w->iUndoPointer;
         Responder().prompts.clear();
         ClickCell(w, row, 1);
@@ -296,7 +296,7 @@ TEST(ListCommit, ATopLevelValueThatWouldEndItsNodeOrChangesNothingWritesNothing)
         if (!c.box.isEmpty()) {
             EXPECT_EQ(boxes[0].title, c.box);
         }
-        EXPECT_EQ(RowNamed(w, row).SubItem(1), value);
+        EXPECT_EQ(RowNamed(w, row).SubItem(ListColumn::Value), value);
         EXPECT_EQ(w->rtxtXML->Text(), doc);
         EXPECT_EQ(w->iUndoPointer, steps);
         CloseQuietly(*w);

@@ -142,7 +142,7 @@ TEST(ListDelete, TheShownNodeAndTheRowsThatStay)
     RowNamed(w, QStringLiteral("r")).SetSelected(false);
     ListItem doctype;
     for (int i = 1; i <= w->listView->ItemCount(); ++i)
-        if (w->listView->ListView1->Item(i).SmallIcon() == 10)
+        if (w->listView->ListView1->Item(i).SmallIcon() == NODE_DOCUMENT_TYPE)
             doctype = w->listView->ListView1->Item(i);
     ASSERT_TRUE(doctype);
     doctype.SetSelected(true);
@@ -202,8 +202,8 @@ TEST(ListMove, RowsMoveAmongTheirSiblingsOrStay)
         ShowInList(w, QString::fromLatin1(c.shown));
         const ListItem row = RowNamed(w, QString::fromLatin1(c.row));
         ASSERT_TRUE(row);
-        const int kind = row.SmallIcon();
-        const QStringList oldKeys = kind == 2 ? QStringList() : SubtreeKeys(w->tvXML.Item(row.Key()));
+        const XmlNodeType kind = row.SmallIcon();
+        const QStringList oldKeys = kind == NODE_ATTRIBUTE ? QStringList() : SubtreeKeys(w->tvXML.Item(row.Key()));
         SelectRows(w, {QString::fromLatin1(c.row)});
         const int steps = w->iUndoPointer;
         w->miPopupContext = 2;
@@ -222,7 +222,7 @@ TEST(ListMove, RowsMoveAmongTheirSiblingsOrStay)
         EXPECT_EQ(S(moved.Text()), c.row);
         EXPECT_EQ(list.Tag, w->tvXML.SelectedItem().Key());
         // A moved node and everything below it have new keys.
-        if (c.expected && kind != 2) {
+        if (c.expected && kind != NODE_ATTRIBUTE) {
             const QStringList newKeys = SubtreeKeys(w->tvXML.Item(moved.Key()));
             ASSERT_EQ(newKeys.size(), oldKeys.size());
             for (const QString& key : newKeys)
@@ -380,6 +380,6 @@ TEST(ListDelete, AnAttributeOfASchemaConstructDeletedShowsItsEmptyRowAgain)
     EXPECT_EQ(RowNames(w), rows);
     const ListItem again = RowNamed(w, QStringLiteral("fixed"));
     ASSERT_TRUE(again);
-    EXPECT_EQ(S(again.SubItem(1)), "");
+    EXPECT_EQ(S(again.SubItem(ListColumn::Value)), "");
     CloseQuietly(*w);
 }

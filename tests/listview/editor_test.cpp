@@ -120,7 +120,7 @@ TEST(ListEditor, AMoveCommitsTheCellItLeavesAndFollowsTheListDown)
     TypeOver(lv.txtListView, QStringLiteral("first"));
     SendKey(lv.txtListView, Qt::Key_Down);
     EXPECT_EQ(w->tvXML.Root().Child().Child().Child().Tag(), QStringLiteral("first"));
-    EXPECT_EQ(list.Item(1).SubItem(2), QStringLiteral("first"));
+    EXPECT_EQ(list.Item(1).SubItem(ListColumn::Text), QStringLiteral("first"));
     EXPECT_EQ(list.SelectedItem().Index(), 2);
     // Down past the last row in sight scrolls the list and goes on.
     const int shown = list.ReportView()->viewport()->height() / std::max(1, list.ReportView()->sizeHintForRow(0));
@@ -144,8 +144,8 @@ TEST(ListEditor, TheEditorStandsOverItsCellByTheColumnsRules)
     QWidget& button = *lv.cmdPop;
     const ListItem b = RowNamed(w, QStringLiteral("b"));
     const float y = float(b.Top() + 10);
-    const double left1 = list.ColumnLeft(1);
-    const double left2 = list.ColumnLeft(2);
+    const double left1 = list.ColumnLeft(ListColumn::Value);
+    const double left2 = list.ColumnLeft(ListColumn::Text);
     int16_t offset = kLeftInset;
     bool hide = false;
 
@@ -156,7 +156,7 @@ TEST(ListEditor, TheEditorStandsOverItsCellByTheColumnsRules)
     EXPECT_EQ(box.Tag, QStringLiteral("1"));
     EXPECT_EQ(box.Text(), QStringLiteral("k=\"v\""));
     EXPECT_NEAR(EditorLeft(box), left1 + 85, 15);
-    EXPECT_NEAR(TwWidth(&box), list.ColumnWidth(1) - 130 - TwWidth(&button), 15);
+    EXPECT_NEAR(TwWidth(&box), list.ColumnWidth(ListColumn::Value) - 130 - TwWidth(&button), 15);
     const ListRect label = GetItemRect(list, b.Index() - 1, lvirLabel);
     EXPECT_NEAR(TwTop(&box), 30 + 15 * label.Top, 15);
     EXPECT_NEAR(TwHeight(&box), 15 * (label.Bottom - label.Top), 15);
@@ -168,7 +168,7 @@ TEST(ListEditor, TheEditorStandsOverItsCellByTheColumnsRules)
     EXPECT_TRUE(SetLisviewText(list, box, float(left2 + 1), y, button, offset, hide));
     EXPECT_EQ(box.Tag, QStringLiteral("2"));
     EXPECT_EQ(box.Text(), QStringLiteral("t"));
-    EXPECT_NEAR(TwWidth(&box), list.ColumnWidth(2) - TwWidth(&button), 15);
+    EXPECT_NEAR(TwWidth(&box), list.ColumnWidth(ListColumn::Text) - TwWidth(&button), 15);
 
     // Another offset gains 85, and the caller's variable holds the sum.
     offset = 300;
@@ -187,13 +187,13 @@ TEST(ListEditor, TheEditorStandsOverItsCellByTheColumnsRules)
     // a column a few pixels wide at least: the button is made wider.)
     const double width = TwWidth(&box);
     const double buttonWidth = TwWidth(&button);
-    list.SetColumnWidth(1, 100);
-    SetTwWidth(&button, std::fabs(list.ColumnWidth(1) - 130) + 15);
-    EXPECT_TRUE(SetLisviewText(list, box, float(list.ColumnLeft(1) + 10), y, button, offset, hide));
+    list.SetColumnWidth(ListColumn::Value, 100);
+    SetTwWidth(&button, std::fabs(list.ColumnWidth(ListColumn::Value) - 130) + 15);
+    EXPECT_TRUE(SetLisviewText(list, box, float(list.ColumnLeft(ListColumn::Value) + 10), y, button, offset, hide));
     EXPECT_EQ(TwWidth(&box), width);
     EXPECT_FALSE(box.isHidden());
     EXPECT_EQ(box.Tag, QStringLiteral("1"));
-    list.SetColumnWidth(1, 6000);
+    list.SetColumnWidth(ListColumn::Value, 6000);
     SetTwWidth(&button, buttonWidth);
 
     // Column 0, right of the last column, a text cell that is not edited
@@ -201,8 +201,9 @@ TEST(ListEditor, TheEditorStandsOverItsCellByTheColumnsRules)
     box.hide();
     EXPECT_FALSE(SetLisviewText(list, box, 100, y, button, offset, hide));
     EXPECT_TRUE(b.Selected());  // the row is selected all the same
-    EXPECT_FALSE(SetLisviewText(list, box, float(list.ColumnLeft(2) + list.ColumnWidth(2) + 30), y, button, offset,
-                                hide));
+    EXPECT_FALSE(SetLisviewText(list, box,
+                                float(list.ColumnLeft(ListColumn::Text) + list.ColumnWidth(ListColumn::Text) + 30), y,
+                                button, offset, hide));
     box.show();
     for (const char* name : {"#comment", "p", "x"}) {
         SCOPED_TRACE(name);
@@ -245,10 +246,10 @@ TEST(ListEditor, TheOpenEditorFollowsTheListsScrolling)
     NodeListView& lv = *w->listView;
     ShowInList(w, QStringLiteral("a"));
     ListControl& list = *lv.ListView1;
-    list.SetColumnWidth(2, 40000);  // wider than the list: it scrolls sideways too
+    list.SetColumnWidth(ListColumn::Text, 40000);  // wider than the list: it scrolls sideways too
     QTreeView* view = list.ReportView();
     const ListItem third = list.Item(3);
-    lv.ShowListViewTextBox(float(list.ColumnLeft(1) + 10), float(third.Top() + 10));
+    lv.ShowListViewTextBox(float(list.ColumnLeft(ListColumn::Value) + 10), float(third.Top() + 10));
     ASSERT_FALSE(lv.txtListView->isHidden());
     lv.txtListView_GotFocus();
     ASSERT_TRUE(lv.EditorOpen());
@@ -432,7 +433,7 @@ TEST(ListEditor, EnterBreaksTheLineInEveryCell)
     clickElsewhere();
     EXPECT_TRUE(lv.txtListView->isHidden());
     EXPECT_EQ(written(), "<e  name=\"Albania Republic&#13;&#10;of\" code=\"AL\">t</e>");
-    EXPECT_EQ(S(RowNamed(w, QStringLiteral("name")).SubItem(1)), "Albania Republic&#13;&#10;of");
+    EXPECT_EQ(S(RowNamed(w, QStringLiteral("name")).SubItem(ListColumn::Value)), "Albania Republic&#13;&#10;of");
     EXPECT_EQ(w->iUndoPointer, steps + 1);
 
     // A tab and a line break pasted into a value.

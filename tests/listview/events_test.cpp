@@ -41,7 +41,7 @@ ListItem RowOfKind(DocWindow* w, int kind)
 {
     ListControl& list = *w->listView->ListView1;
     for (int i = 1; i <= list.Count(); ++i)
-        if (list.Item(i).SmallIcon() == kind)
+        if (list.Item(i).SmallIcon() == XmlNodeType(kind))
             return list.Item(i);
     return {};
 }
@@ -278,14 +278,14 @@ TEST(ListMouse, ADragOfTheSelectedRowsAndTheReleasesAroundIt)
     lv.ListView1_MouseDown(1, 0, x, y);
     lv.ListView1_MouseMove(1, 0, x, y + near);
     EXPECT_FALSE(w->mbDragging);
-    lv.ListView1_MouseUp(1, 0, x + float(lv.ListView1->ColumnLeft(1)), y);
+    lv.ListView1_MouseUp(1, 0, x + float(lv.ListView1->ColumnLeft(ListColumn::Value)), y);
     EXPECT_FALSE(lv.txtListView->isHidden());
     lv.CommitOpenEditors();
 
     // With Shift or Ctrl held the release is a selection click.
     for (const int16_t shift : {int16_t(1), int16_t(2)}) {
         lv.ListView1_MouseDown(1, shift, x, y);
-        lv.ListView1_MouseUp(1, shift, x + float(lv.ListView1->ColumnLeft(1)), y);
+        lv.ListView1_MouseUp(1, shift, x + float(lv.ListView1->ColumnLeft(ListColumn::Value)), y);
         EXPECT_TRUE(lv.txtListView->isHidden()) << shift;
     }
 
@@ -316,14 +316,14 @@ TEST(ListMouse, ADragOfTheSelectedRowsAndTheReleasesAroundIt)
         EXPECT_TRUE(lv.HasDragIcon());
         lv.ListView1_MouseDown(button, 0, x, y);
         EXPECT_FALSE(w->mbDragging);
-        lv.ListView1_MouseUp(button, 0, x + float(lv.ListView1->ColumnLeft(1)), y);
+        lv.ListView1_MouseUp(button, 0, x + float(lv.ListView1->ColumnLeft(ListColumn::Value)), y);
         EXPECT_FALSE(lv.HasDragIcon());
         EXPECT_TRUE(lv.txtListView->isHidden());
         EXPECT_FALSE(holder.main().mnuPopup->isVisible());
     }
     // The next release opens the editor.
     SelectRows(w, {QStringLiteral("a")});
-    lv.ListView1_MouseUp(1, 0, x + float(lv.ListView1->ColumnLeft(1)), y);
+    lv.ListView1_MouseUp(1, 0, x + float(lv.ListView1->ColumnLeft(ListColumn::Value)), y);
     EXPECT_FALSE(lv.txtListView->isHidden());
     lv.CommitOpenEditors();
     CloseQuietly(*w);

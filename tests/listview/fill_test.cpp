@@ -43,8 +43,9 @@ QStringList Rows(DocWindow& w, ListControl* list = nullptr)
         const ListItem item = list->Item(i);
         EXPECT_EQ(item.Icon(), item.SmallIcon()) << i;
         rows << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6")
-                    .arg(Named(w.tvXML, item.Key()), item.Text(), item.SubItem(1), item.SubItem(2))
-                    .arg(item.SmallIcon())
+                    .arg(Named(w.tvXML, item.Key()), item.Text(), item.SubItem(ListColumn::Value),
+                         item.SubItem(ListColumn::Text))
+                    .arg(int(item.SmallIcon()))
                     .arg(Named(w.tvXML, item.Tag()));
     }
     return rows;
@@ -222,7 +223,8 @@ TEST(ListFill, ANotationIsTheSchemaWindowsOnlyAndAnEntityReferenceNoOnes)
         SCOPED_TRACE(schema ? "schema window" : "XML window");
         DocWindow* w = OpenTestWindow(schema, schema ? QStringLiteral("n.xsd") : QStringLiteral("n.xml"),
                                       QStringLiteral("<!DOCTYPE r [<!ENTITY ent \"x\">]><r>&ent;</r>"));
-        TreeNode notation = w->tvXML.Add(Node(*w, QStringLiteral("r"), 2), tvwChild, NewNodeKey(12), QStringLiteral("n"));
+        TreeNode notation =
+            w->tvXML.Add(Node(*w, QStringLiteral("r"), 2), tvwChild, NewNodeKey(NODE_NOTATION), QStringLiteral("n"));
         notation.SetTag(QStringLiteral("N"));
         Responder().prompts.clear();
         w->tvXML.SetSelectedItem(notation);
@@ -232,7 +234,7 @@ TEST(ListFill, ANotationIsTheSchemaWindowsOnlyAndAnEntityReferenceNoOnes)
         EXPECT_EQ(Responder().MessageTexts(), schema ? QStringList{} : QStringList{unsupported});
         // The entity reference stays a node of its own: no rows, the message.
         TreeNode reference = Node(*w, QStringLiteral("r"), 2).Child();
-        ASSERT_EQ(GetKeyType(reference), 5) << S(DumpTree(w->tvXML));
+        ASSERT_EQ(GetKeyType(reference), NODE_ENTITY_REFERENCE) << S(DumpTree(w->tvXML));
         Responder().prompts.clear();
         w->tvXML.SetSelectedItem(reference);
         w->ShowListView();
@@ -252,9 +254,9 @@ TEST(ListFill, TextsAndValuesAreWholeAndAsStoredWhereTheTreeCutsTheCaption)
     w->tvXML.SetSelectedItem(t);
     w->ShowListView();
     ASSERT_EQ(w->listView->ItemCount(), 1);
-    EXPECT_EQ(w->listView->ItemText(0, 1), text);
+    EXPECT_EQ(w->listView->ItemText(0, ListColumn::Value), text);
     Show(*w, QStringLiteral("a"));
-    EXPECT_EQ(w->listView->ItemText(0, 2), text);
+    EXPECT_EQ(w->listView->ItemText(0, ListColumn::Text), text);
 }
 
 TEST(ListFill, AnElementWithTwentyThousandAttributesListsThemAll)
@@ -295,7 +297,7 @@ TEST(ListFill, ARefillKeepsTheSelectedItemByKey)
         ASSERT_TRUE(list.SelectedItem());
         EXPECT_EQ(S(Named(w->tvXML, list.SelectedItem().Key())), kept);
         EXPECT_EQ(list.SelectedItems().size(), 1);
-        EXPECT_EQ(list.Item(list.Count()).SubItem(1), QStringLiteral("2"));
+        EXPECT_EQ(list.Item(list.Count()).SubItem(ListColumn::Value), QStringLiteral("2"));
     }
     // Another node's list starts without a selection.
     Node(*w, QStringLiteral("b")).SetSelected(true);

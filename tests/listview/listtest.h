@@ -68,7 +68,7 @@ inline ListItem RowNamed(DocWindow* w, const QString& name)
 // The point a click on the row's cell of the column makes (twips).
 inline void CellPoint(DocWindow* w, const ListItem& row, int column, float& x, float& y)
 {
-    x = float(w->listView->ListView1->ColumnLeft(column) + 1);
+    x = float(w->listView->ListView1->ColumnLeft(ListColumn(column)) + 1);
     y = float(row.Top() + 10);
 }
 

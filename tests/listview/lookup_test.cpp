@@ -71,9 +71,9 @@ TEST(ListLookup, TheBuildersFillAnyListFromAnyTree)
     const int mainRows = lv.ItemCount();
     TreeStore tree;
     const TreeNode root = tree.Add({}, tvwLast, QStringLiteral("sample"), QStringLiteral("sample"));
-    TreeNode item = tree.Add(root, tvwChild, NewNodeKey(1), QStringLiteral("item"));
+    TreeNode item = tree.Add(root, tvwChild, NewNodeKey(NODE_ELEMENT), QStringLiteral("item"));
     item.SetTag(QStringLiteral("k=\"v\""));
-    tree.Add(item, tvwChild, NewNodeKey(3), QStringLiteral("text")).SetTag(QStringLiteral("text"));
+    tree.Add(item, tvwChild, NewNodeKey(NODE_TEXT), QStringLiteral("text")).SetTag(QStringLiteral("text"));
     tree.SetSelectedItem(root);
     ListControl list;
     list.SetColumnHeaders({QStringLiteral("Name"), QStringLiteral("Value"), QStringLiteral("Text")});
@@ -81,8 +81,8 @@ TEST(ListLookup, TheBuildersFillAnyListFromAnyTree)
     listrows::AddAllPropertiesToListView(*s, list, tree);
     ASSERT_EQ(list.Count(), 1);
     EXPECT_EQ(list.Item(1).Key(), item.Key());
-    EXPECT_EQ(list.Item(1).SubItem(1), QStringLiteral("k=\"v\""));
-    EXPECT_EQ(list.Item(1).SubItem(2), QStringLiteral("text"));
+    EXPECT_EQ(list.Item(1).SubItem(ListColumn::Value), QStringLiteral("k=\"v\""));
+    EXPECT_EQ(list.Item(1).SubItem(ListColumn::Text), QStringLiteral("text"));
     EXPECT_EQ(listrows::GetCurrentListViewKey(*s, list, tree, true), QStringLiteral("sample"));
     EXPECT_TRUE(listrows::HaveItemByKey(*s, list, item.Key()));
     EXPECT_FALSE(listrows::HaveItemByKey(*s, list, QString()));  // the schema window's: never the empty key
@@ -255,15 +255,15 @@ TEST(XsdTables, SomeAttributesTakeTheirValuesFromAList)
     auto* s = static_cast<frmSXMLEdit*>(OpenTestWindow(true, QStringLiteral("t.xsd"), QStringLiteral("<s/>")));
     ListControl& list = *s->listView->ListView1;
     EXPECT_FALSE(s->IsSpecialAttribute());  // nothing selected
-    const auto selected = [&](const QString& caption, int16_t icon) {
+    const auto selected = [&](const QString& caption, XmlNodeType icon) {
         list.Clear();
         list.SetSelectedItem(list.Add(0, QStringLiteral("k"), caption, icon, icon));
         return s->IsSpecialAttribute();
     };
     for (const QString& name : special)
-        EXPECT_TRUE(selected(name, 2)) << S(name);
+        EXPECT_TRUE(selected(name, NODE_ATTRIBUTE)) << S(name);
     for (const QString& name : {QStringLiteral("name"), QStringLiteral("Type"), QStringLiteral("xs:type")})
-        EXPECT_FALSE(selected(name, 2)) << S(name);
-    for (int16_t icon : {1, 3, 8})
-        EXPECT_FALSE(selected(QStringLiteral("type"), icon)) << icon;
+        EXPECT_FALSE(selected(name, NODE_ATTRIBUTE)) << S(name);
+    for (XmlNodeType icon : {NODE_ELEMENT, NODE_TEXT, NODE_COMMENT})
+        EXPECT_FALSE(selected(QStringLiteral("type"), icon)) << int(icon);
 }

@@ -103,7 +103,8 @@ TEST(ListNewNode, EachCommandPlacesItsNodeByTheSelectedRow)
             EXPECT_EQ(lv.ListView1->Tag, a);
             const ListItem row = lv.ListView1->SelectedItem();
             ASSERT_TRUE(row);
-            EXPECT_EQ(row.SmallIcon(), c.command == NewNode ? 1 : c.command == NewComment ? 8 : 3);
+            EXPECT_EQ(row.SmallIcon(),
+                      c.command == NewNode ? NODE_ELEMENT : c.command == NewComment ? NODE_COMMENT : NODE_TEXT);
             if (c.command == NewNode) {
                 EXPECT_EQ(row.Text(), QString());
                 EXPECT_TRUE(EndLabelEdit(w, QStringLiteral("n")));
@@ -211,7 +212,7 @@ TEST(ListNewNode, ANewElementIsNeverLeftWithoutAName)
 
         EXPECT_EQ(Responder().Messages().size(), 1);
         EXPECT_EQ(w->rtxtXML->Text(), expected);
-        EXPECT_EQ(RowNamed(w, QStringLiteral("Unnamed")).SmallIcon(), 1);
+        EXPECT_EQ(RowNamed(w, QStringLiteral("Unnamed")).SmallIcon(), NODE_ELEMENT);
         // Each command, with its naming, is one step.
         EXPECT_EQ(w->iUndoPointer, steps + 2);
         Responder().prompts.clear();

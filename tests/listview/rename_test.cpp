@@ -78,7 +78,7 @@ TEST(ListRename, ARenameIsCheckedThenWrittenOrRefusedWithTheOldLabel)
             EXPECT_TRUE(w->rtxtXML->Text().contains(QString::fromUtf8(c.text))) << S(w->rtxtXML->Text());
             EXPECT_EQ(w->iUndoPointer, steps + (c.writes ? 1 : 0));
             // An attribute's key follows its name; an element's is its node's.
-            if (row.SmallIcon() == 2)
+            if (row.SmallIcon() == NODE_ATTRIBUTE)
                 EXPECT_EQ(S(row.Key()), S(elementKey + QLatin1Char('/') + row.Text()));
             else
                 EXPECT_EQ(w->tvXML.Item(row.Key()).Text(), row.Text());
@@ -127,7 +127,7 @@ TEST(ListRename, ANewAttributeIsNamedByItsLabelEdit)
         const ListItem added = list.Item(5);
         EXPECT_EQ(added.Key(), owner + QStringLiteral("/1"));
         EXPECT_EQ(added.Text(), QString());
-        EXPECT_EQ(added.SmallIcon(), 2);
+        EXPECT_EQ(added.SmallIcon(), NODE_ATTRIBUTE);
         EXPECT_EQ(added.Tag(), owner);
         EXPECT_EQ(list.SelectedItems(), QList<ListItem>{added});
         ASSERT_TRUE(LabelEditor(w));
@@ -204,7 +204,7 @@ TEST(ListRename, AnUnnamedNewAttributeStaysUntilTheListIsFilledAgain)
     const auto rows = [&] {
         QStringList out;
         for (int i = 1; i <= list.Count(); ++i)
-            out << list.Item(i).Text() + QLatin1Char('=') + list.Item(i).SubItem(1);
+            out << list.Item(i).Text() + QLatin1Char('=') + list.Item(i).SubItem(ListColumn::Value);
         return S(out.join(QLatin1Char(' ')));
     };
     const struct {
@@ -244,7 +244,7 @@ TEST(ListRename, AnUnnamedNewAttributeStaysUntilTheListIsFilledAgain)
         EXPECT_EQ(titles, e.messages);
         ASSERT_EQ(rows(), "b= x=1 =");
         EXPECT_EQ(list.Item(3).Key(), owner + QLatin1Char('/') + QString::number(counter));
-        EXPECT_EQ(list.Item(3).SmallIcon(), 2);
+        EXPECT_EQ(list.Item(3).SmallIcon(), NODE_ATTRIBUTE);
         EXPECT_EQ(Node(*w, QStringLiteral("a")).Tag(), tag);
         EXPECT_EQ(w->rtxtXML->Text(), text);
         EXPECT_EQ(w->iUndoPointer, steps);
@@ -346,7 +346,7 @@ TEST(ListRename, TheSearchesFindOnlyRowsOfTheirKindByExactNames)
     const QString b = Node(*w, QStringLiteral("b")).Key();
     const QString t = RowNamed(w, QStringLiteral("Node Text")).Key();
     const QString c = Node(*w, QStringLiteral("#comment")).Key();
-    EXPECT_EQ(lv.FindAttributeAtListView(QStringLiteral("id")).SubItem(1), QStringLiteral("2"));
+    EXPECT_EQ(lv.FindAttributeAtListView(QStringLiteral("id")).SubItem(ListColumn::Value), QStringLiteral("2"));
     EXPECT_FALSE(lv.FindAttributeAtListView(QStringLiteral("ID")));
     EXPECT_FALSE(lv.HaveSameNameAttributeAtListView(QStringLiteral("b")));  // an element's name
     EXPECT_EQ(lv.FindAnyAttributeItem(a).Text(), QStringLiteral("Id"));
@@ -470,7 +470,7 @@ TEST(ListRename, ADeclarationTheElementsBelowStillUseIsNotRenamedAway)
             QTest::keyClicks(editor, QStringLiteral("xmlns:s=\"urn:p\""));
             QTest::keyClick(editor, Qt::Key_Tab);
             RunPending();
-            EXPECT_EQ(S(RowNamed(w, QStringLiteral("r")).SubItem(1)), "xmlns:p=\"urn:p\"");
+            EXPECT_EQ(S(RowNamed(w, QStringLiteral("r")).SubItem(ListColumn::Value)), "xmlns:p=\"urn:p\"");
         }
         const QList<Prompt> boxes = Responder().Messages();
         ASSERT_EQ(boxes.size(), 1);
@@ -499,8 +499,8 @@ TEST(ListRename, AnAttributeOfASchemaConstructRenamedLeavesItsEmptyRow)
     EXPECT_TRUE(s->rtxtXML->Text().contains(QStringLiteral("other=\"x\""))) << S(s->rtxtXML->Text());
     const ListItem old = RowNamed(s, QStringLiteral("fixed"));
     ASSERT_TRUE(old);
-    EXPECT_EQ(S(old.SubItem(1)), "");
-    EXPECT_EQ(S(RowNamed(s, QStringLiteral("other")).SubItem(1)), "x");
+    EXPECT_EQ(S(old.SubItem(ListColumn::Value)), "");
+    EXPECT_EQ(S(RowNamed(s, QStringLiteral("other")).SubItem(ListColumn::Value)), "x");
     EXPECT_EQ(s->listView->ItemCount(), rows + 1);
 }
 
@@ -533,12 +533,12 @@ TEST(ListRename, AnEmptyRowOfASchemaConstructRenamedShowsItsNameAgain)
     const ListItem again = RowNamed(w, QStringLiteral("id"));
     ASSERT_TRUE(again);
     EXPECT_EQ(again.Index(), at + 1);
-    EXPECT_EQ(S(again.SubItem(1)), "");
+    EXPECT_EQ(S(again.SubItem(ListColumn::Value)), "");
     // The value typed into the renamed row is the element's attribute.
     ClickCell(w, QStringLiteral("other"), 1);
     TypeAtEndAndTab(w, QStringLiteral("v"));
     EXPECT_TRUE(w->rtxtXML->Text().contains(QStringLiteral("other=\"v\""))) << S(w->rtxtXML->Text());
     EXPECT_FALSE(w->rtxtXML->Text().contains(QStringLiteral(" id=")));
-    EXPECT_EQ(S(RowNamed(w, QStringLiteral("id")).SubItem(1)), "");
+    EXPECT_EQ(S(RowNamed(w, QStringLiteral("id")).SubItem(ListColumn::Value)), "");
     CloseQuietly(*w);
 }

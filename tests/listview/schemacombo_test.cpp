@@ -80,7 +80,7 @@ TEST(SchemaCombos, ASpecialAttributeIsChosenFromItsValues)
     EXPECT_TRUE(combo.isHidden());
     EXPECT_FALSE(lv.EditorOpen());
     EXPECT_EQ(lv.miFirstVisibleIndex, -1);
-    EXPECT_EQ(RowNamed(s, QStringLiteral("maxOccurs")).SubItem(1), QStringLiteral("unbounded"));
+    EXPECT_EQ(RowNamed(s, QStringLiteral("maxOccurs")).SubItem(ListColumn::Value), QStringLiteral("unbounded"));
     EXPECT_TRUE(Node(*s, QStringLiteral("xs:element")).Tag().contains(QStringLiteral("maxOccurs=\"unbounded\"")));
     EXPECT_TRUE(s->rtxtXML->Text().contains(QStringLiteral("maxOccurs=\"unbounded\"")));
     EXPECT_EQ(s->iUndoPointer, steps + 1);
@@ -91,16 +91,16 @@ TEST(SchemaCombos, ASpecialAttributeIsChosenFromItsValues)
     lv.cmbValue_LostFocus();
     ASSERT_EQ(Responder().Messages().size(), 1);
     EXPECT_EQ(Responder().Messages()[0].title, QStringLiteral("This is not a validate attribute value"));
-    EXPECT_EQ(RowNamed(s, QStringLiteral("maxOccurs")).SubItem(1), QStringLiteral("unbounded"));
+    EXPECT_EQ(RowNamed(s, QStringLiteral("maxOccurs")).SubItem(ListColumn::Value), QStringLiteral("unbounded"));
     EXPECT_EQ(s->iUndoPointer, steps + 1);
 
     // The value cell's edges are outside (the text box's are inside); the
     // text cell of an attribute opens neither.
     const ListItem type = RowNamed(s, QStringLiteral("type"));
-    lv.ShowListViewTextBox(float(lv.ListView1->ColumnLeft(1)), float(type.Top() + 10));
+    lv.ShowListViewTextBox(float(lv.ListView1->ColumnLeft(ListColumn::Value)), float(type.Top() + 10));
     EXPECT_TRUE(combo.isHidden());
     EXPECT_TRUE(box.isHidden());
-    lv.ShowListViewTextBox(float(lv.ListView1->ColumnLeft(2) + 10), float(type.Top() + 10));
+    lv.ShowListViewTextBox(float(lv.ListView1->ColumnLeft(ListColumn::Text) + 10), float(type.Top() + 10));
     EXPECT_TRUE(combo.isHidden());
     EXPECT_TRUE(box.isHidden());
     // An attribute without a value list takes the text box.

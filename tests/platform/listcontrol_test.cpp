@@ -44,12 +44,13 @@ struct ShownList {
     explicit ShownList(int rows = 0)
     {
         list.SetColumnHeaders({QStringLiteral("Name"), QStringLiteral("Value"), QStringLiteral("Text")});
-        list.SetColumnWidth(0, PixelsToTwipsX(100));
-        list.SetColumnWidth(1, PixelsToTwipsX(200));
-        list.SetColumnWidth(2, PixelsToTwipsX(150));
+        list.SetColumnWidth(ListColumn::Name, PixelsToTwipsX(100));
+        list.SetColumnWidth(ListColumn::Value, PixelsToTwipsX(200));
+        list.SetColumnWidth(ListColumn::Text, PixelsToTwipsX(150));
         for (int i = 1; i <= rows; ++i) {
-            ListItem item = list.Add(0, QStringLiteral("k%1").arg(i), QStringLiteral("n%1").arg(i), 1, 1);
-            item.SetSubItem(1, QStringLiteral("v%1").arg(i));
+            ListItem item =
+                list.Add(0, QStringLiteral("k%1").arg(i), QStringLiteral("n%1").arg(i), NODE_ELEMENT, NODE_ELEMENT);
+            item.SetSubItem(ListColumn::Value, QStringLiteral("v%1").arg(i));
         }
         list.resize(400, 300);
         list.show();
@@ -210,8 +211,9 @@ TEST(ListControl, EachViewModeShowsTheRowsWhereItsHitTestFindsThem)
     ShownList s(0);
     ListControl& list = s.list;
     list.SetImageList(&images);
+    // The icons' pictures stand at their kinds' numbers: "small" at 1, "large" at 2.
     for (int i = 1; i <= 5; ++i)
-        list.Add(0, QStringLiteral("k%1").arg(i), QStringLiteral("name %1").arg(i), 2, 1);
+        list.Add(0, QStringLiteral("k%1").arg(i), QStringLiteral("name %1").arg(i), NODE_ATTRIBUTE, NODE_ELEMENT);
     Pump();
     for (int16_t mode : {lvwIcon, lvwSmallIcon, lvwList, lvwReport}) {
         SCOPED_TRACE(mode);
@@ -275,12 +277,12 @@ TEST(ListControl, GeometryIsTheControlsOwnTwipsAndItsRectanglesArePixels)
     Pump();
     EXPECT_EQ(list.GetFirstVisible(), list.Item(30));
     EXPECT_LT(list.ItemRect(0, lvirLabel).Top, 0);
-    const double left = list.ColumnLeft(1);
-    EXPECT_DOUBLE_EQ(left, list.ColumnLeft(0) + list.ColumnWidth(0));
+    const double left = list.ColumnLeft(ListColumn::Value);
+    EXPECT_DOUBLE_EQ(left, list.ColumnLeft(ListColumn::Name) + list.ColumnWidth(ListColumn::Name));
     report->horizontalScrollBar()->setValue(40);
     Pump();
-    EXPECT_DOUBLE_EQ(list.ColumnLeft(1), left - PixelsToTwipsX(40));
-    EXPECT_DOUBLE_EQ(list.ColumnWidth(1), PixelsToTwipsX(200));
+    EXPECT_DOUBLE_EQ(list.ColumnLeft(ListColumn::Value), left - PixelsToTwipsX(40));
+    EXPECT_DOUBLE_EQ(list.ColumnWidth(ListColumn::Value), PixelsToTwipsX(200));
 }
 
 TEST(ListControl, TheLabelEditAsksBeforeItOpensAndAfterItEnds)
@@ -366,13 +368,13 @@ TEST(ListControl, ACellDrawsTheFirstCharactersOfTheWholeTextItHolds)
     ShownList s(1);
     ListControl& list = s.list;
     const QString big = QStringLiteral("a\r\nb\tc\nd") + QString(1 << 20, QLatin1Char('x'));
-    list.Item(1).SetSubItem(2, big);
-    list.Item(1).SetSubItem(1, QStringLiteral("&amp; stays"));
-    EXPECT_EQ(list.Item(1).SubItem(2), big);
+    list.Item(1).SetSubItem(ListColumn::Text, big);
+    list.Item(1).SetSubItem(ListColumn::Value, QStringLiteral("&amp; stays"));
+    EXPECT_EQ(list.Item(1).SubItem(ListColumn::Text), big);
     const QString shown = list.Model()->data(list.IndexOf(list.Item(1), 2), Qt::DisplayRole).toString();
     EXPECT_LE(shown.size(), 1024);
     EXPECT_TRUE(shown.startsWith(QStringLiteral("a b c dxxx")));
     EXPECT_EQ(list.Model()->data(list.IndexOf(list.Item(1), 1), Qt::DisplayRole).toString(),
               QStringLiteral("&amp; stays"));
-    EXPECT_EQ(ErrorOf([&] { list.Item(1).SubItem(3); }), ErrNo::InvalidPropertyValue);
+    EXPECT_EQ(ErrorOf([&] { list.Item(1).SubItem(ListColumn(3)); }), ErrNo::InvalidPropertyValue);
 }

@@ -15,7 +15,9 @@ QStringList Describe(const QList<XmlNode>& nodes)
 {
     QStringList out;
     for (const XmlNode& n : nodes)
-        out << QStringLiteral("%1 %2 %3=%4").arg(n.NodeType()).arg(n.NodeTypeString(), n.NodeName(), n.NodeValue());
+        out << QStringLiteral("%1 %2 %3=%4")
+                   .arg(int(n.NodeType()))
+                   .arg(n.NodeTypeString(), n.NodeName(), n.NodeValue());
     return out;
 }
 

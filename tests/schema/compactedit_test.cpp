@@ -140,7 +140,7 @@ TEST(CompactEdit, TheCommandsActOnThePartInUseAndPasteIsRefused)
     EXPECT_FALSE(list.LabelEditing());
 
     // Rename does nothing on a comment of the sample, in either part.
-    TreeNode comment = cv.tvRes.Add(cv.tvRes.Root(), tvwChild, NewNodeKey(8), QStringLiteral("#comment"),
+    TreeNode comment = cv.tvRes.Add(cv.tvRes.Root(), tvwChild, NewNodeKey(NODE_COMMENT), QStringLiteral("#comment"),
                                     QStringLiteral("comment"), QStringLiteral("comment"));
     comment.SetTag(QStringLiteral("note"));
     ClickSample(w, comment);
@@ -459,7 +459,7 @@ TEST(CompactEdit, TheValueEditorCommitsByRowKindAndColumn)
     ASSERT_EQ(Responder().Messages().size(), 1);
     EXPECT_EQ(S(Responder().Messages().first().title), "This is not a validate attribute value");
     Responder().prompts.clear();
-    EXPECT_EQ(S(Row(w, QStringLiteral("lang")).SubItem(1)), "en-US");
+    EXPECT_EQ(S(Row(w, QStringLiteral("lang")).SubItem(ListColumn::Value)), "en-US");
     EXPECT_EQ(S(SchemaText(w)), S(text));
     EXPECT_EQ(w->iUndoPointer, steps);
 
@@ -479,7 +479,7 @@ TEST(CompactEdit, TheValueEditorCommitsByRowKindAndColumn)
     ASSERT_EQ(Responder().Messages().size(), 1);
     EXPECT_EQ(S(Responder().Messages().first().title), "This is not a validate node text");
     Responder().prompts.clear();
-    EXPECT_EQ(S(Row(w, QStringLiteral("id")).SubItem(2)), "42");
+    EXPECT_EQ(S(Row(w, QStringLiteral("id")).SubItem(ListColumn::Text)), "42");
 
     // An element row's attribute string: the declarations follow the names
     // (one undo step); the sample keeps the string typed.
@@ -502,7 +502,7 @@ TEST(CompactEdit, TheValueEditorCommitsByRowKindAndColumn)
     ASSERT_EQ(Responder().Messages().size(), 1);
     EXPECT_EQ(S(Responder().Messages().first().title), "This is not valid attributes");
     Responder().prompts.clear();
-    EXPECT_EQ(S(Row(w, QStringLiteral("item")).SubItem(1)), "code=\"Abc\" lang=\"en-US\" ");
+    EXPECT_EQ(S(Row(w, QStringLiteral("item")).SubItem(ListColumn::Value)), "code=\"Abc\" lang=\"en-US\" ");
     EXPECT_EQ(S(SchemaText(w)), S(text));
     // The same text: the editor closes, empty, and the list has the focus.
     ClickRow(w, QStringLiteral("status"), 1);
@@ -539,7 +539,7 @@ TEST(CompactEdit, ADeletionTakesTheDeclarationBehindTheNodeOrRow)
     EXPECT_TRUE(SchemaText(w).contains(QStringLiteral("value=\"closed\"")));
     EXPECT_EQ(w->iUndoPointer, steps + 1);
     EXPECT_EQ(cv.tvRes.SelectedItem(), cv.tvRes.Root());
-    EXPECT_EQ(S(Row(w, QStringLiteral("status")).SubItem(2)), "");
+    EXPECT_EQ(S(Row(w, QStringLiteral("status")).SubItem(ListColumn::Text)), "");
     w->rUndo();
     EXPECT_EQ(S(SchemaText(w)), S(text));
     w->SelectTab(QStringLiteral("compactview"));
@@ -1139,7 +1139,7 @@ TEST(CompactEdit, ARefusedValueEditWritesNothing)
         SCOPED_TRACE(c.typed);
         ClickRow(w, QStringLiteral("EncryptionMethod"), 1);
         ASSERT_NE(ValueEditor(w), "closed");
-        const QString shown = Row(w, QStringLiteral("EncryptionMethod")).SubItem(1);
+        const QString shown = Row(w, QStringLiteral("EncryptionMethod")).SubItem(ListColumn::Value);
         TypeOver(cv.txtResLv, QString::fromLatin1(c.typed));
         ClickSample(w, cv.tvRes.Root());  // the editor left as the user leaves it
         RunPending();
@@ -1147,7 +1147,7 @@ TEST(CompactEdit, ARefusedValueEditWritesNothing)
         ASSERT_EQ(boxes.size(), 1);
         EXPECT_EQ(S(boxes[0].title), c.title);
         Responder().prompts.clear();
-        EXPECT_EQ(S(Row(w, QStringLiteral("EncryptionMethod")).SubItem(1)), S(shown));
+        EXPECT_EQ(S(Row(w, QStringLiteral("EncryptionMethod")).SubItem(ListColumn::Value)), S(shown));
         EXPECT_EQ(S(SchemaText(w)), S(text));
         EXPECT_EQ(w->iUndoPointer, steps);
         EXPECT_EQ(ReadFile(path), file);
@@ -1190,7 +1190,7 @@ TEST(CompactEdit, TheDeclarationPaneAndThePathBoxFollowARename)
     EXPECT_FALSE(cv.rtxtSeg->Text().contains(QStringLiteral("name=\"id\""))) << S(cv.rtxtSeg->Text());
     QString path = w->GetXPath(cv.tvRes.SelectedItem());
     if (const ListItem row = cv.lvRes->SelectedItem())
-        path += row.SmallIcon() == 2 ? QStringLiteral("/@") + row.Text()
+        path += row.SmallIcon() == NODE_ATTRIBUTE ? QStringLiteral("/@") + row.Text()
                                      : QLatin1Char('/') + w->GetThisNodeXPath(cv.tvRes.Item(row.Key()));
     EXPECT_EQ(S(w->txtXPath->text()), S(path));
     CloseQuietly(*w);

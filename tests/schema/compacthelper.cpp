@@ -141,12 +141,16 @@ QString Rows(DocWindow* w)
     QString out;
     for (int i = 1; i <= list.Count(); ++i) {
         const ListItem row = list.Item(i);
-        const int icon = row.SmallIcon();
-        out += QString(icon == 1 ? "E" : icon == 2 ? "A" : icon == 3 ? "T" : "?") + QLatin1Char(' ') + row.Text();
-        if (!row.SubItem(1).isEmpty())
-            out += QLatin1Char('=') + row.SubItem(1);
-        if (!row.SubItem(2).isEmpty())
-            out += QLatin1Char('|') + row.SubItem(2);
+        const XmlNodeType icon = row.SmallIcon();
+        out += QString(icon == NODE_ELEMENT     ? "E"
+                       : icon == NODE_ATTRIBUTE ? "A"
+                       : icon == NODE_TEXT      ? "T"
+                                                : "?") +
+               QLatin1Char(' ') + row.Text();
+        if (!row.SubItem(ListColumn::Value).isEmpty())
+            out += QLatin1Char('=') + row.SubItem(ListColumn::Value);
+        if (!row.SubItem(ListColumn::Text).isEmpty())
+            out += QLatin1Char('|') + row.SubItem(ListColumn::Text);
         if (row.Selected())
             out += QLatin1Char('*');
         out += QLatin1Char('\n');

@@ -170,12 +170,12 @@ TEST(CompactView, TheListShowsChildrenThenTheNodesOwnRowsAndKeepsItsRowByKey)
     EXPECT_EQ(list.Tag, Sample(w, QStringLiteral("#text"), 4).Key());
 
     // Every fill gives the columns their widths again, also after the user's.
-    list.SetColumnWidth(0, 4500);
-    list.SetColumnWidth(2, 600);
+    list.SetColumnWidth(ListColumn::Name, 4500);
+    list.SetColumnWidth(ListColumn::Text, 600);
     ClickSample(w, Sample(w, QStringLiteral("order")));
-    EXPECT_EQ(list.ColumnWidth(0), 1500);
-    EXPECT_EQ(list.ColumnWidth(1), TwipsToPixelsX(4000) * 15.0);  // in whole pixels
-    EXPECT_EQ(list.ColumnWidth(2), 3000);
+    EXPECT_EQ(list.ColumnWidth(ListColumn::Name), 1500);
+    EXPECT_EQ(list.ColumnWidth(ListColumn::Value), TwipsToPixelsX(4000) * 15.0);  // in whole pixels
+    EXPECT_EQ(list.ColumnWidth(ListColumn::Text), 3000);
 
     // A row selected before a fill is selected again when a row has its key.
     ClickRow(w, QStringLiteral("status"));

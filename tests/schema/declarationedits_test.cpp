@@ -115,7 +115,7 @@ TEST(DeclarationEdits, ANewChildElementIsDeclaredInTheParentsContent)
             const QString text = w->rtxtXML->Text();
             const int steps = w->iUndoPointer;
             // The key of a later occurrence leads to the same declaration.
-            const QString key = prefix.isEmpty() ? sample.Key() + '=' + NewNodeKey(1) : sample.Key();
+            const QString key = prefix.isEmpty() ? sample.Key() + '=' + NewNodeKey(NODE_ELEMENT) : sample.Key();
             w->SchemaCompactView()->AddNewElementAtMainTree(key, QStringLiteral("n"));
             const TreeNode declaration = w->tvXML.Find(declarationKey);
             EXPECT_EQ(Outline(declaration), WithPrefix(c.declaration, prefix));
@@ -144,7 +144,7 @@ TEST(DeclarationEdits, NamingASampleNodeDeclaresItsElement)
         auto* w = OpenSchema(TestDir() + QStringLiteral("/s.xsd"), PrefixedSchema(prefix, "<~complexType name=\"T\"/>"));
         TreeStore& sample = w->SchemaCompactView()->tvRes;
         ASSERT_EQ(sample.Count(), 0);
-        sample.Add(TreeNode(), tvwLast, NewNodeKey(1), QStringLiteral("top")).SetSelected(true);
+        sample.Add(TreeNode(), tvwLast, NewNodeKey(NODE_ELEMENT), QStringLiteral("top")).SetSelected(true);
         const int steps = w->iUndoPointer;
         w->SchemaCompactView()->AddNewNodeToMainTreeFromCVTree(QStringLiteral("top"));
         const TreeNode added = Lookup(*w).GetSchemaNode().LastChild();
@@ -158,7 +158,9 @@ TEST(DeclarationEdits, NamingASampleNodeDeclaresItsElement)
 
         // A node named below another: declared in its parent's content.
         w = OpenWithSample(PrefixedSchema(prefix, kShapes));
-        w->SchemaCompactView()->tvRes.Add(Sample(w, "r"), tvwChild, NewNodeKey(1), QStringLiteral("kid")).SetSelected(true);
+        w->SchemaCompactView()
+            ->tvRes.Add(Sample(w, "r"), tvwChild, NewNodeKey(NODE_ELEMENT), QStringLiteral("kid"))
+            .SetSelected(true);
         w->SchemaCompactView()->AddNewNodeToMainTreeFromCVTree(QStringLiteral("kid"));
         EXPECT_EQ(Tags(*w, QStringLiteral("element")).mid(5, 3),
                   (QStringList{"name=\"typed\" type=\"" + WithPrefix("~string", prefix) + "\"", "name=\"noted\"",
@@ -167,7 +169,9 @@ TEST(DeclarationEdits, NamingASampleNodeDeclaresItsElement)
     }
     // A document without a schema element.
     auto* w = OpenSchema(TestDir() + QStringLiteral("/s.xsd"), QStringLiteral("<other/>"));
-    w->SchemaCompactView()->tvRes.Add(TreeNode(), tvwLast, NewNodeKey(1), QStringLiteral("top")).SetSelected(true);
+    w->SchemaCompactView()
+        ->tvRes.Add(TreeNode(), tvwLast, NewNodeKey(NODE_ELEMENT), QStringLiteral("top"))
+        .SetSelected(true);
     const QString tree = DumpTree(w->tvXML);
     w->SchemaCompactView()->AddNewNodeToMainTreeFromCVTree(QStringLiteral("top"));
     EXPECT_EQ(Responder().MessageTexts(),
@@ -265,8 +269,10 @@ TEST(DeclarationEdits, AMissingDeclarationIsToldInDebugModeOnly)
         const char* operation;
         std::function<void()> run;
     } cases[] = {
-        {"AddNewElementAtMainTree", [&] { w->SchemaCompactView()->AddNewElementAtMainTree(NewNodeKey(1), none); }},
-        {"ChangeMainTreeElementByName", [&] { w->SchemaCompactView()->ChangeMainTreeElementByName(rootKey, none + '2', none); }},
+        {"AddNewElementAtMainTree",
+         [&] { w->SchemaCompactView()->AddNewElementAtMainTree(NewNodeKey(NODE_ELEMENT), none); }},
+        {"ChangeMainTreeElementByName",
+         [&] { w->SchemaCompactView()->ChangeMainTreeElementByName(rootKey, none + '2', none); }},
         {"ChangeMainTreeAttributeByAttrName",
          [&] { w->SchemaCompactView()->ChangeMainTreeAttributeByAttrName(rootKey, none + '2', none); }},
     };

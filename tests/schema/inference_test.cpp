@@ -101,9 +101,9 @@ TEST(SchemaInference, AVeryDeepTreeIsWalked)
     TreeNode n = Node(*w, QStringLiteral("r"));
     const int depth = 100000;
     for (int i = 0; i < depth; ++i)
-        n = w->tvXML.Add(n, tvwChild, NewNodeKey(1), QStringLiteral("e"));
-    w->tvXML.Add(n, tvwChild, NewNodeKey(1), QStringLiteral("e"));
-    w->tvXML.Add(n, tvwChild, NewNodeKey(1), QStringLiteral("e"));  // a repeat
+        n = w->tvXML.Add(n, tvwChild, NewNodeKey(NODE_ELEMENT), QStringLiteral("e"));
+    w->tvXML.Add(n, tvwChild, NewNodeKey(NODE_ELEMENT), QStringLiteral("e"));
+    w->tvXML.Add(n, tvwChild, NewNodeKey(NODE_ELEMENT), QStringLiteral("e"));  // a repeat
     const QString body = GetTreeNodesXMLAndConvertToSchemaLocal(w->tvXML.Root(), QString());
     EXPECT_EQ(body.count(QLatin1String("<xsd:element name=\"e\">")), depth);
     EXPECT_EQ(body.count(QLatin1String("<xsd:element name=\"e\"/>")), 1);

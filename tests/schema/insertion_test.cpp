@@ -67,7 +67,7 @@ TEST(SchemaInsertion, AConstructGoesInAsTheLastChildOfTheSelectionWithTheSchemas
         const QString sequenceKey = w->AddNewTreeElementByXSDName(QStringLiteral("sequence"));
         const TreeNode sequence = w->tvXML.Find(sequenceKey);
         ASSERT_TRUE(sequence);
-        EXPECT_EQ(GetKeyType(sequenceKey), 1);
+        EXPECT_EQ(GetKeyType(sequenceKey), NODE_ELEMENT);
         EXPECT_TRUE(sequence.Selected());
         EXPECT_EQ(sequence.Image(), QStringLiteral("element"));
         EXPECT_EQ(sequence.SelectedImage(), QStringLiteral("openelement"));
@@ -155,7 +155,7 @@ TEST(SchemaInsertion, OnlyTheTreeAndTheListTakeAnInsertionAndTextThatDoesNotPars
     w->tvXML.SetSelectedItem(Node(*w, QStringLiteral("xs:element")));
     w->DoTree();
     ASSERT_GE(w->listView->ItemCount(), 1);
-    ASSERT_NE(w->listView->ItemSmallIcon(0), 1);
+    ASSERT_NE(w->listView->ItemSmallIcon(0), NODE_ELEMENT);
     w->miPopupContext = 2;
     main.NewSchemaStuff(QStringLiteral("complexType"));
     EXPECT_EQ(Outline(Node(*w, QStringLiteral("xs:element"))), "xs:element{name=\"r\"}(xs:complexType)");
@@ -203,7 +203,7 @@ TEST(SchemaInsertion, TheListTakesItBelowItsSelectedElementItemOnly)
         const TreeNode type = Node(*w, QStringLiteral("xs:complexType"));
         w->tvXML.SetSelectedItem(type);
         w->DoTree();
-        ASSERT_EQ(w->listView->ItemSmallIcon(0), 1);
+        ASSERT_EQ(w->listView->ItemSmallIcon(0), NODE_ELEMENT);
         int row = -1;
         for (int i = 0; i < w->listView->ItemCount(); ++i)
             if (w->listView->ItemText(i) == QLatin1String(c.item))

@@ -48,7 +48,7 @@ QString KeyPart(DocWindow& w, const QString& part)
 {
     if (TreeNode decl = w.tvXML.Find(part))
         return DeclName(decl);
-    return QStringLiteral("new") + QString::number(GetKeyType(part));
+    return QStringLiteral("new") + QString::number(int(GetKeyType(part)));
 }
 
 }  // namespace
