@@ -382,6 +382,12 @@ QString GetPureName(const QString& name, QString& prefix)
     return result;
 }
 
+QString LocalPart(const QString& name)
+{
+    QString prefix;
+    return GetPureName(name, prefix);
+}
+
 bool IsTreeRoot(TreeNode node)
 {
     try {
@@ -400,11 +406,7 @@ bool IsTreeRoot(TreeNode node)
     return false;
 }
 
-bool IsSchemaElementName(const QString& name)
-{
-    QString prefix;
-    return LCase(GetPureName(name, prefix)) == QStringLiteral("schema");
-}
+bool IsSchemaElementName(const QString& name) { return LCase(LocalPart(name)) == QStringLiteral("schema"); }
 
 bool IsSchemaChild(const XmlNode& node)
 {

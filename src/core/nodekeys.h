@@ -111,6 +111,8 @@ QString WriteAttributePairs(const QList<AttributePair>& pairs);
 // The local part of a qualified name; the part before the first ":" goes to
 // `prefix` (left as it was when the name has no ":" or is blank).
 QString GetPureName(const QString& name, QString& prefix);
+// The local part alone (a node's: of its caption, LocalPart(node.Text())).
+QString LocalPart(const QString& name);
 
 // A document type's declaration as its node's Tag holds it (what follows
 // "<!DOCTYPE "): the name it starts with, and the declaration with that name

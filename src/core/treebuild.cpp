@@ -79,8 +79,7 @@ QString ValueTag(XmlNodeType type, const QString& value)
 QString RootElementCandidate(const QString& nodeName, bool schemaChild, const QString& nameValue,
                              const QString& substitutionGroup)
 {
-    QString prefix;
-    if (GetPureName(nodeName, prefix).toLower() != QStringLiteral("element"))
+    if (LocalPart(nodeName).toLower() != QStringLiteral("element"))
         return {};
     if (!schemaChild)
         return {};
@@ -465,9 +464,8 @@ void AddChildrenOf(const XmlNode& node, TreeLoader& loader, TreeLoader::Level& l
 // A "ref" names a declaration by its whole value or by its local part.
 void NoteReference(QSet<QString>& names, const QString& ref)
 {
-    QString prefix;
     names.insert(ref);
-    names.insert(GetPureName(ref, prefix));
+    names.insert(LocalPart(ref));
 }
 
 // What every "ref" attribute of the document names.

@@ -71,12 +71,6 @@ QString ForMessage(const QString& text, qsizetype around)
     return out;
 }
 
-QString Local(const QString& name)
-{
-    QString prefix;
-    return GetPureName(name, prefix);
-}
-
 }  // namespace
 
 namespace {
@@ -283,7 +277,7 @@ bool ValidateNodeName(const QString& name)
     try {
         if (name.isEmpty())
             return false;
-        if (ValidateXML(QStringLiteral("<") + Local(name) + QStringLiteral("/>"), true))
+        if (ValidateXML(QStringLiteral("<") + LocalPart(name) + QStringLiteral("/>"), true))
             return true;
         MsgBox(QStringLiteral("Sample:Abc") + kCrLf +
                    QStringLiteral("XML node name ::= (Letter | '_' | ':') (Letter | Digit | '.' | '-' | '_' | ':' | "
@@ -299,7 +293,7 @@ bool ValidateNodeAttributeName(const QString& attributeName, const QString& elem
 {
     bool result = false;
     try {
-        if (ValidateXML(QStringLiteral("<") + Local(elementName) + QLatin1Char(' ') + Local(attributeName) +
+        if (ValidateXML(QStringLiteral("<") + LocalPart(elementName) + QLatin1Char(' ') + LocalPart(attributeName) +
                             QStringLiteral("=\"\"/>"),
                         true))
             return true;
@@ -316,7 +310,7 @@ bool ValidateNodeAttributes(const QString& attributes, const QString& elementNam
     try {
         // The prefixes in scope that the attributes do not declare again.
         const QString declarations = NamespaceDeclarationsInScope(scope, attributes);
-        if (ValidateXML(QStringLiteral("<") + Local(elementName) + QLatin1Char(' ') + attributes + declarations +
+        if (ValidateXML(QStringLiteral("<") + LocalPart(elementName) + QLatin1Char(' ') + attributes + declarations +
                             QStringLiteral(" />"),
                         true))
             return true;
@@ -334,7 +328,7 @@ bool ValidateNodeText(const QString& text, const QString& elementName, TreeNode 
 {
     bool result = false;
     try {
-        const QString local = Local(elementName);
+        const QString local = LocalPart(elementName);
         if (ValidateXML(QStringLiteral("<") + local + NamespaceDeclarationsInScope(scope) + QLatin1Char('>') + text +
                             QStringLiteral("</") + local + QLatin1Char('>'),
                         true))
@@ -350,7 +344,7 @@ bool ValidateNodeAttributeValue(const QString& value, const QString& elementName
 {
     bool result = false;
     try {
-        const QString opening = QStringLiteral("<") + Local(elementName) + QLatin1Char(' ') + Local(attributeName) +
+        const QString opening = QStringLiteral("<") + LocalPart(elementName) + QLatin1Char(' ') + LocalPart(attributeName) +
                                 QStringLiteral("=\"");
         const QString fragment = opening + value + QStringLiteral("\"/>");
         // A double quote would end the value where it stands, and what
@@ -485,7 +479,7 @@ CheckVerdict CheckNodeName(const QString& name)
     if (name.isEmpty() || LoneSurrogate(name, what))
         return Failed(kNameRuleTitle, kNameRuleText);
     XmlDocument doc;
-    if (!doc.LoadXml(QStringLiteral("<") + Local(name) + QStringLiteral("/>")))
+    if (!doc.LoadXml(QStringLiteral("<") + LocalPart(name) + QStringLiteral("/>")))
         return Failed(kNameRuleTitle, kNameRuleText);
     return {};
 }
@@ -502,7 +496,7 @@ CheckVerdict CheckElementInPlace(const QString& name, const QString& attributes,
 CheckVerdict CheckNodeAttributes(const QString& attributes, const QString& elementName, const QString& documentType)
 {
     return CharactersAndParse(attributes,
-                              documentType + QLatin1Char('<') + Local(elementName) + QLatin1Char(' ') + attributes +
+                              documentType + QLatin1Char('<') + LocalPart(elementName) + QLatin1Char(' ') + attributes +
                                   QStringLiteral(" />"),
                               QStringLiteral("This is not valid attributes"));
 }
@@ -510,7 +504,7 @@ CheckVerdict CheckNodeAttributes(const QString& attributes, const QString& eleme
 CheckVerdict CheckNodeAttributeName(const QString& attributeName, const QString& elementName)
 {
     return CharactersAndParse(attributeName,
-                              QLatin1Char('<') + Local(elementName) + QLatin1Char(' ') + Local(attributeName) +
+                              QLatin1Char('<') + LocalPart(elementName) + QLatin1Char(' ') + LocalPart(attributeName) +
                                   QStringLiteral("=\"\"/>"),
                               QStringLiteral("This is not a validate attribute name"));
 }
@@ -522,8 +516,8 @@ CheckVerdict CheckNodeAttributeValue(const QString& value, const QString& elemen
     if (value.contains(QLatin1Char('"')))
         return Failed(QStringLiteral("This is not a validate attribute value"), kRawQuoteReason);
     return CharactersAndParse(value,
-                              documentType + QLatin1Char('<') + Local(elementName) + QLatin1Char(' ') +
-                                  Local(attributeName) + QStringLiteral("=\"") + value + QStringLiteral("\"/>"),
+                              documentType + QLatin1Char('<') + LocalPart(elementName) + QLatin1Char(' ') +
+                                  LocalPart(attributeName) + QStringLiteral("=\"") + value + QStringLiteral("\"/>"),
                               QStringLiteral("This is not a validate attribute value"));
 }
 

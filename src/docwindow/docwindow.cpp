@@ -706,8 +706,7 @@ bool frmSXMLEdit::IsSpecialAttribute() { return listView->IsSpecialAttribute(); 
 bool frmSXMLEdit::IsSpecialNodeByName(const QString& i_vName)
 {
     try {
-        QString prefix;
-        const QString name = GetPureName(i_vName, prefix);
+        const QString name = LocalPart(i_vName);
         return name == QStringLiteral("sequence") || name == QStringLiteral("all") || name == QStringLiteral("choice");
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmSXMLEdit.IsSpecialNodeByName"));

@@ -508,10 +508,9 @@ public:
     void PrintXMLFile();
 
     // The members the main window's commands call on the active window
-    // (commandmembers.cpp; the tree's are above). The edit commands choose them by the view code.
-    // Their bodies come with the work of each view: until then a member that
-    // both kinds publish does nothing, and one that the window's kind lacks
-    // raises error 438, as a call by name on the wrong kind would.
+    // (commandmembers.cpp; the tree's are above), each handing its command
+    // to the view that does it. The edit commands choose them by the view
+    // code.
     // The node list.
     virtual void CopyListViewItems();
     virtual void PasteListViewItems();

@@ -174,7 +174,7 @@ void DatabaseDialog::optOdbc_Click()
 void DatabaseDialog::txtDS_KeyUp(int keyCode, int)
 {
     try {
-        if (keyCode == 13 && !txtDS->text().isEmpty()) {
+        if (keyCode == kKeyEnter && !txtDS->text().isEmpty()) {
             const QString text = txtDS->text();
             const bool access = optAccess->isChecked();
             const QString problem = access ? AccessPathProblem(text) : DataSourceNameProblem(text);

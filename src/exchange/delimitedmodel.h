@@ -21,7 +21,6 @@ public:
     void Clear();
 
     const DelimitedTable& Table() const { return m_table; }
-    bool FirstRowNames() const { return m_firstRowNames; }
     // The first record that is a row of data: 1 with the names row, else 0.
     qsizetype FirstRecord() const;
     qsizetype DataRowCount() const;

@@ -164,9 +164,8 @@ void NodeListView::ListView1_AfterLabelEdit(int16_t& Cancel, QString& NewString)
                 if (!m_form.IsSchemaWindow() || oldName.isEmpty() || !item.SubItem(ListColumn::Value).isEmpty() ||
                     FindAttributeAtListView(oldName))
                     return;
-                QString prefix;
                 QString allowed;
-                GetSystemAttributes(GetPureName(element.Text(), prefix), allowed, &m_form);
+                GetSystemAttributes(LocalPart(element.Text()), allowed, &m_form);
                 if (!allowed.split(QLatin1Char(',')).contains(oldName))
                     return;
                 ListItem again = ListView1->Add(item.Index() + 1, key, oldName, NODE_ATTRIBUTE, NODE_ATTRIBUTE);

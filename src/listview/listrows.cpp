@@ -62,8 +62,7 @@ void AddAttributeRows(const DocWindow& form, ListControl& list, TreeNode element
     };
     QString allowed;
     if (form.IsSchemaWindow()) {
-        QString prefix;
-        GetSystemAttributes(GetPureName(element.Text(), prefix), allowed, &form);
+        GetSystemAttributes(LocalPart(element.Text()), allowed, &form);
     }
     if (allowed.isEmpty() && Trim(tag).isEmpty())
         return;

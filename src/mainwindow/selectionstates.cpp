@@ -368,14 +368,13 @@ void frmMDIMain::EnableMenuSTreeNodeSelected()
         // the list has the command and shows child nodes, else the tree's.
         DocWindow& form = ActiveDocWindow();
         NodeListView& list = *form.listView;
-        QString prefix;
         if (form.miPopupContext == PopupContext::kList && list.ItemCount() >= 1 &&
             list.ItemSmallIcon(0) != NODE_ATTRIBUTE) {
             if (list.SelectedRow() < 0)
                 list.SelectRow(0);
-            EnableSchemaMenuByNodeText(GetPureName(list.ItemText(list.SelectedRow()), prefix));
+            EnableSchemaMenuByNodeText(LocalPart(list.ItemText(list.SelectedRow())));
         } else if (const TreeNode node = form.tvXML.SelectedItem()) {
-            EnableSchemaMenuByNodeText(GetPureName(node.Text(), prefix));
+            EnableSchemaMenuByNodeText(LocalPart(node.Text()));
         }
         SchemaDocumentRule(*this);
         SetFind(*this, false);

@@ -399,13 +399,6 @@ void FlexGrid::SetAnchorStyle(const CellStyle& style)
     CellChanged(m_row, m_col);
 }
 
-QColor FlexGrid::CellForeColor() const
-{
-    CheckRow(m_row);
-    CheckCol(m_col);
-    return StyleAt(m_row, m_col).fore;
-}
-
 void FlexGrid::SetCellForeColor(const QColor& color)
 {
     CheckRow(m_row);
@@ -429,13 +422,6 @@ void FlexGrid::SetCellFontBold(bool on)
     CellStyle style = StyleAt(m_row, m_col);
     style.bold = on;
     SetAnchorStyle(style);
-}
-
-bool FlexGrid::CellFontItalic() const
-{
-    CheckRow(m_row);
-    CheckCol(m_col);
-    return StyleAt(m_row, m_col).italic;
 }
 
 void FlexGrid::SetCellFontItalic(bool on)

@@ -92,11 +92,9 @@ public:
 
     // The anchor cell's colour (an invalid colour: the default) and font
     // emphasis; each applies to that one cell.
-    QColor CellForeColor() const;
     void SetCellForeColor(const QColor& color);
     bool CellFontBold() const;
     void SetCellFontBold(bool on);
-    bool CellFontItalic() const;
     void SetCellFontItalic(bool on);
     // The anchor cell's alignment: 0 to 8 left, centre or right, each at the
     // top, centre or bottom (1 is left and centre), 9 the general one

@@ -37,6 +37,10 @@ constexpr int16_t kKeyX = 88;
 constexpr int16_t kKeyY = 89;
 constexpr int16_t kKeyZ = 90;
 int16_t KeyCodeOf(const QKeyEvent* e);
+// A KeyAscii argument is the character a key typed, by its code: kKeyEnter
+// for Enter, kAsciiSpace for the blank, the first printable character (the
+// table's editors, which take no character, are opened with it).
+constexpr int16_t kAsciiSpace = 32;
 
 // The bits of a handler's Shift and Button arguments.
 constexpr int16_t kShiftBit = 1;

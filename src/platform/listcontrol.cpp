@@ -1093,7 +1093,6 @@ void ListControl::SetDropHighlight(ListItem item)
 
 void ListControl::SetLabelEditAutomatic(bool automatic)
 {
-    m_labelEditAutomatic = automatic;
     const QAbstractItemView::EditTriggers triggers =
         automatic ? QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed
                   : QAbstractItemView::NoEditTriggers;

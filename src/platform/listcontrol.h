@@ -228,7 +228,6 @@ public:
     // it only through StartLabelEdit; automatic also on a click on the
     // selected item and on F2.
     void SetLabelEditAutomatic(bool automatic);
-    bool LabelEditAutomatic() const { return m_labelEditAutomatic; }
     void StartLabelEdit();
     bool LabelEditing() const;
     // Ends an open label edit as Enter would: AfterLabelEdit decides what
@@ -301,7 +300,6 @@ private:
 
     int16_t m_view = lvwReport;
     QSize m_cellSize;  // an item's size outside the report view
-    bool m_labelEditAutomatic = false;
     QStringList m_columns;
     const ImageList* m_images = nullptr;
     ListControlEvents* m_events = nullptr;

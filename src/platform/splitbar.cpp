@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 #include <cmath>
 
-SplitBar::SplitBar(bool vertical, QWidget* parent) : QWidget(parent), m_vertical(vertical)
+SplitBar::SplitBar(bool vertical, QWidget* parent) : QWidget(parent)
 {
     setCursor(vertical ? Qt::SizeHorCursor : Qt::SizeVerCursor);  // the west-east or north-south sizing pointer
     setAutoFillBackground(true);

@@ -16,7 +16,6 @@ public:
     // `vertical`: a bar between side-by-side panes (the west-east pointer);
     // otherwise between panes one above the other (the north-south pointer).
     SplitBar(bool vertical, QWidget* parent);
-    bool IsVertical() const { return m_vertical; }
 
     using MouseHandler = std::function<void(int16_t button, int16_t shift, float x, float y)>;
     MouseHandler MouseDown;
@@ -30,5 +29,4 @@ protected:
 
 private:
     void Deliver(const MouseHandler& handler, QMouseEvent* event, bool pressedButtonOnly);
-    bool m_vertical;
 };

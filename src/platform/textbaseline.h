@@ -26,7 +26,6 @@ public:
     bool Matches(const QString& text) const;
     // The text when it is kept whole; a long text taken from a pane gives the
     // null string.
-    bool KeptWhole() const { return m_whole; }
     QString Text() const { return m_text; }
     operator QString() const { return m_text; }
     QByteArray toUtf8() const { return m_text.toUtf8(); }

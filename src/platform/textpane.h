@@ -151,7 +151,6 @@ public:
     // Whether SetText on the pane while it is not visible holds the text back
     // from the widget until it is needed (see above). Off by default.
     void SetHoldTextWhileHidden(bool hold) { m_holdWhileHidden = hold; }
-    bool HoldTextWhileHidden() const { return m_holdWhileHidden; }
 
     // The whole content as rich text (RTF, see platform/rtf.h): the pane's
     // font, a colour table "{\colortbl ;...}" and CR LF, the body marker

@@ -44,12 +44,6 @@ constexpr double kSplitMargin = 150;
 // The list ends this far left of the pane's edge, the fragment as far left of the list's.
 constexpr double kRightGap = 75;
 
-QString LocalName(TreeNode node)
-{
-    QString prefix;
-    return GetPureName(node.Text(), prefix);
-}
-
 QString ReportName(const char* procedure) { return QStringLiteral("frmSXMLEdit@") + QLatin1String(procedure); }
 void Report(const char* procedure) { ReportCurrentError(ReportName(procedure)); }
 
@@ -456,7 +450,7 @@ bool CompactView::NavToRelatedCVNode(TreeNode node)
     try {
         if (!node || !lvRes)
             return false;
-        const QString kind = LocalName(node);
+        const QString kind = LocalPart(node.Text());
         const QString tag = node.Tag();
         const bool element = kind == QStringLiteral("element");
         if (element || kind == QStringLiteral("attribute")) {

@@ -35,18 +35,6 @@ const QString kAttribute = QStringLiteral("attribute");
 const QString kComplexType = QStringLiteral("complexType");
 const QString kName = QStringLiteral("name");
 
-QString LocalName(TreeNode node)
-{
-    QString prefix;
-    return GetPureName(node.Text(), prefix);
-}
-
-QString LocalPart(const QString& name)
-{
-    QString prefix;
-    return GetPureName(name, prefix);
-}
-
 // The text of one attribute as the attribute string holds it: attr="value".
 QString Pair(const QString& attr, const QString& value)
 {
@@ -193,14 +181,14 @@ ContentType ContentTypeOf(const SchemaLookup& lookup, TreeNode declaration)
 // theirs. None when the element gets the attribute some other way.
 TreeNode OwnAttributeDeclaration(const SchemaLookup& lookup, TreeNode declaration, const QString& name)
 {
-    if (!declaration || LocalName(declaration) != kElement)
+    if (!declaration || LocalPart(declaration.Text()) != kElement)
         return {};
     const ContentType content = ContentTypeOf(lookup, declaration);
     const QString local = LocalPart(name);
     TreeNode found;
     const std::function<void(TreeNode)> walk = [&](TreeNode parent) {
         for (TreeNode n = parent.Child(); n && !found; n = n.Next()) {
-            const QString construct = LocalName(n);
+            const QString construct = LocalPart(n.Text());
             if (construct == kElement)
                 continue;
             if (construct == kAttribute) {
@@ -391,7 +379,7 @@ void CompactView::AddNewElementAtMainTree(const QString& parentKey, const QStrin
             InternalError("AddNewElementAtMainTree");
             return;
         }
-        if (LocalName(declaration) == kElement) {
+        if (LocalPart(declaration.Text()) == kElement) {
             TreeNode element;
             if (declaration.Children() == 0 && !HasType(declaration)) {
                 // A content of its own: a complex type holding an all.
@@ -431,7 +419,7 @@ void CompactView::AddNewAttrAtMainTree(const QString& key, const QString& name)
         TreeNode declaration = form.tvXML.Find(GetRealKey(key));
         if (!declaration)
             return;
-        if (LocalName(declaration) == kElement) {
+        if (LocalPart(declaration.Text()) == kElement) {
             TreeNode attribute;
             if (declaration.Children() == 0 && !HasType(declaration)) {
                 attribute = AddConstruct(form, AddConstruct(form, declaration, kComplexType), kAttribute);

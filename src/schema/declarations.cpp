@@ -8,12 +8,6 @@ namespace {
 
 const QString kName = QStringLiteral("name");
 
-QString LocalName(TreeNode node)
-{
-    QString prefix;
-    return GetPureName(node.Text(), prefix);
-}
-
 QString IndexKey(const QString& construct, const QString& name) { return construct + QChar(0) + name; }
 
 }  // namespace
@@ -30,7 +24,7 @@ TreeNode SchemaLookup::GetSchemaNode() const
             return m_schema;
         const TreeNode root = m_tree.Item(m_rootKey);
         for (TreeNode child = root.Child(); child; child = child.Next())
-            if (LocalName(child) == QStringLiteral("schema"))
+            if (LocalPart(child.Text()) == QStringLiteral("schema"))
                 return child;
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmSXMLEdit@GetSchemaNode"));
@@ -43,7 +37,7 @@ TreeNode SchemaLookup::FindGlobal(const QString& localName, const QString& const
     if (m_indexed && !m_indexMade) {
         m_schema = GetSchemaNode();
         for (TreeNode child = m_schema ? m_schema.Child() : TreeNode(); child; child = child.Next()) {
-            const QString key = IndexKey(LocalName(child), GetAttributeValue(child.Tag(), kName));
+            const QString key = IndexKey(LocalPart(child.Text()), GetAttributeValue(child.Tag(), kName));
             if (!m_globals.contains(key))
                 m_globals.insert(key, child);
         }
@@ -53,7 +47,7 @@ TreeNode SchemaLookup::FindGlobal(const QString& localName, const QString& const
         return m_globals.value(IndexKey(construct, localName));
     const TreeNode schema = GetSchemaNode();
     for (TreeNode child = schema ? schema.Child() : TreeNode(); child; child = child.Next())
-        if (LocalName(child) == construct && GetAttributeValue(child.Tag(), kName) == localName)
+        if (LocalPart(child.Text()) == construct && GetAttributeValue(child.Tag(), kName) == localName)
             return child;
     return {};
 }
@@ -61,8 +55,7 @@ TreeNode SchemaLookup::FindGlobal(const QString& localName, const QString& const
 TreeNode SchemaLookup::GetRefNode(const QString& name, const QString& construct) const
 {
     try {
-        QString prefix;
-        return FindGlobal(GetPureName(name, prefix), construct);
+        return FindGlobal(LocalPart(name), construct);
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmSXMLEdit@GetRefNode"));
     }
@@ -116,8 +109,7 @@ TreeNode SchemaLookup::GetAnyNodeByNNameAttrNameAttrValue(TreeNode start, const 
             start = GetSchemaNode();
         if (!start || start.Children() == 0)
             return {};
-        QString prefix;
-        return SearchBelow(start, GetPureName(value, prefix), construct, attrName);
+        return SearchBelow(start, LocalPart(value), construct, attrName);
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmSXMLEdit@GetAnyNodeByNNameAttrNameAttrValue"));
     }

@@ -59,18 +59,6 @@ const QString kOpenRootImage = QStringLiteral("openxmlrootelement");
 // Expansion calls in one build; the calls beyond return at once.
 constexpr int kLoopLimit = 1024;
 
-QString LocalName(TreeNode node)
-{
-    QString prefix;
-    return GetPureName(node.Text(), prefix);
-}
-
-QString LocalPart(const QString& name)
-{
-    QString prefix;
-    return GetPureName(name, prefix);
-}
-
 // The key path. Its text form is the keys each followed by ";", which
 // HaveTwoAppears reads; as every key in it is a main-tree node key, and a
 // node key cannot hold another's "key;" inside it, counting the nodes in it
@@ -148,7 +136,7 @@ public:
         try {
             if (!node || path.Occurrences(node) >= 2)
                 return;
-            const QString local = LocalName(node);
+            const QString local = LocalPart(node.Text());
             if (local == QStringLiteral("element") || local == QStringLiteral("group"))
                 Declaration(node, local, parentKey, path);
             else if (local == QStringLiteral("complexType") || local == QStringLiteral("sequence") ||
@@ -302,7 +290,7 @@ private:
             return;
         for (const char* kind : {"element", "group", "sequence", "choice"}) {
             for (TreeNode c = node.Child(); c; c = c.Next()) {
-                if (LocalName(c) == QLatin1String(kind)) {
+                if (LocalPart(c.Text()) == QLatin1String(kind)) {
                     TreeNodeToTree(c, parentKey, path);
                     return;
                 }

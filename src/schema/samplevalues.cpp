@@ -16,22 +16,10 @@ namespace {
 
 const QString kValue = QStringLiteral("value");
 
-QString LocalName(TreeNode node)
-{
-    QString prefix;
-    return node ? GetPureName(node.Text(), prefix) : QString();
-}
-
-QString LocalPart(const QString& name)
-{
-    QString prefix;
-    return GetPureName(name, prefix);
-}
-
 TreeNode FirstChildNamed(TreeNode node, const QString& localName)
 {
     for (TreeNode c = node.Child(); c; c = c.Next())
-        if (LocalName(c) == localName)
+        if (LocalPart(c.Text()) == localName)
             return c;
     return {};
 }
@@ -127,7 +115,7 @@ public:
         QString sample;
         try {
             const TreeNode simpleType =
-                LocalName(node) == QStringLiteral("simpleType") ? node : FirstChildNamed(node, QStringLiteral("simpleType"));
+                LocalPart(node.Text()) == QStringLiteral("simpleType") ? node : FirstChildNamed(node, QStringLiteral("simpleType"));
             if (!simpleType)
                 return sample;
             const Visiting visit(m_types, simpleType);
@@ -213,7 +201,7 @@ public:
         ReportAndGoOn step(QStringLiteral("frmSXMLEdit@GetRealXMLNodeAttributesString"));
         bool done = false;
         step([&] {
-            local = LocalName(node);
+            local = LocalPart(node.Text());
             if (local == QStringLiteral("attribute")) {
                 result = Pair(node);
                 done = true;
@@ -246,7 +234,7 @@ public:
                 // Attributes are looked for only in a complex type that is
                 // the element's first child.
                 const TreeNode first = node.Child();
-                if (LocalName(first) == QStringLiteral("complexType"))
+                if (LocalPart(first.Text()) == QStringLiteral("complexType"))
                     Walk(first.Child(), result);
                 else
                     Walk(first, result);
@@ -260,7 +248,7 @@ private:
     {
         for (; child; child = child.Next()) {
             try {
-                const QString local = LocalName(child);
+                const QString local = LocalPart(child.Text());
                 if (local == QStringLiteral("attribute")) {
                     if (!Attribute(child, QStringLiteral("name")).isEmpty()) {
                         result += Pair(child);

@@ -24,8 +24,7 @@ QString frmSXMLEdit::AddNewTreeElementByXSDName(const QString& i_sName)
         const TreeNode selected = tvXML.SelectedItem();
         if (!selected)
             return QString();
-        QString prefix;
-        const bool asChild = DecideIsChild(GetPureName(selected.Text(), prefix), i_sName);
+        const bool asChild = DecideIsChild(LocalPart(selected.Text()), i_sName);
         if (IsTreeRoot(selected) && selected.Children() > 0) {
             // The document's root offers only the schema element, for a
             // document that has none: it goes in at the top level, after a

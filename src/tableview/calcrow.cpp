@@ -102,11 +102,11 @@ void TableView::ShowCalc(FlexGrid& grid, int16_t KeyAscii)
         QFont font(view->CellFontName());
         font.setPointSizeF(view->CellFontSize());
         cmbSum->setFont(font);
-        if (KeyAscii == 32) {
+        if (KeyAscii == kAsciiSpace) {
             FillStatisticsCombo(QString());
             if (cmbSum->lineEdit())
                 cmbSum->lineEdit()->setSelection(0, 0);
-        } else if (KeyAscii > 32) {
+        } else if (KeyAscii > kAsciiSpace) {
             FillStatisticsCombo(QChar(char16_t(KeyAscii)) + grid.Text());
         }
         cmbSum->show();

@@ -256,9 +256,9 @@ void TableView::MoveCellEdit(int row, int col, bool header)
     grid.SetRow(row);
     grid.SetCol(col);
     if (header)
-        GridEditHeader(grid, txtTViewHeader, 32);
+        GridEditHeader(grid, txtTViewHeader, kAsciiSpace);
     else
-        GridEdit(grid, txtTView, 32);
+        GridEdit(grid, txtTView, kAsciiSpace);
 }
 
 void TableView::txtTView_KeyDown(int16_t& KeyCode, int16_t Shift)
@@ -329,7 +329,7 @@ void TableView::txtTView_KeyDown(int16_t& KeyCode, int16_t Shift)
                 FlexGrid& g = hfgrdTableView(index);
                 g.SetRow(g.Rows() - 1);
                 g.SetCol(col);
-                ShowCalc(g, 32);
+                ShowCalc(g, kAsciiSpace);
             }
             break;
         default:
@@ -512,7 +512,7 @@ void TableView::MoveHeaderEdit(int col)
     FlexGrid& grid = hfgrdTableView(index);
     GridView(index)->setFocus();
     grid.SetCol(col);
-    GridEditHeader(grid, txtTViewHeader, 32);
+    GridEditHeader(grid, txtTViewHeader, kAsciiSpace);
 }
 
 void TableView::txtTViewHeader_KeyDown(int16_t& KeyCode, int16_t Shift)
@@ -560,7 +560,7 @@ void TableView::txtTViewHeader_KeyDown(int16_t& KeyCode, int16_t Shift)
                 const int row = g.Row();
                 g.SetRow(row);
                 g.SetCol(col);
-                GridEdit(g, txtTView, 32);
+                GridEdit(g, txtTView, kAsciiSpace);
             }
             break;
         default:

@@ -152,13 +152,13 @@ void TableView::hfgrdTableView_DblClick(int index)
         if (Xml() && grid.Row() == grid.Rows() - 1) {
             // The calculation row: its cells choose a statistic, its label nothing.
             if (grid.Col() >= 2)
-                ShowCalc(grid, 32);
+                ShowCalc(grid, kAsciiSpace);
         } else if (grid.Col() == 1 && grid.Row() > 0) {
             Drill(grid);
         } else if (grid.Col() > 1 && grid.Col() < grid.Cols() - 1 && grid.MouseRow() == 0) {
-            m_form.GridEditHeader(i, 32);
+            m_form.GridEditHeader(i, kAsciiSpace);
         } else {
-            m_form.GridEdit(i, 32);
+            m_form.GridEdit(i, kAsciiSpace);
         }
         // A drill builds the grids anew for another level, which may have
         // fewer: the grid in use is then the one the build chose.
@@ -195,7 +195,7 @@ void TableView::hfgrdTableView_KeyPress(int index, int16_t& KeyAscii)
         m_form.miTableViewIndex = int16_t(index);
         FlexGrid& grid = hfgrdTableView(index);
         if (!Xml() || grid.Row() < grid.Rows() - 1) {
-            m_form.GridEdit(int16_t(index), 32);
+            m_form.GridEdit(int16_t(index), kAsciiSpace);
             // A character typed on a cell starts its new text, as in any
             // grid: the key that opened the editor is not lost. Enter and
             // Backspace only open it.
@@ -203,7 +203,7 @@ void TableView::hfgrdTableView_KeyPress(int index, int16_t& KeyAscii)
             if (typed.unicode() >= 32 && typed.unicode() != 127 && !typed.isSurrogate() && !txtTView->isHidden())
                 txtTView->setText(QString(typed));
         } else if (grid.Col() > 1)
-            ShowCalc(grid, 32);
+            ShowCalc(grid, kAsciiSpace);
     } catch (...) {
         Report("hfgrdTableView_KeyPress");
     }

@@ -145,9 +145,9 @@ public:
     // opens txtTViewHeader over the current attribute column's header with
     // the name selected. Either first commits an editor still open, and opens
     // nothing while the text panes hold text that does not parse. Every
-    // caller passes 32 as KeyAscii. An editor commits when it loses the focus
-    // (the LostFocus handlers, also called directly) or when its arrow keys
-    // or Tab move the edit on (the KeyDown handlers, key numbers of
+    // caller passes kAsciiSpace as KeyAscii. An editor commits when it loses
+    // the focus (the LostFocus handlers, also called directly) or when its
+    // arrow keys or Tab move the edit on (the KeyDown handlers, key numbers of
     // platform/inputcodes.h; a key that moved the edit comes back as 0).
     // A commit checks the text as the list checks it (a box says why it is
     // refused, and nothing is written) and writes it into the tree as one
