@@ -191,9 +191,9 @@ private:
 
 // ------------------------------------------------------------ the label edit
 
-class ListControlDelegate : public QStyledItemDelegate {
+class ListControlDelegate : public ItemEditorDelegate {
 public:
-    explicit ListControlDelegate(ListControl& list) : QStyledItemDelegate(&list), m_list(list) {}
+    explicit ListControlDelegate(ListControl& list) : ItemEditorDelegate(&list), m_list(list) {}
     using QStyledItemDelegate::initStyleOption;
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
@@ -213,6 +213,7 @@ public:
         m_item = item;
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         KeyRouting::RouteEditor(editor);
+        Opened(editor);
         return editor;
     }
 
@@ -264,7 +265,7 @@ public:
     {
         const bool editing = !m_item.IsNull();
         m_item = {};
-        QStyledItemDelegate::destroyEditor(editor, index);
+        ItemEditorDelegate::destroyEditor(editor, index);
         if (ListControlEvents* events = m_list.Events(); events && editing)
             events->LabelEditClosed();
     }
@@ -508,7 +509,7 @@ ListControl::ListControl(QWidget* parent) : QWidget(parent)
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        view->setItemDelegate(view == m_report ? m_reportDelegate : m_iconDelegate);
+        (view == m_report ? m_reportDelegate : m_iconDelegate)->Serve(view);
         view->setTextElideMode(Qt::ElideRight);
         view->setDragEnabled(true);
         view->viewport()->setAcceptDrops(true);
