@@ -481,14 +481,14 @@ void CompactView::AddNewNodeAtCV(bool i_bIsChild)
             }
         } else if (i_bIsChild) {
             // Below the selected row's node: a row that stands for no sample
-            // element (an attribute's, a text's) has nothing to add below.
+            // element (an attribute's, a text's) names none, which ends the
+            // command as a failed lookup.
             const ListItem row = lvRes->SelectedItem();
             if (!row)
                 throw AppError::FromNumber(ErrNo::ObjectNotSet);
-            const TreeNode under = row.SmallIcon() == kElementRow ? tvRes.Find(row.Key()) : TreeNode();
-            if (!under)
-                return;
-            added = tvRes.Add(under, tvwChild, key, QString(), image, open);
+            if (row.SmallIcon() != kElementRow)
+                throw AppError::FromNumber(ErrNo::ElementNotFound);
+            added = tvRes.Add(tvRes.Item(row.Key()), tvwChild, key, QString(), image, open);
         } else {
             const TreeNode selected = tvRes.SelectedItem();
             if (!selected)

@@ -24,6 +24,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -1218,32 +1219,61 @@ TEST(CompactEdit, TheDeclarationPaneFollowsARenameOfTheDocumentsRoot)
     CloseQuietly(*w);
 }
 
-// The sample root's location attributes stand for no declaration: with one
-// of their rows selected, New Child Node has nowhere to go and Cut nothing
-// to delete; neither says anything or writes anything.
-TEST(CompactEdit, ALocationAttributesRowTakesNoChildAndNoDelete)
+// The sample root's location attributes stand for no sample element and no
+// declaration, as the user meets them in the list: New Child Node on one of
+// their rows ends with the failed lookup, told in debug mode only, and adds
+// nothing; Edit > Delete takes the attribute from the sample (its row goes)
+// and, finding no declaration, says so in debug mode only; the text and the
+// undo steps stay as they were either way.
+TEST(CompactEdit, ALocationAttributesRowNamesNoElementAndNoDeclaration)
 {
     MainWindowHolder holder;
     frmMDIMain& main = holder.main();
-    gbDebug = true;
-    frmSXMLEdit* w = OpenCompact();
-    CompactView& cv = *w->SchemaCompactView();
-    ClickSample(w, cv.tvRes.Root());
-    const QString rows = Rows(w).remove(QLatin1Char('*'));
-    ASSERT_TRUE(rows.contains(QStringLiteral("A xmlns:xsi="))) << S(rows);
-    const QString text = SchemaText(w);
-    const int nodes = cv.tvRes.Count();
-    const int steps = w->iUndoPointer;
-    ClickRow(w, QStringLiteral("xmlns:xsi"), 1);
-    Menu(main, "mnuNewCNode");
-    EXPECT_EQ(cv.tvRes.Count(), nodes);
-    EXPECT_EQ(OpenLabelEditor(cv.tvResView), nullptr);
-    ClickRow(w, QStringLiteral("xsi:noNamespaceSchemaLocation"), 2);
-    Menu(main, "mnuEditCut");
-    EXPECT_EQ(S(Rows(w).remove(QLatin1Char('*'))), S(rows));
-    EXPECT_EQ(S(SchemaText(w)), S(text));
-    EXPECT_EQ(w->iUndoPointer, steps);
-    EXPECT_TRUE(Responder().MessageTexts().isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
+    const QString location = QStringLiteral("xsi:noNamespaceSchemaLocation");
+    for (const bool debug : {true, false}) {
+        SCOPED_TRACE(debug ? "Debug on" : "Debug off");
+        gbDebug = debug;
+        Responder().prompts.clear();
+        frmSXMLEdit* w = OpenCompact();
+        CompactView& cv = *w->SchemaCompactView();
+        ClickSample(w, cv.tvRes.Root());
+        const QString rows = Rows(w).remove(QLatin1Char('*'));
+        ASSERT_TRUE(rows.contains(QStringLiteral("A xmlns:xsi="))) << S(rows);
+        ASSERT_TRUE(rows.contains(QStringLiteral("A ") + location + QLatin1Char('='))) << S(rows);
+        const QString text = SchemaText(w);
+        const int nodes = cv.tvRes.Count();
+        const int steps = w->iUndoPointer;
+
+        ClickRow(w, QStringLiteral("xmlns:xsi"), 1);
+        ChooseMenuItem(main, "mnuNewCNode");
+        EXPECT_EQ(cv.tvRes.Count(), nodes);
+        EXPECT_EQ(OpenLabelEditor(cv.tvResView), nullptr);
+        const QStringList told = Responder().MessageTexts();
+        if (debug) {
+            EXPECT_TRUE(told.size() == 1 &&
+                        told[0].startsWith(
+                            QStringLiteral("Module name:frmSXMLEdit@AddNewNodeAtCV\r\nError number:35601\r\n")))
+                << S(told.join(QLatin1Char('|')));
+        } else {
+            EXPECT_EQ(told, QStringList());
+        }
+        Responder().prompts.clear();
+
+        ClickRow(w, location, 2);
+        ChooseMenuItem(main, "mnuDelete");
+        EXPECT_EQ(Responder().MessageTexts(),
+                  debug ? QStringList{QStringLiteral("frmSXMLEdit.DeletePropNameValueByKeyAtCV System internal error")}
+                        : QStringList());
+        // The sample lost the pair, and the list its row; nothing else changed.
+        EXPECT_FALSE(cv.tvRes.Root().Tag().contains(location)) << S(cv.tvRes.Root().Tag());
+        EXPECT_TRUE(cv.tvRes.Root().Tag().contains(QStringLiteral("xmlns:xsi="))) << S(cv.tvRes.Root().Tag());
+        EXPECT_FALSE(Row(w, location));
+        EXPECT_EQ(S(Rows(w).remove(QLatin1Char('*'))),
+                  S(QString(rows).remove(QRegularExpression(QStringLiteral("A xsi:noNamespaceSchemaLocation=[^\n]*\n")))));
+        EXPECT_EQ(S(SchemaText(w)), S(text));
+        EXPECT_EQ(w->iUndoPointer, steps);
+        CloseQuietly(*w);
+    }
 }
 
 // Tab out of a new node's label edit: the unnamed node goes and the tree
