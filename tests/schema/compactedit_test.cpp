@@ -930,47 +930,79 @@ TEST(CompactEdit, ASaveFromTheCompactViewKeepsTheTreeItsSampleWasBuiltFrom)
 }
 
 // Delete, as the user presses it, on a sample element that its parent's
-// content reaches through a reference: the reference goes and the global
-// declaration stays (other references and documents use it), the status bar
-// says what was deleted, the text changes as one undo step, and the saved
-// schema compiles with libxml2 and takes a document without the element.
-// Cases: Debian's XML Signature schema (xmltooling-schemas), SignatureValue
-// under Signature; a schema without a target namespace whose element refers
-// to the same global twice, one of them deleted.
-TEST(CompactEdit, DeleteOfAnElementReachedThroughAReferenceTakesTheReference)
+// content reaches through a reference: the global declaration goes, and with
+// it every element particle of the document whose ref names it, its prefix
+// (or the default namespace) resolved where the ref stands; a ref of the
+// same local name in another namespace stays. The status bar says how many
+// references went, the text changes as one undo step that Undo takes back
+// whole, and the saved schema compiles with libxml2 and takes a document
+// without the element. Cases: Debian's XML Signature schema
+// (xmltooling-schemas), SignatureValue under Signature; a schema without a
+// target namespace whose element refers to the same global twice; a schema
+// whose target namespace is written with two prefixes and as the default
+// namespace, beside an imported namespace of the same local name and a
+// prefix bound again to it inside the content.
+TEST(CompactEdit, DeleteOfAnElementReachedThroughAReferenceTakesItsDeclarationAndEveryReference)
 {
     const QString system = QStringLiteral("/usr/share/xml/xmltooling/xmldsig-core-schema.xsd");
     const QByteArray xmldsig = ReadFile(system);
     ASSERT_FALSE(xmldsig.isEmpty()) << system.toStdString() << " was not found: install xmltooling-schemas";
+    const QByteArray other = "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"urn:o\">"
+                             "<xs:element name=\"part\" type=\"xs:int\"/></xs:schema>";
+    const QByteArray prefixes =
+        "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns:t=\"urn:t\" xmlns:u=\"urn:t\" "
+        "xmlns:o=\"urn:o\" targetNamespace=\"urn:t\" elementFormDefault=\"qualified\">"
+        "<xs:import namespace=\"urn:o\" schemaLocation=\"o.xsd\"/>"
+        "<xs:element name=\"doc\"><xs:complexType><xs:sequence>"
+        "<xs:element ref=\"t:part\"/>"
+        "<xs:element ref=\"o:part\"/>"
+        "<xs:element name=\"more\"><xs:complexType><xs:sequence xmlns=\"urn:t\">"
+        "<xs:element ref=\"part\" minOccurs=\"0\"/></xs:sequence></xs:complexType></xs:element>"
+        "<xs:element ref=\"u:part\" minOccurs=\"0\"/>"
+        "<xs:sequence xmlns:t=\"urn:o\"><xs:element ref=\"t:part\" minOccurs=\"0\"/></xs:sequence>"
+        "</xs:sequence></xs:complexType></xs:element>"
+        "<xs:element name=\"part\" type=\"xs:string\"/>"
+        "<xs:group name=\"g\"><xs:sequence><xs:element ref=\"t:part\"/></xs:sequence></xs:group>"
+        "</xs:schema>";
     const struct {
         const char* name;
         QByteArray schema;
-        const char* parent;     // the sample node whose child is deleted
+        const char* parent;    // the sample node whose child is deleted
         const char* child;
-        const char* reference;  // the reference as the tree writes it, which goes
-        const char* global;     // the global declaration, which stays
+        const char* global;    // the global declaration, which goes
+        int references;        // the refs to it, which go
+        const char* kept;      // the refs that stay, as the text writes them, one after another
         const char* note;
-        const char* instance;   // valid against the schema saved
+        const char* instance;  // valid against the schema saved
     } cases[] = {
         {"xmldsig-core-schema.xsd", xmldsig, "Signature", "SignatureValue",
-         "<element ref=\"ds:SignatureValue\"></element>",
-         "<element name=\"SignatureValue\" type=\"ds:SignatureValueType\">",
-         "Deleted the reference ref=\"ds:SignatureValue\" from the content of SignatureType; the global declaration "
-         "it names stays.",
+         "<element name=\"SignatureValue\" type=\"ds:SignatureValueType\">", 1, "",
+         "Deleted the declaration of \"SignatureValue\" and 1 reference to it.",
          "<ds:Signature xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\"><ds:SignedInfo>"
          "<ds:CanonicalizationMethod Algorithm=\"urn:c\"/><ds:SignatureMethod Algorithm=\"urn:s\"/>"
          "<ds:Reference><ds:DigestMethod Algorithm=\"urn:d\"/><ds:DigestValue>AA==</ds:DigestValue></ds:Reference>"
          "</ds:SignedInfo></ds:Signature>"},
-        {"order.xsd", QByteArray(kOrderSchema), "order", "item", "<xs:element ref=\"item\"></xs:element>",
-         "<xs:element name=\"item\">",
-         "Deleted the reference ref=\"item\" from the content of order; the global declaration it names stays.",
-         "<order code=\"c\"><id>1</id><item code=\"a\" lang=\"en\"><line>l</line></item><status>open</status></order>"},
+        {"order.xsd", QByteArray(kOrderSchema), "order", "item", "<xs:element name=\"item\">", 2, "",
+         "Deleted the declaration of \"item\" and 2 references to it.",
+         "<order code=\"c\"><id>1</id><status>open</status></order>"},
+        {"prefixes.xsd", prefixes, "doc", "part", "<xs:element name=\"part\" type=\"xs:string\">", 4,
+         "ref=\"o:part\" ref=\"t:part\"", "Deleted the declaration of \"part\" and 4 references to it.",
+         "<doc xmlns=\"urn:t\" xmlns:o=\"urn:o\"><o:part>1</o:part><more/><o:part>2</o:part></doc>"},
+    };
+    static const QRegularExpression ref(QStringLiteral("ref=\"[^\"]*part\"|ref=\"ds:SignatureValue\"|ref=\"item\""));
+    const auto refs = [](const QString& text) {
+        QStringList found;
+        for (const QRegularExpressionMatch& m : ref.globalMatch(text))
+            found << m.captured();
+        return found;
     };
     MainWindowHolder holder;
+    WriteFile(TestDir() + QStringLiteral("/o.xsd"), other);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = TestDir() + QLatin1Char('/') + QString::fromLatin1(c.name);
         WriteFile(path, c.schema);
+        ASSERT_TRUE(CompileSchema(path).compiled) << S(CompileSchema(path).description);
         auto* w = static_cast<frmSXMLEdit*>(OpenFileWindow(path));
         ASSERT_TRUE(w);
         w->SubWindow()->resize(1400, 900);
@@ -983,11 +1015,10 @@ TEST(CompactEdit, DeleteOfAnElementReachedThroughAReferenceTakesTheReference)
             if (n.Text() == QString::fromLatin1(c.child))
                 child = n;
         ASSERT_TRUE(child);
-        const int children = parent.Children();
         w->TreeChangeTextView();
         const QString before = SchemaText(w);
-        const qsizetype references = before.count(QString::fromLatin1(c.reference));
-        ASSERT_GE(references, 1) << S(before);
+        ASSERT_TRUE(before.contains(QString::fromLatin1(c.global))) << S(before);
+        ASSERT_EQ(refs(before).size(), c.references + (*c.kept ? 2 : 0)) << S(refs(before).join(QLatin1Char(' ')));
         const int steps = w->iUndoPointer;
 
         ClickSample(w, child);
@@ -995,22 +1026,22 @@ TEST(CompactEdit, DeleteOfAnElementReachedThroughAReferenceTakesTheReference)
         RunPending();  // the compile that follows the command
 
         const QString after = SchemaText(w);
-        EXPECT_EQ(after.count(QString::fromLatin1(c.reference)), references - 1);
-        EXPECT_TRUE(after.contains(QString::fromLatin1(c.global))) << S(after);
+        EXPECT_FALSE(after.contains(QString::fromLatin1(c.global))) << S(after);
+        EXPECT_EQ(S(refs(after).join(QLatin1Char(' '))), c.kept);
         EXPECT_EQ(S(Status()), c.note);
-        EXPECT_EQ(parent.Children(), children - 1);
         EXPECT_EQ(w->iUndoPointer, steps + 1);
-        EXPECT_TRUE(Responder().prompts.isEmpty());
+        EXPECT_TRUE(Responder().prompts.isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
 
         // Saved, the schema compiles and takes a document without the element.
         cv.tvResView->setFocus();
         Stroke(Qt::Key_S, Qt::ControlModifier);
         const SchemaCompileResult compiled = CompileSchema(path);
         EXPECT_TRUE(compiled.compiled) << S(compiled.description);
-        EXPECT_EQ(S(LibxmlVerdict(QString::fromUtf8(ReadFile(path)), QString::fromLatin1(c.instance))), "");
+        EXPECT_EQ(S(LibxmlVerdict(QString::fromUtf8(ReadFile(path)), QString::fromLatin1(c.instance), path)), "");
 
-        w->rUndo();
+        ChooseMenuItem(holder.main(), "mnuEditUndo");
         EXPECT_EQ(S(SchemaText(w)), S(before));
+        EXPECT_EQ(w->iUndoPointer, steps);
         CloseQuietly(*w);
     }
 }
