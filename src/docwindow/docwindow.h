@@ -190,16 +190,17 @@ public:
     // from a tree and a text that agree. The commands that act on an open
     // value editor itself (Copy, Cut, Paste and Delete, the entity buttons)
     // leave it open (EditorTakesCommand). Calls while it runs do nothing.
-    // Every commit holds a OneRegeneration (below) for its length. Three
+    // Every commit holds a OneRegeneration (below) for its length. Two
     // things outlive the event that made them, and only these: a new node
     // that waits for its name or value holds the text's write back while
     // its editor is open (TextView::IsAddingNewNode: an element without a
-    // name, NodeListView::AwaitValue: a new text in the list's box); the
-    // step a New Comment or New Node Text wrote stays marked for the commit
-    // of the editor it opened to join (JoinedStep::Mark); and a change of
-    // the tree that the text has not received stays flagged (mbTreeChanged)
-    // until the next write (the refresh hub and a save write it first).
-    // Nothing else holds a write of the text across events.
+    // name, NodeListView::AwaitValue: a new text in the list's box), so that
+    // the node and its name or value are one step; and a change of the tree
+    // that the text has not received stays flagged (mbTreeChanged) until the
+    // next write (the refresh hub and a save write it first). Nothing else
+    // holds a write of the text across events: a New Comment writes its step
+    // at once, and the value typed into the box it opened is a step of its
+    // own.
     void CommitOpenEditors();
     // Whether the view in use has its value editor open (the list's box,
     // the table's cell or header editor, the compact view's box), which the
@@ -659,28 +660,6 @@ public:
 private:
     DocWindow& m_window;
     bool m_finished = false;
-};
-
-// A command that adds a node and opens an editor on it (the list's New
-// Comment and New Node Text) writes its step at once and then marks it
-// (Mark, once the editor shows, given the stack's pointer before the
-// command: a command that wrote no step marks nothing). The commit of that editor holds a
-// JoinedStep for its length: a text written meanwhile replaces the marked
-// step, when the stack still stands just above it, so that the node and
-// what is typed into it are undone together; otherwise it is a step of its
-// own. Whatever the commit writes, the mark goes with it, and so it does
-// with an undo, a redo or typing in a pane. Nothing is held back: the tree
-// and the text agree between events.
-class JoinedStep {
-public:
-    explicit JoinedStep(DocWindow& window);
-    ~JoinedStep();
-    JoinedStep(const JoinedStep&) = delete;
-    JoinedStep& operator=(const JoinedStep&) = delete;
-    static void Mark(DocWindow& window, int32_t pointerBefore);
-
-private:
-    DocWindow& m_window;
 };
 
 // Makes a document window of either kind in a new sub-window of the main

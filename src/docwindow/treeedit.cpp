@@ -133,7 +133,6 @@ QString DocWindow::AddNewTreeSubNode(bool i_bIsSilent, const QString& i_sNodeNam
 
 QString DocWindow::AddNewTreeNodeText(bool i_bIsSilent, bool i_bIsCurentNodeNodetext, const QString& i_sValue)
 {
-    const int32_t pointerBefore = iUndoPointer;
     QString key;
     try {
         TreeNode selected = tvXML.SelectedItem();
@@ -169,7 +168,7 @@ QString DocWindow::AddNewTreeNodeText(bool i_bIsSilent, bool i_bIsCurentNodeNode
         if (onList)
             listView->AwaitValue(key);
         DoTree();
-        if (onList && !listView->OpenEditorOnNewRow(listView->ListView1->Find(key), pointerBefore))
+        if (onList && !listView->OpenEditorOnNewRow(listView->ListView1->Find(key)))
             TreeChangeTextView();
     } catch (...) {
         ReportFailure("AddNewTreeNodeText");
@@ -179,7 +178,6 @@ QString DocWindow::AddNewTreeNodeText(bool i_bIsSilent, bool i_bIsCurentNodeNode
 
 QString DocWindow::AddNewTreeCommentNode(bool i_bIsSilent, const QString& i_sValue)
 {
-    const int32_t pointerBefore = iUndoPointer;
     QString key;
     try {
         TreeNode selected = tvXML.SelectedItem();
@@ -197,7 +195,7 @@ QString DocWindow::AddNewTreeCommentNode(bool i_bIsSilent, const QString& i_sVal
         // On the list tab the comment is typed in the list, which shows the
         // new comment's own row.
         if (SelectedTabKey() == TabKey::kList && listView->ListView1->Count() > 0)
-            listView->OpenEditorOnNewRow(listView->ListView1->Item(1), pointerBefore);
+            listView->OpenEditorOnNewRow(listView->ListView1->Item(1));
     } catch (...) {
         ReportFailure("AddNewTreeCommentNode");
     }

@@ -275,9 +275,6 @@ bool NodeListView::txtListView_KeyDown(int16_t KeyCode, int16_t Shift)
 
 void NodeListView::txtListView_LostFocus()
 {
-    // The editor that a New Comment or New Node Text opened writes into
-    // that command's step.
-    const JoinedStep joined(m_form);
     // A new text's value is no longer awaited, whatever the commit makes of it.
     m_awaitedKey.clear();
     const bool schema = m_form.IsSchemaWindow();

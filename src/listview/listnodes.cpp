@@ -46,7 +46,7 @@ void WriteAttributesFromRows(TreeNode element, const QString& rows)
 
 }  // namespace
 
-bool NodeListView::OpenEditorOnNewRow(ListItem row, int32_t pointerBefore)
+bool NodeListView::OpenEditorOnNewRow(ListItem row)
 {
     if (row)
         OpenEditorOnItem(row);
@@ -55,8 +55,6 @@ bool NodeListView::OpenEditorOnNewRow(ListItem row, int32_t pointerBefore)
         m_awaitedKey.clear();
         return false;
     }
-    // What is typed into it joins the step that added the node.
-    JoinedStep::Mark(m_form, pointerBefore);
     return true;
 }
 
@@ -87,7 +85,6 @@ void NodeListView::AddNewListViewCommentNode(bool i_bIsSilent, const QString& i_
             item = list.Item(1);
             list.SetSelectedItem(item);
         }
-        const int32_t pointerBefore = m_form.iUndoPointer;
         OneRegeneration once(m_form);
         QString backKey;
         QString newKey;
@@ -118,7 +115,7 @@ void NodeListView::AddNewListViewCommentNode(bool i_bIsSilent, const QString& i_
         m_form.DoTree();
         once.Finish();
         if (!i_bIsSilent && !newKey.isEmpty())
-            OpenEditorOnNewRow(FindListNodeCommentItemByKey(newKey), pointerBefore);
+            OpenEditorOnNewRow(FindListNodeCommentItemByKey(newKey));
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + QStringLiteral(".AddNewListViewCommentNode"));
     }
@@ -157,7 +154,6 @@ void NodeListView::AddNewListViewNodeText(bool i_bIsSilent, const QString&)
                 return;
             lastChild = item.SmallIcon() == NODE_ATTRIBUTE;
         }
-        const int32_t pointerBefore = m_form.iUndoPointer;
         OneRegeneration once(m_form);
         if (lastChild) {
             // The shown node's last child, the editor opened on its row.
@@ -175,7 +171,7 @@ void NodeListView::AddNewListViewNodeText(bool i_bIsSilent, const QString&)
         m_form.DoTree();
         once.Finish();
         if (!i_bIsSilent && !newKey.isEmpty() &&
-            !OpenEditorOnNewRow(FindListNodeTextItemByKey(newKey), pointerBefore))
+            !OpenEditorOnNewRow(FindListNodeTextItemByKey(newKey)))
             m_form.TreeChangeTextView();
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + QStringLiteral(".AddNewListViewNodeText"));

@@ -181,10 +181,11 @@ public:
     void AwaitValue(const QString& key) { m_awaitedKey = key; }
     bool AwaitsValueOf(const QString& key) const { return !m_awaitedKey.isEmpty() && key == m_awaitedKey; }
     // The editor on the row of a node a command just added (a comment, a
-    // text): what is typed joins the step the command wrote, when it wrote
-    // one (the stack's pointer was `pointerBefore` when it began:
-    // JoinedStep). False when no editor opened.
-    bool OpenEditorOnNewRow(ListItem row, int32_t pointerBefore);
+    // text). Its commit is a step of its own: the comment's was written by
+    // the command, while a new text waits for its value (AwaitValue) and is
+    // written with it. False when no editor opened, and the text then waits
+    // no longer.
+    bool OpenEditorOnNewRow(ListItem row);
     // Puts the text over the open editor's selection (the entity buttons).
     void InsertIntoEditor(const QString& text);
     // The Tag of the node's first text child and its key, or "".
