@@ -358,6 +358,11 @@ public:
     // put before a trial parse of a part of the document, so that the
     // part's entity references read as they do in the document.
     QString DocumentTypeLine();
+    // The document's XML declaration and its type declaration, each on one
+    // line ("" for none): what a trial parse of a reference needs before it
+    // to read it as the document does (the declaration says whether the
+    // document stands alone).
+    QString DocumentProlog();
     // The document type line and the elements from the document element
     // down to `parent` (nothing for the root), for a check of a node that
     // would stand under it (nodechecks.cpp).
@@ -376,6 +381,21 @@ public:
     // The same; a failure is told in its message box, and the caller writes
     // nothing. True when the edit may be written.
     bool ElementEditFits(TreeNode element, const QString& name, const QString& attributes, const QString& title);
+    // The one check of a deletion that takes pairs out of an element's
+    // attribute string or empties their values (the list's attribute rows,
+    // the table's attribute cells and columns), given the string it leaves:
+    // when a namespace declaration goes or changes its value, the element as
+    // CheckElementEdit checks it, so that no name of it or below it is left
+    // with a prefix nothing declares and no prefix is bound to no namespace
+    // ("xmlns:p" emptied); the default namespace's "xmlns" may be emptied.
+    // A failure is told in its message box under `title`, and the caller
+    // writes nothing. True when the attributes may be written.
+    bool AttributesWriteFits(TreeNode element, const QString& attributes, const QString& title);
+    // The one check of a new name of an entity reference (nodechecks.cpp):
+    // an entity the document declares, as CheckEntityReferenceName reads it
+    // where the document stands; a failure is told in its message box under
+    // `title`, and the caller writes nothing. True when the name may be written.
+    bool EntityReferenceFits(const QString& name, const QString& title);
 
     // Drops onto the tree (treedragdrop.cpp). Source is the dragged control
     // ("tvXML" for a node dragged in this window's tree); X and Y are twips in

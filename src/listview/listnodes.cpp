@@ -337,6 +337,27 @@ QString NodeListView::DeleteListRow(ListItem row, QStringList* io_sOwners)
     }
 }
 
+bool NodeListView::AttributeRowsMayGo(const QList<ListItem>& rows)
+{
+    const ListControl& list = *ListView1;
+    QString owner;
+    for (const ListItem& row : rows)
+        if (row.Exists() && row.SmallIcon() == NODE_ATTRIBUTE)
+            owner = row.Tag().isEmpty() ? list.Tag : row.Tag();
+    const TreeNode element = owner.isEmpty() ? TreeNode() : m_form.tvXML.Find(owner);
+    if (!element)
+        return true;
+    // The rows that stay, as the write-back writes them.
+    QString left;
+    for (int i = 1; i <= list.Count(); ++i) {
+        const ListItem row = list.Item(i);
+        if (row.SmallIcon() == NODE_ATTRIBUTE && !rows.contains(row))
+            listrows::AppendAttributePair(m_form, left, row);
+    }
+    return SameAttributes(element.Tag(), left) ||
+           m_form.AttributesWriteFits(element, left, QStringLiteral("This is not valid attributes"));
+}
+
 // A schema construct's list shows every attribute the construct allows, an
 // empty row where the element carries none: an attribute deleted there
 // shows as that empty row again, as any fill of the list shows it.
@@ -360,7 +381,7 @@ void NodeListView::DeleteListViewItems()
             return;
         }
         const QList<ListItem> rows = list.SelectedItems();
-        if (rows.isEmpty())
+        if (rows.isEmpty() || !AttributeRowsMayGo(rows))
             return;
         TreeStore& tree = m_form.tvXML;
         const TreeNode shown = tree.SelectedItem();
@@ -417,7 +438,7 @@ void NodeListView::DeleteListViewSelectedItem()
             return;
         }
         const ListItem row = ListView1->SelectedItem();
-        if (!row)
+        if (!row || !AttributeRowsMayGo({row}))
             return;
         const uint64_t before = m_form.tvXML.ChangeVersion();
         OneRegeneration once(m_form);

@@ -359,6 +359,11 @@ private:
     // element is written at once, or noted in `io_sOwners` to be written by
     // the caller. The reason a row stays (a document type, a notation), or "".
     QString DeleteListRow(ListItem row, QStringList* io_sOwners);
+    // Whether the attribute rows among `rows` may go: their element's
+    // attributes as the rows left write them back, checked as every deletion
+    // of an element's attributes is (DocWindow::AttributesWriteFits). A
+    // refusal has said why; then no row goes.
+    bool AttributeRowsMayGo(const QList<ListItem>& rows);
 
     // The drag (listdragdrop.cpp).
     bool m_dragIcon = false;     // a drag was begun; the next release only clears it
