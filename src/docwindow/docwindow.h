@@ -199,7 +199,9 @@ public:
     // of the editor it opened to join (JoinedStep::Mark); and a change of
     // the tree that the text has not received stays flagged (mbTreeChanged)
     // until the next write (the refresh hub and a save write it first).
-    // Nothing else holds a write of the text across events.
+    // Nothing else holds a write of the text across events. The path box
+    // names what the gate committed before the command runs (a question the
+    // command asks shows the box as the views now are).
     void CommitOpenEditors();
     // Whether the view in use has its value editor open (the list's box,
     // the table's cell or header editor, the compact view's box), which the
@@ -220,7 +222,9 @@ public:
     // have run (the tree's or the list's selection changed; in a schema
     // window the compact view's).
     void PathBoxFollows();
-    // A write of the path box that waits, made now (for a reader of the box).
+    // A write of the path box that waits, made now (for a reader of the box,
+    // and by the gate). A window closing asks its question with the box
+    // written; a window discarded writes nothing.
     void PathBoxNow();
     // The window is closing (its unload runs, or it goes without one).
     bool Closing() const { return mbUnloading || m_discarded; }

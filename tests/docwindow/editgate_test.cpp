@@ -422,3 +422,55 @@ TEST(EditGate, ANewNodeKeyedInTheTreeIsOneStepWithItsName)
         CloseQuietly(*w);
     }
 }
+
+// An attribute's row renamed in the list, the label edit left open, and the
+// window closed: the gate commits the rename before the close question, and
+// while the question is asked the path box names the row by the name it now
+// has, whether the close came from File > Close or the window's close box.
+// Cancel keeps the window open with the box as it was asked.
+TEST(EditGate, TheCloseQuestionShowsThePathOfARenameLeftOpen)
+{
+    struct Road {
+        const char* name;
+        std::function<void(frmMDIMain&, DocWindow*)> close;
+    };
+    const Road roads[] = {
+        {"File > Close", [](frmMDIMain& main, DocWindow*) { ChooseMenuItem(main, "mnuFileClose"); }},
+        {"the close box",
+         [](frmMDIMain&, DocWindow* w) {
+             w->SubWindow()->close();
+             RunPending();
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        MainWindowHolder holder;
+        frmMDIMain& main = holder.main();
+        const QString path = TestDir() + QStringLiteral("/iso.xml");
+        WriteFile(path, "<iso_3166_entries>\r\n\t<iso_3166_entry alpha_2_code=\"AF\" name=\"Afghanistan\" "
+                        "official_name=\"Islamic Republic of Afghanistan\"></iso_3166_entry>\r\n"
+                        "</iso_3166_entries>");
+        DocWindow* w = OpenFileWindow(path);
+        ASSERT_TRUE(w);
+        ClickTab(w, QStringLiteral("listview"));
+        ClickTreeNode(w, Node(*w, QStringLiteral("iso_3166_entry")));
+        ClickListCell(w, QStringLiteral("official_name"), 0);
+        const QString entry = QStringLiteral("/iso_3166_entries[1]/iso_3166_entry[1]");
+        ASSERT_EQ(S(w->txtXPath->text()), S(entry + QStringLiteral("/@official_name")));
+        ChooseMenuItem(main, "mnuEditName");
+        TypeOverOpenEditor(OpenLineEditor(w->listView->ListView1->ReportView()), QStringLiteral("formal_name"));
+
+        QString asked;
+        Responder().prompts.clear();
+        Responder().Button(vbCancel, [&] { asked = w->txtXPath->text(); });
+        road.close(main, w);
+        ASSERT_EQ(Responder().MessageTexts(),
+                  QStringList{QStringLiteral("This XML file has been changed. Do you want to save it?")});
+        EXPECT_TRUE(ListRow(w, QStringLiteral("formal_name")));
+        EXPECT_TRUE(w->rtxtXML->Text().contains(QStringLiteral(" formal_name=\"Islamic")));
+        EXPECT_EQ(S(asked), S(entry + QStringLiteral("/@formal_name")));
+        EXPECT_EQ(S(w->txtXPath->text()), S(entry + QStringLiteral("/@formal_name")));
+        w->mbTextChange = false;
+        CloseQuietly(*w);
+    }
+}
