@@ -572,6 +572,7 @@ void TableView::UnloadAllTable()
         // it would go there.
         if (const auto* focus = qobject_cast<FlexGridView*>(QApplication::focusWidget()); focus && IndexOf(focus) >= 0)
             pctTableView->setFocus(Qt::OtherFocusReason);
+        ++m_gridsBuild;
         FlexGridView* first = m_grids.front();
         first->hide();
         FlexGrid& grid = first->Grid();
