@@ -262,6 +262,15 @@ public:
     void tvXML_AfterLabelEdit(int16_t& Cancel, QString& NewString);
     // Renames the document through the selected node (the root).
     void ChangeTreeRootText(const QString& i_sNew);
+    // The document takes a new name (Save As, a rename through its root):
+    // the root node's caption and key, the window's Tag and caption, and
+    // gsCurrentFile. In the same step every holder of the root's key follows
+    // it (the list showing the root, the grids' level, the path box, the
+    // text panes, the compact view's pane, the refresh hub's last node), and
+    // a view that showed the tree as it was goes on showing it: the
+    // document's name is the tree's caption alone, so no view is filled anew
+    // for it and none loses what the user selected in it.
+    void TakeDocumentName(const QString& name);
     // The path box (xpath.cpp). ShowNodePath writes the selection's path into
     // txtXPath (its key in the box's Tag); the status bar is not used.
     // GetSameNodeOrder counts the node among the siblings before it, itself

@@ -79,6 +79,10 @@ public:
     // the tree since (TreeStore::ChangeVersion) but the table's own edits,
     // which its cells show.
     bool ShowsTreeAsItIs() const;
+    // The document's root took a new key (DocWindow::TakeDocumentName), the
+    // tree's version moving from `before`: the grids built for the tree as
+    // it was show it as it is (they show nothing of the root's own name).
+    void DocumentRenamed(const QString& oldKey, const QString& newKey, uint64_t before);
     void LoadCurrentNodeAllItemsAtTableView();
     // The same for the level that holds `node`.
     void LoadLevelAtTableView(TreeNode node);
