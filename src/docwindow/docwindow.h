@@ -201,6 +201,8 @@ public:
     // holds a write of the text across events: a New Comment writes its step
     // at once, and the value typed into the box it opened is a step of its
     // own.
+    // The path box names what the gate committed before the command runs (a
+    // question the command asks shows the box as the views now are).
     void CommitOpenEditors();
     // Whether the view in use has its value editor open (the list's box,
     // the table's cell or header editor, the compact view's box), which the
@@ -221,7 +223,9 @@ public:
     // have run (the tree's or the list's selection changed; in a schema
     // window the compact view's).
     void PathBoxFollows();
-    // A write of the path box that waits, made now (for a reader of the box).
+    // A write of the path box that waits, made now (for a reader of the box,
+    // and by the gate). A window closing asks its question with the box
+    // written; a window discarded writes nothing.
     void PathBoxNow();
     // The window is closing (its unload runs, or it goes without one).
     bool Closing() const { return mbUnloading || m_discarded; }
@@ -259,6 +263,15 @@ public:
     void tvXML_AfterLabelEdit(int16_t& Cancel, QString& NewString);
     // Renames the document through the selected node (the root).
     void ChangeTreeRootText(const QString& i_sNew);
+    // The document takes a new name (Save As, a rename through its root):
+    // the root node's caption and key, the window's Tag and caption, and
+    // gsCurrentFile. In the same step every holder of the root's key follows
+    // it (the list showing the root, the grids' level, the path box, the
+    // text panes, the compact view's pane, the refresh hub's last node), and
+    // a view that showed the tree as it was goes on showing it: the
+    // document's name is the tree's caption alone, so no view is filled anew
+    // for it and none loses what the user selected in it.
+    void TakeDocumentName(const QString& name);
     // The path box (xpath.cpp). ShowNodePath writes the selection's path into
     // txtXPath (its key in the box's Tag); the status bar is not used.
     // GetSameNodeOrder counts the node among the siblings before it, itself

@@ -121,6 +121,11 @@ public:
     // the tree since (TreeStore::ChangeVersion) but the list's own edits,
     // which its rows show.
     bool ShowsTreeAsItIs() const;
+    // The document's root took a new key (DocWindow::TakeDocumentName), the
+    // tree's version moving from `before`: a list showing the root shows it
+    // under the new key, and a list that showed the tree as it was still
+    // does (its rows show nothing of the root's own name).
+    void DocumentRenamed(const QString& oldKey, const QString& newKey, uint64_t before);
     // One row per child of the tree's selected node (the root or an element).
     void AddAllSubNodesToListView();
     // The selected node's own rows; for a DOCTYPE, an entity reference or

@@ -629,6 +629,7 @@ void TableView::CommitHeader(const QString& newName)
         return;
     OneRegeneration once(m_form);
     grid.SetTextMatrix(0, col, newName);
+    ChartFollowsHeader(miEditGridIndex, col);
     miEditCol = col;
     SetTreeAllPropNameByTableView(grid, oldName, newName);
     once.Finish();
