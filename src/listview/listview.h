@@ -182,7 +182,9 @@ public:
     // The new text node whose value is being typed in the value box: while
     // the box is open on it, the text is not written anew from the tree
     // (IsAddingNewNode), which would show the text empty before its value.
-    // The box's commit ends the wait; "" waits for none.
+    // The box's commit ends the wait: the new text with its value is the
+    // command's one write; one left without a value (none typed, or the one
+    // typed refused) goes again and writes nothing. "" waits for none.
     void AwaitValue(const QString& key) { m_awaitedKey = key; }
     bool AwaitsValueOf(const QString& key) const { return !m_awaitedKey.isEmpty() && key == m_awaitedKey; }
     // The editor on the row of a node a command just added (a comment, a
@@ -307,6 +309,10 @@ private:
     // The commit's write of the cell of the row with the key: the row takes
     // the typed text, the tree its change, the text is written anew.
     CellCommit CommitEditedCell(const QString& key);
+    // Removes the text node with the key from the tree when it holds no
+    // characters (a new text whose box closed without a value); true when
+    // it did.
+    bool TakeAwayEmptyText(const QString& key);
     // The first part of both commits: the edited row's cell (moEditItem's
     // `column`) shows the typed text as it is written (`text`, its `old`
     // text kept); false, and nothing shown, when the text is as it was or
