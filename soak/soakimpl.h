@@ -5,6 +5,7 @@
 #include "soakrunner.h"
 
 #include "platform/interaction.h"
+#include "platform/xmldom.h"
 
 #include <QByteArray>
 #include <QList>
@@ -53,6 +54,10 @@ struct SoakRunner::Impl {
     QString textBefore;
     QByteArray fileBefore;
     bool editingBefore = false;  // an editor was open, or a new node unnamed, when the step began
+    // The compact list's selected row when the step began (its name and
+    // icon; NODE_INVALID: no row, or no compact view in front).
+    QString compactRowBefore;
+    XmlNodeType compactIconBefore = NODE_INVALID;
     int paneKeys = 0;         // keys the step typed into a text pane
     bool undoOrRedo = false;  // the step ran Undo or Redo
 

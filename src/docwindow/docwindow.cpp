@@ -337,6 +337,10 @@ void DocWindow::CommitOpenEditors()
     } catch (...) {
         ReportFailure("CommitOpenEditors");
     }
+    // A commit that renamed or moved what the box names (a list row's label
+    // edit) has asked for a write once the events at hand have run; the
+    // command that follows may ask its question before they do.
+    PathBoxNow();
 }
 
 bool DocWindow::AnyEditorOpen() const
@@ -633,19 +637,6 @@ void OneRegeneration::Finish()
     if (m_window.textView->ReleaseRegeneration())
         m_window.TreeChangeTextView();
 }
-JoinedStep::JoinedStep(DocWindow& window) : m_window(window) { m_window.textView->m_joining = true; }
-
-JoinedStep::~JoinedStep()
-{
-    m_window.textView->m_joining = false;
-    m_window.textView->m_joinAt = 0;
-}
-
-void JoinedStep::Mark(DocWindow& window, int32_t pointerBefore)
-{
-    window.textView->m_joinAt = window.iUndoPointer > pointerBefore ? window.iUndoPointer : 0;
-}
-
 void DocWindow::TextParsed() { textView->TextParsed(rtxtXML); }
 bool DocWindow::TreeChangeTextView() { return textView->TreeChangeTextView(); }
 void DocWindow::SplitTextViewHalf() { textView->SplitTextViewHalf(); }

@@ -498,12 +498,22 @@ void DocWindow::tvXML_AfterLabelEdit(int16_t& Cancel, QString& NewString)
         }
         if (!ValidateNodeName(NewString)) {
             // The document type's text is its declaration as written, which
-            // a caption of "Unnamed" would not change: its old caption stays.
-            if (GetKeyType(selected) == NODE_DOCUMENT_TYPE) {
+            // a caption of "Unnamed" would not change, and a reference's
+            // name is the entity it refers to, which "Unnamed" is not: their
+            // old captions stay.
+            if (GetKeyType(selected) == NODE_DOCUMENT_TYPE || GetKeyType(selected) == NODE_ENTITY_REFERENCE) {
                 Cancel = 1;
                 return;
             }
             NewString = QStringLiteral("Unnamed");
+        } else if (GetKeyType(selected) == NODE_ENTITY_REFERENCE) {
+            // A reference names an entity the document declares; refused,
+            // it keeps its name.
+            if (NewString != selected.Text() &&
+                !EntityReferenceFits(NewString, QStringLiteral("This is not a valid node name"))) {
+                Cancel = 1;
+                return;
+            }
         } else if (GetKeyType(selected) == NODE_DOCUMENT_TYPE) {
             // The text writes the document type as its declaration: the new
             // name goes into it, in place of the name it starts with.
@@ -549,29 +559,46 @@ void DocWindow::ChangeTreeRootText(const QString& i_sNew)
         MsgBox(i_sNew + QStringLiteral(" already exists. Do you want to replace it?"), vbYesNo | vbInformation,
                QStringLiteral("Copy file ...")) != vbYes)
         return;
-    const QString oldKey = selected.Key();
-    selected.SetText(i_sNew);
-    gsCurrentFile = i_sNew;
-    Tag = gsCurrentFile;
-    SetCaption(gsCurrentFile);
-    selected.SetKey(gsCurrentFile);
-    // The views that show the document's root, or hold its key as the node
-    // they stand on, keep showing it under its new key.
-    const auto follow = [&](QString& key) {
-        if (key == oldKey)
-            key = gsCurrentFile;
-    };
-    follow(listView->ListView1->Tag);
-    follow(tableView->pctTVTag);
-    follow(txtXPathTag);
-    for (TextPane* pane : {rtxtXML, rtxtXML2}) {
-        if (pane && pane->Tag() == oldKey)
-            pane->SetTag(gsCurrentFile);
-    }
-    if (CompactView* compact = SchemaCompactView())
-        compact->DeclarationKeyChanged(oldKey, gsCurrentFile);
+    TakeDocumentName(i_sNew);
     if (drivePath)
         frmMDIMain::Current().cmbAddress->setEditText(gsCurrentFile);
+}
+
+void DocWindow::TakeDocumentName(const QString& name)
+{
+    const uint64_t before = tvXML.ChangeVersion();
+    QString oldKey;
+    if (tvXML.Count() >= 1) {
+        TreeNode top = tvXML.Find(Tag);
+        if (!top)
+            top = tvXML.Root();
+        oldKey = top.Key();
+        top.SetText(name);
+        top.SetKey(name);
+    }
+    Tag = name;
+    SetCaption(name);
+    gsCurrentFile = name;
+    if (oldKey.isEmpty())
+        return;
+    // Whatever stands on the root, or was made from the tree just before,
+    // takes the new key in this step.
+    listView->DocumentRenamed(oldKey, name, before);
+    tableView->DocumentRenamed(oldKey, name, before);
+    if (CompactView* compact = SchemaCompactView())
+        compact->DocumentRenamed(oldKey, name, before);
+    const auto follow = [&](QString& key) {
+        if (key == oldKey)
+            key = name;
+    };
+    follow(txtXPathTag);
+    follow(m_refreshedKey);
+    if (m_pathAt == before)
+        m_pathAt = tvXML.ChangeVersion();
+    for (TextPane* pane : {rtxtXML, rtxtXML2}) {
+        if (pane && pane->Tag() == oldKey)
+            pane->SetTag(name);
+    }
 }
 
 QString DocWindow::Truncate(const QString& text, int32_t length)

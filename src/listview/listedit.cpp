@@ -276,10 +276,8 @@ bool NodeListView::txtListView_KeyDown(int16_t KeyCode, int16_t Shift)
 
 void NodeListView::txtListView_LostFocus()
 {
-    // The editor that a New Comment or New Node Text opened writes into
-    // that command's step.
-    const JoinedStep joined(m_form);
     // A new text's value is no longer awaited, whatever the commit makes of it.
+    const QString awaited = m_awaitedKey;
     m_awaitedKey.clear();
     const bool schema = m_form.IsSchemaWindow();
     // Without an edit open the view in use stays: the window's close calls
@@ -312,10 +310,21 @@ void NodeListView::txtListView_LostFocus()
         if (HaveItemByKey(itemKey) && CommitEditedCell(itemKey) == CellCommit::RowGone)
             return;
         txtListView->SetText(QString());
-        if (m_nodesMade)
+        // A new text whose box closes without a value (none typed, or the
+        // one typed refused) goes again, as a new node left without a name
+        // does: a text without characters is no content, and written it
+        // would only join the lines around it.
+        const bool newTextGone = !awaited.isEmpty() && TakeAwayEmptyText(awaited);
+        if (m_nodesMade || newTextGone)
             ShowListView();
         else if (current)
             m_filledAt = m_form.tvXML.ChangeVersion();
+        // The write held back while the box was open ends with it, in both
+        // kinds of window: a change of the tree still owed goes into the
+        // text now, not at the next command (an Undo would write it and take
+        // it back at once).
+        if (!awaited.isEmpty() && m_form.mbTreeChanged)
+            m_form.TreeChangeTextView();
         // The XML window's tree selects the node the list showed again and
         // shows the change.
         if (!schema) {
@@ -340,6 +349,16 @@ void NodeListView::txtListView_LostFocus()
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + QStringLiteral(".txtListView_LostFocus error."));
     }
+}
+
+bool NodeListView::TakeAwayEmptyText(const QString& key)
+{
+    TreeStore& tree = m_form.tvXML;
+    const TreeNode text = tree.Find(key);
+    if (!text || GetKeyType(text) != NODE_TEXT || !text.Tag().isEmpty())
+        return false;
+    tree.Remove(text);
+    return true;
 }
 
 CellCommit NodeListView::CommitEditedCell(const QString& key)

@@ -121,6 +121,11 @@ public:
     // the tree since (TreeStore::ChangeVersion) but the list's own edits,
     // which its rows show.
     bool ShowsTreeAsItIs() const;
+    // The document's root took a new key (DocWindow::TakeDocumentName), the
+    // tree's version moving from `before`: a list showing the root shows it
+    // under the new key, and a list that showed the tree as it was still
+    // does (its rows show nothing of the root's own name).
+    void DocumentRenamed(const QString& oldKey, const QString& newKey, uint64_t before);
     // One row per child of the tree's selected node (the root or an element).
     void AddAllSubNodesToListView();
     // The selected node's own rows; for a DOCTYPE, an entity reference or
@@ -177,14 +182,17 @@ public:
     // The new text node whose value is being typed in the value box: while
     // the box is open on it, the text is not written anew from the tree
     // (IsAddingNewNode), which would show the text empty before its value.
-    // The box's commit ends the wait; "" waits for none.
+    // The box's commit ends the wait: the new text with its value is the
+    // command's one write; one left without a value (none typed, or the one
+    // typed refused) goes again and writes nothing. "" waits for none.
     void AwaitValue(const QString& key) { m_awaitedKey = key; }
     bool AwaitsValueOf(const QString& key) const { return !m_awaitedKey.isEmpty() && key == m_awaitedKey; }
     // The editor on the row of a node a command just added (a comment, a
-    // text): what is typed joins the step the command wrote, when it wrote
-    // one (the stack's pointer was `pointerBefore` when it began:
-    // JoinedStep). False when no editor opened.
-    bool OpenEditorOnNewRow(ListItem row, int32_t pointerBefore);
+    // text). Its commit is a step of its own: the comment's was written by
+    // the command, while a new text waits for its value (AwaitValue) and is
+    // written with it. False when no editor opened, and the text then waits
+    // no longer.
+    bool OpenEditorOnNewRow(ListItem row);
     // Puts the text over the open editor's selection (the entity buttons).
     void InsertIntoEditor(const QString& text);
     // The Tag of the node's first text child and its key, or "".
@@ -301,6 +309,10 @@ private:
     // The commit's write of the cell of the row with the key: the row takes
     // the typed text, the tree its change, the text is written anew.
     CellCommit CommitEditedCell(const QString& key);
+    // Removes the text node with the key from the tree when it holds no
+    // characters (a new text whose box closed without a value); true when
+    // it did.
+    bool TakeAwayEmptyText(const QString& key);
     // The first part of both commits: the edited row's cell (moEditItem's
     // `column`) shows the typed text as it is written (`text`, its `old`
     // text kept); false, and nothing shown, when the text is as it was or
@@ -358,6 +370,11 @@ private:
     // element is written at once, or noted in `io_sOwners` to be written by
     // the caller. The reason a row stays (a document type, a notation), or "".
     QString DeleteListRow(ListItem row, QStringList* io_sOwners);
+    // Whether the attribute rows among `rows` may go: their element's
+    // attributes as the rows left write them back, checked as every deletion
+    // of an element's attributes is (DocWindow::AttributesWriteFits). A
+    // refusal has said why; then no row goes.
+    bool AttributeRowsMayGo(const QList<ListItem>& rows);
 
     // The drag (listdragdrop.cpp).
     bool m_dragIcon = false;     // a drag was begun; the next release only clears it
