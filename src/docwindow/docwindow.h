@@ -397,24 +397,31 @@ public:
     // the compact view's sample; none for an element not yet placed) given
     // `name` and `attributes` is checked where it stands, its prefixes
     // declared by itself or around it, no attribute twice, its references
-    // declared; and when the edit takes a namespace declaration away, the
-    // first element below it that still uses that prefix without declaring
-    // it nearer. `title` names the message of a failure, whose text is the
-    // parser's ("Namespace prefix p for q on a is not defined").
+    // declared; and when the edit takes a namespace declaration away or
+    // binds its prefix to another namespace, the first element below it that
+    // still uses that prefix without declaring it nearer (its names left
+    // undeclared, or two of its attributes made one). `title` names the
+    // message of a failure, whose text is the parser's ("Namespace prefix p
+    // for q on a is not defined").
     CheckVerdict CheckElementEdit(TreeNode element, const QString& name, const QString& attributes,
                                   const QString& title);
     // The same; a failure is told in its message box, and the caller writes
     // nothing. True when the edit may be written.
     bool ElementEditFits(TreeNode element, const QString& name, const QString& attributes, const QString& title);
-    // The one check of a deletion that takes pairs out of an element's
-    // attribute string or empties their values (the list's attribute rows,
-    // the table's attribute cells and columns), given the string it leaves:
+    // The one check of a write of an element's attribute string that takes
+    // pairs out of it or gives them new values (the deletions of the list's
+    // attribute rows and of the table's attribute cells and columns; the
+    // list's value box, the table's cell editor and its paste into cells,
+    // the node editor's value of an attribute), given the string written:
     // when a namespace declaration goes or changes its value, the element as
     // CheckElementEdit checks it, so that no name of it or below it is left
-    // with a prefix nothing declares and no prefix is bound to no namespace
-    // ("xmlns:p" emptied); the default namespace's "xmlns" may be emptied.
-    // A failure is told in its message box under `title`, and the caller
-    // writes nothing. True when the attributes may be written.
+    // with a prefix nothing declares, no prefix is bound to no namespace
+    // ("xmlns:p" emptied) and no two attributes become one; the default
+    // namespace's "xmlns" may be emptied, and a prefix bound to another
+    // namespace is otherwise taken. The verdict's title is `title`.
+    CheckVerdict CheckAttributesWrite(TreeNode element, const QString& attributes, const QString& title);
+    // The same; a failure is told in its message box, and the caller writes
+    // nothing. True when the attributes may be written.
     bool AttributesWriteFits(TreeNode element, const QString& attributes, const QString& title);
     // The one check of a new name of an entity reference (nodechecks.cpp):
     // an entity the document declares, as CheckEntityReferenceName reads it

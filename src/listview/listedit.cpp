@@ -475,7 +475,12 @@ CellCommit NodeListView::CommitAttributeValue(ListItem item, const QString& text
         return CellCommit::RowGone;
     if (!ValidateNodeAttributeValue(text, owner.Text(), item.Text()))
         return CellCommit::Refused;
-    owner.SetTag(GetAttrsFromListViewAllItems());
+    // A namespace declaration's new value binds the prefixes the element and
+    // those below it use: checked as the element's attributes are.
+    const QString attributes = GetAttrsFromListViewAllItems();
+    if (!m_form.AttributesWriteFits(owner, attributes, QStringLiteral("This is not valid attributes")))
+        return CellCommit::Refused;
+    owner.SetTag(attributes);
     return CellCommit::Done;
 }
 

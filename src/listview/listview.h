@@ -322,8 +322,10 @@ private:
     CellCommit CommitCell(ListItem item, ListColumn column, const QString& text);
     // An element's text cell: its first text changed, added or deleted.
     CellCommit CommitElementText(ListItem item, const QString& text);
-    // An attribute's value cell: checked, into its owner's attribute string
-    // made anew from the rows (RowGone: the owner is no longer in the tree).
+    // An attribute's value cell: the value checked, then its owner's
+    // attribute string made anew from the rows, checked as a write of the
+    // element's attributes and written (RowGone: the owner is no longer in
+    // the tree).
     CellCommit CommitAttributeValue(ListItem item, const QString& text);
     // The schema window's value combo's commit of the row with the key: an
     // attribute's value as the value box writes it.

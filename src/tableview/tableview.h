@@ -324,6 +324,12 @@ private:
     // deletion of an element's attributes. A refusal has said why; then
     // nothing is deleted.
     bool DeletionFits(const FlexGrid& grid, bool columns);
+    // Whether the element may take the values (the attributes `names`, each
+    // given its value of `values`, as SetTreeValueByKeyPropertyNameAndValue
+    // sets them one after another): the window's check of a write of an
+    // element's attributes (the cell editor's commit, the paste into cells).
+    // A refusal has said why; then the caller writes nothing.
+    bool ValuesWriteFits(TreeNode element, const QStringList& names, const QStringList& values);
     // The element's first text made `text`: changed, added as its last child
     // (the tree's selection kept), or deleted when `text` is empty. Markup in
     // `text` becomes the nodes it stands for; true when it did (the cell
