@@ -398,9 +398,9 @@ void DocWindow::FollowTreeChanges()
     }
 }
 
-bool DocWindow::EditorTakesCommand() const
+bool DocWindow::EditorTakesCommand(int16_t viewCode) const
 {
-    switch (miPopupContext) {
+    switch (viewCode) {
     case PopupContext::kList:
         return !listView->txtListView->isHidden();
     case PopupContext::kTable:
@@ -663,10 +663,10 @@ void DocWindow::SetUndoRedoMenuToolBar()
         frmMDIMain& main = frmMDIMain::Current();
         const bool canUndo = iUndoPointer >= 1;
         const bool canRedo = textView->CanRedo();
-        SetEnabledFlag(main.MenuItem(QStringLiteral("mnuRedo")), canRedo);
-        SetEnabledFlag(main.ToolButton(main.tbCommonEdit, QStringLiteral("redo")), canRedo);
-        SetEnabledFlag(main.MenuItem(QStringLiteral("mnuEditUndo")), canUndo);
-        SetEnabledFlag(main.ToolButton(main.tbCommonEdit, QStringLiteral("undo")), canUndo);
+        SetEnabledFlag(main.Action(Cmd::mnuRedo), canRedo);
+        SetEnabledFlag(main.Action(Cmd::tbCommonEdit_redo), canRedo);
+        SetEnabledFlag(main.Action(Cmd::mnuEditUndo), canUndo);
+        SetEnabledFlag(main.Action(Cmd::tbCommonEdit_undo), canUndo);
     } catch (...) {
         ReportFailure("SetUndoRedoMenuToolBar");
     }
@@ -693,7 +693,6 @@ void DocWindow::ChangeText(const QString& i_sNewText, const PaneContent& before)
 }
 
 void DocWindow::ShowListView() { listView->ShowListView(); }
-void DocWindow::txtListView_LostFocus() { listView->txtListView_LostFocus(); }
 QString DocWindow::GetFirstNodeText(TreeNode i_oNode, QString& i_sKey)
 {
     return listView->GetFirstNodeText(i_oNode, i_sKey);

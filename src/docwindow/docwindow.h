@@ -105,7 +105,8 @@ public:
     // schema links of XML windows; the compact view's commands, the sample
     // document and the annotation modes of schema windows); nullptr in the
     // other kind. Shared code asks and returns early; a command that must
-    // report the missing member uses SchemaWindowOf (frmxmledit.h).
+    // fail without the member reports it missing (ReportMissingMember,
+    // core/errorreporter.h).
     virtual frmXMLEdit* XmlWindow() { return nullptr; }
     virtual frmSXMLEdit* SchemaWindow() { return nullptr; }
 
@@ -201,10 +202,11 @@ public:
     // until the next write (the refresh hub and a save write it first).
     // Nothing else holds a write of the text across events.
     void CommitOpenEditors();
-    // Whether the view in use has its value editor open (the list's box,
-    // the table's cell or header editor, the compact view's box), which the
+    // Whether the view of the code (the view in use, or the view whose key
+    // asked for the command) has its value editor open (the list's box, the
+    // table's cell or header editor, the compact view's box), which the
     // clipboard commands, Delete and the entity buttons act on.
-    bool EditorTakesCommand() const;
+    bool EditorTakesCommand(int16_t viewCode) const;
     // Whether an in-place editor of any view is open (a value box, a combo,
     // a label edit, the table's editors and statistics combo).
     bool AnyEditorOpen() const;
@@ -461,7 +463,6 @@ public:
     void ChangeText(const QString& i_sNewText, const PaneContent& before);
     // List view.
     void ShowListView();
-    void txtListView_LostFocus();
     // The list's view mode (0 large icons, 1 small icons, 2 list, 3 details)
     // and the move to the parent of the selected tree node.
     void SetListViewStyle(int16_t i_iStyle);

@@ -184,7 +184,3 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 };
 
-// The schema window for a command that reports a schema window's member
-// missing from an XML window: there it raises error 438 (no such member),
-// which the command's error handler reports.
-frmSXMLEdit& SchemaWindowOf(DocWindow& w);

@@ -182,8 +182,8 @@ void frmSXMLEdit::tbsXML_Click()
         } else if (key == TabKey::kBrowser) {
             // The current text: tree edits not yet regenerated are not in it.
             main.DisableTextEdit();
-            SetEnabledFlag(main.MenuItem(QStringLiteral("mnuGotoSchema")), false);
-            SetEnabledFlag(main.MenuItem(QStringLiteral("mnuGenSchema")), false);
+            SetEnabledFlag(main.Action(Cmd::mnuGotoSchema), false);
+            SetEnabledFlag(main.Action(Cmd::mnuGenSchema), false);
             miPopupContext = PopupContext::kBrowser;
             ShowInBrowser();
             BringToFront(IE);

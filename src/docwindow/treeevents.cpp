@@ -4,6 +4,7 @@
 
 #include "docwindow/docwindow.h"
 
+#include "core/commands.h"
 #include "core/errorreporter.h"
 #include "core/globals.h"
 #include "core/nodekeys.h"
@@ -234,7 +235,7 @@ void DocWindow::tvXML_Click()
         if (IsSchemaWindow()) {
             // A compositor combo left open over the list is committed. The
             // compact view's fragment pane shows the node's XML.
-            listView->cmbLVSAC_LostFocus();
+            listView->CommitCompositor();
             miPopupContext = PopupContext::kTree;
             const TreeNode selected = tvXML.SelectedItem();
             if (!selected)
@@ -360,18 +361,18 @@ void DocWindow::tvXML_KeyUp(int16_t& KeyCode, int16_t Shift)
 {
     try {
         miPopupContext = PopupContext::kTree;
-        frmMDIMain& main = frmMDIMain::Current();
         const bool ctrl = (Shift & kCtrlBit) != 0;
+        // The edit keys run the pop-up menu's commands for the tree.
         if (KeyCode >= kKeyLeft && KeyCode <= kKeyDown) {
             DoTree();
         } else if (KeyCode == kKeyDelete) {
-            main.mnuDeleteP_Click();
+            RunCommand(Cmd::mnuDeleteP, PopupContext::kTree);
         } else if (KeyCode == kKeyC && ctrl) {
-            main.mnuCopyP_Click();
+            RunCommand(Cmd::mnuCopyP, PopupContext::kTree);
         } else if (KeyCode == kKeyX && ctrl) {
-            main.mnuCutP_Click();
+            RunCommand(Cmd::mnuCutP, PopupContext::kTree);
         } else if (KeyCode == kKeyV && ctrl) {
-            main.mnuPasteP_Click();
+            RunCommand(Cmd::mnuPasteP, PopupContext::kTree);
         } else if (KeyCode == kKeyEnter && mbTreeChanged) {
             const TreeNode selected = tvXML.SelectedItem();
             if (!selected)

@@ -162,6 +162,10 @@ public:
     void txtTView_LostFocus();
     void txtTViewHeader_KeyDown(int16_t& KeyCode, int16_t Shift);
     void txtTViewHeader_LostFocus();
+    // The cell editor's and the header editor's commits (their focus losses
+    // run them): the editor closed, its text committed.
+    void CommitCellEditor();
+    void CommitHeaderEditor();
 
     // The writers into the tree. An element's attributes are read as pairs
     // (ReadAttributePairs) and a pair is found by its whole name; what is
@@ -247,6 +251,8 @@ public:
     void cmbSum_DropDown();
     void cmbSum_KeyDown(int16_t& KeyCode, int16_t Shift);
     void cmbSum_LostFocus();
+    // The statistics combo put away (its focus loss does it).
+    void CloseStatistics();
     void ShowChartOfSelectedCells(FlexGrid& grid);
 
     // Brings a grid's row into sight, moving the panel (and the bar).
