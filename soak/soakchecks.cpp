@@ -15,6 +15,7 @@
 #include "platform/textcodec.h"
 #include "platform/textpane.h"
 #include "schema/compactview.h"
+#include "schema/declarations.h"
 #include "tableview/tableview.h"
 #include "textview/textview.h"
 
@@ -419,7 +420,26 @@ void SoakRunner::Impl::Before()
     editingBefore = OpenEditor() || w->IsAddingNewNode();
     textBefore = w->rtxtXML->Text();
     ReadDocumentFile(path, &fileBefore);
+    compactRowBefore.clear();
+    compactIconBefore = 0;
+    if (w->IsSchemaWindow() && w->SelectedTabKey() == TabKey::kCompact)
+        if (const ListItem row = w->SchemaCompactView()->lvRes->SelectedItem()) {
+            compactRowBefore = row.Text();
+            compactIconBefore = row.SmallIcon();
+        }
 }
+
+namespace {
+
+// Whether the schema declares no attribute of that name anywhere (the
+// declarations' own lookup by name).
+bool NoAttributeDeclaration(DocWindow& w, const QString& name)
+{
+    return !SchemaLookup(w.tvXML, w.Tag)
+                .GetAnyNodeByNNameAttrNameAttrValue({}, name, QStringLiteral("attribute"), QStringLiteral("name"));
+}
+
+}  // namespace
 
 std::optional<SoakFinding> SoakRunner::Impl::Check(const SoakOp& op, int index, const QString& met)
 {
@@ -469,6 +489,18 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckPrompts()
 {
     for (const Prompt& p : responder.prompts) {
         if (p.kind != Prompt::Kind::Message)
+            continue;
+        // What debug mode tells by design, of a command on a compact list
+        // row that stands for nothing it needs: the deletion of an attribute
+        // that no declaration has (the sample root's location attributes),
+        // and New Child Node on a row that is no sample element (the lookup
+        // of its node fails).
+        if (w && compactIconBefore == NODE_ATTRIBUTE &&
+            p.text == QStringLiteral("frmSXMLEdit.DeletePropNameValueByKeyAtCV System internal error") &&
+            NoAttributeDeclaration(*w, compactRowBefore))
+            continue;
+        if (w && compactIconBefore != 0 && compactIconBefore != NODE_ELEMENT &&
+            p.text.startsWith(QStringLiteral("Module name:frmSXMLEdit@AddNewNodeAtCV\r\nError number:35601\r\n")))
             continue;
         if (p.text.contains(QStringLiteral("Error number:")) || p.text.contains(QStringLiteral("System error!")) ||
             p.text.contains(QStringLiteral("System internal error")))

@@ -53,6 +53,10 @@ struct SoakRunner::Impl {
     QString textBefore;
     QByteArray fileBefore;
     bool editingBefore = false;  // an editor was open, or a new node unnamed, when the step began
+    // The compact list's selected row when the step began (its name and
+    // icon; icon 0: no row, or no compact view in front).
+    QString compactRowBefore;
+    int compactIconBefore = 0;
     int paneKeys = 0;         // keys the step typed into a text pane
     bool undoOrRedo = false;  // the step ran Undo or Redo
 

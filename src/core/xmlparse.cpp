@@ -499,6 +499,11 @@ CheckVerdict CheckElementInPlace(const QString& name, const QString& attributes,
                               title);
 }
 
+CheckVerdict CheckEntityReferenceName(const QString& name, const QString& prolog, const QString& title)
+{
+    return CharactersAndParse(name, prolog + QStringLiteral("<r>&") + name + QStringLiteral(";</r>"), title);
+}
+
 CheckVerdict CheckNodeAttributes(const QString& attributes, const QString& elementName, const QString& documentType)
 {
     return CharactersAndParse(attributes,

@@ -103,6 +103,13 @@ CheckVerdict CheckNodeName(const QString& name);
 // message of a failure.
 CheckVerdict CheckElementInPlace(const QString& name, const QString& attributes, const DocumentPlace& place,
                                  const QString& title);
+// An entity reference's name: an entity that `prolog` (the document's XML
+// declaration and type declaration, "" for none) declares, or one of the five
+// every document has; where the document's own reading lets a reference to
+// an undeclared entity stand (an external subset that is not read, in a
+// document that does not stand alone), so does this. A failure gives the
+// parser's reason ("Entity 'zz' not defined") under `title`.
+CheckVerdict CheckEntityReferenceName(const QString& name, const QString& prolog, const QString& title);
 // An attribute list, an attribute's name and value by their rules, as the
 // Validate functions above check them.
 CheckVerdict CheckNodeAttributes(const QString& attributes, const QString& elementName, const QString& documentType);

@@ -633,19 +633,6 @@ void OneRegeneration::Finish()
     if (m_window.textView->ReleaseRegeneration())
         m_window.TreeChangeTextView();
 }
-JoinedStep::JoinedStep(DocWindow& window) : m_window(window) { m_window.textView->m_joining = true; }
-
-JoinedStep::~JoinedStep()
-{
-    m_window.textView->m_joining = false;
-    m_window.textView->m_joinAt = 0;
-}
-
-void JoinedStep::Mark(DocWindow& window, int32_t pointerBefore)
-{
-    window.textView->m_joinAt = window.iUndoPointer > pointerBefore ? window.iUndoPointer : 0;
-}
-
 void DocWindow::TextParsed() { textView->TextParsed(rtxtXML); }
 bool DocWindow::TreeChangeTextView() { return textView->TreeChangeTextView(); }
 void DocWindow::SplitTextViewHalf() { textView->SplitTextViewHalf(); }

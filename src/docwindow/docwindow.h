@@ -191,16 +191,17 @@ public:
     // from a tree and a text that agree. The commands that act on an open
     // value editor itself (Copy, Cut, Paste and Delete, the entity buttons)
     // leave it open (EditorTakesCommand). Calls while it runs do nothing.
-    // Every commit holds a OneRegeneration (below) for its length. Three
+    // Every commit holds a OneRegeneration (below) for its length. Two
     // things outlive the event that made them, and only these: a new node
     // that waits for its name or value holds the text's write back while
     // its editor is open (TextView::IsAddingNewNode: an element without a
-    // name, NodeListView::AwaitValue: a new text in the list's box); the
-    // step a New Comment or New Node Text wrote stays marked for the commit
-    // of the editor it opened to join (JoinedStep::Mark); and a change of
-    // the tree that the text has not received stays flagged (mbTreeChanged)
-    // until the next write (the refresh hub and a save write it first).
-    // Nothing else holds a write of the text across events.
+    // name, NodeListView::AwaitValue: a new text in the list's box), so that
+    // the node and its name or value are one step; and a change of the tree
+    // that the text has not received stays flagged (mbTreeChanged) until the
+    // next write (the refresh hub and a save write it first). Nothing else
+    // holds a write of the text across events: a New Comment writes its step
+    // at once, and the value typed into the box it opened is a step of its
+    // own.
     void CommitOpenEditors();
     // Whether the view of the code (the view in use, or the view whose key
     // asked for the command) has its value editor open (the list's box, the
@@ -359,6 +360,11 @@ public:
     // put before a trial parse of a part of the document, so that the
     // part's entity references read as they do in the document.
     QString DocumentTypeLine();
+    // The document's XML declaration and its type declaration, each on one
+    // line ("" for none): what a trial parse of a reference needs before it
+    // to read it as the document does (the declaration says whether the
+    // document stands alone).
+    QString DocumentProlog();
     // The document type line and the elements from the document element
     // down to `parent` (nothing for the root), for a check of a node that
     // would stand under it (nodechecks.cpp).
@@ -377,6 +383,21 @@ public:
     // The same; a failure is told in its message box, and the caller writes
     // nothing. True when the edit may be written.
     bool ElementEditFits(TreeNode element, const QString& name, const QString& attributes, const QString& title);
+    // The one check of a deletion that takes pairs out of an element's
+    // attribute string or empties their values (the list's attribute rows,
+    // the table's attribute cells and columns), given the string it leaves:
+    // when a namespace declaration goes or changes its value, the element as
+    // CheckElementEdit checks it, so that no name of it or below it is left
+    // with a prefix nothing declares and no prefix is bound to no namespace
+    // ("xmlns:p" emptied); the default namespace's "xmlns" may be emptied.
+    // A failure is told in its message box under `title`, and the caller
+    // writes nothing. True when the attributes may be written.
+    bool AttributesWriteFits(TreeNode element, const QString& attributes, const QString& title);
+    // The one check of a new name of an entity reference (nodechecks.cpp):
+    // an entity the document declares, as CheckEntityReferenceName reads it
+    // where the document stands; a failure is told in its message box under
+    // `title`, and the caller writes nothing. True when the name may be written.
+    bool EntityReferenceFits(const QString& name, const QString& title);
 
     // Drops onto the tree (treedragdrop.cpp). Source is the dragged control
     // ("tvXML" for a node dragged in this window's tree); X and Y are twips in
@@ -660,28 +681,6 @@ public:
 private:
     DocWindow& m_window;
     bool m_finished = false;
-};
-
-// A command that adds a node and opens an editor on it (the list's New
-// Comment and New Node Text) writes its step at once and then marks it
-// (Mark, once the editor shows, given the stack's pointer before the
-// command: a command that wrote no step marks nothing). The commit of that editor holds a
-// JoinedStep for its length: a text written meanwhile replaces the marked
-// step, when the stack still stands just above it, so that the node and
-// what is typed into it are undone together; otherwise it is a step of its
-// own. Whatever the commit writes, the mark goes with it, and so it does
-// with an undo, a redo or typing in a pane. Nothing is held back: the tree
-// and the text agree between events.
-class JoinedStep {
-public:
-    explicit JoinedStep(DocWindow& window);
-    ~JoinedStep();
-    JoinedStep(const JoinedStep&) = delete;
-    JoinedStep& operator=(const JoinedStep&) = delete;
-    static void Mark(DocWindow& window, int32_t pointerBefore);
-
-private:
-    DocWindow& m_window;
 };
 
 // Makes a document window of either kind in a new sub-window of the main

@@ -31,6 +31,20 @@ QString DocWindow::DocumentTypeLine()
     return {};
 }
 
+QString DocWindow::DocumentProlog()
+{
+    const TreeNode root = tvXML.Root();
+    const TreeNode first = root ? root.Child() : TreeNode();
+    QString declaration;
+    if (first && GetKeyType(first) == NODE_PROCESSING_INSTRUCTION && first.Text() == QLatin1String("xml")) {
+        declaration = QStringLiteral("<?xml ") + first.Tag() + QStringLiteral("?>");
+        for (QChar& ch : declaration)
+            if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n'))
+                ch = QLatin1Char(' ');
+    }
+    return declaration + DocumentTypeLine();
+}
+
 DocumentPlace DocWindow::PlaceUnder(TreeNode parent)
 {
     DocumentPlace place;
@@ -88,6 +102,19 @@ bool UsesGonePrefix(TreeNode element, TreeNode top, const QSet<QString>& gone)
     return false;
 }
 
+// The namespace declarations of an attribute string, by name ("xmlns" and
+// "xmlns:p"), with their values.
+QList<AttributePair> Declarations(const QString& attributes)
+{
+    QList<AttributePair> declarations;
+    if (!attributes.contains(QStringLiteral("xmlns")))
+        return declarations;
+    for (const AttributePair& p : ReadAttributePairs(attributes))
+        if (p.name == QStringLiteral("xmlns") || p.name.startsWith(QStringLiteral("xmlns:")))
+            declarations << AttributePair{p.name, QLatin1Char('"'), p.value};
+    return declarations;
+}
+
 }  // namespace
 
 CheckVerdict DocWindow::CheckElementEdit(TreeNode element, const QString& name, const QString& attributes,
@@ -134,6 +161,24 @@ CheckVerdict DocWindow::CheckElementEdit(TreeNode element, const QString& name, 
             n = n.Next();
     }
     return verdict;
+}
+
+bool DocWindow::AttributesWriteFits(TreeNode element, const QString& attributes, const QString& title)
+{
+    // Pairs that go or values that change leave every name as it was while
+    // the element's namespace declarations stay as they are.
+    if (!element || Declarations(element.Tag()) == Declarations(attributes))
+        return true;
+    return ElementEditFits(element, element.Text(), attributes, title);
+}
+
+bool DocWindow::EntityReferenceFits(const QString& name, const QString& title)
+{
+    const CheckVerdict verdict = CheckEntityReferenceName(name, DocumentProlog(), title);
+    if (verdict.Passed())
+        return true;
+    MsgBox(verdict.text, vbCritical | vbOKOnly, verdict.title);
+    return false;
 }
 
 bool DocWindow::ElementEditFits(TreeNode element, const QString& name, const QString& attributes,

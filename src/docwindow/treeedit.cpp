@@ -45,6 +45,27 @@ bool RedirectFromRoot(TreeNode& selected)
     return false;
 }
 
+// Where a new element beside `selected` goes (before it with `before`): at
+// the document's top level an element follows the XML declaration and the
+// document type, so a place ahead of either is taken right after the last
+// of them. Elsewhere the place is the one asked for.
+void PlaceBeside(TreeNode selected, bool before, TreeNode& relative, TreeRelationship& relationship)
+{
+    relative = selected;
+    relationship = before ? tvwPrevious : tvwNext;
+    if (!IsTreeRoot(selected.Parent()))
+        return;
+    for (TreeNode n = before ? selected : selected.Next(); n; n = n.Next()) {
+        const int16_t type = GetKeyType(n);
+        const bool declaration = type == NODE_PROCESSING_INSTRUCTION && n == n.FirstSibling() &&
+                                 n.Text() == QLatin1String("xml");
+        if (type == NODE_DOCUMENT_TYPE || declaration) {
+            relative = n;
+            relationship = tvwNext;
+        }
+    }
+}
+
 }  // namespace
 
 void DocWindow::StartLabelEdit(TreeNode node)
@@ -87,10 +108,14 @@ QString DocWindow::AddNewTreeNode(bool i_bIsSilent, bool i_bPrevious, const QStr
         key = NewNodeKey(NODE_ELEMENT);
         const QString caption = IsSchemaWindow() ? i_sNodeName : QString();
         TreeNode added;
-        if (asChild)
+        if (asChild) {
             added = AddElement(tvXML, parent, tvwChild, key, caption);
-        else
-            added = AddElement(tvXML, selected, i_bPrevious ? tvwPrevious : tvwNext, key, caption);
+        } else {
+            TreeNode relative;
+            TreeRelationship relationship;
+            PlaceBeside(selected, i_bPrevious, relative, relationship);
+            added = AddElement(tvXML, relative, relationship, key, caption);
+        }
         mbTreeChanged = true;
         added.SetSelected(true);
         if (!i_bIsSilent)
@@ -133,7 +158,6 @@ QString DocWindow::AddNewTreeSubNode(bool i_bIsSilent, const QString& i_sNodeNam
 
 QString DocWindow::AddNewTreeNodeText(bool i_bIsSilent, bool i_bIsCurentNodeNodetext, const QString& i_sValue)
 {
-    const int32_t pointerBefore = iUndoPointer;
     QString key;
     try {
         TreeNode selected = tvXML.SelectedItem();
@@ -169,7 +193,7 @@ QString DocWindow::AddNewTreeNodeText(bool i_bIsSilent, bool i_bIsCurentNodeNode
         if (onList)
             listView->AwaitValue(key);
         DoTree();
-        if (onList && !listView->OpenEditorOnNewRow(listView->ListView1->Find(key), pointerBefore))
+        if (onList && !listView->OpenEditorOnNewRow(listView->ListView1->Find(key)))
             TreeChangeTextView();
     } catch (...) {
         ReportFailure("AddNewTreeNodeText");
@@ -179,7 +203,6 @@ QString DocWindow::AddNewTreeNodeText(bool i_bIsSilent, bool i_bIsCurentNodeNode
 
 QString DocWindow::AddNewTreeCommentNode(bool i_bIsSilent, const QString& i_sValue)
 {
-    const int32_t pointerBefore = iUndoPointer;
     QString key;
     try {
         TreeNode selected = tvXML.SelectedItem();
@@ -197,7 +220,7 @@ QString DocWindow::AddNewTreeCommentNode(bool i_bIsSilent, const QString& i_sVal
         // On the list tab the comment is typed in the list, which shows the
         // new comment's own row.
         if (SelectedTabKey() == TabKey::kList && listView->ListView1->Count() > 0)
-            listView->OpenEditorOnNewRow(listView->ListView1->Item(1), pointerBefore);
+            listView->OpenEditorOnNewRow(listView->ListView1->Item(1));
     } catch (...) {
         ReportFailure("AddNewTreeCommentNode");
     }

@@ -499,12 +499,22 @@ void DocWindow::tvXML_AfterLabelEdit(int16_t& Cancel, QString& NewString)
         }
         if (!ValidateNodeName(NewString)) {
             // The document type's text is its declaration as written, which
-            // a caption of "Unnamed" would not change: its old caption stays.
-            if (GetKeyType(selected) == NODE_DOCUMENT_TYPE) {
+            // a caption of "Unnamed" would not change, and a reference's
+            // name is the entity it refers to, which "Unnamed" is not: their
+            // old captions stay.
+            if (GetKeyType(selected) == NODE_DOCUMENT_TYPE || GetKeyType(selected) == NODE_ENTITY_REFERENCE) {
                 Cancel = 1;
                 return;
             }
             NewString = QStringLiteral("Unnamed");
+        } else if (GetKeyType(selected) == NODE_ENTITY_REFERENCE) {
+            // A reference names an entity the document declares; refused,
+            // it keeps its name.
+            if (NewString != selected.Text() &&
+                !EntityReferenceFits(NewString, QStringLiteral("This is not a valid node name"))) {
+                Cancel = 1;
+                return;
+            }
         } else if (GetKeyType(selected) == NODE_DOCUMENT_TYPE) {
             // The text writes the document type as its declaration: the new
             // name goes into it, in place of the name it starts with.

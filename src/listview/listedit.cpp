@@ -277,9 +277,6 @@ void NodeListView::txtListView_LostFocus() { CommitValueBox(); }
 
 void NodeListView::CommitValueBox()
 {
-    // The editor that a New Comment or New Node Text opened writes into
-    // that command's step.
-    const JoinedStep joined(m_form);
     // A new text's value is no longer awaited, whatever the commit makes of it.
     m_awaitedKey.clear();
     const bool schema = m_form.IsSchemaWindow();

@@ -46,7 +46,7 @@ void WriteAttributesFromRows(TreeNode element, const QString& rows)
 
 }  // namespace
 
-bool NodeListView::OpenEditorOnNewRow(ListItem row, int32_t pointerBefore)
+bool NodeListView::OpenEditorOnNewRow(ListItem row)
 {
     if (row)
         OpenEditorOnItem(row);
@@ -55,8 +55,6 @@ bool NodeListView::OpenEditorOnNewRow(ListItem row, int32_t pointerBefore)
         m_awaitedKey.clear();
         return false;
     }
-    // What is typed into it joins the step that added the node.
-    JoinedStep::Mark(m_form, pointerBefore);
     return true;
 }
 
@@ -87,7 +85,6 @@ void NodeListView::AddNewListViewCommentNode(bool i_bIsSilent, const QString& i_
             item = list.Item(1);
             list.SetSelectedItem(item);
         }
-        const int32_t pointerBefore = m_form.iUndoPointer;
         OneRegeneration once(m_form);
         QString backKey;
         QString newKey;
@@ -118,7 +115,7 @@ void NodeListView::AddNewListViewCommentNode(bool i_bIsSilent, const QString& i_
         m_form.DoTree();
         once.Finish();
         if (!i_bIsSilent && !newKey.isEmpty())
-            OpenEditorOnNewRow(FindListNodeCommentItemByKey(newKey), pointerBefore);
+            OpenEditorOnNewRow(FindListNodeCommentItemByKey(newKey));
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + QStringLiteral(".AddNewListViewCommentNode"));
     }
@@ -157,7 +154,6 @@ void NodeListView::AddNewListViewNodeText(bool i_bIsSilent, const QString&)
                 return;
             lastChild = item.SmallIcon() == NODE_ATTRIBUTE;
         }
-        const int32_t pointerBefore = m_form.iUndoPointer;
         OneRegeneration once(m_form);
         if (lastChild) {
             // The shown node's last child, the editor opened on its row.
@@ -175,7 +171,7 @@ void NodeListView::AddNewListViewNodeText(bool i_bIsSilent, const QString&)
         m_form.DoTree();
         once.Finish();
         if (!i_bIsSilent && !newKey.isEmpty() &&
-            !OpenEditorOnNewRow(FindListNodeTextItemByKey(newKey), pointerBefore))
+            !OpenEditorOnNewRow(FindListNodeTextItemByKey(newKey)))
             m_form.TreeChangeTextView();
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + QStringLiteral(".AddNewListViewNodeText"));
@@ -341,6 +337,27 @@ QString NodeListView::DeleteListRow(ListItem row, QStringList* io_sOwners)
     }
 }
 
+bool NodeListView::AttributeRowsMayGo(const QList<ListItem>& rows)
+{
+    const ListControl& list = *ListView1;
+    QString owner;
+    for (const ListItem& row : rows)
+        if (row.Exists() && row.SmallIcon() == NODE_ATTRIBUTE)
+            owner = row.Tag().isEmpty() ? list.Tag : row.Tag();
+    const TreeNode element = owner.isEmpty() ? TreeNode() : m_form.tvXML.Find(owner);
+    if (!element)
+        return true;
+    // The rows that stay, as the write-back writes them.
+    QString left;
+    for (int i = 1; i <= list.Count(); ++i) {
+        const ListItem row = list.Item(i);
+        if (row.SmallIcon() == NODE_ATTRIBUTE && !rows.contains(row))
+            listrows::AppendAttributePair(m_form, left, row);
+    }
+    return SameAttributes(element.Tag(), left) ||
+           m_form.AttributesWriteFits(element, left, QStringLiteral("This is not valid attributes"));
+}
+
 // A schema construct's list shows every attribute the construct allows, an
 // empty row where the element carries none: an attribute deleted there
 // shows as that empty row again, as any fill of the list shows it.
@@ -364,7 +381,7 @@ void NodeListView::DeleteListViewItems()
             return;
         }
         const QList<ListItem> rows = list.SelectedItems();
-        if (rows.isEmpty())
+        if (rows.isEmpty() || !AttributeRowsMayGo(rows))
             return;
         TreeStore& tree = m_form.tvXML;
         const TreeNode shown = tree.SelectedItem();
@@ -421,7 +438,7 @@ void NodeListView::DeleteListViewSelectedItem()
             return;
         }
         const ListItem row = ListView1->SelectedItem();
-        if (!row)
+        if (!row || !AttributeRowsMayGo({row}))
             return;
         const uint64_t before = m_form.tvXML.ChangeVersion();
         OneRegeneration once(m_form);

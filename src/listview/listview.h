@@ -186,10 +186,11 @@ public:
     void AwaitValue(const QString& key) { m_awaitedKey = key; }
     bool AwaitsValueOf(const QString& key) const { return !m_awaitedKey.isEmpty() && key == m_awaitedKey; }
     // The editor on the row of a node a command just added (a comment, a
-    // text): what is typed joins the step the command wrote, when it wrote
-    // one (the stack's pointer was `pointerBefore` when it began:
-    // JoinedStep). False when no editor opened.
-    bool OpenEditorOnNewRow(ListItem row, int32_t pointerBefore);
+    // text). Its commit is a step of its own: the comment's was written by
+    // the command, while a new text waits for its value (AwaitValue) and is
+    // written with it. False when no editor opened, and the text then waits
+    // no longer.
+    bool OpenEditorOnNewRow(ListItem row);
     // Puts the text over the open editor's selection (the entity buttons).
     void InsertIntoEditor(const QString& text);
     // The Tag of the node's first text child and its key, or "".
@@ -363,6 +364,11 @@ private:
     // element is written at once, or noted in `io_sOwners` to be written by
     // the caller. The reason a row stays (a document type, a notation), or "".
     QString DeleteListRow(ListItem row, QStringList* io_sOwners);
+    // Whether the attribute rows among `rows` may go: their element's
+    // attributes as the rows left write them back, checked as every deletion
+    // of an element's attributes is (DocWindow::AttributesWriteFits). A
+    // refusal has said why; then no row goes.
+    bool AttributeRowsMayGo(const QList<ListItem>& rows);
 
     // The drag (listdragdrop.cpp).
     bool m_dragIcon = false;     // a drag was begun; the next release only clears it

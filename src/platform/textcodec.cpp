@@ -631,20 +631,45 @@ QString DeclaredEncodingIn(QStringView head)
                                head[i] == QChar(0xFEFF)))
         ++i;
     head = head.mid(i);
-    if (!head.startsWith(QLatin1String("<?xml")) || head.size() < 6 || !head[5].isSpace())
-        return {};
-    const qsizetype end = head.indexOf(QLatin1String("?>"));
-    if (end < 0)
+    const XmlDeclarationSpan declaration = XmlDeclarationAtStart(head);
+    if (!declaration.Found())
         return {};
     static const QRegularExpression re(QStringLiteral("\\sencoding\\s*=\\s*([\"'])([^\"'<>?]*)\\1"));
-    const QRegularExpressionMatch m = re.match(head.left(end));
+    const QRegularExpressionMatch m = re.match(head.left(declaration.end - 2));
     return m.hasMatch() ? m.captured(2).trimmed() : QString();
 }
 
 // The declaration is near the start; nothing further is looked at.
 constexpr qsizetype kDeclarationWindow = 4096;
 
+// XML's white space: blank, tab, carriage return, line feed.
+constexpr bool IsXmlSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+
 }  // namespace
+
+XmlDeclarationSpan XmlDeclarationAtStart(QStringView text)
+{
+    const qsizetype start = text.startsWith(QChar(0xFEFF)) ? 1 : 0;
+    if (!text.mid(start).startsWith(QLatin1String("<?xml")) || text.size() <= start + 5 ||
+        !IsXmlSpace(text[start + 5].unicode()))
+        return {};
+    const qsizetype close = text.indexOf(QLatin1String("?>"), start + 5);
+    if (close < 0)
+        return {};
+    return {start, close + 2};
+}
+
+XmlDeclarationSpan XmlDeclarationAtStart(QByteArrayView bytes)
+{
+    const qsizetype start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    if (!bytes.sliced(start).startsWith("<?xml") || bytes.size() <= start + 5 ||
+        !IsXmlSpace(char16_t(uchar(bytes[start + 5]))))
+        return {};
+    const qsizetype close = bytes.indexOf("?>", start + 5);
+    if (close < 0)
+        return {};
+    return {start, close + 2};
+}
 
 QString DeclaredEncoding(const QString& text)
 {

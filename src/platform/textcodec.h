@@ -5,11 +5,32 @@
 // Unicode forms and Latin-1 itself; every other encoding goes through iconv.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 
-// The encoding named by an XML declaration at the start of the text (blanks and
-// line breaks before it are allowed); empty when there is no declaration or it
-// names no encoding.
+// Where the XML declaration that opens a text stands: "<?xml" and white space
+// at the very start of the text (after its byte-order mark, when it has one),
+// up to and including the first "?>". Only there is "<?xml" a declaration:
+// inside a comment, after any other text, or as "<?xml-stylesheet" it is none.
+// Every reading of a document's declaration from its text goes through this.
+struct XmlDeclarationSpan {
+    qsizetype start = -1;  // where "<?xml" stands; -1 when the text opens with no declaration
+    qsizetype end = -1;    // just past its "?>"
+    bool Found() const { return start >= 0; }
+    // The declaration's own text, between "<?xml" and "?>".
+    qsizetype InnerStart() const { return start + 5; }
+    qsizetype InnerLength() const { return end - 2 - InnerStart(); }
+};
+XmlDeclarationSpan XmlDeclarationAtStart(QStringView text);
+// The same in a document's bytes, read as ASCII (UTF-8 and the other
+// ASCII-based encodings; the byte-order mark is UTF-8's).
+XmlDeclarationSpan XmlDeclarationAtStart(QByteArrayView bytes);
+
+// The encoding named by the XML declaration that opens the text (blanks and
+// line breaks before it are allowed here: a document written so is still
+// read, and written back, in the encoding it names); empty when there is no
+// declaration or it names no encoding.
 QString DeclaredEncoding(const QString& text);
 // The same, read from the first bytes of an undecoded document (ASCII-based
 // encodings only).

@@ -389,18 +389,10 @@ void FillErrorPosition(XmlParseError& e, const QString& text, long offset)
 // the target), when there is one.
 bool FindDeclaration(const QString& text, QString& out)
 {
-    int start = 0;
-    if (text.startsWith(QChar(0xFEFF)))
-        start = 1;
-    if (text.mid(start, 5) != QLatin1String("<?xml") || text.size() <= start + 5)
+    const XmlDeclarationSpan declaration = XmlDeclarationAtStart(text);
+    if (!declaration.Found())
         return false;
-    const QChar c = text[start + 5];
-    if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n')
-        return false;
-    const int close = text.indexOf(QLatin1String("?>"), start + 5);
-    if (close < 0)
-        return false;
-    out = text.mid(start + 5, close - start - 5).trimmed();
+    out = text.mid(declaration.InnerStart(), declaration.InnerLength()).trimmed();
     // Line breaks as the parser hands them over everywhere else.
     out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -415,24 +407,27 @@ bool FindDeclaration(const QString& text, QString& out)
 // the declaration node keeps the name as written (it is read from the text
 // itself). Any other name goes to the parser as it is, so a name that breaks
 // the form of an encoding name is still an error.
-QString WithParsableEncodingName(const QString& text)
+// Where the code-page name that the declaration names starts in `head` (the
+// text up to the declaration's end at least), or -1.
+qsizetype CodePageNameAt(const QString& head, const XmlDeclarationSpan& declaration)
 {
-    const int start = text.startsWith(QChar(0xFEFF)) ? 1 : 0;
-    if (text.mid(start, 5) != QLatin1String("<?xml"))
-        return text;
-    const int close = text.indexOf(QLatin1String("?>"), start + 5);
-    if (close < 0)
-        return text;
     static const QRegularExpression name(QStringLiteral("\\sencoding\\s*=\\s*([\"'])([^\"']*)\\1"));
-    const QRegularExpressionMatch m = name.match(text.left(close), start + 5);
+    const QRegularExpressionMatch m = name.match(QStringView(head).first(declaration.end - 2), declaration.InnerStart());
     if (!m.hasMatch())
-        return text;
+        return -1;
     static const QStringList codePages = {QStringLiteral("8859-1"), QStringLiteral("8859-2"), QStringLiteral("850"),
                                           QStringLiteral("1252"), QStringLiteral("1255")};
-    if (!codePages.contains(m.captured(2)))
+    return codePages.contains(m.captured(2)) ? m.capturedStart(2) : -1;
+}
+
+QString WithParsableEncodingName(const QString& text)
+{
+    const XmlDeclarationSpan declaration = XmlDeclarationAtStart(text);
+    const qsizetype at = declaration.Found() ? CodePageNameAt(text, declaration) : -1;
+    if (at < 0)
         return text;
     QString out = text;
-    out[m.capturedStart(2)] = QLatin1Char('X');
+    out[at] = QLatin1Char('X');
     return out;
 }
 
@@ -443,21 +438,15 @@ QString g_progressLabel;
 // bytes, or a copy with the encoding name's first character changed.
 QByteArray WithParsableEncodingName(const QByteArray& utf8)
 {
-    const qsizetype start = utf8.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    if (!QByteArrayView(utf8).sliced(start).startsWith("<?xml"))
+    const XmlDeclarationSpan declaration = XmlDeclarationAtStart(QByteArrayView(utf8));
+    if (!declaration.Found())
         return utf8;
-    const qsizetype close = utf8.indexOf("?>", start + 5);
-    if (close < 0)
-        return utf8;
-    // The declaration is ASCII up to its end where it names a code page.
-    const QString head = QString::fromLatin1(utf8.constData(), close);
-    const QString parsable = WithParsableEncodingName(head);
-    if (parsable == head)
+    // The declaration read as ASCII: a byte is a character, at the same place.
+    const qsizetype at = CodePageNameAt(QString::fromLatin1(utf8.constData(), declaration.end), declaration);
+    if (at < 0)
         return utf8;
     QByteArray out = utf8;
-    for (qsizetype i = 0; i < close; ++i)
-        if (parsable[i] != head[i])
-            out[i] = char(parsable[i].unicode());
+    out[at] = 'X';
     return out;
 }
 
@@ -514,9 +503,10 @@ bool FindDeclaration(const ParseText& source, QString& out)
 {
     if (source.text)
         return FindDeclaration(*source.text, out);
-    const qsizetype close = source.utf8->indexOf("?>");
-    const qsizetype end = close < 0 ? std::min<qsizetype>(source.utf8->size(), 64) : close + 2;
-    return FindDeclaration(Utf8Text(QByteArrayView(*source.utf8).first(end)), out);
+    const XmlDeclarationSpan declaration = XmlDeclarationAtStart(QByteArrayView(*source.utf8));
+    if (!declaration.Found())
+        return false;
+    return FindDeclaration(Utf8Text(QByteArrayView(*source.utf8).first(declaration.end)), out);
 }
 
 // One parse under way, for the scope that holds it: it owns libxml2's parser

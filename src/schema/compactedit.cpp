@@ -58,31 +58,14 @@ void EditSampleNode(CompactView& view, TreeNode node)
     tree->edit(index);
 }
 
-// An attribute's value in an attribute string, by its whole name ("" when
-// it has none).
-QString PairValue(const QString& attributes, const QString& name)
+// What the deletion of a global element declaration says of the element
+// references that went with it.
+QString ReferencesDeletedNote(const QString& name, std::size_t count)
 {
-    for (const AttributePair& p : ReadAttributePairs(attributes))
-        if (p.name == name)
-            return p.value;
-    return {};
-}
-
-// What the deletion of an element reference says: the reference as written,
-// the named construct whose content held it, and that the declaration it
-// names stays.
-QString ReferenceDeletedNote(TreeNode reference)
-{
-    QString note =
-        QStringLiteral("Deleted the reference ref=\"%1\"").arg(PairValue(reference.Tag(), QStringLiteral("ref")));
-    for (TreeNode a = reference.Parent(); a && !IsTreeRoot(a); a = a.Parent()) {
-        const QString owner = PairValue(a.Tag(), QStringLiteral("name"));
-        if (!owner.isEmpty()) {
-            note += QStringLiteral(" from the content of ") + owner;
-            break;
-        }
-    }
-    return note + QStringLiteral("; the global declaration it names stays.");
+    return QStringLiteral("Deleted the declaration of \"%1\" and %2 %3 to it.")
+        .arg(name)
+        .arg(count)
+        .arg(count == 1 ? QStringLiteral("reference") : QStringLiteral("references"));
 }
 
 }  // namespace
@@ -483,14 +466,14 @@ void CompactView::AddNewNodeAtCV(bool i_bIsChild)
             }
         } else if (i_bIsChild) {
             // Below the selected row's node: a row that stands for no sample
-            // element (an attribute's, a text's) has nothing to add below.
+            // element (an attribute's, a text's) names none, which ends the
+            // command as a failed lookup.
             const ListItem row = lvRes->SelectedItem();
             if (!row)
                 throw AppError::FromNumber(ErrNo::ObjectNotSet);
-            const TreeNode under = row.SmallIcon() == kElementRow ? tvRes.Find(row.Key()) : TreeNode();
-            if (!under)
-                return;
-            added = tvRes.Add(under, tvwChild, key, QString(), image, open);
+            if (row.SmallIcon() != kElementRow)
+                throw AppError::FromNumber(ErrNo::ElementNotFound);
+            added = tvRes.Add(tvRes.Item(row.Key()), tvwChild, key, QString(), image, open);
         } else {
             const TreeNode selected = tvRes.SelectedItem();
             if (!selected)
@@ -560,17 +543,19 @@ bool CompactView::DeleteResNodeAndMainTreeNode(TreeNode node)
     try {
         if (!node)
             return false;
-        // An element reached through a reference stands there for that
-        // reference: the particle goes from its parent's content, and the
-        // global declaration, which other references and documents use,
-        // stays. Otherwise the declaration the node stands for (for a sample
-        // text, the facet that gave it); a text of no facet stands for none.
-        if (const TreeNode reference = SampleReference(node)) {
-            Note(ReferenceDeletedNote(reference));
-            m_form.tvXML.Remove(reference);
-            m_form.mbTreeChanged = true;
-            declared = true;
-        } else if (const TreeNode declaration = SampleDeclaration(m_form.tvXML, node)) {
+        // The declaration the node stands for (for a sample text, the facet
+        // that gave it; a text of no facet stands for none). An element's
+        // declaration goes for all its occurrences; a global one takes with
+        // it every element particle whose ref names it, which would
+        // otherwise name nothing.
+        if (const TreeNode declaration = SampleDeclaration(m_form.tvXML, node)) {
+            const TreeNode schema = SchemaLookup(m_form.tvXML, m_form.Tag).GetSchemaNode();
+            const std::vector<TreeNode> references = ElementReferencesTo(schema, declaration);
+            if (!references.empty())
+                Note(ReferencesDeletedNote(GetAttributeValue(declaration.Tag(), QStringLiteral("name")),
+                                           references.size()));
+            for (const TreeNode& reference : references)
+                m_form.tvXML.Remove(reference);
             m_form.tvXML.Remove(declaration);
             m_form.mbTreeChanged = true;
             declared = true;
@@ -583,20 +568,6 @@ bool CompactView::DeleteResNodeAndMainTreeNode(TreeNode node)
         Report("DeleteResNodeAndMainTreeNode");
     }
     return declared;
-}
-
-TreeNode CompactView::SampleReference(TreeNode sample) const
-{
-    if (!sample || GetKeyType(sample) != NODE_ELEMENT)
-        return {};
-    const auto found = m_sampleReferences.constFind(sample.Key());
-    if (found == m_sampleReferences.constEnd())
-        return {};
-    // Still an element reference of the main tree.
-    const TreeNode reference = m_form.tvXML.Find(*found);
-    if (!reference || PairValue(reference.Tag(), QStringLiteral("ref")).isEmpty())
-        return {};
-    return reference;
 }
 
 void CompactView::DeleteResListviewItem(ListItem row)

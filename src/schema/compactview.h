@@ -13,7 +13,6 @@
 #include "platform/treecontrol.h"
 #include "platform/treestore.h"
 
-#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -249,13 +248,10 @@ public:
     // a declaration that has lost its name, which the loader would not have
     // marked, names none), and the sample
     // instance rooted at it built into `into` (emptied first), the keys of
-    // its elements in the target namespace noted in `inNamespace` and, given
-    // `references`, the element reference each element reached through one
-    // came by (main-tree keys by sample key): what TreeToCompactTree shows,
-    // for a reader that compares the view with it.
+    // its elements in the target namespace noted in `inNamespace`: what
+    // TreeToCompactTree shows, for a reader that compares the view with it.
     TreeNode MarkedRootElement() const;
-    void BuildSampleTree(TreeNode root, TreeStore& into, int32_t& loopCount, QSet<QString>& inNamespace,
-                         QHash<QString, QString>* references = nullptr);
+    void BuildSampleTree(TreeNode root, TreeStore& into, int32_t& loopCount, QSet<QString>& inNamespace);
     // Generate XML by Schema: saves the schema (reading it again when that
     // wrote it), builds the sample tree unless the compact view is the view
     // shown, and opens its XML text, unnamed, in a new XML window.
@@ -332,12 +328,6 @@ private:
     // The keys of the sample elements that the last build found in the
     // schema's target namespace (none without one).
     QSet<QString> m_sampleInNamespace;
-    // The element reference (main-tree key) through which the last build
-    // reached each sample element that came by one, by sample key.
-    QHash<QString, QString> m_sampleReferences;
-    // The reference a sample element stands for, when it came by one that
-    // the main tree still holds; nothing otherwise.
-    TreeNode SampleReference(TreeNode sample) const;
     // The refusal of an edit while the text holds what does not parse.
     bool RefuseDeclarationEdit();
     // The compact view's controls made and their events connected.

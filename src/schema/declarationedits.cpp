@@ -510,10 +510,14 @@ void CompactView::DeletePropNameValueByKeyAtCV(const QString& key, const QString
         if (RefuseDeclarationEdit())
             return;
         frmSXMLEdit& form = m_form;
+        // The pair leaves the sample first; it stays out when no declaration
+        // is found (an attribute that none stands for, such as the sample
+        // root's namespace and location attributes, is the sample's alone).
         TreeNode sample = tvRes.Item(key);
-        // An attribute that no declaration stands for (the sample root's
-        // namespace and location attributes) has nothing to delete: the
-        // sample keeps it, as a fresh build would.
+        const QString tag = sample.Tag();
+        qsizetype start = 0, end = 0;
+        if (FindAttribute(tag, name, start, end))
+            sample.SetTag(tag.left(start) + tag.mid(end));
         // The declaration the element's own type holds; only an attribute
         // it gets some other way (a group, a base type) is searched for in
         // the whole schema, so that the Id of one element does not take
@@ -522,12 +526,10 @@ void CompactView::DeletePropNameValueByKeyAtCV(const QString& key, const QString
         TreeNode declaration = OwnAttributeDeclaration(lookup, form.tvXML.Find(key), name);
         if (!declaration)
             declaration = lookup.GetAnyNodeByNNameAttrNameAttrValue({}, name, kAttribute, kName);
-        if (!declaration)
+        if (!declaration) {
+            InternalError("DeletePropNameValueByKeyAtCV");
             return;
-        const QString tag = sample.Tag();
-        qsizetype start = 0, end = 0;
-        if (FindAttribute(tag, name, start, end))
-            sample.SetTag(tag.left(start) + tag.mid(end));
+        }
         form.tvXML.Remove(declaration);
         form.mbTreeChanged = true;
         m_form.TreeChangeTextView();

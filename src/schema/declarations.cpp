@@ -335,3 +335,28 @@ DeclarationAndReferences FindDeclarationAndReferences(TreeNode schema, const QSt
     }
     return found;
 }
+
+std::vector<TreeNode> ElementReferencesTo(TreeNode schema, TreeNode declaration)
+{
+    std::vector<TreeNode> out;
+    const QString element = QStringLiteral("element");
+    if (!schema || !declaration || declaration.Parent() != schema || !HasLocalName(declaration, element))
+        return out;
+    const QString name = GetAttributeValue(declaration.Tag(), kName);
+    if (name.isEmpty())
+        return out;
+    for (TreeNode global = schema.Child(); global; global = global.Next())
+        if (global != declaration && HasLocalName(global, element) && GetAttributeValue(global.Tag(), kName) == name)
+            return out;
+    const DeclarationAndReferences found = FindDeclarationAndReferences(schema, element, name);
+    for (const DeclarationReference& reference : found.references) {
+        if (reference.attribute != QLatin1String("ref"))
+            continue;
+        bool inside = false;
+        for (TreeNode a = reference.node; a && a != schema && !inside; a = a.Parent())
+            inside = a == declaration;
+        if (!inside)
+            out.push_back(reference.node);
+    }
+    return out;
+}

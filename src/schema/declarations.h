@@ -109,6 +109,13 @@ struct DeclarationAndReferences {
 // list's itemType and a union's memberTypes.
 DeclarationAndReferences FindDeclarationAndReferences(TreeNode schema, const QString& construct,
                                                       const QString& localName);
+// The element particles below the schema element whose ref names the global
+// element declaration `declaration` (its prefix, or the default namespace,
+// resolved where the ref is written, as FindDeclarationAndReferences
+// resolves it), those inside the declaration itself left out, in document
+// order. None when `declaration` is no global element declaration, or when
+// another global element declaration of its name is left for them to name.
+std::vector<TreeNode> ElementReferencesTo(TreeNode schema, TreeNode declaration);
 // A reference's value (a name or a list of names) written on `node` with
 // each name of `localName` in the target namespace made `newName`, its prefix
 // kept; the value as it was when it names no such declaration.

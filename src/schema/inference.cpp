@@ -8,9 +8,9 @@
 #include "core/xmlparse.h"
 #include "platform/longwork.h"
 #include "platform/text.h"
+#include "platform/textcodec.h"
 #include "platform/xmldom.h"
 
-#include <QRegularExpression>
 #include <QSet>
 #include <utility>
 #include <vector>
@@ -145,24 +145,13 @@ private:
 };
 
 // Where the copy of the document's XML declaration ends in the body (after
-// its ">"), or -1: the last "<?xml" that begins a declaration in any form
-// XML allows ("<?xml", white space, "version", "=" with or without white
-// space around it, either quote; white space being blanks, tabs and line
-// breaks), up to the first ">" after it.
+// its "?>"), or -1: only a declaration that opens the body is one (the tree
+// writes the document's own first); "<?xml" anywhere else, inside a comment
+// for one, is the comment's text.
 qsizetype CopiedDeclarationEnd(const QString& body)
 {
-    static const QRegularExpression declaration(
-        QStringLiteral("<\\?xml[ \\t\\r\\n]+version[ \\t\\r\\n]*=[ \\t\\r\\n]*[\"']"));
-    const QString start = QStringLiteral("<?xml");
-    for (qsizetype at = body.lastIndexOf(start); at >= 0; at = at > 0 ? body.lastIndexOf(start, at - 1) : -1) {
-        if (declaration.match(QStringView(body), at, QRegularExpression::NormalMatch,
-                                  QRegularExpression::AnchorAtOffsetMatchOption)
-                .hasMatch()) {
-            const qsizetype close = body.indexOf(QLatin1Char('>'), at);
-            return close < 0 ? -1 : close + 1;
-        }
-    }
-    return -1;
+    const XmlDeclarationSpan declaration = XmlDeclarationAtStart(body);
+    return declaration.Found() ? declaration.end : -1;
 }
 
 const QString kSchemaStart = QStringLiteral("<xsd:schema xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">");

@@ -8,11 +8,6 @@
 // expansions. Occurrence counts, use, default, fixed and nillable are not
 // read: every element reached is built once, every attribute declared once.
 //
-// A sample element reached through an element reference is noted with the
-// main-tree key of that reference (the particle in its parent's content):
-// a deletion of the sample element takes the reference, not the global
-// declaration.
-//
 // Keys of the sample nodes: the first node for a declaration carries the
 // declaration's main-tree key; a later one that key, "=" and a new element
 // key; a sample text the key of the facet that gave its value (or, under a
@@ -42,7 +37,6 @@
 
 #include <QHash>
 #include <QSet>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -100,13 +94,8 @@ private:
 
 class Builder {
 public:
-    Builder(const SchemaLookup& lookup, TreeStore& tvRes, int32_t& loopCount, QSet<QString>& inNamespace,
-            QHash<QString, QString>* references)
-        : m_lookup(lookup),
-          m_tvRes(tvRes),
-          m_loopCount(loopCount),
-          m_inNamespace(inNamespace),
-          m_references(references)
+    Builder(const SchemaLookup& lookup, TreeStore& tvRes, int32_t& loopCount, QSet<QString>& inNamespace)
+        : m_lookup(lookup), m_tvRes(tvRes), m_loopCount(loopCount), m_inNamespace(inNamespace)
     {
         m_schema = lookup.GetSchemaNode();
         m_namespaced = !TargetNamespace(m_schema).isEmpty();
@@ -199,8 +188,6 @@ private:
             return;
         }
 
-        // The reference that led here, for this element alone.
-        const TreeNode via = std::exchange(m_via, TreeNode());
         // An element: its first node carries its key, a later one a key of its own.
         QString ownKey = node.Key();
         const TreeNode first = m_tvRes.Find(ownKey);
@@ -212,8 +199,6 @@ private:
             added = m_tvRes.Add(parent, tvwChild, ownKey, name, image, QStringLiteral("open") + image);
             added.SetTag(GetRealXMLNodeAttributesString(m_lookup, node));
             NoteNamespace(node, ownKey);
-            if (via && m_references)
-                m_references->insert(ownKey, via.Key());
         }
 
         // A sample is made only for a node that was added: an ID handed out
@@ -264,10 +249,7 @@ private:
         }
         const std::size_t kept = path.Size();
         path.Push(target);
-        if (local == QStringLiteral("element"))
-            m_via = node;
         TreeNodeToTree(target, parentKey, path);
-        m_via = TreeNode();
         path.TruncateTo(kept);
     }
 
@@ -325,8 +307,6 @@ private:
     TreeStore& m_tvRes;
     int32_t& m_loopCount;
     QSet<QString>& m_inNamespace;
-    QHash<QString, QString>* m_references;
-    TreeNode m_via;  // the element reference whose target is being expanded
     TreeNode m_schema;
     bool m_namespaced = false;
     bool m_qualified = false;
@@ -462,19 +442,16 @@ void CompactView::TreeToCompactTree(bool readAgain)
             return;
         tvRes.Clear();
         if (const TreeNode root = GetRootElementNode(readAgain))
-            BuildSampleTree(root, tvRes, miLoopCount, m_sampleInNamespace, &m_sampleReferences);
+            BuildSampleTree(root, tvRes, miLoopCount, m_sampleInNamespace);
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmSXMLEdit@TreeToCompactTree"));
     }
 }
 
-void CompactView::BuildSampleTree(TreeNode root, TreeStore& into, int32_t& loopCount, QSet<QString>& inNamespace,
-                                  QHash<QString, QString>* references)
+void CompactView::BuildSampleTree(TreeNode root, TreeStore& into, int32_t& loopCount, QSet<QString>& inNamespace)
 {
     try {
         into.Clear();
-        if (references)
-            references->clear();
         const SchemaLookup lookup(m_form.tvXML, m_form.Tag, true);
         const QString rootTag = root.Tag();
         const QString name = GetAttributeValue(rootTag, kName);
@@ -503,7 +480,7 @@ void CompactView::BuildSampleTree(TreeNode root, TreeStore& into, int32_t& loopC
         KeyPath keyPath;
         loopCount = 0;
         inNamespace.clear();
-        Builder builder(lookup, into, loopCount, inNamespace, references);
+        Builder builder(lookup, into, loopCount, inNamespace);
         builder.NoteNamespace(root, rootKey);
         const QString type = GetAttributeValue(rootTag, kType);
         if (const TreeNode complexType = type.isEmpty() ? TreeNode() : lookup.GetRefTypeNode(type))

@@ -59,10 +59,16 @@ void TableView::DeleteAtTableView()
             return;
         if (m_form.RefuseTreeEdit())
             return;
+        const bool lines = HaveLinesSelected(grid);
+        const bool columns = !lines && HaveColsSelected(grid);
+        // What the deletion takes from the elements' attributes is checked
+        // before anything goes: refused, nothing is written.
+        if (!lines && !DeletionFits(grid, columns))
+            return;
         OneRegeneration once(m_form);
-        if (HaveLinesSelected(grid))
+        if (lines)
             DeleteLinesAtTableView(grid);
-        else if (HaveColsSelected(grid))
+        else if (columns)
             DeleteColsAtTableView(grid);
         else
             DeleteCellsAtTableView(grid);

@@ -97,6 +97,20 @@ QString EditedPairs(const QString& tag, QStringView name, QStringView value, con
     return written;
 }
 
+// The attribute string with the pair of that name given the value (between
+// double quotes, where a value checked between double quotes goes), or the
+// pair appended after a blank when the string has none.
+QString WithValue(const QString& tag, QStringView name, const QString& value)
+{
+    const QString quoted = QLatin1Char('"') + value + QLatin1Char('"');
+    QString written = tag;
+    for (const AttributePairPlace& p : ReadAttributePairPlaces(tag)) {
+        if (p.Name(tag) == name)
+            return written.replace(p.open, p.close - p.open + 1, quoted);
+    }
+    return written + QLatin1Char(' ') + name.toString() + QLatin1Char('=') + quoted;
+}
+
 // The editor's caret at the start or the end of its text, nothing selected.
 bool CaretAtStart(const QLineEdit* e) { return !e->hasSelectedText() && e->cursorPosition() == 0; }
 bool CaretAtEnd(const QLineEdit* e) { return !e->hasSelectedText() && e->cursorPosition() == e->text().size(); }
@@ -633,20 +647,7 @@ void TableView::SetTreeValueByKeyPropertyNameAndValue(const QString& key, const 
         if (!node)
             return;
         const QString tag = node.Tag();
-        const QString quoted = QLatin1Char('"') + value + QLatin1Char('"');
-        QString written = tag;
-        bool found = false;
-        for (const AttributePairPlace& p : ReadAttributePairPlaces(tag)) {
-            if (p.Name(tag) == name) {
-                // Between its quotes; a value checked between double quotes
-                // goes between double quotes.
-                written.replace(p.open, p.close - p.open + 1, quoted);
-                found = true;
-                break;
-            }
-        }
-        if (!found)
-            written += QLatin1Char(' ') + name + QLatin1Char('=') + quoted;
+        const QString written = WithValue(tag, name, value);
         if (written == tag)
             return;
         node.SetTag(written);
@@ -687,6 +688,27 @@ bool TableView::HeaderRenameFits(const FlexGrid& grid, int col, const QString& o
         const QString written = EditedPairs(tag, oldName, grid.TextView(r, col), &newName);
         if (written != tag && !m_form.ElementEditFits(element, element.Text(), written,
                                                       QStringLiteral("This is not a validate attribute name")))
+            return false;
+    }
+    return true;
+}
+
+bool TableView::DeletionFits(const FlexGrid& grid, bool columns)
+{
+    // The attribute columns of the selection, as the deletions walk them.
+    const int first = std::max(grid.Col(), 2);
+    const int last = std::min(grid.ColSel(), grid.Cols() - 2);
+    for (int r = grid.Row(); r <= grid.RowSel() && first <= last; ++r) {
+        const TreeNode element = m_form.tvXML.Find(grid.TextMatrix(r, 0));
+        if (!element)
+            continue;
+        const QString tag = element.Tag();
+        QString written = tag;
+        for (int c = first; c <= last; ++c)
+            written = columns ? EditedPairs(written, grid.TextView(0, c), grid.TextView(r, c), nullptr)
+                              : WithValue(written, grid.TextView(0, c), QString());
+        if (written != tag &&
+            !m_form.AttributesWriteFits(element, written, QStringLiteral("This is not valid attributes")))
             return false;
     }
     return true;

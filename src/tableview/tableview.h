@@ -303,6 +303,13 @@ private:
     // Whether every row's element may take the header's new name (the
     // window's check of an element's names; a refusal has said why).
     bool HeaderRenameFits(const FlexGrid& grid, int col, const QString& oldName, const QString& newName);
+    // Whether every selected row's element may lose what the deletion takes
+    // from its attributes (`columns`: the selected columns' pairs, as
+    // DeleteColsAtTableView takes them; else the selected cells' values, as
+    // DeleteCellsAtTableView empties them): the window's check of a
+    // deletion of an element's attributes. A refusal has said why; then
+    // nothing is deleted.
+    bool DeletionFits(const FlexGrid& grid, bool columns);
     // The element's first text made `text`: changed, added as its last child
     // (the tree's selection kept), or deleted when `text` is empty. Markup in
     // `text` becomes the nodes it stands for; true when it did (the cell

@@ -439,17 +439,6 @@ void TextView::ChangeText(const QString& i_sNewText, const QString&, const QStri
 void TextView::ChangeText(const QString& newText, const PaneContent* given, const TreeTextCache::Stretch* stretch)
 {
     int32_t& pointer = m_form.iUndoPointer;
-    // A write joined to the marked step replaces it: the step goes, and the
-    // new one is made from the text before it.
-    PaneContent joined;
-    if (JoinsMarkedStep() && m_undo.back().Whole &&
-        m_undo.back().Whole->Before(FocusedPane()->Text(), joined)) {
-        m_undo.pop_back();
-        --pointer;
-        given = &joined;
-        stretch = nullptr;
-    }
-    m_joinAt = 0;
     // The stack keeps the newest steps, typing steps among them, up to the
     // limit (a limit below 1 counts as 1).
     const int32_t limit = std::max<int32_t>(1, giUndoSteps);
@@ -485,13 +474,6 @@ void TextView::ChangeText(const QString& newText, const PaneContent* given, cons
     m_form.bControlChange = false;
     ++pointer;
     m_form.SetUndoRedoMenuToolBar();
-}
-
-bool TextView::JoinsMarkedStep() const
-{
-    const int32_t pointer = m_form.iUndoPointer;
-    return m_joining && m_joinAt > 0 && pointer == m_joinAt && m_undo.size() == std::size_t(pointer) &&
-           m_undo.back().WholeText;
 }
 
 bool TextView::CanRedo() const
@@ -565,7 +547,6 @@ void TextView::ApplyTyping(const UndoRecord& step, bool redo)
 // argument in any step.
 void TextView::UndoOrRedo(bool redo)
 {
-    m_joinAt = 0;
     const bool schema = m_form.IsSchemaWindow();
     const QString procedure = m_form.ClassName() + (redo ? QStringLiteral("@rRedo") : QStringLiteral("@rUndo"));
     int32_t& pointer = m_form.iUndoPointer;
@@ -977,7 +958,6 @@ void TextView::PaneChanged(TextPane* pane)
 // pane's text around it: a key copies nothing of the whole text.
 void TextView::RecordTextChangeForUndo(TextPane* pane, const TextPane::EditJournal& journal)
 {
-    m_joinAt = 0;
     int32_t& pointer = m_form.iUndoPointer;
     if (journal.lost) {
         // The pane could not tell what the edit changed: the steps before it

@@ -378,13 +378,4 @@ private:
     bool ReleaseRegeneration();
     int m_regenerationHeld = 0;
     bool m_regenerationAsked = false;
-    // The mark and the join behind JoinedStep (docwindow.h), its only user:
-    // the pointer that a command's step left (0: no mark), and whether a
-    // whole-text write now replaces that step's after side.
-    friend class JoinedStep;
-    int32_t m_joinAt = 0;
-    bool m_joining = false;
-    // Whether the write about to be made joins the marked step: the stack
-    // still stands just above it, with nothing to redo.
-    bool JoinsMarkedStep() const;
 };

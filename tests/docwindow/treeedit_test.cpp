@@ -860,3 +860,72 @@ TEST(TreeEdit, CutWhileANewNodeIsBeingNamed)
     EXPECT_TEXT(w->rtxtXML->Text(), Crlf("<r>\n\t<a x=\"1\"></a>\n</r>"));
     CloseQuietly(*w);
 }
+
+// New Node at the document's top level once its element is gone: the W3C
+// suite's ibm77v10.xml (its XML declaration, then its document type) and a
+// document with a comment between the two, their element deleted with Edit >
+// Delete. New Node chosen from the XML menu, from the tree with the
+// declaration or the document type selected, or from the list of the
+// root with the comment's row selected, and the new element named: it stands
+// after the document type, the text parses, and the command is one step.
+TEST(TreeEdit, ANewTopLevelElementGoesAfterTheDocumentType)
+{
+    const QString suite = qEnvironmentVariable("QN_XMLCONF_DIR", QStringLiteral(QN_XMLCONF_DEFAULT_DIR));
+    const QByteArray ibm = ReadFile(suite + QStringLiteral("/ibm/xml-1.1/valid/P77/ibm77v10.xml"));
+    ASSERT_FALSE(ibm.isEmpty()) << "the W3C suite's ibm/xml-1.1/valid/P77/ibm77v10.xml was not found under "
+                                << S(suite) << ": set QN_XMLCONF_DIR to the folder that holds xmlconf.xml";
+    const QByteArray commented = "<?xml version=\"1.0\"?>\r\n<!--c-->\r\n<!DOCTYPE doc [\r\n<!ELEMENT doc EMPTY>\r\n]>\r\n"
+                                 "<doc/>";
+    const QString ibmHead = QString::fromUtf8(ibm.left(ibm.indexOf("]>") + 2)).replace(QStringLiteral("\r\n"),
+                                                                                       QStringLiteral("\n"));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool list;            // the list's New Node, else the tree's
+        int select;           // the nth child of the root selected (the tree), or the list's nth row
+        QString expected;     // with "\n" for the document's line breaks
+    } cases[] = {
+        {"ibm77v10, the declaration", ibm, false, 1, ibmHead + QStringLiteral("\n<n></n>")},
+        {"ibm77v10, the document type", ibm, false, 2, ibmHead + QStringLiteral("\n<n></n>")},
+        {"a comment first, the list", commented, true, 2,
+         QStringLiteral("<?xml version=\"1.0\"?>\n<!--c-->\n<!DOCTYPE doc [\n<!ELEMENT doc EMPTY>\n]>\n<n></n>")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindowHolder holder;
+        frmMDIMain& main = holder.main();
+        const QString path = TestDir() + QStringLiteral("/top.xml");
+        WriteFile(path, c.bytes);
+        DocWindow* w = OpenFileWindow(path);
+        ASSERT_TRUE(w);
+        ClickTab(w, QStringLiteral("listview"));
+        TreeNode element;
+        ASSERT_TRUE(HaveElementNode(w->tvXML.Root().Child(), element));
+        ClickTreeNode(w, element);
+        ChooseMenuItem(main, "mnuDelete");
+        ASSERT_FALSE(w->HaveElementNodeAtXMLRootLevel());
+        TreeNode selected = w->tvXML.Root();
+        for (int i = 0; i < (c.list ? 0 : c.select); ++i)
+            selected = i == 0 ? selected.Child() : selected.Next();
+        ClickTreeNode(w, selected);
+        if (c.list) {
+            ListControl& list = *w->listView->ListView1;
+            ClickItem(list.ReportView(), list.IndexOf(list.Item(c.select), 0));
+            RunPending();
+        }
+        const int32_t steps = w->iUndoPointer;
+        Responder().prompts.clear();
+        ChooseMenuItem(main, "mnuNewNode");
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(editor);
+        QTest::keyClicks(editor, QStringLiteral("n"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        RunPending();
+        ClickTreeNode(w, Node(*w, QStringLiteral("n")));
+        EXPECT_TEXT(w->rtxtXML->Text(), QString(c.expected).replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
+        EXPECT_TRUE(ValidateXML(w->rtxtXML->Text(), true)) << S(StatusBar1().PanelText(1));
+        EXPECT_EQ(w->iUndoPointer, steps + 1);
+        EXPECT_TRUE(Responder().Messages().isEmpty());
+        CloseQuietly(*w);
+    }
+}

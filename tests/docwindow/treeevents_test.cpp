@@ -18,6 +18,7 @@
 #include "platform/textpane.h"
 #include "platform/treemodel.h"
 #include "platform/units.h"
+#include "platform/xmldom.h"
 #include "schema/compactview.h"
 
 #include <QApplication>
@@ -677,4 +678,87 @@ TEST(TreeEvents, ADocumentTypeRenamedInPlaceRenamesItsDeclaration)
     EXPECT_EQ(read.Text().toStdString(), doctype.Text().toStdString());
     EXPECT_EQ(read.Tag().toStdString(), doctype.Tag().toStdString());
     CloseQuietly(*w);
+}
+
+// An entity reference renamed in place with Edit > Rename (the W3C suite's
+// ext-sa/009.xml and documents of that kind): a name the document declares
+// (in its type declaration, or one of the five every document has) is
+// written, one step; an undeclared one is refused with the parser's word, as
+// a rename that leaves a prefix undeclared is, and nothing is written. Where
+// the document's type declaration names an external subset that is not read,
+// a name it may declare there reads as the document itself reads: accepted,
+// unless the document says it stands alone.
+TEST(TreeEvents, AnEntityReferenceIsRenamedOnlyToADeclaredEntity)
+{
+    const QString suite = qEnvironmentVariable("QN_XMLCONF_DIR", QStringLiteral(QN_XMLCONF_DEFAULT_DIR));
+    const QByteArray ext = ReadFile(suite + QStringLiteral("/xmltest/valid/ext-sa/009.xml"));
+    ASSERT_FALSE(ext.isEmpty()) << "the W3C suite's xmltest/valid/ext-sa/009.xml was not found under "
+                                << suite.toStdString() << ": set QN_XMLCONF_DIR to the folder that holds xmlconf.xml";
+    const QByteArray external =
+        "<!DOCTYPE doc SYSTEM \"doc.dtd\" [\r\n<!ENTITY e \"x\">\r\n<!ENTITY f \"y\">\r\n]>\r\n<doc>&e;</doc>";
+    const QByteArray alone = "<?xml version=\"1.0\" standalone=\"yes\"?>\r\n" + external;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* typed;
+        const char* refusal;  // the message's text ("" when the name is written)
+    } cases[] = {
+        {"009.xml, undeclared", ext, "zz", "Entity 'zz' not defined"},
+        {"009.xml, predefined", ext, "amp", ""},
+        {"an external subset not read", external, "zz", ""},
+        {"an external subset not read, standing alone", alone, "zz", "Entity 'zz' not defined"},
+        {"an external subset not read, declared", alone, "f", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindowHolder holder;
+        frmMDIMain& main = holder.main();
+        const QString path = TestDir() + QStringLiteral("/009.xml");
+        WriteFile(path, c.bytes);
+        WriteFile(TestDir() + QStringLiteral("/009.ent"), "\r\n");
+        DocWindow* w = OpenFileWindow(path);
+        ASSERT_TRUE(w);
+        // The list cannot show a reference (it says so): the text is in front.
+        ClickTab(w, QStringLiteral("textview"));
+        w->tvXMLView->expandAll();
+        const TreeNode doc = Node(*w, QStringLiteral("doc"), 2);
+        ASSERT_EQ(GetKeyType(doc), NODE_ELEMENT);
+        const TreeNode reference = doc.Child();
+        ASSERT_EQ(GetKeyType(reference), NODE_ENTITY_REFERENCE);
+        const QString before = w->rtxtXML->Text();
+        const int32_t steps = w->iUndoPointer;
+        Responder().prompts.clear();
+        ClickTreeNode(w, reference);
+        ChooseMenuItem(main, "mnuEditName");
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* line : w->tvXMLView->viewport()->findChildren<QLineEdit*>())
+            if (line->isVisible())
+                editor = line;
+        ASSERT_TRUE(editor) << "Rename opens the reference's label edit";
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QString::fromLatin1(c.typed));
+        Stroke(Qt::Key_Return);
+        ClickTreeNode(w, doc);
+        const QList<Prompt> messages = Responder().Messages();
+        if (*c.refusal) {
+            ASSERT_EQ(messages.size(), 1);
+            EXPECT_EQ(messages[0].title.toStdString(), "This is not a valid node name");
+            EXPECT_EQ(messages[0].text.toStdString(), c.refusal);
+            EXPECT_EQ(reference.Text().toStdString(), "e");
+            EXPECT_EQ(w->rtxtXML->Text().toStdString(), before.toStdString());
+            EXPECT_EQ(w->iUndoPointer, steps);
+        } else {
+            EXPECT_TRUE(messages.isEmpty()) << messages.value(0).text.toStdString();
+            // The text as the tree writes it: the file's last line break is not written.
+            QString expected = QString(before).replace(QStringLiteral("&e;"),
+                                                       QStringLiteral("&%1;").arg(QString::fromLatin1(c.typed)));
+            while (expected.endsWith(QStringLiteral("\r\n")))
+                expected.chop(2);
+            EXPECT_EQ(w->rtxtXML->Text().toStdString(), expected.toStdString());
+            EXPECT_EQ(w->iUndoPointer, steps + 1);
+        }
+        XmlDocument check;
+        EXPECT_TRUE(check.LoadXml(w->rtxtXML->Text())) << check.ParseError().reason.toStdString();
+        CloseQuietly(*w);
+    }
 }

@@ -123,14 +123,16 @@ TEST_F(ViewsFollow, UndoAndRedoShowTheRebuiltTreeWithTheSelectionFoundByItsPlace
 
         if (!c.schema) {
             // New Comment in the list shown after the redo: the comment and
-            // what is typed into it are one step, which Undo takes back
-            // whole.
+            // what is typed into it are a step each, which Undo takes back
+            // one after the other.
             const int steps = w->iUndoPointer;
             ClickCell(w, QStringLiteral("x"), 0);
             ChooseMenuItem(main, "mnuNewComment");
             TypeAtEndAndTab(w, QStringLiteral("note"));
             EXPECT_TRUE(w->rtxtXML->Text().contains(QStringLiteral("<!--note-->"))) << S(w->rtxtXML->Text());
-            EXPECT_EQ(w->iUndoPointer, steps + 1);
+            EXPECT_EQ(w->iUndoPointer, steps + 2);
+            ChooseMenuItem(main, "mnuEditUndo");
+            EXPECT_TRUE(w->rtxtXML->Text().contains(QStringLiteral("<!---->"))) << S(w->rtxtXML->Text());
             ChooseMenuItem(main, "mnuEditUndo");
             EXPECT_EQ(w->rtxtXML->Text(), edited);
             EXPECT_EQ(ListRows(w), c.after);

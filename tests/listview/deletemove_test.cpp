@@ -7,6 +7,7 @@
 #include "support/testsupport.h"
 
 #include "core/globals.h"
+#include "core/xmlparse.h"
 #include "docwindow/openfile.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/statusbar.h"
@@ -382,4 +383,87 @@ TEST(ListDelete, AnAttributeOfASchemaConstructDeletedShowsItsEmptyRowAgain)
     ASSERT_TRUE(again);
     EXPECT_EQ(S(again.SubItem(1)), "");
     CloseQuietly(*w);
+}
+
+// A namespace declaration deleted in the list while a name still uses its
+// prefix (the element's own attribute, or an element below it), by each road
+// the user has (Edit > Delete, the Delete key, Ctrl+X): refused with the
+// parser's word, as a rename that leaves a prefix undeclared is, and nothing
+// is written (no text, no step, the row stays). The declaration goes when
+// nothing uses it any more: with the attribute that used it, or the
+// default namespace's.
+TEST(ListDelete, ADeclarationStillInUseStays)
+{
+    const char* const schemaRoot = "<r xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                                   "xsi:noNamespaceSchemaLocation=\"x.xsd\"><a/></r>";
+    const char* const usedBelow = "<r xmlns:p=\"urn:p\"><a><p:b/></a></r>";
+    const struct {
+        const char* name;
+        const char* doc;
+        QStringList rows;     // the rows of r deleted
+        const char* road;     // a menu item, "Delete" or "Ctrl+X"
+        const char* refusal;  // the message ("" when the rows go)
+        const char* after;    // the document written afterwards, when the rows go
+    } cases[] = {
+        {"the element's own attribute, Edit > Delete", schemaRoot, {QStringLiteral("xmlns:xsi")}, "mnuDelete",
+         "Namespace prefix xsi for noNamespaceSchemaLocation on r is not defined", ""},
+        {"the element's own attribute, the Delete key", schemaRoot, {QStringLiteral("xmlns:xsi")}, "Delete",
+         "Namespace prefix xsi for noNamespaceSchemaLocation on r is not defined", ""},
+        {"the element's own attribute, Ctrl+X", schemaRoot, {QStringLiteral("xmlns:xsi")}, "Ctrl+X",
+         "Namespace prefix xsi for noNamespaceSchemaLocation on r is not defined", ""},
+        {"an element below, the Delete key", usedBelow, {QStringLiteral("xmlns:p")}, "Delete",
+         "Namespace prefix p on b is not defined", ""},
+        {"with the attribute that used it", schemaRoot,
+         {QStringLiteral("xmlns:xsi"), QStringLiteral("xsi:noNamespaceSchemaLocation")}, "Delete", "", "<r><a/></r>"},
+        {"the default namespace", "<r xmlns=\"urn:d\"><a/></r>", {QStringLiteral("xmlns")}, "mnuDelete", "",
+         "<r><a/></r>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindowHolder holder;
+        frmMDIMain& main = holder.main();
+        const QString path = TestDir() + QStringLiteral("/ns.xml");
+        WriteFile(path, c.doc);
+        DocWindow* w = OpenFileWindow(path);
+        ASSERT_TRUE(w);
+        ClickTab(w, QStringLiteral("listview"));
+        ClickTreeNode(w, Node(*w, QStringLiteral("r")));
+        ListControl& list = *w->listView->ListView1;
+        for (const QString& name : c.rows) {
+            const ListItem row = RowNamed(w, name);
+            ASSERT_TRUE(row) << S(name);
+            if (name == c.rows.first())
+                ClickItem(list.ReportView(), list.IndexOf(row, 0));
+            else
+                QTest::mouseClick(list.ReportView()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                                  list.ReportView()->visualRect(list.IndexOf(row, 0)).center());
+            RunPending();
+        }
+        ASSERT_EQ(list.SelectedItems().size(), c.rows.size());
+        const QString before = w->rtxtXML->Text();
+        const QStringList rows = RowNames(w);
+        const int steps = w->iUndoPointer;
+        Responder().prompts.clear();
+        if (!std::strcmp(c.road, "Delete"))
+            Stroke(Qt::Key_Delete);
+        else if (!std::strcmp(c.road, "Ctrl+X"))
+            Stroke(Qt::Key_X, Qt::ControlModifier);
+        else
+            ChooseMenuItem(main, c.road);
+        const QList<Prompt> messages = Responder().Messages();
+        if (*c.refusal) {
+            ASSERT_EQ(messages.size(), 1);
+            EXPECT_EQ(S(messages[0].title), "This is not valid attributes");
+            EXPECT_EQ(S(messages[0].text), c.refusal);
+            EXPECT_EQ(S(w->rtxtXML->Text()), S(before));
+            EXPECT_EQ(w->iUndoPointer, steps);
+            EXPECT_EQ(RowNames(w), rows);
+        } else {
+            EXPECT_TRUE(messages.isEmpty()) << S(messages.value(0).text);
+            EXPECT_EQ(S(w->rtxtXML->Text()), S(Written(false, QString::fromUtf8(c.after))));
+            EXPECT_EQ(w->iUndoPointer, steps + 1);
+        }
+        EXPECT_TRUE(ValidateXML(w->rtxtXML->Text(), true));
+        CloseQuietly(*w);
+    }
 }

@@ -12,6 +12,7 @@
 
 #include <QTreeView>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -95,9 +96,11 @@ TEST(ListNewNode, EachCommandPlacesItsNodeByTheSelectedRow)
                 break;
             }
 
-            // The command and the name or text typed into its editor make
-            // one step between them.
-            EXPECT_LE(w->iUndoPointer, steps + 1);
+            // A new element or text and the name or text typed into its
+            // editor make one step between them; a new comment is a step
+            // at once, and its value one of its own.
+            const int made = c.command == NewComment ? 1 : 0;
+            EXPECT_EQ(w->iUndoPointer, steps + made);
             // The list shows a again, the new node's row selected in its editor.
             EXPECT_EQ(w->tvXML.SelectedItem().Key(), a);
             EXPECT_EQ(lv.ListView1->Tag, a);
@@ -112,7 +115,7 @@ TEST(ListNewNode, EachCommandPlacesItsNodeByTheSelectedRow)
                 EXPECT_TRUE(TypeInEditor(w, QStringLiteral("k")));
             }
             EXPECT_EQ(S(w->rtxtXML->Text()), S(expected));
-            EXPECT_EQ(w->iUndoPointer, steps + 1);
+            EXPECT_EQ(w->iUndoPointer, steps + made + 1);
             EXPECT_TRUE(Responder().prompts.isEmpty());
             CloseQuietly(*w);
         }
@@ -305,5 +308,78 @@ TEST(ListNewNode, NewNodeInADocumentWhoseTextWasDeletedAddsTheDocumentsElement)
         EXPECT_TRUE(w->rtxtXML->Text().contains(QStringLiteral("<doc"))) << S(w->rtxtXML->Text());
         EXPECT_TRUE(Responder().prompts.isEmpty()) << S(Responder().MessageTexts().join(" / "));
         CloseQuietly(*w);
+    }
+}
+
+// New Comment chosen from the Edit menu with a row of the list selected, as
+// the user does it, and its value typed into the box it opens, Tab
+// committing it: the comment is written at once, one undo step, and the
+// value is a step of its own; Undo takes them back one after the other and
+// Redo gives them again. New Node Text and its value are one step: the text
+// waits for its value while the box is open, also where the new text changes
+// how the element's children are written. New Comment in either window
+// kind; the schema window's menus offer no New Node Text in a schema.
+TEST(ListNewNode, ANewCommentAndItsValueAreTwoStepsANewTextAndItsValueOne)
+{
+    struct Case {
+        const char* name;
+        const char* doc;
+        const char* shown;  // the node the list shows
+        const char* row;    // the row selected, after which the node goes
+        std::vector<const char*> commands;
+    } cases[] = {
+        {"n.xml", "<r><a><b/><c/></a></r>", "a", "b", {"mnuNewComment", "mnuNewNodeText"}},
+        {"n.xsd",
+         "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"a\"/>"
+         "<xs:element name=\"b\"/></xs:schema>",
+         "xs:schema", "xs:element", {"mnuNewComment"}},
+    };
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    for (const Case& c : cases) {
+        for (const char* command : c.commands) {
+            const bool comment = QByteArray(command) == "mnuNewComment";
+            SCOPED_TRACE(std::string(c.name) + ", " + command);
+            const QString path = TestDir() + QLatin1Char('/') + QString::fromLatin1(c.name);
+            WriteFile(path, c.doc);
+            DocWindow* w = OpenFileWindow(path);
+            ASSERT_TRUE(w);
+            ClickTab(w, QStringLiteral("listview"));
+            ClickTreeNode(w, Node(*w, QString::fromLatin1(c.shown)));
+            ClickCell(w, QString::fromLatin1(c.row), 0);
+            const QString before = w->rtxtXML->Text();
+            const int steps = w->iUndoPointer;
+
+            ChooseMenuItem(main, command);
+            ASSERT_FALSE(w->listView->txtListView->isHidden()) << command << " opens its value box";
+            const QString added = w->rtxtXML->Text();
+            if (comment) {
+                EXPECT_TRUE(added.contains(QStringLiteral("<!---->"))) << S(added);
+                EXPECT_EQ(w->iUndoPointer, steps + 1);
+            } else {
+                EXPECT_EQ(S(added), S(before));
+                EXPECT_EQ(w->iUndoPointer, steps);
+            }
+            TypeAtEndAndTab(w, QStringLiteral("note"));
+            const QString typed = w->rtxtXML->Text();
+            EXPECT_TRUE(typed.contains(comment ? QStringLiteral("<!--note-->") : QStringLiteral(">note<"))) << S(typed);
+            EXPECT_EQ(w->iUndoPointer, steps + (comment ? 2 : 1));
+
+            ChooseMenuItem(main, "mnuEditUndo");
+            if (comment) {
+                EXPECT_EQ(S(w->rtxtXML->Text()), S(added));
+                ChooseMenuItem(main, "mnuEditUndo");
+            }
+            EXPECT_EQ(S(w->rtxtXML->Text()), S(before));
+            EXPECT_EQ(w->iUndoPointer, steps);
+            ChooseMenuItem(main, "mnuRedo");
+            if (comment) {
+                EXPECT_EQ(S(w->rtxtXML->Text()), S(added));
+                ChooseMenuItem(main, "mnuRedo");
+            }
+            EXPECT_EQ(S(w->rtxtXML->Text()), S(typed));
+            EXPECT_TRUE(Responder().prompts.isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
+            CloseQuietly(*w);
+        }
     }
 }

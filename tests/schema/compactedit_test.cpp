@@ -21,9 +21,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
+#include <QMdiArea>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -929,47 +932,79 @@ TEST(CompactEdit, ASaveFromTheCompactViewKeepsTheTreeItsSampleWasBuiltFrom)
 }
 
 // Delete, as the user presses it, on a sample element that its parent's
-// content reaches through a reference: the reference goes and the global
-// declaration stays (other references and documents use it), the status bar
-// says what was deleted, the text changes as one undo step, and the saved
-// schema compiles with libxml2 and takes a document without the element.
-// Cases: Debian's XML Signature schema (xmltooling-schemas), SignatureValue
-// under Signature; a schema without a target namespace whose element refers
-// to the same global twice, one of them deleted.
-TEST(CompactEdit, DeleteOfAnElementReachedThroughAReferenceTakesTheReference)
+// content reaches through a reference: the global declaration goes, and with
+// it every element particle of the document whose ref names it, its prefix
+// (or the default namespace) resolved where the ref stands; a ref of the
+// same local name in another namespace stays. The status bar says how many
+// references went, the text changes as one undo step that Undo takes back
+// whole, and the saved schema compiles with libxml2 and takes a document
+// without the element. Cases: Debian's XML Signature schema
+// (xmltooling-schemas), SignatureValue under Signature; a schema without a
+// target namespace whose element refers to the same global twice; a schema
+// whose target namespace is written with two prefixes and as the default
+// namespace, beside an imported namespace of the same local name and a
+// prefix bound again to it inside the content.
+TEST(CompactEdit, DeleteOfAnElementReachedThroughAReferenceTakesItsDeclarationAndEveryReference)
 {
     const QString system = QStringLiteral("/usr/share/xml/xmltooling/xmldsig-core-schema.xsd");
     const QByteArray xmldsig = ReadFile(system);
     ASSERT_FALSE(xmldsig.isEmpty()) << system.toStdString() << " was not found: install xmltooling-schemas";
+    const QByteArray other = "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"urn:o\">"
+                             "<xs:element name=\"part\" type=\"xs:int\"/></xs:schema>";
+    const QByteArray prefixes =
+        "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns:t=\"urn:t\" xmlns:u=\"urn:t\" "
+        "xmlns:o=\"urn:o\" targetNamespace=\"urn:t\" elementFormDefault=\"qualified\">"
+        "<xs:import namespace=\"urn:o\" schemaLocation=\"o.xsd\"/>"
+        "<xs:element name=\"doc\"><xs:complexType><xs:sequence>"
+        "<xs:element ref=\"t:part\"/>"
+        "<xs:element ref=\"o:part\"/>"
+        "<xs:element name=\"more\"><xs:complexType><xs:sequence xmlns=\"urn:t\">"
+        "<xs:element ref=\"part\" minOccurs=\"0\"/></xs:sequence></xs:complexType></xs:element>"
+        "<xs:element ref=\"u:part\" minOccurs=\"0\"/>"
+        "<xs:sequence xmlns:t=\"urn:o\"><xs:element ref=\"t:part\" minOccurs=\"0\"/></xs:sequence>"
+        "</xs:sequence></xs:complexType></xs:element>"
+        "<xs:element name=\"part\" type=\"xs:string\"/>"
+        "<xs:group name=\"g\"><xs:sequence><xs:element ref=\"t:part\"/></xs:sequence></xs:group>"
+        "</xs:schema>";
     const struct {
         const char* name;
         QByteArray schema;
-        const char* parent;     // the sample node whose child is deleted
+        const char* parent;    // the sample node whose child is deleted
         const char* child;
-        const char* reference;  // the reference as the tree writes it, which goes
-        const char* global;     // the global declaration, which stays
+        const char* global;    // the global declaration, which goes
+        int references;        // the refs to it, which go
+        const char* kept;      // the refs that stay, as the text writes them, one after another
         const char* note;
-        const char* instance;   // valid against the schema saved
+        const char* instance;  // valid against the schema saved
     } cases[] = {
         {"xmldsig-core-schema.xsd", xmldsig, "Signature", "SignatureValue",
-         "<element ref=\"ds:SignatureValue\"></element>",
-         "<element name=\"SignatureValue\" type=\"ds:SignatureValueType\">",
-         "Deleted the reference ref=\"ds:SignatureValue\" from the content of SignatureType; the global declaration "
-         "it names stays.",
+         "<element name=\"SignatureValue\" type=\"ds:SignatureValueType\">", 1, "",
+         "Deleted the declaration of \"SignatureValue\" and 1 reference to it.",
          "<ds:Signature xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\"><ds:SignedInfo>"
          "<ds:CanonicalizationMethod Algorithm=\"urn:c\"/><ds:SignatureMethod Algorithm=\"urn:s\"/>"
          "<ds:Reference><ds:DigestMethod Algorithm=\"urn:d\"/><ds:DigestValue>AA==</ds:DigestValue></ds:Reference>"
          "</ds:SignedInfo></ds:Signature>"},
-        {"order.xsd", QByteArray(kOrderSchema), "order", "item", "<xs:element ref=\"item\"></xs:element>",
-         "<xs:element name=\"item\">",
-         "Deleted the reference ref=\"item\" from the content of order; the global declaration it names stays.",
-         "<order code=\"c\"><id>1</id><item code=\"a\" lang=\"en\"><line>l</line></item><status>open</status></order>"},
+        {"order.xsd", QByteArray(kOrderSchema), "order", "item", "<xs:element name=\"item\">", 2, "",
+         "Deleted the declaration of \"item\" and 2 references to it.",
+         "<order code=\"c\"><id>1</id><status>open</status></order>"},
+        {"prefixes.xsd", prefixes, "doc", "part", "<xs:element name=\"part\" type=\"xs:string\">", 4,
+         "ref=\"o:part\" ref=\"t:part\"", "Deleted the declaration of \"part\" and 4 references to it.",
+         "<doc xmlns=\"urn:t\" xmlns:o=\"urn:o\"><o:part>1</o:part><more/><o:part>2</o:part></doc>"},
+    };
+    static const QRegularExpression ref(QStringLiteral("ref=\"[^\"]*part\"|ref=\"ds:SignatureValue\"|ref=\"item\""));
+    const auto refs = [](const QString& text) {
+        QStringList found;
+        for (const QRegularExpressionMatch& m : ref.globalMatch(text))
+            found << m.captured();
+        return found;
     };
     MainWindowHolder holder;
+    WriteFile(TestDir() + QStringLiteral("/o.xsd"), other);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = TestDir() + QLatin1Char('/') + QString::fromLatin1(c.name);
         WriteFile(path, c.schema);
+        ASSERT_TRUE(CompileSchema(path).compiled) << S(CompileSchema(path).description);
         auto* w = static_cast<frmSXMLEdit*>(OpenFileWindow(path));
         ASSERT_TRUE(w);
         w->SubWindow()->resize(1400, 900);
@@ -982,11 +1017,10 @@ TEST(CompactEdit, DeleteOfAnElementReachedThroughAReferenceTakesTheReference)
             if (n.Text() == QString::fromLatin1(c.child))
                 child = n;
         ASSERT_TRUE(child);
-        const int children = parent.Children();
         w->TreeChangeTextView();
         const QString before = SchemaText(w);
-        const qsizetype references = before.count(QString::fromLatin1(c.reference));
-        ASSERT_GE(references, 1) << S(before);
+        ASSERT_TRUE(before.contains(QString::fromLatin1(c.global))) << S(before);
+        ASSERT_EQ(refs(before).size(), c.references + (*c.kept ? 2 : 0)) << S(refs(before).join(QLatin1Char(' ')));
         const int steps = w->iUndoPointer;
 
         ClickSample(w, child);
@@ -994,22 +1028,22 @@ TEST(CompactEdit, DeleteOfAnElementReachedThroughAReferenceTakesTheReference)
         RunPending();  // the compile that follows the command
 
         const QString after = SchemaText(w);
-        EXPECT_EQ(after.count(QString::fromLatin1(c.reference)), references - 1);
-        EXPECT_TRUE(after.contains(QString::fromLatin1(c.global))) << S(after);
+        EXPECT_FALSE(after.contains(QString::fromLatin1(c.global))) << S(after);
+        EXPECT_EQ(S(refs(after).join(QLatin1Char(' '))), c.kept);
         EXPECT_EQ(S(Status()), c.note);
-        EXPECT_EQ(parent.Children(), children - 1);
         EXPECT_EQ(w->iUndoPointer, steps + 1);
-        EXPECT_TRUE(Responder().prompts.isEmpty());
+        EXPECT_TRUE(Responder().prompts.isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
 
         // Saved, the schema compiles and takes a document without the element.
         cv.tvResView->setFocus();
         Stroke(Qt::Key_S, Qt::ControlModifier);
         const SchemaCompileResult compiled = CompileSchema(path);
         EXPECT_TRUE(compiled.compiled) << S(compiled.description);
-        EXPECT_EQ(S(LibxmlVerdict(QString::fromUtf8(ReadFile(path)), QString::fromLatin1(c.instance))), "");
+        EXPECT_EQ(S(LibxmlVerdict(QString::fromUtf8(ReadFile(path)), QString::fromLatin1(c.instance), path)), "");
 
-        w->rUndo();
+        ChooseMenuItem(holder.main(), "mnuEditUndo");
         EXPECT_EQ(S(SchemaText(w)), S(before));
+        EXPECT_EQ(w->iUndoPointer, steps);
         CloseQuietly(*w);
     }
 }
@@ -1218,32 +1252,61 @@ TEST(CompactEdit, TheDeclarationPaneFollowsARenameOfTheDocumentsRoot)
     CloseQuietly(*w);
 }
 
-// The sample root's location attributes stand for no declaration: with one
-// of their rows selected, New Child Node has nowhere to go and Cut nothing
-// to delete; neither says anything or writes anything.
-TEST(CompactEdit, ALocationAttributesRowTakesNoChildAndNoDelete)
+// The sample root's location attributes stand for no sample element and no
+// declaration, as the user meets them in the list: New Child Node on one of
+// their rows ends with the failed lookup, told in debug mode only, and adds
+// nothing; Edit > Delete takes the attribute from the sample (its row goes)
+// and, finding no declaration, says so in debug mode only; the text and the
+// undo steps stay as they were either way.
+TEST(CompactEdit, ALocationAttributesRowNamesNoElementAndNoDeclaration)
 {
     MainWindowHolder holder;
     frmMDIMain& main = holder.main();
-    gbDebug = true;
-    frmSXMLEdit* w = OpenCompact();
-    CompactView& cv = *w->SchemaCompactView();
-    ClickSample(w, cv.tvRes.Root());
-    const QString rows = Rows(w).remove(QLatin1Char('*'));
-    ASSERT_TRUE(rows.contains(QStringLiteral("A xmlns:xsi="))) << S(rows);
-    const QString text = SchemaText(w);
-    const int nodes = cv.tvRes.Count();
-    const int steps = w->iUndoPointer;
-    ClickRow(w, QStringLiteral("xmlns:xsi"), 1);
-    Menu(main, "mnuNewCNode");
-    EXPECT_EQ(cv.tvRes.Count(), nodes);
-    EXPECT_EQ(OpenLabelEditor(cv.tvResView), nullptr);
-    ClickRow(w, QStringLiteral("xsi:noNamespaceSchemaLocation"), 2);
-    Menu(main, "mnuEditCut");
-    EXPECT_EQ(S(Rows(w).remove(QLatin1Char('*'))), S(rows));
-    EXPECT_EQ(S(SchemaText(w)), S(text));
-    EXPECT_EQ(w->iUndoPointer, steps);
-    EXPECT_TRUE(Responder().MessageTexts().isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
+    const QString location = QStringLiteral("xsi:noNamespaceSchemaLocation");
+    for (const bool debug : {true, false}) {
+        SCOPED_TRACE(debug ? "Debug on" : "Debug off");
+        gbDebug = debug;
+        Responder().prompts.clear();
+        frmSXMLEdit* w = OpenCompact();
+        CompactView& cv = *w->SchemaCompactView();
+        ClickSample(w, cv.tvRes.Root());
+        const QString rows = Rows(w).remove(QLatin1Char('*'));
+        ASSERT_TRUE(rows.contains(QStringLiteral("A xmlns:xsi="))) << S(rows);
+        ASSERT_TRUE(rows.contains(QStringLiteral("A ") + location + QLatin1Char('='))) << S(rows);
+        const QString text = SchemaText(w);
+        const int nodes = cv.tvRes.Count();
+        const int steps = w->iUndoPointer;
+
+        ClickRow(w, QStringLiteral("xmlns:xsi"), 1);
+        ChooseMenuItem(main, "mnuNewCNode");
+        EXPECT_EQ(cv.tvRes.Count(), nodes);
+        EXPECT_EQ(OpenLabelEditor(cv.tvResView), nullptr);
+        const QStringList told = Responder().MessageTexts();
+        if (debug) {
+            EXPECT_TRUE(told.size() == 1 &&
+                        told[0].startsWith(
+                            QStringLiteral("Module name:frmSXMLEdit@AddNewNodeAtCV\r\nError number:35601\r\n")))
+                << S(told.join(QLatin1Char('|')));
+        } else {
+            EXPECT_EQ(told, QStringList());
+        }
+        Responder().prompts.clear();
+
+        ClickRow(w, location, 2);
+        ChooseMenuItem(main, "mnuDelete");
+        EXPECT_EQ(Responder().MessageTexts(),
+                  debug ? QStringList{QStringLiteral("frmSXMLEdit.DeletePropNameValueByKeyAtCV System internal error")}
+                        : QStringList());
+        // The sample lost the pair, and the list its row; nothing else changed.
+        EXPECT_FALSE(cv.tvRes.Root().Tag().contains(location)) << S(cv.tvRes.Root().Tag());
+        EXPECT_TRUE(cv.tvRes.Root().Tag().contains(QStringLiteral("xmlns:xsi="))) << S(cv.tvRes.Root().Tag());
+        EXPECT_FALSE(Row(w, location));
+        EXPECT_EQ(S(Rows(w).remove(QLatin1Char('*'))),
+                  S(QString(rows).remove(QRegularExpression(QStringLiteral("A xsi:noNamespaceSchemaLocation=[^\n]*\n")))));
+        EXPECT_EQ(S(SchemaText(w)), S(text));
+        EXPECT_EQ(w->iUndoPointer, steps);
+        CloseQuietly(*w);
+    }
 }
 
 // Tab out of a new node's label edit: the unnamed node goes and the tree
@@ -1278,5 +1341,94 @@ TEST(CompactEdit, TabOutOfANewNodesLabelEditLeavesTheListOnTheSelectedNode)
         const TreeNode declaration = w->tvXML.Find(cv.DeclarationShown());
         ASSERT_TRUE(declaration);
         EXPECT_EQ(S(GetAttributeValue(declaration.Tag(), QStringLiteral("name"))), S(selected.Text()));
+    }
+}
+
+namespace {
+
+// The warnings Qt prints while it lives.
+class QtWarnings {
+public:
+    QtWarnings() { s_seen.clear(); m_old = qInstallMessageHandler(&Record); }
+    ~QtWarnings() { qInstallMessageHandler(m_old); }
+    QStringList Seen() const { return s_seen; }
+
+private:
+    static void Record(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type != QtDebugMsg && type != QtInfoMsg)
+            s_seen << text;
+    }
+    static inline QStringList s_seen;
+    QtMessageHandler m_old = nullptr;
+};
+
+}  // namespace
+
+// A rename left open in its label edit, in the sample tree or in the list,
+// then another document window chosen (by the Window menu, by Ctrl+Tab): the
+// edit is committed through the view that holds it (one undo step), no view
+// is handed an editor that is not its own, and the window chosen is the one
+// in front.
+TEST(CompactEdit, ARenameLeftOpenIsCommittedByItsOwnViewWhenTheWindowChanges)
+{
+    const struct {
+        const char* name;
+        bool inList;
+        bool byMenu;
+        const char* written;
+    } cases[] = {
+        {"the tree, the Window menu", false, true, "<xs:element name=\"Wrapper\" type=\"tns:Envelope\""},
+        {"the tree, Ctrl+Tab", false, false, "<xs:element name=\"Wrapper\" type=\"tns:Envelope\""},
+        {"the list, Ctrl+Tab", true, false, "<xs:element name=\"Wrapper\" type=\"tns:Header\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindowHolder holder;
+        frmMDIMain& main = holder.main();
+        QApplication::setActiveWindow(&main);
+        const QString other = TestDir() + QStringLiteral("/other.xml");
+        WriteFile(other, "<r/>");
+        DocWindow* o = OpenFileWindow(other);
+        ASSERT_TRUE(o);
+        const QString path = TestDir() + QStringLiteral("/soap-envelope.xsd");
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(QStringLiteral("/work/shared/data/soak/soap-envelope.xsd"), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        DocWindow* w = OpenFileWindow(path);
+        ASSERT_TRUE(w);
+        ClickTab(w, QStringLiteral("compactview"));
+        CompactView& cv = *w->SchemaCompactView();
+        ClickSample(w, Sample(w, QStringLiteral("Envelope")));
+        if (c.inList)
+            ClickRow(w, QStringLiteral("Header"));
+        RunPending();
+        const int steps = w->iUndoPointer;
+
+        QtWarnings warnings;
+        Menu(main, "mnuEditName");
+        QWidget* view = c.inList ? static_cast<QWidget*>(cv.lvRes->ReportView()) : cv.tvResView;
+        QWidget* editor = OpenLabelEditor(view);
+        ASSERT_TRUE(editor);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QStringLiteral("Wrapper"));
+        if (c.byMenu) {
+            emit main.mnuWindow->aboutToShow();
+            QAction* choice = nullptr;
+            for (QAction* a : main.mnuWindow->actions())
+                if (a->text().contains(QStringLiteral("other.xml")))
+                    choice = a;
+            ASSERT_TRUE(choice);
+            choice->trigger();
+        } else {
+            Stroke(Qt::Key_Tab, Qt::ControlModifier);
+        }
+        RunPending();
+
+        EXPECT_EQ(S(warnings.Seen().join(QLatin1Char('\n'))), "");
+        EXPECT_EQ(ActiveForm(), static_cast<DocForm*>(o));
+        EXPECT_EQ(OpenLabelEditor(view), nullptr);
+        EXPECT_TRUE(SchemaText(w).contains(QString::fromLatin1(c.written))) << S(SchemaText(w));
+        EXPECT_EQ(w->iUndoPointer, steps + 1);
     }
 }

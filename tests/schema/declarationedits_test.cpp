@@ -269,6 +269,7 @@ TEST(DeclarationEdits, AMissingDeclarationIsToldInDebugModeOnly)
         {"ChangeMainTreeElementByName", [&] { w->SchemaCompactView()->ChangeMainTreeElementByName(rootKey, none + '2', none); }},
         {"ChangeMainTreeAttributeByAttrName",
          [&] { w->SchemaCompactView()->ChangeMainTreeAttributeByAttrName(rootKey, none + '2', none); }},
+        {"DeletePropNameValueByKeyAtCV", [&] { w->SchemaCompactView()->DeletePropNameValueByKeyAtCV(rootKey, none); }},
     };
     for (const bool debug : {true, false}) {
         gbDebug = debug;
@@ -280,14 +281,6 @@ TEST(DeclarationEdits, AMissingDeclarationIsToldInDebugModeOnly)
             EXPECT_EQ(Responder().MessageTexts(), debug ? told : QStringList());
             EXPECT_EQ(DumpTree(w->tvXML), tree);
         }
-        // An attribute no declaration stands for (a location attribute of the
-        // sample's root) has nothing to delete: nothing is said or changed.
-        Responder().prompts.clear();
-        const QString sample = DumpTree(w->SchemaCompactView()->tvRes);
-        w->SchemaCompactView()->DeletePropNameValueByKeyAtCV(rootKey, none);
-        EXPECT_TRUE(Responder().MessageTexts().isEmpty());
-        EXPECT_EQ(DumpTree(w->tvXML), tree);
-        EXPECT_EQ(DumpTree(w->SchemaCompactView()->tvRes), sample);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
+#include <libxml/xmlIO.h>
 #include <libxml/xmlschemas.h>
 
 #include <functional>
@@ -95,15 +96,32 @@ void ClickNode(DocWindow* w, TreeNode node)
     SendClick(w->tvXMLView->viewport(), w->tvXMLView->visualRect(index).center());
 }
 
-QString LibxmlVerdict(const QString& schemaText, const QString& documentText)
+QString LibxmlVerdict(const QString& schemaText, const QString& documentText, const QString& schemaPath)
 {
     QString errors;
     auto collect = [](void* out, const xmlError* e) { *static_cast<QString*>(out) += QString::fromUtf8(e->message); };
     const QByteArray schemaBytes = schemaText.toUtf8();
-    xmlSchemaParserCtxtPtr pc = xmlSchemaNewMemParserCtxt(schemaBytes.constData(), int(schemaBytes.size()));
+    // Given its path, the schema's includes and imports are read from beside
+    // it (local files only; the program's own loader refuses every load).
+    struct Loader {
+        xmlExternalEntityLoader before = xmlGetExternalEntityLoader();
+        ~Loader() { xmlSetExternalEntityLoader(before); }
+    } loader;
+    xmlDocPtr schemaDoc = nullptr;
+    if (!schemaPath.isEmpty()) {
+        xmlSetExternalEntityLoader(xmlNoNetExternalEntityLoader);
+        schemaDoc = xmlReadMemory(schemaBytes.constData(), int(schemaBytes.size()), schemaPath.toUtf8().constData(),
+                                  "UTF-8", XML_PARSE_NONET);
+        if (!schemaDoc)
+            return QStringLiteral("the schema is not well-formed");
+    }
+    xmlSchemaParserCtxtPtr pc = schemaDoc ? xmlSchemaNewDocParserCtxt(schemaDoc)
+                                          : xmlSchemaNewMemParserCtxt(schemaBytes.constData(), int(schemaBytes.size()));
     xmlSchemaSetParserStructuredErrors(pc, reinterpret_cast<xmlStructuredErrorFunc>(+collect), &errors);
     xmlSchemaPtr schema = xmlSchemaParse(pc);
     xmlSchemaFreeParserCtxt(pc);
+    if (schemaDoc)
+        xmlFreeDoc(schemaDoc);
     if (!schema)
         return errors.isEmpty() ? QStringLiteral("the schema does not compile") : errors;
     if (documentText.isEmpty()) {

@@ -42,8 +42,10 @@ QString Outline(TreeNode node);
 
 // libxml2's verdict: "" when the schema text compiles and, when a document
 // is given, the document is valid against it; else its messages (or what
-// could not be read).
-QString LibxmlVerdict(const QString& schemaText, const QString& documentText = QString());
+// could not be read). Given the schema's path, its includes and imports are
+// read from beside it.
+QString LibxmlVerdict(const QString& schemaText, const QString& documentText = QString(),
+                      const QString& schemaPath = QString());
 
 // A left click on the main tree's node, as the user makes it (the menus follow).
 void ClickNode(DocWindow* w, TreeNode node);

@@ -8,6 +8,7 @@
 
 #include "core/globals.h"
 #include "core/nodekeys.h"
+#include "core/xmlparse.h"
 #include "platform/flexgrid.h"
 #include "platform/flexgridview.h"
 #include "platform/textpane.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -275,6 +277,82 @@ TEST(TableDelete, TheCommandsOnATableWithoutACellDoNothing)
             EXPECT_EQ(w->iUndoPointer, steps);
             EXPECT_TRUE(w->tableView->txtTView->isHidden());
         }
+        CloseQuietly(*w);
+    }
+}
+
+// The table's Delete on a namespace declaration's cells, as the user makes
+// it (a click on the cell, a shift-click to the end of its column, the
+// Delete key): emptying a prefixed declaration ("xmlns:p" bound to no
+// namespace) or deleting its column while a name uses the prefix is refused
+// with the parser's word, and nothing is written (no text, no step, the
+// cells as they were); the default namespace's value may be emptied.
+TEST(TableDelete, ANamespaceDeclarationsCellsStayWhileTheDocumentNeedsThem)
+{
+    const struct {
+        const char* name;
+        const char* doc;
+        const char* select;    // the element whose level the table shows
+        const char* column;    // the declaration's column
+        bool wholeColumn;      // down to the calculation row: the column's pairs go
+        const char* refusal;   // the message ("" when the deletion goes)
+        const char* after;     // the document written afterwards, when it goes
+    } cases[] = {
+        {"its value emptied, the element uses it",
+         "<r xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:noNamespaceSchemaLocation=\"x.xsd\"><a/></r>",
+         "r", "xmlns:xsi", false, "xmlns:xsi: Empty XML namespace is not allowed", ""},
+        {"its value emptied, nothing uses it", "<r xmlns:p=\"urn:p\"><a/></r>", "r", "xmlns:p", false,
+         "xmlns:p: Empty XML namespace is not allowed", ""},
+        {"its column deleted, a row's attribute uses it",
+         "<r><a xmlns:p=\"urn:p\"/><a xmlns:p=\"urn:p\" p:x=\"1\"/></r>", "a", "xmlns:p", true,
+         "Namespace prefix p for x on a is not defined", ""},
+        {"the default namespace emptied", "<r xmlns=\"urn:d\"><a/></r>", "r", "xmlns", false, "",
+         "<r xmlns=\"\"><a></a></r>"},
+        {"its column deleted, nothing uses it", "<r><a xmlns:p=\"urn:p\"/><a xmlns:p=\"urn:p\"/></r>", "a",
+         "xmlns:p", true, "", "<r><a></a><a></a></r>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindowHolder holder;
+        const QString path = TestDir() + QStringLiteral("/ns.xml");
+        WriteFile(path, c.doc);
+        DocWindow* w = OpenFileWindow(path);
+        ASSERT_TRUE(w);
+        w->SubWindow()->resize(1000, 700);
+        ClickTab(w, QStringLiteral("tableview"));
+        ClickTreeNode(w, Node(*w, QString::fromLatin1(c.select)));
+        FlexGrid& g = w->tableView->hfgrdTableView(0);
+        int col = -1;
+        for (int k = 2; k < g.Cols() - 1; ++k)
+            if (g.TextMatrix(0, k) == QString::fromLatin1(c.column))
+                col = k;
+        ASSERT_GE(col, 2) << Grid(g);
+        ClickGridCell(w, 0, 1, col);
+        if (c.wholeColumn) {
+            FlexGridView* view = w->tableView->GridView(0);
+            const QModelIndex last = view->Grid().index(g.Rows() - 1, col);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, view->visualRect(last).center());
+            RunPending();
+        }
+        const std::string grids = Grids(*w->tableView);
+        const QString before = w->rtxtXML->Text();
+        const int32_t steps = w->iUndoPointer;
+        Responder().prompts.clear();
+        Stroke(Qt::Key_Delete);
+        const QList<Prompt> messages = Responder().Messages();
+        if (*c.refusal) {
+            ASSERT_EQ(messages.size(), 1);
+            EXPECT_EQ(S(messages[0].title), "This is not valid attributes");
+            EXPECT_EQ(S(messages[0].text), c.refusal);
+            EXPECT_EQ(S(w->rtxtXML->Text()), S(before));
+            EXPECT_EQ(w->iUndoPointer, steps);
+            EXPECT_EQ(Grids(*w->tableView), grids);
+        } else {
+            EXPECT_TRUE(messages.isEmpty()) << S(messages.value(0).text);
+            EXPECT_EQ(Flat(*w), c.after);
+            EXPECT_EQ(w->iUndoPointer, steps + 1);
+        }
+        EXPECT_TRUE(ValidateXML(w->rtxtXML->Text(), true));
         CloseQuietly(*w);
     }
 }
