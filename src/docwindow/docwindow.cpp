@@ -172,6 +172,18 @@ void DocWindow::AddTab(const QString& caption, const QString& key, QWidget* view
         view->hide();
 }
 
+SchemaView* DocWindow::XmlSchemaView() const
+{
+    const frmXMLEdit* xml = XmlWindow();
+    return xml ? xml->schemaView.get() : nullptr;
+}
+
+CompactView* DocWindow::SchemaCompactView() const
+{
+    const frmSXMLEdit* schema = SchemaWindow();
+    return schema ? schema->compactView.get() : nullptr;
+}
+
 QString DocWindow::Caption() const { return windowTitle(); }
 
 void DocWindow::SetCaption(const QString& caption)
@@ -211,7 +223,7 @@ void DocWindow::SelectTab(const QString& key)
         if (tbsXML->tabData(i).toString() != key)
             continue;
         if (tbsXML->currentIndex() == i)
-            tbsXML_Click();
+            ShowSelectedView();
         else
             tbsXML->setCurrentIndex(i);  // runs tbsXML_Click
         return;
@@ -390,7 +402,8 @@ void DocWindow::FollowTreeChanges()
     // The path box names the selection (the compact view's, in a schema
     // window, whose box it is).
     try {
-        const TreeNode selected = IsSchemaWindow() ? SchemaCompactView()->tvRes.SelectedItem() : tvXML.SelectedItem();
+        const CompactView* compact = SchemaCompactView();
+        const TreeNode selected = compact ? compact->tvRes.SelectedItem() : tvXML.SelectedItem();
         if (selected && (selected.Key() != txtXPathTag || m_pathAt != tvXML.ChangeVersion()))
             ShowNodePath(nullptr, false);
     } catch (...) {
@@ -704,6 +717,12 @@ void DocWindow::ShowTableView() { tableView->ShowTableView(); }
 void DocWindow::SetTableViewOutlook() { tableView->SetTableViewOutlook(); }
 
 // ------------------------------------------------------------ creation
+
+frmXMLEdit* ActiveXmlWindow()
+{
+    auto* window = dynamic_cast<DocWindow*>(ActiveForm());
+    return window ? window->XmlWindow() : nullptr;
+}
 
 DocWindow* CreateDocWindow(bool schemaWindow)
 {

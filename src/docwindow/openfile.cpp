@@ -135,7 +135,7 @@ void OpenFile(const QString& path, DocWindow*& window)
                 const XmlNode root = XMLToTree(parsed, *window, 0);
                 window->TextParsed();
                 window->ShowNodePath(&StatusBar1());
-                if (auto* active = dynamic_cast<frmXMLEdit*>(ActiveForm()))
+                if (frmXMLEdit* active = ActiveXmlWindow())
                     active->ShowSchemaOrDTD(root);
             }
             window->msOpenText.Take(window->rtxtXML);

@@ -103,7 +103,7 @@ void DocWindow::ShowInBrowser()
 
 // ------------------------------------------------------------ XML window
 
-void frmXMLEdit::tbsXML_Click()
+void frmXMLEdit::ShowSelectedView()
 {
     try {
         StatusBar1().SetPanelText(2, QString());
@@ -161,7 +161,7 @@ void frmXMLEdit::tbsXML_Click()
 
 // ------------------------------------------------------------ schema window
 
-void frmSXMLEdit::tbsXML_Click()
+void frmSXMLEdit::ShowSelectedView()
 {
     try {
         StatusBar1().SetPanelText(2, QString());

@@ -232,7 +232,7 @@ void DocWindow::tvXML_Click()
 {
     try {
         StatusBar1().SetPanelText(1, QString());
-        if (IsSchemaWindow()) {
+        if (CompactView* compact = SchemaCompactView()) {
             // A compositor combo left open over the list is committed. The
             // compact view's fragment pane shows the node's XML.
             listView->CommitCompositor();
@@ -240,7 +240,7 @@ void DocWindow::tvXML_Click()
             const TreeNode selected = tvXML.SelectedItem();
             if (!selected)
                 throw AppError::FromNumber(ErrNo::ObjectNotSet);
-            SchemaCompactView()->ShowDeclarationText(selected, false);
+            compact->ShowDeclarationText(selected, false);
             return;
         }
         miPopupContext = PopupContext::kTree;
@@ -249,7 +249,7 @@ void DocWindow::tvXML_Click()
         if (!selected)
             throw AppError::FromNumber(ErrNo::ObjectNotSet);
         if (!selected.Text().isEmpty() && SelectedTabKey() == TabKey::kBrowser)
-            tbsXML_Click();
+            ShowSelectedView();
     } catch (...) {
         ReportFailure("tvXML_Click");
     }
@@ -380,7 +380,7 @@ void DocWindow::tvXML_KeyUp(int16_t& KeyCode, int16_t Shift)
             if (!selected.Text().isEmpty()) {
                 const QString tab = SelectedTabKey();
                 if (tab == TabKey::kBrowser)
-                    tbsXML_Click();
+                    ShowSelectedView();
                 else if (tab == TabKey::kText)
                     DoTree();
             }

@@ -118,7 +118,7 @@ void NodeListView::ShowListViewTextBox(float x, float y)
 {
     try {
         ListControl& list = *ListView1;
-        const bool schema = m_form.IsSchemaWindow();
+        const frmSXMLEdit* schema = m_form.SchemaWindow();
         if (schema && list.View() != lvwReport)
             return;
         const ListItem hit = list.HitTest(kRowHitX, y);
@@ -156,7 +156,7 @@ void NodeListView::ShowListViewTextBox(float x, float y)
         ::ClearListViewSelected(list);
         list.SetSelectedItem(hit);
         if (IsSpecialAttribute())
-            SetListViewComboBox(list, *cmbValue, x, y, static_cast<frmSXMLEdit&>(m_form).msPrefix);
+            SetListViewComboBox(list, *cmbValue, x, y, schema->msPrefix);
         else
             SetLisviewText(list, *txtListView, x, y, *cmdPop, offset, hideButton);
         // The combo's deselection keeps the row as the list's item in hand.

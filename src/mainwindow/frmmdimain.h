@@ -117,7 +117,7 @@ public:
     // submenu, a tool button or a drop-down entry (nullptr for a toolbar).
     QAction* Action(Cmd id) const;
     // Any menu control by its name: an item, a separator, or the action of a
-    // menu or submenu ("mnuFile"). Array elements are named with their index,
+    // menu or submenu (mnuFile). Array elements are named with their index,
     // "mnuFileMRU(1)" and "mnuViewChart(0)". nullptr for an unknown name.
     QAction* MenuItem(const QString& name) const;
     QAction* mnuFileMRU(int index) const;
@@ -125,7 +125,7 @@ public:
     // Every menu control, in the order they were made.
     const QList<QAction*>& MenuControls() const { return m_menuControls; }
     // A toolbar's button by key (its object name is the toolbar's name, "_"
-    // and the key: "tbFileEdit_newfile"); nullptr for an unknown key.
+    // and the key: tbFileEdit_newfile); nullptr for an unknown key.
     QAction* ToolButton(const QToolBar* toolbar, const QString& key) const;
     // The buttons of a toolbar in order, separators included.
     QList<QAction*> ToolButtons(const QToolBar* toolbar) const;

@@ -94,7 +94,7 @@ void frmMDIMain::NewXMLFile(DocumentText&& i_sXML, const QString& i_sFileName)
         else
             name = i_sFileName;
         gsCurrentFile = name;
-        auto* window = static_cast<frmXMLEdit*>(CreateDocWindow(false));
+        frmXMLEdit* window = CreateDocWindow(false)->XmlWindow();
         takeBack.Made(window);
         // Showing the window may have run another window's focus handler.
         gsCurrentFile = name;
@@ -113,7 +113,7 @@ void frmMDIMain::NewXMLFile(DocumentText&& i_sXML, const QString& i_sFileName)
             if (!Trim(i_sFileName).isEmpty())
                 window->msOpenText.Take(window->rtxtXML);
             window->ShowNodePath(&StatusBar1());
-            if (auto* active = dynamic_cast<frmXMLEdit*>(ActiveForm()))
+            if (frmXMLEdit* active = ActiveXmlWindow())
                 active->ShowSchemaOrDTD(root);
         } else {
             AddTreeRoot(*window, true);
@@ -142,7 +142,7 @@ void frmMDIMain::NewSXMLFile(const QString& i_sXML, const QString& i_sFileName)
         else
             name = i_sFileName;
         gsCurrentFile = name;
-        auto* window = static_cast<frmSXMLEdit*>(CreateDocWindow(true));
+        frmSXMLEdit* window = CreateDocWindow(true)->SchemaWindow();
         takeBack.Made(window);
         gsCurrentFile = name;
         window->Tag = name;
