@@ -349,6 +349,10 @@ void DocWindow::CommitOpenEditors()
     } catch (...) {
         ReportFailure("CommitOpenEditors");
     }
+    // A commit that renamed or moved what the box names (a list row's label
+    // edit) has asked for a write once the events at hand have run; the
+    // command that follows may ask its question before they do.
+    PathBoxNow();
 }
 
 bool DocWindow::AnyEditorOpen() const

@@ -207,6 +207,8 @@ public:
     // holds a write of the text across events: a New Comment writes its step
     // at once, and the value typed into the box it opened is a step of its
     // own.
+    // The path box names what the gate committed before the command runs (a
+    // question the command asks shows the box as the views now are).
     void CommitOpenEditors();
     // Whether the view of the code (the view in use, or the view whose key
     // asked for the command) has its value editor open (the list's box, the
@@ -228,7 +230,9 @@ public:
     // have run (the tree's or the list's selection changed; in a schema
     // window the compact view's).
     void PathBoxFollows();
-    // A write of the path box that waits, made now (for a reader of the box).
+    // A write of the path box that waits, made now (for a reader of the box,
+    // and by the gate). A window closing asks its question with the box
+    // written; a window discarded writes nothing.
     void PathBoxNow();
     // The window is closing (its unload runs, or it goes without one).
     bool Closing() const { return mbUnloading || m_discarded; }
@@ -269,6 +273,15 @@ public:
     void tvXML_AfterLabelEdit(int16_t& Cancel, QString& NewString);
     // Renames the document through the selected node (the root).
     void ChangeTreeRootText(const QString& i_sNew);
+    // The document takes a new name (Save As, a rename through its root):
+    // the root node's caption and key, the window's Tag and caption, and
+    // gsCurrentFile. In the same step every holder of the root's key follows
+    // it (the list showing the root, the grids' level, the path box, the
+    // text panes, the compact view's pane, the refresh hub's last node), and
+    // a view that showed the tree as it was goes on showing it: the
+    // document's name is the tree's caption alone, so no view is filled anew
+    // for it and none loses what the user selected in it.
+    void TakeDocumentName(const QString& name);
     // The path box (xpath.cpp). ShowNodePath writes the selection's path into
     // txtXPath (its key in the box's Tag); the status bar is not used.
     // GetSameNodeOrder counts the node among the siblings before it, itself
@@ -382,24 +395,31 @@ public:
     // the compact view's sample; none for an element not yet placed) given
     // `name` and `attributes` is checked where it stands, its prefixes
     // declared by itself or around it, no attribute twice, its references
-    // declared; and when the edit takes a namespace declaration away, the
-    // first element below it that still uses that prefix without declaring
-    // it nearer. `title` names the message of a failure, whose text is the
-    // parser's ("Namespace prefix p for q on a is not defined").
+    // declared; and when the edit takes a namespace declaration away or
+    // binds its prefix to another namespace, the first element below it that
+    // still uses that prefix without declaring it nearer (its names left
+    // undeclared, or two of its attributes made one). `title` names the
+    // message of a failure, whose text is the parser's ("Namespace prefix p
+    // for q on a is not defined").
     CheckVerdict CheckElementEdit(TreeNode element, const QString& name, const QString& attributes,
                                   const QString& title);
     // The same; a failure is told in its message box, and the caller writes
     // nothing. True when the edit may be written.
     bool ElementEditFits(TreeNode element, const QString& name, const QString& attributes, const QString& title);
-    // The one check of a deletion that takes pairs out of an element's
-    // attribute string or empties their values (the list's attribute rows,
-    // the table's attribute cells and columns), given the string it leaves:
+    // The one check of a write of an element's attribute string that takes
+    // pairs out of it or gives them new values (the deletions of the list's
+    // attribute rows and of the table's attribute cells and columns; the
+    // list's value box, the table's cell editor and its paste into cells,
+    // the node editor's value of an attribute), given the string written:
     // when a namespace declaration goes or changes its value, the element as
     // CheckElementEdit checks it, so that no name of it or below it is left
-    // with a prefix nothing declares and no prefix is bound to no namespace
-    // ("xmlns:p" emptied); the default namespace's "xmlns" may be emptied.
-    // A failure is told in its message box under `title`, and the caller
-    // writes nothing. True when the attributes may be written.
+    // with a prefix nothing declares, no prefix is bound to no namespace
+    // ("xmlns:p" emptied) and no two attributes become one; the default
+    // namespace's "xmlns" may be emptied, and a prefix bound to another
+    // namespace is otherwise taken. The verdict's title is `title`.
+    CheckVerdict CheckAttributesWrite(TreeNode element, const QString& attributes, const QString& title);
+    // The same; a failure is told in its message box, and the caller writes
+    // nothing. True when the attributes may be written.
     bool AttributesWriteFits(TreeNode element, const QString& attributes, const QString& title);
     // The one check of a new name of an entity reference (nodechecks.cpp):
     // an entity the document declares, as CheckEntityReferenceName reads it

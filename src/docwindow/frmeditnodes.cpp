@@ -445,6 +445,16 @@ void frmEditNodes::CheckBoxes(QWidget* changed)
                 if (!placed.Passed())
                     nameVerdict = placed;
             }
+            if (attrsChanged && attrsVerdict.Passed() && node && (!nameChanged || !nameVerdict.Passed())) {
+                // The value under the attribute's old name, as the save
+                // writes it: a namespace declaration's new value binds the
+                // prefixes the element and those below it use.
+                const CheckVerdict written = w.CheckAttributesWrite(
+                    node, WithAttribute(node.Tag(), msNodeName, msNodeName, AttributeValueWithReferences(attrs)),
+                    QStringLiteral("This is not valid attributes"));
+                if (!written.Passed())
+                    attrsVerdict = written;
+            }
             break;
         }
         case NODE_TEXT:

@@ -151,6 +151,13 @@ private:
     bool m_filling = false;  // ShowCurrentNode fills the boxes: no check until all are filled
     // The shift state each arrow key (Left, Up, Right, Down) was pressed with.
     int16_t m_arrowShift[4] = {0, 0, 0, 0};
+    // An element's attribute string with its attribute `oldName` named
+    // `newName` and given `value` where it stands, every other attribute as
+    // written; an attribute the string lacks is added when it has a value
+    // (a schema window's list shows those too). What the save of an
+    // attribute item writes.
+    static QString WithAttribute(const QString& tag, const QString& oldName, const QString& newName,
+                                 const QString& value);
     // Each gives true when it changed the tree.
     bool SaveListItem(DocWindow& w, const QString& name, const QString& attrs, const QString& text);
     bool SaveTreeNode(DocWindow& w, const QString& name, const QString& attrs, const QString& text);

@@ -10,8 +10,11 @@
 #include "core/xmlparse.h"
 #include "platform/interaction.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
+
+#include <algorithm>
 
 QString DocWindow::DocumentTypeLine()
 {
@@ -82,21 +85,43 @@ QString PrefixOf(const QString& name)
     return colon > 0 ? name.left(colon) : QString();
 }
 
-// Whether the element's name or one of its attribute names uses a prefix of
-// `gone` that no element from it up to (not including) `top` declares.
-bool UsesGonePrefix(TreeNode element, TreeNode top, const QSet<QString>& gone)
+// Whether an element from `element` up to (not including) `top` declares
+// the prefix.
+bool DeclaredBelow(TreeNode element, TreeNode top, const QString& prefix)
 {
+    for (TreeNode n = element; n && n != top; n = n.Parent())
+        if (DeclaredPrefixes(n.Tag()).contains(prefix))
+            return true;
+    return false;
+}
+
+// Whether the element below `top` needs its place checked after `top` took
+// the declarations of `gone` away and bound the prefixes of `rebound` to
+// other namespaces, where no element from it up to `top` declares them
+// again: its name or an attribute name uses a prefix of `gone`, or an
+// attribute with a prefix of `rebound` has the local name of another
+// prefixed attribute (the new namespace may make the two one).
+bool NeedsCheckBelow(TreeNode element, TreeNode top, const QSet<QString>& gone, const QSet<QString>& rebound)
+{
+    const QList<AttributePair> pairs = ReadAttributePairs(element.Tag());
     QStringList used{PrefixOf(element.Text())};
-    for (const AttributePair& p : ReadAttributePairs(element.Tag()))
+    for (const AttributePair& p : pairs)
         if (!p.name.startsWith(QStringLiteral("xmlns:")))
             used << PrefixOf(p.name);
-    for (const QString& prefix : std::as_const(used)) {
-        if (!gone.contains(prefix))
-            continue;
-        bool declared = false;
-        for (TreeNode n = element; n && n != top && !declared; n = n.Parent())
-            declared = DeclaredPrefixes(n.Tag()).contains(prefix);
-        if (!declared)
+    for (const QString& prefix : std::as_const(used))
+        if (gone.contains(prefix) && !DeclaredBelow(element, top, prefix))
+            return true;
+    if (rebound.isEmpty())
+        return false;
+    // The local names of the prefixed attributes, with how many have each.
+    QHash<QString, int> locals;
+    for (const AttributePair& p : pairs)
+        if (const QString prefix = PrefixOf(p.name); !prefix.isEmpty())
+            ++locals[p.name.mid(prefix.size() + 1)];
+    for (const AttributePair& p : pairs) {
+        const QString prefix = PrefixOf(p.name);
+        if (rebound.contains(prefix) && locals.value(p.name.mid(prefix.size() + 1)) > 1 &&
+            !DeclaredBelow(element, top, prefix))
             return true;
     }
     return false;
@@ -115,6 +140,23 @@ QList<AttributePair> Declarations(const QString& attributes)
     return declarations;
 }
 
+// The prefixes `before` declares that `after` no longer declares (`gone`)
+// or binds to another namespace (`rebound`); the default namespace has no
+// prefix.
+void ChangedPrefixes(const QString& before, const QString& after, QSet<QString>& gone, QSet<QString>& rebound)
+{
+    if (!before.contains(QStringLiteral("xmlns:")))
+        return;
+    const QList<AttributePair> now = Declarations(after);
+    for (const AttributePair& p : Declarations(before)) {
+        if (!p.name.startsWith(QStringLiteral("xmlns:")) || now.contains(p))
+            continue;
+        const bool declared =
+            std::any_of(now.begin(), now.end(), [&p](const AttributePair& q) { return q.name == p.name; });
+        (declared ? rebound : gone).insert(p.name.mid(6));
+    }
+}
+
 }  // namespace
 
 CheckVerdict DocWindow::CheckElementEdit(TreeNode element, const QString& name, const QString& attributes,
@@ -124,17 +166,17 @@ CheckVerdict DocWindow::CheckElementEdit(TreeNode element, const QString& name, 
     CheckVerdict verdict = CheckElementInPlace(name, attributes, place, title);
     if (!verdict.Passed() || !element)
         return verdict;
-    // A declaration taken away: the names below that used it.
-    QSet<QString> gone = DeclaredPrefixes(element.Tag());
-    if (gone.isEmpty())
-        return verdict;
-    gone.subtract(DeclaredPrefixes(attributes));
-    if (gone.isEmpty())
+    // A declaration taken away or bound to another namespace: the names
+    // below that used it (left undeclared, or two attributes made one).
+    QSet<QString> gone;
+    QSet<QString> rebound;
+    ChangedPrefixes(element.Tag(), attributes, gone, rebound);
+    if (gone.isEmpty() && rebound.isEmpty())
         return verdict;
     TreeNode n = element.Child();
     while (n && n != element) {
         if (GetKeyType(n) == NODE_ELEMENT) {
-            if (UsesGonePrefix(n, element, gone)) {
+            if (NeedsCheckBelow(n, element, gone, rebound)) {
                 // The parser's word on that element, under the edited one.
                 DocumentPlace below = place;
                 QString open = QLatin1Char('<') + name + QLatin1Char(' ') + attributes + QLatin1Char('>');
@@ -163,13 +205,22 @@ CheckVerdict DocWindow::CheckElementEdit(TreeNode element, const QString& name, 
     return verdict;
 }
 
-bool DocWindow::AttributesWriteFits(TreeNode element, const QString& attributes, const QString& title)
+CheckVerdict DocWindow::CheckAttributesWrite(TreeNode element, const QString& attributes, const QString& title)
 {
     // Pairs that go or values that change leave every name as it was while
     // the element's namespace declarations stay as they are.
     if (!element || Declarations(element.Tag()) == Declarations(attributes))
+        return {};
+    return CheckElementEdit(element, element.Text(), attributes, title);
+}
+
+bool DocWindow::AttributesWriteFits(TreeNode element, const QString& attributes, const QString& title)
+{
+    const CheckVerdict verdict = CheckAttributesWrite(element, attributes, title);
+    if (verdict.Passed())
         return true;
-    return ElementEditFits(element, element.Text(), attributes, title);
+    MsgBox(verdict.text, vbCritical | vbOKOnly, verdict.title);
+    return false;
 }
 
 bool DocWindow::EntityReferenceFits(const QString& name, const QString& title)

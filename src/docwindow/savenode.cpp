@@ -90,6 +90,31 @@ void frmEditNodes::SaveCurrentNode()
     SaveStep([&] { w->FollowTreeChanges(); });
 }
 
+QString frmEditNodes::WithAttribute(const QString& tag, const QString& oldName, const QString& newName,
+                                   const QString& value)
+{
+    // Every other attribute stays as written (either quote, an empty value
+    // included).
+    QList<AttributePair> pairs = ReadAttributePairs(tag);
+    bool found = false;
+    for (AttributePair& p : pairs) {
+        if (p.name != oldName)
+            continue;
+        p.name = newName;
+        if (p.value != value) {
+            p.value = value;
+            p.quote = QLatin1Char('"');  // the value was checked between double quotes
+        }
+        found = true;
+        break;
+    }
+    // A schema window's list also shows attributes the element does not
+    // have, with no value: one given a value is added.
+    if (!found && !value.isEmpty())
+        pairs << AttributePair{newName, QLatin1Char('"'), value};
+    return WriteAttributePairs(pairs);
+}
+
 bool frmEditNodes::SaveListItem(DocWindow& w, const QString& name, const QString& attrs, const QString& text)
 {
     NodeListView& lv = *w.listView;
@@ -164,27 +189,9 @@ bool frmEditNodes::SaveListItem(DocWindow& w, const QString& name, const QString
         SetItemText(lv, row, 1, newValue);
         if (miDisplayType == 2) {
             // The element whose content the list shows: this attribute takes
-            // its new name and value where it stands, every other attribute
-            // stays as written (either quote, an empty value included).
+            // its new name and value where it stands.
             TreeNode element = w.tvXML.SelectedItem();
-            QList<AttributePair> pairs = ReadAttributePairs(element.Tag());
-            bool found = false;
-            for (AttributePair& p : pairs) {
-                if (p.name != oldName)
-                    continue;
-                p.name = newName;
-                if (p.value != newValue) {
-                    p.value = newValue;
-                    p.quote = QLatin1Char('"');  // the value was checked between double quotes
-                }
-                found = true;
-                break;
-            }
-            // A schema window's list also shows attributes the element does
-            // not have, with no value: one given a value is added.
-            if (!found && !newValue.isEmpty())
-                pairs << AttributePair{newName, QLatin1Char('"'), newValue};
-            element.SetTag(WriteAttributePairs(pairs));
+            element.SetTag(WithAttribute(element.Tag(), oldName, newName, newValue));
         } else {
             TreeNode n = w.tvXML.Item(lv.ItemKey(row));
             n.SetTag(newValue);

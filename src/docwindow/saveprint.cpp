@@ -173,18 +173,8 @@ bool DocWindow::SaveDocument(bool i_bIsSaveAs, bool i_bForceSave)
         if (!SaveStringToFile(body, target, msFileLineBreak, mbFileUtf8Mark, &written))
             return keepOpen();
         mtFileStamp = written;
-        if (rename) {
-            if (tvXML.Count() >= 1) {
-                TreeNode top = tvXML.Find(Tag);
-                if (!top)
-                    top = tvXML.Root();
-                top.SetText(target);
-                top.SetKey(target);
-            }
-            Tag = target;
-            SetCaption(target);
-            gsCurrentFile = target;
-        }
+        if (rename)
+            TakeDocumentName(target);
         main.cmbAddress->setEditText(gsCurrentFile);
         mbTextChange = false;
         msOpenText = savedText;

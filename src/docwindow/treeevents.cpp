@@ -560,29 +560,46 @@ void DocWindow::ChangeTreeRootText(const QString& i_sNew)
         MsgBox(i_sNew + QStringLiteral(" already exists. Do you want to replace it?"), vbYesNo | vbInformation,
                QStringLiteral("Copy file ...")) != vbYes)
         return;
-    const QString oldKey = selected.Key();
-    selected.SetText(i_sNew);
-    gsCurrentFile = i_sNew;
-    Tag = gsCurrentFile;
-    SetCaption(gsCurrentFile);
-    selected.SetKey(gsCurrentFile);
-    // The views that show the document's root, or hold its key as the node
-    // they stand on, keep showing it under its new key.
-    const auto follow = [&](QString& key) {
-        if (key == oldKey)
-            key = gsCurrentFile;
-    };
-    follow(listView->ListView1->Tag);
-    follow(tableView->pctTVTag);
-    follow(txtXPathTag);
-    for (TextPane* pane : {rtxtXML, rtxtXML2}) {
-        if (pane && pane->Tag() == oldKey)
-            pane->SetTag(gsCurrentFile);
-    }
-    if (CompactView* compact = SchemaCompactView())
-        compact->DeclarationKeyChanged(oldKey, gsCurrentFile);
+    TakeDocumentName(i_sNew);
     if (drivePath)
         frmMDIMain::Current().cmbAddress->setEditText(gsCurrentFile);
+}
+
+void DocWindow::TakeDocumentName(const QString& name)
+{
+    const uint64_t before = tvXML.ChangeVersion();
+    QString oldKey;
+    if (tvXML.Count() >= 1) {
+        TreeNode top = tvXML.Find(Tag);
+        if (!top)
+            top = tvXML.Root();
+        oldKey = top.Key();
+        top.SetText(name);
+        top.SetKey(name);
+    }
+    Tag = name;
+    SetCaption(name);
+    gsCurrentFile = name;
+    if (oldKey.isEmpty())
+        return;
+    // Whatever stands on the root, or was made from the tree just before,
+    // takes the new key in this step.
+    listView->DocumentRenamed(oldKey, name, before);
+    tableView->DocumentRenamed(oldKey, name, before);
+    if (CompactView* compact = SchemaCompactView())
+        compact->DocumentRenamed(oldKey, name, before);
+    const auto follow = [&](QString& key) {
+        if (key == oldKey)
+            key = name;
+    };
+    follow(txtXPathTag);
+    follow(m_refreshedKey);
+    if (m_pathAt == before)
+        m_pathAt = tvXML.ChangeVersion();
+    for (TextPane* pane : {rtxtXML, rtxtXML2}) {
+        if (pane && pane->Tag() == oldKey)
+            pane->SetTag(name);
+    }
 }
 
 QString DocWindow::Truncate(const QString& text, int32_t length)

@@ -197,7 +197,9 @@ void DocWindow::PathBoxNow()
     if (!m_pathPending)
         return;
     m_pathPending = false;
-    if (Closing())
+    // While the window's unload runs it is still shown (its close question,
+    // a close cancelled): the box names what it shows.
+    if (m_discarded)
         return;
     try {
         const CompactView* compact = SchemaCompactView();

@@ -278,6 +278,7 @@ void NodeListView::txtListView_LostFocus() { CommitValueBox(); }
 void NodeListView::CommitValueBox()
 {
     // A new text's value is no longer awaited, whatever the commit makes of it.
+    const QString awaited = m_awaitedKey;
     m_awaitedKey.clear();
     const bool schema = m_form.IsSchemaWindow();
     // Without an edit open the view in use stays: the window's close calls
@@ -310,10 +311,21 @@ void NodeListView::CommitValueBox()
         if (HaveItemByKey(itemKey) && CommitEditedCell(itemKey) == CellCommit::RowGone)
             return;
         txtListView->SetText(QString());
-        if (m_nodesMade)
+        // A new text whose box closes without a value (none typed, or the
+        // one typed refused) goes again, as a new node left without a name
+        // does: a text without characters is no content, and written it
+        // would only join the lines around it.
+        const bool newTextGone = !awaited.isEmpty() && TakeAwayEmptyText(awaited);
+        if (m_nodesMade || newTextGone)
             ShowListView();
         else if (current)
             m_filledAt = m_form.tvXML.ChangeVersion();
+        // The write held back while the box was open ends with it, in both
+        // kinds of window: a change of the tree still owed goes into the
+        // text now, not at the next command (an Undo would write it and take
+        // it back at once).
+        if (!awaited.isEmpty() && m_form.mbTreeChanged)
+            m_form.TreeChangeTextView();
         // The XML window's tree selects the node the list showed again and
         // shows the change.
         if (!schema) {
@@ -338,6 +350,16 @@ void NodeListView::CommitValueBox()
     } catch (...) {
         ReportCurrentError(m_form.ClassName() + QStringLiteral(".txtListView_LostFocus error."));
     }
+}
+
+bool NodeListView::TakeAwayEmptyText(const QString& key)
+{
+    TreeStore& tree = m_form.tvXML;
+    const TreeNode text = tree.Find(key);
+    if (!text || GetKeyType(text) != NODE_TEXT || !text.Tag().isEmpty())
+        return false;
+    tree.Remove(text);
+    return true;
 }
 
 CellCommit NodeListView::CommitEditedCell(const QString& key)
@@ -453,7 +475,12 @@ CellCommit NodeListView::CommitAttributeValue(ListItem item, const QString& text
         return CellCommit::RowGone;
     if (!ValidateNodeAttributeValue(text, owner.Text(), item.Text()))
         return CellCommit::Refused;
-    owner.SetTag(GetAttrsFromListViewAllItems());
+    // A namespace declaration's new value binds the prefixes the element and
+    // those below it use: checked as the element's attributes are.
+    const QString attributes = GetAttrsFromListViewAllItems();
+    if (!m_form.AttributesWriteFits(owner, attributes, QStringLiteral("This is not valid attributes")))
+        return CellCommit::Refused;
+    owner.SetTag(attributes);
     return CellCommit::Done;
 }
 

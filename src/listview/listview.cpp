@@ -163,6 +163,14 @@ void NodeListView::ShowListView()
 
 bool NodeListView::ShowsTreeAsItIs() const { return m_filledAt == m_form.tvXML.ChangeVersion(); }
 
+void NodeListView::DocumentRenamed(const QString& oldKey, const QString& newKey, uint64_t before)
+{
+    if (ListView1->Tag == oldKey)
+        ListView1->Tag = newKey;
+    if (m_filledAt == before)
+        m_filledAt = m_form.tvXML.ChangeVersion();
+}
+
 void NodeListView::AddAllSubNodesToListView() { listrows::AddAllSubNodesToListView(m_form, *ListView1, m_form.tvXML); }
 
 void NodeListView::AddAllPropertiesToListView()

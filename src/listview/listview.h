@@ -121,6 +121,11 @@ public:
     // the tree since (TreeStore::ChangeVersion) but the list's own edits,
     // which its rows show.
     bool ShowsTreeAsItIs() const;
+    // The document's root took a new key (DocWindow::TakeDocumentName), the
+    // tree's version moving from `before`: a list showing the root shows it
+    // under the new key, and a list that showed the tree as it was still
+    // does (its rows show nothing of the root's own name).
+    void DocumentRenamed(const QString& oldKey, const QString& newKey, uint64_t before);
     // One row per child of the tree's selected node (the root or an element).
     void AddAllSubNodesToListView();
     // The selected node's own rows; for a DOCTYPE, an entity reference or
@@ -182,7 +187,9 @@ public:
     // The new text node whose value is being typed in the value box: while
     // the box is open on it, the text is not written anew from the tree
     // (IsAddingNewNode), which would show the text empty before its value.
-    // The box's commit ends the wait; "" waits for none.
+    // The box's commit ends the wait: the new text with its value is the
+    // command's one write; one left without a value (none typed, or the one
+    // typed refused) goes again and writes nothing. "" waits for none.
     void AwaitValue(const QString& key) { m_awaitedKey = key; }
     bool AwaitsValueOf(const QString& key) const { return !m_awaitedKey.isEmpty() && key == m_awaitedKey; }
     // The editor on the row of a node a command just added (a comment, a
@@ -307,6 +314,10 @@ private:
     // The commit's write of the cell of the row with the key: the row takes
     // the typed text, the tree its change, the text is written anew.
     CellCommit CommitEditedCell(const QString& key);
+    // Removes the text node with the key from the tree when it holds no
+    // characters (a new text whose box closed without a value); true when
+    // it did.
+    bool TakeAwayEmptyText(const QString& key);
     // The first part of both commits: the edited row's cell (moEditItem's
     // `column`) shows the typed text as it is written (`text`, its `old`
     // text kept); false, and nothing shown, when the text is as it was or
@@ -316,8 +327,10 @@ private:
     CellCommit CommitCell(ListItem item, int column, const QString& text);
     // An element's text cell: its first text changed, added or deleted.
     CellCommit CommitElementText(ListItem item, const QString& text);
-    // An attribute's value cell: checked, into its owner's attribute string
-    // made anew from the rows (RowGone: the owner is no longer in the tree).
+    // An attribute's value cell: the value checked, then its owner's
+    // attribute string made anew from the rows, checked as a write of the
+    // element's attributes and written (RowGone: the owner is no longer in
+    // the tree).
     CellCommit CommitAttributeValue(ListItem item, const QString& text);
     // The schema window's value combo's commit of the row with the key: an
     // attribute's value as the value box writes it.

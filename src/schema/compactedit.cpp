@@ -467,10 +467,12 @@ void CompactView::AddNewNodeAtCV(bool i_bIsChild)
         } else if (i_bIsChild) {
             // Below the selected row's node: a row that stands for no sample
             // element (an attribute's, a text's) names none, which ends the
-            // command as a failed lookup.
+            // command as a failed lookup. A list with no row selected (its
+            // rows filled anew keep none: after an Undo or a Redo, after a
+            // row's deletion) names no node to add below: nothing is added.
             const ListItem row = lvRes->SelectedItem();
             if (!row)
-                throw AppError::FromNumber(ErrNo::ObjectNotSet);
+                return;
             if (row.SmallIcon() != kElementRow)
                 throw AppError::FromNumber(ErrNo::ElementNotFound);
             added = tvRes.Add(tvRes.Item(row.Key()), tvwChild, key, QString(), image, open);

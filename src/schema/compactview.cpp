@@ -406,10 +406,15 @@ void CompactView::ShowSelectedDeclaration()
     }
 }
 
-void CompactView::DeclarationKeyChanged(const QString& oldKey, const QString& newKey)
+void CompactView::DocumentRenamed(const QString& oldKey, const QString& newKey, uint64_t before)
 {
     if (!oldKey.isEmpty() && m_segmentKey == oldKey)
         m_segmentKey = newKey;
+    const uint64_t now = m_form.tvXML.ChangeVersion();
+    if (m_segmentAt == before)
+        m_segmentAt = now;
+    if (m_sampleBuiltAt == before)
+        m_sampleBuiltAt = now;
 }
 
 void CompactView::NavToRelatedMainTreeNode(TreeNode node)

@@ -134,9 +134,11 @@ public:
     // sample node, coloured, without moving the main tree's selection
     // (FollowDeclaration for a sample node that stands for none).
     void ShowSelectedDeclaration();
-    // The main-tree node the pane shows took a new key (the document's root
-    // renamed): the pane goes on following it.
-    void DeclarationKeyChanged(const QString& oldKey, const QString& newKey);
+    // The document's root took a new key (DocWindow::TakeDocumentName), the
+    // main tree's version moving from `before`: the pane goes on following
+    // the node it shows, and the sample and the pane made from the tree as it
+    // was show it as it is (neither shows the root's own name).
+    void DocumentRenamed(const QString& oldKey, const QString& newKey, uint64_t before);
     void NavToRelatedMainTreeNode(TreeNode node);
     void NavToRelatedMainTreeAttrNode(const QString& name);
     bool NavToRelatedCVNode(TreeNode node);

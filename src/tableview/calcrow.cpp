@@ -217,6 +217,26 @@ void TableView::ShowChartOfSelectedCells(FlexGrid& grid)
             data.values.push_back(std::move(values));
         }
         form->chtAna->SetData(std::move(data));
+        m_chartSource = {grid.Index(), m_gridsBuild, firstCol, lastCol};
+    } catch (...) {
+    }
+}
+
+void TableView::ChartFollowsHeader(int index, int col)
+{
+    // Passed over without a word, as the chart's filling is.
+    try {
+        frmXMLEdit* form = m_form.XmlWindow();
+        const ChartSource& source = m_chartSource;
+        if (!form || source.grid != index || source.build != m_gridsBuild || col < source.firstCol ||
+            col > source.lastCol)
+            return;
+        ChartData data = form->chtAna->Data();
+        const qsizetype series = col - source.firstCol;
+        if (series >= data.series.size())
+            return;
+        data.series[series] = hfgrdTableView(index).TextMatrix(0, col);
+        form->chtAna->SetData(std::move(data));
     } catch (...) {
     }
 }

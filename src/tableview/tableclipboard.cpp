@@ -275,10 +275,6 @@ void TableView::PasteCellAtTableView(FlexGrid& grid)
     }
     if (records.empty())
         return;
-    OneRegeneration once(m_form);
-    // The cells are written as the tree is: grids that showed the tree show
-    // it after the paste too.
-    const bool current = ShowsTreeAsItIs();
     // The header row holds the columns' names: a selection that starts on
     // it is pasted from the first row below it.
     const int row = std::max(grid.Row(), grid.FixedRows());
@@ -290,6 +286,35 @@ void TableView::PasteCellAtTableView(FlexGrid& grid)
     QStringList columns;
     for (int c = from; c <= to; ++c)
         columns << (c == last ? kNodeText : grid.TextMatrix(0, c));
+    // The values each row's element takes, checked before any is written: a
+    // refusal has said why, and the paste writes nothing.
+    try {
+        std::size_t k = 0;
+        for (int r = row; r <= rowSel && k < records.size(); ++r, ++k) {
+            const QString key = grid.TextMatrix(r, 0);
+            const TreeNode element = key.isEmpty() ? TreeNode() : m_form.tvXML.Find(key);
+            if (!element)
+                continue;
+            QStringList names;
+            QStringList values;
+            for (int c = from; c <= to && c < last; ++c) {
+                const int16_t at = GetPropIndex(records[k].names, columns[c - from]);
+                if (at >= 0) {
+                    names << columns[c - from];
+                    values << records[k].values[at];
+                }
+            }
+            if (!ValuesWriteFits(element, names, values))
+                return;
+        }
+    } catch (...) {
+        report();
+        return;
+    }
+    OneRegeneration once(m_form);
+    // The cells are written as the tree is: grids that showed the tree show
+    // it after the paste too.
+    const bool current = ShowsTreeAsItIs();
     std::size_t k = 0;
     for (int r = row; r <= rowSel && k < records.size(); ++r, ++k) {
         const PasteRecord& record = records[k];

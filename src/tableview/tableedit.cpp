@@ -416,9 +416,11 @@ CellCommit TableView::CommitCell(const QString& typed)
     // The grids show the tree as it is after this change when they showed
     // it before: the cell is written below.
     const bool current = ShowsTreeAsItIs();
-    // Checked as the list checks an edit; a refusal has said why.
+    // Checked as the list checks an edit (a value in its place, then the
+    // element's attributes with it); a refusal has said why.
     if (m_openCell.text ? !ValidateNodeText(text, element.Text())
-                        : !ValidateNodeAttributeValue(text, element.Text(), m_openCell.name))
+                        : !ValidateNodeAttributeValue(text, element.Text(), m_openCell.name) ||
+                              !ValuesWriteFits(element, {m_openCell.name}, {text}))
         return CellCommit::Refused;
     // The cell and the tree changed, the text written once.
     OneRegeneration once(m_form);
@@ -633,6 +635,7 @@ void TableView::CommitHeader(const QString& newName)
         return;
     OneRegeneration once(m_form);
     grid.SetTextMatrix(0, col, newName);
+    ChartFollowsHeader(miEditGridIndex, col);
     miEditCol = col;
     SetTreeAllPropNameByTableView(grid, oldName, newName);
     once.Finish();
@@ -712,6 +715,16 @@ bool TableView::DeletionFits(const FlexGrid& grid, bool columns)
             return false;
     }
     return true;
+}
+
+bool TableView::ValuesWriteFits(TreeNode element, const QStringList& names, const QStringList& values)
+{
+    const QString tag = element.Tag();
+    QString written = tag;
+    for (qsizetype i = 0; i < names.size() && i < values.size(); ++i)
+        written = WithValue(written, names[i], values[i]);
+    return written == tag ||
+           m_form.AttributesWriteFits(element, written, QStringLiteral("This is not valid attributes"));
 }
 
 void TableView::SetPropNameByKeyAtTree(const QString& key, const QString& oldName, const QString& newName,

@@ -282,6 +282,14 @@ void TableView::ShowTableView()
 
 bool TableView::ShowsTreeAsItIs() const { return m_builtAt == m_form.tvXML.ChangeVersion(); }
 
+void TableView::DocumentRenamed(const QString& oldKey, const QString& newKey, uint64_t before)
+{
+    if (pctTVTag == oldKey)
+        pctTVTag = newKey;
+    if (m_builtAt == before)
+        m_builtAt = m_form.tvXML.ChangeVersion();
+}
+
 void TableView::BuildGridsFor(TreeNode node)
 {
     ReportAndGoOn step(m_form.FailureName("ShowTableView"));
@@ -572,6 +580,7 @@ void TableView::UnloadAllTable()
         // it would go there.
         if (const auto* focus = qobject_cast<FlexGridView*>(QApplication::focusWidget()); focus && IndexOf(focus) >= 0)
             pctTableView->setFocus(Qt::OtherFocusReason);
+        ++m_gridsBuild;
         FlexGridView* first = m_grids.front();
         first->hide();
         FlexGrid& grid = first->Grid();

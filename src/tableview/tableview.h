@@ -79,6 +79,10 @@ public:
     // the tree since (TreeStore::ChangeVersion) but the table's own edits,
     // which its cells show.
     bool ShowsTreeAsItIs() const;
+    // The document's root took a new key (DocWindow::TakeDocumentName), the
+    // tree's version moving from `before`: the grids built for the tree as
+    // it was show it as it is (they show nothing of the root's own name).
+    void DocumentRenamed(const QString& oldKey, const QString& newKey, uint64_t before);
     void LoadCurrentNodeAllItemsAtTableView();
     // The same for the level that holds `node`.
     void LoadLevelAtTableView(TreeNode node);
@@ -253,6 +257,9 @@ public:
     void cmbSum_LostFocus();
     // The statistics combo put away (its focus loss does it).
     void CloseStatistics();
+    // The chart of the selection's cells, each column a series named by its
+    // header; a header renamed while the chart shows its column names the
+    // series anew (ChartFollowsHeader).
     void ShowChartOfSelectedCells(FlexGrid& grid);
 
     // Brings a grid's row into sight, moving the panel (and the bar).
@@ -300,6 +307,19 @@ private:
     // element holds elements.
     void ShowRowLabel(FlexGrid& grid, int row, TreeNode element);
     void CommitHeader(const QString& newName);
+    // The chart's series of the grid's column, when the chart shows it, takes
+    // the column's header as the grid now shows it.
+    void ChartFollowsHeader(int index, int col);
+    // What the chart shows: the grid (by its index, as built then) and the
+    // selection's columns, whose headers name its series.
+    struct ChartSource {
+        int grid = -1;
+        uint64_t build = 0;
+        int firstCol = 0;
+        int lastCol = -1;
+    };
+    ChartSource m_chartSource;
+    uint64_t m_gridsBuild = 0;  // counts the times the grids were emptied to be built anew
     // Whether every row's element may take the header's new name (the
     // window's check of an element's names; a refusal has said why).
     bool HeaderRenameFits(const FlexGrid& grid, int col, const QString& oldName, const QString& newName);
@@ -310,6 +330,12 @@ private:
     // deletion of an element's attributes. A refusal has said why; then
     // nothing is deleted.
     bool DeletionFits(const FlexGrid& grid, bool columns);
+    // Whether the element may take the values (the attributes `names`, each
+    // given its value of `values`, as SetTreeValueByKeyPropertyNameAndValue
+    // sets them one after another): the window's check of a write of an
+    // element's attributes (the cell editor's commit, the paste into cells).
+    // A refusal has said why; then the caller writes nothing.
+    bool ValuesWriteFits(TreeNode element, const QStringList& names, const QStringList& values);
     // The element's first text made `text`: changed, added as its last child
     // (the tree's selection kept), or deleted when `text` is empty. Markup in
     // `text` becomes the nodes it stands for; true when it did (the cell

@@ -8,6 +8,7 @@
 #include "platform/interaction.h"
 #include "platform/text.h"
 #include "platform/textpane.h"
+#include "textview/caret.h"
 #include "textview/textview.h"
 
 #include <QCheckBox>
@@ -206,6 +207,9 @@ int16_t frmFind::Checked(const QCheckBox* box) const { return box->isChecked() ?
 void frmFind::Form_Load()
 {
     try {
+        if (goFindTarget)
+            connect(goFindTarget.data(), &TextPane::SelChange, this, &frmFind::ShowTargetCaret,
+                    Qt::UniqueConnection);
         mvLastPos = -1;
         mbSearching = false;
         if (!msFind.isEmpty()) {
@@ -416,6 +420,12 @@ void frmFind::FileTexts(QComboBox* combo, bool isReplace)
         ProcessList(cmbReplace, comboText);
         ProcessList(cmbFind, cmbReplace->currentText());
     }
+}
+
+void frmFind::ShowTargetCaret()
+{
+    if (m_window && goFindTarget)
+        ShowCursorPosition(goFindTarget.data(), m_window->mlCursorLine, m_window->mlCursorColumn);
 }
 
 // ------------------------------------------------------------ searching

@@ -139,6 +139,12 @@ private:
     // Puts a text made by replacements into the panes as one whole-text step
     // from the pane's content before (its text and colours).
     void CommitReplacement(const QString& newText, const PaneContent& before);
+    // The target's caret line and column in status panel 2. The dialog moves
+    // the caret of a pane that has not the focus, where none of the pane's
+    // own clicks and keys comes to show it: every move the dialog makes
+    // (a match selected, a replacement, the caret put at the top) shows it,
+    // as a move from the tree does.
+    void ShowTargetCaret();
 
     QPointer<DocWindow> m_window;
     bool m_unloaded = false;

@@ -19,6 +19,7 @@
 #include "platform/textpane.h"
 #include "platform/treemodel.h"
 #include "schema/compactview.h"
+#include "tableview/chart.h"
 #include "tableview/tableview.h"
 #include "textview/textview.h"
 
@@ -32,6 +33,7 @@
 #include <QTreeView>
 #include <functional>
 #include <QFileInfo>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 namespace {
@@ -197,6 +199,75 @@ TEST(EditGate, AHeaderRenameLeftOpenIsSavedIntoTheFile)
     EXPECT_EQ(S(FileText(path)), S(text));
     EXPECT_EQ(w->iUndoPointer, steps + 1);
     CloseQuietly(*w);
+}
+
+// Cells of two columns selected with the mouse show in the chart, one series
+// a column named by its header; the header of one of them renamed with Edit
+// > Rename and left open, then Save or Generate Schema: the gate commits the
+// rename, and the header, the text and the chart's legend all give the new
+// name.
+TEST(EditGate, AHeaderRenameLeftOpenRenamesTheChartsSeries)
+{
+    struct Road {
+        const char* item;
+        std::function<void()> answers;
+    };
+    const Road roads[] = {
+        {"mnuFileSave", [] {}},
+        {"mnuGenSchema", [] { Responder().File(TestDir() + QStringLiteral("/iso.xsd")).Button(vbNo); }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.item);
+        MainWindowHolder holder;
+        frmMDIMain& main = holder.main();
+        const QString path = TestDir() + QStringLiteral("/iso.xml");
+        WriteFile(path, "<iso_3166_entries>\r\n"
+                        "\t<iso_3166_entry numeric_code=\"4\" official_name=\"1\"></iso_3166_entry>\r\n"
+                        "\t<iso_3166_entry numeric_code=\"8\" official_name=\"2\"></iso_3166_entry>\r\n"
+                        "</iso_3166_entries>");
+        auto* w = dynamic_cast<frmXMLEdit*>(OpenFileWindow(path));
+        ASSERT_TRUE(w);
+        w->SubWindow()->resize(1000, 700);
+        RunPending();
+        ClickTreeNode(w, Node(*w, QStringLiteral("iso_3166_entry")));
+        ClickTab(w, QStringLiteral("tableview"));
+        FlexGridView* view = w->tableView->GridView(0);
+        ASSERT_TRUE(view);
+        const FlexGrid& grid = view->Grid();
+        ASSERT_EQ(S(grid.TextMatrix(0, 3)), "official_name");
+        // From the first row's official_name to the second row's numeric_code.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          view->visualRect(grid.index(1, 3)).center());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                          view->visualRect(grid.index(2, 2)).center());
+        RunPending();
+        const QLabel* legend = w->chtAna->findChild<QLabel*>(QStringLiteral("chtAnaLegend"));
+        ASSERT_TRUE(legend);
+        ASSERT_EQ(w->chtAna->Data().series,
+                  (QStringList{QStringLiteral("numeric_code"), QStringLiteral("official_name")}));
+        ASSERT_TRUE(legend->text().contains(QStringLiteral("official_name")));
+
+        ChooseMenuItem(main, "mnuEditName");
+        QLineEdit* editor = w->tableView->txtTViewHeader;
+        ASSERT_FALSE(editor->isHidden()) << "Rename opens the header's editor";
+        ASSERT_EQ(S(editor->text()), "official_name");
+        TypeOverOpenEditor(editor, QStringLiteral("offname"));
+        road.answers();
+        ChooseMenuItem(main, road.item);
+
+        EXPECT_TRUE(editor->isHidden());
+        EXPECT_EQ(S(w->tableView->hfgrdTableView(0).TextMatrix(0, 3)), "offname");
+        EXPECT_TRUE(w->rtxtXML->Text().contains(QStringLiteral(" offname=\"2\""))) << S(w->rtxtXML->Text());
+        if (QByteArray(road.item) == "mnuFileSave") {
+            EXPECT_TRUE(ReadFile(path).contains(" offname=\"2\""));
+        }
+        EXPECT_EQ(w->chtAna->Data().series, (QStringList{QStringLiteral("numeric_code"), QStringLiteral("offname")}));
+        EXPECT_TRUE(legend->text().contains(QStringLiteral("offname"))) << S(legend->text());
+        EXPECT_FALSE(legend->text().contains(QStringLiteral("official_name"))) << S(legend->text());
+        for (QMdiSubWindow* sub : main.MdiArea()->subWindowList())
+            if (auto* open = qobject_cast<DocWindow*>(sub->widget()))
+                CloseQuietly(*open);
+    }
 }
 
 // Undo with a New Node Text box open gives back the text before the last
@@ -419,6 +490,58 @@ TEST(EditGate, ANewNodeKeyedInTheTreeIsOneStepWithItsName)
         EXPECT_EQ(w->iUndoPointer, 1);
         ChooseMenuItem(main, "mnuEditUndo");
         EXPECT_EQ(S(w->rtxtXML->Text()), S(before));
+        CloseQuietly(*w);
+    }
+}
+
+// An attribute's row renamed in the list, the label edit left open, and the
+// window closed: the gate commits the rename before the close question, and
+// while the question is asked the path box names the row by the name it now
+// has, whether the close came from File > Close or the window's close box.
+// Cancel keeps the window open with the box as it was asked.
+TEST(EditGate, TheCloseQuestionShowsThePathOfARenameLeftOpen)
+{
+    struct Road {
+        const char* name;
+        std::function<void(frmMDIMain&, DocWindow*)> close;
+    };
+    const Road roads[] = {
+        {"File > Close", [](frmMDIMain& main, DocWindow*) { ChooseMenuItem(main, "mnuFileClose"); }},
+        {"the close box",
+         [](frmMDIMain&, DocWindow* w) {
+             w->SubWindow()->close();
+             RunPending();
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        MainWindowHolder holder;
+        frmMDIMain& main = holder.main();
+        const QString path = TestDir() + QStringLiteral("/iso.xml");
+        WriteFile(path, "<iso_3166_entries>\r\n\t<iso_3166_entry alpha_2_code=\"AF\" name=\"Afghanistan\" "
+                        "official_name=\"Islamic Republic of Afghanistan\"></iso_3166_entry>\r\n"
+                        "</iso_3166_entries>");
+        DocWindow* w = OpenFileWindow(path);
+        ASSERT_TRUE(w);
+        ClickTab(w, QStringLiteral("listview"));
+        ClickTreeNode(w, Node(*w, QStringLiteral("iso_3166_entry")));
+        ClickListCell(w, QStringLiteral("official_name"), 0);
+        const QString entry = QStringLiteral("/iso_3166_entries[1]/iso_3166_entry[1]");
+        ASSERT_EQ(S(w->txtXPath->text()), S(entry + QStringLiteral("/@official_name")));
+        ChooseMenuItem(main, "mnuEditName");
+        TypeOverOpenEditor(OpenLineEditor(w->listView->ListView1->ReportView()), QStringLiteral("formal_name"));
+
+        QString asked;
+        Responder().prompts.clear();
+        Responder().Button(vbCancel, [&] { asked = w->txtXPath->text(); });
+        road.close(main, w);
+        ASSERT_EQ(Responder().MessageTexts(),
+                  QStringList{QStringLiteral("This XML file has been changed. Do you want to save it?")});
+        EXPECT_TRUE(ListRow(w, QStringLiteral("formal_name")));
+        EXPECT_TRUE(w->rtxtXML->Text().contains(QStringLiteral(" formal_name=\"Islamic")));
+        EXPECT_EQ(S(asked), S(entry + QStringLiteral("/@formal_name")));
+        EXPECT_EQ(S(w->txtXPath->text()), S(entry + QStringLiteral("/@formal_name")));
+        w->mbTextChange = false;
         CloseQuietly(*w);
     }
 }

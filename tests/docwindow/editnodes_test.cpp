@@ -876,3 +876,80 @@ TEST(EditNodes, ADeclarationTheElementsBelowStillUseIsNotChangedAway)
         CloseQuietly(*w);
     }
 }
+
+// A namespace declaration's value changed in the node editor, on its row of
+// the list (a click on the row, Edit > Popup Edit Node, the value box's text
+// replaced or deleted): a value that leaves the text unparsable is shown
+// under the attribute list's title as the box is changed, OK is refused and
+// nothing is written (no text change, no undo step); any other new namespace
+// goes in with OK, one step.
+TEST(EditNodes, ANamespaceDeclarationsValueThatBreaksTheTextIsRefused)
+{
+    const struct {
+        const char* name;
+        const char* doc;
+        const char* row;
+        const char* typed;    // "" deletes the value
+        const char* message;  // the dialog's message ("" the value passes)
+        const char* after;    // found in the text when it passes
+    } cases[] = {
+        {"a prefix in use emptied", "<r xmlns:p=\"urn:x\"><p:a/></r>", "xmlns:p", "",
+         "This is not valid attributes: xmlns:p: Empty XML namespace is not allowed", ""},
+        {"two attributes below made one", "<r xmlns:a=\"urn:x\" xmlns:b=\"urn:y\"><c a:k=\"1\" b:k=\"2\"/></r>",
+         "xmlns:b", "urn:x", "This is not valid attributes: Namespaced Attribute k in 'urn:x' redefined", ""},
+        {"the prefix the attributes use bound anew",
+         "<r xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:noNamespaceSchemaLocation=\"x.xsd\">"
+         "<a xsi:nil=\"true\"/></r>",
+         "xmlns:xsi", "urn:other", "", " xmlns:xsi=\"urn:other\" xsi:noNamespaceSchemaLocation=\"x.xsd\">"},
+    };
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocWindow* w = OpenTestWindow(false, QStringLiteral("t.xml"), QString::fromUtf8(c.doc));
+        ClickTab(w, QStringLiteral("listview"));
+        ClickTreeNode(w, Node(*w, QStringLiteral("r")));
+        ListControl& list = *w->listView->ListView1;
+        for (int i = 1; i <= list.Count(); ++i) {
+            if (list.Item(i).Text() == QString::fromUtf8(c.row))
+                ClickItem(list.ReportView(), list.IndexOf(list.Item(i), 0));
+        }
+        ASSERT_EQ(w->miPopupContext, 2);
+        w->TreeChangeTextView();
+        const QString tree = DumpTree(w->tvXML);
+        const QString text = w->rtxtXML->Text();
+        const int steps = w->iUndoPointer;
+        Responder().prompts.clear();
+        bool asked = false;
+        AnswerEditor([&](frmEditNodes& f) {
+            asked = true;
+            QTest::mouseClick(f.txtNodeAttrs, Qt::LeftButton);
+            QTest::keyClick(f.txtNodeAttrs, Qt::Key_A, Qt::ControlModifier);
+            if (*c.typed)
+                QTest::keyClicks(f.txtNodeAttrs, QString::fromUtf8(c.typed));
+            else
+                QTest::keyClick(f.txtNodeAttrs, Qt::Key_Delete);
+            RunPending();
+            EXPECT_TEXT(f.lCheck->text(), QString::fromUtf8(c.message));
+            QTest::mouseClick(f.cmdOk, Qt::LeftButton);
+            RunPending();
+            if (*c.message) {
+                EXPECT_TRUE(f.isVisible());
+                QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+            }
+        });
+        ChooseMenuItem(main, "mnuEditPopupEditNode");
+        EXPECT_TRUE(asked);
+        EXPECT_TRUE(Responder().Messages().isEmpty());
+        if (*c.message) {
+            EXPECT_TEXT(DumpTree(w->tvXML), tree);
+            EXPECT_TEXT(w->rtxtXML->Text(), text);
+            EXPECT_EQ(w->iUndoPointer, steps);
+        } else {
+            EXPECT_TRUE(w->rtxtXML->Text().contains(QString::fromUtf8(c.after))) << S(w->rtxtXML->Text());
+            EXPECT_EQ(w->iUndoPointer, steps + 1);
+        }
+        EXPECT_TRUE(ValidateXML(w->rtxtXML->Text(), true)) << S(w->rtxtXML->Text());
+        CloseQuietly(*w);
+    }
+}

@@ -7,13 +7,17 @@
 #include "support/testsupport.h"
 
 #include "mainwindow/startup.h"
+#include "platform/statusbar.h"
 #include "platform/textpane.h"
 #include "textview/frmfind.h"
 #include "textview/textview.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <memory>
 #include <string>
 #include <vector>
@@ -377,4 +381,43 @@ TEST_F(FindReplace, AllStartsTheNextSearchAtTheTop)
     EXPECT_EQ(pane->SelStart(), 0);
     f->cmdReplaceAll_Click();
     EXPECT_TEXT(pane->Text(), QStringLiteral("x x x"));
+}
+
+// Ctrl+Home in the text, Ctrl+F, a word typed and Find Next clicked: the
+// match is selected in the pane, and status panel 2 shows its line and
+// column as for any move of the caret, at each Find Next and after the
+// dialog has closed.
+TEST(FindStatus, FindNextShowsTheMatchsLineAndColumn)
+{
+    MainWindowHolder holder;
+    const QString path = TestDir() + QStringLiteral("/find.xml");
+    WriteFile(path, "<r>\r\n\t<a>one</a>\r\n\t<a>two</a>\r\n\t<a>three</a>\r\n\t<b x=\"1\">two</b>\r\n</r>");
+    DocWindow* w = OpenFileWindow(path);
+    ASSERT_TRUE(w);
+    ClickTab(w, QStringLiteral("textview"));
+    TextPane* pane = w->rtxtXML;
+    SendClick(pane->viewport(), QPoint(40, 40));
+    RunPending();
+    ASSERT_TRUE(pane->hasFocus());
+    Stroke(Qt::Key_End, Qt::ControlModifier);
+    Stroke(Qt::Key_Home, Qt::ControlModifier);
+    ASSERT_EQ(S(StatusBar1().PanelText(2)), "Ln 1 , Col 1");
+    QStringList shown;
+    Responder().Form([&](QDialog& d) {
+        auto& f = static_cast<frmFind&>(d);
+        f.show();
+        QTest::keyClicks(f.cmbFind->lineEdit(), QStringLiteral("two"));
+        for (int i = 0; i < 2; ++i) {
+            QTest::mouseClick(f.cmdFind, Qt::LeftButton);
+            shown << StatusBar1().PanelText(2) + QStringLiteral(" at ") + QString::number(pane->SelStart());
+        }
+        QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+        return f.result();
+    });
+    Stroke(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(Responder().Pending(), 0u);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Ln 3 , Col 5 at 22"), QStringLiteral("Ln 5 , Col 11 at 56")}));
+    EXPECT_EQ(S(pane->SelText()), "two");
+    EXPECT_EQ(S(StatusBar1().PanelText(2)), "Ln 5 , Col 11");
+    CloseQuietly(*w);
 }

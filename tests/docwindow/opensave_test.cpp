@@ -9,7 +9,12 @@
 #include "core/globals.h"
 #include "core/xmlparse.h"
 #include "docwindow/openfile.h"
+#include "listview/listview.h"
+#include "tableview/tableview.h"
 #include "platform/commondialog.h"
+#include "platform/flexgrid.h"
+#include "platform/flexgridview.h"
+#include "platform/listcontrol.h"
 #include "platform/interaction.h"
 #include "platform/statusbar.h"
 #include "platform/textpane.h"
@@ -26,10 +31,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrinter>
+#include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace {
+
+std::string S(const QString& text) { return text.toStdString(); }
 
 int WindowCount(frmMDIMain& main) { return int(main.MdiArea()->subWindowList().size()); }
 
@@ -784,6 +792,95 @@ TEST(Saving, AFileAnotherProgramChangedIsOnlyOverwrittenAfterAYes)
 
 // Save As onto a file that another window shows would make two windows of one
 // file, each saving over the other's work: it is refused, and said so.
+// Save As gives the document a new name, which the tree's root takes as its
+// caption and key. The views go on showing the document as the user left
+// them: the list showing the root shows it under the new key, the list and
+// the grids keep the two rows selected in them (neither is filled anew for a
+// name it does not show), and Edit > Delete then takes both rows.
+TEST(Saving, SaveAsLeavesTheViewsAsTheUserLeftThem)
+{
+    struct Case {
+        const char* name;
+        const char* tab;
+        const char* node;  // the node clicked in the tree, "" for the root
+        int first;         // the rows selected: a click, then a second one
+        int second;
+        QStringList gone;  // what Delete takes out of the text
+        QStringList kept;
+    };
+    const Case cases[] = {
+        {"the list showing the root", "listview", "", 2, 3, {"<!--a-->", "<!--b-->"}, {"<r>", "n=\"1\""}},
+        {"the list showing an element", "listview", "r", 1, 2, {"n=\"1\"", "n=\"2\""}, {"<!--a-->", "n=\"3\""}},
+        {"the grids", "tableview", "e", 1, 2, {"n=\"1\"", "n=\"2\""}, {"<!--a-->", "n=\"3\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindowHolder holder;
+        frmMDIMain& main = holder.main();
+        const QString path = TestDir() + QStringLiteral("/a.xml");
+        const QString other = TestDir() + QStringLiteral("/b.xml");
+        QFile::remove(other);
+        WriteFile(path, "<?xml version=\"1.0\"?>\r\n<!--a-->\r\n<!--b-->\r\n<r>\r\n\t<e n=\"1\"></e>\r\n"
+                        "\t<e n=\"2\"></e>\r\n\t<e n=\"3\"></e>\r\n</r>");
+        DocWindow* w = Open(path);
+        ASSERT_TRUE(w);
+        w->SubWindow()->resize(1000, 700);
+        RunPending();
+        const QString tab = QString::fromLatin1(c.tab);
+        ClickTab(w, tab);
+        ClickTreeNode(w, Node(*w, QString::fromLatin1(c.node)));
+        const TreeNode shown = w->tvXML.SelectedItem();
+        ListControl& list = *w->listView->ListView1;
+        const auto selectedRows = [&] {
+            QStringList rows;
+            if (tab == QStringLiteral("listview")) {
+                for (const ListItem& row : list.SelectedItems())
+                    rows << row.Key();
+            } else {
+                const FlexGrid& g = w->tableView->hfgrdTableView(0);
+                for (int r = std::min(g.Row(), g.RowSel()); r <= std::max(g.Row(), g.RowSel()); ++r)
+                    rows << g.TextMatrix(r, 0);
+            }
+            return rows;
+        };
+        if (tab == QStringLiteral("listview")) {
+            QAbstractItemView* report = list.ReportView();
+            ClickItem(report, list.IndexOf(list.Item(c.first), 0));
+            QTest::mouseClick(report->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                              report->visualRect(list.IndexOf(list.Item(c.second), 0)).center());
+        } else {
+            // The label column selects whole rows.
+            FlexGridView* view = w->tableView->GridView(0);
+            const FlexGrid& g = view->Grid();
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              view->visualRect(g.index(c.first, 1)).center());
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                              view->visualRect(g.index(c.second, 1)).center());
+        }
+        RunPending();
+        const QStringList selected = selectedRows();
+        ASSERT_EQ(selected.size(), 2);
+
+        Responder().File(other);
+        ChooseMenuItem(main, "mnuFileSaveAs");
+        ASSERT_EQ(w->Tag, other);
+        ASSERT_EQ(w->tvXML.Root().Key(), other);
+        EXPECT_EQ(w->tvXML.SelectedItem(), shown);
+        if (tab == QStringLiteral("listview")) {
+            EXPECT_EQ(list.Tag, shown.Key());
+        }
+        EXPECT_EQ(selectedRows(), selected);
+
+        ChooseMenuItem(main, "mnuDelete");
+        const QString text = w->rtxtXML->Text();
+        for (const QString& part : c.gone)
+            EXPECT_FALSE(text.contains(part)) << S(part) << " in " << S(text);
+        for (const QString& part : c.kept)
+            EXPECT_TRUE(text.contains(part)) << S(part) << " not in " << S(text);
+        CloseQuietly(*w);
+    }
+}
+
 TEST(Saving, SaveAsOntoAFileOpenInAnotherWindowIsRefused)
 {
     MainWindowHolder holder;

@@ -361,3 +361,86 @@ TEST(ListCommit, ARefusedEditLeavesTheDocumentUnchangedForClose)
         EXPECT_EQ(ReadFile(path), saved);
     }
 }
+
+// A namespace declaration's value edited in the list as the user does it (a
+// click on the value, Ctrl+A, the new value typed or the old one deleted,
+// Tab): a value that leaves the text unparsable is refused as the value's
+// other refusals are, with the parser's word under the attribute list's
+// title, and nothing is written (the cell shows its old value, no text
+// change, no undo step). A prefix bound to no namespace ("xmlns:p" emptied,
+// or left out by the schema window's list) and a namespace that makes two
+// attributes one (on the element or below it) are refused; any other new
+// namespace, and the default namespace emptied, are written.
+TEST(ListCommit, ANamespaceDeclarationsValueThatBreaksTheTextIsRefused)
+{
+    const char* const xsi = "<r xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                            "xsi:noNamespaceSchemaLocation=\"x.xsd\"><a xsi:nil=\"true\"/></r>";
+    const struct {
+        const char* name;
+        const char* file;    // its extension chooses the window
+        const char* doc;
+        const char* shown;   // the element whose list is edited
+        const char* row;
+        const char* typed;   // "" deletes the value
+        const char* refusal; // the message ("" when it is written)
+        const char* after;   // found in the text when it is written
+    } cases[] = {
+        {"a prefix in use emptied", "ns.xml", "<r xmlns:p=\"urn:x\"><p:a/></r>", "r", "xmlns:p", "",
+         "xmlns:p: Empty XML namespace is not allowed", ""},
+        {"a prefix nothing uses emptied", "ns.xml", "<r xmlns:p=\"urn:x\"><a/></r>", "r", "xmlns:p", "",
+         "xmlns:p: Empty XML namespace is not allowed", ""},
+        {"two attributes of the element made one", "ns.xml",
+         "<r xmlns:a=\"urn:x\" xmlns:b=\"urn:y\" a:k=\"1\" b:k=\"2\"/>", "r", "xmlns:b", "urn:x",
+         "Namespaced Attribute k in 'urn:x' redefined", ""},
+        {"two attributes below made one", "ns.xml",
+         "<r xmlns:a=\"urn:x\" xmlns:b=\"urn:y\"><c a:k=\"1\" b:k=\"2\"/></r>", "r", "xmlns:b", "urn:x",
+         "Namespaced Attribute k in 'urn:x' redefined", ""},
+        {"the schema window's list leaves an emptied declaration out", "ns.xsd",
+         "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"e\"/></xs:schema>",
+         "xs:schema", "xmlns:xs", "", "Namespace prefix xs on schema is not defined", ""},
+        {"the prefix the attributes use bound anew", "ns.xml", xsi, "r", "xmlns:xsi", "urn:other", "",
+         " xmlns:xsi=\"urn:other\" xsi:noNamespaceSchemaLocation=\"x.xsd\">"},
+        {"the default namespace emptied", "ns.xml", "<r xmlns=\"urn:d\"><a/></r>", "r", "xmlns", "", "",
+         " xmlns=\"\">"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindowHolder holder;
+        QApplication::setActiveWindow(&holder.main());
+        const QString path = TestDir() + QLatin1Char('/') + QString::fromLatin1(c.file);
+        WriteFile(path, c.doc);
+        DocWindow* w = OpenFileWindow(path);
+        ASSERT_TRUE(w);
+        ClickTab(w, QStringLiteral("listview"));
+        ClickTreeNode(w, Node(*w, QString::fromLatin1(c.shown)));
+        const QString row = QString::fromLatin1(c.row);
+        const QString value = RowNamed(w, row).SubItem(1);
+        ClickCell(w, row, 1);
+        ListTextBox* box = w->listView->txtListView;
+        ASSERT_FALSE(box->isHidden());
+        const QString text = w->rtxtXML->Text();
+        const int steps = w->iUndoPointer;
+        Responder().prompts.clear();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        if (*c.typed)
+            QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        else
+            QTest::keyClick(box, Qt::Key_Delete);
+        Stroke(Qt::Key_Tab);
+        const QList<Prompt> messages = Responder().Messages();
+        if (*c.refusal) {
+            EXPECT_EQ(messages.size(), 1);
+            EXPECT_EQ(S(messages.value(0).title), "This is not valid attributes");
+            EXPECT_EQ(S(messages.value(0).text), c.refusal);
+            EXPECT_EQ(S(RowNamed(w, row).SubItem(1)), S(value));
+            EXPECT_EQ(S(w->rtxtXML->Text()), S(text));
+            EXPECT_EQ(w->iUndoPointer, steps);
+        } else {
+            EXPECT_TRUE(messages.isEmpty()) << S(messages.value(0).text);
+            EXPECT_TRUE(w->rtxtXML->Text().contains(QString::fromLatin1(c.after))) << S(w->rtxtXML->Text());
+            EXPECT_EQ(w->iUndoPointer, steps + 1);
+        }
+        EXPECT_TRUE(ValidateXML(w->rtxtXML->Text(), true)) << S(w->rtxtXML->Text());
+        CloseQuietly(*w);
+    }
+}

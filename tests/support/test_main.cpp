@@ -86,6 +86,13 @@ ScriptedResponder& ScriptedResponder::Button(int button)
     return *this;
 }
 
+ScriptedResponder& ScriptedResponder::Button(int button, std::function<void()> whileAsked)
+{
+    Button(button);
+    m_script.back().whileAsked = std::move(whileAsked);
+    return *this;
+}
+
 ScriptedResponder& ScriptedResponder::Text(const QString& text)
 {
     Answer a;
@@ -148,7 +155,10 @@ Answer ScriptedResponder::Respond(const Prompt& prompt, QDialog*)
     if (!m_script.empty() && fits(m_script.front().kind) &&
         !(okOnly && m_script.front().kind != Scripted::Kind::Button)) {
         Answer a = m_script.front().answer;
+        const std::function<void()> look = std::move(m_script.front().whileAsked);
         m_script.pop_front();
+        if (look)
+            look();
         return a;
     }
     if (okOnly)

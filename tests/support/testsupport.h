@@ -18,6 +18,9 @@ class ScriptedResponder : public Responder {
 public:
     // Scripted answers, consumed in the order given.
     ScriptedResponder& Button(int button);                    // a message box
+    // A message box answered after `whileAsked` has looked at the program
+    // as it stands while the box is shown.
+    ScriptedResponder& Button(int button, std::function<void()> whileAsked);
     ScriptedResponder& Text(const QString& text);             // an input box
     ScriptedResponder& File(const QString& path, int filterIndex = 0);  // a file dialog
     ScriptedResponder& Colour(int colour);                    // a colour dialog
@@ -40,6 +43,7 @@ private:
     struct Scripted {
         enum class Kind { Button, Text, File, Colour, Cancel, Form } kind;
         Answer answer;
+        std::function<void()> whileAsked{};
     };
     std::deque<Scripted> m_script;
 };

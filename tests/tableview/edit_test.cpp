@@ -7,6 +7,7 @@
 
 #include "core/globals.h"
 #include "core/nodekeys.h"
+#include "core/xmlparse.h"
 #include "docwindow/openfile.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/flexgrid.h"
@@ -28,6 +29,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+std::string S(const QString& text) { return text.toStdString(); }
 
 // The text pane's text on one line: what the tree wrote, breaks and indents dropped.
 // Opens the cell editor on a cell as the grid's double click does.
@@ -686,6 +689,110 @@ TEST(TableEditors, AHeaderRenameRefusesAPrefixNotDeclaredWhereARowStands)
             EXPECT_EQ(Flat(*w), c.after);
             EXPECT_EQ(w->iUndoPointer, steps + 1);
         }
+        CloseQuietly(*w);
+    }
+}
+
+// A namespace declaration's cell given a new value as the user gives it: the
+// cell editor (a double click, Ctrl+A, the value typed or deleted, a click on
+// another cell) or Ctrl+V over the cells a click and a shift-click select. A value that leaves the text unparsable (a prefix bound to no
+// namespace; a namespace that makes two attributes of an element one, on
+// the element or below it) is refused with the parser's word under the
+// attribute list's title, and nothing is written: no text change, no undo
+// step, the grid as it was, also for the rows of a paste that would have
+// passed. Any other new namespace is written, one step.
+TEST(TableEditors, ANamespaceDeclarationsValueThatBreaksTheTextIsRefused)
+{
+    const char* const twoOnR = "<r xmlns:a=\"urn:x\" xmlns:b=\"urn:y\" a:k=\"1\" b:k=\"2\"/>";
+    const char* const twoRows = "<r><a xmlns:p=\"urn:1\"/><a xmlns:q=\"urn:x\" xmlns:p=\"urn:y\" q:k=\"1\" p:k=\"2\"/></r>";
+    const struct {
+        const char* name;
+        const char* doc;
+        const char* select;   // the element whose level the table shows
+        const char* column;   // the declaration's column
+        int lastRow;          // the rows from 1 to this one take the value
+        bool paste;           // Edit > Paste of `value`; else the cell editor
+        const char* value;    // typed ("" deletes the old) or the clipboard
+        const char* refusal;  // the message ("" when it is written)
+        const char* after;    // the text afterwards, when it is written
+    } cases[] = {
+        {"a prefix in use emptied", "<r xmlns:p=\"urn:x\"><p:a/></r>", "r", "xmlns:p", 1, false, "",
+         "xmlns:p: Empty XML namespace is not allowed", ""},
+        {"two attributes of the element made one", twoOnR, "r", "xmlns:b", 1, false, "urn:x",
+         "Namespaced Attribute k in 'urn:x' redefined", ""},
+        {"two attributes below made one", "<r xmlns:a=\"urn:x\" xmlns:b=\"urn:y\"><c a:k=\"1\" b:k=\"2\"/></r>", "r",
+         "xmlns:b", 1, false, "urn:x", "Namespaced Attribute k in 'urn:x' redefined", ""},
+        {"the prefix the attributes use bound anew",
+         "<r xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:noNamespaceSchemaLocation=\"x.xsd\">"
+         "<a xsi:nil=\"true\"/></r>",
+         "r", "xmlns:xsi", 1, false, "urn:other", "",
+         R"(<r xmlns:xsi="urn:other" xsi:noNamespaceSchemaLocation="x.xsd"><a xsi:nil="true"></a></r>)"},
+        {"pasted: two attributes of the element made one", twoOnR, "r", "xmlns:b", 1, true, "<r xmlns:b=\"urn:x\"/>",
+         "Namespaced Attribute k in 'urn:x' redefined", ""},
+        {"pasted: the second row refused, the first not written", twoRows, "a", "xmlns:p", 2, true,
+         "<a xmlns:p=\"urn:x\"/><a xmlns:p=\"urn:x\"/>", "Namespaced Attribute k in 'urn:x' redefined", ""},
+        {"pasted: each row bound anew", twoRows, "a", "xmlns:p", 2, true,
+         "<a xmlns:p=\"urn:2\"/><a xmlns:p=\"urn:3\"/>", "",
+         R"(<r><a xmlns:p="urn:2"></a><a xmlns:q="urn:x" xmlns:p="urn:3" q:k="1" p:k="2"></a></r>)"},
+    };
+    MainWindowHolder holder;
+    QApplication::setActiveWindow(&holder.main());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocWindow* w = OpenTableWindow(false, QString::fromUtf8(c.doc));
+        ClickTreeNode(w, Node(*w, QString::fromUtf8(c.select)));
+        RunPending();
+        w->TreeChangeTextView();  // the pane as the tree writes it
+        TableView& t = *w->tableView;
+        FlexGridView* view = t.GridView(0);
+        int col = -1;
+        for (int i = 2; i < view->Grid().Cols() - 1; ++i)
+            if (view->Grid().TextMatrix(0, i) == QString::fromUtf8(c.column))
+                col = i;
+        ASSERT_GE(col, 2) << Grid(view->Grid());
+        const std::string before = Flat(*w);
+        const std::string grid = Grid(view->Grid());
+        const int32_t steps = w->iUndoPointer;
+        Responder().prompts.clear();
+        const auto cellPoint = [&](int row, int column) {
+            return view->visualRect(view->Grid().index(row, column)).center();
+        };
+        // What is pasted was copied before the cells are chosen.
+        if (c.paste)
+            QGuiApplication::clipboard()->setText(QString::fromUtf8(c.value));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cellPoint(1, col));
+        if (c.paste) {
+            if (c.lastRow > 1)
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, cellPoint(c.lastRow, col));
+            RunPending();
+            Stroke(Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cellPoint(1, col));
+            RunPending();
+            ASSERT_EQ(Open(*w), "cell 1," + std::to_string(col));
+            QTest::keyClick(t.txtTView, Qt::Key_A, Qt::ControlModifier);
+            if (*c.value)
+                QTest::keyClicks(t.txtTView, QString::fromUtf8(c.value));
+            else
+                QTest::keyClick(t.txtTView, Qt::Key_Backspace);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cellPoint(1, 1));
+        }
+        RunPending();
+        EXPECT_EQ(Open(*w), "none");
+        const QList<Prompt> messages = Responder().Messages();
+        if (*c.refusal) {
+            EXPECT_EQ(messages.size(), 1);
+            EXPECT_EQ(S(messages.value(0).title), "This is not valid attributes");
+            EXPECT_EQ(S(messages.value(0).text), c.refusal);
+            EXPECT_EQ(Flat(*w), before);
+            EXPECT_EQ(Grid(t.GridView(0)->Grid()), grid);
+            EXPECT_EQ(w->iUndoPointer, steps);
+        } else {
+            EXPECT_TRUE(messages.isEmpty()) << S(messages.value(0).text);
+            EXPECT_EQ(Flat(*w), c.after);
+            EXPECT_EQ(w->iUndoPointer, steps + 1);
+        }
+        EXPECT_TRUE(ValidateXML(w->rtxtXML->Text(), true)) << S(w->rtxtXML->Text());
         CloseQuietly(*w);
     }
 }
