@@ -496,9 +496,9 @@ void frmMDIMain::DisableAllSchemaMenuItem()
 {
     try {
         // "(none)" stays in sight, disabled, so the menu never opens empty.
-        for (QAction* a : m_menuControls)
-            if (IsSchemaMenu(a->objectName()) && a != Action(Cmd::mnuNewSNone))
-                a->setVisible(false);
+        for (const CommandRow& row : CommandRows())
+            if (row.in == Cmd::mnuXSD && row.id != Cmd::mnuNewSNone)
+                Action(row.id)->setVisible(false);
         SetFlags(*this, {Cmd::mnuNewSNone}, false);
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmMDIMain@DisableAllSchemaMenuItem"));
