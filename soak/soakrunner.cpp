@@ -12,6 +12,7 @@
 #include "docwindow/treeclipboard.h"
 #include "listview/listeditors.h"
 #include "listview/listview.h"
+#include "mainwindow/commandtable.h"
 #include "mainwindow/frmmdimain.h"
 #include "mainwindow/startup.h"
 #include "platform/flexgrid.h"
@@ -716,7 +717,7 @@ void SoakRunner::Impl::CommitBeforeCommand(const QString& command)
     if (command.isEmpty())
         w->CommitOpenEditors();
     else
-        main->BeforeCommand(command);
+        main->BeforeCommand(CommandByName(command));
     SoakPump();
     const int after = w->iUndoPointer;
     const QString text = w->rtxtXML->Text();

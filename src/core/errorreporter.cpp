@@ -52,6 +52,11 @@ void ReportError(const AppError& error, const QString& qualifiedName)
     MsgBox(ErrorReportText(error, qualifiedName), vbInformation | vbOKOnly, QStringLiteral("Quillnode"));
 }
 
+void ReportMissingMember(const QString& qualifiedName)
+{
+    ReportError(AppError::FromNumber(ErrNo::NoSuchMember), qualifiedName);
+}
+
 AppError CurrentError()
 {
     try {

@@ -25,6 +25,10 @@
 // The four lines of the message, joined by CR LF, without a break at the end.
 QString ErrorReportText(const AppError& error, const QString& qualifiedName);
 void ReportError(const AppError& error, const QString& qualifiedName);
+// A step that needs a member the active window's kind lacks (a schema
+// window's, on an XML window): it fails as a call of a missing member,
+// error 438, reported under the procedure's name.
+void ReportMissingMember(const QString& qualifiedName);
 // The exception being handled, as an AppError (call only inside a catch
 // block); a cancel of long work is number 0.
 AppError CurrentError();

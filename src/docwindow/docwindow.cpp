@@ -172,6 +172,18 @@ void DocWindow::AddTab(const QString& caption, const QString& key, QWidget* view
         view->hide();
 }
 
+SchemaView* DocWindow::XmlSchemaView() const
+{
+    const frmXMLEdit* xml = XmlWindow();
+    return xml ? xml->schemaView.get() : nullptr;
+}
+
+CompactView* DocWindow::SchemaCompactView() const
+{
+    const frmSXMLEdit* schema = SchemaWindow();
+    return schema ? schema->compactView.get() : nullptr;
+}
+
 QString DocWindow::Caption() const { return windowTitle(); }
 
 void DocWindow::SetCaption(const QString& caption)
@@ -211,7 +223,7 @@ void DocWindow::SelectTab(const QString& key)
         if (tbsXML->tabData(i).toString() != key)
             continue;
         if (tbsXML->currentIndex() == i)
-            tbsXML_Click();
+            ShowSelectedView();
         else
             tbsXML->setCurrentIndex(i);  // runs tbsXML_Click
         return;
@@ -394,7 +406,8 @@ void DocWindow::FollowTreeChanges()
     // The path box names the selection (the compact view's, in a schema
     // window, whose box it is).
     try {
-        const TreeNode selected = IsSchemaWindow() ? SchemaCompactView()->tvRes.SelectedItem() : tvXML.SelectedItem();
+        const CompactView* compact = SchemaCompactView();
+        const TreeNode selected = compact ? compact->tvRes.SelectedItem() : tvXML.SelectedItem();
         if (selected && (selected.Key() != txtXPathTag || m_pathAt != tvXML.ChangeVersion()))
             ShowNodePath(nullptr, false);
     } catch (...) {
@@ -402,9 +415,9 @@ void DocWindow::FollowTreeChanges()
     }
 }
 
-bool DocWindow::EditorTakesCommand() const
+bool DocWindow::EditorTakesCommand(int16_t viewCode) const
 {
-    switch (miPopupContext) {
+    switch (viewCode) {
     case PopupContext::kList:
         return !listView->txtListView->isHidden();
     case PopupContext::kTable:
@@ -654,10 +667,10 @@ void DocWindow::SetUndoRedoMenuToolBar()
         frmMDIMain& main = frmMDIMain::Current();
         const bool canUndo = iUndoPointer >= 1;
         const bool canRedo = textView->CanRedo();
-        SetEnabledFlag(main.MenuItem(QStringLiteral("mnuRedo")), canRedo);
-        SetEnabledFlag(main.ToolButton(main.tbCommonEdit, QStringLiteral("redo")), canRedo);
-        SetEnabledFlag(main.MenuItem(QStringLiteral("mnuEditUndo")), canUndo);
-        SetEnabledFlag(main.ToolButton(main.tbCommonEdit, QStringLiteral("undo")), canUndo);
+        SetEnabledFlag(main.Action(Cmd::mnuRedo), canRedo);
+        SetEnabledFlag(main.Action(Cmd::tbCommonEdit_redo), canRedo);
+        SetEnabledFlag(main.Action(Cmd::mnuEditUndo), canUndo);
+        SetEnabledFlag(main.Action(Cmd::tbCommonEdit_undo), canUndo);
     } catch (...) {
         ReportFailure("SetUndoRedoMenuToolBar");
     }
@@ -684,7 +697,6 @@ void DocWindow::ChangeText(const QString& i_sNewText, const PaneContent& before)
 }
 
 void DocWindow::ShowListView() { listView->ShowListView(); }
-void DocWindow::txtListView_LostFocus() { listView->txtListView_LostFocus(); }
 QString DocWindow::GetFirstNodeText(TreeNode i_oNode, QString& i_sKey)
 {
     return listView->GetFirstNodeText(i_oNode, i_sKey);
@@ -708,6 +720,12 @@ void DocWindow::ShowTableView() { tableView->ShowTableView(); }
 void DocWindow::SetTableViewOutlook() { tableView->SetTableViewOutlook(); }
 
 // ------------------------------------------------------------ creation
+
+frmXMLEdit* ActiveXmlWindow()
+{
+    auto* window = dynamic_cast<DocWindow*>(ActiveForm());
+    return window ? window->XmlWindow() : nullptr;
+}
 
 DocWindow* CreateDocWindow(bool schemaWindow)
 {

@@ -59,10 +59,13 @@ public:
     explicit DocWindow(bool schemaWindow, QWidget* parent = nullptr);
     ~DocWindow() override;
 
-    // "frmXMLEdit" or "frmSXMLEdit".
+    // "frmXMLEdit" or "frmSXMLEdit": the window's name in its reports.
     virtual QString ClassName() const = 0;
     // A procedure's name as its failures are reported: "<class>@<procedure>".
     QString FailureName(const char* procedure) const;
+    // The window's kind, asked one way: IsSchemaWindow where only what is
+    // done differs; XmlWindow and SchemaWindow (below) where a member only
+    // that kind has is needed.
     bool IsSchemaWindow() const { return m_schemaWindow; }
 
     // The window's identity is DocForm's Tag; the caption repeats it.
@@ -96,18 +99,21 @@ public:
     std::unique_ptr<NodeListView> listView;
     std::unique_ptr<TableView> tableView;
     std::unique_ptr<BrowserView> browserView;
-    // The view only one kind has, owned by that kind: the XML window's
-    // schema view (frmXMLEdit::schemaView), the schema window's compact view
-    // (frmSXMLEdit::compactView); nullptr in the other kind.
-    virtual SchemaView* XmlSchemaView() const { return nullptr; }
-    virtual CompactView* SchemaCompactView() const { return nullptr; }
     // The window as its own kind, for the members only that kind has (the
-    // schema links of XML windows; the compact view's commands, the sample
-    // document and the annotation modes of schema windows); nullptr in the
-    // other kind. Shared code asks and returns early; a command that must
-    // report the missing member uses SchemaWindowOf (frmxmledit.h).
+    // XML window's schema view, chart and schema links; the schema window's
+    // compact view and its commands, the sample document, the prefix and
+    // the annotation modes); nullptr in the other kind. Shared code asks and
+    // goes its own way; a command that must fail without the member reports
+    // it missing (ReportMissingMember, core/errorreporter.h).
     virtual frmXMLEdit* XmlWindow() { return nullptr; }
     virtual frmSXMLEdit* SchemaWindow() { return nullptr; }
+    const frmXMLEdit* XmlWindow() const { return const_cast<DocWindow*>(this)->XmlWindow(); }
+    const frmSXMLEdit* SchemaWindow() const { return const_cast<DocWindow*>(this)->SchemaWindow(); }
+    // The view only one kind has, reached through the kind: the XML
+    // window's schema view (frmXMLEdit::schemaView), the schema window's
+    // compact view (frmSXMLEdit::compactView); nullptr in the other kind.
+    SchemaView* XmlSchemaView() const;
+    CompactView* SchemaCompactView() const;
 
     // Public members (values after Form_Load in the comments).
     int16_t miPopupContext = PopupContext::kNone;  // the view code (core/viewcodes.h)
@@ -204,10 +210,11 @@ public:
     // The path box names what the gate committed before the command runs (a
     // question the command asks shows the box as the views now are).
     void CommitOpenEditors();
-    // Whether the view in use has its value editor open (the list's box,
-    // the table's cell or header editor, the compact view's box), which the
+    // Whether the view of the code (the view in use, or the view whose key
+    // asked for the command) has its value editor open (the list's box, the
+    // table's cell or header editor, the compact view's box), which the
     // clipboard commands, Delete and the entity buttons act on.
-    bool EditorTakesCommand() const;
+    bool EditorTakesCommand(int16_t viewCode) const;
     // Whether an in-place editor of any view is open (a value box, a combo,
     // a label edit, the table's editors and statistics combo).
     bool AnyEditorOpen() const;
@@ -238,10 +245,13 @@ public:
     // Status panel 2 shows this window's caret place (its pane in use on the
     // text tab; nothing on any other tab), not the window's before it.
     void ShowCaretPlace();
-    // The view tab strip's handler (tabs.cpp): the view of the selected tab
-    // to the front, the view code, the main window's menus for that view
-    // and the view refreshed for the selected node.
-    virtual void tbsXML_Click() = 0;
+    // The view tab strip's handler: ShowSelectedView, which a procedure that
+    // shows the selected tab's view again (the browser's document after an
+    // edit) calls by its own name. Each kind's (tabs.cpp): the view of the
+    // selected tab to the front, the view code, the main window's menus for
+    // that view and the view refreshed for the selected node.
+    void tbsXML_Click() { ShowSelectedView(); }
+    virtual void ShowSelectedView() = 0;
 
     // The tree's events (treeevents.cpp). Mouse positions are in twips in
     // the tree's own coordinates; Button and Shift are bit sets (1 left,
@@ -514,7 +524,6 @@ public:
     void ChangeText(const QString& i_sNewText, const PaneContent& before);
     // List view.
     void ShowListView();
-    void txtListView_LostFocus();
     // The list's view mode (0 large icons, 1 small icons, 2 list, 3 details)
     // and the move to the parent of the selected tree node.
     void SetListViewStyle(int16_t i_iStyle);
@@ -730,3 +739,6 @@ private:
 // names it (Tag, caption, gsCurrentFile) and loads its text. The window is
 // the active form once shown; its Form_Activate follows from the event loop.
 DocWindow* CreateDocWindow(bool schemaWindow);
+
+// The main window's active document window when it is an XML window.
+frmXMLEdit* ActiveXmlWindow();

@@ -255,7 +255,7 @@ void frmEditNodes::Form_Load()
             optList->setChecked(true);
         else
             optTree->setChecked(true);
-        if (w.ClassName() != QStringLiteral("frmXMLEdit")) {
+        if (w.IsSchemaWindow()) {
             lXPath->hide();
             txtXPath->hide();
             setFixedSize(TwipsToPixelsX(kClientWidth), TwipsToPixelsY(kClientHeight + kCheckHeight - kXPathHeight));

@@ -221,10 +221,3 @@ void frmSXMLEdit::ShowCompactView() { compactView->ShowCompactView(); }
 void frmSXMLEdit::DoTreeS() { compactView->DoTreeS(); }
 bool frmSXMLEdit::IsSpecialNode(TreeNode i_oNode) { return compactView->IsSpecialNode(i_oNode); }
 
-frmSXMLEdit& SchemaWindowOf(DocWindow& w)
-{
-    frmSXMLEdit* schema = w.SchemaWindow();
-    if (!schema)
-        throw AppError::FromNumber(ErrNo::NoSuchMember);
-    return *schema;
-}

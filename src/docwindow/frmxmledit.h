@@ -25,14 +25,14 @@ public:
     // The schema view: the schema that the root element names, the schema
     // link and Generate Schema (schema/schemaview.h).
     std::unique_ptr<SchemaView> schemaView;
-    SchemaView* XmlSchemaView() const override { return schemaView.get(); }
     frmXMLEdit* XmlWindow() override { return this; }
+    using DocWindow::XmlWindow;
 
     ChartControl* chtAna = nullptr;  // the statistics chart, shown with the table tab only
     SplitBar* pctLHSplit = nullptr;  // the bar between the tree and the chart
 
     void Form_Load() override;
-    void tbsXML_Click() override;
+    void ShowSelectedView() override;
     // From the top: the tree, the bar and the chart while the chart shows,
     // and the path box.
     void SetLeftPanelPosition() override;
@@ -103,8 +103,8 @@ public:
     // fragment, the declaration edits made on it, the compile check and the
     // annotation modes (schema/compactview.h).
     std::unique_ptr<CompactView> compactView;
-    CompactView* SchemaCompactView() const override { return compactView.get(); }
     frmSXMLEdit* SchemaWindow() override { return this; }
+    using DocWindow::SchemaWindow;
     SchemaForm* SchemaMembers() override { return this; }
 
     int16_t miCVPopupContext = CompactPart::kNone;  // the part in command (core/viewcodes.h)
@@ -122,7 +122,7 @@ public:
     void Form_Activate() override;
     void Form_GotFocus() override;
     void Form_Click();
-    void tbsXML_Click() override;
+    void ShowSelectedView() override;
     // The tree alone; the band under it is level with the view tabs.
     void SetLeftPanelPosition() override;
     // The compact view, as every view: the sample tree a third of its width
@@ -186,7 +186,3 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 };
 
-// The schema window for a command that reports a schema window's member
-// missing from an XML window: there it raises error 438 (no such member),
-// which the command's error handler reports.
-frmSXMLEdit& SchemaWindowOf(DocWindow& w);

@@ -98,8 +98,8 @@ bool DocWindow::SaveDocument(bool i_bIsSaveAs, bool i_bForceSave)
                         return false;
                     // A schema read from its own file is not written back
                     // while its window is being built.
-                    if (IsSchemaWindow() &&
-                        (static_cast<frmSXMLEdit*>(this)->mbIsDirectLoad || IsDrivePath(Tag)))
+                    if (const frmSXMLEdit* schema = SchemaWindow();
+                        schema && (schema->mbIsDirectLoad || IsDrivePath(Tag)))
                         return false;
                 }
             }

@@ -103,7 +103,7 @@ void DocWindow::ShowInBrowser()
 
 // ------------------------------------------------------------ XML window
 
-void frmXMLEdit::tbsXML_Click()
+void frmXMLEdit::ShowSelectedView()
 {
     try {
         StatusBar1().SetPanelText(2, QString());
@@ -161,7 +161,7 @@ void frmXMLEdit::tbsXML_Click()
 
 // ------------------------------------------------------------ schema window
 
-void frmSXMLEdit::tbsXML_Click()
+void frmSXMLEdit::ShowSelectedView()
 {
     try {
         StatusBar1().SetPanelText(2, QString());
@@ -182,8 +182,8 @@ void frmSXMLEdit::tbsXML_Click()
         } else if (key == TabKey::kBrowser) {
             // The current text: tree edits not yet regenerated are not in it.
             main.DisableTextEdit();
-            SetEnabledFlag(main.MenuItem(QStringLiteral("mnuGotoSchema")), false);
-            SetEnabledFlag(main.MenuItem(QStringLiteral("mnuGenSchema")), false);
+            SetEnabledFlag(main.Action(Cmd::mnuGotoSchema), false);
+            SetEnabledFlag(main.Action(Cmd::mnuGenSchema), false);
             miPopupContext = PopupContext::kBrowser;
             ShowInBrowser();
             BringToFront(IE);

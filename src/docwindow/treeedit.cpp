@@ -278,13 +278,13 @@ void DocWindow::DeleteTreeNode(TreeNode i_oNode)
         // The sample built anew may write the text itself (its root selected
         // again): the deletion is still one step.
         OneRegeneration once(*this);
-        if (IsSchemaWindow() && SelectedTabKey() == TabKey::kCompact)
-            static_cast<frmSXMLEdit*>(this)->ShowCompactView();
+        if (frmSXMLEdit* schema = SchemaWindow(); schema && SelectedTabKey() == TabKey::kCompact)
+            schema->ShowCompactView();
         TreeChangeTextView();
         once.Finish();
         const TreeNode selected = tvXML.SelectedItem();
         if (SelectedTabKey() == TabKey::kBrowser && selected && !selected.Text().isEmpty())
-            tbsXML_Click();
+            ShowSelectedView();
     } catch (...) {
         ReportCurrentError(procedure);
     }

@@ -4,6 +4,7 @@
 
 #include "docwindow/docwindow.h"
 
+#include "core/commands.h"
 #include "core/errorreporter.h"
 #include "core/globals.h"
 #include "core/nodekeys.h"
@@ -231,15 +232,15 @@ void DocWindow::tvXML_Click()
 {
     try {
         StatusBar1().SetPanelText(1, QString());
-        if (IsSchemaWindow()) {
+        if (CompactView* compact = SchemaCompactView()) {
             // A compositor combo left open over the list is committed. The
             // compact view's fragment pane shows the node's XML.
-            listView->cmbLVSAC_LostFocus();
+            listView->CommitCompositor();
             miPopupContext = PopupContext::kTree;
             const TreeNode selected = tvXML.SelectedItem();
             if (!selected)
                 throw AppError::FromNumber(ErrNo::ObjectNotSet);
-            SchemaCompactView()->ShowDeclarationText(selected, false);
+            compact->ShowDeclarationText(selected, false);
             return;
         }
         miPopupContext = PopupContext::kTree;
@@ -248,7 +249,7 @@ void DocWindow::tvXML_Click()
         if (!selected)
             throw AppError::FromNumber(ErrNo::ObjectNotSet);
         if (!selected.Text().isEmpty() && SelectedTabKey() == TabKey::kBrowser)
-            tbsXML_Click();
+            ShowSelectedView();
     } catch (...) {
         ReportFailure("tvXML_Click");
     }
@@ -360,18 +361,18 @@ void DocWindow::tvXML_KeyUp(int16_t& KeyCode, int16_t Shift)
 {
     try {
         miPopupContext = PopupContext::kTree;
-        frmMDIMain& main = frmMDIMain::Current();
         const bool ctrl = (Shift & kCtrlBit) != 0;
+        // The edit keys run the pop-up menu's commands for the tree.
         if (KeyCode >= kKeyLeft && KeyCode <= kKeyDown) {
             DoTree();
         } else if (KeyCode == kKeyDelete) {
-            main.mnuDeleteP_Click();
+            RunCommand(Cmd::mnuDeleteP, PopupContext::kTree);
         } else if (KeyCode == kKeyC && ctrl) {
-            main.mnuCopyP_Click();
+            RunCommand(Cmd::mnuCopyP, PopupContext::kTree);
         } else if (KeyCode == kKeyX && ctrl) {
-            main.mnuCutP_Click();
+            RunCommand(Cmd::mnuCutP, PopupContext::kTree);
         } else if (KeyCode == kKeyV && ctrl) {
-            main.mnuPasteP_Click();
+            RunCommand(Cmd::mnuPasteP, PopupContext::kTree);
         } else if (KeyCode == kKeyEnter && mbTreeChanged) {
             const TreeNode selected = tvXML.SelectedItem();
             if (!selected)
@@ -379,7 +380,7 @@ void DocWindow::tvXML_KeyUp(int16_t& KeyCode, int16_t Shift)
             if (!selected.Text().isEmpty()) {
                 const QString tab = SelectedTabKey();
                 if (tab == TabKey::kBrowser)
-                    tbsXML_Click();
+                    ShowSelectedView();
                 else if (tab == TabKey::kText)
                     DoTree();
             }

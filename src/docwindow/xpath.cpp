@@ -202,7 +202,8 @@ void DocWindow::PathBoxNow()
     if (m_discarded)
         return;
     try {
-        const TreeNode selected = IsSchemaWindow() ? SchemaCompactView()->tvRes.SelectedItem() : tvXML.SelectedItem();
+        const CompactView* compact = SchemaCompactView();
+        const TreeNode selected = compact ? compact->tvRes.SelectedItem() : tvXML.SelectedItem();
         if (selected)
             ShowNodePath(nullptr, SelectedTabKey() == TabKey::kList);
     } catch (...) {
@@ -214,12 +215,12 @@ void DocWindow::PathBoxNow()
 
 void DocWindow::ShowNodePath(StatusBarModel*, bool i_bIsListview)
 {
-    if (IsSchemaWindow()) {
+    if (CompactView* compact = SchemaCompactView()) {
         // The compact view's selection. A node or item that is not there
         // ends it quietly; any other failure is reported and the next step runs.
         ReportAndGoOn step(FailureName("ShowNodePath"));
         step.EndQuietlyOn(ErrNo::ElementNotFound);
-        TreeStore& tvRes = SchemaCompactView()->tvRes;
+        TreeStore& tvRes = compact->tvRes;
         const TreeNode node = tvRes.SelectedItem();
         if (!node)
             return;
@@ -227,7 +228,7 @@ void DocWindow::ShowNodePath(StatusBarModel*, bool i_bIsListview)
         step([&] { txtXPathTag = node.Key(); });
         step([&] { path = GetXPath(node); });
         step([&] {
-            const ListItem row = SchemaCompactView()->lvRes->SelectedItem();
+            const ListItem row = compact->lvRes->SelectedItem();
             if (!row)
                 return;
             const XmlNodeType icon = row.SmallIcon();

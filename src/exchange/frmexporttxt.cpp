@@ -127,7 +127,7 @@ bool frmExportTxt::eventFilter(QObject* watched, QEvent* event)
 
 frmXMLEdit* frmExportTxt::ExportWindow() const
 {
-    if (auto* window = dynamic_cast<frmXMLEdit*>(ActiveForm()))
+    if (frmXMLEdit* window = ActiveXmlWindow())
         return window;
     MsgBox(QStringLiteral("There is no XML document to export: the text comes from the table view of the XML "
                           "document window in front. Open one, or bring it to the front, and export again."),

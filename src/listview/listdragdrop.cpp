@@ -4,12 +4,14 @@
 
 #include "listview/listview.h"
 
+#include "core/commands.h"
 #include "core/errorreporter.h"
 #include "core/nodekeys.h"
 #include "docwindow/docwindow.h"
 #include "docwindow/dragdata.h"
 #include "docwindow/treeclipboard.h"
 #include "listview/listplacement.h"
+#include "mainwindow/commandtable.h"
 #include "mainwindow/frmmdimain.h"
 #include "mainwindow/menuflags.h"
 #include "platform/inputcodes.h"
@@ -29,24 +31,12 @@ namespace {
 constexpr int16_t vbLeave = 1;
 
 // Disables the pop-up menu's items and their twins in the main menus.
-void Disable(frmMDIMain& main, std::initializer_list<const char*> names)
+void Disable(frmMDIMain& main, std::initializer_list<Cmd> items)
 {
-    static const QHash<QString, QString> twins = {
-        {QStringLiteral("mnuNewCNodeP"), QStringLiteral("mnuNewCNode")},
-        {QStringLiteral("mnuNewNodeP"), QStringLiteral("mnuNewNode")},
-        {QStringLiteral("mnuNewAttrP"), QStringLiteral("mnuNewAttr")},
-        {QStringLiteral("mnuNewNodeTextP"), QStringLiteral("mnuNewNodeText")},
-        {QStringLiteral("mnuNewCommentP"), QStringLiteral("mnuNewComment")},
-        {QStringLiteral("mnuEditP"), QStringLiteral("mnuEditName")},
-        {QStringLiteral("mnuEditAttrP"), QStringLiteral("mnuEditValue")},
-        {QStringLiteral("mnuCutP"), QStringLiteral("mnuEditCut")},
-        {QStringLiteral("mnuCopyP"), QStringLiteral("mnuEditCopy")},
-        {QStringLiteral("mnuDeleteP"), QStringLiteral("mnuDelete")},
-    };
-    for (const char* name : names) {
-        const QString item = QString::fromLatin1(name);
-        SetEnabledFlag(main.MenuItem(item), false);
-        SetEnabledFlag(main.MenuItem(twins.value(item)), false);
+    for (const Cmd item : items) {
+        SetEnabledFlag(main.Action(item), false);
+        if (const Cmd twin = MainMenuTwinOf(item); twin != Cmd::None)
+            SetEnabledFlag(main.Action(twin), false);
     }
 }
 
@@ -101,23 +91,23 @@ void NodeListView::ListView1_KeyUp(int16_t& KeyCode, int16_t Shift)
     try {
         m_form.miPopupContext = PopupContext::kList;
         const bool ctrl = (Shift & kCtrlBit) != 0;
-        // Each row of the table is tried in turn.
+        // Each row of the table is tried in turn; the edit keys run the
+        // commands for the list (Right and Tab its Edit Value).
+        const auto run = [](Cmd command) { RunCommand(command, PopupContext::kList); };
         if (KeyCode == kKeyRight || KeyCode == kKeyTab)
-            m_form.EditListViewAttribute();
+            run(Cmd::mnuEditAttrP);
         if (KeyCode == kKeyEnter)
             m_form.tvXMLView->setFocus();
         if (ctrl && KeyCode == kKeyC)
-            m_form.CopyListViewItems();
+            run(Cmd::mnuCopyP);
         if (ctrl && KeyCode == kKeyV)
-            m_form.PasteListViewItems();
-        if (ctrl && KeyCode == kKeyX) {
-            m_form.CopyListViewItems();
-            m_form.DeleteListViewItems();
-        }
+            run(Cmd::mnuPasteP);
+        if (ctrl && KeyCode == kKeyX)
+            run(Cmd::mnuCutP);
         if (KeyCode == kKeyDelete)
-            m_form.DeleteListViewItems();
+            run(Cmd::mnuDeleteP);
         if (ctrl && KeyCode == kKeyA)
-            m_form.SelectAllAtListView();
+            run(Cmd::mnuSelectAll);
         if (ctrl && KeyCode == kKeyQ)
             SetListViewStyle(lvwReport);
         if (ctrl && KeyCode == kKeyW)
@@ -250,32 +240,33 @@ void NodeListView::ShowPopupMenu(float x, float y)
     const ListItem selected = ListView1->SelectedItem();
     if (!selected) {
         if (shownType == NODE_COMMENT || shownType == NODE_PROCESSING_INSTRUCTION || shownType == NODE_TEXT) {
-            Disable(main, {"mnuNewCNodeP", "mnuNewNodeP", "mnuNewAttrP", "mnuNewNodeTextP", "mnuNewCommentP", "mnuEditP"});
+            Disable(main, {Cmd::mnuNewCNodeP, Cmd::mnuNewNodeP, Cmd::mnuNewAttrP, Cmd::mnuNewNodeTextP,
+                           Cmd::mnuNewCommentP, Cmd::mnuEditP});
         } else if (shownType == NODE_ELEMENT && !root) {
-            Disable(main, {"mnuEditP", "mnuEditAttrP"});
+            Disable(main, {Cmd::mnuEditP, Cmd::mnuEditAttrP});
         } else {
             // The root's list offers what the tree's root offers: a comment,
             // and a child element while the document has none.
-            Disable(main, {"mnuNewNodeP", "mnuNewAttrP", "mnuNewNodeTextP", "mnuCutP", "mnuCopyP", "mnuDeleteP",
-                           "mnuEditP", "mnuEditAttrP"});
+            Disable(main, {Cmd::mnuNewNodeP, Cmd::mnuNewAttrP, Cmd::mnuNewNodeTextP, Cmd::mnuCutP, Cmd::mnuCopyP,
+                           Cmd::mnuDeleteP, Cmd::mnuEditP, Cmd::mnuEditAttrP});
             if (m_form.HaveElementNodeAtXMLRootLevel())
-                Disable(main, {"mnuNewCNodeP"});
+                Disable(main, {Cmd::mnuNewCNodeP});
         }
     } else {
         switch (selected.SmallIcon()) {
         case NODE_ELEMENT:
             if (root)
-                Disable(main, {"mnuNewNodeP", "mnuNewAttrP", "mnuNewNodeTextP"});
+                Disable(main, {Cmd::mnuNewNodeP, Cmd::mnuNewAttrP, Cmd::mnuNewNodeTextP});
             break;
         case NODE_ATTRIBUTE:
-            Disable(main, {"mnuNewCNodeP"});
+            Disable(main, {Cmd::mnuNewCNodeP});
             break;
         default:
             // A comment, instruction or text row, and a CDATA or document
             // type row as a comment row.
-            Disable(main, {"mnuNewCNodeP", "mnuEditP", "mnuNewNodeTextP"});
+            Disable(main, {Cmd::mnuNewCNodeP, Cmd::mnuEditP, Cmd::mnuNewNodeTextP});
             if (root)
-                Disable(main, {"mnuNewNodeP", "mnuNewAttrP"});
+                Disable(main, {Cmd::mnuNewNodeP, Cmd::mnuNewAttrP});
             break;
         }
     }

@@ -6,6 +6,7 @@
 
 #include "listview/listview.h"
 
+#include "core/commands.h"
 #include "core/errorreporter.h"
 #include "core/nodekeys.h"
 #include "core/xmlparse.h"
@@ -57,8 +58,7 @@ void NodeListView::CreateEditors(QWidget* parent)
     // open: the list's clipboard commands, which act on the box's text.
     txtListView->ClipboardKey = [this](int16_t code) {
         m_form.miPopupContext = PopupContext::kList;
-        if (frmMDIMain* main = frmMDIMain::Instance())
-            main->EditMenuClipboardKey(code);
+        RunCommand(EditMenuClipboardCommand(code), PopupContext::kList);
     };
 
     // A click leaves the focus in the editor: the click commits the edit
@@ -98,11 +98,11 @@ bool NodeListView::EditorOpen() const
 void NodeListView::CommitOpenEditors()
 {
     if (!txtListView->isHidden())
-        txtListView_LostFocus();
+        CommitValueBox();
     if (cmbValue && !cmbValue->isHidden())
-        cmbValue_LostFocus();
+        CommitValueCombo();
     if (cmbLVSAC && !cmbLVSAC->isHidden())
-        cmbLVSAC_LostFocus();
+        CommitCompositor();
     ListView1->CommitLabelEdit();
 }
 
@@ -118,7 +118,7 @@ void NodeListView::ShowListViewTextBox(float x, float y)
 {
     try {
         ListControl& list = *ListView1;
-        const bool schema = m_form.IsSchemaWindow();
+        const frmSXMLEdit* schema = m_form.SchemaWindow();
         if (schema && list.View() != lvwReport)
             return;
         const ListItem hit = list.HitTest(kRowHitX, y);
@@ -157,7 +157,7 @@ void NodeListView::ShowListViewTextBox(float x, float y)
         ::ClearListViewSelected(list);
         list.SetSelectedItem(hit);
         if (IsSpecialAttribute())
-            SetListViewComboBox(list, *cmbValue, x, y, static_cast<frmSXMLEdit&>(m_form).msPrefix);
+            SetListViewComboBox(list, *cmbValue, x, y, schema->msPrefix);
         else
             SetLisviewText(list, *txtListView, x, y, *cmdPop, offset, hideButton);
         // The combo's deselection keeps the row as the list's item in hand.
@@ -252,7 +252,7 @@ bool NodeListView::txtListView_KeyDown(int16_t KeyCode, int16_t Shift)
         // The XML window keeps the caret's place on Up and Down.
         const bool keepCaret = !m_form.IsSchemaWindow() && (KeyCode == kKeyUp || KeyCode == kKeyDown);
         const int caret = txtListView->SelStart();
-        txtListView_LostFocus();
+        CommitValueBox();
         ListView1->setFocus(Qt::OtherFocusReason);
         QApplication::processEvents();
         // The target row by its place, also when the commit refilled the
@@ -274,7 +274,9 @@ bool NodeListView::txtListView_KeyDown(int16_t KeyCode, int16_t Shift)
 
 // ------------------------------------------------------------ the commit
 
-void NodeListView::txtListView_LostFocus()
+void NodeListView::txtListView_LostFocus() { CommitValueBox(); }
+
+void NodeListView::CommitValueBox()
 {
     // A new text's value is no longer awaited, whatever the commit makes of it.
     const QString awaited = m_awaitedKey;
@@ -535,7 +537,9 @@ void NodeListView::cmbValue_GotFocus()
     }
 }
 
-void NodeListView::cmbValue_LostFocus()
+void NodeListView::cmbValue_LostFocus() { CommitValueCombo(); }
+
+void NodeListView::CommitValueCombo()
 {
     m_form.miPopupContext = PopupContext::kList;
     if (!cmbValue || cmbValue->isHidden())
@@ -597,7 +601,9 @@ CellCommit NodeListView::CommitComboValue(const QString& key)
     return result;
 }
 
-void NodeListView::cmbLVSAC_LostFocus()
+void NodeListView::cmbLVSAC_LostFocus() { CommitCompositor(); }
+
+void NodeListView::CommitCompositor()
 {
     try {
         if (!cmbLVSAC || cmbLVSAC->isHidden())
@@ -655,7 +661,7 @@ void NodeListView::cmdPop_Click()
     // The edit goes into the tree first; the node editor then shows the
     // edited row, which the commit leaves the list's item in hand.
     if (!txtListView->isHidden())
-        txtListView_LostFocus();
+        CommitValueBox();
     if (!ListView1->SelectedItem() && moEditItem.Exists())
         ListView1->SetSelectedItem(moEditItem);
     m_form.PopupEditNode(PopupContext::kList);

@@ -40,13 +40,13 @@ void NodeListView::ListView1_BeforeLabelEdit(int16_t& Cancel)
         }
         const XmlNodeType kind = item.SmallIcon();
         // A compositor's name is chosen from the compositors.
-        if (kind == NODE_ELEMENT && m_form.IsSchemaWindow() &&
-            static_cast<frmSXMLEdit&>(m_form).IsSpecialNodeByName(item.Text())) {
+        frmSXMLEdit* schema = m_form.SchemaWindow();
+        if (kind == NODE_ELEMENT && schema && schema->IsSpecialNodeByName(item.Text())) {
             Cancel = 1;
             if (m_form.RefuseTreeEdit())
                 return;
             ListComboBox& combo = *cmbLVSAC;
-            const QString prefix = static_cast<frmSXMLEdit&>(m_form).msPrefix;
+            const QString prefix = schema->msPrefix;
             if (!prefix.isEmpty() && combo.currentIndex() >= 0 && !combo.currentText().contains(QLatin1Char(':')))
                 for (int i = 0; i < combo.count(); ++i)
                     combo.setItemText(i, prefix + QLatin1Char(':') + combo.itemText(i));

@@ -90,7 +90,7 @@ void NodeListView::ListView1_Click()
     m_form.miPopupContext = PopupContext::kList;
     // A compositor combo left open over a row's name is committed first.
     if (m_form.IsSchemaWindow())
-        cmbLVSAC_LostFocus();
+        CommitCompositor();
     ListInUse("ListView1_Click");
     // The events already queued run before the click returns.
     QApplication::processEvents();

@@ -156,17 +156,22 @@ public:
     // the selection when no row is there. The editor's keys move it from
     // cell to cell, committing each (Up, Down; Right, Tab and Ctrl from the
     // value to the text; Left back); the key handler returns true when it
-    // moved. txtListView_LostFocus commits the cell: checked, written into
-    // the tree and the text, or given its old text back.
+    // moved. CommitValueBox commits the cell: checked, written into the
+    // tree and the text, or given its old text back; the box's focus loss
+    // runs it (txtListView_LostFocus).
     void ShowListViewTextBox(float x, float y);
     void txtListView_GotFocus();
     bool txtListView_KeyDown(int16_t KeyCode, int16_t Shift);
     void txtListView_LostFocus();
+    void CommitValueBox();
     // Schema windows: the value combo's focus and commit, and the compositor
-    // combo's commit (the row and its tree node renamed).
+    // combo's commit (the row and its tree node renamed); their focus losses
+    // run the commits.
     void cmbValue_GotFocus();
     void cmbValue_LostFocus();
     void cmbLVSAC_LostFocus();
+    void CommitValueCombo();
+    void CommitCompositor();
     // Follows the list's scrolling with the open editor.
     void tmList_Timer();
     // The "..." button: the open edit committed, then the node editor on the

@@ -115,9 +115,14 @@ void GetSystemAttributes(const QString& i_sName, QString& o_sList, const DocWind
 {
     try {
         if (i_sName == QLatin1String("element")) {
-            const auto* schema = dynamic_cast<const frmSXMLEdit*>(i_oForm);
-            if (!schema)
-                throw AppError::FromNumber(i_oForm ? ErrNo::NoSuchMember : ErrNo::ObjectNotSet);
+            if (!i_oForm)
+                throw AppError::FromNumber(ErrNo::ObjectNotSet);
+            // The modes are a schema window's.
+            const frmSXMLEdit* schema = i_oForm->SchemaWindow();
+            if (!schema) {
+                ReportMissingMember(QStringLiteral("m_ListView.GetSystemAttributes"));
+                return;
+            }
             QString list = ElementAttributes();
             if (schema->mbEnabledMsSQL)
                 list += SqlServerAttributes();

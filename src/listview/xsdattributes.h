@@ -14,8 +14,8 @@ class DocWindow;
 // allows; "" for a name that is no construct. For "element" the SQL Server
 // and then the Oracle annotation attributes follow while `i_oForm`'s
 // annotation modes are on: `i_oForm` is the schema window whose list is
-// filled. Given no schema window there, the flags cannot be read: the error
-// is reported and `o_sList` keeps what it held.
+// filled. Given none, the flags cannot be read: the error is reported and
+// `o_sList` keeps what it held.
 void GetSystemAttributes(const QString& i_sName, QString& o_sList, const DocWindow* i_oForm);
 
 // The fixed values of an attribute (the name as the list shows it), from

@@ -83,6 +83,9 @@ frmMDIMain::frmMDIMain(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(m_mdiArea);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &frmMDIMain::OnSubWindowActivated);
 
+    // The views ask for commands by id (core/commands.h).
+    SetCommandRunner([this](Cmd id, int16_t viewCode, AfterStep after) { RunCommand(id, viewCode, after); });
+
     BuildStatusBar();
     BuildMenus();
     BuildToolbars();
@@ -103,8 +106,10 @@ frmMDIMain::~frmMDIMain()
     // hear of it.
     disconnect(m_mdiArea, nullptr, this, nullptr);
     disconnect(qApp, nullptr, this, nullptr);
-    if (g_instance == this)
+    if (g_instance == this) {
         g_instance = nullptr;
+        SetCommandRunner({});
+    }
     if (DialogParent() == this)
         SetDialogParent(nullptr);
 }

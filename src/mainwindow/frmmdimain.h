@@ -3,6 +3,7 @@
 // menus, the cool bar with the four editing toolbars and the address bar, the
 // status bar, the image list and the shared common dialog.
 
+#include "core/commands.h"
 #include "mainwindow/imagelist.h"
 #include "mainwindow/startup.h"
 #include "platform/commondialog.h"
@@ -14,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QVector>
+#include <array>
 #include <functional>
 
 class QAction;
@@ -45,17 +47,26 @@ public:
     QList<CoolBand> m_bands;
 };
 
+struct CommandRow;
+class DocWindow;
 struct DocumentText;
 
 class frmMDIMain : public QMainWindow {
     Q_OBJECT
 public:
-    // What runs before each command of the menus and the tool bars (named
-    // by its menu control, or "<toolbar>_<key>" for a button): the active
-    // window's gate (DocWindow::CommitOpenEditors), unless the command acts
-    // on the value editor open in the view in use (the clipboard commands,
-    // Delete and the entity buttons).
-    void BeforeCommand(const QString& command);
+    // The one road of every command (core/commands.h): a menu item, a tool
+    // button, a drop-down entry and a view's key that stands for a command
+    // all run it. The gate (BeforeCommand), the command's handler (its row
+    // in the command table, mainwindow/commandtable.h), the after-step
+    // (AfterCommand). A view's key names its own view code, which the edit
+    // commands then follow in place of the window's.
+    void RunCommand(Cmd id, int16_t viewCode = PopupContext::kNone,
+                    AfterStep after = AfterStep::FollowTreeChanges);
+    // What runs before each command: the active window's gate
+    // (DocWindow::CommitOpenEditors), unless the command acts on the value
+    // editor open in the view in use (the clipboard commands, Delete and the
+    // entity buttons).
+    void BeforeCommand(Cmd id);
     explicit frmMDIMain(QWidget* parent = nullptr);
     ~frmMDIMain() override;
 
@@ -102,8 +113,11 @@ public:
     QMenu* mnuWindow = nullptr;
     QMenu* mnuHelp = nullptr;
 
+    // A command's control: a menu item, a separator, the action of a menu or
+    // submenu, a tool button or a drop-down entry (nullptr for a toolbar).
+    QAction* Action(Cmd id) const;
     // Any menu control by its name: an item, a separator, or the action of a
-    // menu or submenu ("mnuFile"). Array elements are named with their index,
+    // menu or submenu (mnuFile). Array elements are named with their index,
     // "mnuFileMRU(1)" and "mnuViewChart(0)". nullptr for an unknown name.
     QAction* MenuItem(const QString& name) const;
     QAction* mnuFileMRU(int index) const;
@@ -111,7 +125,7 @@ public:
     // Every menu control, in the order they were made.
     const QList<QAction*>& MenuControls() const { return m_menuControls; }
     // A toolbar's button by key (its object name is the toolbar's name, "_"
-    // and the key: "tbFileEdit_newfile"); nullptr for an unknown key.
+    // and the key: tbFileEdit_newfile); nullptr for an unknown key.
     QAction* ToolButton(const QToolBar* toolbar, const QString& key) const;
     // The buttons of a toolbar in order, separators included.
     QList<QAction*> ToolButtons(const QToolBar* toolbar) const;
@@ -238,10 +252,6 @@ public:
     void mnuFindReplace_Click();
     void mnuSplitEditor_Click();
     void mnuCopyAsHTML_Click();
-    // Edit > Copy, Cut or Paste for its key's number (67 C, 88 X, 86 V), as
-    // the item runs it: the clipboard keys of the list's and the table's
-    // in-place editors.
-    void EditMenuClipboardKey(int16_t KeyCode);
     // XML menu.
     void mnuNewCNode_Click();
     void mnuNewNode_Click();
@@ -332,26 +342,29 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    using Handler = void (frmMDIMain::*)();
-
     void BuildStatusBar();
     void BuildCoolBar();
     void BuildAddressBar();
+    // The menus and the toolbars, from the command table.
     void BuildMenus();
     void BuildToolbars();
-    QMenu* AddMenu(QMenu* parent, const QString& name, const QString& caption);
-    // A menu item, its handler connected by ConnectCommand.
-    QAction* AddItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& shortcut = {},
-                     Handler handler = nullptr);
-    // The item runs BeforeCommand, then `run`, then AfterCommand.
-    void ConnectCommand(QAction* action, const std::function<void()>& run);
-    // What runs after each of them: the active window's views follow what
+    // A control that runs something runs its command (RunCommand).
+    void ConnectCommand(QAction* action, const CommandRow& row);
+    // The command's handler, as its row names it.
+    void RunHandler(const CommandRow& row);
+    // What runs after each command: the active window's views follow what
     // the command did to its tree (DocWindow::FollowTreeChanges).
     void AfterCommand();
-    QAction* AddSeparator(QMenu* menu, const QString& name);
-    void RegisterMenuControl(QAction* action, const QString& name);
-    QAction* AddButton(QToolBar* toolbar, const QString& key, const QString& tooltip, const QString& picture);
-    void AddToolbarSeparator(QToolBar* toolbar);
+    void RegisterMenuControl(QAction* action, const CommandRow& row);
+    QAction* AddButton(QToolBar* toolbar, const CommandRow& row);
+    // An edit command's calls for the active window's view code (the code a
+    // view's key named, or the window's own); a failed call ends the command
+    // and is reported under its handler's name. A command that changes the
+    // tree is turned away while the text holds an edit that does not parse.
+    void RunRoute(Cmd id);
+    int16_t CommandViewCode(const DocWindow& window) const;
+    int16_t m_commandViewCode = PopupContext::kNone;  // the code a view's key named for the command running
+    std::array<QAction*, std::size_t(Cmd::Count)> m_actions{};
     void DisableOneToolBar(QToolBar* toolbar);
     void SetSchemaFormActivatedMenu();
     void FillWindowList();

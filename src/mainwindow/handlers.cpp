@@ -102,7 +102,11 @@ void frmMDIMain::NewSchemaStuff(const QString& i_sName)
         if (!w)
             return;
         // The insertion members are a schema window's: an XML window fails.
-        frmSXMLEdit* schema = &SchemaWindowOf(*w);
+        frmSXMLEdit* schema = w->SchemaWindow();
+        if (!schema) {
+            ReportMissingMember(QStringLiteral("frmMDIMain@NewSchemaStuff"));
+            return;
+        }
         const int16_t code = schema->miPopupContext;
         if (code != PopupContext::kTree && code != PopupContext::kList)
             return;

@@ -3,6 +3,7 @@
 // states for the view in use and its selection are in selectionstates.cpp.
 
 #include "mainwindow/frmmdimain.h"
+#include "mainwindow/commandtable.h"
 #include "mainwindow/menuflags.h"
 
 #include "core/docform.h"
@@ -22,6 +23,16 @@
 #include <QGuiApplication>
 #include <QToolBar>
 
+namespace {
+
+void SetFlags(frmMDIMain& main, std::initializer_list<Cmd> ids, bool enabled)
+{
+    for (const Cmd id : ids)
+        SetEnabledFlag(main.Action(id), enabled);
+}
+
+}  // namespace
+
 void frmMDIMain::DisableAllMenuItem()
 {
     try {
@@ -36,14 +47,14 @@ void frmMDIMain::DisableAllMenuItem()
 void frmMDIMain::EnableMenuNoForm()
 {
     try {
-        for (const char* name : {"mnuFile", "mnuNewschema", "mnuFileNew", "mnuFileOpen", "mnuFileExit", "mnuXSD",
-                                 "mnuHelp", "mnuHelpContents", "mnuShowonlinehelp", "mnuHelpAbout", "mnuTool",
-                                 "mnuTImpText", "mnuTImpDbData", "mnuSCds", "mnuSchema", "mnuToolOptions"})
-            SetEnabledFlag(MenuItem(QString::fromLatin1(name)), true);
+        SetFlags(*this,
+                 {Cmd::mnuFile, Cmd::mnuNewschema, Cmd::mnuFileNew, Cmd::mnuFileOpen, Cmd::mnuFileExit, Cmd::mnuXSD,
+                  Cmd::mnuHelp, Cmd::mnuHelpContents, Cmd::mnuShowonlinehelp, Cmd::mnuHelpAbout, Cmd::mnuTool,
+                  Cmd::mnuTImpText, Cmd::mnuTImpDbData, Cmd::mnuSCds, Cmd::mnuSchema, Cmd::mnuToolOptions},
+                 true);
         for (int i = 1; i <= 4; ++i)
             SetEnabledFlag(mnuFileMRU(i), true);
-        for (const char* name : {"mnuEdit", "mnuXML", "mnuWindow"})
-            SetEnabledFlag(MenuItem(QString::fromLatin1(name)), true);
+        SetFlags(*this, {Cmd::mnuEdit, Cmd::mnuXML, Cmd::mnuWindow}, true);
         EnableToolbarNoForm();
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmMDIMain@EnableMenuNoForm"));
@@ -53,8 +64,7 @@ void frmMDIMain::EnableMenuNoForm()
 void frmMDIMain::EnableToolbarNoForm()
 {
     try {
-        SetEnabledFlag(ToolButton(tbFileEdit, QStringLiteral("newfile")), true);
-        SetEnabledFlag(ToolButton(tbFileEdit, QStringLiteral("openfile")), true);
+        SetFlags(*this, {Cmd::tbFileEdit_newfile, Cmd::tbFileEdit_openfile}, true);
         // "go" opens what the address box holds, with or without a document:
         // it follows the box's text, as the box's change does, since a window
         // that closes may leave its own path standing in the box unchanged.
@@ -96,8 +106,7 @@ void frmMDIMain::DisableTextEdit()
 {
     try {
         DisableOneToolBar(tbTextEdit);
-        SetEnabledFlag(MenuItem(QStringLiteral("mnuXMLValidate")), false);
-        SetEnabledFlag(MenuItem(QStringLiteral("mnuXMLCloseTag")), false);
+        SetFlags(*this, {Cmd::mnuXMLValidate, Cmd::mnuXMLCloseTag}, false);
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmMDIMain@DisableTextEdit"));
     }
@@ -118,16 +127,6 @@ void frmMDIMain::DisableAllToolBar()
 
 // ------------------------------------------------------------ document windows
 
-namespace {
-
-void SetFlags(frmMDIMain& main, std::initializer_list<const char*> names, bool enabled)
-{
-    for (const char* name : names)
-        SetEnabledFlag(main.MenuItem(QString::fromLatin1(name)), enabled);
-}
-
-}  // namespace
-
 void frmMDIMain::EnableAllMenuItem()
 {
     try {
@@ -146,7 +145,7 @@ void frmMDIMain::EnableAllMenuItem()
 void frmMDIMain::DisableSchemaMenu()
 {
     try {
-        SetFlags(*this, {"mnuSchema", "mnuXSD"}, false);
+        SetFlags(*this, {Cmd::mnuSchema, Cmd::mnuXSD}, false);
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmMDIMain@DisableSchemaMenu"));
     }
@@ -157,15 +156,15 @@ void frmMDIMain::SetXMLFormActivatedMenu()
     try {
         // The Tool and View items whatever the window's kind; the schema
         // menus off in an XML window only.
-        SetFlags(*this, {"mnuTCDBSOnSchema", "mnuTHtmlToXml2"}, false);
-        SetFlags(*this, {"mnuTExpToText", "mnuTExpToDb"}, true);
+        SetFlags(*this, {Cmd::mnuTCDBSOnSchema, Cmd::mnuTHtmlToXml2}, false);
+        SetFlags(*this, {Cmd::mnuTExpToText, Cmd::mnuTExpToDb}, true);
         auto* form = dynamic_cast<DocWindow*>(ActiveForm());
         if (!form)
             throw AppError::FromNumber(ErrNo::ObjectNotSet);
-        if (form->ClassName() == QStringLiteral("frmXMLEdit"))
+        if (!form->IsSchemaWindow())
             DisableSchemaMenu();
-        SetFlags(*this, {"mnuViewCompact"}, false);
-        SetFlags(*this, {"mnuViewSchema"}, true);
+        SetFlags(*this, {Cmd::mnuViewCompact}, false);
+        SetFlags(*this, {Cmd::mnuViewSchema}, true);
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmMDIMain@SetXMLFormActivatedMenu"));
     }
@@ -174,10 +173,10 @@ void frmMDIMain::SetXMLFormActivatedMenu()
 void frmMDIMain::EnableSchemaMenu()
 {
     try {
-        SetFlags(*this, {"mnuSchema", "mnuXSD", "mnuViewCompact"}, true);
+        SetFlags(*this, {Cmd::mnuSchema, Cmd::mnuXSD, Cmd::mnuViewCompact}, true);
         SetFlags(*this,
-                 {"mnuGotoSchema", "mnuGenSchema", "mnuApplySchema", "mnuTCDBSOnSchema", "mnuTExpToText",
-                  "mnuTExpToDb", "mnuTHtmlToXml2", "mnuViewSchema"},
+                 {Cmd::mnuGotoSchema, Cmd::mnuGenSchema, Cmd::mnuApplySchema, Cmd::mnuTCDBSOnSchema, Cmd::mnuTExpToText,
+                  Cmd::mnuTExpToDb, Cmd::mnuTHtmlToXml2, Cmd::mnuViewSchema},
                  false);
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmMDIMain@EnableSchemaMenu"));
@@ -198,7 +197,7 @@ void frmMDIMain::EnableAllToolBar()
 void frmMDIMain::SetSchemaFormActivatedMenu()
 {
     try {
-        SetFlags(*this, {"mnuGotoSchema", "mnuGenSchema", "mnuApplySchema"}, false);
+        SetFlags(*this, {Cmd::mnuGotoSchema, Cmd::mnuGenSchema, Cmd::mnuApplySchema}, false);
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmMDIMain@SetSchemaFormActivatedMenu"));
     }
@@ -207,14 +206,14 @@ void frmMDIMain::SetSchemaFormActivatedMenu()
 void frmMDIMain::SetToolBar()
 {
     try {
-        SetEnabledFlag(ToolButton(tbNavigate, QStringLiteral("go")), !Trim(cmbAddress->currentText()).isEmpty());
+        SetEnabledFlag(Action(Cmd::tbNavigate_go), !Trim(cmbAddress->currentText()).isEmpty());
         auto* form = dynamic_cast<DocWindow*>(ActiveForm());
         if (!form)
             throw AppError::FromNumber(ErrNo::ObjectNotSet);
         const QString tab = form->SelectedTabKey();
         const bool rootSelected = IsTreeRoot(form->tvXML.SelectedItem());
-        QAction* up = ToolButton(tbListEdit, QStringLiteral("uponelevel"));
-        QAction* views = ToolButton(tbFileEdit, QStringLiteral("listview"));
+        QAction* up = Action(Cmd::tbListEdit_uponelevel);
+        QAction* views = Action(Cmd::tbFileEdit_listview);
         if (tab == TabKey::kList) {
             SetEnabledFlag(up, !rootSelected);
             SetEnabledFlag(views, true);
@@ -223,9 +222,8 @@ void frmMDIMain::SetToolBar()
             SetEnabledFlag(up, !rootSelected);
         }
         const bool table = tab == TabKey::kTable;
-        SetEnabledFlag(ToolButton(tbCommonEdit, QStringLiteral("az")), table);
-        SetEnabledFlag(ToolButton(tbCommonEdit, QStringLiteral("za")), table);
-        SetFlags(*this, {"mnuSortAZ", "mnuSortZA"}, table);
+        SetFlags(*this, {Cmd::tbCommonEdit_az, Cmd::tbCommonEdit_za}, table);
+        SetFlags(*this, {Cmd::mnuSortAZ, Cmd::mnuSortZA}, table);
         CopyMenuStatesToButtons();
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmMDIMain@SetToolBar"));
@@ -235,31 +233,13 @@ void frmMDIMain::SetToolBar()
 void frmMDIMain::CopyMenuStatesToButtons()
 {
     try {
-        // The list bar's new-node and move buttons first, as the menus have
-        // them; then the other buttons with a menu twin. Cut, Copy, Paste and
-        // Delete are among them: left on by the whole reset, they would cut
-        // or delete the tree's root, which the menus refuse.
-        struct Twin {
-            QToolBar* toolbar;
-            const char* key;
-            const char* item;
-        };
-        const Twin twins[] = {
-            {tbListEdit, "moveup", "mnuMoveUP"},          {tbListEdit, "movedown", "mnuMoveDown"},
-            {tbListEdit, "newelement", "mnuNewNode"},     {tbListEdit, "newattribute", "mnuNewAttr"},
-            {tbListEdit, "newtext", "mnuNewNodeText"},    {tbListEdit, "newcomment", "mnuNewComment"},
-            {tbListEdit, "popedit", "mnuEditPopupEditNode"},
-            {tbFileEdit, "newfile", "mnuFileNew"},        {tbFileEdit, "openfile", "mnuFileOpen"},
-            {tbFileEdit, "savefile", "mnuFileSave"},      {tbFileEdit, "print", "mnuFilePrint"},
-            {tbCommonEdit, "cut", "mnuEditCut"},          {tbCommonEdit, "copy", "mnuEditCopy"},
-            {tbCommonEdit, "paste", "mnuEditPaste"},      {tbCommonEdit, "delete", "mnuDelete"},
-            {tbCommonEdit, "undo", "mnuEditUndo"},        {tbCommonEdit, "redo", "mnuRedo"},
-            {tbCommonEdit, "find", "mnuFindReplace"},     {tbCommonEdit, "az", "mnuSortAZ"},
-            {tbCommonEdit, "za", "mnuSortZA"},            {tbTextEdit, "closetag", "mnuXMLCloseTag"},
-            {tbTextEdit, "validate", "mnuXMLValidate"}};
-        for (const Twin& t : twins)
-            SetEnabledFlag(ToolButton(t.toolbar, QString::fromLatin1(t.key)),
-                           EnabledFlag(MenuItem(QString::fromLatin1(t.item))));
+        // Every button that stands for a menu item (its twin in the command
+        // table). Cut, Copy, Paste and Delete are among them: left on by the
+        // whole reset, they would cut or delete the tree's root, which the
+        // menus refuse.
+        for (const CommandRow& row : CommandRows())
+            if (row.kind == CommandKind::Button && row.twin != Cmd::None)
+                SetEnabledFlag(Action(row.id), EnabledFlag(Action(row.twin)));
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmMDIMain@CopyMenuStatesToButtons"));
     }
@@ -269,8 +249,10 @@ void frmMDIMain::EnableEntitiesToolbar()
 {
     try {
         // Close Tag and Validate keep their state.
-        for (const char* key : {"quote", "apostraphe", "lt", "gt", "amp"})
-            SetEnabledFlag(ToolButton(tbTextEdit, QString::fromLatin1(key)), true);
+        SetFlags(*this,
+                 {Cmd::tbTextEdit_quote, Cmd::tbTextEdit_apostraphe, Cmd::tbTextEdit_lt, Cmd::tbTextEdit_gt,
+                  Cmd::tbTextEdit_amp},
+                 true);
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmMDIMain@EnableEntitiesToolbar"));
     }
@@ -280,14 +262,14 @@ void frmMDIMain::EnableAllPopupItem()
 {
     try {
         // Rename and the first separator keep what the last state gave them.
-        MenuItem(QStringLiteral("mnuNewCNodeP"))->setVisible(true);
+        Action(Cmd::mnuNewCNodeP)->setVisible(true);
         SetFlags(*this,
-                 {"mnuNewCNodeP", "mnuNewNodeP", "mnuNewNodeTextP", "mnuNewAttrP", "mnuNewCommentP", "mnuCutP",
-                  "mnuCopyP", "mnuPasteP", "mnuDeleteP"},
+                 {Cmd::mnuNewCNodeP, Cmd::mnuNewNodeP, Cmd::mnuNewNodeTextP, Cmd::mnuNewAttrP, Cmd::mnuNewCommentP,
+                  Cmd::mnuCutP, Cmd::mnuCopyP, Cmd::mnuPasteP, Cmd::mnuDeleteP},
                  true);
-        MenuItem(QStringLiteral("mnus3P"))->setVisible(true);
-        MenuItem(QStringLiteral("mnuEditAttrP"))->setVisible(true);
-        SetFlags(*this, {"mnuEditAttrP"}, true);
+        Action(Cmd::mnus3P)->setVisible(true);
+        Action(Cmd::mnuEditAttrP)->setVisible(true);
+        SetFlags(*this, {Cmd::mnuEditAttrP}, true);
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmMDIMain@EnableAllPopupItem"));
     }

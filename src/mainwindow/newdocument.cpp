@@ -126,7 +126,7 @@ void frmMDIMain::NewSXMLFile(const QString& i_sXML, const QString& i_sFileName)
         else
             name = i_sFileName;
         gsCurrentFile = name;
-        auto* window = static_cast<frmSXMLEdit*>(CreateDocWindow(true));
+        frmSXMLEdit* window = CreateDocWindow(true)->SchemaWindow();
         takeBack.Made(window);
         gsCurrentFile = name;
         window->Tag = name;

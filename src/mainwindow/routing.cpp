@@ -1,8 +1,9 @@
 // The Edit menu, the pop-up menu and the XML and Schema menus' commands on
 // the active document window. The edit commands do not know which view the
 // user works in: each reads the window's view code once and calls the member
-// of that view. Each main-menu item that has a twin in the pop-up menu runs
-// its twin's handler.
+// of that view that its row of the command table names
+// (mainwindow/commandtable.cpp). Each main-menu item that has a twin in the
+// pop-up menu runs its twin's handler.
 
 #include "mainwindow/frmmdimain.h"
 
@@ -10,7 +11,7 @@
 #include "core/errorreporter.h"
 #include "docwindow/docwindow.h"
 #include "docwindow/frmxmledit.h"
-#include "listview/listview.h"
+#include "mainwindow/commandtable.h"
 #include "platform/error.h"
 #include "platform/inputcodes.h"
 #include "textview/textview.h"
@@ -24,50 +25,8 @@ namespace {
 
 DocWindow* ActiveWindow() { return dynamic_cast<DocWindow*>(ActiveForm()); }
 
-// What a routed command calls for each view code (PopupContext::kTree
-// through kCompact; index 0 is unused); nullptr calls nothing. The compact
-// view's members are a schema window's: in an XML window the step fails
-// (SchemaWindowOf) and is reported.
-using Call = void (*)(DocWindow&);
-struct Route {
-    Call byCode[8];
-};
-
-// Runs a routed command on the active window; an error ends it and is
-// reported under the handler's name. A command that changes the tree is
-// turned away while the text holds an edit that does not parse.
-void RunRoute(const Route& route, const QString& qualifiedName, bool changesTree = true)
-{
-    try {
-        DocWindow* w = ActiveWindow();
-        if (!w)
-            return;
-        const int16_t code = w->miPopupContext;
-        // A tree command with the text in use does nothing; while the text
-        // holds typing that does not parse, the user is told why, as from
-        // the other views (the window brought back from another one leaves
-        // its pane in use).
-        if (code == PopupContext::kText && !route.byCode[code] && changesTree && w->textView->HoldsUnparsedText()) {
-            w->RefuseTreeEdit();
-            return;
-        }
-        if (code >= PopupContext::kTree && code <= PopupContext::kCompact && route.byCode[code]) {
-            // A command on another view than the text acts on the tree as it
-            // stands: text still being edited goes into it first.
-            if (code != PopupContext::kText) {
-                w->ParsePendingText();
-                if (changesTree && w->RefuseTreeEdit())
-                    return;
-            }
-            route.byCode[code](*w);
-        }
-    } catch (...) {
-        ReportCurrentError(qualifiedName);
-    }
-}
-
 // A command that calls one member of the active window, whatever its view.
-void RunDirect(Call call, const QString& qualifiedName)
+void RunDirect(void (*call)(DocWindow&), const QString& qualifiedName)
 {
     try {
         if (DocWindow* w = ActiveWindow())
@@ -80,7 +39,7 @@ void RunDirect(Call call, const QString& qualifiedName)
 // A schema command: a window of the kind that lacks the member does nothing
 // (the call asks for its kind), and any error ends it without a word. One that writes into the document or
 // works from its tree waits for text that does not parse to be mended.
-void RunQuietly(Call call, bool readsTree = true)
+void RunQuietly(void (*call)(DocWindow&), bool readsTree = true)
 {
     try {
         if (DocWindow* w = ActiveWindow()) {
@@ -92,188 +51,6 @@ void RunQuietly(Call call, bool readsTree = true)
     } catch (...) {
     }
 }
-
-void DeleteInTree(DocWindow& w)
-{
-    w.DeleteTreeNode();
-    w.DoTree();
-}
-
-// The table's current cell opens its value editor.
-void EditCellValue(DocWindow& w)
-{
-    w.mbIsEditValue = true;
-    w.hfgrdTableView_DblClick(w.miTableViewIndex);
-}
-
-const Route kCopy = {{
-    nullptr,
-    [](DocWindow& w) { w.CopyTreeNode(); },
-    [](DocWindow& w) { w.CopyListViewItems(); },
-    [](DocWindow& w) { w.CopyAtTableView(); },
-    [](DocWindow& w) { w.Copy(); },
-    nullptr,
-    nullptr,
-    [](DocWindow& w) { SchemaWindowOf(w).CopyAtCompactView(); },
-}};
-
-const Route kCut = {{
-    nullptr,
-    [](DocWindow& w) { w.CutTreeNode(); },
-    [](DocWindow& w) {
-        w.CopyListViewItems();
-        w.DeleteListViewItems();
-    },
-    [](DocWindow& w) { w.CutAtTableView(); },
-    [](DocWindow& w) { w.Cut(); },
-    nullptr,
-    nullptr,
-    [](DocWindow& w) {
-        frmSXMLEdit& schema = SchemaWindowOf(w);
-        schema.CopyAtCompactView();
-        schema.DeleteAtCompactView();
-    },
-}};
-
-const Route kPaste = {{
-    nullptr,
-    [](DocWindow& w) { w.PasteTreeNode(); },
-    [](DocWindow& w) { w.PasteListViewItems(); },
-    [](DocWindow& w) { w.PasteAtTableView(); },
-    [](DocWindow& w) { w.Paste(); },
-    nullptr,
-    nullptr,
-    [](DocWindow& w) { SchemaWindowOf(w).PasteAtCompactView(); },
-}};
-
-// With the browser view shown, Delete deletes the tree's selected node.
-const Route kDelete = {{
-    nullptr,
-    DeleteInTree,
-    [](DocWindow& w) { w.DeleteListViewItems(); },
-    [](DocWindow& w) { w.DeleteAtTableView(); },
-    [](DocWindow& w) { w.Delete(); },
-    nullptr,
-    DeleteInTree,
-    [](DocWindow& w) { SchemaWindowOf(w).DeleteAtCompactView(); },
-}};
-
-const Route kRename = {{
-    nullptr,
-    [](DocWindow& w) { w.EditTreeNode(); },
-    [](DocWindow& w) { w.EditListViewItemName(); },
-    // The header editor over the current column, with the header's text.
-    [](DocWindow& w) { w.GridEditHeader(w.miTableViewIndex, 32); },
-    nullptr,
-    nullptr,
-    nullptr,
-    [](DocWindow& w) { SchemaWindowOf(w).EditAtCompactView(); },
-}};
-
-const Route kEditValue = {{
-    nullptr,
-    // In the tree, the value is edited in the view beside it.
-    [](DocWindow& w) {
-        const QString tab = w.SelectedTabKey();
-        if (tab == TabKey::kList) {
-            w.DoTree();
-            w.EditListViewAttribute();
-        } else if (tab == TabKey::kTable) {
-            EditCellValue(w);
-        }
-    },
-    [](DocWindow& w) { w.EditListViewAttribute(); },
-    EditCellValue,
-    nullptr,
-    nullptr,
-    nullptr,
-    [](DocWindow& w) { SchemaWindowOf(w).EditValueAtCompactView(); },
-}};
-
-// The new-node commands add to the tree when the table has the command.
-const Route kNewChildNode = {{
-    nullptr,
-    [](DocWindow& w) { w.AddNewTreeSubNode(); },
-    [](DocWindow& w) { w.AddNewListViewChildNode(); },
-    [](DocWindow& w) { w.AddNewTreeSubNode(); },
-    nullptr,
-    nullptr,
-    nullptr,
-    [](DocWindow& w) { SchemaWindowOf(w).AddNewNodeAtCV(true); },
-}};
-
-const Route kNewNode = {{
-    nullptr,
-    [](DocWindow& w) { w.AddNewTreeNode(); },
-    [](DocWindow& w) { w.AddNewListViewNode(); },
-    [](DocWindow& w) { w.AddNewTreeNode(); },
-    nullptr,
-    nullptr,
-    nullptr,
-    [](DocWindow& w) { SchemaWindowOf(w).AddNewNodeAtCV(); },
-}};
-
-// From the tree, the attribute is added through the list.
-const Route kNewAttribute = {{
-    nullptr,
-    [](DocWindow& w) {
-        w.listView->ListView1->setFocus();
-        w.AddNewListViewAttribute();
-    },
-    [](DocWindow& w) { w.AddNewListViewAttribute(); },
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    [](DocWindow& w) { SchemaWindowOf(w).AddNewAttrAtCV(); },
-}};
-
-const Route kNewNodeText = {{
-    nullptr,
-    [](DocWindow& w) { w.AddNewTreeNodeText(); },
-    [](DocWindow& w) { w.AddNewListViewNodeText(); },
-    [](DocWindow& w) { w.AddNewTreeNodeText(); },
-    nullptr,
-    nullptr,
-    nullptr,
-    [](DocWindow& w) { SchemaWindowOf(w).AddNewNodeTextAtCV(); },
-}};
-
-const Route kNewComment = {{
-    nullptr,
-    [](DocWindow& w) { w.AddNewTreeCommentNode(); },
-    [](DocWindow& w) { w.AddNewListViewCommentNode(); },
-    [](DocWindow& w) { w.AddNewTreeCommentNode(); },
-    nullptr,
-    nullptr,
-    nullptr,
-    [](DocWindow& w) { SchemaWindowOf(w).AddNewCommentAtCV(); },
-}};
-
-const Route kMoveUp = {{
-    nullptr,
-    [](DocWindow& w) { w.MoveUp(); },
-    [](DocWindow& w) { w.MoveUp(); },
-    nullptr, nullptr, nullptr, nullptr, nullptr,
-}};
-
-const Route kMoveDown = {{
-    nullptr,
-    [](DocWindow& w) { w.MoveDown(); },
-    [](DocWindow& w) { w.MoveDown(); },
-    nullptr, nullptr, nullptr, nullptr, nullptr,
-}};
-
-const Route kSelectAll = {{
-    nullptr,
-    nullptr,
-    [](DocWindow& w) { w.SelectAllAtListView(); },
-    [](DocWindow& w) { w.SelectAllAtTableView(); },
-    [](DocWindow& w) { w.SelectAllAtTextView(); },
-    nullptr,
-    nullptr,
-    nullptr,
-}};
 
 // A main-menu item whose twin in the pop-up menu does the work.
 void RunTwin(frmMDIMain& main, void (frmMDIMain::*twin)(), const QString& qualifiedName)
@@ -295,12 +72,16 @@ void ToggleMode(QAction* item, bool frmSXMLEdit::*flag, void (frmSXMLEdit::*enab
         if (!w)
             return;
         // An XML window has no annotation modes: the command fails there.
-        frmSXMLEdit& schema = SchemaWindowOf(*w);
-        schema.ParsePendingText();
-        if (schema.RefuseTreeEdit())
+        frmSXMLEdit* schema = w->SchemaWindow();
+        if (!schema) {
+            ReportMissingMember(qualifiedName);
             return;
-        const bool on = !(schema.*flag);
-        (schema.*(on ? enable : disable))();
+        }
+        schema->ParsePendingText();
+        if (schema->RefuseTreeEdit())
+            return;
+        const bool on = !(schema->*flag);
+        (schema->*(on ? enable : disable))();
         // An unchecked item shows no check box.
         item->setCheckable(on);
         item->setChecked(on);
@@ -311,24 +92,57 @@ void ToggleMode(QAction* item, bool frmSXMLEdit::*flag, void (frmSXMLEdit::*enab
 
 }  // namespace
 
+// Runs a routed command on the active window: its row's call for the view
+// code. An error ends it and is reported under the handler's name. A command
+// that changes the tree is turned away while the text holds an edit that
+// does not parse.
+void frmMDIMain::RunRoute(Cmd id)
+{
+    const CommandRow& row = CommandRowOf(id);
+    try {
+        DocWindow* w = ActiveWindow();
+        if (!w)
+            return;
+        const int16_t code = CommandViewCode(*w);
+        const CommandRoute& route = row.route;
+        // A tree command with the text in use does nothing; while the text
+        // holds typing that does not parse, the user is told why, as from
+        // the other views (the window brought back from another one leaves
+        // its pane in use).
+        if (code == PopupContext::kText && !route.Has(code) && row.changesTree && w->textView->HoldsUnparsedText()) {
+            w->RefuseTreeEdit();
+            return;
+        }
+        if (!route.Has(code))
+            return;
+        // A command on another view than the text acts on the tree as it
+        // stands: text still being edited goes into it first.
+        if (code != PopupContext::kText) {
+            w->ParsePendingText();
+            if (row.changesTree && w->RefuseTreeEdit())
+                return;
+        }
+        // The compact view's members are a schema window's: the command
+        // fails on an XML window.
+        if (!route.Call(code, *w))
+            ReportMissingMember(row.HandlerName());
+    } catch (...) {
+        ReportCurrentError(row.HandlerName());
+    }
+}
+
 // The pop-up menu and its twins in the Edit and XML menus.
-void frmMDIMain::mnuCopyP_Click() { RunRoute(kCopy, QStringLiteral("frmMDIMain@mnuCopyP_Click"), false); }
-void frmMDIMain::mnuCutP_Click() { RunRoute(kCut, QStringLiteral("frmMDIMain@mnuCutP_Click")); }
-void frmMDIMain::mnuPasteP_Click() { RunRoute(kPaste, QStringLiteral("frmMDIMain@mnuPasteP_Click")); }
-void frmMDIMain::mnuDeleteP_Click() { RunRoute(kDelete, QStringLiteral("frmMDIMain@mnuDeleteP_Click")); }
-void frmMDIMain::mnuEditP_Click() { RunRoute(kRename, QStringLiteral("frmMDIMain@mnuEditP_Click")); }
-void frmMDIMain::mnuEditAttrP_Click() { RunRoute(kEditValue, QStringLiteral("frmMDIMain@mnuEditAttrP_Click")); }
-void frmMDIMain::mnuNewCNodeP_Click() { RunRoute(kNewChildNode, QStringLiteral("frmMDIMain@mnuNewCNodeP_Click")); }
-void frmMDIMain::mnuNewNodeP_Click() { RunRoute(kNewNode, QStringLiteral("frmMDIMain@mnuNewNodeP_Click")); }
-void frmMDIMain::mnuNewAttrP_Click() { RunRoute(kNewAttribute, QStringLiteral("frmMDIMain@mnuNewAttrP_Click")); }
-void frmMDIMain::mnuNewNodeTextP_Click()
-{
-    RunRoute(kNewNodeText, QStringLiteral("frmMDIMain@mnuNewNodeTextP_Click"));
-}
-void frmMDIMain::mnuNewCommentP_Click()
-{
-    RunRoute(kNewComment, QStringLiteral("frmMDIMain@mnuNewCommentP_Click"));
-}
+void frmMDIMain::mnuCopyP_Click() { RunRoute(Cmd::mnuCopyP); }
+void frmMDIMain::mnuCutP_Click() { RunRoute(Cmd::mnuCutP); }
+void frmMDIMain::mnuPasteP_Click() { RunRoute(Cmd::mnuPasteP); }
+void frmMDIMain::mnuDeleteP_Click() { RunRoute(Cmd::mnuDeleteP); }
+void frmMDIMain::mnuEditP_Click() { RunRoute(Cmd::mnuEditP); }
+void frmMDIMain::mnuEditAttrP_Click() { RunRoute(Cmd::mnuEditAttrP); }
+void frmMDIMain::mnuNewCNodeP_Click() { RunRoute(Cmd::mnuNewCNodeP); }
+void frmMDIMain::mnuNewNodeP_Click() { RunRoute(Cmd::mnuNewNodeP); }
+void frmMDIMain::mnuNewAttrP_Click() { RunRoute(Cmd::mnuNewAttrP); }
+void frmMDIMain::mnuNewNodeTextP_Click() { RunRoute(Cmd::mnuNewNodeTextP); }
+void frmMDIMain::mnuNewCommentP_Click() { RunRoute(Cmd::mnuNewCommentP); }
 
 void frmMDIMain::mnuEditCopy_Click()
 {
@@ -341,15 +155,6 @@ void frmMDIMain::mnuEditCut_Click()
 void frmMDIMain::mnuEditPaste_Click()
 {
     RunTwin(*this, &frmMDIMain::mnuPasteP_Click, QStringLiteral("frmMDIMain@mnuEditPaste_Click"));
-}
-void frmMDIMain::EditMenuClipboardKey(int16_t KeyCode)
-{
-    switch (KeyCode) {
-    case kKeyC: mnuEditCopy_Click(); break;
-    case kKeyX: mnuEditCut_Click(); break;
-    case kKeyV: mnuEditPaste_Click(); break;
-    default: break;
-    }
 }
 void frmMDIMain::mnuDelete_Click()
 {
@@ -385,12 +190,9 @@ void frmMDIMain::mnuNewComment_Click()
 }
 
 // The Edit menu's own routed commands.
-void frmMDIMain::mnuMoveUP_Click() { RunRoute(kMoveUp, QStringLiteral("frmMDIMain@mnuMoveUP_Click")); }
-void frmMDIMain::mnuMoveDown_Click() { RunRoute(kMoveDown, QStringLiteral("frmMDIMain@mnuMoveDown_Click")); }
-void frmMDIMain::mnuSelectAll_Click()
-{
-    RunRoute(kSelectAll, QStringLiteral("frmMDIMain@mnuSelectAll_Click"), false);
-}
+void frmMDIMain::mnuMoveUP_Click() { RunRoute(Cmd::mnuMoveUP); }
+void frmMDIMain::mnuMoveDown_Click() { RunRoute(Cmd::mnuMoveDown); }
+void frmMDIMain::mnuSelectAll_Click() { RunRoute(Cmd::mnuSelectAll); }
 
 // Commands on the active window whatever its view.
 void frmMDIMain::mnuEditUndo_Click()
@@ -471,12 +273,12 @@ void frmMDIMain::mnuCopyAsHTML_Click()
 
 void frmMDIMain::mnuSEnaMsSQL_Click()
 {
-    ToggleMode(MenuItem(QStringLiteral("mnuSEnaMsSQL")), &frmSXMLEdit::mbEnabledMsSQL, &frmSXMLEdit::EnableMSSQL,
-               &frmSXMLEdit::DisableMSSQL, QStringLiteral("frmMDIMain@mnuSEnaMsSQL_Click"));
+    ToggleMode(Action(Cmd::mnuSEnaMsSQL), &frmSXMLEdit::mbEnabledMsSQL, &frmSXMLEdit::EnableMSSQL,
+               &frmSXMLEdit::DisableMSSQL, CommandRowOf(Cmd::mnuSEnaMsSQL).HandlerName());
 }
 
 void frmMDIMain::mnuSEnaOra_Click()
 {
-    ToggleMode(MenuItem(QStringLiteral("mnuSEnaOra")), &frmSXMLEdit::mbEnabledOracle, &frmSXMLEdit::EnableOracle,
-               &frmSXMLEdit::DisableOracle, QStringLiteral("frmMDIMain@mnuSEnaOra_Click"));
+    ToggleMode(Action(Cmd::mnuSEnaOra), &frmSXMLEdit::mbEnabledOracle, &frmSXMLEdit::EnableOracle,
+               &frmSXMLEdit::DisableOracle, CommandRowOf(Cmd::mnuSEnaOra).HandlerName());
 }

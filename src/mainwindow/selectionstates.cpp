@@ -7,6 +7,7 @@
 // menu's construct items follow the selected schema construct.
 
 #include "mainwindow/frmmdimain.h"
+#include "mainwindow/commandtable.h"
 #include "mainwindow/menuflags.h"
 
 #include "core/docform.h"
@@ -57,7 +58,7 @@ bool TextClipAvailable()
 enum class To { On, Off, TextPaste, NodePaste, ListPaste };
 
 struct Setting {
-    const char* item;
+    Cmd item;
     To value;
 };
 
@@ -82,26 +83,23 @@ void Apply(frmMDIMain& main, std::initializer_list<Setting> column)
             on = ListClipAvailable();
             break;
         }
-        SetEnabledFlag(main.MenuItem(QString::fromLatin1(s.item)), on);
+        SetEnabledFlag(main.Action(s.item), on);
     }
 }
 
-void SetFlags(frmMDIMain& main, std::initializer_list<const char*> names, bool enabled)
+void SetFlags(frmMDIMain& main, std::initializer_list<Cmd> ids, bool enabled)
 {
-    for (const char* name : names)
-        SetEnabledFlag(main.MenuItem(QString::fromLatin1(name)), enabled);
+    for (const Cmd id : ids)
+        SetEnabledFlag(main.Action(id), enabled);
 }
 
-void SetFind(frmMDIMain& main, bool enabled)
-{
-    SetEnabledFlag(main.ToolButton(main.tbCommonEdit, QStringLiteral("find")), enabled);
-}
+void SetFind(frmMDIMain& main, bool enabled) { SetEnabledFlag(main.Action(Cmd::tbCommonEdit_find), enabled); }
 
 // A schema document (".xsd") has no schema to go to, generate or apply.
 void SchemaDocumentRule(frmMDIMain& main)
 {
     if (GetExtName(gsCurrentFile).toLower() == QStringLiteral("xsd")) {
-        SetFlags(main, {"mnuGotoSchema", "mnuGenSchema", "mnuApplySchema"}, false);
+        SetFlags(main, {Cmd::mnuGotoSchema, Cmd::mnuGenSchema, Cmd::mnuApplySchema}, false);
     }
 }
 
@@ -109,9 +107,10 @@ void SchemaDocumentRule(frmMDIMain& main)
 // edited and which take no attribute, text or rename.
 void ValueOnly(frmMDIMain& main)
 {
-    SetFlags(main, {"mnuNewAttrP", "mnuNewNodeTextP", "mnuEditP", "mnuNewAttr", "mnuNewNodeText", "mnuEditName"},
+    SetFlags(main, {Cmd::mnuNewAttrP, Cmd::mnuNewNodeTextP, Cmd::mnuEditP, Cmd::mnuNewAttr, Cmd::mnuNewNodeText,
+                    Cmd::mnuEditName},
              false);
-    SetFlags(main, {"mnuEditAttrP", "mnuEditValue"}, true);
+    SetFlags(main, {Cmd::mnuEditAttrP, Cmd::mnuEditValue}, true);
 }
 
 // Runs one state; a failure ends it and is reported under its name. Whatever
@@ -148,10 +147,12 @@ void TextViewState(frmMDIMain& main, bool selected)
     main.EnableAllMenuItem();
     main.SetXMLFormActivatedMenu();
     const To cutCopy = selected ? To::On : To::Off;
-    Apply(main, {{"mnuEditCut", cutCopy},      {"mnuEditCopy", cutCopy},    {"mnuEditPaste", To::TextPaste},
-                 {"mnuEditName", To::Off},     {"mnuEditValue", To::Off},   {"mnuNewCNode", To::Off},
-                 {"mnuNewNode", To::Off},      {"mnuNewAttr", To::Off},     {"mnuNewNodeText", To::Off},
-                 {"mnuNewComment", To::Off},   {"mnuCopyAsHTML", To::Off}});
+    Apply(main, {{Cmd::mnuEditCut, cutCopy},         {Cmd::mnuEditCopy, cutCopy},
+                 {Cmd::mnuEditPaste, To::TextPaste}, {Cmd::mnuEditName, To::Off},
+                 {Cmd::mnuEditValue, To::Off},       {Cmd::mnuNewCNode, To::Off},
+                 {Cmd::mnuNewNode, To::Off},         {Cmd::mnuNewAttr, To::Off},
+                 {Cmd::mnuNewNodeText, To::Off},     {Cmd::mnuNewComment, To::Off},
+                 {Cmd::mnuCopyAsHTML, To::Off}});
     SchemaDocumentRule(main);
     SetFind(main, true);
     main.SetToolBar();
@@ -164,13 +165,15 @@ void TableViewState(frmMDIMain& main, bool selected)
     main.EnableAllMenuItem();
     main.SetXMLFormActivatedMenu();
     const To cells = selected ? To::On : To::Off;
-    Apply(main, {{"mnuEditCut", cells},        {"mnuEditCopy", cells},      {"mnuEditPaste", To::TextPaste},
-                 {"mnuDelete", cells},         {"mnuFindReplace", To::Off}, {"mnuSplitEditor", To::Off},
-                 {"mnuWinSplit", To::Off},     {"mnuNewCNode", To::Off},    {"mnuNewNode", To::Off},
-                 {"mnuNewAttr", To::Off},      {"mnuNewNodeText", To::Off}, {"mnuNewComment", To::Off}});
+    Apply(main, {{Cmd::mnuEditCut, cells},           {Cmd::mnuEditCopy, cells},
+                 {Cmd::mnuEditPaste, To::TextPaste}, {Cmd::mnuDelete, cells},
+                 {Cmd::mnuFindReplace, To::Off},     {Cmd::mnuSplitEditor, To::Off},
+                 {Cmd::mnuWinSplit, To::Off},        {Cmd::mnuNewCNode, To::Off},
+                 {Cmd::mnuNewNode, To::Off},         {Cmd::mnuNewAttr, To::Off},
+                 {Cmd::mnuNewNodeText, To::Off},     {Cmd::mnuNewComment, To::Off}});
     // Without a selection Copy As HTML keeps the reset's state.
     if (selected)
-        SetFlags(main, {"mnuCopyAsHTML"}, true);
+        SetFlags(main, {Cmd::mnuCopyAsHTML}, true);
     SchemaDocumentRule(main);
     SetFind(main, false);
     main.DisableTextEdit();
@@ -205,9 +208,10 @@ void frmMDIMain::EnableMenuTreeNodeSelected()
     RunState(*this, "frmMDIMain.EnableMenuTreeNodeSelected", [this] {
         EnableAllMenuItem();
         SetXMLFormActivatedMenu();
-        Apply(*this, {{"mnuXSD", To::Off},          {"mnuEditPaste", To::NodePaste}, {"mnuPasteP", To::NodePaste},
-                      {"mnuFindReplace", To::Off},  {"mnuSplitEditor", To::Off},     {"mnuWinSplit", To::Off},
-                      {"mnuCopyAsHTML", To::Off}});
+        Apply(*this, {{Cmd::mnuXSD, To::Off},             {Cmd::mnuEditPaste, To::NodePaste},
+                      {Cmd::mnuPasteP, To::NodePaste},    {Cmd::mnuFindReplace, To::Off},
+                      {Cmd::mnuSplitEditor, To::Off},     {Cmd::mnuWinSplit, To::Off},
+                      {Cmd::mnuCopyAsHTML, To::Off}});
         DocWindow& form = ActiveDocWindow();
         const TreeNode node = form.tvXML.SelectedItem();
         if (!node)
@@ -215,22 +219,22 @@ void frmMDIMain::EnableMenuTreeNodeSelected()
         const XmlNodeType t = GetKeyType(node);
         const bool underRoot = IsTreeRoot(node.Parent());
         if (t != NODE_ELEMENT) {
-            SetFlags(*this, {"mnuNewCNodeP", "mnuNewCNode"}, false);
+            SetFlags(*this, {Cmd::mnuNewCNodeP, Cmd::mnuNewCNode}, false);
         } else {
-            SetFlags(*this, {"mnuNewCNodeP", "mnuNewCNode"}, true);
+            SetFlags(*this, {Cmd::mnuNewCNodeP, Cmd::mnuNewCNode}, true);
             // A document has one element at its top level.
             if (underRoot)
-                SetFlags(*this, {"mnuNewNode", "mnuNewNodeP"}, false);
+                SetFlags(*this, {Cmd::mnuNewNode, Cmd::mnuNewNodeP}, false);
         }
         if (t == NODE_COMMENT || t == NODE_PROCESSING_INSTRUCTION) {
             ValueOnly(*this);
             if (underRoot && form.HaveElementNodeAtXMLRootLevel())
-                SetFlags(*this, {"mnuNewNode", "mnuNewNodeP"}, false);
+                SetFlags(*this, {Cmd::mnuNewNode, Cmd::mnuNewNodeP}, false);
         }
         // Attributes are added where the list shows them.
         if (form.SelectedTabKey() != TabKey::kList)
-            SetFlags(*this, {"mnuNewAttrP", "mnuNewAttr"}, false);
-        SetFlags(*this, {"mnuSelectAll"}, false);
+            SetFlags(*this, {Cmd::mnuNewAttrP, Cmd::mnuNewAttr}, false);
+        SetFlags(*this, {Cmd::mnuSelectAll}, false);
         SchemaDocumentRule(*this);
         SetFind(*this, false);
         DisableTextEdit();
@@ -243,18 +247,22 @@ void frmMDIMain::DisableMenuTreeRootSelected()
     RunState(*this, "frmMDIMain@DisableMenuTreeRootSelected", [this] {
         EnableAllMenuItem();
         SetXMLFormActivatedMenu();
-        Apply(*this, {{"mnuXSD", To::Off},          {"mnuEditCut", To::Off},         {"mnuEditCopy", To::Off},
-                      {"mnuCutP", To::Off},         {"mnuCopyP", To::Off},           {"mnuEditPaste", To::NodePaste},
-                      {"mnuPasteP", To::NodePaste}, {"mnuDelete", To::Off},          {"mnuDeleteP", To::Off},
-                      {"mnuEditName", To::On},      {"mnuEditP", To::On},            {"mnuEditValue", To::Off},
-                      {"mnuEditAttrP", To::Off},    {"mnuFindReplace", To::Off},     {"mnuSplitEditor", To::Off},
-                      {"mnuWinSplit", To::Off},     {"mnuNewNode", To::Off},         {"mnuNewAttr", To::Off},
-                      {"mnuNewNodeText", To::Off},  {"mnuNewComment", To::On},       {"mnuNewNodeP", To::Off},
-                      {"mnuNewAttrP", To::Off},     {"mnuNewNodeTextP", To::Off},    {"mnuNewCommentP", To::On}});
+        Apply(*this, {{Cmd::mnuXSD, To::Off},             {Cmd::mnuEditCut, To::Off},
+                      {Cmd::mnuEditCopy, To::Off},        {Cmd::mnuCutP, To::Off},
+                      {Cmd::mnuCopyP, To::Off},           {Cmd::mnuEditPaste, To::NodePaste},
+                      {Cmd::mnuPasteP, To::NodePaste},    {Cmd::mnuDelete, To::Off},
+                      {Cmd::mnuDeleteP, To::Off},         {Cmd::mnuEditName, To::On},
+                      {Cmd::mnuEditP, To::On},            {Cmd::mnuEditValue, To::Off},
+                      {Cmd::mnuEditAttrP, To::Off},       {Cmd::mnuFindReplace, To::Off},
+                      {Cmd::mnuSplitEditor, To::Off},     {Cmd::mnuWinSplit, To::Off},
+                      {Cmd::mnuNewNode, To::Off},         {Cmd::mnuNewAttr, To::Off},
+                      {Cmd::mnuNewNodeText, To::Off},     {Cmd::mnuNewComment, To::On},
+                      {Cmd::mnuNewNodeP, To::Off},        {Cmd::mnuNewAttrP, To::Off},
+                      {Cmd::mnuNewNodeTextP, To::Off},    {Cmd::mnuNewCommentP, To::On}});
         // The root takes a child element only while the document has none.
         const bool haveElement = ActiveDocWindow().HaveElementNodeAtXMLRootLevel();
-        SetFlags(*this, {"mnuNewCNode", "mnuNewCNodeP"}, !haveElement);
-        SetFlags(*this, {"mnuCopyAsHTML"}, false);
+        SetFlags(*this, {Cmd::mnuNewCNode, Cmd::mnuNewCNodeP}, !haveElement);
+        SetFlags(*this, {Cmd::mnuCopyAsHTML}, false);
         SchemaDocumentRule(*this);
         SetFind(*this, false);
         DisableTextEdit();
@@ -269,24 +277,26 @@ void frmMDIMain::EnableMenuListviewSelected()
     RunState(*this, "frmMDIMain@EnableMenuListviewSelected", [this] {
         EnableAllMenuItem();
         SetXMLFormActivatedMenu();
-        Apply(*this, {{"mnuEditCut", To::On},       {"mnuEditCopy", To::On},     {"mnuEditPaste", To::ListPaste},
-                      {"mnuEditName", To::On},      {"mnuEditValue", To::On},    {"mnuFindReplace", To::Off},
-                      {"mnuSplitEditor", To::Off},  {"mnuWinSplit", To::Off},    {"mnuNewNode", To::On},
-                      {"mnuNewAttr", To::On},       {"mnuNewNodeText", To::On},  {"mnuNewComment", To::On},
-                      {"mnuCopyAsHTML", To::Off}});
+        Apply(*this, {{Cmd::mnuEditCut, To::On},          {Cmd::mnuEditCopy, To::On},
+                      {Cmd::mnuEditPaste, To::ListPaste}, {Cmd::mnuEditName, To::On},
+                      {Cmd::mnuEditValue, To::On},        {Cmd::mnuFindReplace, To::Off},
+                      {Cmd::mnuSplitEditor, To::Off},     {Cmd::mnuWinSplit, To::Off},
+                      {Cmd::mnuNewNode, To::On},          {Cmd::mnuNewAttr, To::On},
+                      {Cmd::mnuNewNodeText, To::On},      {Cmd::mnuNewComment, To::On},
+                      {Cmd::mnuCopyAsHTML, To::Off}});
         DocWindow& form = ActiveDocWindow();
         const TreeNode node = form.tvXML.SelectedItem();
         if (!node)
             return;
         const XmlNodeType icon = SelectedListIcon(form);
-        SetFlags(*this, {"mnuNewCNodeP", "mnuNewCNode", "mnuNewNode", "mnuNewNodeP"}, icon == NODE_ELEMENT);
+        SetFlags(*this, {Cmd::mnuNewCNodeP, Cmd::mnuNewCNode, Cmd::mnuNewNode, Cmd::mnuNewNodeP}, icon == NODE_ELEMENT);
         if (icon == NODE_COMMENT || icon == NODE_TEXT || icon == NODE_PROCESSING_INSTRUCTION) {
             ValueOnly(*this);
-            SetFlags(*this, {"mnuNewCNodeP", "mnuNewCNode", "mnuNewNode", "mnuNewNodeP"}, false);
+            SetFlags(*this, {Cmd::mnuNewCNodeP, Cmd::mnuNewCNode, Cmd::mnuNewNode, Cmd::mnuNewNodeP}, false);
         }
         // The list shows the document's top level.
         if (IsTreeRoot(node)) {
-            SetFlags(*this, {"mnuNewNode", "mnuNewNodeP"}, !form.HaveElementNodeAtXMLRootLevel());
+            SetFlags(*this, {Cmd::mnuNewNode, Cmd::mnuNewNodeP}, !form.HaveElementNodeAtXMLRootLevel());
             ValueOnly(*this);
         }
         SchemaDocumentRule(*this);
@@ -301,25 +311,26 @@ void frmMDIMain::DisableMenuListViewUnselected()
     RunState(*this, "frmMDIMain@DisableMenuListViewUnselected", [this] {
         EnableAllMenuItem();
         SetXMLFormActivatedMenu();
-        Apply(*this, {{"mnuEditCut", To::Off},      {"mnuEditCopy", To::Off},    {"mnuEditPaste", To::ListPaste},
-                      {"mnuEditName", To::Off},     {"mnuEditValue", To::Off},   {"mnuFindReplace", To::Off},
-                      {"mnuSplitEditor", To::Off},  {"mnuWinSplit", To::Off}});
+        Apply(*this, {{Cmd::mnuEditCut, To::Off},         {Cmd::mnuEditCopy, To::Off},
+                      {Cmd::mnuEditPaste, To::ListPaste}, {Cmd::mnuEditName, To::Off},
+                      {Cmd::mnuEditValue, To::Off},       {Cmd::mnuFindReplace, To::Off},
+                      {Cmd::mnuSplitEditor, To::Off},     {Cmd::mnuWinSplit, To::Off}});
         DocWindow& form = ActiveDocWindow();
         if (const TreeNode node = form.tvXML.SelectedItem()) {
             if (IsTreeRoot(node)) {
-                SetFlags(*this, {"mnuNewNode", "mnuNewComment", "mnuNewNodeP", "mnuNewCommentP"}, true);
-                SetFlags(*this, {"mnuNewAttr", "mnuNewNodeText", "mnuNewAttrP", "mnuNewNodeTextP"}, false);
+                SetFlags(*this, {Cmd::mnuNewNode, Cmd::mnuNewComment, Cmd::mnuNewNodeP, Cmd::mnuNewCommentP}, true);
+                SetFlags(*this, {Cmd::mnuNewAttr, Cmd::mnuNewNodeText, Cmd::mnuNewAttrP, Cmd::mnuNewNodeTextP}, false);
             } else {
                 const XmlNodeType t = GetKeyType(node);
                 SetFlags(*this,
-                         {"mnuNewCNodeP", "mnuNewCNode", "mnuNewAttr", "mnuNewNodeText", "mnuNewComment", "mnuNewAttrP",
-                          "mnuNewNodeTextP", "mnuNewCommentP"},
+                         {Cmd::mnuNewCNodeP, Cmd::mnuNewCNode, Cmd::mnuNewAttr, Cmd::mnuNewNodeText, Cmd::mnuNewComment, Cmd::mnuNewAttrP,
+                          Cmd::mnuNewNodeTextP, Cmd::mnuNewCommentP},
                          t == NODE_ELEMENT);
                 if (t == NODE_COMMENT || t == NODE_PROCESSING_INSTRUCTION)
                     ValueOnly(*this);
             }
         }
-        SetFlags(*this, {"mnuCopyAsHTML"}, false);
+        SetFlags(*this, {Cmd::mnuCopyAsHTML}, false);
         SchemaDocumentRule(*this);
         SetFind(*this, false);
         DisableTextEdit();
@@ -332,23 +343,27 @@ void frmMDIMain::EnableMenuSTreeRootSelected()
 {
     RunState(*this, "frmMDIMain@EnableMenuSTreeRootSelected", [this] {
         EnableAllMenuItem();
-        Apply(*this, {{"mnuEditCut", To::Off},       {"mnuEditCopy", To::Off},         {"mnuCutP", To::Off},
-                      {"mnuCopyP", To::Off},         {"mnuEditPaste", To::NodePaste},  {"mnuPasteP", To::NodePaste},
-                      {"mnuDelete", To::Off},        {"mnuDeleteP", To::Off},          {"mnuEditName", To::On},
-                      {"mnuEditP", To::On},          {"mnuEditValue", To::Off},        {"mnuEditAttrP", To::Off},
-                      {"mnuFindReplace", To::Off},   {"mnuSplitEditor", To::Off},      {"mnuWinSplit", To::Off},
-                      {"mnuNewCNode", To::Off},      {"mnuNewNode", To::Off},          {"mnuNewAttr", To::Off},
-                      {"mnuNewNodeText", To::Off},   {"mnuNewComment", To::Off},       {"mnuNewCNodeP", To::Off},
-                      {"mnuNewNodeP", To::Off},      {"mnuNewAttrP", To::Off},         {"mnuNewNodeTextP", To::Off},
-                      {"mnuNewCommentP", To::Off},   {"mnuCopyAsHTML", To::Off}});
+        Apply(*this, {{Cmd::mnuEditCut, To::Off},         {Cmd::mnuEditCopy, To::Off},
+                      {Cmd::mnuCutP, To::Off},            {Cmd::mnuCopyP, To::Off},
+                      {Cmd::mnuEditPaste, To::NodePaste}, {Cmd::mnuPasteP, To::NodePaste},
+                      {Cmd::mnuDelete, To::Off},          {Cmd::mnuDeleteP, To::Off},
+                      {Cmd::mnuEditName, To::On},         {Cmd::mnuEditP, To::On},
+                      {Cmd::mnuEditValue, To::Off},       {Cmd::mnuEditAttrP, To::Off},
+                      {Cmd::mnuFindReplace, To::Off},     {Cmd::mnuSplitEditor, To::Off},
+                      {Cmd::mnuWinSplit, To::Off},        {Cmd::mnuNewCNode, To::Off},
+                      {Cmd::mnuNewNode, To::Off},         {Cmd::mnuNewAttr, To::Off},
+                      {Cmd::mnuNewNodeText, To::Off},     {Cmd::mnuNewComment, To::Off},
+                      {Cmd::mnuNewCNodeP, To::Off},       {Cmd::mnuNewNodeP, To::Off},
+                      {Cmd::mnuNewAttrP, To::Off},        {Cmd::mnuNewNodeTextP, To::Off},
+                      {Cmd::mnuNewCommentP, To::Off},     {Cmd::mnuCopyAsHTML, To::Off}});
         SetFind(*this, false);
         DisableTextEdit();
         DisableAllSchemaMenuItem();
         SchemaDocumentRule(*this);
         // The root takes the schema element only while it has no element.
         if (!ActiveDocWindow().HaveElementNodeAtXMLRootLevel())
-            MenuItem(QStringLiteral("mnuNewSSchema"))->setVisible(true);
-        MenuItem(QStringLiteral("mnuXSD"))->setVisible(true);
+            Action(Cmd::mnuNewSSchema)->setVisible(true);
+        Action(Cmd::mnuXSD)->setVisible(true);
         SetToolBar();
     });
 }
@@ -357,12 +372,15 @@ void frmMDIMain::EnableMenuSTreeNodeSelected()
 {
     RunState(*this, "frmMDIMain.EnableMenuSTreeNodeSelected", [this] {
         EnableAllMenuItem();
-        Apply(*this, {{"mnuEditPaste", To::NodePaste}, {"mnuPasteP", To::NodePaste},   {"mnuEditName", To::Off},
-                      {"mnuEditP", To::Off},           {"mnuFindReplace", To::Off},    {"mnuSplitEditor", To::Off},
-                      {"mnuWinSplit", To::Off},        {"mnuNewCNode", To::Off},       {"mnuNewNode", To::Off},
-                      {"mnuNewAttr", To::Off},         {"mnuNewNodeText", To::Off},    {"mnuNewCNodeP", To::Off},
-                      {"mnuNewNodeP", To::Off},        {"mnuNewAttrP", To::Off},       {"mnuNewNodeTextP", To::Off},
-                      {"mnuCopyAsHTML", To::Off},      {"mnuGotoSchema", To::Off},     {"mnuGenSchema", To::Off}});
+        Apply(*this, {{Cmd::mnuEditPaste, To::NodePaste}, {Cmd::mnuPasteP, To::NodePaste},
+                      {Cmd::mnuEditName, To::Off},        {Cmd::mnuEditP, To::Off},
+                      {Cmd::mnuFindReplace, To::Off},     {Cmd::mnuSplitEditor, To::Off},
+                      {Cmd::mnuWinSplit, To::Off},        {Cmd::mnuNewCNode, To::Off},
+                      {Cmd::mnuNewNode, To::Off},         {Cmd::mnuNewAttr, To::Off},
+                      {Cmd::mnuNewNodeText, To::Off},     {Cmd::mnuNewCNodeP, To::Off},
+                      {Cmd::mnuNewNodeP, To::Off},        {Cmd::mnuNewAttrP, To::Off},
+                      {Cmd::mnuNewNodeTextP, To::Off},    {Cmd::mnuCopyAsHTML, To::Off},
+                      {Cmd::mnuGotoSchema, To::Off},      {Cmd::mnuGenSchema, To::Off}});
         // The Schema Design menu offers what the construct in use may hold:
         // the list's (the first of its items when none is selected) while
         // the list has the command and shows child nodes, else the tree's.
@@ -387,19 +405,25 @@ void frmMDIMain::EnableMenuSCV()
 {
     RunState(*this, "frmMDIMain.EnableMenuSCV", [this] {
         EnableAllMenuItem();
-        Apply(*this, {{"mnuEditPaste", To::Off},       {"mnuPasteP", To::Off},         {"mnuEditName", To::On},
-                      {"mnuEditP", To::On},            {"mnuFindReplace", To::Off},    {"mnuSplitEditor", To::Off},
-                      {"mnuWinSplit", To::Off},        {"mnuNewAttr", To::On},         {"mnuNewNodeText", To::Off},
-                      {"mnuNewComment", To::Off},      {"mnuNewAttrP", To::On},        {"mnuNewNodeTextP", To::Off},
-                      {"mnuNewCommentP", To::Off},     {"mnuCopyAsHTML", To::Off}});
+        Apply(*this, {{Cmd::mnuEditPaste, To::Off},    {Cmd::mnuPasteP, To::Off},
+                      {Cmd::mnuEditName, To::On},      {Cmd::mnuEditP, To::On},
+                      {Cmd::mnuFindReplace, To::Off},  {Cmd::mnuSplitEditor, To::Off},
+                      {Cmd::mnuWinSplit, To::Off},     {Cmd::mnuNewAttr, To::On},
+                      {Cmd::mnuNewNodeText, To::Off},  {Cmd::mnuNewComment, To::Off},
+                      {Cmd::mnuNewAttrP, To::On},      {Cmd::mnuNewNodeTextP, To::Off},
+                      {Cmd::mnuNewCommentP, To::Off},  {Cmd::mnuCopyAsHTML, To::Off}});
         // The compact view's part is a schema window's: an XML window fails.
-        frmSXMLEdit* form = &SchemaWindowOf(ActiveDocWindow());
+        frmSXMLEdit* form = ActiveDocWindow().SchemaWindow();
+        if (!form) {
+            ReportMissingMember(QStringLiteral("frmMDIMain.EnableMenuSCV"));
+            return;
+        }
         // A value is edited in the compact view's list.
-        SetFlags(*this, {"mnuEditAttrP", "mnuEditValue"}, form->miCVPopupContext == CompactPart::kList);
+        SetFlags(*this, {Cmd::mnuEditAttrP, Cmd::mnuEditValue}, form->miCVPopupContext == CompactPart::kList);
         if (const TreeNode node = form->compactView->tvRes.SelectedItem()) {
-            SetFlags(*this, {"mnuNewCNodeP", "mnuNewCNode"}, GetKeyType(node.Key()) == NODE_ELEMENT);
+            SetFlags(*this, {Cmd::mnuNewCNodeP, Cmd::mnuNewCNode}, GetKeyType(node.Key()) == NODE_ELEMENT);
         } else {
-            SetFlags(*this, {"mnuNewCNodeP", "mnuNewCNode", "mnuNewAttrP", "mnuNewAttr"}, false);
+            SetFlags(*this, {Cmd::mnuNewCNodeP, Cmd::mnuNewCNode, Cmd::mnuNewAttrP, Cmd::mnuNewAttr}, false);
         }
         SchemaDocumentRule(*this);
         SetFind(*this, false);
@@ -414,45 +438,46 @@ namespace {
 
 // The constructs each construct may contain, as Schema Design items in menu
 // order. Names are local names, compared exactly.
-const QHash<QString, QStringList>& ContentTable()
+const QHash<QString, QList<Cmd>>& ContentTable()
 {
-    static const QHash<QString, QStringList> table = [] {
-        QHash<QString, QStringList> t;
-        const auto add = [&t](std::initializer_list<const char*> names, std::initializer_list<const char*> items) {
-            QStringList list;
-            for (const char* item : items)
-                list << QString::fromLatin1(item);
+    static const QHash<QString, QList<Cmd>> table = [] {
+        QHash<QString, QList<Cmd>> t;
+        const auto add = [&t](std::initializer_list<const char*> names, std::initializer_list<Cmd> items) {
+            const QList<Cmd> list(items);
             for (const char* name : names)
                 t.insert(QString::fromLatin1(name), list);
         };
-        add({"schema"}, {"mnuNewSInclude", "mnuNewSImport", "mnuNewSRedefine", "mnuNewSAnnotation",
-                         "mnuNewSComplexType", "mnuNewSSimpleType", "mnuNewSGroup", "mnuNewSAttrG", "mnuNewSElement",
-                         "mnuNewSAttribute", "mnuNewSNotation"});
-        add({"element"}, {"mnuNewSAnnotation", "mnuNewSComplexType", "mnuNewSSimpleType", "mnuNewSUnique",
-                          "mnuNewSKey", "mnuNewSKeyRef"});
-        add({"complexType"}, {"mnuNewSAnnotation", "mnuNewSSContent", "mnuNewSCContent", "mnuNewSGroup", "mnuNewSAll",
-                              "mnuNewSChoice", "mnuNewSSeq", "mnuNewSAttribute", "mnuNewSAttrG", "mnuNewSAnyAttr"});
-        add({"simpleType"}, {"mnuNewSAnnotation", "mnuNewSRestriction", "mnuNewSList", "mnuNewSUnion"});
-        add({"attribute"}, {"mnuNewSAnnotation", "mnuNewSSimpleType"});
-        add({"sequence", "choice"}, {"mnuNewSAnnotation", "mnuNewSElement", "mnuNewSGroup", "mnuNewSAll",
-                                     "mnuNewSChoice", "mnuNewSSeq", "mnuNewSAny"});
-        add({"all"}, {"mnuNewSAnnotation", "mnuNewSElement"});
+        add({"schema"}, {Cmd::mnuNewSInclude, Cmd::mnuNewSImport, Cmd::mnuNewSRedefine, Cmd::mnuNewSAnnotation,
+                         Cmd::mnuNewSComplexType, Cmd::mnuNewSSimpleType, Cmd::mnuNewSGroup, Cmd::mnuNewSAttrG,
+                         Cmd::mnuNewSElement, Cmd::mnuNewSAttribute, Cmd::mnuNewSNotation});
+        add({"element"}, {Cmd::mnuNewSAnnotation, Cmd::mnuNewSComplexType, Cmd::mnuNewSSimpleType, Cmd::mnuNewSUnique,
+                          Cmd::mnuNewSKey, Cmd::mnuNewSKeyRef});
+        add({"complexType"}, {Cmd::mnuNewSAnnotation, Cmd::mnuNewSSContent, Cmd::mnuNewSCContent, Cmd::mnuNewSGroup,
+                              Cmd::mnuNewSAll, Cmd::mnuNewSChoice, Cmd::mnuNewSSeq, Cmd::mnuNewSAttribute,
+                              Cmd::mnuNewSAttrG, Cmd::mnuNewSAnyAttr});
+        add({"simpleType"}, {Cmd::mnuNewSAnnotation, Cmd::mnuNewSRestriction, Cmd::mnuNewSList, Cmd::mnuNewSUnion});
+        add({"attribute"}, {Cmd::mnuNewSAnnotation, Cmd::mnuNewSSimpleType});
+        add({"sequence", "choice"}, {Cmd::mnuNewSAnnotation, Cmd::mnuNewSElement, Cmd::mnuNewSGroup, Cmd::mnuNewSAll,
+                                     Cmd::mnuNewSChoice, Cmd::mnuNewSSeq, Cmd::mnuNewSAny});
+        add({"all"}, {Cmd::mnuNewSAnnotation, Cmd::mnuNewSElement});
         add({"restriction"},
-            {"mnuNewSAnnotation", "mnuNewSSimpleType", "mnuNewSMiExc", "mnuNewSMiInc", "mnuNewSMExc", "mnuNewSMInc",
-             "mnuNewSTDig", "mnuNewSFDig", "mnuNewSLength", "mnuNewSMiLen", "mnuNewSMLen", "mnuNewSEnum",
-             "mnuNewSWSpace", "mnuNewSPattern", "mnuNewSAttribute", "mnuNewSAttrG", "mnuNewSAnyAttr", "mnuNewSGroup",
-             "mnuNewSAll", "mnuNewSChoice", "mnuNewSSeq"});
-        add({"extension"}, {"mnuNewSAnnotation", "mnuNewSGroup", "mnuNewSAll", "mnuNewSChoice", "mnuNewSSeq",
-                            "mnuNewSAttribute", "mnuNewSAttrG", "mnuNewSAnyAttr"});
+            {Cmd::mnuNewSAnnotation, Cmd::mnuNewSSimpleType, Cmd::mnuNewSMiExc, Cmd::mnuNewSMiInc, Cmd::mnuNewSMExc,
+             Cmd::mnuNewSMInc, Cmd::mnuNewSTDig, Cmd::mnuNewSFDig, Cmd::mnuNewSLength, Cmd::mnuNewSMiLen,
+             Cmd::mnuNewSMLen, Cmd::mnuNewSEnum, Cmd::mnuNewSWSpace, Cmd::mnuNewSPattern, Cmd::mnuNewSAttribute,
+             Cmd::mnuNewSAttrG, Cmd::mnuNewSAnyAttr, Cmd::mnuNewSGroup, Cmd::mnuNewSAll, Cmd::mnuNewSChoice,
+             Cmd::mnuNewSSeq});
+        add({"extension"}, {Cmd::mnuNewSAnnotation, Cmd::mnuNewSGroup, Cmd::mnuNewSAll, Cmd::mnuNewSChoice,
+                            Cmd::mnuNewSSeq, Cmd::mnuNewSAttribute, Cmd::mnuNewSAttrG, Cmd::mnuNewSAnyAttr});
         add({"list", "union", "include", "import", "selector", "field", "anyAttribute", "any", "notation"},
-            {"mnuNewSAnnotation"});
-        add({"redefine"}, {"mnuNewSAnnotation", "mnuNewSComplexType", "mnuNewSSimpleType", "mnuNewSGroup",
-                           "mnuNewSAttrG"});
-        add({"simpleContent", "complexContent"}, {"mnuNewSAnnotation", "mnuNewSRestriction", "mnuNewSExt"});
-        add({"attributeGroup"}, {"mnuNewSAnnotation", "mnuNewSAttribute", "mnuNewSAttrG", "mnuNewSAnyAttr"});
-        add({"unique", "key", "keyref"}, {"mnuNewSAnnotation", "mnuNewSSelector", "mnuNewSField"});
-        add({"group"}, {"mnuNewSAnnotation", "mnuNewSAll", "mnuNewSChoice", "mnuNewSSeq"});
-        add({"annotation"}, {"mnuNewSAppInfo", "mnuNewSDoc"});
+            {Cmd::mnuNewSAnnotation});
+        add({"redefine"}, {Cmd::mnuNewSAnnotation, Cmd::mnuNewSComplexType, Cmd::mnuNewSSimpleType, Cmd::mnuNewSGroup,
+                           Cmd::mnuNewSAttrG});
+        add({"simpleContent", "complexContent"}, {Cmd::mnuNewSAnnotation, Cmd::mnuNewSRestriction, Cmd::mnuNewSExt});
+        add({"attributeGroup"}, {Cmd::mnuNewSAnnotation, Cmd::mnuNewSAttribute, Cmd::mnuNewSAttrG,
+                                 Cmd::mnuNewSAnyAttr});
+        add({"unique", "key", "keyref"}, {Cmd::mnuNewSAnnotation, Cmd::mnuNewSSelector, Cmd::mnuNewSField});
+        add({"group"}, {Cmd::mnuNewSAnnotation, Cmd::mnuNewSAll, Cmd::mnuNewSChoice, Cmd::mnuNewSSeq});
+        add({"annotation"}, {Cmd::mnuNewSAppInfo, Cmd::mnuNewSDoc});
         return t;
     }();
     return table;
@@ -460,16 +485,21 @@ const QHash<QString, QStringList>& ContentTable()
 
 }  // namespace
 
-bool frmMDIMain::IsSchemaMenu(const QString& name) { return name.startsWith(QStringLiteral("mnuNewS")); }
+// The Schema Design menu's own controls (its separator and "(none)" too).
+bool frmMDIMain::IsSchemaMenu(const QString& name)
+{
+    const Cmd id = CommandByName(name);
+    return id != Cmd::None && CommandRowOf(id).in == Cmd::mnuXSD;
+}
 
 void frmMDIMain::DisableAllSchemaMenuItem()
 {
     try {
         // "(none)" stays in sight, disabled, so the menu never opens empty.
-        for (QAction* a : m_menuControls)
-            if (IsSchemaMenu(a->objectName()) && a->objectName() != QStringLiteral("mnuNewSNone"))
-                a->setVisible(false);
-        SetFlags(*this, {"mnuNewSNone"}, false);
+        for (const CommandRow& row : CommandRows())
+            if (row.in == Cmd::mnuXSD && row.id != Cmd::mnuNewSNone)
+                Action(row.id)->setVisible(false);
+        SetFlags(*this, {Cmd::mnuNewSNone}, false);
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmMDIMain@DisableAllSchemaMenuItem"));
     }
@@ -482,8 +512,8 @@ void frmMDIMain::EnableSchemaMenuByNodeText(const QString& name)
         const auto row = ContentTable().constFind(name);
         if (row == ContentTable().constEnd())
             return;
-        for (const QString& item : *row)
-            MenuItem(item)->setVisible(true);
+        for (const Cmd item : *row)
+            Action(item)->setVisible(true);
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmMDIMain@EnableSchemaMenuByNodeText"));
     }

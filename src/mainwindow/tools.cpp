@@ -4,6 +4,8 @@
 #include "mainwindow/tools.h"
 
 #include "mainwindow/frmmdimain.h"
+
+#include "mainwindow/commandtable.h"
 #include "mainwindow/frmoptions.h"
 #include "mainwindow/frmvsslogin.h"
 
@@ -64,14 +66,14 @@ const QString kSSExp = QStringLiteral("ssexp");
 // A command on the document in hand: the command word, the document (its file
 // name, or with `wholePath` its whole path) as one argument, then the options,
 // with the stored login.
-void RunDocumentCommand(const char* handler, const QString& program, const QString& word, bool wholePath,
+void RunDocumentCommand(Cmd command, const QString& program, const QString& word, bool wholePath,
                         const QStringList& options = {})
 {
     try {
         const QString document = wholePath ? gsCurrentFile : GetFSFileName(gsCurrentFile);
         RunSourceControl(SourceControlStart(program, QStringList{word, document} + options, gsVSSUser, gsVSSPassword));
     } catch (...) {
-        ReportCurrentError(QStringLiteral("frmMDIMain@") + QLatin1String(handler));
+        ReportCurrentError(CommandRowOf(command).HandlerName());
     }
 }
 
@@ -177,39 +179,40 @@ void frmMDIMain::mnuTSRunSS_Click()
 
 void frmMDIMain::mnuTSGLV_Click()
 {
-    RunDocumentCommand("mnuTSGLV_Click", kSS, QStringLiteral("get"), false, {QStringLiteral("-w")});
+    RunDocumentCommand(Cmd::mnuTSGLV, kSS, QStringLiteral("get"), false, {QStringLiteral("-w")});
 }
 void frmMDIMain::mnuTSCheckOut_Click()
 {
-    RunDocumentCommand("mnuTSCheckOut_Click", kSS, QStringLiteral("checkout"), false);
+    RunDocumentCommand(Cmd::mnuTSCheckOut, kSS, QStringLiteral("checkout"), false);
 }
 void frmMDIMain::mnuTSCheckIn_Click()
 {
-    RunDocumentCommand("mnuTSCheckIn_Click", kSS, QStringLiteral("checkin"), false);
+    RunDocumentCommand(Cmd::mnuTSCheckIn, kSS, QStringLiteral("checkin"), false);
 }
-void frmMDIMain::mnuTSUCO_Click() { RunDocumentCommand("mnuTSUCO_Click", kSS, QStringLiteral("Undocheckout"), false); }
+void frmMDIMain::mnuTSUCO_Click() { RunDocumentCommand(Cmd::mnuTSUCO, kSS, QStringLiteral("Undocheckout"), false); }
 void frmMDIMain::mnuTSSHistory_Click()
 {
-    RunDocumentCommand("mnuTSSHistory_Click", kSS, QStringLiteral("history"), false);
+    RunDocumentCommand(Cmd::mnuTSSHistory, kSS, QStringLiteral("history"), false);
 }
-void frmMDIMain::mnuTSSDiff_Click() { RunDocumentCommand("mnuTSSDiff_Click", kSS, QStringLiteral("diff"), false); }
+void frmMDIMain::mnuTSSDiff_Click() { RunDocumentCommand(Cmd::mnuTSSDiff, kSS, QStringLiteral("diff"), false); }
 void frmMDIMain::mnuTSSSProp_Click()
 {
-    RunDocumentCommand("mnuTSSSProp_Click", kSS, QStringLiteral("Properties"), false);
+    RunDocumentCommand(Cmd::mnuTSSSProp, kSS, QStringLiteral("Properties"), false);
 }
 void frmMDIMain::mnuTSAFToSS_Click()
 {
-    RunDocumentCommand("mnuTSAFToSS_Click", kSS, QStringLiteral("add"), true, {QStringLiteral("-w"), QStringLiteral("-k")});
+    RunDocumentCommand(Cmd::mnuTSAFToSS, kSS, QStringLiteral("add"), true,
+                       {QStringLiteral("-w"), QStringLiteral("-k")});
 }
 void frmMDIMain::mnuTSSFiles_Click()
 {
-    RunDocumentCommand("mnuTSSFiles_Click", kSS, QStringLiteral("share"), false);
+    RunDocumentCommand(Cmd::mnuTSSFiles, kSS, QStringLiteral("share"), false);
 }
 void frmMDIMain::mnuTSCPfSS_Click()
 {
-    RunDocumentCommand("mnuTSCPfSS_Click", kSSExp, QStringLiteral("create"), false);
+    RunDocumentCommand(Cmd::mnuTSCPfSS, kSSExp, QStringLiteral("create"), false);
 }
 void frmMDIMain::mnuTSRefreshFS_Click()
 {
-    RunDocumentCommand("mnuTSRefreshFS_Click", kSS, QStringLiteral("status"), false);
+    RunDocumentCommand(Cmd::mnuTSRefreshFS, kSS, QStringLiteral("status"), false);
 }

@@ -13,6 +13,7 @@
 #include "docwindow/frmxmledit.h"
 #include "listview/listview.h"
 #include "mainwindow/arrange.h"
+#include "mainwindow/commandtable.h"
 #include "platform/error.h"
 #include "tableview/chart.h"
 
@@ -160,47 +161,40 @@ void frmMDIMain::mnuWindowArrangeIcons_Click()
 
 // ------------------------------------------------------------ toolbars
 
+namespace {
+
+// The button of a toolbar (or the entry of a drop-down button) by its key;
+// Cmd::None for a key none has.
+Cmd ButtonOf(Cmd holder, const QString& key)
+{
+    return CommandByName(QLatin1String(CommandRowOf(holder).name) + QLatin1Char('_') + key);
+}
+
+}  // namespace
+
+// The common bar's buttons run the commands of the menu items they stand for.
 void frmMDIMain::tbCommonEdit_ButtonClick(const QString& key)
 {
     try {
         if (!ActiveWindow())
             return;
-        if (key == QStringLiteral("cut"))
-            mnuCutP_Click();
-        else if (key == QStringLiteral("copy"))
-            mnuCopyP_Click();
-        else if (key == QStringLiteral("paste"))
-            mnuPasteP_Click();
-        else if (key == QStringLiteral("delete"))
-            mnuDeleteP_Click();
-        else if (key == QStringLiteral("undo"))
-            mnuEditUndo_Click();
-        else if (key == QStringLiteral("redo"))
-            mnuRedo_Click();
-        else if (key == QStringLiteral("find"))
-            mnuFindReplace_Click();
-        else if (key == QStringLiteral("az"))
-            mnuSortAZ_Click();
-        else if (key == QStringLiteral("za"))
-            mnuSortZA_Click();
+        if (const Cmd button = ButtonOf(Cmd::tbCommonEdit, key); button != Cmd::None)
+            (this->*CommandRowOf(CommandRowOf(button).twin).run)();
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmMDIMain@tbCommonEdit_ButtonClick"));
     }
 }
 
-// With or without a document window.
+// With or without a document window, the file bar's buttons run the File
+// commands they stand for; "listview" only opens its drop-down.
 void frmMDIMain::tbFileEdit_ButtonClick(const QString& key)
 {
     try {
-        if (key == QStringLiteral("newfile"))
-            mnuFileNew_Click();
-        else if (key == QStringLiteral("openfile"))
-            mnuFileOpen_Click();
-        else if (key == QStringLiteral("savefile"))
-            mnuFileSave_Click();
-        else if (key == QStringLiteral("print"))
-            mnuFilePrint_Click();
-        // "listview" only opens its drop-down.
+        const Cmd button = ButtonOf(Cmd::tbFileEdit, key);
+        if (button == Cmd::None)
+            return;
+        if (const Cmd item = CommandRowOf(button).twin; item != Cmd::None)
+            (this->*CommandRowOf(item).run)();
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmMDIMain@tbFileEdit_ButtonClick"));
     }
@@ -213,12 +207,12 @@ void frmMDIMain::tbFileEdit_ButtonMenuClick(const QString& key)
         DocWindow* w = ActiveWindow();
         if (!w || w->SelectedTabKey() != TabKey::kList)
             return;
-        if (key == QStringLiteral("details"))
-            w->SetListViewStyle(3);
-        else if (key == QStringLiteral("icons"))
-            w->SetListViewStyle(0);
-        else if (key == QStringLiteral("list"))
-            w->SetListViewStyle(2);
+        switch (ButtonOf(Cmd::tbFileEdit_listview, key)) {
+        case Cmd::tbFileEdit_listview_details: w->SetListViewStyle(3); break;
+        case Cmd::tbFileEdit_listview_icons: w->SetListViewStyle(0); break;
+        case Cmd::tbFileEdit_listview_list: w->SetListViewStyle(2); break;
+        default: break;
+        }
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmMDIMain@tbFileEdit_ButtonMenuClick"));
     }
@@ -238,35 +232,45 @@ void frmMDIMain::tbListEdit_ButtonClick(const QString& key)
         QWidget* list = w->listView->ListView1;
         const bool onList = w->SelectedTabKey() == TabKey::kList;
         if (onList && w->listView->EditorOpen())
-            w->txtListView_LostFocus();
+            w->listView->CommitValueBox();
+        const Cmd button = ButtonOf(Cmd::tbListEdit, key);
         // The buttons that add or move nodes wait for text that does not
         // parse to be mended.
-        if (key != QStringLiteral("uponelevel") && key != QStringLiteral("popedit") && w->RefuseTreeEdit())
+        if (button != Cmd::tbListEdit_uponelevel && button != Cmd::tbListEdit_popedit && w->RefuseTreeEdit())
             return;
         const int16_t code = w->miPopupContext;
-        if (key == QStringLiteral("uponelevel")) {
+        // The compact view's commands are a schema window's: an XML window
+        // has none, and the command fails.
+        frmSXMLEdit* schema = w->SchemaWindow();
+        switch (button) {
+        case Cmd::tbListEdit_uponelevel:
             w->GoBackToTreeUpLevel();
-        } else if (key == QStringLiteral("newelement")) {
+            break;
+        case Cmd::tbListEdit_newelement:
             if (onList ? code == PopupContext::kTree : code != PopupContext::kCompact) {
                 FocusAndSettle(tree);
                 w->AddNewTreeNode();
             } else if (onList) {
                 FocusAndSettle(list);
                 w->AddNewListViewNode();
+            } else if (schema) {
+                schema->AddNewNodeAtCV();  // a sibling in the compact view
             } else {
-                SchemaWindowOf(*w).AddNewNodeAtCV();  // a sibling in the compact view
+                ReportMissingMember(QStringLiteral("frmMDIMain@tbListEdit_ButtonClick"));
             }
-        } else if (key == QStringLiteral("newattribute")) {
+            break;
+        case Cmd::tbListEdit_newattribute:
             if (onList) {
                 FocusAndSettle(list);
                 w->AddNewListViewAttribute();
-            } else {
-                // Only where the compact view's list has the command; an XML
-                // window has no compact view, and the step fails.
-                if (SchemaWindowOf(*w).miCVPopupContext == CompactPart::kList)
-                    mnuNewAttrP_Click();
+            } else if (!schema) {
+                ReportMissingMember(QStringLiteral("frmMDIMain@tbListEdit_ButtonClick"));
+            } else if (schema->miCVPopupContext == CompactPart::kList) {
+                // Only where the compact view's list has the command.
+                mnuNewAttrP_Click();
             }
-        } else if (key == QStringLiteral("newcomment")) {
+            break;
+        case Cmd::tbListEdit_newcomment:
             if (onList) {
                 FocusAndSettle(list);
                 w->AddNewListViewCommentNode();
@@ -274,7 +278,8 @@ void frmMDIMain::tbListEdit_ButtonClick(const QString& key)
                 FocusAndSettle(tree);
                 w->AddNewTreeCommentNode();
             }
-        } else if (key == QStringLiteral("newtext")) {
+            break;
+        case Cmd::tbListEdit_newtext:
             if (!onList || code == PopupContext::kTree) {
                 FocusAndSettle(tree);
                 w->AddNewTreeNodeText();
@@ -282,12 +287,18 @@ void frmMDIMain::tbListEdit_ButtonClick(const QString& key)
                 FocusAndSettle(list);
                 w->AddNewListViewNodeText();
             }
-        } else if (key == QStringLiteral("moveup")) {
+            break;
+        case Cmd::tbListEdit_moveup:
             w->MoveUp();
-        } else if (key == QStringLiteral("movedown")) {
+            break;
+        case Cmd::tbListEdit_movedown:
             w->MoveDown();
-        } else if (key == QStringLiteral("popedit")) {
+            break;
+        case Cmd::tbListEdit_popedit:
             mnuEditPopupEditNode_Click();
+            break;
+        default:
+            break;
         }
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmMDIMain@tbListEdit_ButtonClick"));
@@ -295,28 +306,31 @@ void frmMDIMain::tbListEdit_ButtonClick(const QString& key)
 }
 
 // Close tag whatever the tab (it acts on the text view only); validate on
-// the text view; the entity buttons put their entity where the user edits.
+// the text view; the entity buttons put their entity where the user edits:
+// each its tooltip's text.
 void frmMDIMain::tbTextEdit_ButtonClick(const QString& key)
 {
     try {
         DocWindow* w = ActiveWindow();
         if (!w)
             return;
-        if (key == QStringLiteral("closetag")) {
+        switch (const Cmd button = ButtonOf(Cmd::tbTextEdit, key)) {
+        case Cmd::tbTextEdit_closetag:
             w->CloseTag();
-        } else if (key == QStringLiteral("validate")) {
+            break;
+        case Cmd::tbTextEdit_validate:
             if (w->SelectedTabKey() == TabKey::kText)
                 w->Validate();
-        } else if (key == QStringLiteral("quote")) {
-            w->InsertString(QStringLiteral("&quot;"));
-        } else if (key == QStringLiteral("apostraphe")) {
-            w->InsertString(QStringLiteral("&apos;"));
-        } else if (key == QStringLiteral("lt")) {
-            w->InsertString(QStringLiteral("&lt;"));
-        } else if (key == QStringLiteral("gt")) {
-            w->InsertString(QStringLiteral("&gt;"));
-        } else if (key == QStringLiteral("amp")) {
-            w->InsertString(QStringLiteral("&amp;"));
+            break;
+        case Cmd::tbTextEdit_quote:
+        case Cmd::tbTextEdit_apostraphe:
+        case Cmd::tbTextEdit_lt:
+        case Cmd::tbTextEdit_gt:
+        case Cmd::tbTextEdit_amp:
+            w->InsertString(QString::fromLatin1(CommandRowOf(button).caption));
+            break;
+        default:
+            break;
         }
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmMDIMain@tbTextEdit_ButtonClick"));

@@ -215,7 +215,7 @@ bool CompactView::txtResLv_KeyDown(int16_t KeyCode, int16_t)
         if (row == 0)
             return false;  // the first or last row: the editor stays
         const ListColumn column = TagColumn(txtResLv->Tag);
-        txtResLv_LostFocus();
+        CommitValueBox();
         // The list takes the focus for a moment and is then disabled until
         // the next commit, so that no click opens a second editor meanwhile.
         list.setEnabled(true);
@@ -245,12 +245,14 @@ bool CompactView::txtResLv_KeyDown(int16_t KeyCode, int16_t)
 void CompactView::CommitOpenEditors()
 {
     if (txtResLv && !txtResLv->isHidden())
-        txtResLv_LostFocus();
+        CommitValueBox();
     lvRes->CommitLabelEdit();
     CommitItemEditor(tvResView);
 }
 
-void CompactView::txtResLv_LostFocus()
+void CompactView::txtResLv_LostFocus() { CommitValueBox(); }
+
+void CompactView::CommitValueBox()
 {
     SetCodes(m_form, CompactPart::kList);
     if (!txtResLv || txtResLv->isHidden())

@@ -14,6 +14,7 @@
 
 #include "schema/compactview_p.h"
 
+#include "core/commands.h"
 #include "core/errorreporter.h"
 #include "core/nodekeys.h"
 #include "core/xmlparse.h"
@@ -283,26 +284,25 @@ void CompactView::tvRes_KeyUp(int16_t& KeyCode, int16_t Shift)
 {
     try {
         SetCodes(m_form, CompactPart::kTree);
-        frmMDIMain& main = frmMDIMain::Current();
         const bool ctrl = (Shift & kCtrlBit) != 0;
+        // The edit keys run the pop-up menu's commands for the compact view.
         if (KeyCode >= kKeyLeft && KeyCode <= kKeyDown) {
             DoTreeS();
             NavToRelatedMainTreeNode(tvRes.SelectedItem());
         } else if (KeyCode == kKeyDelete || (ctrl && KeyCode == kKeyX)) {
-            if (KeyCode == kKeyDelete)
-                main.mnuDeleteP_Click();
-            else
-                main.mnuCutP_Click();
-            // The sample root gone with its declaration: the sample is built
-            // anew from the root element the schema still marks, as after
-            // the same command from a menu. A node below the root leaves the
-            // selection where the deletion put it.
+            // A node below the root leaves the selection where the deletion
+            // put it, in the sample it edited: no after-step builds the
+            // sample anew from its root. The sample root gone with its
+            // declaration, the sample is built anew from the root element the
+            // schema still marks, as after the same command from a menu.
+            RunCommand(KeyCode == kKeyDelete ? Cmd::mnuDeleteP : Cmd::mnuCutP, PopupContext::kCompact,
+                       AfterStep::None);
             if (tvRes.Count() == 0)
                 m_form.FollowTreeChanges();
         } else if (ctrl && KeyCode == kKeyC) {
-            main.mnuCopyP_Click();
+            RunCommand(Cmd::mnuCopyP, PopupContext::kCompact);
         } else if (ctrl && KeyCode == kKeyV) {
-            main.mnuPasteP_Click();
+            RunCommand(Cmd::mnuPasteP, PopupContext::kCompact);
         } else if (SelectedSampleKey() != m_sampleKeyShown) {
             // Any other key that moved the selection (Page Down, Home, a
             // caption's first letter) follows it as the arrows do.
@@ -426,8 +426,8 @@ void CompactView::lvRes_MouseUp(int16_t Button, int16_t Shift, float x, float y)
         frmMDIMain& main = frmMDIMain::Current();
         if (Button == kRightButton) {
             main.EnableAllPopupItem();
-            for (const char* name : {"mnuNewNodeTextP", "mnuNewNodeText", "mnuNewCommentP", "mnuNewComment"})
-                SetEnabledFlag(main.MenuItem(QString::fromLatin1(name)), false);
+            for (const Cmd item : {Cmd::mnuNewNodeTextP, Cmd::mnuNewNodeText, Cmd::mnuNewCommentP, Cmd::mnuNewComment})
+                SetEnabledFlag(main.Action(item), false);
             main.mnuPopup->popup(lvRes->mapToGlobal(QPoint(TwipsToPixelsX(x), TwipsToPixelsY(y))));
             return;
         }
@@ -475,17 +475,17 @@ void CompactView::lvRes_KeyUp(int16_t& KeyCode, int16_t Shift)
         if (KeyCode == kKeyEnter)
             tvResView->setFocus(Qt::OtherFocusReason);
         const bool ctrl = (Shift & kCtrlBit) != 0;
-        frmSXMLEdit& form = m_form;
-        if (ctrl && KeyCode == kKeyC) {
-            form.CopyAtCompactView();
-        } else if (ctrl && KeyCode == kKeyV) {
-            PasteAtCompactView();
-        } else if (ctrl && KeyCode == kKeyX) {
-            form.CopyAtCompactView();
-            DeleteAtCompactView();
-        } else if (KeyCode == kKeyDelete) {
-            DeleteAtCompactView();
-        }
+        // The edit keys run the pop-up menu's commands for the compact view.
+        if (ctrl && KeyCode == kKeyC)
+            RunCommand(Cmd::mnuCopyP, PopupContext::kCompact);
+        else if (ctrl && KeyCode == kKeyV)
+            RunCommand(Cmd::mnuPasteP, PopupContext::kCompact);
+        // A deletion leaves the sample it edited and its selection (as in
+        // the sample tree: no after-step).
+        else if (ctrl && KeyCode == kKeyX)
+            RunCommand(Cmd::mnuCutP, PopupContext::kCompact, AfterStep::None);
+        else if (KeyCode == kKeyDelete)
+            RunCommand(Cmd::mnuDeleteP, PopupContext::kCompact, AfterStep::None);
         m_form.ShowNodePath(nullptr, true);
         const ListItem row = lvRes->SelectedItem();
         if (!row)

@@ -189,14 +189,15 @@ public:
     void EditAtCompactView();
     void EditValueAtCompactView();
     // The value editor: opened over the cell at a point of the list; its
-    // Up and Down commit and move it one row; its commit writes the cell by
-    // the row's kind and column (an element's attribute string to the
-    // declarations, a value or text to the sample) and gives the list the
-    // focus.
+    // Up and Down commit and move it one row; its commit (CommitValueBox,
+    // which its focus loss runs) writes the cell by the row's kind and
+    // column (an element's attribute string to the declarations, a value or
+    // text to the sample) and gives the list the focus.
     void ShowResListViewTextBox(float x, float y);
     void txtResLv_GotFocus();
     bool txtResLv_KeyDown(int16_t KeyCode, int16_t Shift);
     void txtResLv_LostFocus();
+    void CommitValueBox();
     // The sample node selected when the last new node was added (its key):
     // selected again when the new node goes unnamed.
     QString m_newNodeFrom;

@@ -72,7 +72,7 @@ bool CompactView::ValidateSchema(const QString& location, const QStringList& nam
             MsgBox(result.description, vbOKOnly | vbCritical, title);
             return false;
         }
-        auto& form = static_cast<frmSXMLEdit&>(m_form);
+        frmSXMLEdit& form = m_form;
         form.SelectTab(TabKey::kText);
         // The path in the document's own prefix.
         QString path = result.path;

@@ -170,7 +170,7 @@ void TableView::cmbSum_KeyDown(int16_t& KeyCode, int16_t)
     try {
         if (KeyCode == kKeyUp) {
             // Up leaves the combo for the cell editor on the last data row.
-            cmbSum_LostFocus();
+            CloseStatistics();
             QApplication::processEvents();
             FlexGrid& grid = hfgrdTableView(miEditGridIndex);
             grid.SetRow(grid.Rows() - 2);
@@ -182,7 +182,9 @@ void TableView::cmbSum_KeyDown(int16_t& KeyCode, int16_t)
     KeyCode = 0;
 }
 
-void TableView::cmbSum_LostFocus()
+void TableView::cmbSum_LostFocus() { CloseStatistics(); }
+
+void TableView::CloseStatistics()
 {
     if (cmbSum)
         cmbSum->hide();

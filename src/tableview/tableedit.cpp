@@ -129,11 +129,11 @@ void TableView::ConnectEditors()
 void TableView::CommitOpenEditors()
 {
     if (!txtTView->isHidden())
-        txtTView_LostFocus();
+        CommitCellEditor();
     if (!txtTViewHeader->isHidden())
-        txtTViewHeader_LostFocus();
+        CommitHeaderEditor();
     if (cmbSum && !cmbSum->isHidden())
-        cmbSum_LostFocus();
+        CloseStatistics();
 }
 
 void TableView::GridEdit(FlexGrid& grid, QLineEdit* editor, int16_t)
@@ -264,7 +264,7 @@ void TableView::txtTView_GotFocus()
 void TableView::MoveCellEdit(int row, int col, bool header)
 {
     const int index = miEditGridIndex;
-    txtTView_LostFocus();
+    CommitCellEditor();
     FlexGrid& grid = hfgrdTableView(index);
     GridView(index)->setFocus();
     grid.SetRow(row);
@@ -292,7 +292,7 @@ void TableView::txtTView_KeyDown(int16_t& KeyCode, int16_t Shift)
         if (!shown) {
             if (moves) {
                 KeyCode = 0;
-                txtTView_LostFocus();
+                CommitCellEditor();
             }
             return;
         }
@@ -339,7 +339,7 @@ void TableView::txtTView_KeyDown(int16_t& KeyCode, int16_t Shift)
                 // Onto the calculation row, whose combo chooses a statistic.
                 KeyCode = 0;
                 const int index = miEditGridIndex;
-                txtTView_LostFocus();
+                CommitCellEditor();
                 FlexGrid& g = hfgrdTableView(index);
                 g.SetRow(g.Rows() - 1);
                 g.SetCol(col);
@@ -354,7 +354,9 @@ void TableView::txtTView_KeyDown(int16_t& KeyCode, int16_t Shift)
     }
 }
 
-void TableView::txtTView_LostFocus()
+void TableView::txtTView_LostFocus() { CommitCellEditor(); }
+
+void TableView::CommitCellEditor()
 {
     m_form.miPopupContext = PopupContext::kTable;
     if (txtTView->isHidden() || m_closingEditor)
@@ -523,7 +525,7 @@ bool TableView::WriteNodeText(TreeNode element, const QString& text)
 void TableView::MoveHeaderEdit(int col)
 {
     const int index = miEditGridIndex;
-    txtTViewHeader_LostFocus();
+    CommitHeaderEditor();
     // A rename built the grids again: the grid is taken anew.
     FlexGrid& grid = hfgrdTableView(index);
     GridView(index)->setFocus();
@@ -541,7 +543,7 @@ void TableView::txtTViewHeader_KeyDown(int16_t& KeyCode, int16_t Shift)
         if (miEditGridIndex >= GridCount() || miEditCol >= hfgrdTableView(miEditGridIndex).Cols()) {
             if (KeyCode == kKeyLeft || KeyCode == kKeyRight || KeyCode == kKeyTab || KeyCode == kKeyDown) {
                 KeyCode = 0;
-                txtTViewHeader_LostFocus();
+                CommitHeaderEditor();
             }
             return;
         }
@@ -569,7 +571,7 @@ void TableView::txtTViewHeader_KeyDown(int16_t& KeyCode, int16_t Shift)
             if (col > 1) {
                 KeyCode = 0;
                 const int index = miEditGridIndex;
-                txtTViewHeader_LostFocus();
+                CommitHeaderEditor();
                 // The cell of the grid's current row in this column.
                 FlexGrid& g = hfgrdTableView(index);
                 GridView(index)->setFocus();
@@ -587,7 +589,9 @@ void TableView::txtTViewHeader_KeyDown(int16_t& KeyCode, int16_t Shift)
     }
 }
 
-void TableView::txtTViewHeader_LostFocus()
+void TableView::txtTViewHeader_LostFocus() { CommitHeaderEditor(); }
+
+void TableView::CommitHeaderEditor()
 {
     if (txtTViewHeader->isHidden() || m_closingEditor)
         return;

@@ -3,6 +3,7 @@
 
 #include "tableview/tableview.h"
 
+#include "core/commands.h"
 #include "core/errorreporter.h"
 #include "core/nodekeys.h"
 #include "docwindow/docwindow.h"
@@ -214,16 +215,18 @@ void TableView::hfgrdTableView_KeyUp(int index, int16_t& KeyCode, int16_t Shift)
     try {
         m_form.miTableViewIndex = int16_t(index);
         const bool ctrl = (Shift & kCtrlBit) != 0;
+        // The shortcuts run the edit commands for the table.
+        const auto run = [](Cmd command) { RunCommand(command, PopupContext::kTable); };
         if (ctrl && KeyCode == kKeyC)
-            m_form.CopyAtTableView();
+            run(Cmd::mnuCopyP);
         if (ctrl && KeyCode == kKeyV)
-            m_form.PasteAtTableView();
+            run(Cmd::mnuPasteP);
         if (ctrl && KeyCode == kKeyX)
-            m_form.CutAtTableView();
+            run(Cmd::mnuCutP);
         if (KeyCode == kKeyDelete)
-            m_form.DeleteAtTableView();
+            run(Cmd::mnuDeleteP);
         if (ctrl && KeyCode == kKeyA)
-            m_form.SelectAllAtTableView();
+            run(Cmd::mnuSelectAll);
         m_form.miTableViewIndex = int16_t(index);
     } catch (...) {
         Report("hfgrdTableView_KeyUp");

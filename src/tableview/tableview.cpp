@@ -4,6 +4,7 @@
 
 #include "tableview/tableview.h"
 
+#include "core/commands.h"
 #include "core/errorreporter.h"
 #include "core/nodekeys.h"
 #include "core/xmlparse.h"
@@ -160,8 +161,7 @@ TableView::TableView(DocWindow& form, QWidget* parent) : m_form(form), m_alive(s
         if (!alive)
             return;
         m_form.miPopupContext = PopupContext::kTable;
-        if (frmMDIMain* main = frmMDIMain::Instance())
-            main->EditMenuClipboardKey(code);
+        RunCommand(EditMenuClipboardCommand(code), PopupContext::kTable);
     };
     KeyRouting::RouteEditor(txtTView, clipboard);
     KeyRouting::RouteEditor(txtTViewHeader, clipboard);

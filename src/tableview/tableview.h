@@ -166,6 +166,10 @@ public:
     void txtTView_LostFocus();
     void txtTViewHeader_KeyDown(int16_t& KeyCode, int16_t Shift);
     void txtTViewHeader_LostFocus();
+    // The cell editor's and the header editor's commits (their focus losses
+    // run them): the editor closed, its text committed.
+    void CommitCellEditor();
+    void CommitHeaderEditor();
 
     // The writers into the tree. An element's attributes are read as pairs
     // (ReadAttributePairs) and a pair is found by its whole name; what is
@@ -251,6 +255,8 @@ public:
     void cmbSum_DropDown();
     void cmbSum_KeyDown(int16_t& KeyCode, int16_t Shift);
     void cmbSum_LostFocus();
+    // The statistics combo put away (its focus loss does it).
+    void CloseStatistics();
     // The chart of the selection's cells, each column a series named by its
     // header; a header renamed while the chart shows its column names the
     // series anew (ChartFollowsHeader).

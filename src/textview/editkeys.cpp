@@ -5,9 +5,9 @@
 
 #include "textview/editkeys.h"
 
+#include "core/commands.h"
 #include "core/errorreporter.h"
 #include "docwindow/docwindow.h"
-#include "mainwindow/frmmdimain.h"
 #include "platform/inputcodes.h"
 #include "platform/textpane.h"
 #include "textview/rtfcolor.h"
@@ -205,18 +205,20 @@ void TextView::PaneKeyDown(TextPane* pane, bool second, int16_t& KeyCode, int16_
             KeyCode = 0;
         }
         if (Shift & kCtrlBit) {
+            // The pane's Ctrl keys run the Edit menu's commands for the text.
+            const auto run = [](Cmd command) { RunCommand(command, PopupContext::kText); };
             switch (KeyCode) {
             case kKeyInsert:
                 if (!schema)
-                    frmMDIMain::Current().mnuEditPopupEditNode_Click();
+                    run(Cmd::mnuEditPopupEditNode);
                 break;
-            case kKeyA: m_form.SelectAllAtTextView(); break;
-            case kKeyC: m_form.Copy(); break;
-            case kKeyF: m_form.RFind(); break;
-            case kKeyV: m_form.Paste(); break;
-            case kKeyX: m_form.Cut(); break;
-            case kKeyZ: m_form.rUndo(); break;
-            case kKeyY: m_form.rRedo(); break;
+            case kKeyA: run(Cmd::mnuSelectAll); break;
+            case kKeyC: run(Cmd::mnuEditCopy); break;
+            case kKeyF: run(Cmd::mnuFindReplace); break;
+            case kKeyV: run(Cmd::mnuEditPaste); break;
+            case kKeyX: run(Cmd::mnuEditCut); break;
+            case kKeyZ: run(Cmd::mnuEditUndo); break;
+            case kKeyY: run(Cmd::mnuRedo); break;
             case kKeyHome:
                 if (!second)
                     pane->SetSelStart(0);

@@ -265,8 +265,8 @@ void TextView::PaneMouseUp(TextPane* pane, int16_t Button, float x, float y, con
 void TextView::UpdateUndoRedoMenus(const QPoint& at)
 {
     frmMDIMain& main = frmMDIMain::Current();
-    SetEnabledFlag(main.MenuItem(QStringLiteral("mnuEditUndo")), m_form.iUndoPointer != 0);
-    SetEnabledFlag(main.MenuItem(QStringLiteral("mnuRedo")), CanRedo());
+    SetEnabledFlag(main.Action(Cmd::mnuEditUndo), m_form.iUndoPointer != 0);
+    SetEnabledFlag(main.Action(Cmd::mnuRedo), CanRedo());
     main.mnuEdit->popup(at);
 }
 

@@ -625,7 +625,7 @@ void TextView::UndoOrRedo(bool redo)
     m_form.mbTextChange = false;
     if (!step([&] {
             if (m_form.SelectedTabKey() == TabKey::kBrowser)
-                m_form.tbsXML_Click();
+                m_form.ShowSelectedView();
         }))
         return;
     // The pane takes the focus where it is shown; on another tab the focus

@@ -2,6 +2,7 @@
 
 #include "support/testsupport.h"
 
+#include "mainwindow/commandtable.h"
 #include "mainwindow/frmmdimain.h"
 #include "mainwindow/menuflags.h"
 #include "mainwindow/startup.h"
@@ -13,6 +14,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QSet>
 #include <QTextDocument>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -290,6 +292,39 @@ TEST(MainMenus, EveryCommandItemIsConnected)
     ASSERT_NE(views->menu(), nullptr);
     for (QAction* entry : views->menu()->actions())
         EXPECT_GT(Receivers(entry, SIGNAL(triggered(bool))), int(entry->associatedObjects().size()));
+}
+
+// Every command id has one row of the command table, under a name no other
+// row has, and reaches the control made from that row; a main-menu item's
+// twin is the pop-up item it runs, a button's the menu item it stands for.
+TEST(MainMenus, EveryCommandHasOneRowAndOneControl)
+{
+    frmMDIMain w;
+    QSet<QString> names;
+    for (int i = 0; i < int(Cmd::Count); ++i) {
+        const Cmd id = Cmd(i);
+        const CommandRow& row = CommandRowOf(id);
+        const QString name = QString::fromLatin1(row.name);
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(row.id, id);
+        EXPECT_FALSE(names.contains(name));
+        names.insert(name);
+        EXPECT_EQ(CommandByName(name), id);
+        if (row.kind == CommandKind::Toolbar) {
+            EXPECT_EQ(w.findChild<QToolBar*>(name)->objectName(), name);
+            continue;
+        }
+        ASSERT_NE(w.Action(id), nullptr);
+        EXPECT_EQ(w.Action(id)->objectName(), name);
+        if (row.twin == Cmd::None)
+            continue;
+        const CommandRow& twin = CommandRowOf(row.twin);
+        EXPECT_EQ(twin.kind, CommandKind::Item);
+        if (row.kind == CommandKind::Item)
+            EXPECT_EQ(twin.in, Cmd::mnuPopup);
+        else
+            EXPECT_NE(twin.in, Cmd::mnuPopup);
+    }
 }
 
 namespace {
