@@ -89,7 +89,12 @@ bool DocWindow::SaveDocument(bool i_bIsSaveAs, bool i_bForceSave)
             if (!treeEdited) {
                 const bool changed = !msOpenText.Matches(rtxtXML);
                 if (!i_bIsSaveAs && !changed) {
-                    if (!IsSchemaWindow() && !goParseError)
+                    // An XML text as saved is written again (and asked about
+                    // on closing) while the error of its own parse is
+                    // pending. The trial parse of an edit that a view's
+                    // check refused leaves its error pending too, but that
+                    // edit changed nothing.
+                    if (!IsSchemaWindow() && !(goParseError && textView->HoldsUnparsedText()))
                         return false;
                     // A schema read from its own file is not written back
                     // while its window is being built.

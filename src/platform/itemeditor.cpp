@@ -2,7 +2,6 @@
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
-#include <QPointer>
 #include <QWidget>
 
 namespace {
@@ -17,7 +16,35 @@ QModelIndex EditedIndex(const QAbstractItemView* view, QWidget* editor)
     return under.isValid() && view->indexWidget(under) == editor ? under : QModelIndex();
 }
 
+// The view's close of an editor, which the view keeps for its delegates.
+struct ViewClose : QAbstractItemView {
+    using QAbstractItemView::closeEditor;
+};
+
 }  // namespace
+
+void ItemEditorDelegate::Serve(QAbstractItemView* view)
+{
+    view->setItemDelegate(this);
+    // The view's own connection of the delegate's closes gives way to this
+    // one, which hands the view only the editor it holds.
+    QObject::disconnect(this, &QAbstractItemDelegate::closeEditor, view, nullptr);
+    connect(this, &QAbstractItemDelegate::closeEditor, view,
+            [this, view](QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+                if (!editor || editor != m_open)
+                    return;
+                void (QAbstractItemView::*close)(QWidget*, QAbstractItemDelegate::EndEditHint) =
+                    &ViewClose::closeEditor;
+                (view->*close)(editor, hint);
+            });
+}
+
+void ItemEditorDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const
+{
+    if (editor == m_open)
+        m_open = nullptr;
+    QStyledItemDelegate::destroyEditor(editor, index);
+}
 
 QWidget* OpenItemEditor(const QAbstractItemView* view)
 {

@@ -1,11 +1,36 @@
 #pragma once
-// The in-place editor of an item view (a tree's or a list's label edit),
-// ended from outside the editor as the Enter key ends it: what it holds is
-// handed to the view's delegate, which writes it as its own commit would,
-// and the editor closes.
+// The in-place editor of an item view (a tree's or a list's label edit):
+// the delegate that opens it, and its end from outside the editor as the
+// Enter key ends it (what it holds is handed to the view's delegate, which
+// writes it as its own commit would, and the editor closes).
+
+#include <QPointer>
+#include <QStyledItemDelegate>
 
 class QAbstractItemView;
 class QWidget;
+
+// The delegate of a view's label edit whose commit may build the view's rows
+// anew. Such a commit takes the editor away from the view (it is released
+// with its row, destroyEditor), and the close that follows every commit
+// (Enter, Tab, the focus leaving, CommitItemEditor) then has no editor of the
+// view's to close: a close reaches the view only for the editor this
+// delegate has open in it.
+class ItemEditorDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    // Becomes the view's delegate, the view's closes going through it.
+    void Serve(QAbstractItemView* view);
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
+
+protected:
+    // An editor the subclass's createEditor made, open in the view from now on.
+    void Opened(QWidget* editor) const { m_open = editor; }
+
+private:
+    mutable QPointer<QWidget> m_open;  // the editor open in the view
+};
 
 // The editor open in the view, nullptr when none is.
 QWidget* OpenItemEditor(const QAbstractItemView* view);

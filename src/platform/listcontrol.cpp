@@ -24,6 +24,7 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
@@ -190,9 +191,9 @@ private:
 
 // ------------------------------------------------------------ the label edit
 
-class ListControlDelegate : public QStyledItemDelegate {
+class ListControlDelegate : public ItemEditorDelegate {
 public:
-    explicit ListControlDelegate(ListControl& list) : QStyledItemDelegate(&list), m_list(list) {}
+    explicit ListControlDelegate(ListControl& list) : ItemEditorDelegate(&list), m_list(list) {}
     using QStyledItemDelegate::initStyleOption;
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
@@ -212,6 +213,7 @@ public:
         m_item = item;
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         KeyRouting::RouteEditor(editor);
+        Opened(editor);
         return editor;
     }
 
@@ -233,11 +235,37 @@ public:
 
     bool Editing() const { return m_item.Exists(); }
 
+    // Tab and Shift+Tab end the edit as Enter does, and are then the list's
+    // own keys, pressed in the list (its key table acts on them); the view
+    // does not move on to edit another item.
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (!editor || event->type() != QEvent::KeyPress)
+            return QStyledItemDelegate::eventFilter(object, event);
+        auto* e = static_cast<QKeyEvent*>(event);
+        if (e->key() != Qt::Key_Tab && e->key() != Qt::Key_Backtab)
+            return QStyledItemDelegate::eventFilter(object, event);
+        // The editor stands in the viewport of the view it edits.
+        QWidget* viewport = editor->parentWidget();
+        auto* view = qobject_cast<QAbstractItemView*>(viewport ? viewport->parentWidget() : nullptr);
+        const QPointer<QWidget> open(editor);
+        emit commitData(editor);
+        if (open)
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+        if (view && QApplication::focusWidget() == view) {
+            QKeyEvent press(QEvent::KeyPress, e->key(), e->modifiers(), e->nativeScanCode(), e->nativeVirtualKey(),
+                            e->nativeModifiers(), e->text(), e->isAutoRepeat(), ushort(e->count()));
+            QCoreApplication::sendEvent(view, &press);
+        }
+        return true;
+    }
+
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override
     {
         const bool editing = !m_item.IsNull();
         m_item = {};
-        QStyledItemDelegate::destroyEditor(editor, index);
+        ItemEditorDelegate::destroyEditor(editor, index);
         if (ListControlEvents* events = m_list.Events(); events && editing)
             events->LabelEditClosed();
     }
@@ -481,7 +509,7 @@ ListControl::ListControl(QWidget* parent) : QWidget(parent)
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        view->setItemDelegate(view == m_report ? m_reportDelegate : m_iconDelegate);
+        (view == m_report ? m_reportDelegate : m_iconDelegate)->Serve(view);
         view->setTextElideMode(Qt::ElideRight);
         view->setDragEnabled(true);
         view->viewport()->setAcceptDrops(true);

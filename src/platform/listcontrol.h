@@ -118,8 +118,10 @@ public:
     // A label edit of the selected item is about to open; non-zero Cancel
     // keeps it closed.
     virtual void BeforeLabelEdit(int16_t& /*Cancel*/) {}
-    // The label edit ended with Enter or the focus leaving (Esc abandons it
-    // without this call); NewString is the typed text and may be changed.
+    // The label edit ended with Enter, Tab or the focus leaving (Esc
+    // abandons it without this call); NewString is the typed text and may be
+    // changed. A Tab (or Shift+Tab) that ends it is then pressed in the list,
+    // whose key table acts on it.
     // With Cancel left 0 the item's Text becomes NewString, when the item is
     // still in the list.
     virtual void AfterLabelEdit(int16_t& /*Cancel*/, QString& /*NewString*/) {}

@@ -2,6 +2,7 @@
 
 #include "platform/inputcodes.h"
 #include "platform/interaction.h"
+#include "platform/itemeditor.h"
 #include "platform/keyrouting.h"
 #include "platform/treemodel.h"
 #include "platform/units.h"
@@ -25,9 +26,9 @@ bool TreeKeys(int16_t KeyCode, int16_t Shift)
 
 // ------------------------------------------------------------ the label edit and the tooltip
 
-class TreeControl::Delegate : public QStyledItemDelegate {
+class TreeControl::Delegate : public ItemEditorDelegate {
 public:
-    Delegate(TreeControl& control, QObject* parent) : QStyledItemDelegate(parent), m_control(control) {}
+    Delegate(TreeControl& control, QObject* parent) : ItemEditorDelegate(parent), m_control(control) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override
@@ -49,6 +50,7 @@ public:
         m_edited = node;
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         KeyRouting::RouteEditor(editor);
+        Opened(editor);
         return editor;
     }
 
@@ -66,7 +68,7 @@ public:
     {
         const TreeNode node = m_edited.Node();
         m_edited.Clear();
-        QStyledItemDelegate::destroyEditor(editor, index);
+        ItemEditorDelegate::destroyEditor(editor, index);
         if (TreeControlEvents* events = m_control.m_events)
             events->LabelEditClosed(node, true);
     }
@@ -97,7 +99,7 @@ TreeControl::TreeControl(QTreeView* view, TreeStoreModel* model, const Options& 
     : QObject(view), m_view(view), m_model(model), m_options(options)
 {
     model->SetEditable(true);
-    view->setItemDelegate(new Delegate(*this, view));
+    (new Delegate(*this, view))->Serve(view);
     view->setMouseTracking(true);
     view->installEventFilter(this);
     view->viewport()->installEventFilter(this);

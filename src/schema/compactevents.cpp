@@ -57,6 +57,15 @@ constexpr int32_t kToolTipLength = 110;
 
 void Report(const char* procedure) { ReportCurrentError(QStringLiteral("frmSXMLEdit@") + QLatin1String(procedure)); }
 
+// Whether the focus is in the view (its label edit's editor counts): a label
+// edit committed by its keys or by the gate has it, one committed as the focus
+// leaves (for another control, another window) has not.
+bool FocusIn(const QWidget* view)
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == view || view->isAncestorOf(focus));
+}
+
 // Routes the compact view's controls' events to their handlers.
 class CompactEventFilter : public QObject {
 public:
@@ -336,6 +345,7 @@ void CompactView::tvRes_LostFocus() {}
 void CompactView::tvRes_AfterLabelEdit(int16_t& Cancel, QString& NewString)
 {
     const DeclarationCommand command(*this);
+    const bool focused = FocusIn(tvResView);
     try {
         TreeNode node = tvRes.SelectedItem();
         if (!node)
@@ -366,8 +376,11 @@ void CompactView::tvRes_AfterLabelEdit(int16_t& Cancel, QString& NewString)
         m_form.TreeChangeTextView();
         once.Finish();
         // The rebuild took the editor's row away: the tree keeps the focus
-        // that the editor had, rather than the next control.
-        tvResView->setFocus(Qt::OtherFocusReason);
+        // that the editor had, rather than the next control. A focus that
+        // left the editor stays where it went (a focus given back here
+        // would take the activation back from another window).
+        if (focused)
+            tvResView->setFocus(Qt::OtherFocusReason);
     } catch (...) {
         Cancel = 1;
         Report("tvRes_AfterLabelEdit");
@@ -502,6 +515,7 @@ void CompactView::lvRes_BeforeLabelEdit(int16_t& Cancel)
 void CompactView::lvRes_AfterLabelEdit(int16_t& Cancel, QString& NewString)
 {
     const DeclarationCommand command(*this);
+    const bool focused = FocusIn(lvRes->ReportView());
     // A key no longer in a tree (the rebuild gives later occurrences new
     // keys) ends the handler quietly; any other error is reported and the
     // next step runs.
@@ -527,8 +541,10 @@ void CompactView::lvRes_AfterLabelEdit(int16_t& Cancel, QString& NewString)
     WriteRowRename(step, rename);
     step([&] { SelectSampleAgain(rename.shown); });
     // The rebuild took the editor's row away: the list keeps the focus that
-    // the editor had, rather than the next control.
-    lvRes->ReportView()->setFocus(Qt::OtherFocusReason);
+    // the editor had, rather than the next control; a focus that left the
+    // editor stays where it went.
+    if (focused)
+        lvRes->ReportView()->setFocus(Qt::OtherFocusReason);
 }
 
 void CompactView::ReadRowRename(RowRename& rename)

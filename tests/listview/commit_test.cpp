@@ -14,6 +14,7 @@
 #include <QFocusEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <QPointer>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -300,5 +301,63 @@ TEST(ListCommit, ATopLevelValueThatWouldEndItsNodeOrChangesNothingWritesNothing)
         EXPECT_EQ(w->rtxtXML->Text(), doc);
         EXPECT_EQ(w->iUndoPointer, steps);
         CloseQuietly(*w);
+    }
+}
+
+// A saved document, an edit in the list refused by its check, then File >
+// Close: the document did not change, so the window closes without the
+// save question and the file stays as it was; the refusal is no undo step.
+// The same with the refused edit still open in its box when Close comes.
+TEST(ListCommit, ARefusedEditLeavesTheDocumentUnchangedForClose)
+{
+    const struct {
+        const char* name;
+        const char* shown;  // the tree node whose list is edited
+        const char* row;
+        const char* typed;
+        QString box;
+        bool tab;           // Tab commits; else Close finds the box open
+    } cases[] = {
+        {"an element's attributes, Tab", "r", "a", "77", kList, true},
+        {"an attribute's value, Tab", "a", "x", "5<3 & 2", kValue, true},
+        {"an attribute's value left open", "a", "x", "5<3 & 2", kValue, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindowHolder holder;
+        frmMDIMain& main = holder.main();
+        QApplication::setActiveWindow(&main);
+        const QString path = TestDir() + QStringLiteral("/saved.xml");
+        const QByteArray saved = "<r><a x=\"1\"/></r>\r\n";
+        WriteFile(path, saved);
+        DocWindow* w = OpenFileWindow(path);
+        ASSERT_TRUE(w);
+        ClickTab(w, QStringLiteral("listview"));
+        ClickTreeNode(w, Node(*w, QString::fromLatin1(c.shown)));
+        ClickCell(w, QString::fromLatin1(c.row), 1);
+        ListTextBox* box = w->listView->txtListView;
+        ASSERT_FALSE(box->isHidden());
+        const QString text = w->rtxtXML->Text();
+        const int steps = w->iUndoPointer;
+        Responder().prompts.clear();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        if (c.tab) {
+            Stroke(Qt::Key_Tab);
+            ASSERT_EQ(Responder().Messages().size(), 1);
+            EXPECT_EQ(Responder().Messages()[0].title, c.box);
+            EXPECT_EQ(w->rtxtXML->Text(), text);
+            EXPECT_EQ(w->iUndoPointer, steps);
+        }
+
+        const QPointer<DocWindow> window(w);
+        ChooseMenuItem(main, "mnuFileClose");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QStringList said;
+        for (const Prompt& m : Responder().Messages())
+            said << (m.title.isEmpty() ? m.text : m.title);
+        EXPECT_EQ(S(said.join(QStringLiteral(" | "))), S(c.box)) << "the refusal, and no save question";
+        EXPECT_FALSE(window) << "the window closes";
+        EXPECT_EQ(ReadFile(path), saved);
     }
 }

@@ -14,6 +14,7 @@
 #include "platform/units.h"
 
 #include <QAction>
+#include <QFile>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -541,4 +542,58 @@ TEST(ListRename, AnEmptyRowOfASchemaConstructRenamedShowsItsNameAgain)
     EXPECT_FALSE(w->rtxtXML->Text().contains(QStringLiteral(" id=")));
     EXPECT_EQ(S(RowNamed(w, QStringLiteral("id")).SubItem(1)), "");
     CloseQuietly(*w);
+}
+
+// New Attribute (F9) on an element of a real document, its name typed and
+// Tab pressed: the name goes into the text, and Tab opens the value editor
+// on the new row, as a Tab in the list does; what is typed next is the
+// value (a value with a blank too), which a click in the list commits and
+// Save writes. The name and the value are one undo step each.
+TEST(ListRename, TabAfterANewAttributesNameOpensItsValue)
+{
+    for (const char* value : {"val1", "Aruba NL"}) {
+        SCOPED_TRACE(value);
+        MainWindowHolder holder;
+        frmMDIMain& main = holder.main();
+        QApplication::setActiveWindow(&main);
+        const QString path = TestDir() + QStringLiteral("/iso_3166-1.xml");
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(QStringLiteral("/usr/share/xml/iso-codes/iso_3166-1.xml"), path))
+            << "the iso-codes package's iso_3166-1.xml is needed";
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        DocWindow* w = OpenFileWindow(path);
+        ASSERT_TRUE(w);
+        ClickTab(w, QStringLiteral("listview"));
+        const TreeNode entry = Node(*w, QStringLiteral("iso_3166_entry"), 2);
+        ASSERT_TRUE(entry);
+        ClickTreeNode(w, entry);
+        const int steps = w->iUndoPointer;
+        Responder().prompts.clear();
+
+        Stroke(Qt::Key_F9);
+        ASSERT_TRUE(LabelEditor(w)) << "New Attribute opens the name's editor";
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("zz_attr"));
+        Stroke(Qt::Key_Tab);
+        EXPECT_FALSE(LabelEditor(w)) << "Tab ends the name's edit";
+        ASSERT_FALSE(w->listView->txtListView->isHidden()) << "Tab opens the value editor";
+        EXPECT_EQ(QApplication::focusWidget(), w->listView->txtListView);
+        EXPECT_EQ(S(w->listView->ListView1->SelectedItem().Text()), "zz_attr");
+        EXPECT_EQ(w->iUndoPointer, steps + 1);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(value));
+        ClickCell(w, QStringLiteral("zz_attr"), 0);
+
+        EXPECT_TRUE(Responder().prompts.isEmpty()) << S(Responder().prompts.value(0).text);
+        const ListItem row = RowNamed(w, QStringLiteral("zz_attr"));
+        ASSERT_TRUE(row);
+        EXPECT_EQ(S(row.SubItem(1)), value);
+        EXPECT_FALSE(RowNamed(w, QString::fromLatin1(value)));
+        EXPECT_EQ(w->iUndoPointer, steps + 2);
+        const QString written = QStringLiteral("zz_attr=\"") + QString::fromLatin1(value) + QLatin1Char('"');
+        EXPECT_TRUE(w->rtxtXML->Text().contains(written));
+        ChooseMenuItem(main, "mnuFileSave");
+        const QString file = QString::fromUtf8(ReadFile(path));
+        EXPECT_EQ(file.count(written), 1);
+        EXPECT_EQ(file.count(QStringLiteral("zz_attr")), 1);
+        CloseQuietly(*w);
+    }
 }

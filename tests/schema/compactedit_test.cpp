@@ -21,6 +21,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
+#include <QMdiArea>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -1278,5 +1280,94 @@ TEST(CompactEdit, TabOutOfANewNodesLabelEditLeavesTheListOnTheSelectedNode)
         const TreeNode declaration = w->tvXML.Find(cv.DeclarationShown());
         ASSERT_TRUE(declaration);
         EXPECT_EQ(S(GetAttributeValue(declaration.Tag(), QStringLiteral("name"))), S(selected.Text()));
+    }
+}
+
+namespace {
+
+// The warnings Qt prints while it lives.
+class QtWarnings {
+public:
+    QtWarnings() { s_seen.clear(); m_old = qInstallMessageHandler(&Record); }
+    ~QtWarnings() { qInstallMessageHandler(m_old); }
+    QStringList Seen() const { return s_seen; }
+
+private:
+    static void Record(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type != QtDebugMsg && type != QtInfoMsg)
+            s_seen << text;
+    }
+    static inline QStringList s_seen;
+    QtMessageHandler m_old = nullptr;
+};
+
+}  // namespace
+
+// A rename left open in its label edit, in the sample tree or in the list,
+// then another document window chosen (by the Window menu, by Ctrl+Tab): the
+// edit is committed through the view that holds it (one undo step), no view
+// is handed an editor that is not its own, and the window chosen is the one
+// in front.
+TEST(CompactEdit, ARenameLeftOpenIsCommittedByItsOwnViewWhenTheWindowChanges)
+{
+    const struct {
+        const char* name;
+        bool inList;
+        bool byMenu;
+        const char* written;
+    } cases[] = {
+        {"the tree, the Window menu", false, true, "<xs:element name=\"Wrapper\" type=\"tns:Envelope\""},
+        {"the tree, Ctrl+Tab", false, false, "<xs:element name=\"Wrapper\" type=\"tns:Envelope\""},
+        {"the list, Ctrl+Tab", true, false, "<xs:element name=\"Wrapper\" type=\"tns:Header\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindowHolder holder;
+        frmMDIMain& main = holder.main();
+        QApplication::setActiveWindow(&main);
+        const QString other = TestDir() + QStringLiteral("/other.xml");
+        WriteFile(other, "<r/>");
+        DocWindow* o = OpenFileWindow(other);
+        ASSERT_TRUE(o);
+        const QString path = TestDir() + QStringLiteral("/soap-envelope.xsd");
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(QStringLiteral("/work/shared/data/soak/soap-envelope.xsd"), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        DocWindow* w = OpenFileWindow(path);
+        ASSERT_TRUE(w);
+        ClickTab(w, QStringLiteral("compactview"));
+        CompactView& cv = *w->SchemaCompactView();
+        ClickSample(w, Sample(w, QStringLiteral("Envelope")));
+        if (c.inList)
+            ClickRow(w, QStringLiteral("Header"));
+        RunPending();
+        const int steps = w->iUndoPointer;
+
+        QtWarnings warnings;
+        Menu(main, "mnuEditName");
+        QWidget* view = c.inList ? static_cast<QWidget*>(cv.lvRes->ReportView()) : cv.tvResView;
+        QWidget* editor = OpenLabelEditor(view);
+        ASSERT_TRUE(editor);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QStringLiteral("Wrapper"));
+        if (c.byMenu) {
+            emit main.mnuWindow->aboutToShow();
+            QAction* choice = nullptr;
+            for (QAction* a : main.mnuWindow->actions())
+                if (a->text().contains(QStringLiteral("other.xml")))
+                    choice = a;
+            ASSERT_TRUE(choice);
+            choice->trigger();
+        } else {
+            Stroke(Qt::Key_Tab, Qt::ControlModifier);
+        }
+        RunPending();
+
+        EXPECT_EQ(S(warnings.Seen().join(QLatin1Char('\n'))), "");
+        EXPECT_EQ(ActiveForm(), static_cast<DocForm*>(o));
+        EXPECT_EQ(OpenLabelEditor(view), nullptr);
+        EXPECT_TRUE(SchemaText(w).contains(QString::fromLatin1(c.written))) << S(SchemaText(w));
+        EXPECT_EQ(w->iUndoPointer, steps + 1);
     }
 }
