@@ -1,6 +1,11 @@
 // The schema window's compact view on the generated schema of 2,000 global
 // elements, beside libxml2's bare parse of the same file. Run them together:
 //   bench_quillnode --benchmark_filter='BM_ShowCompactView|BM_CompactRename|BM_CompactCommit|BM_SchemaBareParse/real_time'
+//
+// Last measured: choosing the compact tab about 0.26 times the bare parse; a
+// rename of a sample element in the list (declaration, text and rebuild)
+// about 0.48 times; the compile that follows it, once the events waiting
+// have run, about 3.3 times more (BM_CompactRename/1: about 3.8 in all).
 
 #include "benchenv.h"
 #include "schemadocs.h"

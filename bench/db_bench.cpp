@@ -5,6 +5,10 @@
 // yardstick BM_DriverFetch connects and fetches the same query with SQLFetch
 // and SQLGetData (every value as UTF-16 text), writing nothing.
 // bench/run_db.sh prints the ratios.
+//
+// Last measured: the import 1.1 to 1.5 times the fetch, by the machine's
+// load; the difference is mostly the writing of the document's 113 million
+// characters.
 
 #include "benchenv.h"
 

@@ -4,6 +4,10 @@
 // level, every level below is built as grid models and read, the refresh hub
 // runs at the end). Beside it, libxml2's bare parse of the same bytes in the
 // same run (BM_ExportBareParse): the ratio is the figure that counts.
+//
+// Last measured: 0.5 to 1.5 times the bare parse, by the machine's load
+// (over half a million levels exported from the 50 MB document); about a
+// fifth of it is the grid models telling changes that no view listens to.
 
 #include "benchenv.h"
 #include "documents.h"

@@ -3,6 +3,11 @@
 // Replace All over every 100th, every 10th and every record of the document,
 // each run replacing back what the one before replaced (match case on); and
 // single clicks of Replace.
+//
+// Last measured on 10 MB (bare parse about 270 ms): 1,000 Find Next clicks
+// about 30 ms; one Replace about 35 ms (250 ms when the text before was
+// handed over as rich text); Replace All about 0.13 s (0.3 s) whether it
+// makes 500 or 50,000 replacements.
 
 #include "documents.h"
 

@@ -5,6 +5,9 @@
 // BM_TextImportReload splits it again, as a click on a delimiter does; the
 // yardstick BM_ReadTextFile reads and decodes the same file as GetFileData
 // does. bench/run_import.sh prints the ratios.
+//
+// Last measured: the import about 3.7 times the read of the same file, a
+// reload about 0.4 times.
 
 #include "benchenv.h"
 

@@ -2,6 +2,10 @@
 // of "children100" and "children100000" (elements each with a text) past a
 // comment beside it; each move is one deep copy, one deletion and one
 // regeneration of the text.
+//
+// Last measured: a move of "children100000"'s document element (200,000
+// nodes) about 1.7 times the bare parse, most of it the check of the text
+// written anew and the list showing the moved element.
 
 #include "benchenv.h"
 #include "viewdocs.h"

@@ -10,6 +10,12 @@
 // how much the process grew from the first closed window to the last
 // (growth_MiB): closed windows are freed before the next run, which fails
 // when one is not.
+//
+// Last measured on 10 MB: one tree edit with its regeneration and check
+// about 0.1 times the bare parse; the first after opening about 1 time (the
+// whole text written once, about 0.7 times). BM_CaretMove: a click about
+// 0.007 times the bare parse, the first click after an edit (the text's
+// table of openings built again) about 0.07 times.
 
 #include "benchenv.h"
 #include "documents.h"

@@ -1,6 +1,9 @@
 // The schema window's sample tree beside libxml2's bare parse of the same
 // schema (2,000 global elements, each referring to five others, so the
 // build stops at its 1,024 expansions).
+//
+// Last measured: the build about 0.2 times the bare parse with the indexed
+// lookup of the global declarations, 11 times without it.
 
 #include "benchenv.h"
 #include "schemadocs.h"

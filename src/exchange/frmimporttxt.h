@@ -6,11 +6,12 @@
 // from the preview's own model and opens the text as a new unnamed document.
 //
 // A file with a byte-order mark is read in that Unicode form, one whose
-// bytes are UTF-8 as UTF-8, any other in the encoding the user chose last
-// (kept in the settings); choosing another encoding reads the file again in
-// it. A file holding bytes its encoding cannot read, or a character no XML
-// document can hold, is refused with its line and column and nothing of it
-// is read.
+// bytes are UTF-8 as UTF-8, any other in the encoding chosen in cmbEncoding:
+// each use of the dialog starts at "1252", a choice of the user's lasts for
+// the rest of that use, and no setting is read or written. Choosing another
+// encoding reads the file again in it. A file holding bytes its encoding
+// cannot read, or a character no XML document can hold, is refused with its
+// line and column and nothing of it is read.
 
 #include "exchange/delimitedmodel.h"
 #include "exchange/exchangedialog.h"
@@ -77,7 +78,7 @@ private:
     bool ReadFileInWork(const QString& path, const QString& encoding);
     void ShowEncoding(const QString& encoding);
 
-    // The encoding the user chose (or the one kept from before): a file
+    // The encoding the user chose in this use ("1252" until then): a file
     // whose bytes choose none is read in it.
     QString m_chosenEncoding;
     // The file read last, to be read again in another encoding.

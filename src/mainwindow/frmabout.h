@@ -21,7 +21,9 @@ inline const QString kSysInfoProgramFile = QStringLiteral("sysinfo");
 inline const QString kSysInfoUnavailable = QStringLiteral("System Information Is Unavailable At This Time");
 
 // The major, minor and revision numbers ("0.1.0"), and the about box's
-// text for them ("Version 0.1.0").
+// text for them ("Version 0.1.0"). The version is written in one place, the
+// project() of CMakeLists.txt, which CMake writes into the generated
+// appversion.h.
 QString VersionNumber();
 QString VersionText();
 

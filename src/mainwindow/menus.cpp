@@ -1,4 +1,7 @@
-// The main window's menu tree and its five toolbars.
+// The main window's menu tree and its five toolbars. A menu item is a
+// QAction named after its control; a toolbar button is a QAction of its own
+// named "<toolbar>_<key>", carrying the properties "Key" and "Image", its
+// tooltip shown as plain text.
 
 #include "mainwindow/frmmdimain.h"
 

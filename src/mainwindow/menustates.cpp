@@ -1,6 +1,12 @@
 // Menu and toolbar states: the whole reset, the state with no document open,
 // the states of a document window's kind and the toolbar procedures. The
 // states for the view in use and its selection are in selectionstates.cpp.
+//
+// No state is stored: every event that may change what the menus offer (a
+// window's activation and ApplyMenuState, DoMenu, a tab chosen, the focus,
+// clicks and keys of the tree, the list, the panes and the compact view)
+// calls the procedure for the new situation, which starts from the whole
+// reset.
 
 #include "mainwindow/frmmdimain.h"
 #include "mainwindow/commandtable.h"

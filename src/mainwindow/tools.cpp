@@ -1,5 +1,7 @@
 // The Tool menu: the data-exchange tools, the options dialog, the hidden
-// publishing entry and the source-control submenu.
+// publishing entry and the source-control submenu. Each item makes its
+// dialog anew and shows it through ShowModalForm (after its Form_Load, where
+// it has one), so that tests answer it with a scripted form.
 
 #include "mainwindow/tools.h"
 

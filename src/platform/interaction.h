@@ -1,7 +1,9 @@
 #pragma once
 // Modal interaction: message boxes, input boxes, the common dialog and modal
 // forms all pass through here. The program shows Qt dialogs; tests install a
-// responder that answers in order and records every prompt.
+// responder that answers in order and records every prompt. A prompt asked
+// while long work runs puts its progress dialog away until it is answered
+// (WorkPause, longwork.h).
 
 #include <QString>
 #include <functional>

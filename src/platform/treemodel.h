@@ -3,7 +3,10 @@
 // its image (SelectedImage while selected) from an ImageList as decoration.
 // The model follows the store through TreeStoreObserver; a batch of changes
 // between BeginUpdate and EndUpdate reaches the view as one reset, so a bulk
-// build repaints once.
+// build repaints once. An index holds its node's slot, read back through
+// TreeStore::NodeById (nothing for a slot set free), so a view may repaint
+// over a store being built, before that reset reaches it (a long parse lets
+// the events through).
 
 #include "platform/treestore.h"
 
