@@ -23,6 +23,7 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
@@ -149,8 +150,10 @@ QString TextCaption(TreeNode text)
 // holds and its image; with `keys`, the key (a sample key's main-tree part).
 // Without `rootMarks` a global element marked as a possible root element
 // shows the image of any element. Without `values` an element shows the
-// names of its attributes alone and a text no content.
-QStringList TreeLines(const TreeStore& tree, bool keys, bool rootMarks = true, bool values = true)
+// names of its attributes alone and a text no content. `nodes`, when given,
+// gets the node of each line.
+QStringList TreeLines(const TreeStore& tree, bool keys, bool rootMarks = true, bool values = true,
+                      QList<TreeNode>* nodes = nullptr)
 {
     QStringList out;
     int depth = 0;
@@ -205,8 +208,11 @@ QStringList TreeLines(const TreeStore& tree, bool keys, bool rootMarks = true, b
             const QString key = n.Key();
             if (keys && (key.contains(QLatin1Char('=')) || GetKeyType(n) != NODE_TEXT))
                 line += QStringLiteral(" key ") + key.section(QLatin1Char('='), 0, 0);
-            if (!blank)
+            if (!blank) {
                 out << line.replace(QLatin1Char('\r'), QStringLiteral("\\r")).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+                if (nodes)
+                    nodes->append(n);
+            }
         }
         if (n.Child()) {
             n = n.Child();
@@ -220,6 +226,26 @@ QStringList TreeLines(const TreeStore& tree, bool keys, bool rootMarks = true, b
         if (n)
             n = n.Next();
     }
+    return out;
+}
+
+// A sample element's line of TreeLines without values: its attribute names,
+// and the line without them.
+struct SampleLine {
+    QString rest;
+    QSet<QString> names;
+};
+
+std::optional<SampleLine> SplitSampleLine(const QString& line)
+{
+    const qsizetype open = line.indexOf(QStringLiteral(" ["));
+    const qsizetype close = open < 0 ? -1 : line.indexOf(QStringLiteral("] "), open);
+    if (close < 0)
+        return std::nullopt;
+    SampleLine out;
+    out.rest = line.left(open) + line.mid(close);
+    for (const QString& pair : line.mid(open + 2, close - open - 2).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        out.names.insert(pair.section(QLatin1Char('='), 0, 0));
     return out;
 }
 
@@ -779,7 +805,8 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckCompact()
         // while the sample is the one built from the tree as it is, values
         // are not compared (a change of the tree builds the sample anew).
         const bool values = !s.CompactShowsTreeAsItIs();
-        const QStringList shown = TreeLines(s.tvRes, true, true, values);
+        QList<TreeNode> shownNodes;
+        const QStringList shown = TreeLines(s.tvRes, true, true, values, &shownNodes);
         QStringList built = TreeLines(fresh, true, true, values);
         // A sample text that no facet made stands for nothing in the schema:
         // its Delete or Cut takes it from the sample alone, and a fresh build
@@ -788,6 +815,35 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckCompact()
         for (qsizetype i = 0; i < built.size(); ++i) {
             if (shown.value(i) != built[i] && plainText.match(built[i]).hasMatch() && !built[i].contains(QStringLiteral(" key ")))
                 built.removeAt(i--);
+        }
+        // A value committed in the list is a sample value: the node's sample
+        // attributes are written anew from the rows, those with no value left
+        // out, and the declarations stay. So an attribute the element's
+        // declaration allows may be in the sample and not in a fresh build (a
+        // value typed where the build gave none), or the other way (a value
+        // emptied): a name that is an attribute row of the node's fresh list
+        // fill is no difference.
+        if (!values) {
+            for (qsizetype i = 0; i < std::min(shown.size(), built.size()); ++i) {
+                if (shown[i] == built[i] || GetKeyType(shownNodes[i]) != NODE_ELEMENT)
+                    continue;
+                const std::optional<SampleLine> a = SplitSampleLine(shown[i]);
+                const std::optional<SampleLine> b = SplitSampleLine(built[i]);
+                if (!a || !b || a->rest != b->rest)
+                    continue;
+                if (!freshList)
+                    freshList = std::make_unique<ListControl>();
+                responder.quiet = true;
+                FillFresh(*w, s.tvRes, shownNodes[i], *freshList);
+                responder.quiet = false;
+                QSet<QString> rows;
+                for (int r = 1; r <= freshList->Count(); ++r)
+                    if (freshList->Item(r).SmallIcon() == NODE_ATTRIBUTE)
+                        rows.insert(freshList->Item(r).Text().trimmed());
+                const QSet<QString> oneSide = (a->names - b->names) | (b->names - a->names);
+                if (std::all_of(oneSide.begin(), oneSide.end(), [&](const QString& n) { return rows.contains(n); }))
+                    built[i] = shown[i];
+            }
         }
         if (const std::optional<QString> d = LinesDifference(shown, built))
             return Found(QStringLiteral("compact"),
