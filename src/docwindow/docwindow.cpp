@@ -504,7 +504,7 @@ void DocWindow::Form_Unload(int16_t& Cancel)
         // The menus were put in the no-document state before the question;
         // a window that stays open gets the menus of the active window back.
         if (Cancel != 0) {
-            if (auto* active = dynamic_cast<DocWindow*>(ActiveForm()))
+            if (auto* active = ActiveWindow())
                 active->ApplyMenuState();
         }
     } catch (...) {
@@ -721,9 +721,11 @@ void DocWindow::SetTableViewOutlook() { tableView->SetTableViewOutlook(); }
 
 // ------------------------------------------------------------ creation
 
+DocWindow* ActiveWindow() { return dynamic_cast<DocWindow*>(ActiveForm()); }
+
 frmXMLEdit* ActiveXmlWindow()
 {
-    auto* window = dynamic_cast<DocWindow*>(ActiveForm());
+    DocWindow* window = ActiveWindow();
     return window ? window->XmlWindow() : nullptr;
 }
 

@@ -740,5 +740,8 @@ private:
 // the active form once shown; its Form_Activate follows from the event loop.
 DocWindow* CreateDocWindow(bool schemaWindow);
 
+// The main window's active document window, or nullptr when none is active.
+DocWindow* ActiveWindow();
+
 // The main window's active document window when it is an XML window.
 frmXMLEdit* ActiveXmlWindow();

@@ -233,7 +233,7 @@ void frmEditNodes::SetBoxText(QPlainTextEdit* box, const QString& text)
 
 DocWindow& frmEditNodes::Window() const
 {
-    auto* w = dynamic_cast<DocWindow*>(ActiveForm());
+    auto* w = ActiveWindow();
     if (!w)
         throw AppError::FromNumber(ErrNo::ObjectNotSet);
     return *w;
@@ -625,7 +625,7 @@ void frmEditNodes::cmdRight_Click()
     ReportAndGoOn step(QStringLiteral("frmEditNode.cmdRight_Click"));
     if (RefusedWhileFailing())
         return;
-    DocWindow* w = dynamic_cast<DocWindow*>(ActiveForm());
+    DocWindow* w = ActiveWindow();
     step([&] { SaveCurrentNode(); });
     step([&] {
         cmdUp->setEnabled(true);

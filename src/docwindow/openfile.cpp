@@ -26,8 +26,6 @@ namespace {
 // progress showed, a second or more later).
 constexpr qint64 kLargeDocumentBytes = qint64(64) << 20;
 
-DocWindow* ActiveWindow() { return dynamic_cast<DocWindow*>(ActiveForm()); }
-
 // The name of the window's root node, or the path when its tree is empty: a
 // window keeps its own name, whichever window is active meanwhile.
 QString RootText(const DocWindow* window, const QString& path)

@@ -43,7 +43,7 @@ void SaveStep(F&& body)
 
 void frmEditNodes::SaveCurrentNode()
 {
-    auto* w = dynamic_cast<DocWindow*>(ActiveForm());
+    auto* w = ActiveWindow();
     if (!w) {
         SaveStep([] { throw AppError::FromNumber(ErrNo::ObjectNotSet); });
         return;

@@ -18,8 +18,6 @@
 
 namespace {
 
-DocWindow* ActiveWindow() { return dynamic_cast<DocWindow*>(ActiveForm()); }
-
 const QString kAllFiles = QStringLiteral("All Files (*.*)|*.*");
 
 // The document types File > Open offers ahead of "All Files (*.*)".

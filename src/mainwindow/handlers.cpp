@@ -15,11 +15,6 @@
 #include "schema/compactview.h"
 #include "platform/error.h"
 
-namespace {
-DocWindow* ActiveWindow() { return dynamic_cast<DocWindow*>(ActiveForm()); }
-
-}  // namespace
-
 void frmMDIMain::mnuFileNew_Click()
 {
     try {

@@ -72,7 +72,7 @@ int16_t frmMDIMain::CommandViewCode(const DocWindow& window) const
 
 void frmMDIMain::BeforeCommand(Cmd id)
 {
-    auto* w = dynamic_cast<DocWindow*>(ActiveForm());
+    auto* w = ActiveWindow();
     if (!w || (CommandRowOf(id).onTheEditor && w->EditorTakesCommand(CommandViewCode(*w))))
         return;
     w->CommitOpenEditors();
@@ -80,7 +80,7 @@ void frmMDIMain::BeforeCommand(Cmd id)
 
 void frmMDIMain::AfterCommand()
 {
-    if (auto* w = dynamic_cast<DocWindow*>(ActiveForm()))
+    if (auto* w = ActiveWindow())
         w->FollowTreeChanges();
 }
 

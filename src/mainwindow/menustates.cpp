@@ -139,7 +139,7 @@ void frmMDIMain::EnableAllMenuItem()
         for (QAction* a : m_menuControls)
             SetEnabledFlag(a, true);
         EnableAllToolBar();
-        auto* form = dynamic_cast<DocWindow*>(ActiveForm());
+        auto* form = ActiveWindow();
         if (!form)
             throw AppError::FromNumber(ErrNo::ObjectNotSet);
         form->SetUndoRedoMenuToolBar();
@@ -164,7 +164,7 @@ void frmMDIMain::SetXMLFormActivatedMenu()
         // menus off in an XML window only.
         SetFlags(*this, {Cmd::mnuTCDBSOnSchema, Cmd::mnuTHtmlToXml2}, false);
         SetFlags(*this, {Cmd::mnuTExpToText, Cmd::mnuTExpToDb}, true);
-        auto* form = dynamic_cast<DocWindow*>(ActiveForm());
+        auto* form = ActiveWindow();
         if (!form)
             throw AppError::FromNumber(ErrNo::ObjectNotSet);
         if (!form->IsSchemaWindow())
@@ -213,7 +213,7 @@ void frmMDIMain::SetToolBar()
 {
     try {
         SetEnabledFlag(Action(Cmd::tbNavigate_go), !Trim(cmbAddress->currentText()).isEmpty());
-        auto* form = dynamic_cast<DocWindow*>(ActiveForm());
+        auto* form = ActiveWindow();
         if (!form)
             throw AppError::FromNumber(ErrNo::ObjectNotSet);
         const QString tab = form->SelectedTabKey();

@@ -212,7 +212,7 @@ void frmMDIMain::tbNavigate_ButtonClick(const QString& key)
         } else if (key == QStringLiteral("back") || key == QStringLiteral("forward")) {
             // The active document window goes behind the others, and the one
             // now in front becomes the active window.
-            auto* w = dynamic_cast<DocWindow*>(ActiveForm());
+            auto* w = ActiveWindow();
             QMdiSubWindow* sub = w ? w->SubWindow() : nullptr;
             if (!sub)
                 return;

@@ -23,8 +23,6 @@
 
 namespace {
 
-DocWindow* ActiveWindow() { return dynamic_cast<DocWindow*>(ActiveForm()); }
-
 // A command that calls one member of the active window, whatever its view.
 void RunDirect(void (*call)(DocWindow&), const QString& qualifiedName)
 {

@@ -32,7 +32,7 @@ namespace {
 
 DocWindow& ActiveDocWindow()
 {
-    auto* form = dynamic_cast<DocWindow*>(ActiveForm());
+    auto* form = ActiveWindow();
     if (!form)
         throw AppError::FromNumber(ErrNo::ObjectNotSet);
     return *form;

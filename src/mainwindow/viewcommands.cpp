@@ -22,8 +22,6 @@
 
 namespace {
 
-DocWindow* ActiveWindow() { return dynamic_cast<DocWindow*>(ActiveForm()); }
-
 // The active window for a command that calls it without looking first: none
 // is error 91.
 DocWindow& RequiredWindow()

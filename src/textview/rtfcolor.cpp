@@ -23,7 +23,7 @@ const QString kBodyMarker = QStringLiteral("\\viewkind4\\uc1\\pard\\");
 // pointer again afterwards, also when the colouring fails.
 class Hourglass {
 public:
-    Hourglass() : m_window(dynamic_cast<DocWindow*>(ActiveForm()))
+    Hourglass() : m_window(ActiveWindow())
     {
         if (!m_window)
             return;
@@ -250,7 +250,7 @@ void SetSeltextColor(TextPane* pane)
     try {
         if (pane->SelLength() == 0)
             return;
-        const auto* window = dynamic_cast<DocWindow*>(ActiveForm());
+        const auto* window = ActiveWindow();
         if (!window)
             throw AppError::FromNumber(ErrNo::ObjectNotSet);
         const int16_t level = window->miTextSizeLevel;

@@ -131,6 +131,16 @@ int Row(const NodeListView& list, const QString& text, int column = 0)
     return -1;
 }
 
+// A click on the name of the list's row that has this name.
+void ClickListRowNamed(DocWindow& w, const QString& name)
+{
+    ListControl& list = *w.listView->ListView1;
+    for (int i = 1; i <= list.Count(); ++i) {
+        if (list.Item(i).Text() == name)
+            ClickItem(list.ReportView(), list.IndexOf(list.Item(i), 0));
+    }
+}
+
 QString Caption(TreeNode n) { return !n ? QStringLiteral("(none)") : IsTreeRoot(n) ? QString() : n.Text(); }
 
 }  // namespace
@@ -835,13 +845,8 @@ TEST(EditNodes, ADeclarationTheElementsBelowStillUseIsNotChangedAway)
         ClickTab(w, c.list ? QStringLiteral("listview") : QStringLiteral("textview"));
         ClickTreeNode(w, Node(*w, QStringLiteral("r")));
         if (c.list) {
-            ListControl& list = *w->listView->ListView1;
-            for (int i = 1; i <= list.Count(); ++i) {
-                if (list.Item(i).Text() == QStringLiteral("xmlns:p"))
-                    ClickItem(list.ReportView(), list.IndexOf(list.Item(i), 0));
-            }
+            ClickListRowNamed(*w, QStringLiteral("xmlns:p"));
             ASSERT_EQ(w->miPopupContext, 2);
-
         }
         w->TreeChangeTextView();
         const QString tree = DumpTree(w->tvXML);
@@ -911,11 +916,7 @@ TEST(EditNodes, ANamespaceDeclarationsValueThatBreaksTheTextIsRefused)
         DocWindow* w = OpenTestWindow(false, QStringLiteral("t.xml"), QString::fromUtf8(c.doc));
         ClickTab(w, QStringLiteral("listview"));
         ClickTreeNode(w, Node(*w, QStringLiteral("r")));
-        ListControl& list = *w->listView->ListView1;
-        for (int i = 1; i <= list.Count(); ++i) {
-            if (list.Item(i).Text() == QString::fromUtf8(c.row))
-                ClickItem(list.ReportView(), list.IndexOf(list.Item(i), 0));
-        }
+        ClickListRowNamed(*w, QString::fromUtf8(c.row));
         ASSERT_EQ(w->miPopupContext, 2);
         w->TreeChangeTextView();
         const QString tree = DumpTree(w->tvXML);
