@@ -10,8 +10,10 @@
 //
 // A source name ODBC forbids, or a path holding ";", is refused with a
 // message and leaves the connection as it was. A connection that fails tells
-// "Operation was canceled. Please check DSN and try again." with the driver's
-// own message after it.
+// "Operation was canceled. Please check DSN and try again.", then names the
+// data source or file and gives the driver's own message (platform/odbc.h);
+// so does a database that stays locked by another program while it is
+// waited for under the progress dialog.
 //
 // Preview shows the dialog's result (its document or schema) in a locked
 // pane; OK opens it as a new unnamed document and closes the dialog, or,

@@ -111,6 +111,9 @@ void frmImportDB::Form_Activate()
 void frmImportDB::LoadTableAndDefaultSQL()
 {
     try {
+        // A locked database is waited for under the progress dialog, whose
+        // Cancel leaves the list and the query as they were.
+        const LongWork work;
         const std::unique_ptr<OdbcConnection> connection = OpenConnection();
         if (!connection)
             return;

@@ -1,5 +1,9 @@
 #include "platform/odbc.h"
 
+#include "platform/longwork.h"
+
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 
 #include <sql.h>
@@ -19,6 +23,14 @@ namespace {
 const QString kMdbToolsDriver = QStringLiteral("MDBTools");
 // Characters read per SQLGetData call before a value has shown its length.
 constexpr qsizetype kFirstPart = 2048;
+// How long one driver call waits for a lock another program holds: the
+// longest the program stops answering for it.
+constexpr int kBusyTryMs = 100;
+// How long a locked database is waited for in all: long enough for another
+// program's ordinary write to end, short enough that a lock held on (a
+// session left open in a transaction) is told at once.
+constexpr int kBusyBoundMs = 5000;
+int g_busyBound = kBusyBoundMs;
 
 // Texts go to the driver manager and come back through the narrow calls,
 // as UTF-8: the manager hands them on unchanged to the drivers, which all
@@ -37,10 +49,16 @@ bool BlanksOnly(const QString& s)
     return std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c == QLatin1Char(' '); });
 }
 
-// The diagnostic records of a handle, one a line: the message and its SQLSTATE.
-QString Diagnostics(SQLSMALLINT type, SQLHANDLE handle, const char* call)
+struct DiagRecord {
+    QString text;
+    QString state;
+    SQLINTEGER native = 0;
+};
+
+// The diagnostic records of a handle, in their order.
+std::vector<DiagRecord> DiagRecords(SQLSMALLINT type, SQLHANDLE handle)
 {
-    QStringList lines;
+    std::vector<DiagRecord> records;
     for (SQLSMALLINT record = 1;; ++record) {
         SQLCHAR state[6] = {};
         SQLINTEGER native = 0;
@@ -55,12 +73,42 @@ QString Diagnostics(SQLSMALLINT type, SQLHANDLE handle, const char* call)
         }
         if (!SQL_SUCCEEDED(r))
             break;
-        const QString text = FromU8(message.data(), std::min<qsizetype>(length, qsizetype(message.size()) - 1));
-        lines.append(text + QStringLiteral(" (") + FromU8(state, 5) + QLatin1Char(')'));
+        // PostgreSQL's messages end in a line break.
+        const QString text =
+            FromU8(message.data(), std::min<qsizetype>(length, qsizetype(message.size()) - 1)).trimmed();
+        records.push_back({text, FromU8(state, 5), native});
     }
-    if (lines.isEmpty())
-        return QLatin1String(call) + QStringLiteral(" failed; the driver gave no reason.");
+    return records;
+}
+
+// The diagnostic records of a handle, one a line: the message and its
+// SQLSTATE; empty when the handle holds none.
+QString DiagnosticText(SQLSMALLINT type, SQLHANDLE handle)
+{
+    QStringList lines;
+    for (const DiagRecord& d : DiagRecords(type, handle))
+        lines.append(d.text + QStringLiteral(" (") + d.state + QLatin1Char(')'));
     return lines.join(QStringLiteral("\r\n"));
+}
+
+QString Diagnostics(SQLSMALLINT type, SQLHANDLE handle, const char* call)
+{
+    const QString text = DiagnosticText(type, handle);
+    if (text.isEmpty())
+        return QLatin1String(call) + QStringLiteral(" failed; the driver gave no reason.");
+    return text;
+}
+
+// Whether the failed call met a database locked by another program: SQLite's
+// SQLITE_BUSY or SQLITE_LOCKED, extended codes included, as the native error.
+bool LockedBySomeoneElse(SQLSMALLINT type, SQLHANDLE handle)
+{
+    for (const DiagRecord& d : DiagRecords(type, handle)) {
+        const SQLINTEGER primary = d.native & 0xff;
+        if (primary == 5 || primary == 6)
+            return true;
+    }
+    return false;
 }
 
 [[noreturn]] void Raise(const QString& description) { throw AppError(ErrNo::Automation, description); }
@@ -131,6 +179,47 @@ bool ReadText(SQLHSTMT stmt, SQLUSMALLINT column, QString& out)
         if (!cut)
             return true;
     }
+}
+
+// A profile string of the driver manager's files ("odbc.ini": the user's and
+// the system's data sources; "odbcinst.ini": the drivers).
+QString ProfileString(const QString& section, const char* key, const char* file)
+{
+    char value[1024] = {};
+    const int n = SQLGetPrivateProfileString(section.toUtf8().constData(), key, "", value, sizeof value, file);
+    return n > 0 ? QString::fromUtf8(value, std::min<int>(n, int(sizeof value) - 1)) : QString();
+}
+
+// Whether a data source goes through the SQLite ODBC driver, whose "Timeout"
+// (milliseconds) bounds its own wait for a lock. Its "Driver" names a driver
+// of odbcinst.ini or the library itself.
+bool SqliteDataSource(const QString& name)
+{
+    const QString driver = ProfileString(name, "Driver", "odbc.ini");
+    if (driver.isEmpty())
+        return false;
+    QString library = ProfileString(driver, "Driver", "odbcinst.ini");
+    if (library.isEmpty())
+        library = driver;
+    const QString file = QFileInfo(library).fileName();
+    return file.contains(QLatin1String("sqlite3odbc")) || file.contains(QLatin1String("sqliteodbc"));
+}
+
+// Why an Access file cannot be opened, for a driver that gave no reason.
+QString AccessFileReason(const QString& path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile())
+        return QStringLiteral("The file does not exist.");
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("The file cannot be read.");
+    // An Access database's first page names its engine at byte 4.
+    const QByteArray head = file.read(19);
+    const QByteArray engine = head.mid(4);
+    if (!head.startsWith(QByteArray("\x00\x01\x00\x00", 4)) ||
+        (engine != "Standard Jet DB" && engine != "Standard ACE DB"))
+        return QStringLiteral("The file is not an Access database.");
+    return QStringLiteral("The Access driver gave no reason.");
 }
 
 QString SearchPattern(const QString& name, const QString& escape)
@@ -293,12 +382,20 @@ void WriteUserDataSource(const QString& name, const QString& driver,
     }
 }
 
+void SetBusyWaitBound(int ms) { g_busyBound = ms < 0 ? kBusyBoundMs : ms; }
+
 OdbcConnection::OdbcConnection(const QString& connection)
 {
     QString problem;
-    const QString text = OdbcConnectionString(connection, &problem);
+    QString text = OdbcConnectionString(connection, &problem);
     if (text.isEmpty())
         Raise(problem);
+    const bool access = connection.startsWith(kAccessPrefix);
+    const QString name = access ? connection.mid(kAccessPrefix.size())
+                                : connection.mid(kDsnPrefix.size(), connection.size() - kDsnPrefix.size() - 1);
+    m_source = (access ? QStringLiteral("Access file \"") : QStringLiteral("data source \"")) + name + QLatin1Char('"');
+    if (!access && SqliteDataSource(name))
+        text += QStringLiteral("Timeout=") + QString::number(kBusyTryMs) + QLatin1Char(';');
     SQLHENV env = NewEnvironment();
     if (!env)
         Raise(QStringLiteral("No ODBC environment could be had."));
@@ -316,29 +413,84 @@ OdbcConnection::OdbcConnection(const QString& connection)
     const SQLRETURN r = SQLDriverConnect(dbc, nullptr, P(in), SQLSMALLINT(in.size()), out, sizeof out, &outLength,
                                          SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(r)) {
-        QString why = Diagnostics(SQL_HANDLE_DBC, dbc, "SQLDriverConnect");
+        // The driver manager's own refusals (an unknown name, a driver that
+        // cannot be loaded) are on the connection's handle too.
+        QString why = DiagnosticText(SQL_HANDLE_DBC, dbc);
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
         SQLFreeHandle(SQL_HANDLE_ENV, env);
         m_env = nullptr;
-        // The MDB Tools driver gives no diagnostic for a missing file.
-        if (connection.startsWith(kAccessPrefix)) {
-            const QString path = connection.mid(kAccessPrefix.size());
-            if (!QFileInfo(path).isFile())
-                why = QStringLiteral("Can not find ") + path + QStringLiteral("\r\n") + why;
-        }
-        Raise(why);
+        // The MDB Tools driver gives no diagnostic.
+        if (why.isEmpty())
+            why = access ? AccessFileReason(name) : QStringLiteral("The driver gave no reason.");
+        Raise(QStringLiteral("The ") + m_source + QStringLiteral(" could not be opened:\r\n") + why);
     }
     m_dbc = dbc;
+    SQLCHAR dbms[64] = {};
+    SQLSMALLINT dbmsLength = 0;
+    if (SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_DBMS_NAME, dbms, sizeof dbms, &dbmsLength)))
+        m_sqlite = FromU8(dbms) == QLatin1String("SQLite");
 }
 
 OdbcConnection::~OdbcConnection()
 {
     if (m_dbc) {
+        EndReading();
         SQLDisconnect(m_dbc);
         SQLFreeHandle(SQL_HANDLE_DBC, m_dbc);
     }
     if (m_env)
         SQLFreeHandle(SQL_HANDLE_ENV, m_env);
+}
+
+template <class Call>
+short OdbcConnection::UntilFree(short handleType, void* handle, Call&& call)
+{
+    QElapsedTimer clock;
+    clock.start();
+    bool waiting = false;
+    for (;;) {
+        const SQLRETURN r = call();
+        if (SQL_SUCCEEDED(r) || r == SQL_NO_DATA || !m_sqlite || !LockedBySomeoneElse(handleType, handle))
+            return r;
+        const qint64 waited = clock.elapsed();
+        if (waited >= g_busyBound)
+            Raise(QStringLiteral("The database of the ") + m_source +
+                  QStringLiteral(" is busy or locked by another program, and it did not become free within %1 "
+                                 "seconds.\r\n")
+                      .arg(g_busyBound / 1000.0) +
+                  DiagnosticText(handleType, handle));
+        if (!waiting) {
+            waiting = true;
+            WorkStage(QStringLiteral("Waiting for the ") + m_source +
+                          QStringLiteral(", whose database is busy or locked by another program ..."),
+                      g_busyBound);
+        }
+        // Lets the events through; raises WorkCancelled once the user cancelled.
+        WorkStep(waited);
+    }
+}
+
+void OdbcConnection::BeginReading()
+{
+    if (!m_sqlite || m_reading)
+        return;
+    Check(SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
+          SQL_HANDLE_DBC, m_dbc, "SQLSetConnectAttr");
+    m_reading = true;
+    // A statement that reads takes the lock, which the transaction keeps.
+    Statement st(m_dbc);
+    QByteArray probe("select count(*) from sqlite_master");
+    Check(UntilFree(SQL_HANDLE_STMT, st.h, [&] { return SQLExecDirect(st.h, P(probe), SQLINTEGER(probe.size())); }),
+          SQL_HANDLE_STMT, st.h, "SQLExecDirect");
+}
+
+void OdbcConnection::EndReading()
+{
+    if (!m_reading)
+        return;
+    m_reading = false;
+    SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK);
+    SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
 }
 
 QString OdbcConnection::IdentifierQuote()
@@ -353,6 +505,7 @@ QString OdbcConnection::IdentifierQuote()
 
 std::vector<OdbcTable> OdbcConnection::Tables()
 {
+    BeginReading();
     Statement st(m_dbc);
     Check(SQLTables(st.h, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0), SQL_HANDLE_STMT, st.h, "SQLTables");
     std::vector<OdbcTable> tables;
@@ -385,6 +538,7 @@ std::vector<OdbcColumn> OdbcConnection::Columns(const OdbcTable& table)
     QByteArray catalog = U8(table.catalog);
     QByteArray schema = U8(SearchPattern(table.schema, escape));
     QByteArray name = U8(SearchPattern(table.name, escape));
+    BeginReading();
     Statement st(m_dbc);
     Check(SQLColumns(st.h, table.catalog.isNull() ? nullptr : P(catalog), SQLSMALLINT(catalog.size()),
                      table.schema.isNull() ? nullptr : P(schema), SQLSMALLINT(schema.size()), P(name),
@@ -420,9 +574,12 @@ std::vector<OdbcColumn> OdbcConnection::Columns(const OdbcTable& table)
 
 std::unique_ptr<OdbcResult> OdbcConnection::Execute(const QString& sql)
 {
+    // The statement runs as it stands, in autocommit.
+    EndReading();
     Statement st(m_dbc);
     QByteArray text = U8(sql);
-    const SQLRETURN r = SQLExecDirect(st.h, P(text), SQLINTEGER(text.size()));
+    const SQLRETURN r =
+        UntilFree(SQL_HANDLE_STMT, st.h, [&] { return SQLExecDirect(st.h, P(text), SQLINTEGER(text.size())); });
     if (r != SQL_NO_DATA)
         Check(r, SQL_HANDLE_STMT, st.h, "SQLExecDirect");
     return std::unique_ptr<OdbcResult>(new OdbcResult(st.Release()));

@@ -14,7 +14,23 @@
 // refused before anything connects.
 //
 // Every failure raises AppError with the number ErrNo::Automation and the
-// driver's diagnostics as the description, one record a line.
+// driver's diagnostics as the description, one record a line. A connection
+// that fails names its source first ("The data source "x" could not be
+// opened:"), then what the driver manager or the driver said, read from the
+// connection's own handle; where the driver says nothing (MDB Tools), what the
+// file shows: that it does not exist, cannot be read or is no Access database.
+//
+// A database that another program holds locked (SQLite's locks) never holds
+// the program: each driver call waits for a lock a tenth of a second at most
+// (the SQLite driver's "Timeout", given in the connection string over the
+// source's own), and the layer tries again, letting the events through and
+// showing the wait in the running long work (longwork.h), whose Cancel
+// stops it. Once the database has stayed locked for five seconds, the call
+// raises that "The database of the data source "x" is busy or locked by
+// another program", with the driver's message. The catalog is read under
+// one read lock taken at its first read (the SQLite driver reports no lock
+// while it lists the tables: it lists none), given up before a statement
+// runs and when the connection closes; statements run in autocommit.
 
 #include "platform/error.h"
 
@@ -40,6 +56,10 @@ QString DataSourceNameProblem(const QString& name);
 // to 32 characters (SQLValidDSN).
 QString NewDataSourceNameProblem(const QString& name);
 QString AccessPathProblem(const QString& path);
+
+// Tests: how long a locked database is waited for, in milliseconds; a
+// negative value puts the program's own back.
+void SetBusyWaitBound(int ms);
 
 // The names of the data sources, user sources first, in the order the
 // driver manager lists them; names that are empty or blanks only are left
@@ -101,8 +121,19 @@ public:
 
 private:
     friend class OdbcResult;
+    // Runs `call` (a call on `handle`) again while the database is locked by
+    // another program, until the wait's bound; then raises that it is.
+    template <class Call>
+    short UntilFree(short handleType, void* handle, Call&& call);
+    // Holds a read lock for the catalog (SQLite: a transaction that has read).
+    void BeginReading();
+    void EndReading();
+
     void* m_env = nullptr;
     void* m_dbc = nullptr;
+    QString m_source;        // "data source "x"" or "Access file "p"", for messages
+    bool m_sqlite = false;   // SQLite's locks: its diagnostics tell a busy database
+    bool m_reading = false;  // a read transaction holds the catalog
 };
 
 // The result of a statement, read a row at a time.

@@ -132,7 +132,7 @@ TEST_F(DataSourceFrame, ListOfSources)
 
 // Enter in the box chooses what it holds: a source name, or with the Access
 // option a file path; refused names and paths leave the connection as it was;
-// a failing connection tells why. Enter never presses OK.
+// a failing connection names the source and tells why. Enter never presses OK.
 TEST_F(DataSourceFrame, TypedSources)
 {
     frmImportDB form(&holder.main());
@@ -149,9 +149,11 @@ TEST_F(DataSourceFrame, TypedSources)
     Responder().prompts.clear();
     Type(form.txtDS, QStringLiteral("Nowhere"));
     EXPECT_EQ(form.msConnection, QStringLiteral("DSN=Nowhere;"));
-    ASSERT_EQ(Responder().Messages().size(), 1);
-    EXPECT_TRUE(Responder().Messages().first().text.startsWith(kConnectionCanceled + QStringLiteral("\r\n\r\n")));
-    EXPECT_TRUE(Responder().Messages().first().text.contains(QStringLiteral("Data source name not found")));
+    EXPECT_EQ(Responder().MessageTexts(),
+              QStringList{kConnectionCanceled +
+                          QStringLiteral("\r\n\r\nThe data source \"Nowhere\" could not be opened:\r\n"
+                                         "[unixODBC][Driver Manager]Data source name not found and no default "
+                                         "driver specified (IM002)")});
 
     // The release of an Enter pressed elsewhere (one that closed a box).
     Responder().prompts.clear();
@@ -166,8 +168,8 @@ TEST_F(DataSourceFrame, TypedSources)
     Type(form.txtDS, missing);
     EXPECT_EQ(form.msConnection, kAccessPrefix + missing);
     EXPECT_EQ(Responder().MessageTexts(),
-              QStringList{kConnectionCanceled + QStringLiteral("\r\n\r\nCan not find ") + missing +
-                          QStringLiteral("\r\nSQLDriverConnect failed; the driver gave no reason.")});
+              QStringList{kConnectionCanceled + QStringLiteral("\r\n\r\nThe Access file \"") + missing +
+                          QStringLiteral("\" could not be opened:\r\nThe file does not exist.")});
 
     Responder().prompts.clear();
     Type(form.txtDS, QStringLiteral("/d/a;b.mdb"));
@@ -200,15 +202,17 @@ TEST_F(DataSourceFrame, AccessFiles)
     EXPECT_EQ(import.msConnection, QStringLiteral("DSN=") + first + QLatin1Char(';'));
     EXPECT_EQ(import.txtDS->text(), first);
 
-    // A file that is no Access database: the driver's refusal is told.
+    // A file that is no Access database (text named .mdb): the driver says
+    // nothing, the file says what it is.
     const QString notMdb = TestDir() + QStringLiteral("/notes.mdb");
-    WriteFile(notMdb, "not a database");
+    WriteFile(notMdb, "id,name\r\n1,Ann\r\n");
     Responder().File(notMdb);
     import.cmdAccess->click();
     EXPECT_EQ(import.msConnection, kAccessPrefix + notMdb);
     EXPECT_EQ(import.txtDS->text(), notMdb);
-    ASSERT_EQ(Responder().Messages().size(), 1);
-    EXPECT_TRUE(Responder().Messages().first().text.startsWith(kConnectionCanceled));
+    EXPECT_EQ(Responder().MessageTexts(),
+              QStringList{kConnectionCanceled + QStringLiteral("\r\n\r\nThe Access file \"") + notMdb +
+                          QStringLiteral("\" could not be opened:\r\nThe file is not an Access database.")});
 
     import.optOdbc->click();
     EXPECT_EQ(import.txtDS->text(), first);
@@ -357,6 +361,40 @@ TEST_F(DataSourceFrame, NewServerSource)
     EXPECT_EQ(Items(form.cmbTable), QStringList{QStringLiteral("served")});
     EXPECT_EQ(form.txtSQL->toPlainText(), QStringLiteral("select * from \"served\""));
     EXPECT_EQ(Responder().MessageTexts(), QStringList());
+}
+
+// A server that refuses the connection: its own words, after the source's
+// name.
+TEST_F(DataSourceFrame, ServerRefusalsNameTheSource)
+{
+    PostgresServer& server = PostgresServer::Shared();
+    ASSERT_TRUE(server.Ready()) << server.Problem().toStdString();
+    const QString unknown = FreshSourceName(QStringLiteral("No database"));
+    const QString refused = FreshSourceName(QStringLiteral("Refused"));
+    ASSERT_TRUE(UsePrivateOdbcFiles(
+        server.DataSource(unknown, QStringLiteral("quill_none")) +
+        QStringLiteral("[%1]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=1\nDatabase=x\nUsername=%2\n\n")
+            .arg(refused, PostgresServer::User())));
+    frmImportDB form(&holder.main());
+    form.Form_Load();
+    form.Form_Activate();
+    const struct {
+        QString source;
+        QString says;
+    } cases[] = {
+        {unknown, QStringLiteral("FATAL:  database \"quill_none\" does not exist (08001)")},
+        {refused, QStringLiteral("port 1 failed: Connection refused")},
+    };
+    for (const auto& c : cases) {
+        Responder().prompts.clear();
+        Type(form.txtDS, c.source);
+        ASSERT_EQ(Responder().Messages().size(), 1) << c.source.toStdString();
+        const QString text = Responder().Messages().first().text;
+        EXPECT_TRUE(text.startsWith(kConnectionCanceled + QStringLiteral("\r\n\r\nThe data source \"") + c.source +
+                                    QStringLiteral("\" could not be opened:\r\n")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(c.says)) << text.toStdString();
+    }
 }
 
 // The Tool menu's items open the dialogs as loaded: the frame, the controls
