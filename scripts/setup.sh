@@ -5,13 +5,16 @@
 # sanitizer runtimes and libFuzzer).
 set -euo pipefail
 
+# fonts-noto-cjk: Chinese and Japanese text drawn as a desktop of those
+# languages draws it, with a fallback font whose lines are taller than the
+# interface font's; the tests show such text.
 PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-svg-dev qt6-charts-dev qt6-webengine-dev libgl-dev libqscintilla2-qt6-dev
   libxml2-dev libcurl4-openssl-dev
   unixodbc-dev libqt6sql6-odbc libsqliteodbc odbc-mdbtools odbc-postgresql postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core jq
+  xvfb xauth fonts-dejavu-core fonts-noto-cjk jq
   iso-codes xmltooling-schemas shared-mime-info
 )
 SANITIZER_PACKAGES=(clang libclang-rt-dev)

@@ -13,6 +13,7 @@
 #include "platform/longwork.h"
 #include "platform/settingsstore.h"
 #include "platform/statusbar.h"
+#include "platform/text.h"
 #include "platform/units.h"
 #include "textview/rtfcolor.h"
 
@@ -116,6 +117,17 @@ frmMDIMain::~frmMDIMain()
 
 QString frmMDIMain::PanelLabelText(int panel) const { return m_panels[panel - 1]->text(); }
 
+namespace {
+
+// A status bar panel's height: one line of its font inside its frame.
+int PanelHeight(const QLabel& panel)
+{
+    const QMargins margins = panel.contentsMargins();
+    return panel.fontMetrics().height() + margins.top() + margins.bottom() + 2 * panel.margin();
+}
+
+}  // namespace
+
 void frmMDIMain::BuildStatusBar()
 {
     m_statusBar = new QStatusBar(this);
@@ -127,10 +139,15 @@ void frmMDIMain::BuildStatusBar()
         m_panels[i]->setTextFormat(Qt::PlainText);
         m_panels[i]->setFrameShape(QFrame::StyledPanel);
         m_panels[i]->setFrameShadow(QFrame::Sunken);
-        m_panels[i]->setText(StatusBar1().PanelText(i + 1));
+        m_panels[i]->setText(ShownOnOneLine(StatusBar1().PanelText(i + 1)));
     }
     // Panel 1 takes what panel 2 leaves, never under 1,440 twips; panel 2
-    // fits its text, never under 1,500.
+    // fits its text, never under 1,500. Both are one line of their font
+    // high whatever they show (several lines, or Chinese or Japanese drawn
+    // with a fallback font of taller lines): a status bar that grew would
+    // resize a maximised window, whose tree then takes the focus, and the
+    // list's editor that has just put its text in panel 1 would close.
+    m_panels[0]->setFixedHeight(PanelHeight(*m_panels[0]));
     m_panels[0]->setMinimumWidth(TwipsToPixelsX(1440));
     m_statusBar->addWidget(m_panels[0], 1);
     m_statusBar->addPermanentWidget(m_panels[1], 0);
@@ -139,7 +156,7 @@ void frmMDIMain::BuildStatusBar()
     connect(&StatusBar1(), &StatusBarModel::PanelChanged, this, [this](int panel, const QString& text) {
         if (panel < 1 || panel > 2)
             return;
-        m_panels[panel - 1]->setText(text);
+        m_panels[panel - 1]->setText(ShownOnOneLine(text));
         if (panel == 2)
             FitPanelTwo();
     });
@@ -152,7 +169,7 @@ void frmMDIMain::BuildStatusBar()
 void frmMDIMain::FitPanelTwo()
 {
     QLabel* panel = m_panels[1];
-    const QSize wanted(std::max(TwipsToPixelsX(1500), panel->sizeHint().width()), panel->sizeHint().height());
+    const QSize wanted(std::max(TwipsToPixelsX(1500), panel->sizeHint().width()), PanelHeight(*panel));
     if (panel->minimumSize() != wanted || panel->maximumSize() != wanted)
         panel->setFixedSize(wanted);
 }

@@ -76,7 +76,8 @@ public:
     static frmMDIMain& Current();
 
     QMdiArea* MdiArea() const { return m_mdiArea; }
-    // The status bar with its two panels; the text lives in StatusBar1().
+    // The status bar with its two panels; the text lives in StatusBar1(),
+    // the panels draw it on one line.
     QStatusBar* StatusBarWidget() const { return m_statusBar; }
     QLabel* PanelLabel(int panel) const { return m_panels[panel - 1]; }
     QString PanelLabelText(int panel) const;

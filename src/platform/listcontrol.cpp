@@ -6,6 +6,7 @@
 #include "platform/itemeditor.h"
 #include "platform/keyrouting.h"
 #include "platform/nodekeytext.h"
+#include "platform/text.h"
 #include "platform/units.h"
 
 #include <QAbstractTableModel>
@@ -34,34 +35,6 @@
 #include <cmath>
 
 namespace {
-
-// The characters a cell draws at most: more than the widest screen shows.
-constexpr qsizetype kShownLength = 1024;
-
-// What a cell draws of a text: its first characters, line breaks and tabs
-// as blanks (a CR LF as one), so that one line shows whatever the text holds.
-QString Shown(const QString& text)
-{
-    qsizetype n = std::min(text.size(), kShownLength);
-    if (n < text.size() && n > 0 && text.at(n - 1).isHighSurrogate())
-        --n;
-    bool plain = n == text.size();
-    for (qsizetype i = 0; plain && i < n; ++i) {
-        const QChar c = text.at(i);
-        plain = c != QLatin1Char('\r') && c != QLatin1Char('\n') && c != QLatin1Char('\t');
-    }
-    if (plain)
-        return text;
-    QString out;
-    out.reserve(n);
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
-            continue;
-        out += (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t')) ? QChar(u' ') : c;
-    }
-    return out;
-}
 
 // The views, with the options they draw an item with made reachable, so
 // that the control can tell the icon from the label as the view draws them.
@@ -120,7 +93,7 @@ public:
         const int column = index.column();
         switch (role) {
         case Qt::DisplayRole:
-            return Shown(column == 0 ? r.text : column <= 2 ? r.sub[column - 1] : QString());
+            return ShownOnOneLine(column == 0 ? r.text : column <= 2 ? r.sub[column - 1] : QString());
         case Qt::EditRole:
             return column == 0 ? r.text : QVariant();
         case Qt::DecorationRole: {

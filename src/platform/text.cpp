@@ -2,6 +2,7 @@
 
 #include "platform/error.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -282,4 +283,28 @@ QString Str(double value)
     if (digits.startsWith(QLatin1String("0.")))
         digits.remove(0, 1);
     return (value < 0 ? QStringLiteral("-") : QStringLiteral(" ")) + digits;
+}
+
+QString ShownOnOneLine(const QString& text)
+{
+    constexpr qsizetype kShownLength = 1024;
+    qsizetype n = std::min(text.size(), kShownLength);
+    if (n < text.size() && n > 0 && text.at(n - 1).isHighSurrogate())
+        --n;
+    bool plain = n == text.size();
+    for (qsizetype i = 0; plain && i < n; ++i) {
+        const QChar c = text.at(i);
+        plain = c != QLatin1Char('\r') && c != QLatin1Char('\n') && c != QLatin1Char('\t');
+    }
+    if (plain)
+        return text;
+    QString out;
+    out.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+            continue;
+        out += (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t')) ? QChar(u' ') : c;
+    }
+    return out;
 }

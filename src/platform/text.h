@@ -59,3 +59,9 @@ QString CStr(double value);
 
 // Lower case of the whole text.
 inline QString LCase(const QString& s) { return s.toLower(); }
+
+// What one line (a list's cell, a status bar's panel) draws of a text: its
+// first characters, more than the widest screen shows, with line breaks and
+// tabs as blanks (a CR LF as one). A text of megabytes so costs no more to
+// draw than a short one.
+QString ShownOnOneLine(const QString& text);

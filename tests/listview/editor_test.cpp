@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -476,4 +478,58 @@ TEST(ListEditor, EnterBreaksTheLineInEveryCell)
     EXPECT_EQ(w->iUndoPointer, steps + 1);
     EXPECT_TRUE(Responder().prompts.isEmpty());
     CloseQuietly(*w);
+}
+
+// A click on a cell of a maximised window opens the editor over it whatever
+// the cell holds. Status panel 1 then shows the cell's text: Japanese or
+// Chinese drawn with a fallback font of taller lines, or a text of two
+// lines, leaves the status bar as high as it was, so the window is not
+// resized (which would give the focus to the tree and commit the editor).
+TEST(ListEditor, ACellOfAMaximisedWindowOpensWhateverItsTextIs)
+{
+    const QString japanese = QStringLiteral("東京・大阪、価格は１０００円");
+    const QString chinese = QStringLiteral("XML 文件");
+    {
+        MainWindowHolder holder;
+        const QFontMetrics metrics(holder.main().PanelLabel(1)->font());
+        ASSERT_GT(metrics.boundingRect(QRect(), Qt::AlignLeft, japanese).height(), metrics.height())
+            << "no font on this machine draws Japanese on lines taller than the interface font's, as the "
+               "fonts-noto-cjk package does (scripts/setup.sh installs it)";
+    }
+    struct Case {
+        const char* row;
+        ListColumn column;
+        QString text;
+        QString panel;  // what status panel 1 shows of it
+    };
+    const Case cases[] = {
+        {"description", ListColumn::Text, japanese, japanese},
+        {"#comment", ListColumn::Value, chinese, chinese},
+        {"item", ListColumn::Text, QStringLiteral("line one\r\nline two"), QStringLiteral("line one line two")},
+    };
+    const QString path = TestDir() + QStringLiteral("/feed.xml");
+    WriteFile(path, (QStringLiteral("<rss><channel><description>") + japanese + QStringLiteral("</description><!--") +
+                     chinese + QStringLiteral("--><item>line one\r\nline two</item></channel></rss>"))
+                        .toUtf8());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        MainWindowHolder holder;
+        QApplication::setActiveWindow(&holder.main());
+        DocWindow* w = OpenFileWindow(path);
+        ASSERT_NE(w, nullptr);
+        w->SubWindow()->showMaximized();
+        RunPending();
+        ClickTab(w, QStringLiteral("listview"));
+        ClickTreeNode(w, Node(*w, QStringLiteral("channel")));
+        const QSize size = w->size();
+        ClickCell(w, QString::fromLatin1(c.row), 0);
+        ClickCell(w, QString::fromLatin1(c.row), int(c.column));
+        NodeListView& lv = *w->listView;
+        EXPECT_EQ(Where(w), std::string(c.row) + "/" + S(ColumnTag(c.column)));
+        EXPECT_EQ(QApplication::focusWidget(), lv.txtListView);
+        EXPECT_EQ(S(lv.txtListView->Text()), S(c.text));
+        EXPECT_EQ(S(holder.main().PanelLabelText(1)), S(c.panel));
+        EXPECT_EQ(w->size(), size);
+        EXPECT_TRUE(Responder().prompts.isEmpty());
+    }
 }
