@@ -317,13 +317,15 @@ void DocWindow::SelectAgain(const KeptSelection& kept)
     if (const TreeNode node = NodeAtPlace(tvXML, kept.tree))
         tvXML.SetSelectedItem(node);
     DoTree();  // the schema window's with i_bNeedChange set
-    // The compact view, built anew by the hub, shows its sample node again.
+    // The compact view, built anew by the hub, shows its sample node again,
+    // as its selection shows one: with its declaration.
     CompactView* compact = SchemaCompactView();
     if (compact && SelectedTabKey() == TabKey::kCompact) {
         TreeStore& sample = compact->tvRes;
         if (const TreeNode node = NodeAtPlace(sample, kept.sample); node && !node.Selected()) {
             sample.SetSelectedItem(node);
             compact->DoTreeS();
+            compact->NavToRelatedMainTreeNode(node);
         }
     }
 }

@@ -200,6 +200,40 @@ TEST(SchemaUndo, UndoAllThenRedoAllGiveBackTheTextAfterTheLastEdit)
     CloseQuietly(*w);
 }
 
+// Delete of a sample element in the compact view, a click on the sample
+// element after it, then Undo: the text comes back whole, that sample
+// element is selected again,
+// and the declaration pane and the main tree show that element's declaration
+// (not the declaration standing where its own stood before the Undo put the
+// deleted one back).
+TEST(SchemaUndo, UndoAfterACompactDeleteShowsTheDeclarationOfTheSampleSelected)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    gbDebug = true;  // an internal error would show its box
+    frmSXMLEdit* w = OpenCompact(Xsd(QStringLiteral("<xs:element name=\"r\"><xs:complexType><xs:sequence>"
+                                                    "<xs:element name=\"a\" type=\"xs:string\"/>"
+                                                    "<xs:element name=\"b\" type=\"xs:int\"/>"
+                                                    "</xs:sequence></xs:complexType></xs:element>")));
+    CompactView& cv = *w->SchemaCompactView();
+    const QString text = w->rtxtXML->Text();
+    ClickSample(w, Sample(w, QStringLiteral("a")));
+    RunPending();
+    ChooseMenuItem(main, "mnuDelete");
+    ASSERT_FALSE(Sample(w, QStringLiteral("a")));
+    ClickSample(w, Sample(w, QStringLiteral("b")));
+    RunPending();
+    ASSERT_EQ(S(MainSelection(w)), "element:b");
+
+    ChooseMenuItem(main, "mnuEditUndo");
+    EXPECT_EQ(S(w->rtxtXML->Text()), S(text));
+    EXPECT_EQ(cv.tvRes.SelectedItem(), Sample(w, QStringLiteral("b")));
+    EXPECT_EQ(S(MainSelection(w)), "element:b");
+    EXPECT_TRUE(cv.rtxtSeg->Text().contains(QStringLiteral("name=\"b\""))) << S(cv.rtxtSeg->Text());
+    EXPECT_EQ(cv.DeclarationShown(), Decl(*w, QStringLiteral("element"), QStringLiteral("b")).Key());
+    EXPECT_TRUE(Responder().prompts.isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
+}
+
 // New Child Node with the compact view's list in use asks for a child of the
 // selected row's element. Undo and Redo fill the list anew with no row
 // selected (the keys of its rows are new): the command then has no element
