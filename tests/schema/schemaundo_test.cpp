@@ -1,7 +1,8 @@
 // A schema window's commands around Undo and Redo, driven as the user does
 // (clicks, keys and menu items in a shown main window): a New Node Text of
-// the list left without a value, then Undo; Undo all and Redo all; New Child
-// Node from the compact view's list once Undo and Redo have filled it anew.
+// the list left without a value, then Undo; Undo all and Redo all; the
+// declaration shown once Undo has taken back a compact Delete; New Child Node
+// from the compact view's list once Undo and Redo have filled it anew.
 
 #include "compacthelper.h"
 
@@ -237,9 +238,9 @@ TEST(SchemaUndo, UndoAfterACompactDeleteShowsTheDeclarationOfTheSampleSelected)
 // New Child Node with the compact view's list in use asks for a child of the
 // selected row's element. Undo and Redo fill the list anew with no row
 // selected (the keys of its rows are new): the command then has no element
-// to add below and adds nothing, with no internal error; with an element row
-// chosen again, the child goes below that row's element and its name is
-// asked for.
+// to add below and adds nothing, and debug mode reports the missing row (and
+// nothing with debug mode off); with an element row chosen again, the child
+// goes below that row's element and its name is asked for.
 TEST(SchemaUndo, NewChildNodeFromTheCompactListAfterUndoAndRedo)
 {
     MainWindowHolder holder;
@@ -262,12 +263,27 @@ TEST(SchemaUndo, NewChildNodeFromTheCompactListAfterUndoAndRedo)
     const int nodes = cv.tvRes.Count();
     const int steps = w->iUndoPointer;
 
-    ChooseMenuItem(main, "mnuNewCNode");
-    EXPECT_TRUE(Responder().MessageTexts().isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
-    EXPECT_EQ(cv.tvRes.Count(), nodes);
-    EXPECT_EQ(OpenLabelEditor(cv.tvResView), nullptr);
-    EXPECT_EQ(S(w->rtxtXML->Text()), S(text));
-    EXPECT_EQ(w->iUndoPointer, steps);
+    for (const bool debug : {true, false}) {
+        SCOPED_TRACE(debug ? "Debug 1" : "Debug 0");
+        gbDebug = debug;
+        Responder().prompts.clear();
+        ChooseMenuItem(main, "mnuNewCNode");
+        const QStringList messages = Responder().MessageTexts();
+        if (debug) {
+            ASSERT_EQ(messages.size(), 1) << S(messages.join(QLatin1Char('|')));
+            EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Module name:frmSXMLEdit@AddNewNodeAtCV\r\n"
+                                                              "Error number:91\r\n")))
+                << S(messages[0]);
+        } else {
+            EXPECT_TRUE(messages.isEmpty()) << S(messages.join(QLatin1Char('|')));
+        }
+        EXPECT_EQ(cv.tvRes.Count(), nodes);
+        EXPECT_EQ(OpenLabelEditor(cv.tvResView), nullptr);
+        EXPECT_EQ(S(w->rtxtXML->Text()), S(text));
+        EXPECT_EQ(w->iUndoPointer, steps);
+    }
+    gbDebug = true;
+    Responder().prompts.clear();
 
     ClickSample(w, Sample(w, QStringLiteral("order")));
     RunPending();
