@@ -34,11 +34,16 @@ bool ViewKeyOrFocusEvent(QAbstractItemView* view, QEvent* event, ViewControlEven
         if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
             events.GotFocus();
         return false;
-    case QEvent::FocusOut:
-        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
+    case QEvent::FocusOut: {
+        // A pop-up menu, a dialog box or another program taking the
+        // activation leaves the focus here as far as the program is
+        // concerned: the focus comes back to the view.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
             !view->isAncestorOf(QApplication::focusWidget()))
             events.LostFocus();
         return false;
+    }
     default:
         return false;
     }

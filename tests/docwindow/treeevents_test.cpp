@@ -762,3 +762,51 @@ TEST(TreeEvents, AnEntityReferenceIsRenamedOnlyToADeclaredEntity)
         CloseQuietly(*w);
     }
 }
+
+// An entity reference renamed in place to an entity the document declares,
+// with the list in front: the list, filled anew for the reference, says once
+// that it cannot show it. The message box takes the activation while it is
+// shown (a window standing in for it here), which is no focus change of the
+// tree: the refresh under way is not run again from inside the box.
+TEST(TreeEvents, ARenamedReferenceInTheListIsRefusedOnce)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    QApplication::setActiveWindow(&main);
+    const QString path = TestDir() + QStringLiteral("/ent.xml");
+    WriteFile(path, "<!DOCTYPE doc [\r\n<!ENTITY e \"x\">\r\n<!ENTITY f \"y\">\r\n]>\r\n<doc>&e;</doc>");
+    DocWindow* w = OpenFileWindow(path);
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->SelectedTabKey().toStdString(), "listview");
+    w->tvXMLView->expandAll();
+    const TreeNode reference = Node(*w, QStringLiteral("doc"), 2).Child();
+    ASSERT_EQ(GetKeyType(reference), NODE_ENTITY_REFERENCE);
+    ClickTreeNode(w, reference);
+    const QString unsupported = QStringLiteral("This version can not support this xml node type");
+    ASSERT_EQ(Responder().MessageTexts(), QStringList{unsupported});
+    Responder().prompts.clear();
+    const int32_t steps = w->iUndoPointer;
+    ChooseMenuItem(main, "mnuEditName");
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* line : w->tvXMLView->viewport()->findChildren<QLineEdit*>())
+        if (line->isVisible())
+            editor = line;
+    ASSERT_TRUE(editor) << "Rename opens the reference's label edit";
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("f"));
+    // The box is shown: it takes the activation, and gives it back as it closes.
+    Responder().Button(vbOK, [&] {
+        QWidget box;
+        box.show();
+        QApplication::setActiveWindow(&box);
+        QApplication::setActiveWindow(&main);
+    });
+    Stroke(Qt::Key_Return);
+    EXPECT_EQ(Responder().MessageTexts().join(QLatin1Char('|')).toStdString(), unsupported.toStdString());
+    EXPECT_EQ(Responder().Pending(), 0u);
+    EXPECT_EQ(reference.Text().toStdString(), "f");
+    EXPECT_TRUE(w->rtxtXML->Text().endsWith(QStringLiteral("<doc>&f;</doc>"))) << w->rtxtXML->Text().toStdString();
+    EXPECT_EQ(w->iUndoPointer, steps + 1);
+    EXPECT_EQ(w->listView->ItemCount(), 0);
+    CloseQuietly(*w);
+}
