@@ -445,7 +445,7 @@ void DocWindow::ExpandRoot()
 void DocWindow::Form_GotFocus()
 {
     try {
-        goParseError.reset();
+        ForgetParseError();
         if (tvXML.Count() >= 1)
             gsCurrentFile = tvXML.Root().Text();
     } catch (...) {
@@ -456,7 +456,7 @@ void DocWindow::Form_GotFocus()
 void DocWindow::Form_LostFocus()
 {
     try {
-        goParseError.reset();
+        ForgetParseError();
     } catch (...) {
         ReportFailure("Form_LostFocus");
     }
