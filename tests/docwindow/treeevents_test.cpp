@@ -54,6 +54,20 @@ QPoint CentreOf(DocWindow* w, TreeNode node)
     return w->tvXMLView->visualRect(index).center();
 }
 
+// Edit > Rename on the tree's selection, and the text typed over the caption
+// in the label edit it opens, which stays open; false when none opened.
+bool TypeRename(frmMDIMain& main, DocWindow* w, const QString& typed)
+{
+    ChooseMenuItem(main, "mnuEditName");
+    for (QLineEdit* editor : w->tvXMLView->viewport()->findChildren<QLineEdit*>())
+        if (editor->isVisible()) {
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(editor, typed);
+            return true;
+        }
+    return false;
+}
+
 // A press and a release of a mouse button over the node, as the user clicks.
 void ClickNode(DocWindow* w, TreeNode node, Qt::MouseButton button = Qt::LeftButton)
 {
@@ -620,14 +634,7 @@ TEST(TreeEvents, TheListShowingTheRootFollowsItsRename)
         Stroke(Qt::Key_Home);
         ListControl& list = *w->listView->ListView1;
         ASSERT_EQ(list.Tag, path);
-        ChooseMenuItem(main, "mnuEditName");
-        QLineEdit* editor = nullptr;
-        for (QLineEdit* line : w->tvXMLView->viewport()->findChildren<QLineEdit*>())
-            if (line->isVisible())
-                editor = line;
-        ASSERT_TRUE(editor) << "Rename opens the root's label edit";
-        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(editor, QStringLiteral("renamed.xml"));
+        ASSERT_TRUE(TypeRename(main, w, QStringLiteral("renamed.xml"))) << "Rename opens the root's label edit";
         const QModelIndex row = list.IndexOf(list.Item(2), 0);
         QAbstractItemView* report = list.ReportView();
         report->setFocus(Qt::MouseFocusReason);
@@ -657,14 +664,7 @@ TEST(TreeEvents, ADocumentTypeRenamedInPlaceRenamesItsDeclaration)
     const TreeNode doctype = Node(*w, QStringLiteral("doc"));
     ASSERT_EQ(GetKeyType(doctype), NODE_DOCUMENT_TYPE);
     ClickTreeNode(w, doctype);
-    ChooseMenuItem(main, "mnuEditName");
-    QLineEdit* editor = nullptr;
-    for (QLineEdit* line : w->tvXMLView->viewport()->findChildren<QLineEdit*>())
-        if (line->isVisible())
-            editor = line;
-    ASSERT_TRUE(editor) << "Rename opens the document type's label edit";
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(editor, QStringLiteral("xmlns:p"));
+    ASSERT_TRUE(TypeRename(main, w, QStringLiteral("xmlns:p"))) << "Rename opens the document type's label edit";
     Stroke(Qt::Key_Return);
     EXPECT_EQ(doctype.Text().toStdString(), "xmlns:p");
     ChooseMenuItem(main, "mnuFileSave");
@@ -729,14 +729,7 @@ TEST(TreeEvents, AnEntityReferenceIsRenamedOnlyToADeclaredEntity)
         const int32_t steps = w->iUndoPointer;
         Responder().prompts.clear();
         ClickTreeNode(w, reference);
-        ChooseMenuItem(main, "mnuEditName");
-        QLineEdit* editor = nullptr;
-        for (QLineEdit* line : w->tvXMLView->viewport()->findChildren<QLineEdit*>())
-            if (line->isVisible())
-                editor = line;
-        ASSERT_TRUE(editor) << "Rename opens the reference's label edit";
-        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(editor, QString::fromLatin1(c.typed));
+        ASSERT_TRUE(TypeRename(main, w, QString::fromLatin1(c.typed))) << "Rename opens the reference's label edit";
         Stroke(Qt::Key_Return);
         ClickTreeNode(w, doc);
         const QList<Prompt> messages = Responder().Messages();
@@ -786,14 +779,7 @@ TEST(TreeEvents, ARenamedReferenceInTheListIsRefusedOnce)
     ASSERT_EQ(Responder().MessageTexts(), QStringList{unsupported});
     Responder().prompts.clear();
     const int32_t steps = w->iUndoPointer;
-    ChooseMenuItem(main, "mnuEditName");
-    QLineEdit* editor = nullptr;
-    for (QLineEdit* line : w->tvXMLView->viewport()->findChildren<QLineEdit*>())
-        if (line->isVisible())
-            editor = line;
-    ASSERT_TRUE(editor) << "Rename opens the reference's label edit";
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(editor, QStringLiteral("f"));
+    ASSERT_TRUE(TypeRename(main, w, QStringLiteral("f"))) << "Rename opens the reference's label edit";
     // The box is shown: it takes the activation, and gives it back as it closes.
     Responder().Button(vbOK, [&] {
         QWidget box;
