@@ -35,12 +35,13 @@ bool ViewKeyOrFocusEvent(QAbstractItemView* view, QEvent* event, ViewControlEven
             events.GotFocus();
         return false;
     case QEvent::FocusOut: {
-        // A pop-up menu, a dialog box or another program taking the
-        // activation leaves the focus here as far as the program is
-        // concerned: the focus comes back to the view.
+        // A pop-up menu, or a box the program shows modally (a message box,
+        // a modal form) taking the activation while it is up, leaves the
+        // focus here as far as the program is concerned: the focus comes
+        // back to the view as it closes.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
-            !view->isAncestorOf(QApplication::focusWidget()))
+        const bool modalBox = reason == Qt::ActiveWindowFocusReason && QApplication::activeModalWidget();
+        if (reason != Qt::PopupFocusReason && !modalBox && !view->isAncestorOf(QApplication::focusWidget()))
             events.LostFocus();
         return false;
     }

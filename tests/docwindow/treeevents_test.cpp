@@ -759,8 +759,8 @@ TEST(TreeEvents, AnEntityReferenceIsRenamedOnlyToADeclaredEntity)
 // An entity reference renamed in place to an entity the document declares,
 // with the list in front: the list, filled anew for the reference, says once
 // that it cannot show it. The message box takes the activation while it is
-// shown (a window standing in for it here), which is no focus change of the
-// tree: the refresh under way is not run again from inside the box.
+// shown (a modal window standing in for it here), which is no focus change of
+// the tree: the refresh under way is not run again from inside the box.
 TEST(TreeEvents, ARenamedReferenceInTheListIsRefusedOnce)
 {
     MainWindowHolder holder;
@@ -780,9 +780,11 @@ TEST(TreeEvents, ARenamedReferenceInTheListIsRefusedOnce)
     Responder().prompts.clear();
     const int32_t steps = w->iUndoPointer;
     ASSERT_TRUE(TypeRename(main, w, QStringLiteral("f"))) << "Rename opens the reference's label edit";
-    // The box is shown: it takes the activation, and gives it back as it closes.
+    // The box is shown modally: it takes the activation, and gives it back
+    // as it closes.
     Responder().Button(vbOK, [&] {
         QWidget box;
+        box.setWindowModality(Qt::ApplicationModal);
         box.show();
         QApplication::setActiveWindow(&box);
         QApplication::setActiveWindow(&main);
