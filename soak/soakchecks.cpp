@@ -8,6 +8,7 @@
 #include "core/nodekeys.h"
 #include "core/treetext.h"
 #include "docwindow/docwindow.h"
+#include "docwindow/frmxmledit.h"
 #include "listview/listrows.h"
 #include "listview/listview.h"
 #include "platform/flexgrid.h"
@@ -448,11 +449,17 @@ void SoakRunner::Impl::Before()
     ReadDocumentFile(path, &fileBefore);
     compactRowBefore.clear();
     compactIconBefore = NODE_INVALID;
-    if (w->IsSchemaWindow() && w->SelectedTabKey() == TabKey::kCompact)
-        if (const ListItem row = w->SchemaCompactView()->lvRes->SelectedItem()) {
+    compactListWithoutRowBefore = false;
+    if (w->IsSchemaWindow() && w->SelectedTabKey() == TabKey::kCompact) {
+        const CompactView& compact = *w->SchemaCompactView();
+        if (const ListItem row = compact.lvRes->SelectedItem()) {
             compactRowBefore = row.Text();
             compactIconBefore = row.SmallIcon();
+        } else {
+            compactListWithoutRowBefore =
+                w->SchemaWindow()->miCVPopupContext == CompactPart::kList && compact.tvRes.Count() > 0;
         }
+    }
 }
 
 namespace {
@@ -519,14 +526,17 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckPrompts()
         // What debug mode tells by design, of a command on a compact list
         // row that stands for nothing it needs: the deletion of an attribute
         // that no declaration has (the sample root's location attributes),
-        // and New Child Node on a row that is no sample element (the lookup
-        // of its node fails).
+        // New Child Node on a row that is no sample element (the lookup of
+        // its node fails) and with no row selected (the row is missing).
         if (w && compactIconBefore == NODE_ATTRIBUTE &&
             p.text == QStringLiteral("frmSXMLEdit.DeletePropNameValueByKeyAtCV System internal error") &&
             NoAttributeDeclaration(*w, compactRowBefore))
             continue;
         if (w && compactIconBefore != NODE_INVALID && compactIconBefore != NODE_ELEMENT &&
             p.text.startsWith(QStringLiteral("Module name:frmSXMLEdit@AddNewNodeAtCV\r\nError number:35601\r\n")))
+            continue;
+        if (w && compactListWithoutRowBefore &&
+            p.text.startsWith(QStringLiteral("Module name:frmSXMLEdit@AddNewNodeAtCV\r\nError number:91\r\n")))
             continue;
         if (p.text.contains(QStringLiteral("Error number:")) || p.text.contains(QStringLiteral("System error!")) ||
             p.text.contains(QStringLiteral("System internal error")))

@@ -58,6 +58,9 @@ struct SoakRunner::Impl {
     // icon; NODE_INVALID: no row, or no compact view in front).
     QString compactRowBefore;
     XmlNodeType compactIconBefore = NODE_INVALID;
+    // The compact list had the command, with no row selected and a sample
+    // shown, when the step began.
+    bool compactListWithoutRowBefore = false;
     int paneKeys = 0;         // keys the step typed into a text pane
     bool undoOrRedo = false;  // the step ran Undo or Redo
 

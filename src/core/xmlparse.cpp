@@ -41,6 +41,16 @@ void Step(F&& f)
 
 QString LastErrorText() { return goParseError ? ParseErrorText(*goParseError) : QString(); }
 
+// The report of the pending parse error that status panel 1 was given ("" for
+// none).
+QString g_errorInPanel;
+
+void ShowErrorInPanel(const QString& report)
+{
+    StatusBar1().SetPanelText(1, report);
+    g_errorInPanel = report;
+}
+
 // Why a value with a raw double quote is refused.
 const QString kRawQuoteReason = QStringLiteral("Unescaped '\"' not allowed in attributes values: type it as &quot;");
 
@@ -73,6 +83,14 @@ QString ForMessage(const QString& text, qsizetype around)
 
 }  // namespace
 
+void ForgetParseError()
+{
+    goParseError.reset();
+    if (!g_errorInPanel.isEmpty() && StatusBar1().PanelText(1) == g_errorInPanel)
+        StatusBar1().SetPanelText(1, QString());
+    g_errorInPanel.clear();
+}
+
 namespace {
 
 // A failed parse: the error kept in goParseError and shown, in a message
@@ -88,7 +106,7 @@ void FailParse(const XmlParseError& error, bool quiet)
         Step([&] { MsgBox(message, vbCritical | vbOKOnly, QStringLiteral("This is not valid XML")); });
     } else {
         Step([&] { Beep(); });
-        Step([&] { StatusBar1().SetPanelText(1, QString(message).replace(kCrLf, QStringLiteral("--"))); });
+        Step([&] { ShowErrorInPanel(QString(message).replace(kCrLf, QStringLiteral("--"))); });
     }
 }
 
@@ -317,7 +335,7 @@ bool ValidateNodeAttributes(const QString& attributes, const QString& elementNam
         if (showMessage)
             MsgBox(LastErrorText(), vbCritical | vbOKOnly, QStringLiteral("This is not valid attributes"));
         else
-            StatusBar1().SetPanelText(1, LastErrorText());
+            ShowErrorInPanel(LastErrorText());
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmXMLEdit@ValidateNodeAttributes"));
     }

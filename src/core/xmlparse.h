@@ -16,6 +16,11 @@
 // The error of the last failed parse; nullptr after a successful one.
 using ParseErrorRef = std::shared_ptr<const XmlParseError>;
 extern ParseErrorRef goParseError;
+// The pending parse error forgotten (a document window activated, or the
+// focus coming to or leaving one): goParseError emptied and, while status
+// panel 1 still shows that error's report, panel 1 too, so that the report
+// of one document's error does not stay under another document.
+void ForgetParseError();
 
 // Parses `text` into a new document stored in `doc`. The empty text returns
 // false at once and changes nothing (neither `doc`, goParseError nor the

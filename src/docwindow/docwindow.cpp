@@ -317,13 +317,15 @@ void DocWindow::SelectAgain(const KeptSelection& kept)
     if (const TreeNode node = NodeAtPlace(tvXML, kept.tree))
         tvXML.SetSelectedItem(node);
     DoTree();  // the schema window's with i_bNeedChange set
-    // The compact view, built anew by the hub, shows its sample node again.
+    // The compact view, built anew by the hub, shows its sample node again,
+    // as its selection shows one: with its declaration.
     CompactView* compact = SchemaCompactView();
     if (compact && SelectedTabKey() == TabKey::kCompact) {
         TreeStore& sample = compact->tvRes;
         if (const TreeNode node = NodeAtPlace(sample, kept.sample); node && !node.Selected()) {
             sample.SetSelectedItem(node);
             compact->DoTreeS();
+            compact->NavToRelatedMainTreeNode(node);
         }
     }
 }
@@ -443,7 +445,7 @@ void DocWindow::ExpandRoot()
 void DocWindow::Form_GotFocus()
 {
     try {
-        goParseError.reset();
+        ForgetParseError();
         if (tvXML.Count() >= 1)
             gsCurrentFile = tvXML.Root().Text();
     } catch (...) {
@@ -454,7 +456,7 @@ void DocWindow::Form_GotFocus()
 void DocWindow::Form_LostFocus()
 {
     try {
-        goParseError.reset();
+        ForgetParseError();
     } catch (...) {
         ReportFailure("Form_LostFocus");
     }

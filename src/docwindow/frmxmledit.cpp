@@ -79,7 +79,7 @@ void frmXMLEdit::Form_Load()
 void frmXMLEdit::Form_Activate()
 {
     try {
-        goParseError.reset();
+        ForgetParseError();
         gsCurrentFile = Tag;
         frmMDIMain& main = frmMDIMain::Current();
         main.EnableAllMenuItem();
@@ -154,7 +154,7 @@ void frmSXMLEdit::Form_Activate()
 void frmSXMLEdit::Form_GotFocus()
 {
     try {
-        goParseError.reset();
+        ForgetParseError();
         if (tvXML.Count() >= 1) {
             gsCurrentFile = tvXML.Root().Text();
             DoMenu();

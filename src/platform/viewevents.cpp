@@ -34,11 +34,17 @@ bool ViewKeyOrFocusEvent(QAbstractItemView* view, QEvent* event, ViewControlEven
         if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
             events.GotFocus();
         return false;
-    case QEvent::FocusOut:
-        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
-            !view->isAncestorOf(QApplication::focusWidget()))
+    case QEvent::FocusOut: {
+        // A pop-up menu, or a box the program shows modally (a message box,
+        // a modal form) taking the activation while it is up, leaves the
+        // focus here as far as the program is concerned: the focus comes
+        // back to the view as it closes.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        const bool modalBox = reason == Qt::ActiveWindowFocusReason && QApplication::activeModalWidget();
+        if (reason != Qt::PopupFocusReason && !modalBox && !view->isAncestorOf(QApplication::focusWidget()))
             events.LostFocus();
         return false;
+    }
     default:
         return false;
     }

@@ -33,5 +33,6 @@ public:
 // the owner keeps, which is its alone, and then reaches KeyDown; a release,
 // not a repeat, reaches KeyUp before the view; the focus coming and going,
 // not for a pop-up menu, GotFocus and LostFocus, the label edit's box inside
-// the view counting as the view.
+// the view counting as the view (a box shown modally taking the activation
+// is no loss of the focus).
 bool ViewKeyOrFocusEvent(QAbstractItemView* view, QEvent* event, ViewControlEvents& events, EventRelay& relay);

@@ -469,12 +469,13 @@ void CompactView::AddNewNodeAtCV(bool i_bIsChild)
         } else if (i_bIsChild) {
             // Below the selected row's node: a row that stands for no sample
             // element (an attribute's, a text's) names none, which ends the
-            // command as a failed lookup. A list with no row selected (its
-            // rows filled anew keep none: after an Undo or a Redo, after a
-            // row's deletion) names no node to add below: nothing is added.
+            // command as a failed lookup; no row selected (the rows filled
+            // anew keep none: after an Undo or a Redo, after a row's
+            // deletion) ends it as a row missing. Nothing is added, and
+            // debug mode tells which.
             const ListItem row = lvRes->SelectedItem();
             if (!row)
-                return;
+                throw AppError::FromNumber(ErrNo::ObjectNotSet);
             if (row.SmallIcon() != NODE_ELEMENT)
                 throw AppError::FromNumber(ErrNo::ElementNotFound);
             added = tvRes.Add(tvRes.Item(row.Key()), tvwChild, key, QString(), image, open);

@@ -371,7 +371,7 @@ void TableView::PasteCellAtTableView(FlexGrid& grid)
         }
     }
     if (current)
-        m_builtAt = m_form.tvXML.ChangeVersion();
+        TookEditsInPlace();
     once.Finish();
 }
 

@@ -441,7 +441,7 @@ CellCommit TableView::CommitCell(const QString& typed)
         SetTreeValueByKeyPropertyNameAndValue(m_openCell.key, m_openCell.name, text);
     }
     if (current && cell.grid)
-        m_builtAt = m_form.tvXML.ChangeVersion();
+        TookEditsInPlace();
     once.Finish();
     return CellCommit::Done;
 }

@@ -10,6 +10,7 @@
 #include "listview/listview.h"
 #include "mainwindow/menuflags.h"
 #include "platform/settingsstore.h"
+#include "platform/statusbar.h"
 #include "platform/textpane.h"
 #include "platform/units.h"
 #include "platform/xmldom.h"
@@ -19,6 +20,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTest>
 #include <QFile>
 #include <QHeaderView>
 #include <QMdiArea>
@@ -252,6 +255,52 @@ TEST(WindowLife, FocusVisitingADialogIsNoFocusChangeOfTheWindow)
     main.cmbAddress->setFocus();
     RunPending();
     EXPECT_EQ(goParseError, nullptr);
+}
+
+// A parse error of a document's text reported in status panel 1 (the quiet
+// parse after an Undo of typed markup) goes with its document: closed
+// (File > Close, not saved) or left for another window (the Window menu),
+// the next window in front shows no error that it does not have.
+TEST(WindowLife, AParseErrorInTheStatusBarGoesWithItsDocument)
+{
+    for (const bool close : {true, false}) {
+        SCOPED_TRACE(close ? "closed" : "left");
+        MainWindowHolder holder;
+        frmMDIMain& main = holder.main();
+        QApplication::setActiveWindow(&main);
+        const QString pathB = TestDir() + QStringLiteral("/b.xml");
+        const QString pathA = TestDir() + QStringLiteral("/a.xml");
+        WriteFile(pathB, "<b/>");
+        WriteFile(pathA, "<a><c/></a>");
+        DocWindow* b = OpenFileWindow(pathB);
+        DocWindow* a = OpenFileWindow(pathA);
+        ASSERT_TRUE(a && b);
+        ClickTab(a, QStringLiteral("textview"));
+        a->rtxtXML->SetFocus();
+        a->rtxtXML->SetSelStart(3);
+        QTest::keyClicks(a->rtxtXML, QStringLiteral("<x"));
+        ChooseMenuItem(main, "mnuEditUndo");
+        ASSERT_TRUE(StatusBar1().PanelText(1).startsWith(QStringLiteral("ErrorCode:")))
+            << StatusBar1().PanelText(1).toStdString();
+        if (close) {
+            Responder().Button(vbNo);
+            ChooseMenuItem(main, "mnuFileClose");
+        } else {
+            emit main.mnuWindow->aboutToShow();
+            QAction* choice = nullptr;
+            for (QAction* action : main.mnuWindow->actions())
+                if (action->text().contains(QStringLiteral("b.xml")))
+                    choice = action;
+            ASSERT_TRUE(choice);
+            choice->trigger();
+        }
+        RunPending();
+        EXPECT_EQ(ActiveForm(), static_cast<DocForm*>(b));
+        EXPECT_EQ(StatusBar1().PanelText(1).toStdString(), "");
+        EXPECT_EQ(goParseError, nullptr);
+        EXPECT_EQ(Responder().Pending(), 0u);
+        Responder().prompts.clear();
+    }
 }
 
 TEST(WindowLife, ClosingPutsTheMenusInTheNoDocumentStateAndKeepsRecentFiles)

@@ -54,6 +54,20 @@ QPoint CentreOf(DocWindow* w, TreeNode node)
     return w->tvXMLView->visualRect(index).center();
 }
 
+// Edit > Rename on the tree's selection, and the text typed over the caption
+// in the label edit it opens, which stays open; false when none opened.
+bool TypeRename(frmMDIMain& main, DocWindow* w, const QString& typed)
+{
+    ChooseMenuItem(main, "mnuEditName");
+    for (QLineEdit* editor : w->tvXMLView->viewport()->findChildren<QLineEdit*>())
+        if (editor->isVisible()) {
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(editor, typed);
+            return true;
+        }
+    return false;
+}
+
 // A press and a release of a mouse button over the node, as the user clicks.
 void ClickNode(DocWindow* w, TreeNode node, Qt::MouseButton button = Qt::LeftButton)
 {
@@ -620,14 +634,7 @@ TEST(TreeEvents, TheListShowingTheRootFollowsItsRename)
         Stroke(Qt::Key_Home);
         ListControl& list = *w->listView->ListView1;
         ASSERT_EQ(list.Tag, path);
-        ChooseMenuItem(main, "mnuEditName");
-        QLineEdit* editor = nullptr;
-        for (QLineEdit* line : w->tvXMLView->viewport()->findChildren<QLineEdit*>())
-            if (line->isVisible())
-                editor = line;
-        ASSERT_TRUE(editor) << "Rename opens the root's label edit";
-        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(editor, QStringLiteral("renamed.xml"));
+        ASSERT_TRUE(TypeRename(main, w, QStringLiteral("renamed.xml"))) << "Rename opens the root's label edit";
         const QModelIndex row = list.IndexOf(list.Item(2), 0);
         QAbstractItemView* report = list.ReportView();
         report->setFocus(Qt::MouseFocusReason);
@@ -657,14 +664,7 @@ TEST(TreeEvents, ADocumentTypeRenamedInPlaceRenamesItsDeclaration)
     const TreeNode doctype = Node(*w, QStringLiteral("doc"));
     ASSERT_EQ(GetKeyType(doctype), NODE_DOCUMENT_TYPE);
     ClickTreeNode(w, doctype);
-    ChooseMenuItem(main, "mnuEditName");
-    QLineEdit* editor = nullptr;
-    for (QLineEdit* line : w->tvXMLView->viewport()->findChildren<QLineEdit*>())
-        if (line->isVisible())
-            editor = line;
-    ASSERT_TRUE(editor) << "Rename opens the document type's label edit";
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(editor, QStringLiteral("xmlns:p"));
+    ASSERT_TRUE(TypeRename(main, w, QStringLiteral("xmlns:p"))) << "Rename opens the document type's label edit";
     Stroke(Qt::Key_Return);
     EXPECT_EQ(doctype.Text().toStdString(), "xmlns:p");
     ChooseMenuItem(main, "mnuFileSave");
@@ -729,14 +729,7 @@ TEST(TreeEvents, AnEntityReferenceIsRenamedOnlyToADeclaredEntity)
         const int32_t steps = w->iUndoPointer;
         Responder().prompts.clear();
         ClickTreeNode(w, reference);
-        ChooseMenuItem(main, "mnuEditName");
-        QLineEdit* editor = nullptr;
-        for (QLineEdit* line : w->tvXMLView->viewport()->findChildren<QLineEdit*>())
-            if (line->isVisible())
-                editor = line;
-        ASSERT_TRUE(editor) << "Rename opens the reference's label edit";
-        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(editor, QString::fromLatin1(c.typed));
+        ASSERT_TRUE(TypeRename(main, w, QString::fromLatin1(c.typed))) << "Rename opens the reference's label edit";
         Stroke(Qt::Key_Return);
         ClickTreeNode(w, doc);
         const QList<Prompt> messages = Responder().Messages();
@@ -761,4 +754,47 @@ TEST(TreeEvents, AnEntityReferenceIsRenamedOnlyToADeclaredEntity)
         EXPECT_TRUE(check.LoadXml(w->rtxtXML->Text())) << check.ParseError().reason.toStdString();
         CloseQuietly(*w);
     }
+}
+
+// An entity reference renamed in place to an entity the document declares,
+// with the list in front: the list, filled anew for the reference, says once
+// that it cannot show it. The message box takes the activation while it is
+// shown (a modal window standing in for it here), which is no focus change of
+// the tree: the refresh under way is not run again from inside the box.
+TEST(TreeEvents, ARenamedReferenceInTheListIsRefusedOnce)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    QApplication::setActiveWindow(&main);
+    const QString path = TestDir() + QStringLiteral("/ent.xml");
+    WriteFile(path, "<!DOCTYPE doc [\r\n<!ENTITY e \"x\">\r\n<!ENTITY f \"y\">\r\n]>\r\n<doc>&e;</doc>");
+    DocWindow* w = OpenFileWindow(path);
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->SelectedTabKey().toStdString(), "listview");
+    w->tvXMLView->expandAll();
+    const TreeNode reference = Node(*w, QStringLiteral("doc"), 2).Child();
+    ASSERT_EQ(GetKeyType(reference), NODE_ENTITY_REFERENCE);
+    ClickTreeNode(w, reference);
+    const QString unsupported = QStringLiteral("This version can not support this xml node type");
+    ASSERT_EQ(Responder().MessageTexts(), QStringList{unsupported});
+    Responder().prompts.clear();
+    const int32_t steps = w->iUndoPointer;
+    ASSERT_TRUE(TypeRename(main, w, QStringLiteral("f"))) << "Rename opens the reference's label edit";
+    // The box is shown modally: it takes the activation, and gives it back
+    // as it closes.
+    Responder().Button(vbOK, [&] {
+        QWidget box;
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        QApplication::setActiveWindow(&box);
+        QApplication::setActiveWindow(&main);
+    });
+    Stroke(Qt::Key_Return);
+    EXPECT_EQ(Responder().MessageTexts().join(QLatin1Char('|')).toStdString(), unsupported.toStdString());
+    EXPECT_EQ(Responder().Pending(), 0u);
+    EXPECT_EQ(reference.Text().toStdString(), "f");
+    EXPECT_TRUE(w->rtxtXML->Text().endsWith(QStringLiteral("<doc>&f;</doc>"))) << w->rtxtXML->Text().toStdString();
+    EXPECT_EQ(w->iUndoPointer, steps + 1);
+    EXPECT_EQ(w->listView->ItemCount(), 0);
+    CloseQuietly(*w);
 }

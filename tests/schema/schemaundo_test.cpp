@@ -1,7 +1,8 @@
 // A schema window's commands around Undo and Redo, driven as the user does
 // (clicks, keys and menu items in a shown main window): a New Node Text of
-// the list left without a value, then Undo; Undo all and Redo all; New Child
-// Node from the compact view's list once Undo and Redo have filled it anew.
+// the list left without a value, then Undo; Undo all and Redo all; the
+// declaration shown once Undo has taken back a compact Delete; New Child Node
+// from the compact view's list once Undo and Redo have filled it anew.
 
 #include "compacthelper.h"
 
@@ -200,12 +201,46 @@ TEST(SchemaUndo, UndoAllThenRedoAllGiveBackTheTextAfterTheLastEdit)
     CloseQuietly(*w);
 }
 
+// Delete of a sample element in the compact view, a click on the sample
+// element after it, then Undo: the text comes back whole, that sample
+// element is selected again,
+// and the declaration pane and the main tree show that element's declaration
+// (not the declaration standing where its own stood before the Undo put the
+// deleted one back).
+TEST(SchemaUndo, UndoAfterACompactDeleteShowsTheDeclarationOfTheSampleSelected)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    gbDebug = true;  // an internal error would show its box
+    frmSXMLEdit* w = OpenCompact(Xsd(QStringLiteral("<xs:element name=\"r\"><xs:complexType><xs:sequence>"
+                                                    "<xs:element name=\"a\" type=\"xs:string\"/>"
+                                                    "<xs:element name=\"b\" type=\"xs:int\"/>"
+                                                    "</xs:sequence></xs:complexType></xs:element>")));
+    CompactView& cv = *w->SchemaCompactView();
+    const QString text = w->rtxtXML->Text();
+    ClickSample(w, Sample(w, QStringLiteral("a")));
+    RunPending();
+    ChooseMenuItem(main, "mnuDelete");
+    ASSERT_FALSE(Sample(w, QStringLiteral("a")));
+    ClickSample(w, Sample(w, QStringLiteral("b")));
+    RunPending();
+    ASSERT_EQ(S(MainSelection(w)), "element:b");
+
+    ChooseMenuItem(main, "mnuEditUndo");
+    EXPECT_EQ(S(w->rtxtXML->Text()), S(text));
+    EXPECT_EQ(cv.tvRes.SelectedItem(), Sample(w, QStringLiteral("b")));
+    EXPECT_EQ(S(MainSelection(w)), "element:b");
+    EXPECT_TRUE(cv.rtxtSeg->Text().contains(QStringLiteral("name=\"b\""))) << S(cv.rtxtSeg->Text());
+    EXPECT_EQ(cv.DeclarationShown(), Decl(*w, QStringLiteral("element"), QStringLiteral("b")).Key());
+    EXPECT_TRUE(Responder().prompts.isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
+}
+
 // New Child Node with the compact view's list in use asks for a child of the
 // selected row's element. Undo and Redo fill the list anew with no row
 // selected (the keys of its rows are new): the command then has no element
-// to add below and adds nothing, with no internal error; with an element row
-// chosen again, the child goes below that row's element and its name is
-// asked for.
+// to add below and adds nothing, and debug mode reports the missing row (and
+// nothing with debug mode off); with an element row chosen again, the child
+// goes below that row's element and its name is asked for.
 TEST(SchemaUndo, NewChildNodeFromTheCompactListAfterUndoAndRedo)
 {
     MainWindowHolder holder;
@@ -228,12 +263,27 @@ TEST(SchemaUndo, NewChildNodeFromTheCompactListAfterUndoAndRedo)
     const int nodes = cv.tvRes.Count();
     const int steps = w->iUndoPointer;
 
-    ChooseMenuItem(main, "mnuNewCNode");
-    EXPECT_TRUE(Responder().MessageTexts().isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
-    EXPECT_EQ(cv.tvRes.Count(), nodes);
-    EXPECT_EQ(OpenLabelEditor(cv.tvResView), nullptr);
-    EXPECT_EQ(S(w->rtxtXML->Text()), S(text));
-    EXPECT_EQ(w->iUndoPointer, steps);
+    for (const bool debug : {true, false}) {
+        SCOPED_TRACE(debug ? "Debug 1" : "Debug 0");
+        gbDebug = debug;
+        Responder().prompts.clear();
+        ChooseMenuItem(main, "mnuNewCNode");
+        const QStringList messages = Responder().MessageTexts();
+        if (debug) {
+            ASSERT_EQ(messages.size(), 1) << S(messages.join(QLatin1Char('|')));
+            EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Module name:frmSXMLEdit@AddNewNodeAtCV\r\n"
+                                                              "Error number:91\r\n")))
+                << S(messages[0]);
+        } else {
+            EXPECT_TRUE(messages.isEmpty()) << S(messages.join(QLatin1Char('|')));
+        }
+        EXPECT_EQ(cv.tvRes.Count(), nodes);
+        EXPECT_EQ(OpenLabelEditor(cv.tvResView), nullptr);
+        EXPECT_EQ(S(w->rtxtXML->Text()), S(text));
+        EXPECT_EQ(w->iUndoPointer, steps);
+    }
+    gbDebug = true;
+    Responder().prompts.clear();
 
     ClickSample(w, Sample(w, QStringLiteral("order")));
     RunPending();

@@ -18,7 +18,7 @@ void ResetProgramState()
     ResetTextViewGlobals();
     ResetClipboardGlobals();
     lNodeKeySerial = 0;
-    goParseError.reset();
+    ForgetParseError();
     SetActiveForm(nullptr);
     StatusBar1().Clear();
 }

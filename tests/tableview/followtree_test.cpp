@@ -62,6 +62,56 @@ TEST_F(FollowTree, ATabChosenAgainShowsTheTreeAsItIsNow)
     EXPECT_TRUE(Responder().MessageTexts().isEmpty()) << S(Responder().MessageTexts().join('\n'));
 }
 
+// A cell's value given to a row that lacked the attribute: the grid in front
+// shows it under its column, as built; the table tab chosen again shows the
+// grid a build of the tree now gives, the columns in the order the rows now
+// name them, each cell under its own column.
+TEST_F(FollowTree, ATabChosenAgainAfterACellEditShowsTheColumnsAsABuildGivesThem)
+{
+    const struct {
+        const char* name;
+        bool schema;
+        const char* text;
+        const char* select;  // the caption of the node whose level the table shows, and which of them
+        int nth;
+        int col;             // the column of row 1 given `value`
+        const char* value;
+        const char* edited;
+        const char* again;
+    } cases[] = {
+        {"XML window", false, "<r><a x=\"1\"/><a y=\"2\" z=\"3\"/></r>", "a", 1, 4, "9",
+         "#0 <a>|x|y|z|Node Text / [1]-|1||9| / [2]-||2|3| / (Calc)||||",
+         "#0 <a>|x|z|y|Node Text / [1]-|1|9|| / [2]-||3|2| / (Calc)||||"},
+        {"schema window", true,
+         "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"k\" type=\"xs:int\"/>"
+         "<xs:complexType name=\"t\"><xs:sequence><xs:element ref=\"k\" minOccurs=\"0\"/>"
+         "<xs:element name=\"n\" type=\"xs:string\" minOccurs=\"0\"/></xs:sequence></xs:complexType></xs:schema>",
+         "xs:element", 2, 5, "xs:int",
+         "#0 <xs:element>|ref|minOccurs|name|type|Node Text / [1]-|k|0||xs:int| / [2]-||0|n|xs:string|",
+         "#0 <xs:element>|ref|minOccurs|type|name|Node Text / [1]-|k|0|xs:int|| / [2]-||0|xs:string|n|"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocWindow* w = OpenTableWindow(c.schema, QString::fromLatin1(c.text));
+        w->tvXMLView->expandAll();
+        ClickTreeNode(w, Node(*w, QString::fromLatin1(c.select), c.nth));
+        FlexGridView* view = w->tableView->GridView(0);
+        const QPoint cell = view->visualRect(view->Grid().index(1, c.col)).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+        RunPending();
+        ASSERT_FALSE(w->tableView->txtTView->isHidden());
+        w->tableView->txtTView->setText(QString::fromLatin1(c.value));
+        ClickGridCell(w, 0, 2, 2);  // a click on another cell commits
+        EXPECT_EQ(Grids(*w->tableView), c.edited);
+        ClickTab(w, QStringLiteral("listview"));
+        ClickTab(w, QStringLiteral("tableview"));
+        EXPECT_EQ(Grids(*w->tableView), c.again);
+        EXPECT_TRUE(Responder().MessageTexts().isEmpty()) << S(Responder().MessageTexts().join('\n'));
+        CloseQuietly(*w);
+    }
+}
+
 // Delete of the document element's row leaves no grid showing it.
 TEST_F(FollowTree, DeletingTheDocumentElementsRowEmptiesTheTable)
 {
