@@ -262,6 +262,57 @@ void CompactView::ShowCompactView()
     }
 }
 
+CompactView::SampleInHand CompactView::KeptSample() const
+{
+    SampleInHand kept;
+    const TreeNode selected = tvRes.SelectedItem();
+    if (!selected)
+        return kept;
+    kept.key = selected.Key();
+    for (TreeNode n = selected; n; n = n.Parent())
+        kept.rows.insert(kept.rows.begin(), n.Row());
+    kept.listShows = lvRes->Tag;
+    kept.place = lvRes->KeptPlace();
+    return kept;
+}
+
+TreeNode CompactView::SampleNodeAgain(const SampleInHand& kept) const
+{
+    if (kept.rows.empty())
+        return {};
+    TreeNode atRows;
+    TreeNode level = tvRes.Root();
+    for (const int row : kept.rows) {
+        TreeNode n = level;
+        for (int i = 0; n && i < row; ++i)
+            n = n.Next();
+        if (!n)
+            break;
+        atRows = n;
+        level = n.Child();
+    }
+    const QString real = GetRealKey(kept.key);
+    if (atRows && GetRealKey(atRows.Key()) == real)
+        return atRows;
+    if (const TreeNode first = real.isEmpty() ? TreeNode() : tvRes.Find(real))
+        return first;
+    return atRows;
+}
+
+void CompactView::ReturnToSample(const SampleInHand& kept)
+{
+    const TreeNode again = SampleNodeAgain(kept);
+    if (!again)
+        return;
+    if (again != tvRes.SelectedItem()) {
+        tvRes.SetSelectedItem(again);
+        DoTreeS();
+        NavToRelatedMainTreeNode(again);
+    }
+    if (kept.listShows == kept.key && lvRes->Tag == again.Key() && lvRes->KeptPlace() != kept.place)
+        lvRes->ReturnToPlace(kept.place);
+}
+
 bool CompactView::CompactShowsTreeAsItIs() const { return m_sampleBuiltAt == m_form.tvXML.ChangeVersion(); }
 
 bool CompactView::RenewStaleCompactView()

@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class frmSXMLEdit;
 class ListTextBox;
@@ -203,7 +204,9 @@ public:
     QString m_newNodeFrom;
     // The compact view's part of the window's gate
     // (DocWindow::CommitOpenEditors): the value box and the label edits of
-    // the sample tree and the list committed.
+    // the sample tree and the list committed. A label edit's commit builds
+    // the sample anew and selects its root; the command then given still
+    // acts on the sample node and the list's rows the user had in hand.
     void CommitOpenEditors();
     // The row whose cell the value editor edits.
     ListItem moEditItem;
@@ -348,6 +351,23 @@ private:
     void FollowListScroll();
     // The key of the sample node the list shows, for the label edits' end.
     QString SelectedSampleKey() const;
+    // The selected sample node and the list's rows, kept across a commit
+    // that may build the sample anew: the node by its key and its row at
+    // each level from the top, the rows by the list's place.
+    struct SampleInHand {
+        QString key;
+        std::vector<int> rows;
+        QString listShows;  // the key of the sample node the list showed
+        ListControl::Place place;
+    };
+    SampleInHand KeptSample() const;
+    // The kept node in the sample as it is now: at the rows it had when it
+    // still stands for the same declaration, else the first node of that
+    // declaration, else the node at those rows (or the deepest on the way).
+    TreeNode SampleNodeAgain(const SampleInHand& kept) const;
+    // The kept node selected again, shown in the list and followed by the
+    // main tree as a click selects it, and the list's rows given back.
+    void ReturnToSample(const SampleInHand& kept);
     // Selects the sample node and shows it in the list (DoTreeS); nothing for
     // a key no longer in the sample tree.
     void SelectSampleAgain(const QString& key);

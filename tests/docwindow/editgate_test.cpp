@@ -10,6 +10,7 @@
 #include "support/testsupport.h"
 
 #include "core/globals.h"
+#include "docwindow/frmeditnodes.h"
 #include "docwindow/frmxmledit.h"
 #include "listview/listeditors.h"
 #include "listview/listview.h"
@@ -542,6 +543,142 @@ TEST(EditGate, TheCloseQuestionShowsThePathOfARenameLeftOpen)
         EXPECT_EQ(S(asked), S(entry + QStringLiteral("/@formal_name")));
         EXPECT_EQ(S(w->txtXPath->text()), S(entry + QStringLiteral("/@formal_name")));
         w->mbTextChange = false;
+        CloseQuietly(*w);
+    }
+}
+
+namespace {
+
+// A copy of the signature schema (Debian's xmltooling-schemas) in the compact
+// view, its sample node `name` clicked.
+DocWindow* OpenSignatureSampleAt(const QString& name, const QString& copy)
+{
+    const QString schema = QStringLiteral("/usr/share/xml/xmltooling/xmldsig-core-schema.xsd");
+    EXPECT_TRUE(QFileInfo::exists(schema)) << "xmltooling-schemas is not installed (scripts/setup.sh installs it)";
+    DocWindow* w = OpenFileWindow(CopyToTest(schema, copy));
+    if (!w)
+        return nullptr;
+    ClickTab(w, QStringLiteral("compactview"));
+    CompactView* compact = w->SchemaCompactView();
+    const TreeNode node = compact ? Node(compact->tvRes, name) : TreeNode();
+    EXPECT_TRUE(node) << S(name);
+    if (node)
+        ClickItem(compact->tvResView, compact->tvResModel->IndexOf(node));
+    return w;
+}
+
+}  // namespace
+
+// A sample node renamed in the compact view, the rename left open, then a
+// command: the rename is committed and the command acts on the node renamed,
+// as it does after the rename was ended with Enter and the node clicked
+// again: the same text, the same undo steps, no question about the root.
+TEST(EditGate, ACommandAfterACompactRenameLeftOpenActsOnTheNodeRenamed)
+{
+    // Deleted, the renamed declaration goes with its reference; a new child
+    // named Extra is declared in the renamed element's type.
+    const QString gone = QStringLiteral("DM\"");
+    const QString child = QStringLiteral("processContents=\"lax\" minOccurs=\"0\" maxOccurs=\"unbounded\"></any>\r\n"
+                                         "\t\t\t<element name=\"Extra\"></element>");
+    const struct {
+        const char* name;
+        std::function<void(frmMDIMain&)> command;
+        std::function<bool(const QString&)> done;
+    } commands[] = {
+        {"Edit > Delete", [](frmMDIMain& main) { ChooseMenuItem(main, "mnuDelete"); },
+         [&](const QString& text) { return !text.contains(gone); }},
+        {"Edit > Cut", [](frmMDIMain& main) { ChooseMenuItem(main, "mnuEditCut"); },
+         [&](const QString& text) { return !text.contains(gone); }},
+        {"New Child Node (F8)", [](frmMDIMain&) { Stroke(Qt::Key_F8); },
+         [&](const QString& text) { return text.contains(child); }},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.name);
+        MainWindowHolder holder;
+        frmMDIMain& main = holder.main();
+        QString expected;
+        int expectedSteps = 0;
+        for (const bool leftOpen : {false, true}) {
+            SCOPED_TRACE(leftOpen ? "the rename left open" : "the rename ended with Enter");
+            DocWindow* w = OpenSignatureSampleAt(QStringLiteral("DigestMethod"),
+                                                 leftOpen ? QStringLiteral("open.xsd") : QStringLiteral("enter.xsd"));
+            ASSERT_TRUE(w);
+            CompactView* compact = w->SchemaCompactView();
+            const int steps = w->iUndoPointer;
+            ChooseMenuItem(main, "mnuEditName");
+            QLineEdit* editor = OpenLineEditor(compact->tvResView);
+            ASSERT_TRUE(editor) << "the sample node's name is edited";
+            TypeOverOpenEditor(editor, QStringLiteral("DM"));
+            if (!leftOpen) {
+                QTest::keyClick(editor, Qt::Key_Return);
+                RunPending();
+                const TreeNode renamed = Node(compact->tvRes, QStringLiteral("DM"));
+                ASSERT_TRUE(renamed);
+                ClickItem(compact->tvResView, compact->tvResModel->IndexOf(renamed));
+            }
+            Responder().prompts.clear();
+            c.command(main);
+            EXPECT_EQ(Responder().MessageTexts(), QStringList());
+            if (QLineEdit* name = OpenLineEditor(compact->tvResView)) {
+                // The new child's name is asked for where it was added.
+                const TreeNode added = compact->tvRes.SelectedItem();
+                ASSERT_TRUE(added && added.Parent());
+                EXPECT_EQ(S(added.Parent().Text()), "DM");
+                QTest::keyClicks(name, QStringLiteral("Extra"));
+                QTest::keyClick(name, Qt::Key_Return);
+                RunPending();
+            }
+            const QString text = w->rtxtXML->Text();
+            EXPECT_TRUE(text.contains(QStringLiteral("<element name=\"Signature\" type=\"ds:SignatureType\">")))
+                << "the sample root's declaration stays";
+            EXPECT_TRUE(c.done(text)) << "the command acted on the node renamed";
+            if (!leftOpen) {
+                expected = text;
+                expectedSteps = w->iUndoPointer - steps;
+                EXPECT_EQ(expectedSteps, 2);
+            } else {
+                EXPECT_TRUE(text == expected) << "the text differs from the command's after Enter";
+                EXPECT_EQ(w->iUndoPointer - steps, expectedSteps);
+            }
+            CloseQuietly(*w);
+        }
+    }
+}
+
+// A value typed into the list's box, the box left open, then Popup Edit Node
+// (Ctrl+Insert or the menu item): the value is committed and the node editor
+// opens on the row edited, which stays the list's selected row.
+TEST(EditGate, PopupEditNodeAfterAListValueLeftOpenEditsTheRowEdited)
+{
+    const QString codes = QStringLiteral("/usr/share/xml/iso-codes/iso_3166-1.xml");
+    ASSERT_TRUE(QFileInfo::exists(codes)) << "iso-codes is not installed (scripts/setup.sh installs it)";
+    const struct {
+        const char* name;
+        std::function<void(frmMDIMain&)> command;
+    } roads[] = {
+        {"Ctrl+Insert", [](frmMDIMain&) { Stroke(Qt::Key_Insert, Qt::ControlModifier); }},
+        {"Edit > Popup Edit Node", [](frmMDIMain& main) { ChooseMenuItem(main, "mnuEditPopupEditNode"); }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        MainWindowHolder holder;
+        frmMDIMain& main = holder.main();
+        DocWindow* w = OpenFileWindow(CopyToTest(codes, QStringLiteral("iso_3166-1.xml")));
+        ASSERT_TRUE(w);
+        ClickTab(w, QStringLiteral("listview"));
+        ClickTreeNode(w, Node(*w, QStringLiteral("iso_3166_entry"), 3));
+        ClickListCell(w, QStringLiteral("name"), 1);
+        TypeOverOpenEditor(w->listView->txtListView, QStringLiteral("Angola B"));
+        QString edited;
+        Responder().Form([&](QDialog& d) {
+            edited = static_cast<frmEditNodes&>(d).msNodeName;
+            return 0;
+        });
+        road.command(main);
+        EXPECT_EQ(S(edited), "name");
+        const ListItem row = w->listView->ListView1->SelectedItem();
+        EXPECT_EQ(S(row ? row.Text() : QString()), "name");
+        EXPECT_TRUE(w->rtxtXML->Text().contains(QStringLiteral("name=\"Angola B\"")));
         CloseQuietly(*w);
     }
 }
