@@ -682,3 +682,47 @@ TEST(EditGate, PopupEditNodeAfterAListValueLeftOpenEditsTheRowEdited)
         CloseQuietly(*w);
     }
 }
+
+// A column's header renamed in the table, the rename left open, then Rename
+// or Edit Value: the rename is committed, and the command acts on the cell
+// the user was on, as it does after the rename was ended with Enter: Rename
+// opens the header editor on the column again, Edit Value the editor of the
+// first row's value in that column.
+TEST(EditGate, RenameOrEditValueAfterAHeaderRenameLeftOpenActOnItsColumn)
+{
+    const struct {
+        const char* item;
+        bool header;
+        const char* shows;
+    } commands[] = {
+        {"mnuEditName", true, "w"},
+        {"mnuEditValue", false, "2"},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.item);
+        MainWindowHolder holder;
+        frmMDIMain& main = holder.main();
+        DocWindow* w = OpenTestWindow(false, QStringLiteral("t.xml"),
+                                      QStringLiteral("<r><a x=\"1\" y=\"2\"/><a x=\"3\" y=\"4\"/></r>"));
+        ClickTreeNode(w, Node(*w, QStringLiteral("a")));
+        ClickTab(w, QStringLiteral("tableview"));
+        FlexGridView* view = w->tableView->GridView(0);
+        ASSERT_TRUE(view);
+        ASSERT_EQ(S(view->Grid().TextMatrix(0, 3)), "y");
+        const QPoint at = view->visualRect(view->Grid().index(0, 3)).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        RunPending();
+        TypeOverOpenEditor(w->tableView->txtTViewHeader, QStringLiteral("w"));
+        ChooseMenuItem(main, c.item);
+        EXPECT_TRUE(w->rtxtXML->Text().contains(QStringLiteral("<a x=\"1\" w=\"2\">")));
+        QLineEdit* open = c.header ? w->tableView->txtTViewHeader : w->tableView->txtTView;
+        ASSERT_FALSE(open->isHidden()) << "the command's editor opens";
+        EXPECT_EQ(S(open->text()), c.shows);
+        EXPECT_EQ(w->tableView->miEditCol, 3);
+        open->clearFocus();
+        RunPending();
+        CloseQuietly(*w);
+    }
+}
