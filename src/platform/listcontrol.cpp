@@ -929,7 +929,12 @@ ListControl::Place ListControl::KeptPlace() const
     if (const ListItem current = ItemOf(m_selection->currentIndex())) {
         place.currentKey = current.Key();
         place.currentIndex = current.Index();
+        place.currentText = current.Text();
         place.currentSelected = current.Selected();
+        // A label edit open on it: the name it is being given.
+        if (const auto* editor = qobject_cast<const QLineEdit*>(OpenItemEditor(CurrentView())))
+            if (ItemOf(m_selection->currentIndex()) == SelectedItem())
+                place.currentText = editor->text();
     }
     for (const ListItem& item : SelectedItems())
         place.selectedKeys.append(item.Key());
@@ -942,8 +947,12 @@ ListControl::Place ListControl::KeptPlace() const
 void ListControl::ReturnToPlace(const Place& place)
 {
     ListItem current = place.currentKey.isEmpty() ? ListItem() : Find(place.currentKey);
-    if (!current && place.currentIndex >= 1 && place.currentIndex <= Count())
+    if (!current && place.currentIndex >= 1 && place.currentIndex <= Count() &&
+        Item(place.currentIndex).Text() == place.currentText)
         current = Item(place.currentIndex);
+    for (int i = 1; !current && place.currentIndex > 0 && i <= Count(); ++i)
+        if (Item(i).Text() == place.currentText)
+            current = Item(i);
     QItemSelection selection;
     const auto select = [&](const ListItem& item) {
         const int row = RowOf(item.m_slot);

@@ -245,6 +245,7 @@ bool CompactView::txtResLv_KeyDown(int16_t KeyCode, int16_t)
 void CompactView::CommitOpenEditors()
 {
     const SampleInHand kept = KeptSample();
+    const int16_t part = m_form.miCVPopupContext;
     bool committed = false;
     if (txtResLv && !txtResLv->isHidden()) {
         CommitValueBox();
@@ -254,8 +255,10 @@ void CompactView::CommitOpenEditors()
         committed = true;
     if (CommitItemEditor(tvResView))
         committed = true;
-    if (committed)
-        ReturnToSample(kept);
+    if (!committed)
+        return;
+    m_form.miCVPopupContext = part;
+    ReturnToSample(kept);
 }
 
 void CompactView::txtResLv_LostFocus() { CommitValueBox(); }

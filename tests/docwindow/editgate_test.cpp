@@ -569,78 +569,87 @@ DocWindow* OpenSignatureSampleAt(const QString& name, const QString& copy)
 
 }  // namespace
 
-// A sample node renamed in the compact view, the rename left open, then a
-// command: the rename is committed and the command acts on the node renamed,
-// as it does after the rename was ended with Enter and the node clicked
-// again: the same text, the same undo steps, no question about the root.
-TEST(EditGate, ACommandAfterACompactRenameLeftOpenActsOnTheNodeRenamed)
+// A sample node named in the compact view (DigestMethod renamed DM, or a new
+// node after it named Fresh), the label edit left open, then a command: the
+// name is committed and the command acts on the node named, as it does after
+// the edit was ended with Enter and the node clicked: the same text, the
+// same undo steps, no question about the root.
+TEST(EditGate, ACommandAfterACompactLabelEditLeftOpenActsOnTheNodeNamed)
 {
-    // Deleted, the renamed declaration goes with its reference; a new child
-    // named Extra is declared in the renamed element's type.
-    const QString gone = QStringLiteral("DM\"");
-    const QString child = QStringLiteral("processContents=\"lax\" minOccurs=\"0\" maxOccurs=\"unbounded\"></any>\r\n"
-                                         "\t\t\t<element name=\"Extra\"></element>");
+    const struct {
+        const char* name;
+        const char* item;  // the command that opens the label edit
+        const char* typed;
+    } edits[] = {
+        {"a rename", "mnuEditName", "DM"},
+        {"a new node", "mnuNewNode", "Fresh"},
+    };
     const struct {
         const char* name;
         std::function<void(frmMDIMain&)> command;
-        std::function<bool(const QString&)> done;
+        bool adds;  // a child of the node named, called Extra
     } commands[] = {
-        {"Edit > Delete", [](frmMDIMain& main) { ChooseMenuItem(main, "mnuDelete"); },
-         [&](const QString& text) { return !text.contains(gone); }},
-        {"Edit > Cut", [](frmMDIMain& main) { ChooseMenuItem(main, "mnuEditCut"); },
-         [&](const QString& text) { return !text.contains(gone); }},
-        {"New Child Node (F8)", [](frmMDIMain&) { Stroke(Qt::Key_F8); },
-         [&](const QString& text) { return text.contains(child); }},
+        {"Edit > Delete", [](frmMDIMain& main) { ChooseMenuItem(main, "mnuDelete"); }, false},
+        {"Edit > Cut", [](frmMDIMain& main) { ChooseMenuItem(main, "mnuEditCut"); }, false},
+        {"New Child Node (F8)", [](frmMDIMain&) { Stroke(Qt::Key_F8); }, true},
     };
-    for (const auto& c : commands) {
-        SCOPED_TRACE(c.name);
-        MainWindowHolder holder;
-        frmMDIMain& main = holder.main();
-        QString expected;
-        int expectedSteps = 0;
-        for (const bool leftOpen : {false, true}) {
-            SCOPED_TRACE(leftOpen ? "the rename left open" : "the rename ended with Enter");
-            DocWindow* w = OpenSignatureSampleAt(QStringLiteral("DigestMethod"),
-                                                 leftOpen ? QStringLiteral("open.xsd") : QStringLiteral("enter.xsd"));
-            ASSERT_TRUE(w);
-            CompactView* compact = w->SchemaCompactView();
-            const int steps = w->iUndoPointer;
-            ChooseMenuItem(main, "mnuEditName");
-            QLineEdit* editor = OpenLineEditor(compact->tvResView);
-            ASSERT_TRUE(editor) << "the sample node's name is edited";
-            TypeOverOpenEditor(editor, QStringLiteral("DM"));
-            if (!leftOpen) {
-                QTest::keyClick(editor, Qt::Key_Return);
-                RunPending();
-                const TreeNode renamed = Node(compact->tvRes, QStringLiteral("DM"));
-                ASSERT_TRUE(renamed);
-                ClickItem(compact->tvResView, compact->tvResModel->IndexOf(renamed));
+    for (const auto& e : edits) {
+        for (const auto& c : commands) {
+            SCOPED_TRACE(std::string(e.name) + ", " + c.name);
+            MainWindowHolder holder;
+            frmMDIMain& main = holder.main();
+            const QString named = QString::fromLatin1(e.typed);
+            QString expected;
+            int expectedSteps = 0;
+            for (const bool leftOpen : {false, true}) {
+                SCOPED_TRACE(leftOpen ? "the edit left open" : "the edit ended with Enter");
+                DocWindow* w = OpenSignatureSampleAt(QStringLiteral("DigestMethod"),
+                                                     leftOpen ? QStringLiteral("open.xsd") : QStringLiteral("enter.xsd"));
+                ASSERT_TRUE(w);
+                CompactView* compact = w->SchemaCompactView();
+                const int steps = w->iUndoPointer;
+                ChooseMenuItem(main, e.item);
+                QLineEdit* editor = OpenLineEditor(compact->tvResView);
+                ASSERT_TRUE(editor) << "the sample node's name is edited";
+                TypeOverOpenEditor(editor, named);
+                if (!leftOpen) {
+                    QTest::keyClick(editor, Qt::Key_Return);
+                    RunPending();
+                    const TreeNode node = Node(compact->tvRes, named);
+                    ASSERT_TRUE(node);
+                    ClickItem(compact->tvResView, compact->tvResModel->IndexOf(node));
+                }
+                Responder().prompts.clear();
+                c.command(main);
+                EXPECT_EQ(Responder().MessageTexts(), QStringList());
+                if (c.adds) {
+                    // The new child's name is asked for where it was added.
+                    QLineEdit* name = OpenLineEditor(compact->tvResView);
+                    ASSERT_TRUE(name) << "the new child's name is asked for";
+                    const TreeNode added = compact->tvRes.SelectedItem();
+                    ASSERT_TRUE(added && added.Parent());
+                    EXPECT_EQ(S(added.Parent().Text()), S(named));
+                    QTest::keyClicks(name, QStringLiteral("Extra"));
+                    QTest::keyClick(name, Qt::Key_Return);
+                    RunPending();
+                }
+                const QString text = w->rtxtXML->Text();
+                EXPECT_TRUE(text.contains(QStringLiteral("<element name=\"Signature\" type=\"ds:SignatureType\">")))
+                    << "the sample root's declaration stays";
+                // Deleted, the declaration named goes (a renamed one with
+                // its reference); a child is declared below it.
+                EXPECT_EQ(text.contains(named + QLatin1Char('"')), c.adds);
+                EXPECT_EQ(text.contains(QStringLiteral("<element name=\"Extra\">")), c.adds);
+                if (!leftOpen) {
+                    expected = text;
+                    expectedSteps = w->iUndoPointer - steps;
+                    EXPECT_EQ(expectedSteps, 2);
+                } else {
+                    EXPECT_TRUE(text == expected) << "the text differs from the command's after Enter";
+                    EXPECT_EQ(w->iUndoPointer - steps, expectedSteps);
+                }
+                CloseQuietly(*w);
             }
-            Responder().prompts.clear();
-            c.command(main);
-            EXPECT_EQ(Responder().MessageTexts(), QStringList());
-            if (QLineEdit* name = OpenLineEditor(compact->tvResView)) {
-                // The new child's name is asked for where it was added.
-                const TreeNode added = compact->tvRes.SelectedItem();
-                ASSERT_TRUE(added && added.Parent());
-                EXPECT_EQ(S(added.Parent().Text()), "DM");
-                QTest::keyClicks(name, QStringLiteral("Extra"));
-                QTest::keyClick(name, Qt::Key_Return);
-                RunPending();
-            }
-            const QString text = w->rtxtXML->Text();
-            EXPECT_TRUE(text.contains(QStringLiteral("<element name=\"Signature\" type=\"ds:SignatureType\">")))
-                << "the sample root's declaration stays";
-            EXPECT_TRUE(c.done(text)) << "the command acted on the node renamed";
-            if (!leftOpen) {
-                expected = text;
-                expectedSteps = w->iUndoPointer - steps;
-                EXPECT_EQ(expectedSteps, 2);
-            } else {
-                EXPECT_TRUE(text == expected) << "the text differs from the command's after Enter";
-                EXPECT_EQ(w->iUndoPointer - steps, expectedSteps);
-            }
-            CloseQuietly(*w);
         }
     }
 }
