@@ -696,19 +696,22 @@ TEST(EditGate, PopupEditNodeAfterAListValueLeftOpenEditsTheRowEdited)
 // or Edit Value: the rename is committed, and the command acts on the cell
 // the user was on, as it does after the rename was ended with Enter: Rename
 // opens the header editor on the column again, Edit Value the editor of the
-// first row's value in that column.
+// first row's value in that column. Edit Value after a mere click on the
+// header edits that value too.
 TEST(EditGate, RenameOrEditValueAfterAHeaderRenameLeftOpenActOnItsColumn)
 {
     const struct {
         const char* item;
+        bool renamed;  // the header's rename to w left open, else a click on it
         bool header;
         const char* shows;
     } commands[] = {
-        {"mnuEditName", true, "w"},
-        {"mnuEditValue", false, "2"},
+        {"mnuEditName", true, true, "w"},
+        {"mnuEditValue", true, false, "2"},
+        {"mnuEditValue", false, false, "2"},
     };
     for (const auto& c : commands) {
-        SCOPED_TRACE(c.item);
+        SCOPED_TRACE(std::string(c.item) + (c.renamed ? " after the rename" : " after a click"));
         MainWindowHolder holder;
         frmMDIMain& main = holder.main();
         DocWindow* w = OpenTestWindow(false, QStringLiteral("t.xml"),
@@ -720,18 +723,21 @@ TEST(EditGate, RenameOrEditValueAfterAHeaderRenameLeftOpenActOnItsColumn)
         ASSERT_EQ(S(view->Grid().TextMatrix(0, 3)), "y");
         const QPoint at = view->visualRect(view->Grid().index(0, 3)).center();
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        RunPending();
-        TypeOverOpenEditor(w->tableView->txtTViewHeader, QStringLiteral("w"));
+        if (c.renamed) {
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            RunPending();
+            TypeOverOpenEditor(w->tableView->txtTViewHeader, QStringLiteral("w"));
+        }
         ChooseMenuItem(main, c.item);
-        EXPECT_TRUE(w->rtxtXML->Text().contains(QStringLiteral("<a x=\"1\" w=\"2\">")));
+        const QString first = c.renamed ? QStringLiteral("<a x=\"1\" w=\"2\">") : QStringLiteral("<a x=\"1\" y=\"2\"");
+        EXPECT_TRUE(w->rtxtXML->Text().contains(first));
         QLineEdit* open = c.header ? w->tableView->txtTViewHeader : w->tableView->txtTView;
-        ASSERT_FALSE(open->isHidden()) << "the command's editor opens";
-        EXPECT_EQ(S(open->text()), c.shows);
-        EXPECT_EQ(w->tableView->miEditCol, 3);
-        open->clearFocus();
-        RunPending();
+        EXPECT_FALSE(open->isHidden()) << "the command's editor opens";
+        if (!open->isHidden()) {
+            EXPECT_EQ(S(open->text()), c.shows);
+            EXPECT_EQ(w->tableView->miEditCol, 3);
+        }
         CloseQuietly(*w);
     }
 }
