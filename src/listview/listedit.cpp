@@ -104,9 +104,11 @@ void NodeListView::CommitOpenEditors()
     // value editor among them (the combo leaves it unselected).
     const QString shown = list.Tag;
     ListControl::Place place = list.KeptPlace();
-    if (valueOpen && place.selectedKeys.isEmpty() && list.HasKey(m_editKey) && !m_editKey.isEmpty()) {
+    if (valueOpen && place.selectedKeys.isEmpty() && !m_editKey.isEmpty() && list.HasKey(m_editKey)) {
+        const ListItem edited = list.Item(m_editKey);
         place.currentKey = m_editKey;
-        place.currentIndex = list.Item(m_editKey).Index();
+        place.currentIndex = edited.Index();
+        place.currentText = edited.Text();
         place.currentSelected = true;
     }
     if (!txtListView->isHidden())
