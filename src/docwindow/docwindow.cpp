@@ -335,6 +335,10 @@ void DocWindow::CommitOpenEditors()
     if (m_inGate)
         return;
     QScopedValueRollback gate(m_inGate, true);
+    // The view in use stays the user's: a commit that runs the tree's
+    // refresh on its way (a new sample node's declaration) sends the
+    // command nowhere else.
+    const int16_t inUse = miPopupContext;
     try {
         const uint64_t before = tvXML.ChangeVersion();
         CommitItemEditor(tvXMLView);
@@ -351,6 +355,7 @@ void DocWindow::CommitOpenEditors()
     } catch (...) {
         ReportFailure("CommitOpenEditors");
     }
+    miPopupContext = inUse;
     // A commit that renamed or moved what the box names (a list row's label
     // edit) has asked for a write once the events at hand have run; the
     // command that follows may ask its question before they do.

@@ -195,7 +195,12 @@ public:
     // holds that the text has not received, so that a command always starts
     // from a tree and a text that agree. The commands that act on an open
     // value editor itself (Copy, Cut, Paste and Delete, the entity buttons)
-    // leave it open (EditorTakesCommand). Calls while it runs do nothing.
+    // leave it open (EditorTakesCommand). The command then given acts on
+    // what the user edited: the view code stays as it was, and each view's
+    // part gives back the selection its commit moved (a label edit of the
+    // compact view builds the sample anew on its root, the list's value box
+    // clears its selection, a header's commit moves the table's cell).
+    // Calls while it runs do nothing.
     // Every commit holds a OneRegeneration (below) for its length. Two
     // things outlive the event that made them, and only these: a new node
     // that waits for its name or value holds the text's write back while

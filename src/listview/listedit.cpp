@@ -97,13 +97,32 @@ bool NodeListView::EditorOpen() const
 
 void NodeListView::CommitOpenEditors()
 {
+    ListControl& list = *ListView1;
+    const bool valueOpen = EditorOpen();
+    const bool open = valueOpen || list.LabelEditing();
+    // What a command given now acts on: the rows in hand, the row under a
+    // value editor among them (the combo leaves it unselected).
+    const QString shown = list.Tag;
+    ListControl::Place place = list.KeptPlace();
+    if (valueOpen && place.selectedKeys.isEmpty() && !m_editKey.isEmpty() && list.HasKey(m_editKey)) {
+        const ListItem edited = list.Item(m_editKey);
+        place.currentKey = m_editKey;
+        place.currentIndex = edited.Index();
+        place.currentText = edited.Text();
+        place.currentSelected = true;
+    }
     if (!txtListView->isHidden())
         CommitValueBox();
     if (cmbValue && !cmbValue->isHidden())
         CommitValueCombo();
     if (cmbLVSAC && !cmbLVSAC->isHidden())
         CommitCompositor();
-    ListView1->CommitLabelEdit();
+    list.CommitLabelEdit();
+    // The commit leaves the command its rows: one that cleared the
+    // selection (the value box's, in an XML window) or filled the list anew
+    // gives them back, while the list shows the node it showed.
+    if (open && list.Tag == shown && list.KeptPlace() != place)
+        list.ReturnToPlace(place);
 }
 
 void NodeListView::InsertIntoEditor(const QString& text)

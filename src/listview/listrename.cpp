@@ -250,20 +250,8 @@ void NodeListView::TakeFocus()
 
 ListItem NodeListView::CommitAndKeepSelection()
 {
-    ListControl& list = *ListView1;
-    const ListItem selected = list.SelectedItem();
-    const bool open = !txtListView->isHidden() || (cmbValue && !cmbValue->isHidden()) ||
-                      (cmbLVSAC && !cmbLVSAC->isHidden());
-    if (!open)
-        return selected;
-    const QString key = selected ? selected.Key() : m_editKey;
     CommitOpenEditors();
-    const ListItem again = key.isEmpty() ? ListItem() : list.Find(key);
-    if (again && !again.Selected()) {
-        ::ClearListViewSelected(list);
-        list.SetSelectedItem(again);
-    }
-    return again;
+    return ListView1->SelectedItem();
 }
 
 void NodeListView::EditListViewItemName()

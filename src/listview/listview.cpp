@@ -139,6 +139,11 @@ void NodeListView::ShowListView()
     step.PassOver(ErrNo::ElementNotFound);
     QString keptKey;
     bool kept = false;
+    const TreeNode shown = m_form.tvXML.SelectedItem();
+    // The node shown already, filled anew after a change (the list's own
+    // command, or one the refresh hub follows): the user's place in it stays.
+    const bool again = shown && !list.Tag.isEmpty() && shown.Key() == list.Tag;
+    const ListControl::Place place = again ? list.KeptPlace() : ListControl::Place();
     // The whole fill reaches the views as one change.
     list.BeginUpdate();
     step([&] {
@@ -148,7 +153,6 @@ void NodeListView::ShowListView()
         }
     });
     step([&] { list.Clear(); });
-    const TreeNode shown = m_form.tvXML.SelectedItem();
     step([&] { list.Tag = shown ? shown.Key() : QString(); });
     step([&] { AddAllSubNodesToListView(); });
     step([&] { AddAllPropertiesToListView(); });
@@ -156,7 +160,9 @@ void NodeListView::ShowListView()
     list.EndUpdate();
     step([&] { ClearListViewSelected(); });
     step([&] {
-        if (kept && HaveItemByKey(keptKey))
+        if (again)
+            list.ReturnToPlace(place);
+        else if (kept && HaveItemByKey(keptKey))
             list.SetSelectedItem(list.Item(keptKey));
     });
 }

@@ -114,7 +114,9 @@ public:
     void SetMenuState();
 
     // The list anew from the tree's selected node, keeping the selected item
-    // by key (an empty list when no node is selected).
+    // by key (an empty list when no node is selected); filled anew for the
+    // node it shows, it keeps the user's place: the current row, the
+    // selection and the scroll (ListControl::KeptPlace).
     void ShowListView();
     void RowsOfAConstructAgain(uint64_t versionBefore);
     // Whether the list was filled from the tree as it is now: no change of
@@ -180,7 +182,8 @@ public:
     // Commits whichever of the list's editors is open (the list goes behind
     // another view).
     // The list's part of the window's gate (DocWindow::CommitOpenEditors):
-    // the value box, the combos and the label edit committed.
+    // the value box, the combos and the label edit committed, the rows in
+    // hand (the row under a value editor among them) and the scroll kept.
     void CommitOpenEditors();
     // Opens the editor on the item's value cell, the item selected first.
     void OpenEditorOnItem(ListItem item);
@@ -364,8 +367,8 @@ private:
     QString m_labelElementKey;          // its key when it is an element's row
     bool m_labelNameTaken = false;      // the edit ended on another attribute's name
     int32_t m_newAttributeCounter = 0;  // numbers the new attribute rows of this window
-    // Commits an open in-place editor and selects again the row that was
-    // selected (the commit may fill the list anew); the row, or nothing.
+    // Commits an open in-place editor (which leaves the rows in hand as
+    // they were) and gives the selected row, or nothing.
     ListItem CommitAndKeepSelection();
     // The list takes the focus unless it has it (its label edit included).
     void TakeFocus();

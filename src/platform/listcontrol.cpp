@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScrollBar>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
@@ -894,6 +895,58 @@ QList<ListItem> ListControl::SelectedItems() const
 }
 
 void ListControl::ClearSelection() { m_selection->clearSelection(); }
+
+ListControl::Place ListControl::KeptPlace() const
+{
+    Place place;
+    if (const ListItem current = ItemOf(m_selection->currentIndex())) {
+        place.currentKey = current.Key();
+        place.currentIndex = current.Index();
+        place.currentText = current.Text();
+        place.currentSelected = current.Selected();
+        // A label edit open on it: the name it is being given.
+        if (const auto* editor = qobject_cast<const QLineEdit*>(OpenItemEditor(CurrentView())))
+            if (ItemOf(m_selection->currentIndex()) == SelectedItem())
+                place.currentText = editor->text();
+    }
+    for (const ListItem& item : SelectedItems())
+        place.selectedKeys.append(item.Key());
+    const QAbstractItemView* view = CurrentView();
+    place.scrollX = view->horizontalScrollBar()->value();
+    place.scrollY = view->verticalScrollBar()->value();
+    return place;
+}
+
+void ListControl::ReturnToPlace(const Place& place)
+{
+    ListItem current = place.currentKey.isEmpty() ? ListItem() : Find(place.currentKey);
+    if (!current && place.currentIndex >= 1 && place.currentIndex <= Count() &&
+        Item(place.currentIndex).Text() == place.currentText)
+        current = Item(place.currentIndex);
+    for (int i = 1; !current && place.currentIndex > 0 && i <= Count(); ++i)
+        if (Item(i).Text() == place.currentText)
+            current = Item(i);
+    QItemSelection selection;
+    const auto select = [&](const ListItem& item) {
+        const int row = RowOf(item.m_slot);
+        selection.select(m_model->index(row, 0), m_model->index(row, m_model->columnCount() - 1));
+    };
+    for (const QString& key : place.selectedKeys)
+        if (const ListItem item = key.isEmpty() ? ListItem() : Find(key))
+            select(item);
+    if (current && place.currentSelected)
+        select(current);
+    m_selection->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (current)
+        m_selection->setCurrentIndex(IndexOf(current), QItemSelectionModel::NoUpdate);
+    else
+        m_selection->clearCurrentIndex();
+    // The rows laid out first, so that the scroll bars have their range.
+    QAbstractItemView* view = CurrentView();
+    view->doItemsLayout();
+    view->horizontalScrollBar()->setValue(place.scrollX);
+    view->verticalScrollBar()->setValue(place.scrollY);
+}
 
 void ListControl::SelectAll()
 {

@@ -200,6 +200,26 @@ public:
     QList<ListItem> SelectedItems() const;  // in list order
     void ClearSelection();
     void SelectAll();
+    // Where the user is in the list: the current item and the selected
+    // items by their keys (the current one also by its place and the text it
+    // has, or will have once its open label edit is committed: a rename may
+    // change its key) and how far the view is scrolled. Given back after the
+    // rows were filled anew or a commit cleared the selection: the items of
+    // the keys kept are selected again, the current one (by its key, else
+    // the item of its text at its place, else the first of its text) is
+    // current again, and the view is scrolled as it was.
+    struct Place {
+        QString currentKey;
+        int currentIndex = 0;  // 1-based; 0: no current item
+        QString currentText;
+        bool currentSelected = false;
+        QStringList selectedKeys;
+        int scrollX = 0;
+        int scrollY = 0;
+        bool operator==(const Place&) const = default;
+    };
+    Place KeptPlace() const;
+    void ReturnToPlace(const Place& place);
 
     // The view mode (ListViewMode); another number raises 380.
     int16_t View() const { return m_view; }

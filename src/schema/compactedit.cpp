@@ -244,10 +244,21 @@ bool CompactView::txtResLv_KeyDown(int16_t KeyCode, int16_t)
 
 void CompactView::CommitOpenEditors()
 {
-    if (txtResLv && !txtResLv->isHidden())
+    const SampleInHand kept = KeptSample();
+    const int16_t part = m_form.miCVPopupContext;
+    bool committed = false;
+    if (txtResLv && !txtResLv->isHidden()) {
         CommitValueBox();
-    lvRes->CommitLabelEdit();
-    CommitItemEditor(tvResView);
+        committed = true;
+    }
+    if (lvRes->CommitLabelEdit())
+        committed = true;
+    if (CommitItemEditor(tvResView))
+        committed = true;
+    if (!committed)
+        return;
+    m_form.miCVPopupContext = part;
+    ReturnToSample(kept);
 }
 
 void CompactView::txtResLv_LostFocus() { CommitValueBox(); }

@@ -21,6 +21,7 @@
 #include "listview/listrows.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/error.h"
+#include "platform/itemeditor.h"
 #include "platform/splitbar.h"
 #include "platform/text.h"
 #include "platform/textpane.h"
@@ -262,6 +263,78 @@ void CompactView::ShowCompactView()
     }
 }
 
+CompactView::SampleInHand CompactView::KeptSample() const
+{
+    SampleInHand kept;
+    const TreeNode selected = tvRes.SelectedItem();
+    if (!selected)
+        return kept;
+    kept.key = selected.Key();
+    for (TreeNode n = selected; n; n = n.Parent())
+        kept.rows.insert(kept.rows.begin(), n.Row());
+    kept.name = selected.Text();
+    if (const auto* editor = qobject_cast<const QLineEdit*>(OpenItemEditor(tvResView)))
+        kept.name = editor->text();
+    kept.listShows = lvRes->Tag;
+    kept.place = lvRes->KeptPlace();
+    return kept;
+}
+
+TreeNode CompactView::SampleNodeAgain(const SampleInHand& kept) const
+{
+    if (kept.rows.empty())
+        return {};
+    // The node at the rows, and the one it stood under (nothing at the top
+    // level); `under` tells whether that one is still there.
+    TreeNode parent;
+    TreeNode atRows;
+    bool under = true;
+    TreeNode level = tvRes.Root();
+    for (std::size_t depth = 0; depth < kept.rows.size(); ++depth) {
+        TreeNode n = level;
+        for (int i = 0; n && i < kept.rows[depth]; ++i)
+            n = n.Next();
+        const bool last = depth + 1 == kept.rows.size();
+        if (!n) {
+            under = last;
+            break;
+        }
+        (last ? atRows : parent) = n;
+        level = n.Child();
+    }
+    const QString real = GetRealKey(kept.key);
+    if (atRows && GetRealKey(atRows.Key()) == real)
+        return atRows;
+    if (const TreeNode first = real.isEmpty() ? TreeNode() : tvRes.Find(real))
+        return first;
+    if (under && !kept.name.isEmpty())
+        for (TreeNode n = parent ? parent.Child() : tvRes.Root(); n; n = n.Next())
+            if (n.Text() == kept.name)
+                return n;
+    return {};
+}
+
+void CompactView::ReturnToSample(const SampleInHand& kept)
+{
+    const TreeNode again = SampleNodeAgain(kept);
+    if (!again)
+        return;
+    if (again != tvRes.SelectedItem()) {
+        tvRes.SetSelectedItem(again);
+        DoTreeS();
+        NavToRelatedMainTreeNode(again);
+    }
+    ReturnToRows(kept);
+}
+
+void CompactView::ReturnToRows(const SampleInHand& kept)
+{
+    const TreeNode shown = tvRes.SelectedItem();
+    if (shown && kept.listShows == kept.key && lvRes->Tag == shown.Key() && lvRes->KeptPlace() != kept.place &&
+        SampleNodeAgain(kept) == shown)
+        lvRes->ReturnToPlace(kept.place);
+}
+
 bool CompactView::CompactShowsTreeAsItIs() const { return m_sampleBuiltAt == m_form.tvXML.ChangeVersion(); }
 
 bool CompactView::RenewStaleCompactView()
@@ -272,12 +345,18 @@ bool CompactView::RenewStaleCompactView()
         // Within the refresh hub the document is not saved and read again
         // for want of a marked root element: without one the sample is empty
         // (choosing the tab again looks for one as it always does).
+        // The sample node in hand stays selected where the new sample has
+        // it (the compact view's own command changed the declarations: the
+        // user stays where the command left them), else the root is.
+        const SampleInHand kept = KeptSample();
         TreeToCompactTree(false);
         if (TreeNode first = tvRes.Root()) {
             first.SetExpanded(true);
-            tvRes.SetSelectedItem(first);
+            const TreeNode again = SampleNodeAgain(kept);
+            tvRes.SetSelectedItem(again ? again : first);
         }
         DoTreeS();
+        ReturnToRows(kept);
     } catch (...) {
         Report("RenewStaleCompactView");
     }

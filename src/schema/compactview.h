@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class frmSXMLEdit;
 class ListTextBox;
@@ -101,9 +102,11 @@ public:
     // change of the main tree since, TreeStore::ChangeVersion).
     bool CompactShowsTreeAsItIs() const;
     // The refresh hub's, while the compact view is the view shown: a sample
-    // built before the main tree last changed (in another view, by an undo,
-    // a parse of the text) is built anew, its root selected and listed, the
-    // main tree's selection kept. True when it built the sample anew.
+    // built before the main tree last changed (by the compact view's own
+    // command, in another view, by an undo, a parse of the text) is built
+    // anew, the sample node selected before selected again where the new
+    // sample has it (else its root), listed with the rows in hand, the main
+    // tree's selection kept. True when it built the sample anew.
     bool RenewStaleCompactView();
     // The list anew for the selected sample node: its children, then its own
     // rows (attributes, or a text's single row); the column widths reset to
@@ -203,7 +206,9 @@ public:
     QString m_newNodeFrom;
     // The compact view's part of the window's gate
     // (DocWindow::CommitOpenEditors): the value box and the label edits of
-    // the sample tree and the list committed.
+    // the sample tree and the list committed. A label edit's commit builds
+    // the sample anew and selects its root; the command then given still
+    // acts on the sample node and the list's rows the user had in hand.
     void CommitOpenEditors();
     // The row whose cell the value editor edits.
     ListItem moEditItem;
@@ -348,6 +353,29 @@ private:
     void FollowListScroll();
     // The key of the sample node the list shows, for the label edits' end.
     QString SelectedSampleKey() const;
+    // The selected sample node and the list's rows, kept across a commit
+    // that may build the sample anew: the node by its key, its row at each
+    // level from the top and the name it has (or is being given in its open
+    // label edit), the rows by the list's place.
+    struct SampleInHand {
+        QString key;
+        std::vector<int> rows;
+        QString name;
+        QString listShows;  // the key of the sample node the list showed
+        ListControl::Place place;
+    };
+    SampleInHand KeptSample() const;
+    // The kept node in the sample as it is now: at the rows it had when it
+    // still stands for the same declaration, else the first node of that
+    // declaration, else the node of its name among the children of the node
+    // it stood under (a new node, named: its declaration is new); nothing
+    // when none of these is there.
+    TreeNode SampleNodeAgain(const SampleInHand& kept) const;
+    // The kept node selected again, shown in the list and followed by the
+    // main tree as a click selects it, and the list's rows given back.
+    void ReturnToSample(const SampleInHand& kept);
+    // The list's rows given back while it shows the kept node again.
+    void ReturnToRows(const SampleInHand& kept);
     // Selects the sample node and shows it in the list (DoTreeS); nothing for
     // a key no longer in the sample tree.
     void SelectSampleAgain(const QString& key);

@@ -128,12 +128,36 @@ void TableView::ConnectEditors()
 
 void TableView::CommitOpenEditors()
 {
+    const bool open = !txtTView->isHidden() || !txtTViewHeader->isHidden() || (cmbSum && !cmbSum->isHidden());
+    // The cell and the selection of the grid in use, by their places.
+    const int index = GridInUseExists() ? m_form.miTableViewIndex : -1;
+    struct {
+        int row = 0, col = 0, rowSel = 0, colSel = 0;
+    } kept;
+    if (open && index >= 0) {
+        const FlexGrid& grid = hfgrdTableView(index);
+        kept = {grid.Row(), grid.Col(), grid.RowSel(), grid.ColSel()};
+    }
     if (!txtTView->isHidden())
         CommitCellEditor();
     if (!txtTViewHeader->isHidden())
         CommitHeaderEditor();
     if (cmbSum && !cmbSum->isHidden())
         CloseStatistics();
+    if (!open || index < 0 || index >= GridCount())
+        return;
+    FlexGrid& grid = hfgrdTableView(index);
+    const int rows = grid.Rows();
+    const int cols = grid.Cols();
+    if (std::max(kept.row, kept.rowSel) >= rows || std::max(kept.col, kept.colSel) >= cols)
+        return;
+    if (grid.Row() != kept.row || grid.Col() != kept.col || grid.RowSel() != kept.rowSel ||
+        grid.ColSel() != kept.colSel) {
+        grid.SetRow(kept.row);
+        grid.SetCol(kept.col);
+        grid.SetRowSel(kept.rowSel);
+        grid.SetColSel(kept.colSel);
+    }
 }
 
 void TableView::GridEdit(FlexGrid& grid, QLineEdit* editor, int16_t)

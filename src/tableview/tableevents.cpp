@@ -141,8 +141,9 @@ void TableView::hfgrdTableView_DblClick(int index)
         }
         if (Xml())
             GridView(index)->setFocus();
-        if (m_form.mbIsEditValue) {
-            // "Edit Value": onto a data cell.
+        // "Edit Value": onto a data cell, whatever the pointer last touched.
+        const bool editValue = m_form.mbIsEditValue;
+        if (editValue) {
             if (grid.Col() < 2)
                 grid.SetCol(2);
             if (grid.Row() == 0)
@@ -156,7 +157,7 @@ void TableView::hfgrdTableView_DblClick(int index)
                 ShowCalc(grid, kAsciiSpace);
         } else if (grid.Col() == 1 && grid.Row() > 0) {
             Drill(grid);
-        } else if (grid.Col() > 1 && grid.Col() < grid.Cols() - 1 && grid.MouseRow() == 0) {
+        } else if (!editValue && grid.Col() > 1 && grid.Col() < grid.Cols() - 1 && grid.MouseRow() == 0) {
             m_form.GridEditHeader(i, kAsciiSpace);
         } else {
             m_form.GridEdit(i, kAsciiSpace);

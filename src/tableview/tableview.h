@@ -273,7 +273,11 @@ public:
     // the parsed document's first child; nothing for an empty text or a
     // text that does not parse.
     XmlNode ConvertStringToXMLNode(const QString& i_sXML);
-    // Commits a cell or header edit still open (a save does so first).
+    // Commits a cell or header edit still open (a save does so first): the
+    // table's part of the window's gate (DocWindow::CommitOpenEditors). A
+    // header's commit shows the tree's selection again (its whole row); the
+    // command then given still acts on the cell and the selection the user
+    // had in the grid in use.
     void CommitOpenEditors();
 
 private:

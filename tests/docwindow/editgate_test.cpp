@@ -10,6 +10,7 @@
 #include "support/testsupport.h"
 
 #include "core/globals.h"
+#include "docwindow/frmeditnodes.h"
 #include "docwindow/frmxmledit.h"
 #include "listview/listeditors.h"
 #include "listview/listview.h"
@@ -542,6 +543,201 @@ TEST(EditGate, TheCloseQuestionShowsThePathOfARenameLeftOpen)
         EXPECT_EQ(S(asked), S(entry + QStringLiteral("/@formal_name")));
         EXPECT_EQ(S(w->txtXPath->text()), S(entry + QStringLiteral("/@formal_name")));
         w->mbTextChange = false;
+        CloseQuietly(*w);
+    }
+}
+
+namespace {
+
+// A copy of the signature schema (Debian's xmltooling-schemas) in the compact
+// view, its sample node `name` clicked.
+DocWindow* OpenSignatureSampleAt(const QString& name, const QString& copy)
+{
+    const QString schema = QStringLiteral("/usr/share/xml/xmltooling/xmldsig-core-schema.xsd");
+    EXPECT_TRUE(QFileInfo::exists(schema)) << "xmltooling-schemas is not installed (scripts/setup.sh installs it)";
+    DocWindow* w = OpenFileWindow(CopyToTest(schema, copy));
+    if (!w)
+        return nullptr;
+    ClickTab(w, QStringLiteral("compactview"));
+    CompactView* compact = w->SchemaCompactView();
+    const TreeNode node = compact ? Node(compact->tvRes, name) : TreeNode();
+    EXPECT_TRUE(node) << S(name);
+    if (node)
+        ClickItem(compact->tvResView, compact->tvResModel->IndexOf(node));
+    return w;
+}
+
+}  // namespace
+
+// A sample node named in the compact view (DigestMethod renamed DM, or a new
+// node after it named Fresh), the label edit left open, then a command: the
+// name is committed and the command acts on the node named, as it does after
+// the edit was ended with Enter and the node clicked: the same text, the
+// same undo steps, no question about the root.
+TEST(EditGate, ACommandAfterACompactLabelEditLeftOpenActsOnTheNodeNamed)
+{
+    const struct {
+        const char* name;
+        const char* item;  // the command that opens the label edit
+        const char* typed;
+    } edits[] = {
+        {"a rename", "mnuEditName", "DM"},
+        {"a new node", "mnuNewNode", "Fresh"},
+    };
+    const struct {
+        const char* name;
+        std::function<void(frmMDIMain&)> command;
+        bool adds;  // a child of the node named, called Extra
+    } commands[] = {
+        {"Edit > Delete", [](frmMDIMain& main) { ChooseMenuItem(main, "mnuDelete"); }, false},
+        {"Edit > Cut", [](frmMDIMain& main) { ChooseMenuItem(main, "mnuEditCut"); }, false},
+        {"New Child Node (F8)", [](frmMDIMain&) { Stroke(Qt::Key_F8); }, true},
+    };
+    for (const auto& e : edits) {
+        for (const auto& c : commands) {
+            SCOPED_TRACE(std::string(e.name) + ", " + c.name);
+            MainWindowHolder holder;
+            frmMDIMain& main = holder.main();
+            const QString named = QString::fromLatin1(e.typed);
+            QString expected;
+            int expectedSteps = 0;
+            for (const bool leftOpen : {false, true}) {
+                SCOPED_TRACE(leftOpen ? "the edit left open" : "the edit ended with Enter");
+                DocWindow* w = OpenSignatureSampleAt(QStringLiteral("DigestMethod"),
+                                                     leftOpen ? QStringLiteral("open.xsd") : QStringLiteral("enter.xsd"));
+                ASSERT_TRUE(w);
+                CompactView* compact = w->SchemaCompactView();
+                const int steps = w->iUndoPointer;
+                ChooseMenuItem(main, e.item);
+                QLineEdit* editor = OpenLineEditor(compact->tvResView);
+                ASSERT_TRUE(editor) << "the sample node's name is edited";
+                TypeOverOpenEditor(editor, named);
+                if (!leftOpen) {
+                    QTest::keyClick(editor, Qt::Key_Return);
+                    RunPending();
+                    const TreeNode node = Node(compact->tvRes, named);
+                    ASSERT_TRUE(node);
+                    ClickItem(compact->tvResView, compact->tvResModel->IndexOf(node));
+                }
+                Responder().prompts.clear();
+                c.command(main);
+                EXPECT_EQ(Responder().MessageTexts(), QStringList());
+                if (c.adds) {
+                    // The new child's name is asked for where it was added.
+                    QLineEdit* name = OpenLineEditor(compact->tvResView);
+                    ASSERT_TRUE(name) << "the new child's name is asked for";
+                    const TreeNode added = compact->tvRes.SelectedItem();
+                    ASSERT_TRUE(added && added.Parent());
+                    EXPECT_EQ(S(added.Parent().Text()), S(named));
+                    QTest::keyClicks(name, QStringLiteral("Extra"));
+                    QTest::keyClick(name, Qt::Key_Return);
+                    RunPending();
+                }
+                const QString text = w->rtxtXML->Text();
+                EXPECT_TRUE(text.contains(QStringLiteral("<element name=\"Signature\" type=\"ds:SignatureType\">")))
+                    << "the sample root's declaration stays";
+                // Deleted, the declaration named goes (a renamed one with
+                // its reference); a child is declared below it.
+                EXPECT_EQ(text.contains(named + QLatin1Char('"')), c.adds);
+                EXPECT_EQ(text.contains(QStringLiteral("<element name=\"Extra\">")), c.adds);
+                if (!leftOpen) {
+                    expected = text;
+                    expectedSteps = w->iUndoPointer - steps;
+                    EXPECT_EQ(expectedSteps, 2);
+                } else {
+                    EXPECT_TRUE(text == expected) << "the text differs from the command's after Enter";
+                    EXPECT_EQ(w->iUndoPointer - steps, expectedSteps);
+                }
+                CloseQuietly(*w);
+            }
+        }
+    }
+}
+
+// A value typed into the list's box, the box left open, then Popup Edit Node
+// (Ctrl+Insert or the menu item): the value is committed and the node editor
+// opens on the row edited, which stays the list's selected row.
+TEST(EditGate, PopupEditNodeAfterAListValueLeftOpenEditsTheRowEdited)
+{
+    const QString codes = QStringLiteral("/usr/share/xml/iso-codes/iso_3166-1.xml");
+    ASSERT_TRUE(QFileInfo::exists(codes)) << "iso-codes is not installed (scripts/setup.sh installs it)";
+    const struct {
+        const char* name;
+        std::function<void(frmMDIMain&)> command;
+    } roads[] = {
+        {"Ctrl+Insert", [](frmMDIMain&) { Stroke(Qt::Key_Insert, Qt::ControlModifier); }},
+        {"Edit > Popup Edit Node", [](frmMDIMain& main) { ChooseMenuItem(main, "mnuEditPopupEditNode"); }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        MainWindowHolder holder;
+        frmMDIMain& main = holder.main();
+        DocWindow* w = OpenFileWindow(CopyToTest(codes, QStringLiteral("iso_3166-1.xml")));
+        ASSERT_TRUE(w);
+        ClickTab(w, QStringLiteral("listview"));
+        ClickTreeNode(w, Node(*w, QStringLiteral("iso_3166_entry"), 3));
+        ClickListCell(w, QStringLiteral("name"), 1);
+        TypeOverOpenEditor(w->listView->txtListView, QStringLiteral("Angola B"));
+        QString edited;
+        Responder().Form([&](QDialog& d) {
+            edited = static_cast<frmEditNodes&>(d).msNodeName;
+            return 0;
+        });
+        road.command(main);
+        EXPECT_EQ(S(edited), "name");
+        const ListItem row = w->listView->ListView1->SelectedItem();
+        EXPECT_EQ(S(row ? row.Text() : QString()), "name");
+        EXPECT_TRUE(w->rtxtXML->Text().contains(QStringLiteral("name=\"Angola B\"")));
+        CloseQuietly(*w);
+    }
+}
+
+// A column's header renamed in the table, the rename left open, then Rename
+// or Edit Value: the rename is committed, and the command acts on the cell
+// the user was on, as it does after the rename was ended with Enter: Rename
+// opens the header editor on the column again, Edit Value the editor of the
+// first row's value in that column. Edit Value after a mere click on the
+// header edits that value too.
+TEST(EditGate, RenameOrEditValueAfterAHeaderRenameLeftOpenActOnItsColumn)
+{
+    const struct {
+        const char* item;
+        bool renamed;  // the header's rename to w left open, else a click on it
+        bool header;
+        const char* shows;
+    } commands[] = {
+        {"mnuEditName", true, true, "w"},
+        {"mnuEditValue", true, false, "2"},
+        {"mnuEditValue", false, false, "2"},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(std::string(c.item) + (c.renamed ? " after the rename" : " after a click"));
+        MainWindowHolder holder;
+        frmMDIMain& main = holder.main();
+        DocWindow* w = OpenTestWindow(false, QStringLiteral("t.xml"),
+                                      QStringLiteral("<r><a x=\"1\" y=\"2\"/><a x=\"3\" y=\"4\"/></r>"));
+        ClickTreeNode(w, Node(*w, QStringLiteral("a")));
+        ClickTab(w, QStringLiteral("tableview"));
+        FlexGridView* view = w->tableView->GridView(0);
+        ASSERT_TRUE(view);
+        ASSERT_EQ(S(view->Grid().TextMatrix(0, 3)), "y");
+        const QPoint at = view->visualRect(view->Grid().index(0, 3)).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        if (c.renamed) {
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            RunPending();
+            TypeOverOpenEditor(w->tableView->txtTViewHeader, QStringLiteral("w"));
+        }
+        ChooseMenuItem(main, c.item);
+        const QString first = c.renamed ? QStringLiteral("<a x=\"1\" w=\"2\">") : QStringLiteral("<a x=\"1\" y=\"2\"");
+        EXPECT_TRUE(w->rtxtXML->Text().contains(first));
+        QLineEdit* open = c.header ? w->tableView->txtTViewHeader : w->tableView->txtTView;
+        EXPECT_FALSE(open->isHidden()) << "the command's editor opens";
+        if (!open->isHidden()) {
+            EXPECT_EQ(S(open->text()), c.shows);
+            EXPECT_EQ(w->tableView->miEditCol, 3);
+        }
         CloseQuietly(*w);
     }
 }

@@ -467,3 +467,52 @@ TEST(ListDelete, ADeclarationStillInUseStays)
         CloseQuietly(*w);
     }
 }
+
+// The 31st of an element's 40 attributes deleted in the list, by the Delete
+// key, Edit > Delete or Ctrl+X: its row goes and the list stays where the
+// user was, its other rows as they were: the rows shown from the same first
+// row on, and Down moves on from the deleted row's place rather than from
+// the top.
+TEST(ListDelete, TheListKeepsItsPlaceAfterItsOwnDeletion)
+{
+    const struct {
+        const char* name;
+        std::function<void(frmMDIMain&)> command;
+    } roads[] = {
+        {"the Delete key", [](frmMDIMain&) { Stroke(Qt::Key_Delete); }},
+        {"Edit > Delete", [](frmMDIMain& main) { ChooseMenuItem(main, "mnuDelete"); }},
+        {"Ctrl+X", [](frmMDIMain&) { Stroke(Qt::Key_X, Qt::ControlModifier); }},
+    };
+    QByteArray doc = "<r><e";
+    for (int i = 1; i <= 40; ++i)
+        doc += QStringLiteral(" a%1=\"%2\"").arg(i, 2, 10, QLatin1Char('0')).arg(i).toUtf8();
+    doc += "/></r>";
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        MainWindowHolder holder;
+        frmMDIMain& main = holder.main();
+        const QString path = TestDir() + QStringLiteral("/forty.xml");
+        WriteFile(path, doc);
+        DocWindow* w = OpenFileWindow(path);
+        ASSERT_TRUE(w);
+        ClickTab(w, QStringLiteral("listview"));
+        ClickTreeNode(w, Node(*w, QStringLiteral("e")));
+        ListControl& list = *w->listView->ListView1;
+        ASSERT_EQ(list.Count(), 40);
+        ClickCell(w, QStringLiteral("a31"), 0);
+        ASSERT_EQ(S(list.SelectedItem().Text()), "a31");
+        const QString top = list.GetFirstVisible().Key();
+        ASSERT_NE(S(top), S(list.Item(1).Key())) << "the list is scrolled";
+        const int steps = w->iUndoPointer;
+        road.command(main);
+        EXPECT_EQ(list.Count(), 39);
+        EXPECT_FALSE(RowNamed(w, QStringLiteral("a31")));
+        EXPECT_FALSE(w->rtxtXML->Text().contains(QStringLiteral("a31=")));
+        EXPECT_EQ(w->iUndoPointer, steps + 1);
+        EXPECT_EQ(S(list.GetFirstVisible().Key()), S(top));
+        Stroke(Qt::Key_Down);
+        const ListItem below = list.SelectedItem();
+        EXPECT_EQ(S(below ? below.Text() : QString()), "a32");
+        CloseQuietly(*w);
+    }
+}

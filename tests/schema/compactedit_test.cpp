@@ -28,7 +28,9 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeView>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -659,6 +661,43 @@ TEST(CompactEdit, EachRoadThatDeletesTheSampleRootEndsAlike)
                                                "A xsi:noNamespaceSchemaLocation=%1\n")
                                     .arg(w->Tag)));
         EXPECT_EQ(S(w->txtXPath->text()), "/unused[1]");
+        CloseQuietly(*w);
+    }
+}
+
+// A sample node below the root deleted by each road: the sample shows the
+// deletion where the user was, the first element left among the deleted
+// node's siblings selected and listed, whether the key or a menu or the tool
+// bar deleted it.
+TEST(CompactEdit, EachRoadThatDeletesANodeBelowTheRootLeavesTheSelectionThere)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    const struct {
+        const char* road;
+        std::function<void(CompactView&)> give;
+    } cases[] = {
+        {"the Delete key", [](CompactView& cv) { Key(cv.tvResView, Qt::Key_Delete); }},
+        {"Ctrl+X", [](CompactView& cv) { Key(cv.tvResView, Qt::Key_X, Qt::ControlModifier); }},
+        {"Edit > Delete", [&](CompactView&) { Menu(main, "mnuDelete"); }},
+        {"Edit > Cut", [&](CompactView&) { Menu(main, "mnuEditCut"); }},
+        {"the tool bar's Delete",
+         [&](CompactView&) {
+             main.ToolButton(main.tbCommonEdit, QStringLiteral("delete"))->trigger();
+             RunPending();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        frmSXMLEdit* w = OpenCompact();
+        CompactView& cv = *w->SchemaCompactView();
+        ClickSample(w, Sample(w, QStringLiteral("status")));
+        c.give(cv);
+        EXPECT_FALSE(SchemaText(w).contains(QStringLiteral("name=\"status\"")));
+        EXPECT_FALSE(Sample(w, QStringLiteral("status")));
+        const TreeNode selected = cv.tvRes.SelectedItem();
+        EXPECT_EQ(S(selected ? selected.Text() : QString()), "id");
+        EXPECT_EQ(S(cv.lvRes->Tag), S(selected ? selected.Key() : QString()));
         CloseQuietly(*w);
     }
 }
