@@ -442,18 +442,17 @@ public:
     // where the document stands; a failure is told in its message box under
     // `title`, and the caller writes nothing. True when the name may be written.
     bool EntityReferenceFits(const QString& name, const QString& title);
-    // The one check of a change of the document type (nodechecks.cpp): the
-    // node `documentType` given the declaration `declaration` (after
-    // "<!DOCTYPE "), or gone when it is empty (another document type the
-    // tree holds, a move's copy, then stands for it). Every entity reference
-    // of the document, in its texts, attribute values and reference nodes,
-    // is read as CheckEntityReferenceName reads it with that prolog; the
+    // The one check of a deletion of the document type `documentType`
+    // (nodechecks.cpp; another document type the tree holds, a move's copy,
+    // then stands for it): every entity reference of the document, in its
+    // texts, attribute values and reference nodes, is read as
+    // CheckEntityReferenceName reads it with the prolog left behind; the
     // first the document would no longer declare gives the parser's reason
-    // ("Entity 'jc' not defined") under `title`.
-    CheckVerdict CheckDocumentTypeChange(TreeNode documentType, const QString& declaration, const QString& title);
+    // ("Entity 'jc' not defined") under "The document type was not deleted".
+    CheckVerdict CheckDocumentTypeDeletion(TreeNode documentType);
     // The check of every road that deletes a tree node (DeleteTreeNode, and
     // Cut before it copies): a document type goes only when the document no
-    // longer needs it (CheckDocumentTypeChange); a refusal is told in its
+    // longer needs it (CheckDocumentTypeDeletion); a refusal is told in its
     // message box. True when the node may go.
     bool NodeDeletionFits(TreeNode node);
 

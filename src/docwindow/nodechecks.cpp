@@ -2,8 +2,8 @@
 // its type declaration (the entities it declares) and the elements around
 // the place where the name or value would stand (the prefixes in scope);
 // the one check of an element's new name or attribute names that every
-// view's edit goes through; and the check of a change of the document type
-// (its deletion among them) against the entities the document refers to.
+// view's edit goes through; and the check of a deletion of the document
+// type against the entities the document refers to.
 
 #include "docwindow/docwindow.h"
 
@@ -300,8 +300,7 @@ bool DocWindow::EntityReferenceFits(const QString& name, const QString& title)
     return false;
 }
 
-CheckVerdict DocWindow::CheckDocumentTypeChange(TreeNode documentType, const QString& declaration,
-                                                const QString& title)
+CheckVerdict DocWindow::CheckDocumentTypeDeletion(TreeNode documentType)
 {
     // The entities the document refers to, each once, in document order
     // (the five every document has need no declaration).
@@ -331,21 +330,19 @@ CheckVerdict DocWindow::CheckDocumentTypeChange(TreeNode documentType, const QSt
     names.removeIf(PredefinedEntity);
     if (names.isEmpty())
         return {};
-    // The declaration the document keeps: the one given, or with the node
-    // gone, another the tree holds.
-    QString kept = declaration;
-    if (kept.isEmpty())
-        if (const TreeNode other = DocumentTypeNode(tvXML, documentType))
-            kept = DeclarationOf(other);
-    return CheckEntityReferenceNames(names, XmlDeclarationLine(tvXML) + DocumentTypeLineOf(kept), title);
+    // The declaration the document keeps: another the tree holds, if any.
+    const TreeNode other = DocumentTypeNode(tvXML, documentType);
+    return CheckEntityReferenceNames(names,
+                                     XmlDeclarationLine(tvXML) +
+                                         (other ? DocumentTypeLineOf(DeclarationOf(other)) : QString()),
+                                     QStringLiteral("The document type was not deleted"));
 }
 
 bool DocWindow::NodeDeletionFits(TreeNode node)
 {
     if (!node || GetKeyType(node) != NODE_DOCUMENT_TYPE)
         return true;
-    const CheckVerdict verdict =
-        CheckDocumentTypeChange(node, QString(), QStringLiteral("The document type was not deleted"));
+    const CheckVerdict verdict = CheckDocumentTypeDeletion(node);
     if (verdict.Passed())
         return true;
     MsgBox(verdict.text, vbCritical | vbOKOnly, verdict.title);

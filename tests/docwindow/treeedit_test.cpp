@@ -30,7 +30,6 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QTreeView>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <gtest/gtest.h>
@@ -980,12 +979,7 @@ TEST(TreeEdit, ADocumentTypeWhoseEntityTheTextUsesStays)
         const QString before = w->rtxtXML->Text();
         const int32_t steps = w->iUndoPointer;
         Responder().prompts.clear();
-        if (!std::strcmp(c.road, "Delete"))
-            Stroke(Qt::Key_Delete);
-        else if (!std::strcmp(c.road, "Ctrl+X"))
-            Stroke(Qt::Key_X, Qt::ControlModifier);
-        else
-            ChooseMenuItem(main, c.road);
+        TakeRoad(main, c.road);
         const QList<Prompt> messages = Responder().Messages();
         if (*c.refusal) {
             ASSERT_EQ(messages.size(), 1);
