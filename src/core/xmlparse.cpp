@@ -513,7 +513,15 @@ CheckVerdict CheckElementInPlace(const QString& name, const QString& attributes,
 
 CheckVerdict CheckEntityReferenceName(const QString& name, const QString& prolog, const QString& title)
 {
-    return CharactersAndParse(name, prolog + QStringLiteral("<r>&") + name + QStringLiteral(";</r>"), title);
+    return CheckEntityReferenceNames({name}, prolog, title);
+}
+
+CheckVerdict CheckEntityReferenceNames(const QStringList& names, const QString& prolog, const QString& title)
+{
+    return CharactersAndParse(names.join(QString()),
+                              prolog + QStringLiteral("<r>&") + names.join(QStringLiteral(";&")) +
+                                  QStringLiteral(";</r>"),
+                              title);
 }
 
 CheckVerdict CheckNodeAttributes(const QString& attributes, const QString& elementName, const QString& documentType)

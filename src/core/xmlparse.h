@@ -10,6 +10,7 @@
 #include "platform/xmldom.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 
@@ -115,6 +116,9 @@ CheckVerdict CheckElementInPlace(const QString& name, const QString& attributes,
 // document that does not stand alone), so does this. A failure gives the
 // parser's reason ("Entity 'zz' not defined") under `title`.
 CheckVerdict CheckEntityReferenceName(const QString& name, const QString& prolog, const QString& title);
+// The same for several names, read one after another in their order: the
+// first that `prolog` does not declare gives the verdict.
+CheckVerdict CheckEntityReferenceNames(const QStringList& names, const QString& prolog, const QString& title);
 // An attribute list, an attribute's name and value by their rules, as the
 // Validate functions above check them.
 CheckVerdict CheckNodeAttributes(const QString& attributes, const QString& elementName, const QString& documentType);

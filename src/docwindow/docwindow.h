@@ -433,7 +433,11 @@ public:
     // with a prefix nothing declares, no prefix is bound to no namespace
     // ("xmlns:p" emptied) and no two attributes become one; the default
     // namespace's "xmlns" may be emptied, and a prefix bound to another
-    // namespace is otherwise taken. The verdict's title is `title`.
+    // namespace is otherwise taken. A write that gives the element a name
+    // it did not carry (a schema construct's empty row, or a table's cell of
+    // a column the element lacks, given a value) is checked the same way,
+    // its prefix declared where it will stand. The verdict's title is
+    // `title`.
     CheckVerdict CheckAttributesWrite(TreeNode element, const QString& attributes, const QString& title);
     // The same; a failure is told in its message box, and the caller writes
     // nothing. True when the attributes may be written.
@@ -443,6 +447,19 @@ public:
     // where the document stands; a failure is told in its message box under
     // `title`, and the caller writes nothing. True when the name may be written.
     bool EntityReferenceFits(const QString& name, const QString& title);
+    // The one check of a deletion of the document type `documentType`
+    // (nodechecks.cpp; another document type the tree holds, a move's copy,
+    // then stands for it): every entity reference of the document, in its
+    // texts, attribute values and reference nodes, is read as
+    // CheckEntityReferenceName reads it with the prolog left behind; the
+    // first the document would no longer declare gives the parser's reason
+    // ("Entity 'jc' not defined") under "The document type was not deleted".
+    CheckVerdict CheckDocumentTypeDeletion(TreeNode documentType);
+    // The check of every road that deletes a tree node (DeleteTreeNode, and
+    // Cut before it copies): a document type goes only when the document no
+    // longer needs it (CheckDocumentTypeDeletion); a refusal is told in its
+    // message box. True when the node may go.
+    bool NodeDeletionFits(TreeNode node);
 
     // Drops onto the tree (treedragdrop.cpp). Source is the dragged control
     // ("tvXML" for a node dragged in this window's tree); X and Y are twips in

@@ -1,8 +1,9 @@
 // What the checks of a name or a value before an edit need of the document:
 // its type declaration (the entities it declares) and the elements around
 // the place where the name or value would stand (the prefixes in scope);
-// and the one check of an element's new name or attribute names that every
-// view's edit goes through.
+// the one check of an element's new name or attribute names that every
+// view's edit goes through; and the check of a deletion of the document
+// type against the entities the document refers to.
 
 #include "docwindow/docwindow.h"
 
@@ -16,37 +17,88 @@
 
 #include <algorithm>
 
-QString DocWindow::DocumentTypeLine()
+namespace {
+
+// A declaration on one line, so that a trial parse reports the lines of its
+// own text.
+QString OnOneLine(QString declaration)
 {
-    const TreeNode root = tvXML.Root();
-    if (!root)
+    for (QChar& ch : declaration)
+        if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n'))
+            ch = QLatin1Char(' ');
+    return declaration;
+}
+
+// The document type line of a declaration (after "<!DOCTYPE "); "" for none.
+QString DocumentTypeLineOf(const QString& declaration)
+{
+    if (declaration.isEmpty())
         return {};
-    for (TreeNode c = root.Child(); c; c = c.Next()) {
-        if (GetKeyType(c) != NODE_DOCUMENT_TYPE)
-            continue;
-        QString declaration = c.Tag().isEmpty() ? c.Text() : c.Tag();
-        // On one line, so that a trial parse reports the lines of its own text.
-        for (QChar& ch : declaration)
-            if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n'))
-                ch = QLatin1Char(' ');
-        return QStringLiteral("<!DOCTYPE ") + declaration + QLatin1Char('>');
-    }
+    return QStringLiteral("<!DOCTYPE ") + OnOneLine(declaration) + QLatin1Char('>');
+}
+
+// A document type node's declaration as the text writes it.
+QString DeclarationOf(TreeNode documentType)
+{
+    return documentType.Tag().isEmpty() ? documentType.Text() : documentType.Tag();
+}
+
+// The first document type of the document's top level but `leftOut`.
+TreeNode DocumentTypeNode(const TreeStore& tree, TreeNode leftOut = {})
+{
+    const TreeNode root = tree.Root();
+    for (TreeNode c = root ? root.Child() : TreeNode(); c; c = c.Next())
+        if (GetKeyType(c) == NODE_DOCUMENT_TYPE && c != leftOut)
+            return c;
     return {};
 }
 
-QString DocWindow::DocumentProlog()
+// The XML declaration on one line, "" when the document has none.
+QString XmlDeclarationLine(const TreeStore& tree)
 {
-    const TreeNode root = tvXML.Root();
+    const TreeNode root = tree.Root();
     const TreeNode first = root ? root.Child() : TreeNode();
-    QString declaration;
-    if (first && GetKeyType(first) == NODE_PROCESSING_INSTRUCTION && first.Text() == QLatin1String("xml")) {
-        declaration = QStringLiteral("<?xml ") + first.Tag() + QStringLiteral("?>");
-        for (QChar& ch : declaration)
-            if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n'))
-                ch = QLatin1Char(' ');
-    }
-    return declaration + DocumentTypeLine();
+    if (first && GetKeyType(first) == NODE_PROCESSING_INSTRUCTION && first.Text() == QLatin1String("xml"))
+        return OnOneLine(QStringLiteral("<?xml ") + first.Tag() + QStringLiteral("?>"));
+    return {};
 }
+
+// The names of the general entities a text or an attribute string refers
+// to ("&name;", not a character reference), each once, appended in order.
+void AppendReferenceNames(TreeTagView tag, QStringList& names, QSet<QString>& seen)
+{
+    const QString text = tag.toString();
+    for (qsizetype at = text.indexOf(QLatin1Char('&')); at >= 0; at = text.indexOf(QLatin1Char('&'), at + 1)) {
+        const qsizetype end = text.indexOf(QLatin1Char(';'), at + 1);
+        if (end < 0)
+            return;
+        const QString name = text.mid(at + 1, end - at - 1);
+        if (name.isEmpty() || name.startsWith(QLatin1Char('#')))
+            continue;
+        if (!seen.contains(name)) {
+            seen.insert(name);
+            names << name;
+        }
+    }
+}
+
+// The five entities every document has: no document type needed.
+bool PredefinedEntity(const QString& name)
+{
+    static const QSet<QString> five{QStringLiteral("amp"), QStringLiteral("lt"), QStringLiteral("gt"),
+                                    QStringLiteral("quot"), QStringLiteral("apos")};
+    return five.contains(name);
+}
+
+}  // namespace
+
+QString DocWindow::DocumentTypeLine()
+{
+    const TreeNode type = DocumentTypeNode(tvXML);
+    return type ? DocumentTypeLineOf(DeclarationOf(type)) : QString();
+}
+
+QString DocWindow::DocumentProlog() { return XmlDeclarationLine(tvXML) + DocumentTypeLine(); }
 
 DocumentPlace DocWindow::PlaceUnder(TreeNode parent)
 {
@@ -157,6 +209,16 @@ void ChangedPrefixes(const QString& before, const QString& after, QSet<QString>&
     }
 }
 
+// Whether `after` holds an attribute name that `before` does not.
+bool AddsAName(const QString& before, const QString& after)
+{
+    QSet<QString> names;
+    for (const AttributePair& p : ReadAttributePairs(before))
+        names.insert(p.name);
+    const QList<AttributePair> now = ReadAttributePairs(after);
+    return std::any_of(now.begin(), now.end(), [&names](const AttributePair& p) { return !names.contains(p.name); });
+}
+
 }  // namespace
 
 CheckVerdict DocWindow::CheckElementEdit(TreeNode element, const QString& name, const QString& attributes,
@@ -208,8 +270,14 @@ CheckVerdict DocWindow::CheckElementEdit(TreeNode element, const QString& name, 
 CheckVerdict DocWindow::CheckAttributesWrite(TreeNode element, const QString& attributes, const QString& title)
 {
     // Pairs that go or values that change leave every name as it was while
-    // the element's namespace declarations stay as they are.
-    if (!element || Declarations(element.Tag()) == Declarations(attributes))
+    // the element's namespace declarations stay as they are. A name the
+    // element did not carry (a schema construct's row given its first value,
+    // a table's cell of a column the element lacks) is checked where it
+    // will stand.
+    if (!element)
+        return {};
+    const QString before = element.Tag();
+    if (Declarations(before) == Declarations(attributes) && !AddsAName(before, attributes))
         return {};
     return CheckElementEdit(element, element.Text(), attributes, title);
 }
@@ -226,6 +294,55 @@ bool DocWindow::AttributesWriteFits(TreeNode element, const QString& attributes,
 bool DocWindow::EntityReferenceFits(const QString& name, const QString& title)
 {
     const CheckVerdict verdict = CheckEntityReferenceName(name, DocumentProlog(), title);
+    if (verdict.Passed())
+        return true;
+    MsgBox(verdict.text, vbCritical | vbOKOnly, verdict.title);
+    return false;
+}
+
+CheckVerdict DocWindow::CheckDocumentTypeDeletion(TreeNode documentType)
+{
+    // The entities the document refers to, each once, in document order
+    // (the five every document has need no declaration).
+    QStringList names;
+    QSet<QString> seen;
+    const TreeNode root = tvXML.Root();
+    TreeNode n = root ? root.Child() : TreeNode();
+    while (n) {
+        const XmlNodeType type = GetKeyType(n);
+        if (type == NODE_ENTITY_REFERENCE) {
+            if (const QString name = n.Text(); !seen.contains(name)) {
+                seen.insert(name);
+                names << name;
+            }
+        } else if ((type == NODE_TEXT || type == NODE_ELEMENT) && n.TagView().contains(u"&")) {
+            AppendReferenceNames(n.TagView(), names, seen);
+        }
+        if (type == NODE_ELEMENT && n.Child()) {
+            n = n.Child();
+            continue;
+        }
+        while (n && !n.Next())
+            n = n.Parent() == root ? TreeNode() : n.Parent();
+        if (n)
+            n = n.Next();
+    }
+    names.removeIf(PredefinedEntity);
+    if (names.isEmpty())
+        return {};
+    // The declaration the document keeps: another the tree holds, if any.
+    const TreeNode other = DocumentTypeNode(tvXML, documentType);
+    return CheckEntityReferenceNames(names,
+                                     XmlDeclarationLine(tvXML) +
+                                         (other ? DocumentTypeLineOf(DeclarationOf(other)) : QString()),
+                                     QStringLiteral("The document type was not deleted"));
+}
+
+bool DocWindow::NodeDeletionFits(TreeNode node)
+{
+    if (!node || GetKeyType(node) != NODE_DOCUMENT_TYPE)
+        return true;
+    const CheckVerdict verdict = CheckDocumentTypeDeletion(node);
     if (verdict.Passed())
         return true;
     MsgBox(verdict.text, vbCritical | vbOKOnly, verdict.title);

@@ -233,6 +233,10 @@ void DocWindow::CopyTreeNode()
 void DocWindow::CutTreeNode()
 {
     try {
+        // A node the delete would refuse is not taken: nothing is copied.
+        if (const TreeNode selected = tvXML.SelectedItem(); selected && !IsTreeRoot(selected) &&
+                                                             !NodeDeletionFits(selected))
+            return;
         // The delete's text and the cut's are one write: one step for Undo,
         // also when the document is left empty. The views then show the
         // node selected after the delete, as after Delete.

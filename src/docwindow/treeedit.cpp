@@ -254,8 +254,11 @@ void DocWindow::DeleteTreeNode(TreeNode i_oNode)
 {
     const QString procedure = ClassName() + QStringLiteral(".DeleteTreeNode");
     try {
-        mbTreeChanged = true;
         const TreeNode node = i_oNode ? i_oNode : tvXML.SelectedItem();
+        // A node the text still needs stays, and nothing is written.
+        if (node && !IsTreeRoot(node) && !NodeDeletionFits(node))
+            return;
+        mbTreeChanged = true;
         if (!node || IsTreeRoot(node))
             return;
         const QString parentKey = node.Parent().Key();

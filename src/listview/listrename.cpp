@@ -134,10 +134,11 @@ void NodeListView::ListView1_AfterLabelEdit(int16_t& Cancel, QString& NewString)
                 return;
             }
             // Where the element stands: prefixes declared (also below it,
-            // for a declaration renamed), no attribute twice.
+            // for a declaration renamed), no attribute twice. The name is
+            // checked as it will stand, also while the row has no value yet.
             const QString oldName = item.Text();
             ListItem(item).SetText(NewString);
-            const QString attrs = GetAttrsFromListViewAllItems();
+            const QString attrs = listrows::GetAttrsFromListViewAllItems(m_form, *ListView1, item);
             ListItem(item).SetText(oldName);
             if (!m_form.ElementEditFits(element, element.Text(), attrs,
                                         QStringLiteral("This is not a validate attribute name"))) {

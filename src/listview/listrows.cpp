@@ -282,12 +282,12 @@ QString GetCurrentListViewKey(const DocWindow& form, const ListControl& list, co
 
 // ------------------------------------------------------------ the attributes written back
 
-void AppendAttributePair(const DocWindow& form, QString& attrs, const ListItem& row)
+void AppendAttributePair(const DocWindow& form, QString& attrs, const ListItem& row, bool evenEmpty)
 {
     const QString value = row.SubItem(ListColumn::Value);
     // The schema window's list shows every attribute its construct allows:
     // one without a value is not the element's.
-    if (form.IsSchemaWindow() && value.isEmpty())
+    if (form.IsSchemaWindow() && value.isEmpty() && !evenEmpty)
         return;
     // A row not named yet is no attribute of the element.
     const QString name = Trim(row.Text());
@@ -299,7 +299,7 @@ void AppendAttributePair(const DocWindow& form, QString& attrs, const ListItem& 
     attrs += QLatin1Char(' ') + name + QLatin1Char('=') + quote + value + quote;
 }
 
-QString GetAttrsFromListViewAllItems(const DocWindow& form, const ListControl& list)
+QString GetAttrsFromListViewAllItems(const DocWindow& form, const ListControl& list, const ListItem& named)
 {
     QString result;
     try {
@@ -307,7 +307,7 @@ QString GetAttrsFromListViewAllItems(const DocWindow& form, const ListControl& l
         for (int i = 1; i <= count; ++i) {
             const ListItem item = list.Item(i);
             if (item.SmallIcon() == NODE_ATTRIBUTE)
-                AppendAttributePair(form, result, item);
+                AppendAttributePair(form, result, item, named && item == named);
         }
     } catch (...) {
         ReportCurrentError(form.ClassName() + QStringLiteral("@GetAttrsFromListViewAllItems"));

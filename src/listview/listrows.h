@@ -41,16 +41,18 @@ QString GetCurrentListViewKey(const DocWindow& form, const ListControl& list, co
 QString GetFirstNodeText(const DocWindow& form, TreeNode node, QString& key);
 
 // The attribute rows as ' name="value"' pairs; the schema window's leave out
-// those with an empty value.
-QString GetAttrsFromListViewAllItems(const DocWindow& form, const ListControl& list);
+// those with an empty value, but for `named`: a row being named is written
+// with its empty value too, so that its name is checked where it will stand
+// once it has a value, in both kinds of window.
+QString GetAttrsFromListViewAllItems(const DocWindow& form, const ListControl& list, const ListItem& named = {});
 // The same with the pairs of rows i and i + 1 (moving down) or i - 1 and i
 // (moving up) exchanged; i is 1-based.
 QString GetChangedAttrsByIndexFromListViewAllItems(const DocWindow& form, const ListControl& list, int index,
                                                    bool up);
 // One row's pair appended: none for a row not named yet, nor in a schema
-// window for an empty value; a value holding a double quote goes between
-// single quotes.
-void AppendAttributePair(const DocWindow& form, QString& attrs, const ListItem& row);
+// window for an empty value unless `evenEmpty`; a value holding a double
+// quote goes between single quotes.
+void AppendAttributePair(const DocWindow& form, QString& attrs, const ListItem& row, bool evenEmpty = false);
 
 // The searches, in list order, exact and case-sensitive; each finds only
 // rows of its own kind (element, attribute, text, comment).

@@ -929,3 +929,72 @@ TEST(TreeEdit, ANewTopLevelElementGoesAfterTheDocumentType)
         CloseQuietly(*w);
     }
 }
+
+// The document type deleted while the text still uses an entity it declares,
+// by each road the user has (Edit > Delete, the tree's Delete key, Ctrl+X,
+// Edit > Cut): the W3C suite's xmlconf.xml (its <!ENTITY jc SYSTEM
+// "xmltest.xml">, its body &jc;) and a reference in an attribute value. The
+// deletion is refused with the parser's word, and nothing changes: the text,
+// the undo steps, the selection and the clipboard stay as they were. With no
+// reference left that needs it, the document type goes in one step; moved up
+// past a comment, its copy declares the entity and the move goes on.
+TEST(TreeEdit, ADocumentTypeWhoseEntityTheTextUsesStays)
+{
+    const QString suite = qEnvironmentVariable("QN_XMLCONF_DIR", QStringLiteral(QN_XMLCONF_DEFAULT_DIR));
+    const QByteArray xmlconf = ReadFile(suite + QStringLiteral("/xmltest/xmlconf.xml"));
+    ASSERT_FALSE(xmlconf.isEmpty()) << "the W3C suite's xmltest/xmlconf.xml was not found under " << S(suite)
+                                    << ": set QN_XMLCONF_DIR to the folder that holds xmlconf.xml";
+    const QByteArray inValue = "<!--c-->\r\n<!DOCTYPE d [<!ENTITY e \"x\">]>\r\n<d a=\"1&e;\"></d>";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* road;      // a menu item, "Delete" or "Ctrl+X"
+        const char* refusal;   // the parser's word ("" when the command goes on)
+        const char* after;     // the text afterwards, when it goes on ("\n" the document's line breaks)
+    } cases[] = {
+        {"xmlconf.xml, Edit > Delete", xmlconf, "mnuDelete", "Entity 'jc' not defined", ""},
+        {"xmlconf.xml, the Delete key", xmlconf, "Delete", "Entity 'jc' not defined", ""},
+        {"xmlconf.xml, Ctrl+X", xmlconf, "Ctrl+X", "Entity 'jc' not defined", ""},
+        {"xmlconf.xml, Edit > Cut", xmlconf, "mnuEditCut", "Entity 'jc' not defined", ""},
+        {"a reference in a value", inValue, "Delete", "Entity 'e' not defined", ""},
+        {"no reference", "<!DOCTYPE d [<!ENTITY e \"x\">]>\r\n<d a=\"&amp;\">&#65;</d>", "mnuDelete", "",
+         "<d a=\"&amp;\">A</d>"},
+        {"moved up", inValue, "mnuMoveUP", "", "<!DOCTYPE d [<!ENTITY e \"x\">]>\n<!--c-->\n<d a=\"1&e;\"></d>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindowHolder holder;
+        frmMDIMain& main = holder.main();
+        const QString path = TestDir() + QStringLiteral("/typed.xml");
+        WriteFile(path, c.bytes);
+        DocWindow* w = OpenFileWindow(path);
+        ASSERT_TRUE(w);
+        ClickTab(w, QStringLiteral("textview"));
+        TreeNode type = w->tvXML.Root().Child();
+        while (type && GetKeyType(type) != NODE_DOCUMENT_TYPE)
+            type = type.Next();
+        ASSERT_TRUE(type);
+        ClickTreeNode(w, type);
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        const QString before = w->rtxtXML->Text();
+        const int32_t steps = w->iUndoPointer;
+        Responder().prompts.clear();
+        TakeRoad(main, c.road);
+        const QList<Prompt> messages = Responder().Messages();
+        if (*c.refusal) {
+            ASSERT_EQ(messages.size(), 1);
+            EXPECT_EQ(S(messages[0].title), "The document type was not deleted");
+            EXPECT_EQ(S(messages[0].text), c.refusal);
+            EXPECT_TEXT(w->rtxtXML->Text(), before);
+            EXPECT_EQ(w->iUndoPointer, steps);
+            EXPECT_EQ(w->tvXML.SelectedItem(), type);
+            EXPECT_TEXT(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+        } else {
+            EXPECT_TRUE(messages.isEmpty()) << S(messages.value(0).title) << ": " << S(messages.value(0).text);
+            EXPECT_TEXT(w->rtxtXML->Text(), QString::fromUtf8(c.after).replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
+            EXPECT_EQ(w->iUndoPointer, steps + 1);
+        }
+        EXPECT_TRUE(ValidateXML(w->rtxtXML->Text(), true)) << S(StatusBar1().PanelText(1));
+        CloseQuietly(*w);
+    }
+}

@@ -250,12 +250,12 @@ TEST(UnparsedText, ATreeWrittenAsTextThatDoesNotParseIsSavedOnlyAfterAYes)
     EXPECT_TRUE(ReadFile(path).contains("<!--x -- y-->"));
 }
 
-// A text the tree writes without its document element, or without the
-// document type that declares its entities, is not well-formed, also when the
-// text before it was checked and only whole nodes went: the save asks. (The
-// comment's removal first leaves a text known to be well-formed, so the
-// second regeneration is the one that must notice.)
-TEST(UnparsedText, ATextLeftWithoutItsDocumentElementOrItsEntitiesIsSavedOnlyAfterAYes)
+// A text the tree writes without its document element is not well-formed,
+// also when the text before it was checked and only whole nodes went: the
+// save asks. (The comment's removal first leaves a text known to be
+// well-formed, so the second regeneration is the one that must notice. A
+// document type whose entities the text uses is not deleted at all.)
+TEST(UnparsedText, ATextLeftWithoutItsDocumentElementIsSavedOnlyAfterAYes)
 {
     const struct {
         const char* doc;
@@ -263,7 +263,6 @@ TEST(UnparsedText, ATextLeftWithoutItsDocumentElementOrItsEntitiesIsSavedOnlyAft
         const char* left;     // the text then
     } cases[] = {
         {"<?xml version=\"1.0\"?>\r\n<!--c-->\r\n<a>\r\n\t<b>x</b>\r\n</a>", "a", "<?xml version=\"1.0\"?>"},
-        {"<!--c-->\r\n<!DOCTYPE a [<!ENTITY e \"x\">]>\r\n<a>&e;</a>", "a", "<a>&e;</a>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.doc);
@@ -280,7 +279,6 @@ TEST(UnparsedText, ATextLeftWithoutItsDocumentElementOrItsEntitiesIsSavedOnlyAft
             RunPending();
         };
         deleteNode(QStringLiteral("#comment"));
-        // The document type is captioned as its element is named: the first "a".
         deleteNode(QString::fromUtf8(c.removed));
         EXPECT_EQ(S(w->rtxtXML->Text()), S(QString::fromUtf8(c.left)));
         Responder().prompts.clear();

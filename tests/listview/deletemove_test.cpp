@@ -444,12 +444,7 @@ TEST(ListDelete, ADeclarationStillInUseStays)
         const QStringList rows = RowNames(w);
         const int steps = w->iUndoPointer;
         Responder().prompts.clear();
-        if (!std::strcmp(c.road, "Delete"))
-            Stroke(Qt::Key_Delete);
-        else if (!std::strcmp(c.road, "Ctrl+X"))
-            Stroke(Qt::Key_X, Qt::ControlModifier);
-        else
-            ChooseMenuItem(main, c.road);
+        TakeRoad(main, c.road);
         const QList<Prompt> messages = Responder().Messages();
         if (*c.refusal) {
             ASSERT_EQ(messages.size(), 1);

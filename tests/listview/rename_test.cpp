@@ -597,3 +597,68 @@ TEST(ListRename, TabAfterANewAttributesNameOpensItsValue)
         CloseQuietly(*w);
     }
 }
+
+// A new attribute named as the user does it (New Attribute, the name typed,
+// Enter, then its value typed into its cell and Tab), on a schema's element
+// declaration opened in either kind of window. A prefix nothing declares is
+// refused with the parser's word, as the element's own names are: the row
+// stays unnamed, its value writes nothing, and the text, the undo steps and
+// the saved file stay as they were. A declared prefix is taken, and the
+// attribute is written with its value.
+TEST(ListRename, ANewAttributesPrefixMustBeDeclaredInBothKinds)
+{
+    const QByteArray doc = "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\r\n"
+                           "\t<xs:element name=\"Envelope\" xmlns:p=\"urn:p\"></xs:element>\r\n</xs:schema>";
+    const struct {
+        const char* name;
+        const char* refusal;  // the message ("" when the name is taken)
+    } cases[] = {{"z:q", "Namespace prefix z for q on element is not defined"}, {"p:q", ""}};
+    for (const bool schema : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(schema ? "schema window, " : "XML window, ") + c.name);
+            MainWindowHolder holder;
+            frmMDIMain& main = holder.main();
+            const QString path = TestDir() + (schema ? QStringLiteral("/env.xsd") : QStringLiteral("/env.xml"));
+            WriteFile(path, doc);
+            DocWindow* w = OpenFileWindow(path);
+            ASSERT_TRUE(w);
+            ASSERT_EQ(w->IsSchemaWindow(), schema);
+            // The declaration selected, then the list's tab, which offers New
+            // Attribute in both kinds.
+            ClickTab(w, QStringLiteral("textview"));
+            ClickTreeNode(w, Node(*w, QStringLiteral("xs:element")));
+            ClickTab(w, QStringLiteral("listview"));
+            const QString before = w->rtxtXML->Text();
+            const int steps = w->iUndoPointer;
+            Responder().prompts.clear();
+            ChooseMenuItem(main, "mnuNewAttr");
+            QLineEdit* editor = LabelEditor(w);
+            ASSERT_TRUE(editor);
+            QTest::keyClicks(editor, QString::fromLatin1(c.name));
+            QTest::keyClick(editor, Qt::Key_Return);
+            RunPending();
+            const QList<Prompt> boxes = Responder().Messages();
+            const ListControl& list = *w->listView->ListView1;
+            const QString named = list.Item(list.Count()).Text();
+            ClickCell(w, named, 1);
+            TypeAtEndAndTab(w, QStringLiteral("1"));
+            ChooseMenuItem(main, "mnuFileSave");
+            const QString file = QString::fromUtf8(ReadFile(path));
+            if (*c.refusal) {
+                ASSERT_EQ(boxes.size(), 1);
+                EXPECT_EQ(boxes[0].title, kBadAttribute);
+                EXPECT_EQ(S(boxes[0].text), c.refusal);
+                EXPECT_EQ(S(named), "");
+                EXPECT_EQ(S(w->rtxtXML->Text()), S(before));
+                EXPECT_EQ(w->iUndoPointer, steps);
+                EXPECT_EQ(S(file), S(QString::fromUtf8(doc)));
+            } else {
+                EXPECT_TRUE(boxes.isEmpty()) << S(boxes.value(0).text);
+                EXPECT_EQ(S(named), c.name);
+                EXPECT_TRUE(Responder().Messages().isEmpty());
+                EXPECT_EQ(file.count(QStringLiteral("p:q=\"1\"")), 1) << S(file);
+            }
+            CloseQuietly(*w);
+        }
+    }
+}

@@ -17,6 +17,7 @@
 #include <QTabBar>
 #include <QTreeView>
 #include <QMdiSubWindow>
+#include <cstring>
 #include <functional>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
@@ -237,4 +238,14 @@ void Stroke(int key, Qt::KeyboardModifiers modifiers, bool ctrlFirst)
         if (ctrl)
             send(false, Qt::Key_Control, others);
     }
+}
+
+void TakeRoad(frmMDIMain& main, const char* road)
+{
+    if (!std::strcmp(road, "Delete"))
+        Stroke(Qt::Key_Delete);
+    else if (!std::strcmp(road, "Ctrl+X"))
+        Stroke(Qt::Key_X, Qt::ControlModifier);
+    else
+        ChooseMenuItem(main, road);
 }

@@ -72,3 +72,6 @@ void ClickTreeNode(DocWindow* w, TreeNode node);
 // widget that has the focus at its moment, through the application (the
 // menus' shortcuts first), and the event loop turns in between.
 void Stroke(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool ctrlFirst = false);
+// A command given by one of its roads: "Delete" or "Ctrl+X" stroked on the
+// focused control, else the main window's menu item of that name chosen.
+void TakeRoad(frmMDIMain& main, const char* road);
