@@ -99,6 +99,9 @@ struct SoakRunner::Impl {
     std::optional<SoakFinding> CheckList();
     std::optional<SoakFinding> CheckGrids();
     std::optional<SoakFinding> CheckCompact();
+    // The tree holds what the first pane's text says (as the tree check
+    // compares them), and the text is laid out as the tree writes it.
+    bool TreeWritesShownText();
     // The path box names the selection (the tree's; the compact view's in a
     // schema window), with or without the step of the list's selected row.
     std::optional<SoakFinding> CheckPathBox();
