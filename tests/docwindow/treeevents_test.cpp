@@ -709,12 +709,12 @@ TEST(TreeEvents, BlanksTypedAroundANewNameAreNoPartOfIt)
         RunPending();
         EXPECT_TRUE(Responder().Messages().isEmpty());
         const QString text = w->rtxtXML->Text();
-        EXPECT_EQ(text, QStringLiteral("<r>\r\n\t<c x=\"1\">t</c>\r\n\t<b>u</b>\r\n</r>"));
+        EXPECT_EQ(text.toStdString(), "<r>\r\n\t<c x=\"1\">t</c>\r\n\t<b>u</b>\r\n</r>");
         const TreeNode renamed = w->tvXML.Root().Child().Child();
         EXPECT_EQ(renamed.Text().toStdString(), "c");
         TreeStore fresh;
         ASSERT_TRUE(LoadTreeWithoutWindow(text, false, fresh));
-        EXPECT_EQ(fresh.Root().Child().Child().Text(), renamed.Text());
+        EXPECT_EQ(fresh.Root().Child().Child().Text().toStdString(), renamed.Text().toStdString());
         EXPECT_EQ(w->iUndoPointer, steps + 1);
         CloseQuietly(*w);
         Responder().prompts.clear();

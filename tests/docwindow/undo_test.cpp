@@ -852,7 +852,7 @@ TEST_F(Undo, ATextPastedBackAfterTheTreeChangedIsParsed)
             Stroke(Qt::Key_V, Qt::ControlModifier);
             ASSERT_EQ(S(pane->Text()), S(text));
             ClickTreeNode(w, Node(*w, QStringLiteral("a")));
-            ASSERT_TRUE(Node(*w, QStringLiteral("b"))) << "the pasted text is not in the tree";
+            EXPECT_TRUE(Node(*w, QStringLiteral("b"))) << "the pasted text is not in the tree";
             TreeStore fresh;
             ASSERT_TRUE(LoadTreeWithoutWindow(pane->Text(), schema, fresh));
             EXPECT_EQ(S(GetTreeNodesXML(w->tvXML.Root(), QStringLiteral("\t"))),
