@@ -78,6 +78,11 @@ struct SoakRunner::Impl {
     // menu item's own gate, by its name; "" the whole gate, as Undo and Redo
     // run it).
     void CommitBeforeCommand(const QString& command = QString());
+    // Undo about to be chosen (and Redo after it): the gate run first, as
+    // the window runs it. "" when there is a step to undo and no refresh is
+    // pending (with `nothingToWrite`, none with anything to write), else why
+    // the step goes no further.
+    QString BeginUndo(bool nothingToWrite);
     // The next step, chosen at random for the state the window is in.
     SoakOp Generate();
 

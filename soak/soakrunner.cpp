@@ -739,6 +739,19 @@ void SoakRunner::Impl::CommitBeforeCommand(const QString& command)
     textBefore = text;
 }
 
+QString SoakRunner::Impl::BeginUndo(bool nothingToWrite)
+{
+    undoOrRedo = true;
+    CommitBeforeCommand();
+    if (!main->MenuItem(QStringLiteral("mnuEditUndo"))->isEnabled())
+        return QStringLiteral("nothing to undo");
+    // A tree change the refresh hub has still to write becomes a step of its
+    // own as Undo starts.
+    if (w->mbTreeChanged && !(nothingToWrite && TreeWritesShownText()))
+        return QStringLiteral("a refresh is pending: not undone");
+    return QString();
+}
+
 QString SoakRunner::Impl::Execute(const SoakOp& op)
 {
     undoOrRedo = false;
@@ -886,14 +899,9 @@ QString SoakRunner::Impl::Execute(const SoakOp& op)
         // Undo, then Redo: the checks compare both texts with those of the step.
         QAction* undo = main->MenuItem(QStringLiteral("mnuEditUndo"));
         QAction* redo = main->MenuItem(QStringLiteral("mnuRedo"));
-        undoOrRedo = true;
-        CommitBeforeCommand();
-        if (!undo->isEnabled())
-            return QStringLiteral("nothing to undo");
-        // A tree change the refresh hub has still to write becomes a step of
-        // its own as Undo starts: the pair is made where none is pending.
-        if (w->mbTreeChanged)
-            return QStringLiteral("a refresh is pending: not undone");
+        // The pair is made where no refresh is pending.
+        if (const QString stop = BeginUndo(false); !stop.isEmpty())
+            return stop;
         const int pointer = w->iUndoPointer;
         const QString text = w->rtxtXML->Text();
         undo->trigger();
@@ -926,16 +934,11 @@ QString SoakRunner::Impl::Execute(const SoakOp& op)
         // large document, only as many steps as a few parses of it allow.
         QAction* undo = main->MenuItem(QStringLiteral("mnuEditUndo"));
         QAction* redo = main->MenuItem(QStringLiteral("mnuRedo"));
-        undoOrRedo = true;
-        CommitBeforeCommand();
-        if (!undo->isEnabled())
-            return QStringLiteral("nothing to undo");
-        // A tree change the refresh hub has still to write becomes a step of
-        // its own as Undo starts. Where the tree holds what the text says,
-        // laid out as the tree writes it, that refresh has nothing to write:
-        // the first Undo takes back the last step, and the text comes back.
-        if (w->mbTreeChanged && !TreeWritesShownText())
-            return QStringLiteral("a refresh is pending: not undone");
+        // Where the tree holds what the text says, laid out as the tree
+        // writes it, a pending refresh has nothing to write: the first Undo
+        // takes back the last step, and the text comes back.
+        if (const QString stop = BeginUndo(true); !stop.isEmpty())
+            return stop;
         const int top = w->iUndoPointer;
         const QString text = w->rtxtXML->Text();
         const qsizetype most = std::max<qsizetype>(2, 6'000'000 / std::max<qsizetype>(1, text.size()));
