@@ -107,6 +107,91 @@ QString CharacterData(const QString& escaped)
     return out + QStringView(escaped).mid(from).toString();
 }
 
+// A document's text as it reads where a reference may stand for a
+// character: in character data and attribute values every reference a parser
+// reads (a character reference, a predefined entity) is read as its character.
+// Comments, CDATA sections, processing instructions, declarations and names
+// are left as written. A file written in an encoding that cannot hold a
+// character holds its reference there, and means what the window's text does.
+QString ReferencesRead(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    // Up to and past the end mark, or to the end of the text.
+    const auto copyThrough = [&](const QString& end, qsizetype from) {
+        const qsizetype at = text.indexOf(end, from);
+        const qsizetype stop = at < 0 ? n : at + end.size();
+        out += QStringView(text).mid(i, stop - i);
+        i = stop;
+    };
+    while (i < n) {
+        if (text[i] != QLatin1Char('<')) {
+            qsizetype next = text.indexOf(QLatin1Char('<'), i);
+            if (next < 0)
+                next = n;
+            out += CharacterData(text.mid(i, next - i));
+            i = next;
+            continue;
+        }
+        const QStringView rest = QStringView(text).mid(i);
+        if (rest.startsWith(QLatin1String("<!--"))) {
+            copyThrough(QStringLiteral("-->"), i + 4);
+        } else if (rest.startsWith(QLatin1String("<![CDATA["))) {
+            copyThrough(QStringLiteral("]]>"), i + 9);
+        } else if (rest.startsWith(QLatin1String("<?"))) {
+            copyThrough(QStringLiteral("?>"), i + 2);
+        } else if (rest.startsWith(QLatin1String("<!"))) {
+            // A declaration, the document type's internal subset in brackets.
+            qsizetype j = i + 2;
+            int depth = 0;
+            QChar quote;
+            for (; j < n; ++j) {
+                const QChar c = text[j];
+                if (!quote.isNull()) {
+                    if (c == quote)
+                        quote = QChar();
+                } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+                    quote = c;
+                } else if (c == QLatin1Char('[')) {
+                    ++depth;
+                } else if (c == QLatin1Char(']')) {
+                    --depth;
+                } else if (c == QLatin1Char('>') && depth <= 0) {
+                    ++j;
+                    break;
+                }
+            }
+            out += QStringView(text).mid(i, j - i);
+            i = j;
+        } else {
+            // A tag: its attribute values read, the rest as written.
+            qsizetype j = i;
+            while (j < n) {
+                const QChar c = text[j];
+                if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+                    qsizetype close = text.indexOf(c, j + 1);
+                    if (close < 0)
+                        close = n;
+                    out += c;
+                    out += CharacterData(text.mid(j + 1, close - j - 1));
+                    if (close < n)
+                        out += c;
+                    j = close + 1;
+                    continue;
+                }
+                out += c;
+                ++j;
+                if (c == QLatin1Char('>'))
+                    break;
+            }
+            i = j;
+        }
+    }
+    return out;
+}
+
 // An element's attribute string as its pairs (how far apart they are
 // written is no difference), a text's Tag as its character data, any other
 // node's Tag as it is.
@@ -624,7 +709,7 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckSave()
         return std::nullopt;
     const QString fileText = WithLfBreaks(file);
     const QString shown = WithLfBreaks(w->rtxtXML->Text());
-    if (fileText != shown)
+    if (fileText != shown && ReferencesRead(fileText) != ReferencesRead(shown))
         return Found(QStringLiteral("save"), QStringLiteral("the file written does not hold the window's text: ") +
                                                  FirstDifference(shown, fileText, QStringLiteral("window"),
                                                                  QStringLiteral("file")));
@@ -681,6 +766,20 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckTree()
             LinesDifference(TreeLines(w->tvXML, false, marks), TreeLines(fresh, false, marks)))
         return Found(QStringLiteral("tree"), QStringLiteral("the tree differs from a fresh load of its text, ") + *d);
     return std::nullopt;
+}
+
+bool SoakRunner::Impl::TreeWritesShownText()
+{
+    const QString text = w->rtxtXML->Text();
+    TreeStore fresh;
+    responder.quiet = true;
+    const bool parsed = LoadTreeWithoutWindow(text, w->IsSchemaWindow(), fresh);
+    responder.quiet = false;
+    if (!parsed || !fresh.Root())
+        return false;
+    const bool marks = !w->IsSchemaWindow();
+    return !LinesDifference(TreeLines(w->tvXML, false, marks), TreeLines(fresh, false, marks)) &&
+           GetTreeNodesXML(fresh.Root(), QStringLiteral("\t")) == text;
 }
 
 std::optional<SoakFinding> SoakRunner::Impl::CheckList()

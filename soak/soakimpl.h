@@ -81,6 +81,11 @@ struct SoakRunner::Impl {
     // menu item's own gate, by its name; "" the whole gate, as Undo and Redo
     // run it).
     void CommitBeforeCommand(const QString& command = QString());
+    // Undo about to be chosen (and Redo after it): the gate run first, as
+    // the window runs it. "" when there is a step to undo and no refresh is
+    // pending (with `nothingToWrite`, none with anything to write), else why
+    // the step goes no further.
+    QString BeginUndo(bool nothingToWrite);
     // The next step, chosen at random for the state the window is in.
     SoakOp Generate();
 
@@ -102,6 +107,9 @@ struct SoakRunner::Impl {
     std::optional<SoakFinding> CheckList();
     std::optional<SoakFinding> CheckGrids();
     std::optional<SoakFinding> CheckCompact();
+    // The tree holds what the first pane's text says (as the tree check
+    // compares them), and the text is laid out as the tree writes it.
+    bool TreeWritesShownText();
     // The path box names the selection (the tree's; the compact view's in a
     // schema window), with or without the step of the list's selected row.
     std::optional<SoakFinding> CheckPathBox();

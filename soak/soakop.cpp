@@ -1,6 +1,8 @@
 #include "soakop.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -126,7 +128,10 @@ std::optional<SoakSession> ReadSession(const QString& path, QString* error)
         if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         if (line.startsWith(QStringLiteral("doc "))) {
+            // A relative path is the session file's neighbour: the two travel together.
             s.doc = line.mid(4);
+            if (QFileInfo(s.doc).isRelative())
+                s.doc = QDir::cleanPath(QFileInfo(path).absoluteDir().filePath(s.doc));
             continue;
         }
         if (line == QStringLiteral("as xml") || line == QStringLiteral("as schema")) {

@@ -9,7 +9,8 @@
 // whatever is there.
 //
 // A session file holds, one a line:
-//   doc <path>                       the document opened (a copy of it)
+//   doc <path>                       the document opened (a copy of it); a
+//                                    relative path from the file's folder
 //   as <xml|schema>                  (optional) the window kind it opens in,
 //                                    whatever its name says
 //   op <kind> <a> <b> <c> <y|n> "<text>"

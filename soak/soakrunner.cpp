@@ -662,6 +662,8 @@ SoakOp SoakRunner::Impl::Generate()
             offer(QStringLiteral("key"), i < 2 ? 4 : 1, Pick(kEndKeys, uint64_t(i)));
         offer(QStringLiteral("tree.click"), 2);
         offer(QStringLiteral("menu"), 1, Pick(kMenuItems, random()));
+        // Undo and Redo commit the editor first, as the window's gate does.
+        offer(QStringLiteral("undoredo.all"), 1);
     } else {
         offer(QStringLiteral("tab"), 5);
         offer(QStringLiteral("tree.click"), 12);
@@ -670,6 +672,7 @@ SoakOp SoakRunner::Impl::Generate()
             offer(QStringLiteral("menu"), 4, Pick(kSchemaItems, random()));
         offer(QStringLiteral("key"), 12, Pick(kKeys, random()));
         offer(QStringLiteral("undoredo"), 4);
+        offer(QStringLiteral("undoredo.all"), 2);
         offer(QStringLiteral("clip"), 1, Pick(kClipboard, random()));
         if (front == TabKey::kList) {
             offer(QStringLiteral("list.click"), 14);
@@ -734,6 +737,19 @@ void SoakRunner::Impl::CommitBeforeCommand(const QString& command)
     }
     pointerBefore = after;
     textBefore = text;
+}
+
+QString SoakRunner::Impl::BeginUndo(bool nothingToWrite)
+{
+    undoOrRedo = true;
+    CommitBeforeCommand();
+    if (!main->MenuItem(QStringLiteral("mnuEditUndo"))->isEnabled())
+        return QStringLiteral("nothing to undo");
+    // A tree change the refresh hub has still to write becomes a step of its
+    // own as Undo starts.
+    if (w->mbTreeChanged && !(nothingToWrite && TreeWritesShownText()))
+        return QStringLiteral("a refresh is pending: not undone");
+    return QString();
 }
 
 QString SoakRunner::Impl::Execute(const SoakOp& op)
@@ -883,14 +899,9 @@ QString SoakRunner::Impl::Execute(const SoakOp& op)
         // Undo, then Redo: the checks compare both texts with those of the step.
         QAction* undo = main->MenuItem(QStringLiteral("mnuEditUndo"));
         QAction* redo = main->MenuItem(QStringLiteral("mnuRedo"));
-        undoOrRedo = true;
-        CommitBeforeCommand();
-        if (!undo->isEnabled())
-            return QStringLiteral("nothing to undo");
-        // A tree change the refresh hub has still to write becomes a step of
-        // its own as Undo starts: the pair is made where none is pending.
-        if (w->mbTreeChanged)
-            return QStringLiteral("a refresh is pending: not undone");
+        // The pair is made where no refresh is pending.
+        if (const QString stop = BeginUndo(false); !stop.isEmpty())
+            return stop;
         const int pointer = w->iUndoPointer;
         const QString text = w->rtxtXML->Text();
         undo->trigger();
@@ -915,6 +926,62 @@ QString SoakRunner::Impl::Execute(const SoakOp& op)
             return QStringLiteral("FAIL redo: Undo then Redo did not give back the text: ") +
                    TextDifference(text, w->rtxtXML->Text(), QStringLiteral("before"), QStringLiteral("redone"));
         return QStringLiteral("undone and redone (step %1)").arg(pointer);
+    }
+    if (kind == QStringLiteral("undoredo.all")) {
+        // Every step undone, one Undo after another, then every one redone:
+        // each Undo and Redo gives back its step's texts, and at the end the
+        // text is what it was. Each of them parses the whole text again: on a
+        // large document, only as many steps as a few parses of it allow.
+        QAction* undo = main->MenuItem(QStringLiteral("mnuEditUndo"));
+        QAction* redo = main->MenuItem(QStringLiteral("mnuRedo"));
+        // Where the tree holds what the text says, laid out as the tree
+        // writes it, a pending refresh has nothing to write: the first Undo
+        // takes back the last step, and the text comes back.
+        if (const QString stop = BeginUndo(true); !stop.isEmpty())
+            return stop;
+        const int top = w->iUndoPointer;
+        const QString text = w->rtxtXML->Text();
+        const qsizetype most = std::max<qsizetype>(2, 6'000'000 / std::max<qsizetype>(1, text.size()));
+        while (undo->isEnabled() && top - w->iUndoPointer < most) {
+            const int pointer = w->iUndoPointer;
+            undo->trigger();
+            SoakPump();
+            if (const std::optional<SoakFinding> saved = CheckSave())
+                return QStringLiteral("FAIL save: after an Undo of all, ") + saved->detail;
+            ReadDocumentFile(path, &fileBefore);
+            if (w->iUndoPointer != pointer - 1)
+                return QStringLiteral("FAIL undo: Undo moved the pointer from %1 to %2").arg(pointer).arg(w->iUndoPointer);
+            const auto step = steps.find(pointer);
+            if (step != steps.end() && w->rtxtXML->Text() != step->second.first)
+                return QStringLiteral("FAIL undo: Undo of all did not give back the text before step %1: ").arg(pointer) +
+                       TextDifference(step->second.first, w->rtxtXML->Text(), QStringLiteral("before"),
+                                      QStringLiteral("undone"));
+        }
+        const int bottom = w->iUndoPointer;
+        while (w->iUndoPointer < top) {
+            const int pointer = w->iUndoPointer;
+            if (!redo->isEnabled())
+                return QStringLiteral("FAIL redo: Redo is not enabled at step %1 of %2 undone").arg(pointer).arg(top);
+            redo->trigger();
+            SoakPump();
+            if (const std::optional<SoakFinding> saved = CheckSave())
+                return QStringLiteral("FAIL save: after a Redo of all, ") + saved->detail;
+            ReadDocumentFile(path, &fileBefore);
+            if (w->iUndoPointer != pointer + 1)
+                return QStringLiteral("FAIL redo: Redo moved the pointer from %1 to %2").arg(pointer).arg(w->iUndoPointer);
+            const auto step = steps.find(pointer + 1);
+            if (step != steps.end() && w->rtxtXML->Text() != step->second.second)
+                return QStringLiteral("FAIL redo: Redo of all did not give back the text after step %1: ").arg(pointer + 1) +
+                       TextDifference(step->second.second, w->rtxtXML->Text(), QStringLiteral("after"),
+                                      QStringLiteral("redone"));
+        }
+        if (w->rtxtXML->Text() != text)
+            return QStringLiteral("FAIL redo: Undo of all then Redo of all did not give back the text: ") +
+                   TextDifference(text, w->rtxtXML->Text(), QStringLiteral("before"), QStringLiteral("redone"));
+        if (w->rtxtXML2->Text() != text)
+            return QStringLiteral("FAIL redo: Undo of all then Redo of all did not give the second pane back the text: ") +
+                   TextDifference(text, w->rtxtXML2->Text(), QStringLiteral("before"), QStringLiteral("second pane"));
+        return QStringLiteral("all undone and redone (steps %1 to %2)").arg(bottom + 1).arg(top);
     }
     return QStringLiteral("unknown step");
 }

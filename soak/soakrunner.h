@@ -7,10 +7,12 @@
 //
 //   - no message box of the program's internal errors;
 //   - a text the program holds to be well-formed parses with libxml2 itself;
-//   - a file the program wrote holds the window's text, and it parses unless
-//     the user was asked first;
+//   - a file the program wrote holds the window's text (as it reads: a
+//     character its encoding cannot hold may stand there as its reference),
+//     and it parses unless the user was asked first;
 //   - one command adds at most one undo step, and Undo and Redo give back the
-//     texts before and after a step exactly;
+//     texts before and after a step exactly, also every step undone one after
+//     another and then every one redone (the text then what it was);
 //   - the tree holds what a fresh load of its text gives, and the view in
 //     front (the list's rows, the grids' cells, the compact view's sample
 //     tree and list) what a fresh fill of the node it shows gives.

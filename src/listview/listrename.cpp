@@ -97,6 +97,8 @@ void NodeListView::ListView1_AfterLabelEdit(int16_t& Cancel, QString& NewString)
         }
         const XmlNodeType kind = item.SmallIcon();
         if (kind == NODE_ELEMENT) {
+            // Blanks typed around a name are no part of it, as in the tree.
+            NewString = Trim(NewString);
             if (NewString == item.Text())
                 return;
             if (!ValidateNodeName(NewString)) {

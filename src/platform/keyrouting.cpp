@@ -135,14 +135,20 @@ bool RouteEvent(QWidget* control, const KeyRouting::KeyTable& table, bool editor
         if (e->isAutoRepeat())
             return false;
         bool elsewhere = FromInside(control);
-        if (const auto down = PressedKeys().constFind(e->key()); down != PressedKeys().constEnd() && !elsewhere) {
+        const auto down = PressedKeys().constFind(e->key());
+        if (down == PressedKeys().constEnd()) {
+            // No routed control took its press: it went down in a control
+            // that does not route its keys, or the menus' shortcut took it.
+            elsewhere = true;
+        } else if (!elsewhere) {
             elsewhere = down->control != control;
             if (!elsewhere && down->ctrl)
                 e->setModifiers(e->modifiers() | Qt::ControlModifier);
             PressedKeys().erase(down);
         }
         // A key of this table that went down in another control (an editor
-        // inside this one, or the control the focus left) does nothing here.
+        // inside this one, the control the focus left, one that routes no
+        // keys) does nothing here.
         if (elsewhere && OfTable(table, e)) {
             e->accept();
             return true;

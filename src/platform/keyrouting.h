@@ -11,8 +11,9 @@
 //    run, the control's built-in handling (a view's own copy, select-all or
 //    move of the focus) does not see it, and the control's handler runs it
 //    once. Its release counts only in the control that took its press (a
-//    release that arrives from elsewhere, such as an editor inside the
-//    control, does nothing there), and with the Ctrl it went down with, so
+//    release whose press went elsewhere, such as to an editor inside the
+//    control or to a control that routes no keys, where the menus' shortcut
+//    ran it, does nothing there), and with the Ctrl it went down with, so
 //    Ctrl let go before the key still counts.
 // 2. Any other key with Ctrl held is the menus' shortcut, run once on its
 //    press while its item is enabled; the control claims none for itself.

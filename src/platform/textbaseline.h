@@ -19,6 +19,12 @@ public:
     // The pane's text as it is now.
     void Take(const TextPane* pane);
     void clear() { *this = TextBaseline(); }
+    // No text: one that matches none (the text it stood for is gone).
+    void Forget()
+    {
+        *this = TextBaseline();
+        m_length = -1;
+    }
     bool isEmpty() const { return m_length == 0; }
     qsizetype size() const { return m_length; }
 

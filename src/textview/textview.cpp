@@ -316,6 +316,9 @@ bool TextView::TreeChangeTextView()
     }
     m_form.mbTreeChanged = false;
     TextPane* pane = FocusedPane();
+    // The tree changed since the text was last parsed: that text, typed or
+    // pasted again, is no longer what the tree holds.
+    msParsedText.Forget();
     if (m_form.tvXML.Count() < 2) {
         // Every call adds a step, also when the panes are empty already.
         ChangeText(QString());
@@ -617,6 +620,8 @@ void TextView::UndoOrRedo(bool redo)
     if (!step([&] { m_form.LoadText(parsed, 0); }))
         return;
     TextParsed(focused);
+    // The tree is this text's now, as after the parse of a focus loss.
+    msParsedText.Take(focused);
     m_form.mbUndoRedo = true;
     // A parse or a schema compile that failed has brought the text to the
     // front to show where: the commands go to it, not to the view hidden.
@@ -744,6 +749,7 @@ void TextView::TreeToTextView()
             return;
         const TreeNode top = m_form.tvXML.Item(m_form.Tag);
         const QString text = m_cache.Text(top, QStringLiteral("\t"), ShownText(FocusedPane()));
+        msParsedText.Forget();
         SetRichText(text);
         if (SameText(text, m_cache.KeptText()) && FocusedPane()->TextLength() == text.size())
             NoteKeptText(FocusedPane());

@@ -52,8 +52,9 @@ public:
     bool CanRedo() const;
     // The first baseline of the text has been taken (mbParsedTextSet).
     bool FirstFocusDone() const { return mbParsedTextSet; }
-    // The baseline: the text as it stood after the last parse of a focus
-    // loss, or when a pane first got the focus (msParsedText).
+    // The baseline: the text as it stood after the last parse (of a focus
+    // loss, an undo or a redo), or when a pane first got the focus
+    // (msParsedText); none once the tree has written the text anew.
     const TextBaseline& ParsedText() const { return msParsedText; }
 
     // DocWindow::TreeChangeTextView's work: the text anew from the tree,

@@ -520,3 +520,49 @@ TEST(Keys, ClipboardKeysInTheListAndTableEditorsAreTheEditMenus)
         }
     }
 }
+
+// A Ctrl key pressed where no view takes it (the tab strip, reached by Tab
+// from the tree) runs the menu's command once, on its press. When the window
+// is resized before the key comes up (the main window's bars laid out anew
+// after the command), the window gives the tree the focus and the release
+// reaches the tree: the key did not go down there, and does nothing there.
+TEST(Keys, AKeyReleasedInAViewAfterItsPressRanTheMenuActsOnce)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    for (const bool schema : {false, true}) {
+        SCOPED_TRACE(schema ? "schema window" : "XML window");
+        const QString path = TestDir() + (schema ? QStringLiteral("/t.xsd") : QStringLiteral("/t.xml"));
+        WriteFile(path, schema ? kSchema : kDocument);
+        DocWindow* w = OpenFileWindow(path);
+        ASSERT_TRUE(w);
+        w->SubWindow()->showMaximized();
+        ClickTab(w, QStringLiteral("tableview"));
+        w->tvXMLView->expandAll();
+        // A leaf: the declaration of b, the second a.
+        const TreeNode cut = schema ? Node(*w, QStringLiteral("xs:element"), 3) : Node(*w, QStringLiteral("a"), 2);
+        ClickTreeNode(w, cut);
+        for (int i = 0; i < 4 && FocusName() != QStringLiteral("QTabBar tbsXML"); ++i)
+            Stroke(Qt::Key_Tab);
+        ASSERT_EQ(S(FocusName()), "QTabBar tbsXML");
+        const int32_t steps = w->iUndoPointer;
+        const qsizetype nodes = w->tvXML.Count();
+
+        QTest::simulateEvent(Focus(), true, Qt::Key_Control, Qt::NoModifier, QString(), false);
+        QTest::simulateEvent(Focus(), true, Qt::Key_X, Qt::ControlModifier, QString(), false);
+        RunPending();
+        main.resize(main.width() - 20, main.height());
+        RunPending();
+        ASSERT_EQ(S(FocusName()), "QTreeView tvXML");
+        QTest::simulateEvent(Focus(), false, Qt::Key_X, Qt::ControlModifier, QString(), false);
+        QTest::simulateEvent(Focus(), false, Qt::Key_Control, Qt::NoModifier, QString(), false);
+        RunPending();
+
+        EXPECT_EQ(w->iUndoPointer, steps + 1);
+        EXPECT_EQ(w->tvXML.Count(), nodes - 1);
+        const QString clipboard = QGuiApplication::clipboard()->text();
+        EXPECT_TRUE(clipboard.contains(schema ? QStringLiteral("name=\"b\"") : QStringLiteral("x=\"2\""))) << S(clipboard);
+        CloseQuietly(*w);
+        main.resize(main.width() + 20, main.height());
+    }
+}

@@ -680,6 +680,47 @@ TEST(TreeEvents, ADocumentTypeRenamedInPlaceRenamesItsDeclaration)
     CloseQuietly(*w);
 }
 
+// Blanks typed around a new name with Edit > Rename are no part of it: the
+// caption is the name alone, the name the text has, so the tree is what the
+// text reads as, and the rename is one step.
+TEST(TreeEvents, BlanksTypedAroundANewNameAreNoPartOfIt)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    const QString path = TestDir() + QStringLiteral("/blanks.xml");
+    for (const char* typed : {"c ", "  c", " c  "}) {
+        SCOPED_TRACE(typed);
+        WriteFile(path, "<r>\r\n\t<a x=\"1\">t</a>\r\n\t<b>u</b>\r\n</r>");
+        DocWindow* w = OpenFileWindow(path);
+        ASSERT_TRUE(w);
+        w->tvXMLView->expandAll();
+        ClickTreeNode(w, Node(*w, QStringLiteral("a")));
+        const int steps = w->iUndoPointer;
+        ChooseMenuItem(main, "mnuEditName");
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* line : w->tvXMLView->viewport()->findChildren<QLineEdit*>())
+            if (line->isVisible())
+                editor = line;
+        ASSERT_TRUE(editor) << "Rename opens the element's label edit";
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QString::fromLatin1(typed));
+        // Committed by a click on another node.
+        ClickTreeNode(w, Node(*w, QStringLiteral("b")));
+        RunPending();
+        EXPECT_TRUE(Responder().Messages().isEmpty());
+        const QString text = w->rtxtXML->Text();
+        EXPECT_EQ(text.toStdString(), "<r>\r\n\t<c x=\"1\">t</c>\r\n\t<b>u</b>\r\n</r>");
+        const TreeNode renamed = w->tvXML.Root().Child().Child();
+        EXPECT_EQ(renamed.Text().toStdString(), "c");
+        TreeStore fresh;
+        ASSERT_TRUE(LoadTreeWithoutWindow(text, false, fresh));
+        EXPECT_EQ(fresh.Root().Child().Child().Text().toStdString(), renamed.Text().toStdString());
+        EXPECT_EQ(w->iUndoPointer, steps + 1);
+        CloseQuietly(*w);
+        Responder().prompts.clear();
+    }
+}
+
 // An entity reference renamed in place with Edit > Rename (the W3C suite's
 // ext-sa/009.xml and documents of that kind): a name the document declares
 // (in its type declaration, or one of the five every document has) is

@@ -6,6 +6,7 @@
 #include "support/windowhelper.h"
 
 #include "support/testsupport.h"
+#include "support/treeroads.h"
 
 #include "core/globals.h"
 #include "core/treetext.h"
@@ -20,6 +21,7 @@
 #include "textview/undo.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QKeyEvent>
@@ -809,4 +811,53 @@ TEST_F(Undo, AnUndoWhoseSchemaDoesNotCompileLeavesTheCommandsToTheText)
     for (const QString& said : Responder().MessageTexts().mid(messages))
         EXPECT_FALSE(said.contains(QStringLiteral("Module name"))) << S(said);
     EXPECT_EQ(S(p->Text()), S(text));
+}
+
+// A text the tree was once built from and has since changed (a node deleted
+// from the tree, that deletion undone and redone), pasted back into the pane:
+// leaving the pane builds the tree from it, which then holds what the text
+// says. Nothing of it is written over by the tree's next command.
+TEST_F(Undo, ATextPastedBackAfterTheTreeChangedIsParsed)
+{
+    const QString text = QStringLiteral("<r>\r\n\t<a>t</a>\r\n\t<b>u</b>\r\n</r>");
+    const struct {
+        const char* name;
+        bool undoRedo;
+    } cases[] = {{"the deletion", false}, {"the deletion undone and redone", true}};
+    for (const bool schema : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(schema ? "schema window, " : "XML window, ") + c.name);
+            const QString path = TestDir() + (schema ? QStringLiteral("/pasted.xsd") : QStringLiteral("/pasted.xml"));
+            WriteFile(path, text.toUtf8());
+            DocWindow* w = OpenFileWindow(path);
+            ASSERT_TRUE(w);
+            ClickTab(w, QStringLiteral("textview"));
+            TextPane* pane = w->rtxtXML;
+            SendClick(pane->viewport(), QPoint(5, 5));
+            RunPending();
+            ASSERT_EQ(S(pane->Text()), S(text));
+            w->tvXMLView->expandAll();
+            ClickTreeNode(w, Node(*w, QStringLiteral("b")));
+            ChooseMenuItem(holder.main(), "mnuDelete");
+            ASSERT_FALSE(pane->Text().contains(QStringLiteral("<b>")));
+            if (c.undoRedo) {
+                ChooseMenuItem(holder.main(), "mnuEditUndo");
+                ChooseMenuItem(holder.main(), "mnuRedo");
+                ASSERT_FALSE(pane->Text().contains(QStringLiteral("<b>")));
+            }
+            QGuiApplication::clipboard()->setText(text);
+            SendClick(pane->viewport(), QPoint(5, 5));
+            RunPending();
+            Stroke(Qt::Key_A, Qt::ControlModifier);
+            Stroke(Qt::Key_V, Qt::ControlModifier);
+            ASSERT_EQ(S(pane->Text()), S(text));
+            ClickTreeNode(w, Node(*w, QStringLiteral("a")));
+            EXPECT_TRUE(Node(*w, QStringLiteral("b"))) << "the pasted text is not in the tree";
+            TreeStore fresh;
+            ASSERT_TRUE(LoadTreeWithoutWindow(pane->Text(), schema, fresh));
+            EXPECT_EQ(S(GetTreeNodesXML(w->tvXML.Root(), QStringLiteral("\t"))),
+                      S(GetTreeNodesXML(fresh.Root(), QStringLiteral("\t"))));
+            CloseQuietly(*w);
+        }
+    }
 }

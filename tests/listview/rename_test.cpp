@@ -48,6 +48,7 @@ TEST(ListRename, ARenameIsCheckedThenWrittenOrRefusedWithTheOldLabel)
         {"a digit first", "b", "1b", kNameRule, "b", "<b></b>", false},
         {"empty", "b", "", {}, "b", "<b></b>", false},
         {"an undeclared prefix", "b", "q:b", kBadPlace, "b", "<b></b>", false},
+        {"blanks around a name", "b", " c  ", {}, "c", "<c></c>", true},
         {"an attribute", "x", "z", {}, "z", "<a  z=\"1\" y=\"&amp;\">", true},
         {"an attribute to another's name", "x", "y", kDuplicate, "x", "<a x=\"1\" y=\"&amp;\">", false},
         {"an attribute to a bad name", "x", "1x", kBadAttribute, "x", "<a x=\"1\" y=\"&amp;\">", false},

@@ -151,7 +151,10 @@ TEST(TableDelete, TheGridsKeysCutAndDeleteAsOneStep)
         FlexGrid& g = w->tableView->hfgrdTableView(0);
         SelectCells(g, 2, 1, 40, g.Cols() - 1);
         FlexGridView* view = w->tableView->GridView(0);
-        QKeyEvent release(QEvent::KeyRelease, key, key == Qt::Key_X ? Qt::ControlModifier : Qt::NoModifier);
+        const Qt::KeyboardModifiers modifiers = key == Qt::Key_X ? Qt::ControlModifier : Qt::NoModifier;
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(view, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers);
         QApplication::sendEvent(view, &release);
         EXPECT_EQ(Flat(*w), R"(<r><a n="0"></a><b></b><c></c></r>)");
         EXPECT_EQ(w->iUndoPointer, steps + 1);

@@ -287,6 +287,9 @@ TEST(TableSelection, TheGridsShortcutsOnTheReleasedKey)
         SCOPED_TRACE(c.call);
         w->calls.clear();
         w->miTableViewIndex = 0;
+        // Pressed and released as a keyboard gives the key.
+        QKeyEvent press(QEvent::KeyPress, c.key, c.mods);
+        QApplication::sendEvent(view, &press);
         QKeyEvent release(QEvent::KeyRelease, c.key, c.mods);
         QApplication::sendEvent(view, &release);
         EXPECT_EQ(w->calls.join(QLatin1Char(';')).toStdString(), c.call);
