@@ -455,6 +455,12 @@ public:
     // first the document would no longer declare gives the parser's reason
     // ("Entity 'jc' not defined") under "The document type was not deleted".
     CheckVerdict CheckDocumentTypeDeletion(TreeNode documentType);
+    // The same check of an edit of the document type, `declaration` its
+    // new declaration (after "<!DOCTYPE "): the first entity the document
+    // refers to that it would no longer declare gives the parser's reason
+    // under `title`. It reads the whole document: run it when the edit is
+    // about to be written, not as it is typed.
+    CheckVerdict CheckDocumentTypeEdit(const QString& declaration, const QString& title);
     // The check of every road that deletes a tree node (DeleteTreeNode, and
     // Cut before it copies): a document type goes only when the document no
     // longer needs it (CheckDocumentTypeDeletion); a refusal is told in its

@@ -497,8 +497,30 @@ void frmEditNodes::ShowVerdicts()
         lCheck->setText(message);
 }
 
+void frmEditNodes::CheckAgainstDocument()
+{
+    // A value already refused, or the node's own, needs no second look.
+    if (miDisplayType != NODE_DOCUMENT_TYPE || m_attrsRefused)
+        return;
+    try {
+        const QString declaration = BoxText(txtNodeAttrs);
+        if (declaration == msNodeAttrs)
+            return;
+        const CheckVerdict verdict =
+            Window().CheckDocumentTypeEdit(declaration, QStringLiteral("This is not a valid document type"));
+        if (verdict.Passed())
+            return;
+        m_attrsVerdict = verdict;
+        m_attrsRefused = true;
+        ShowVerdicts();
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmEditNodes.CheckAgainstDocument"));
+    }
+}
+
 bool frmEditNodes::RefusedWhileFailing()
 {
+    CheckAgainstDocument();
     QWidget* box = m_nameRefused ? static_cast<QWidget*>(txtNodeName)
                    : m_attrsRefused ? static_cast<QWidget*>(txtNodeAttrs)
                    : m_textRefused  ? static_cast<QWidget*>(txtNodeText)

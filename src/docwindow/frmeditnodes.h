@@ -135,7 +135,14 @@ private:
     // box that changed last (it takes the blame for a failure of the name and
     // the attributes together). The verdicts go to the flags and lCheck.
     void CheckBoxes(QWidget* changed);
-    // True (after putting the focus into the failing box) while a value fails.
+    // The checks that read the whole document, run when the boxes are about
+    // to be written rather than as they are typed: a document type's new
+    // declaration must still declare every entity the document refers to.
+    // A failure is the value box's verdict, shown as the others are.
+    void CheckAgainstDocument();
+    // True (after putting the focus into the failing box) while a value
+    // fails, CheckAgainstDocument's checks included: every road that saves
+    // (OK, Esc, the steps, the mode switch, the path box's Enter) asks first.
     bool RefusedWhileFailing();
     // The tree node the boxes show: the tree's selection, or the node of the
     // list's selected item (an attribute item: its element).

@@ -2,8 +2,8 @@
 // its type declaration (the entities it declares) and the elements around
 // the place where the name or value would stand (the prefixes in scope);
 // the one check of an element's new name or attribute names that every
-// view's edit goes through; and the check of a deletion of the document
-// type against the entities the document refers to.
+// view's edit goes through; and the checks of a deletion or an edit of the
+// document type against the entities the document refers to.
 
 #include "docwindow/docwindow.h"
 
@@ -300,13 +300,16 @@ bool DocWindow::EntityReferenceFits(const QString& name, const QString& title)
     return false;
 }
 
-CheckVerdict DocWindow::CheckDocumentTypeDeletion(TreeNode documentType)
+namespace {
+
+// The entities the document refers to, each once, in document order: in its
+// texts, attribute values and reference nodes (the five every document has
+// need no declaration and are left out).
+QStringList ReferencedEntityNames(const TreeStore& tree)
 {
-    // The entities the document refers to, each once, in document order
-    // (the five every document has need no declaration).
     QStringList names;
     QSet<QString> seen;
-    const TreeNode root = tvXML.Root();
+    const TreeNode root = tree.Root();
     TreeNode n = root ? root.Child() : TreeNode();
     while (n) {
         const XmlNodeType type = GetKeyType(n);
@@ -328,6 +331,14 @@ CheckVerdict DocWindow::CheckDocumentTypeDeletion(TreeNode documentType)
             n = n.Next();
     }
     names.removeIf(PredefinedEntity);
+    return names;
+}
+
+}  // namespace
+
+CheckVerdict DocWindow::CheckDocumentTypeDeletion(TreeNode documentType)
+{
+    const QStringList names = ReferencedEntityNames(tvXML);
     if (names.isEmpty())
         return {};
     // The declaration the document keeps: another the tree holds, if any.
@@ -336,6 +347,14 @@ CheckVerdict DocWindow::CheckDocumentTypeDeletion(TreeNode documentType)
                                      XmlDeclarationLine(tvXML) +
                                          (other ? DocumentTypeLineOf(DeclarationOf(other)) : QString()),
                                      QStringLiteral("The document type was not deleted"));
+}
+
+CheckVerdict DocWindow::CheckDocumentTypeEdit(const QString& declaration, const QString& title)
+{
+    const QStringList names = ReferencedEntityNames(tvXML);
+    if (names.isEmpty())
+        return {};
+    return CheckEntityReferenceNames(names, XmlDeclarationLine(tvXML) + DocumentTypeLineOf(declaration), title);
 }
 
 bool DocWindow::NodeDeletionFits(TreeNode node)

@@ -497,9 +497,6 @@ void DocWindow::tvXML_AfterLabelEdit(int16_t& Cancel, QString& NewString)
             Cancel = 1;
             return;
         }
-        // Blanks typed around a name are no part of it: the text writes the
-        // name without them, and the caption is the name the text has.
-        NewString = Trim(NewString);
         if (!ValidateNodeName(NewString)) {
             // The document type's text is its declaration as written, which
             // a caption of "Unnamed" would not change, and a reference's

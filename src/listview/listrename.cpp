@@ -97,8 +97,6 @@ void NodeListView::ListView1_AfterLabelEdit(int16_t& Cancel, QString& NewString)
         }
         const XmlNodeType kind = item.SmallIcon();
         if (kind == NODE_ELEMENT) {
-            // Blanks typed around a name are no part of it, as in the tree.
-            NewString = Trim(NewString);
             if (NewString == item.Text())
                 return;
             if (!ValidateNodeName(NewString)) {
@@ -117,9 +115,6 @@ void NodeListView::ListView1_AfterLabelEdit(int16_t& Cancel, QString& NewString)
             m_form.TreeChangeTextView();
             once.Finish();
         } else if (kind == NODE_ATTRIBUTE) {
-            // Blanks typed around a name are no part of it: the attribute is
-            // written, found and shown by the name alone.
-            NewString = NewString.trimmed();
             if (NewString == item.Text())
                 return;
             const QString elementKey = item.Tag().isEmpty() ? ownerKey : item.Tag();

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace {
@@ -38,6 +39,8 @@ void ItemEditorDelegate::Serve(QAbstractItemView* view)
                 (view->*close)(editor, hint);
             });
 }
+
+QString ItemEditorDelegate::TypedLabel(const QLineEdit& editor) { return editor.text().trimmed(); }
 
 void ItemEditorDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const
 {

@@ -8,6 +8,7 @@
 #include <QStyledItemDelegate>
 
 class QAbstractItemView;
+class QLineEdit;
 class QWidget;
 
 // The delegate of a view's label edit whose commit may build the view's rows
@@ -27,6 +28,11 @@ public:
 protected:
     // An editor the subclass's createEditor made, open in the view from now on.
     void Opened(QWidget* editor) const { m_open = editor; }
+    // What the label edit hands its owner: the editor's text without the
+    // whitespace typed or pasted around it. A label edited in place is a
+    // name (a node's, an attribute's, the document's), and such whitespace
+    // is no part of it: the owner checks, writes and shows the name alone.
+    static QString TypedLabel(const QLineEdit& editor);
 
 private:
     mutable QPointer<QWidget> m_open;  // the editor open in the view

@@ -197,7 +197,7 @@ public:
         const ListItem item = m_item;
         if (!line || !item.Exists())
             return;
-        QString text = line->text();
+        QString text = TypedLabel(*line);
         int16_t cancel = 0;
         if (ListControlEvents* events = m_list.Events())
             events->AfterLabelEdit(cancel, text);

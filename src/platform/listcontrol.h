@@ -127,7 +127,8 @@ public:
     // keeps it closed.
     virtual void BeforeLabelEdit(int16_t& /*Cancel*/) {}
     // The label edit ended with Enter, Tab or the focus leaving (Esc
-    // abandons it without this call); NewString is the typed text and may be
+    // abandons it without this call); NewString is the typed text, without
+    // the whitespace around it (ItemEditorDelegate::TypedLabel), and may be
     // changed. A Tab (or Shift+Tab) that ends it is then pressed in the list,
     // whose key table acts on it.
     // With Cancel left 0 the item's Text becomes NewString, when the item is

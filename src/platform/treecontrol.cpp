@@ -60,7 +60,7 @@ public:
         TreeControlEvents* events = m_control.m_events;
         if (!line || !m_edited.Node() || !events)
             return;
-        QString caption = line->text();
+        QString caption = TypedLabel(*line);
         events->AfterLabelEdit(m_edited, caption);
     }
 

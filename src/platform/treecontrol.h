@@ -36,7 +36,8 @@ public:
     // Cancel keeps it closed.
     virtual void BeforeLabelEdit(int16_t& /*Cancel*/) {}
     // The label edit ended with Enter or the focus leaving (Esc abandons it
-    // without this call); NewString is the typed text. `edited` finds the
+    // without this call); NewString is the typed text, without the
+    // whitespace around it (ItemEditorDelegate::TypedLabel). `edited` finds the
     // node by its key while its edit is open (nothing once it closed, as a
     // rebuild of the tree closes it). The owner writes what it takes of the
     // text into the tree.

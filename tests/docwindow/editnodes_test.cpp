@@ -956,3 +956,86 @@ TEST(EditNodes, ANamespaceDeclarationsValueThatBreaksTheTextIsRefused)
         CloseQuietly(*w);
     }
 }
+
+// A document type's declaration edited in the node editor (the node clicked
+// in the tree, Edit > Popup Edit Node, the declaration typed anew, OK): an
+// entity the document does not refer to may go, one undo step, and the saved
+// file reads; one that the text still refers to may not. The parser's words
+// are shown under the document type's title, OK, Esc and the steps are
+// refused, and Cancel leaves the tree, the text, the undo steps and the file
+// as they were.
+TEST(EditNodes, ADocumentTypeKeepsTheEntitiesTheTextRefersTo)
+{
+    const QByteArray file = "<?xml version=\"1.0\"?>\r\n"
+                            "<!DOCTYPE r [\r\n<!ENTITY e \"E\">\r\n<!ENTITY f \"F\">\r\n]>\r\n"
+                            "<r>\r\n\t<a t=\"&e;\">x &e; y</a>\r\n</r>\r\n";
+    const struct {
+        const char* name;
+        const char* typed;
+        const char* message;  // "" the declaration goes in
+    } cases[] = {
+        {"the entity nothing refers to", "r [<!ENTITY e \"E\">]", ""},
+        {"the entity the text refers to", "r [<!ENTITY f \"F\">]",
+         "This is not a valid document type: Entity 'e' not defined"},
+    };
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    const QString path = TestDir() + QStringLiteral("/entities.xml");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(path, file);
+        DocWindow* w = nullptr;
+        OpenFile(path, w);
+        RunPending();
+        ASSERT_NE(w, nullptr);
+        ClickTab(w, QStringLiteral("textview"));
+        ClickTreeNode(w, w->tvXML.Root().Child().Next());
+        ASSERT_EQ(GetKeyType(w->tvXML.SelectedItem()), NODE_DOCUMENT_TYPE);
+        const QString tree = DumpTree(w->tvXML);
+        const QString text = w->rtxtXML->Text();
+        const int steps = w->iUndoPointer;
+        Responder().prompts.clear();
+        bool asked = false;
+        AnswerEditor([&](frmEditNodes& f) {
+            asked = true;
+            QTest::mouseClick(f.txtNodeAttrs, Qt::LeftButton);
+            QTest::keyClick(f.txtNodeAttrs, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(f.txtNodeAttrs, QString::fromUtf8(c.typed));
+            RunPending();
+            // Typing reads no more than the declaration.
+            EXPECT_TEXT(f.lCheck->text(), "");
+            QTest::mouseClick(f.cmdOk, Qt::LeftButton);
+            RunPending();
+            if (!*c.message)
+                return;
+            EXPECT_TEXT(f.lCheck->text(), QString::fromUtf8(c.message));
+            EXPECT_EQ(f.focusWidget(), f.txtNodeAttrs);
+            Key(f.txtNodeAttrs, Qt::Key_Escape, Qt::NoModifier);
+            QTest::mouseClick(f.cmdDown, Qt::LeftButton);
+            RunPending();
+            EXPECT_TRUE(f.isVisible());
+            QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+        });
+        ChooseMenuItem(main, "mnuEditPopupEditNode");
+        EXPECT_TRUE(asked);
+        EXPECT_TRUE(Responder().Messages().isEmpty());
+        if (*c.message) {
+            EXPECT_TEXT(DumpTree(w->tvXML), tree);
+            EXPECT_TEXT(w->rtxtXML->Text(), text);
+            EXPECT_EQ(w->iUndoPointer, steps);
+        } else {
+            EXPECT_TRUE(w->rtxtXML->Text().contains(QStringLiteral("<!DOCTYPE r [<!ENTITY e \"E\">]>")))
+                << S(w->rtxtXML->Text());
+            EXPECT_EQ(w->iUndoPointer, steps + 1);
+        }
+        main.mnuFileSave_Click();
+        const QByteArray saved = ReadFile(path);
+        if (*c.message)
+            EXPECT_EQ(saved, file);
+        else
+            EXPECT_TRUE(saved.contains("<!DOCTYPE r [<!ENTITY e \"E\">]>")) << saved.toStdString();
+        EXPECT_TRUE(ValidateXML(QString::fromUtf8(saved), true)) << saved.toStdString();
+        Responder().prompts.clear();
+        CloseQuietly(*w);
+    }
+}

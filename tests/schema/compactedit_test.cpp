@@ -409,6 +409,57 @@ TEST(CompactEdit, ALabelEditInTheListRenamesOrDeclaresItsRow)
     EXPECT_TRUE(Responder().prompts.isEmpty());
 }
 
+// A name typed with blanks around it, in any label edit of the compact view:
+// the declaration takes the name alone (a name with a blank in it is no
+// schema name), and the sample node or row shows the name the text has. No
+// message; one undo step.
+TEST(CompactEdit, BlanksTypedAroundANameAreNoPartOfIt)
+{
+    struct Case {
+        const char* road;
+        const char* sample;    // the sample node clicked first
+        const char* row;       // then this row of the list, if any
+        const char* menu;      // the command that opens the label edit
+        bool inList;           // the list's label edit; else the tree's
+        const char* typed;
+        const char* name;      // the caption afterwards
+        const char* declared;  // found in the text afterwards
+    };
+    const Case cases[] = {
+        {"the tree's rename", "status", nullptr, "mnuEditName", false, "state ", "state",
+         "<xs:element name=\"state\">"},
+        {"the tree's new child", "item", nullptr, "mnuNewCNode", false, " note  ", "note",
+         "<xs:element name=\"note\"></xs:element>"},
+        {"the list's rename of a child", "item", "line", "mnuEditName", true, "entry ", "entry",
+         "<xs:element name=\"entry\" type=\"xs:string\">"},
+        {"the list's new attribute", "item", "code", "mnuNewAttr", true, "  size ", "size",
+         "<xs:attribute name=\"size\"></xs:attribute>"},
+    };
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        frmSXMLEdit* w = OpenCompact();
+        CompactView& cv = *w->SchemaCompactView();
+        ClickSample(w, Sample(w, QString::fromUtf8(c.sample)));
+        if (c.row)
+            ClickRow(w, QString::fromUtf8(c.row));
+        const int steps = w->iUndoPointer;
+        Responder().prompts.clear();
+        Menu(main, c.menu);
+        TypeAndEnter(OpenLabelEditor(c.inList ? static_cast<QWidget*>(cv.lvRes->ReportView())
+                                              : static_cast<QWidget*>(cv.tvResView)),
+                     QString::fromUtf8(c.typed));
+        RunPending();
+        EXPECT_TRUE(Responder().Messages().isEmpty()) << S(Responder().MessageTexts().join('|'));
+        EXPECT_TRUE(SchemaText(w).contains(QString::fromUtf8(c.declared))) << S(SchemaText(w));
+        const QString name = QString::fromUtf8(c.name);
+        EXPECT_TRUE(c.inList ? bool(Row(w, name)) : bool(Sample(w, name))) << S(SampleDump(*w));
+        EXPECT_EQ(w->iUndoPointer, steps + 1);
+        CloseQuietly(*w);
+    }
+}
+
 TEST(CompactEdit, TheValueEditorCommitsByRowKindAndColumn)
 {
     MainWindowHolder holder;
