@@ -289,18 +289,36 @@ bool ValidateXML(const QString& text, bool quiet)
     return result;
 }
 
+namespace {
+
+const QString kNameRuleTitle = QStringLiteral("XML node name fomula");
+const QString kNameRuleText =
+    QStringLiteral("Sample:Abc") + kCrLf +
+    QStringLiteral("XML node name ::= (Letter | '_' | ':') (Letter | Digit | '.' | '-' | '_' | ':' | CombiningChar | "
+                   "Extender)");
+
+// A name holds no white space. The trial parse alone would take a name with a
+// blank in it for a name and attributes: "a b=\"1\"" parses as <a b="1"/>,
+// and the text would then be written with the attribute in the start tag and
+// in the end tag.
+bool HoldsWhiteSpace(const QString& name)
+{
+    return std::any_of(name.cbegin(), name.cend(), [](QChar c) {
+        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+    });
+}
+
+}  // namespace
+
 bool ValidateNodeName(const QString& name)
 {
     bool result = false;
     try {
         if (name.isEmpty())
             return false;
-        if (ValidateXML(QStringLiteral("<") + LocalPart(name) + QStringLiteral("/>"), true))
+        if (!HoldsWhiteSpace(name) && ValidateXML(QStringLiteral("<") + LocalPart(name) + QStringLiteral("/>"), true))
             return true;
-        MsgBox(QStringLiteral("Sample:Abc") + kCrLf +
-                   QStringLiteral("XML node name ::= (Letter | '_' | ':') (Letter | Digit | '.' | '-' | '_' | ':' | "
-                                  "CombiningChar | Extender)"),
-               vbInformation | vbOKOnly, QStringLiteral("XML node name fomula"));
+        MsgBox(kNameRuleText, vbInformation | vbOKOnly, kNameRuleTitle);
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmXMLEdit@ValidateNodeName"));
     }
@@ -311,11 +329,16 @@ bool ValidateNodeAttributeName(const QString& attributeName, const QString& elem
 {
     bool result = false;
     try {
+        const QString title = QStringLiteral("This is not a validate attribute name");
+        if (HoldsWhiteSpace(attributeName)) {
+            MsgBox(kNameRuleText, vbCritical | vbOKOnly, title);
+            return false;
+        }
         if (ValidateXML(QStringLiteral("<") + LocalPart(elementName) + QLatin1Char(' ') + LocalPart(attributeName) +
                             QStringLiteral("=\"\"/>"),
                         true))
             return true;
-        MsgBox(LastErrorText(), vbCritical | vbOKOnly, QStringLiteral("This is not a validate attribute name"));
+        MsgBox(LastErrorText(), vbCritical | vbOKOnly, title);
     } catch (...) {
         ReportCurrentError(QStringLiteral("frmXMLEdit@ValidateNodeAttributeName"));
     }
@@ -431,12 +454,6 @@ QString NamespaceDeclarationsInScope(TreeNode node, const QString& except)
 
 namespace {
 
-const QString kNameRuleTitle = QStringLiteral("XML node name fomula");
-const QString kNameRuleText =
-    QStringLiteral("Sample:Abc") + kCrLf +
-    QStringLiteral("XML node name ::= (Letter | '_' | ':') (Letter | Digit | '.' | '-' | '_' | ':' | CombiningChar | "
-                   "Extender)");
-
 CheckVerdict Failed(const QString& title, const QString& text) { return CheckVerdict{title, text}; }
 
 // The parser's reason and place, as a check's message shows them.
@@ -494,7 +511,7 @@ CheckVerdict CharactersAndParse(const QString& value, const QString& text, const
 CheckVerdict CheckNodeName(const QString& name)
 {
     QString what;
-    if (name.isEmpty() || LoneSurrogate(name, what))
+    if (name.isEmpty() || HoldsWhiteSpace(name) || LoneSurrogate(name, what))
         return Failed(kNameRuleTitle, kNameRuleText);
     XmlDocument doc;
     if (!doc.LoadXml(QStringLiteral("<") + LocalPart(name) + QStringLiteral("/>")))
@@ -534,6 +551,8 @@ CheckVerdict CheckNodeAttributes(const QString& attributes, const QString& eleme
 
 CheckVerdict CheckNodeAttributeName(const QString& attributeName, const QString& elementName)
 {
+    if (HoldsWhiteSpace(attributeName))
+        return Failed(QStringLiteral("This is not a validate attribute name"), kNameRuleText);
     return CharactersAndParse(attributeName,
                               QLatin1Char('<') + LocalPart(elementName) + QLatin1Char(' ') + LocalPart(attributeName) +
                                   QStringLiteral("=\"\"/>"),

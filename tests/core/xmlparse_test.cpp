@@ -248,6 +248,25 @@ TEST(Parsing, ValidatorsTellTheUserWithTheirOwnTitles)
     EXPECT_TRUE(StatusBar1().PanelText(1).contains(QStringLiteral("\r\nLine:1\r\n")));
 }
 
+// A name with white space inside is no name, also where the trial parse
+// would read the rest as attributes; every name check says so.
+TEST(Parsing, ANameWithWhiteSpaceInsideIsNoName)
+{
+    for (const QString& name : {QStringLiteral("a b=\"1\""), QStringLiteral("p:a\tb=\"1\""),
+                                QStringLiteral("p q:a"), QStringLiteral("a\r\nb=\"\"")}) {
+        SCOPED_TRACE(name.toStdString());
+        Responder().prompts.clear();
+        EXPECT_FALSE(ValidateNodeName(name));
+        EXPECT_FALSE(ValidateNodeAttributeName(name, QStringLiteral("e")));
+        ASSERT_EQ(Responder().Messages().size(), 2);
+        EXPECT_EQ(Responder().Messages()[0].title, QStringLiteral("XML node name fomula"));
+        EXPECT_EQ(Responder().Messages()[1].title, QStringLiteral("This is not a validate attribute name"));
+        EXPECT_EQ(Responder().Messages()[1].text, kNodeNameRule);
+        EXPECT_FALSE(CheckNodeName(name).Passed());
+        EXPECT_FALSE(CheckNodeAttributeName(name, QStringLiteral("e")).Passed());
+    }
+}
+
 TEST(Parsing, ValidateXmlParsesTheTextAsItIs)
 {
     EXPECT_TRUE(ValidateXML(QStringLiteral("<?xml version=\"1.0\"?><a/>"), true));

@@ -11,6 +11,7 @@
 
 #include "core/globals.h"
 #include "core/nodekeys.h"
+#include "core/xmlparse.h"
 #include "listview/listview.h"
 #include "mainwindow/menuflags.h"
 #include "platform/listcontrol.h"
@@ -719,6 +720,38 @@ TEST(TreeEvents, BlanksTypedAroundANewNameAreNoPartOfIt)
         CloseQuietly(*w);
         Responder().prompts.clear();
     }
+}
+
+// A name typed with a blank inside it is no name, also where the rest reads
+// as attributes ("c y=\"2\"" makes <c y="2"/> when tried alone): the name
+// rule is shown and the text written stays well-formed, the start and end
+// tags naming one element.
+TEST(TreeEvents, ANameWithABlankInsideIsRefused)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    const QString path = TestDir() + QStringLiteral("/blank-inside.xml");
+    WriteFile(path, "<r>\r\n\t<a x=\"1\">t</a>\r\n\t<b>u</b>\r\n</r>");
+    DocWindow* w = OpenFileWindow(path);
+    ASSERT_TRUE(w);
+    w->tvXMLView->expandAll();
+    ClickTreeNode(w, Node(*w, QStringLiteral("a")));
+    ChooseMenuItem(main, "mnuEditName");
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* line : w->tvXMLView->viewport()->findChildren<QLineEdit*>())
+        if (line->isVisible())
+            editor = line;
+    ASSERT_TRUE(editor) << "Rename opens the element's label edit";
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("c y=\"2\""));
+    ClickTreeNode(w, Node(*w, QStringLiteral("b")));
+    RunPending();
+    ASSERT_EQ(Responder().Messages().size(), 1);
+    EXPECT_EQ(Responder().Messages()[0].title, QStringLiteral("XML node name fomula"));
+    const QString text = w->rtxtXML->Text();
+    EXPECT_FALSE(text.contains(QStringLiteral("y=\"2\""))) << text.toStdString();
+    EXPECT_TRUE(ValidateXML(text, true)) << text.toStdString();
+    CloseQuietly(*w);
 }
 
 // An entity reference renamed in place with Edit > Rename (the W3C suite's
