@@ -11,6 +11,7 @@
 #include "docwindow/frmxmledit.h"
 #include "listview/listrows.h"
 #include "listview/listview.h"
+#include "listview/xsdattributes.h"
 #include "platform/flexgrid.h"
 #include "platform/listcontrol.h"
 #include "platform/textcodec.h"
@@ -812,6 +813,25 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckList()
             if (row.SmallIcon() == NODE_ATTRIBUTE && row.SubItem(ListColumn::Value).isEmpty() &&
                 !freshKeys.contains(row.Key()))
                 shown.removeAll(all.value(i - 1));
+        }
+        // A fill lists the attributes the construct allows first, then the
+        // others the element has. A row named in place keeps its place, and
+        // so does its row once a value is typed in (the commit does not
+        // fill the list again): an attribute the construct does not allow
+        // may stand among the allowed rows until the next fill. Such rows
+        // are compared where a fill puts them, after the rest, in their
+        // order, which is the order the element's attributes were written in.
+        QString allowedList;
+        GetSystemAttributes(LocalPart(node.Text()), allowedList, w);
+        if (!allowedList.isEmpty()) {
+            const QStringList allowed = allowedList.split(QLatin1Char(','));
+            QStringList others;
+            for (qsizetype i = 0; i < shown.size(); ++i) {
+                const QStringList cells = shown[i].split(QStringLiteral(" | "));
+                if (cells.size() >= 2 && shown[i].endsWith(QStringLiteral("icon 2")) && !allowed.contains(cells[1]))
+                    others << shown.takeAt(i--);
+            }
+            shown << others;
         }
     }
     if (const std::optional<QString> d = LinesDifference(shown, fresh))
