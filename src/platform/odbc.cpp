@@ -100,10 +100,18 @@ QString Diagnostics(SQLSMALLINT type, SQLHANDLE handle, const char* call)
 }
 
 // Whether the failed call met a database locked by another program: SQLite's
-// SQLITE_BUSY or SQLITE_LOCKED, extended codes included, as the native error.
-bool LockedBySomeoneElse(SQLSMALLINT type, SQLHANDLE handle)
+// SQLITE_BUSY or SQLITE_LOCKED, extended codes included, as the native error;
+// PostgreSQL's lock_not_available (its lock_timeout ran out), as the SQLSTATE.
+// The PostgreSQL driver's native errors are its own numbers, none of them a
+// lock.
+bool LockedBySomeoneElse(SQLSMALLINT type, SQLHANDLE handle, bool postgres)
 {
     for (const DiagRecord& d : DiagRecords(type, handle)) {
+        if (postgres) {
+            if (d.state == QLatin1String("55P03"))
+                return true;
+            continue;
+        }
         const SQLINTEGER primary = d.native & 0xff;
         if (primary == 5 || primary == 6)
             return true;
@@ -427,8 +435,22 @@ OdbcConnection::OdbcConnection(const QString& connection)
     m_dbc = dbc;
     SQLCHAR dbms[64] = {};
     SQLSMALLINT dbmsLength = 0;
-    if (SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_DBMS_NAME, dbms, sizeof dbms, &dbmsLength)))
+    if (SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_DBMS_NAME, dbms, sizeof dbms, &dbmsLength))) {
         m_sqlite = FromU8(dbms) == QLatin1String("SQLite");
+        m_postgres = FromU8(dbms) == QLatin1String("PostgreSQL");
+    }
+    if (m_postgres) {
+        // The server's own wait for a lock, for this session; the statement
+        // fails with 55P03 when it runs out. In autocommit that ends the
+        // statement's transaction, so the same call can be made again. A
+        // server that knows no such setting waits as it always did.
+        SQLHSTMT st = SQL_NULL_HSTMT;
+        if (SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st))) {
+            QByteArray set = QByteArray("SET lock_timeout = ") + QByteArray::number(kBusyTryMs);
+            SQLExecDirect(st, P(set), SQLINTEGER(set.size()));
+            SQLFreeHandle(SQL_HANDLE_STMT, st);
+        }
+    }
 }
 
 OdbcConnection::~OdbcConnection()
@@ -450,7 +472,8 @@ short OdbcConnection::UntilFree(short handleType, void* handle, Call&& call)
     bool waiting = false;
     for (;;) {
         const SQLRETURN r = call();
-        if (SQL_SUCCEEDED(r) || r == SQL_NO_DATA || !m_sqlite || !LockedBySomeoneElse(handleType, handle))
+        if (SQL_SUCCEEDED(r) || r == SQL_NO_DATA || !(m_sqlite || m_postgres) ||
+            !LockedBySomeoneElse(handleType, handle, m_postgres))
             return r;
         const qint64 waited = clock.elapsed();
         if (waited >= g_busyBound)

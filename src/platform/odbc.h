@@ -20,17 +20,20 @@
 // connection's own handle; where the driver says nothing (MDB Tools), what the
 // file shows: that it does not exist, cannot be read or is no Access database.
 //
-// A database that another program holds locked (SQLite's locks) never holds
-// the program: each driver call waits for a lock a tenth of a second at most
-// (the SQLite driver's "Timeout", given in the connection string over the
-// source's own), and the layer tries again, letting the events through and
-// showing the wait in the running long work (longwork.h), whose Cancel
-// stops it. Once the database has stayed locked for five seconds, the call
-// raises that "The database of the data source "x" is busy or locked by
-// another program", with the driver's message. The catalog is read under
-// one read lock taken at its first read (the SQLite driver reports no lock
-// while it lists the tables: it lists none), given up before a statement
-// runs and when the connection closes; statements run in autocommit.
+// A database that another program holds locked (SQLite's locks, a PostgreSQL
+// table another session has locked) never holds the program: each driver
+// call waits for a lock a tenth of a second at most (the SQLite driver's
+// "Timeout", given in the connection string over the source's own;
+// PostgreSQL's lock_timeout, set for the session once connected), and the
+// layer tries again, letting the events through and showing the wait in the
+// running long work (longwork.h), whose Cancel stops it. Once the database
+// has stayed locked for five seconds, the call raises that "The database of
+// the data source "x" is busy or locked by another program", with the
+// driver's message. The SQLite catalog is read under one read lock taken at
+// its first read (the SQLite driver reports no lock while it lists the
+// tables: it lists none), given up before a statement runs and when the
+// connection closes; PostgreSQL's catalog stays readable while a table is
+// locked. Statements run in autocommit.
 
 #include "platform/error.h"
 
@@ -133,6 +136,7 @@ private:
     void* m_dbc = nullptr;
     QString m_source;        // "data source "x"" or "Access file "p"", for messages
     bool m_sqlite = false;   // SQLite's locks: its diagnostics tell a busy database
+    bool m_postgres = false; // PostgreSQL: a lock_timeout bounds its wait for a lock
     bool m_reading = false;  // a read transaction holds the catalog
 };
 
