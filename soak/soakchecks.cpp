@@ -240,7 +240,7 @@ QString TextCaption(TreeNode text)
 // names of its attributes alone and a text no content. `nodes`, when given,
 // gets the node of each line.
 QStringList TreeLines(const TreeStore& tree, bool keys, bool rootMarks = true, bool values = true,
-                      QList<TreeNode>* nodes = nullptr)
+                      QList<TreeNode>* nodes = nullptr, bool attributeValues = true)
 {
     QStringList out;
     int depth = 0;
@@ -275,7 +275,7 @@ QStringList TreeLines(const TreeStore& tree, bool keys, bool rootMarks = true, b
             if (!values && GetKeyType(n) == NODE_TEXT) {
                 caption = QStringLiteral("...");
                 tag = caption;
-            } else if (!values && GetKeyType(n) == NODE_ELEMENT) {
+            } else if ((!values || !attributeValues) && GetKeyType(n) == NODE_ELEMENT) {
                 // A value committed in the list rebuilds the node's sample
                 // attributes from the rows, those with no value left out: an
                 // empty attribute and none are the same sample.
@@ -933,10 +933,15 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckCompact()
         // not change. A fresh build has the values the schema gives, so
         // while the sample is the one built from the tree as it is, values
         // are not compared (a change of the tree builds the sample anew).
+        // The compact view's own declaration edits (an attribute row
+        // deleted, a name committed) change the tree and keep the sample,
+        // less what they took from the node edited, until it is shown anew:
+        // the attribute values typed into it stay the sample's, and only
+        // their names are compared, also then.
         const bool values = !s.CompactShowsTreeAsItIs();
         QList<TreeNode> shownNodes;
-        const QStringList shown = TreeLines(s.tvRes, true, true, values, &shownNodes);
-        QStringList built = TreeLines(fresh, true, true, values);
+        const QStringList shown = TreeLines(s.tvRes, true, true, values, &shownNodes, false);
+        QStringList built = TreeLines(fresh, true, true, values, nullptr, false);
         // A sample text that no facet made stands for nothing in the schema:
         // its Delete or Cut takes it from the sample alone, and a fresh build
         // has it again. Such a text missing from the sample is no difference.
@@ -952,27 +957,25 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckCompact()
         // value typed where the build gave none), or the other way (a value
         // emptied): a name that is an attribute row of the node's fresh list
         // fill is no difference.
-        if (!values) {
-            for (qsizetype i = 0; i < std::min(shown.size(), built.size()); ++i) {
-                if (shown[i] == built[i] || GetKeyType(shownNodes[i]) != NODE_ELEMENT)
-                    continue;
-                const std::optional<SampleLine> a = SplitSampleLine(shown[i]);
-                const std::optional<SampleLine> b = SplitSampleLine(built[i]);
-                if (!a || !b || a->rest != b->rest)
-                    continue;
-                if (!freshList)
-                    freshList = std::make_unique<ListControl>();
-                responder.quiet = true;
-                FillFresh(*w, s.tvRes, shownNodes[i], *freshList);
-                responder.quiet = false;
-                QSet<QString> rows;
-                for (int r = 1; r <= freshList->Count(); ++r)
-                    if (freshList->Item(r).SmallIcon() == NODE_ATTRIBUTE)
-                        rows.insert(freshList->Item(r).Text().trimmed());
-                const QSet<QString> oneSide = (a->names - b->names) | (b->names - a->names);
-                if (std::all_of(oneSide.begin(), oneSide.end(), [&](const QString& n) { return rows.contains(n); }))
-                    built[i] = shown[i];
-            }
+        for (qsizetype i = 0; i < std::min(shown.size(), built.size()); ++i) {
+            if (shown[i] == built[i] || GetKeyType(shownNodes[i]) != NODE_ELEMENT)
+                continue;
+            const std::optional<SampleLine> a = SplitSampleLine(shown[i]);
+            const std::optional<SampleLine> b = SplitSampleLine(built[i]);
+            if (!a || !b || a->rest != b->rest)
+                continue;
+            if (!freshList)
+                freshList = std::make_unique<ListControl>();
+            responder.quiet = true;
+            FillFresh(*w, s.tvRes, shownNodes[i], *freshList);
+            responder.quiet = false;
+            QSet<QString> rows;
+            for (int r = 1; r <= freshList->Count(); ++r)
+                if (freshList->Item(r).SmallIcon() == NODE_ATTRIBUTE)
+                    rows.insert(freshList->Item(r).Text().trimmed());
+            const QSet<QString> oneSide = (a->names - b->names) | (b->names - a->names);
+            if (std::all_of(oneSide.begin(), oneSide.end(), [&](const QString& n) { return rows.contains(n); }))
+                built[i] = shown[i];
         }
         if (const std::optional<QString> d = LinesDifference(shown, built))
             return Found(QStringLiteral("compact"),
