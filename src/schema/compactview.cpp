@@ -66,6 +66,10 @@ TreeNode NextBelow(TreeNode node, TreeNode top)
     return node && node != top ? node.Next() : TreeNode();
 }
 
+// The declaration selected in the main tree (the hub does not run) and shown
+// in the declaration pane, coloured.
+void ShowDeclaration(CompactView& view, DocWindow& form, TreeNode declaration);
+
 }  // namespace
 
 // ------------------------------------------------------------ the controls
@@ -277,6 +281,8 @@ CompactView::SampleInHand CompactView::KeptSample() const
         kept.name = editor->text();
     kept.listShows = lvRes->Tag;
     kept.place = lvRes->KeptPlace();
+    if (const TreeNode declaration = m_form.tvXML.SelectedItem())
+        kept.declaration = declaration.Key();
     return kept;
 }
 
@@ -324,6 +330,11 @@ void CompactView::ReturnToSample(const SampleInHand& kept)
         DoTreeS();
         NavToRelatedMainTreeNode(again);
     }
+    // The main tree back on the declaration it showed: a sample built anew
+    // leaves it on the document (also where the node in hand is the sample's
+    // root, which the rebuild selects anyway).
+    if (const TreeNode shown = m_form.tvXML.Find(kept.declaration); shown && shown != m_form.tvXML.SelectedItem())
+        ShowDeclaration(*this, m_form, shown);
     ReturnToRows(kept);
 }
 

@@ -186,8 +186,14 @@ void TableView::cmbSum_LostFocus() { CloseStatistics(); }
 
 void TableView::CloseStatistics()
 {
-    if (cmbSum)
-        cmbSum->hide();
+    if (!cmbSum)
+        return;
+    // Its grid takes the focus, as a closing cell editor hands it over: a
+    // focus left to go its own way lands on the first grid, which would
+    // become the grid in use.
+    if (cmbSum->hasFocus() && miEditGridIndex >= 0 && miEditGridIndex < GridCount())
+        GridView(miEditGridIndex)->setFocus();
+    cmbSum->hide();
 }
 
 void TableView::ShowChartOfSelectedCells(FlexGrid& grid)

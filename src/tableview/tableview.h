@@ -260,7 +260,8 @@ public:
     void cmbSum_DropDown();
     void cmbSum_KeyDown(int16_t& KeyCode, int16_t Shift);
     void cmbSum_LostFocus();
-    // The statistics combo put away (its focus loss does it).
+    // The statistics combo put away (its focus loss does it), the focus
+    // handed to its grid.
     void CloseStatistics();
     // The chart of the selection's cells, each column a series named by its
     // header; a header renamed while the chart shows its column names the
