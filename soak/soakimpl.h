@@ -81,6 +81,28 @@ struct SoakRunner::Impl {
     // menu item's own gate, by its name; "" the whole gate, as Undo and Redo
     // run it).
     void CommitBeforeCommand(const QString& command = QString());
+    // What the editor open before a command's gate edits, and whether the
+    // gate leaves each view where the command acts on that (soakrunner.cpp):
+    // the same view code, and the view's selection on the item edited (a
+    // tree node or sample node by its key or by the name it now has, a list
+    // row likewise, a grid's cell by its place), and in the compact view the
+    // main tree on the declaration of the sample node where it was before.
+    struct EditedItem {
+        enum class View { None, Tree, List, Sample, SampleList, Table } view = View::None;
+        int16_t code = 0;         // the window's view code
+        int16_t part = 0;         // the compact view's part in use
+        QString key;              // the node's or the row's key
+        QString name;             // its name before
+        QString typed;            // the name typed into a label edit
+        QString parentName;       // a sample node's parent's name
+        QString sampleKey;        // the sample node the compact list shows
+        bool declarationShown = false;  // the main tree on the sample node's declaration
+        int grid = -1, row = -1, col = -1;
+    };
+    EditedItem NoteEditedItem() const;
+    // "" when the gate left the views on the item, else what it left.
+    QString GateLeftItem(const EditedItem& edited) const;
+    QString gateFinding;  // the last gate's, for the step
     // Undo about to be chosen (and Redo after it): the gate run first, as
     // the window runs it. "" when there is a step to undo and no refresh is
     // pending (with `nothingToWrite`, none with anything to write), else why

@@ -24,6 +24,7 @@
 #include <Qsci/qsciscintillabase.h>
 #include "platform/treemodel.h"
 #include "schema/compactview.h"
+#include "schema/declarations.h"
 #include "tableview/tableview.h"
 #include "textview/rtfcolor.h"
 #include "textview/textview.h"
@@ -712,16 +713,170 @@ SoakOp SoakRunner::Impl::Generate()
     return op;
 }
 
+SoakRunner::Impl::EditedItem SoakRunner::Impl::NoteEditedItem() const
+{
+    EditedItem e;
+    QWidget* editor = OpenEditor();
+    if (!w || !editor)
+        return e;
+    e.code = w->miPopupContext;
+    const auto typed = [](QWidget* widget) {
+        if (auto* line = qobject_cast<QLineEdit*>(widget))
+            return line->text().trimmed();
+        if (auto* combo = qobject_cast<QComboBox*>(widget))
+            return combo->currentText().trimmed();
+        return QString();
+    };
+    const auto within = [editor](QWidget* view) { return view && view->isAncestorOf(editor); };
+    NodeListView& lv = *w->listView;
+    TableView& t = *w->tableView;
+    if (within(w->tvXMLView)) {
+        const TreeNode node = w->tvXML.SelectedItem();
+        e.view = EditedItem::View::Tree;
+        e.key = node ? node.Key() : QString();
+        e.name = node ? node.Text() : QString();
+        e.typed = typed(editor);
+    } else if (within(lv.ListView1) || editor == lv.txtListView || editor == lv.cmbValue || editor == lv.cmbLVSAC) {
+        const bool label = within(lv.ListView1) || editor == lv.cmbLVSAC;
+        const ListItem row = label || !lv.moEditItem ? lv.ListView1->SelectedItem() : lv.moEditItem;
+        e.view = EditedItem::View::List;
+        e.key = row ? row.Key() : QString();
+        e.name = row ? row.Text() : QString();
+        if (label)
+            e.typed = typed(editor);
+    } else if (editor == t.txtTView || editor == t.txtTViewHeader || editor == t.cmbSum) {
+        e.view = EditedItem::View::Table;
+        e.grid = t.miEditGridIndex;
+        if (e.grid >= 0 && e.grid < t.GridCount()) {
+            const FlexGrid& grid = t.hfgrdTableView(e.grid);
+            e.row = grid.Row();
+            e.col = grid.Col();
+        }
+    } else if (CompactView* c = w->SchemaCompactView()) {
+        e.part = w->SchemaWindow()->miCVPopupContext;
+        const TreeNode sample = c->tvRes.SelectedItem();
+        e.sampleKey = sample ? sample.Key() : QString();
+        const TreeNode declaration = w->tvXML.SelectedItem();
+        e.declarationShown = sample && declaration && declaration.Key() == GetRealKey(sample.Key());
+        if (within(c->tvResView)) {
+            e.view = EditedItem::View::Sample;
+            e.key = e.sampleKey;
+            e.name = sample ? sample.Text() : QString();
+            e.parentName = sample && sample.Parent() ? sample.Parent().Text() : QString();
+            e.typed = typed(editor);
+        } else {
+            const bool label = within(c->lvRes);
+            const ListItem row = label || !c->moEditItem ? c->lvRes->SelectedItem() : c->moEditItem;
+            e.view = EditedItem::View::SampleList;
+            e.key = row ? row.Key() : QString();
+            e.name = row ? row.Text() : QString();
+            if (label)
+                e.typed = typed(editor);
+        }
+    }
+    return e;
+}
+
+QString SoakRunner::Impl::GateLeftItem(const EditedItem& e) const
+{
+    using View = EditedItem::View;
+    if (e.view == View::None || !w || OpenEditor())
+        return QString();
+    if (w->miPopupContext != e.code)
+        return QStringLiteral("the view code went from %1 to %2").arg(e.code).arg(w->miPopupContext);
+    const auto named = [&e](const QString& text) { return text == e.name || (!e.typed.isEmpty() && text == e.typed); };
+    // A list's row: by its key or by the name it now has; nothing to say
+    // when the list holds neither (a new row left without a name goes).
+    const auto rowLeft = [&](const ListControl& list, const char* which) -> QString {
+        const ListItem selected = list.SelectedItem();
+        if (selected && (selected.Key() == e.key || named(selected.Text())))
+            return QString();
+        bool there = false;
+        for (int i = 1; i <= list.Count() && !there; ++i)
+            there = list.Item(i).Key() == e.key || named(list.Item(i).Text());
+        if (!there)
+            return QString();
+        return QStringLiteral("%1 row \"%2\" was edited; the gate left %3").arg(QString::fromLatin1(which), e.name,
+                 selected ? QStringLiteral("row \"%1\" selected").arg(selected.Text()) : QStringLiteral("no row selected"));
+    };
+    switch (e.view) {
+    case View::Tree: {
+        const TreeNode node = w->tvXML.Find(e.key);
+        const TreeNode selected = w->tvXML.SelectedItem();
+        if (node && node != selected)
+            return QStringLiteral("the tree's node \"%1\" was edited; the gate left \"%2\" selected")
+                .arg(e.name, selected ? selected.Text() : QString());
+        return QString();
+    }
+    case View::List:
+        return rowLeft(*w->listView->ListView1, "the list's");
+    case View::Table: {
+        TableView& t = *w->tableView;
+        if (e.grid < 0 || e.grid >= t.GridCount())
+            return QString();
+        if (w->miTableViewIndex != e.grid)
+            return QStringLiteral("grid %1 was edited; the gate left grid %2 in use").arg(e.grid).arg(w->miTableViewIndex);
+        const FlexGrid& grid = t.hfgrdTableView(e.grid);
+        if (e.row < grid.Rows() && e.col < grid.Cols() && (grid.Row() != e.row || grid.Col() != e.col))
+            return QStringLiteral("cell %1,%2 of grid %3 was edited; the gate left cell %4,%5")
+                .arg(e.row).arg(e.col).arg(e.grid).arg(grid.Row()).arg(grid.Col());
+        return QString();
+    }
+    case View::Sample:
+    case View::SampleList: {
+        CompactView* c = w->SchemaCompactView();
+        if (!c)
+            return QString();
+        if (w->SchemaWindow()->miCVPopupContext != e.part)
+            return QStringLiteral("the compact view's part went from %1 to %2")
+                .arg(e.part).arg(w->SchemaWindow()->miCVPopupContext);
+        const TreeNode selected = c->tvRes.SelectedItem();
+        if (e.view == View::SampleList) {
+            if (c->tvRes.Find(e.sampleKey) && (!selected || selected.Key() != e.sampleKey))
+                return QStringLiteral("the compact list of \"%1\" was edited; the gate left \"%2\" in the sample")
+                    .arg(e.sampleKey, selected ? selected.Text() : QString());
+            if (const QString left = rowLeft(*c->lvRes, "the compact list's"); !left.isEmpty())
+                return left;
+        } else {
+            // The node by the name it has now, under the node it stood under
+            // (at the top, for the sample's root): its key changes as the
+            // sample is built anew. None such: a new node left without a name.
+            const auto isIt = [&](TreeNode n) {
+                return n && named(n.Text()) &&
+                       (n.Parent() ? n.Parent().Text() == e.parentName : e.parentName.isEmpty());
+            };
+            if (!isIt(selected)) {
+                for (const TreeNode& n : AllNodes(c->tvRes))
+                    if (isIt(n))
+                        return QStringLiteral("the sample node \"%1\" was edited; the gate left \"%2\" selected")
+                            .arg(e.name, selected ? selected.Text() : QString());
+                return QString();
+            }
+        }
+        const TreeNode declaration = w->tvXML.SelectedItem();
+        if (e.declarationShown && selected && (!declaration || declaration.Key() != GetRealKey(selected.Key())))
+            return QStringLiteral("the main tree left the declaration of the sample node \"%1\" for \"%2\"")
+                .arg(selected.Text(), declaration ? declaration.Text() : QString());
+        return QString();
+    }
+    case View::None:
+        break;
+    }
+    return QString();
+}
+
 void SoakRunner::Impl::CommitBeforeCommand(const QString& command)
 {
     if (!w || !(OpenEditor() || w->IsAddingNewNode()))
         return;
     const int before = w->iUndoPointer;
+    const EditedItem edited = NoteEditedItem();
     if (command.isEmpty())
         w->CommitOpenEditors();
     else
         main->BeforeCommand(CommandByName(command));
     SoakPump();
+    gateFinding = GateLeftItem(edited);
     const int after = w->iUndoPointer;
     const QString text = w->rtxtXML->Text();
     if (after == before) {
@@ -885,7 +1040,10 @@ QString SoakRunner::Impl::Execute(const SoakOp& op)
         if (!reachable)
             return QStringLiteral("item not enabled");
         undoOrRedo = op.text == QStringLiteral("mnuEditUndo") || op.text == QStringLiteral("mnuRedo");
+        gateFinding.clear();
         CommitBeforeCommand(op.text);
+        if (!gateFinding.isEmpty())
+            return QStringLiteral("FAIL gate: before ") + op.text + QStringLiteral(", ") + gateFinding;
         action->trigger();
         SoakPump();
         return QStringLiteral("item chosen");

@@ -198,8 +198,10 @@ public:
     // leave it open (EditorTakesCommand). The command then given acts on
     // what the user edited: the view code stays as it was, and each view's
     // part gives back the selection its commit moved (a label edit of the
-    // compact view builds the sample anew on its root, the list's value box
-    // clears its selection, a header's commit moves the table's cell).
+    // compact view builds the sample anew on its root and leaves the main
+    // tree on the document, the list's value box clears its selection, a
+    // header's commit moves the table's cell, a closing statistics combo
+    // would hand the focus to the first grid).
     // Calls while it runs do nothing.
     // Every commit holds a OneRegeneration (below) for its length. Two
     // things outlive the event that made them, and only these: a new node
