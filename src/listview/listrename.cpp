@@ -244,6 +244,11 @@ void NodeListView::TakeFocus()
     const QWidget* focused = QApplication::focusWidget();
     if (focused != ListView1 && !ListView1->isAncestorOf(focused))
         ListView1->setFocus(Qt::OtherFocusReason);
+    // The list is the view in use, as its focus makes it, also where it had
+    // the focus all along: a node the command selected in the tree may have
+    // opened its parent there, and an opened node makes the tree the view
+    // in use.
+    m_form.miPopupContext = PopupContext::kList;
 }
 
 ListItem NodeListView::CommitAndKeepSelection()

@@ -370,7 +370,8 @@ private:
     // Commits an open in-place editor (which leaves the rows in hand as
     // they were) and gives the selected row, or nothing.
     ListItem CommitAndKeepSelection();
-    // The list takes the focus unless it has it (its label edit included).
+    // The list takes the focus unless it has it (its label edit included),
+    // and is the view in use.
     void TakeFocus();
     // A new element with no row in the list is named in the tree.
     void NameInTree(const QString& i_sKey);

@@ -66,10 +66,6 @@ TreeNode NextBelow(TreeNode node, TreeNode top)
     return node && node != top ? node.Next() : TreeNode();
 }
 
-// The declaration selected in the main tree (the hub does not run) and shown
-// in the declaration pane, coloured.
-void ShowDeclaration(CompactView& view, DocWindow& form, TreeNode declaration);
-
 }  // namespace
 
 // ------------------------------------------------------------ the controls
@@ -281,8 +277,8 @@ CompactView::SampleInHand CompactView::KeptSample() const
         kept.name = editor->text();
     kept.listShows = lvRes->Tag;
     kept.place = lvRes->KeptPlace();
-    if (const TreeNode declaration = m_form.tvXML.SelectedItem())
-        kept.declaration = declaration.Key();
+    const TreeNode declaration = m_form.tvXML.SelectedItem();
+    kept.declarationShown = declaration && declaration.Key() == GetRealKey(kept.key);
     return kept;
 }
 
@@ -329,12 +325,14 @@ void CompactView::ReturnToSample(const SampleInHand& kept)
         tvRes.SetSelectedItem(again);
         DoTreeS();
         NavToRelatedMainTreeNode(again);
+    } else if (kept.declarationShown) {
+        // The main tree back on the node's declaration: a sample built anew
+        // leaves it on the document, also where the node in hand is the
+        // sample's root, which the rebuild selects anyway.
+        const TreeNode shown = m_form.tvXML.SelectedItem();
+        if (!shown || shown.Key() != GetRealKey(again.Key()))
+            NavToRelatedMainTreeNode(again);
     }
-    // The main tree back on the declaration it showed: a sample built anew
-    // leaves it on the document (also where the node in hand is the sample's
-    // root, which the rebuild selects anyway).
-    if (const TreeNode shown = m_form.tvXML.Find(kept.declaration); shown && shown != m_form.tvXML.SelectedItem())
-        ShowDeclaration(*this, m_form, shown);
     ReturnToRows(kept);
 }
 

@@ -363,7 +363,7 @@ private:
         QString name;
         QString listShows;  // the key of the sample node the list showed
         ListControl::Place place;
-        QString declaration;  // the key of the main tree's selected node
+        bool declarationShown = false;  // the main tree selected the node's declaration
     };
     SampleInHand KeptSample() const;
     // The kept node in the sample as it is now: at the rows it had when it
@@ -373,8 +373,8 @@ private:
     // when none of these is there.
     TreeNode SampleNodeAgain(const SampleInHand& kept) const;
     // The kept node selected again, shown in the list and followed by the
-    // main tree as a click selects it (the main tree back on the node it
-    // selected), and the list's rows given back.
+    // main tree as a click selects it (the main tree back on its declaration
+    // where it was), and the list's rows given back.
     void ReturnToSample(const SampleInHand& kept);
     // The list's rows given back while it shows the kept node again.
     void ReturnToRows(const SampleInHand& kept);

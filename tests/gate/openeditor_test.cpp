@@ -326,12 +326,13 @@ void EndLabelWithEnter(QAbstractItemView* view)
     RunPending();
 }
 
-Place TreeLabel(const char* name, const char* node, int nth, const char* typed)
+// A label edit opened by Rename, or by New Node on a new node's name.
+Place TreeLabel(const char* name, const char* node, int nth, const char* typed, const char* opener = "mnuEditName")
 {
     return {name,
             [=](Play& p) {
                 ClickTreeNode(p.w, Node(*p.w, QString::fromUtf8(node), nth));
-                ChooseMenuItem(p.main, "mnuEditName");
+                ChooseMenuItem(p.main, opener);
                 TypeOver(OpenLabelEditor(p.w->tvXMLView), QString::fromUtf8(typed));
             },
             [=](Play& p) {
@@ -340,13 +341,14 @@ Place TreeLabel(const char* name, const char* node, int nth, const char* typed)
             }};
 }
 
-Place ListLabel(const char* name, const char* shown, int nth, const char* row, const char* typed)
+Place ListLabel(const char* name, const char* shown, int nth, const char* row, const char* typed,
+                const char* opener = "mnuEditName")
 {
     return {name,
             [=](Play& p) {
                 ClickTreeNode(p.w, Node(*p.w, QString::fromUtf8(shown), nth));
                 ClickRowCell(*p.w->listView->ListView1, QString::fromUtf8(row), 0);
-                ChooseMenuItem(p.main, "mnuEditName");
+                ChooseMenuItem(p.main, opener);
                 TypeOver(OpenLabelEditor(p.w->listView->ListView1->ReportView()), QString::fromUtf8(typed));
             },
             [=](Play& p) {
@@ -395,12 +397,12 @@ Place ListCombo(const char* name, const char* shown, int nth, const char* row, c
             }};
 }
 
-Place SampleLabel(const char* name, const char* node, const char* typed)
+Place SampleLabel(const char* name, const char* node, const char* typed, const char* opener = "mnuEditName")
 {
     return {name,
             [=](Play& p) {
                 ClickSample(p.w, QString::fromUtf8(node));
-                ChooseMenuItem(p.main, "mnuEditName");
+                ChooseMenuItem(p.main, opener);
                 TypeOver(OpenLabelEditor(p.w->SchemaCompactView()->tvResView), QString::fromUtf8(typed));
             },
             [=](Play& p) {
@@ -476,10 +478,12 @@ std::vector<Editor> Editors()
     return {
         {"the tree's label edit", false, kShop, "listview", false,
          {TreeLabel("at the top", "shop", 1, "store"),
-          TreeLabel("below the top", "clerk", 2, "staff")}},
+          TreeLabel("below the top", "clerk", 2, "staff"),
+          TreeLabel("on a new node's name", "clerk", 1, "cashier", "mnuNewNode")}},
         {"the list's label edit", false, kShop, "listview", false,
          {ListLabel("on the first row", "shop", 1, "item", "ware"),
-          ListLabel("on a row below", "shop", 1, "clerk", "staff")}},
+          ListLabel("on a row below", "shop", 1, "clerk", "staff"),
+          ListLabel("on a new node's name", "shop", 1, "clerk", "cashier", "mnuNewNode")}},
         {"the list's value box", false, kShop, "listview", true,
          {ListValue("on the first row", "shop", 1, "item", "id=\"9\" price=\"1\""),
           ListValue("on an attribute row below", "item", 2, "price", "7")}},
@@ -488,7 +492,8 @@ std::vector<Editor> Editors()
           ListCombo("on a declaration below", "xs:element", 3, "maxOccurs", "2")}},
         {"the compact view's label edit", true, {}, "compactview", false,
          {SampleLabel("on the sample root", "Signature", "Sig"),
-          SampleLabel("below the root", "SignatureValue", "SV")}},
+          SampleLabel("below the root", "SignatureValue", "SV"),
+          SampleLabel("on a new node's name", "SignatureValue", "Fresh", "mnuNewNode")}},
         {"the compact view's value editor", true, {}, "compactview", true,
          {SampleValue("on the sample root's child row", "Signature", "SignedInfo", "Id=\"s1\""),
           SampleValue("on the sample root's attribute row", "Signature", "xsi:schemaLocation", "abc"),
