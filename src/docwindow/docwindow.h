@@ -350,7 +350,8 @@ public:
     // A comment as the selected node's last child (the list view's).
     QString AddNewTreeCommentSubNode(const QString& i_sValue = {});
     // Removes the node (the selected one when none is given) with its
-    // subtree; never the root.
+    // subtree and writes the text; never the root, which leaves the tree,
+    // its changed flag and the text as they were.
     virtual void DeleteTreeNode(TreeNode i_oNode = {});
     // Starts the in-place rename of the selected node.
     virtual void EditTreeNode();
