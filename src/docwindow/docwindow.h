@@ -320,8 +320,11 @@ public:
     // (OpenFile with its window). In this order: bLoaded lowered; for a text
     // read from `source` (a path or URL; blank for an unnamed document) the
     // line break and UTF-8 byte-order mark its saves keep; the text into the
-    // panes (the bytes lent, not copied); the kind's parse into the tree
-    // (ParseDocument); the text view told of the parse; the path box; the
+    // panes (the bytes lent, not copied), unless a reload finds in the file
+    // the text the window shows (but for the line break a save ends a file
+    // with): the window then keeps its text and with it its undo steps; the
+    // kind's parse into the tree (ParseDocument); the text view told of the
+    // parse; the path box; the
     // schema view (XML windows, ShowSchemaOrDTD); the text as the baseline
     // when it has a source (an unnamed one keeps its baseline and so counts
     // as changed); bLoaded raised. Errors go to the caller, whose handler
