@@ -322,8 +322,11 @@ public:
     // (OpenFile with its window). In this order: bLoaded lowered; for a text
     // read from `source` (a path or URL; blank for an unnamed document) the
     // line break and UTF-8 byte-order mark its saves keep; the text into the
-    // panes (the bytes lent, not copied); the kind's parse into the tree
-    // (ParseDocument); the text view told of the parse; the path box; the
+    // panes (the bytes lent, not copied), unless a reload finds in the file
+    // the text the window shows (but for the line break a save ends a file
+    // with): the window then keeps its text and with it its undo steps; the
+    // kind's parse into the tree (ParseDocument); the text view told of the
+    // parse; the path box; the
     // schema view (XML windows, ShowSchemaOrDTD); the text as the baseline
     // when it has a source (an unnamed one keeps its baseline and so counts
     // as changed); bLoaded raised. Errors go to the caller, whose handler
@@ -352,7 +355,8 @@ public:
     // A comment as the selected node's last child (the list view's).
     QString AddNewTreeCommentSubNode(const QString& i_sValue = {});
     // Removes the node (the selected one when none is given) with its
-    // subtree; never the root.
+    // subtree and writes the text; never the root, which leaves the tree,
+    // its changed flag and the text as they were.
     virtual void DeleteTreeNode(TreeNode i_oNode = {});
     // Starts the in-place rename of the selected node.
     virtual void EditTreeNode();

@@ -76,6 +76,22 @@ private:
     QString m_text;
 };
 
+// The text read is the one the window shows, but for the line break a save
+// ends a file with and the form of the line breaks: what a reload finds in
+// the file the window has just saved. False for a window still empty.
+bool HoldsWindowText(const DocWindow& window, const DocumentText& read)
+{
+    if (window.rtxtXML->TextLength() == 0)
+        return false;
+    const auto normal = [](QString text) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        if (text.endsWith(QLatin1Char('\n')))
+            text.chop(1);
+        return text;
+    };
+    return normal(read.ToString()) == normal(window.rtxtXML->Text());
+}
+
 }  // namespace
 
 void DocWindow::LoadDocument(DocumentText&& text, const QString& source)
@@ -88,7 +104,12 @@ void DocWindow::LoadDocument(DocumentText&& text, const QString& source)
         msFileLineBreak = DocumentLineBreak(text);
         mbFileUtf8Mark = IsDrivePath(source) && FileHasUtf8Mark(source);
     }
-    const DocumentText parsed = TakeOpenedText(std::move(text));
+    // A document read again just after its save (Generate XML by Schema)
+    // finds the window's own text in the file: the window keeps its text as
+    // it stands, so that reading it back changes nothing and the undo steps
+    // still fit it.
+    const DocumentText parsed =
+        named && HoldsWindowText(*this, text) ? DocumentText(rtxtXML->Text()) : TakeOpenedText(std::move(text));
     const XmlNode root = ParseDocument(parsed, IsDrivePath(source));
     TextParsed();
     ShowNodePath(&StatusBar1());

@@ -237,13 +237,14 @@ void DocWindow::CutTreeNode()
         if (const TreeNode selected = tvXML.SelectedItem(); selected && !IsTreeRoot(selected) &&
                                                              !NodeDeletionFits(selected))
             return;
-        // The delete's text and the cut's are one write: one step for Undo,
-        // also when the document is left empty. The views then show the
-        // node selected after the delete, as after Delete.
+        // The delete writes the text when it takes a node, and the hold makes
+        // that the cut's one write: one step for Undo, also when the
+        // document is left empty. A cut that takes nothing (the root) only
+        // copies: the text stays as it is. The views then show the node
+        // selected after the delete, as after Delete.
         OneRegeneration once(*this);
         CopyTreeNode();
         DeleteTreeNode();
-        TreeChangeTextView();
         once.Finish();
         DoTree();
     } catch (...) {

@@ -258,9 +258,12 @@ void DocWindow::DeleteTreeNode(TreeNode i_oNode)
         // A node the text still needs stays, and nothing is written.
         if (node && !IsTreeRoot(node) && !NodeDeletionFits(node))
             return;
-        mbTreeChanged = true;
+        // Nothing selected, or the root: nothing goes, and the tree does not
+        // count as changed, so that no later write lays the text out anew
+        // from the tree and no close asks about a change.
         if (!node || IsTreeRoot(node))
             return;
+        mbTreeChanged = true;
         const QString parentKey = node.Parent().Key();
         tvXML.Remove(node);
         TreeNode parent = tvXML.Item(parentKey);

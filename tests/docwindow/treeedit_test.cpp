@@ -998,3 +998,73 @@ TEST(TreeEdit, ADocumentTypeWhoseEntityTheTextUsesStays)
         CloseQuietly(*w);
     }
 }
+
+// A Cut that takes nothing: a file with a document type, laid out as the tree
+// would not write it, shown in the list of the tree's top node; a click on
+// the row of the document type or of the XML declaration, Return (the tree
+// takes the focus, its top still selected), then Ctrl+X, or the Delete key.
+// The top node is never taken: Ctrl+X only copies the whole document, and
+// neither key writes the text, makes an undo step or leaves a change for
+// the close to ask about. (The text was written anew in the tree's layout as
+// one undo step, and the close asked to save it.)
+TEST(TreeEdit, ACutOrDeleteOfTheTopNodeLeavesTheTextAsItWas)
+{
+    const QByteArray bytes = "<?xml version=\"1.0\"?>\n<!DOCTYPE d [\n  <!ENTITY e \"x\">\n]>\n"
+                             "<d>\n  <b>&e;</b>\n  <c/>\n</d>\n";
+    const struct {
+        const char* name;
+        XmlNodeType row;  // the kind of the row clicked
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {
+        {"the document type's row, Ctrl+X", NODE_DOCUMENT_TYPE, Qt::Key_X, Qt::ControlModifier},
+        {"the declaration's row, Ctrl+X", NODE_PROCESSING_INSTRUCTION, Qt::Key_X, Qt::ControlModifier},
+        {"the document type's row, Delete", NODE_DOCUMENT_TYPE, Qt::Key_Delete, Qt::NoModifier},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindowHolder holder;
+        frmMDIMain& main = holder.main();
+        const QString path = TestDir() + QStringLiteral("/typed.xml");
+        WriteFile(path, bytes);
+        DocWindow* w = OpenFileWindow(path);
+        ASSERT_TRUE(w);
+        const QString opened = w->rtxtXML->Text();
+        ClickTab(w, QStringLiteral("listview"));
+        ClickTreeNode(w, w->tvXML.Root());
+        ListControl& list = *w->listView->ListView1;
+        ListItem row;
+        for (int i = 1; i <= list.Count() && !row; ++i)
+            if (GetKeyType(list.Item(i).Key()) == c.row)
+                row = list.Item(i);
+        ASSERT_TRUE(row);
+        ClickItem(list.ReportView(), list.IndexOf(row, 0));
+        RunPending();
+        Stroke(Qt::Key_Return);
+        ASSERT_TRUE(w->tvXMLView->hasFocus());
+        ASSERT_TRUE(IsTreeRoot(w->tvXML.SelectedItem()));
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        Responder().prompts.clear();
+        Stroke(c.key, c.modifiers);
+
+        EXPECT_TEXT(w->rtxtXML->Text(), opened);
+        EXPECT_EQ(w->iUndoPointer, 0);
+        EXPECT_FALSE(main.MenuItem(QStringLiteral("mnuEditUndo"))->isEnabled());
+        EXPECT_FALSE(w->mbTreeChanged);
+        EXPECT_TRUE(IsTreeRoot(w->tvXML.SelectedItem()));
+        const QString clip = QGuiApplication::clipboard()->text();
+        if (c.key == Qt::Key_X)
+            EXPECT_TRUE(clip.contains(QStringLiteral("<!DOCTYPE d")) && clip.contains(QStringLiteral("<c></c>")))
+                << S(clip);
+        else
+            EXPECT_TEXT(clip, QStringLiteral("before"));
+        EXPECT_TRUE(Responder().prompts.isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('\n')));
+        // The close asks nothing: the window goes at once.
+        ChooseMenuItem(main, "mnuFileClose");
+        EXPECT_EQ(S(Responder().MessageTexts().join(QLatin1Char('\n'))), "");
+        EXPECT_TRUE(main.MdiArea()->subWindowList().isEmpty());
+        if (!main.MdiArea()->subWindowList().isEmpty())
+            CloseQuietly(*w);
+        EXPECT_EQ(S(QString::fromUtf8(ReadFile(path))), S(QString::fromUtf8(bytes)));
+    }
+}

@@ -2,7 +2,9 @@
 // (clicks, keys and menu items in a shown main window): a New Node Text of
 // the list left without a value, then Undo; Undo all and Redo all; the
 // declaration shown once Undo has taken back a compact Delete; New Child Node
-// from the compact view's list once Undo and Redo have filled it anew.
+// from the compact view's list once Undo and Redo have filled it anew;
+// Generate XML by Schema, which saves and reads the schema again, after a
+// table edit.
 
 #include "compacthelper.h"
 
@@ -13,13 +15,18 @@
 #include "listview/listeditors.h"
 #include "listview/listview.h"
 #include "mainwindow/frmmdimain.h"
+#include "platform/flexgrid.h"
+#include "platform/flexgridview.h"
 #include "platform/listcontrol.h"
 #include "platform/textpane.h"
 #include "platform/treemodel.h"
 #include "schema/compactview.h"
+#include "tableview/tableview.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMdiArea>
 #include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -297,4 +304,84 @@ TEST(SchemaUndo, NewChildNodeFromTheCompactListAfterUndoAndRedo)
     EXPECT_EQ(added.Parent(), id);
     EXPECT_NE(OpenLabelEditor(cv.tvResView), nullptr);
     EXPECT_TRUE(Responder().MessageTexts().isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
+}
+
+// Generate XML by Schema after a table edit of Debian's xmltooling.xsd: the
+// sample node "message" clicked in the compact view, its declaration's type
+// cell typed over in the table (two blanks, which do not compile, or "int",
+// which does), the tree clicked (one step, the text written anew without the
+// file's last line break), then Schema > Generate XML by Schema. The save
+// and the reading again that the command begins with leave the schema's text
+// as it was, whether the compile then fails or not: no line break gained
+// without an undo step, and Undo all then Redo all give back the text after
+// the edit. (The text read back took the line break that the save ends the
+// file with, with no step, and Redo all lost it again.)
+TEST(SchemaUndo, GenerateXmlAfterATableEditLeavesTheSchemasTextAsItWas)
+{
+    const struct {
+        const char* name;
+        const char* type;   // typed over the type cell
+        const char* error;  // in the compile's message ("" none)
+    } cases[] = {
+        {"a type that does not compile", "  ", "'  ' is not a valid value of the atomic type 'xs:QName'"},
+        {"a type that compiles", "int", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindowHolder holder;
+        frmMDIMain& main = holder.main();
+        frmSXMLEdit* w = OpenSchemaCopy(QStringLiteral("/usr/share/xml/xmltooling/xmltooling.xsd"));
+        ASSERT_TRUE(w);
+        const QString opened = w->rtxtXML->Text();
+        ClickTab(w, QStringLiteral("compactview"));
+        ClickSample(w, Sample(w, QStringLiteral("message")));
+        RunPending();
+        ClickTab(w, QStringLiteral("tableview"));
+        TableView& table = *w->tableView;
+        FlexGridView* view = table.GridView(0);
+        ASSERT_TRUE(view);
+        int column = -1;
+        for (int i = 2; i < view->Grid().Cols() - 1; ++i)
+            if (view->Grid().TextMatrix(0, i) == QStringLiteral("type"))
+                column = i;
+        ASSERT_GE(column, 2);
+        const QPoint cell = view->visualRect(view->Grid().index(1, column)).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+        RunPending();
+        ASSERT_TRUE(table.txtTView->isVisible());
+        QTest::keyClick(table.txtTView, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(table.txtTView, QString::fromLatin1(c.type));
+        ClickTreeNode(w, Node(*w, QStringLiteral("schema")));
+        const QString edited = w->rtxtXML->Text();
+        ASSERT_EQ(w->iUndoPointer, 1);
+        ASSERT_TRUE(edited.contains(QStringLiteral("type=\"") + QString::fromLatin1(c.type) + QLatin1Char('"')));
+        ASSERT_TRUE(edited.endsWith(QStringLiteral("</schema>"))) << S(edited.right(20));
+
+        Responder().prompts.clear();
+        ChooseMenuItem(main, "mnuSGenXML");
+        const QList<Prompt> messages = Responder().Messages();
+        if (*c.error) {
+            ASSERT_EQ(messages.size(), 1);
+            EXPECT_EQ(S(messages[0].title), "Schema error!");
+            EXPECT_TRUE(messages[0].text.contains(QString::fromLatin1(c.error))) << S(messages[0].text);
+        } else {
+            EXPECT_TRUE(messages.isEmpty()) << S(messages.value(0).text);
+        }
+        EXPECT_EQ(S(w->rtxtXML->Text()), S(edited));
+        EXPECT_EQ(w->iUndoPointer, 1);
+
+        main.MdiArea()->setActiveSubWindow(w->SubWindow());
+        RunPending();
+        ASSERT_EQ(ActiveWindow(), w);
+        ChooseMenuItem(main, "mnuEditUndo");
+        EXPECT_FALSE(main.MenuItem(QStringLiteral("mnuEditUndo"))->isEnabled());
+        EXPECT_EQ(S(w->rtxtXML->Text()), S(opened));
+        ChooseMenuItem(main, "mnuRedo");
+        EXPECT_FALSE(main.MenuItem(QStringLiteral("mnuRedo"))->isEnabled());
+        EXPECT_EQ(w->iUndoPointer, 1);
+        EXPECT_EQ(S(w->rtxtXML->Text()), S(edited));
+        Responder().prompts.clear();
+        CloseQuietly(*w);
+    }
 }
