@@ -76,7 +76,10 @@ void ItemEditorDelegate::Opened(QWidget* editor) const
     new FocusBackToView(editor, m_view);
 }
 
-QString ItemEditorDelegate::TypedLabel(const QLineEdit& editor) { return editor.text().trimmed(); }
+QString ItemEditorDelegate::TypedLabel(const QLineEdit& editor, bool name)
+{
+    return name ? editor.text().trimmed() : editor.text();
+}
 
 void ItemEditorDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const
 {

@@ -31,11 +31,12 @@ protected:
     // as it goes, also while a box shown modally has the activation (the
     // window's focus then goes to the view as the window is active again).
     void Opened(QWidget* editor) const;
-    // What the label edit hands its owner: the editor's text without the
-    // whitespace typed or pasted around it. A label edited in place is a
-    // name (a node's, an attribute's, the document's), and such whitespace
-    // is no part of it: the owner checks, writes and shows the name alone.
-    static QString TypedLabel(const QLineEdit& editor);
+    // What the label edit hands its owner. A label edited in place is a
+    // name (a node's, an attribute's), and whitespace typed or pasted around
+    // a name is no part of it: the owner checks, writes and shows the name
+    // alone. A label that is no name (`name` false: the document's, a path
+    // or an address) is handed on as typed.
+    static QString TypedLabel(const QLineEdit& editor, bool name = true);
 
 private:
     QPointer<QAbstractItemView> m_view;  // the view served
