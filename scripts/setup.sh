@@ -5,6 +5,7 @@
 # sanitizer runtimes and libFuzzer).
 set -euo pipefail
 
+# openbox: the window manager of the desktop tests' own X server (Xvfb).
 # fonts-noto-cjk: Chinese and Japanese text drawn as a desktop of those
 # languages draws it, with a fallback font whose lines are taller than the
 # interface font's; the tests show such text.
@@ -14,7 +15,7 @@ PACKAGES=(
   libxml2-dev libcurl4-openssl-dev
   unixodbc-dev libqt6sql6-odbc libsqliteodbc odbc-mdbtools odbc-postgresql postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core fonts-noto-cjk jq
+  xvfb xauth openbox fonts-dejavu-core fonts-noto-cjk jq
   iso-codes xmltooling-schemas shared-mime-info
 )
 SANITIZER_PACKAGES=(clang libclang-rt-dev)

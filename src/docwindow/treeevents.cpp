@@ -96,8 +96,9 @@ void DocWindow::ConnectTreeEvents()
     // The tree's commands run on a key's release (tvXML_KeyUp), each once;
     // on the press the view moves its selection and tvXML_KeyDown only sets
     // the menus. Its events come in the view's viewport's coordinates, the
-    // release before the view's click, and a move with the left button held
-    // may drag the pressed node.
+    // release before the view's click, a move with the left button held
+    // may drag the pressed node, and the top node's label edit hands on the
+    // document's name as typed.
     m_treeControl = new TreeControl(tvXMLView, tvXMLModel, TreeControl::Options());
     m_treeEvents = std::make_unique<DocTreeEvents>(*this);
     m_treeControl->SetEvents(m_treeEvents.get());

@@ -69,23 +69,6 @@ bool NodeListView::KeepsKey(int16_t KeyCode, int16_t Shift)
     }
 }
 
-void NodeListView::KeyDown(int16_t& KeyCode, int16_t Shift)
-{
-    m_keyDown = KeyCode;
-    ListView1_KeyDown(KeyCode, Shift);
-}
-
-void NodeListView::KeyUp(int16_t& KeyCode, int16_t Shift)
-{
-    // An Enter let go over the list counts only when it went down there: the
-    // Enter that ended a label edit is released over the list too.
-    if (KeyCode == kKeyEnter && m_keyDown != kKeyEnter)
-        return;
-    if (KeyCode != 0 && KeyCode == m_keyDown)
-        m_keyDown = 0;
-    ListView1_KeyUp(KeyCode, Shift);
-}
-
 void NodeListView::ListView1_KeyUp(int16_t& KeyCode, int16_t Shift)
 {
     try {

@@ -346,9 +346,8 @@ private:
     bool m_nodesMade = false;    // markup typed as a text became nodes: the rows are filled anew
     // ListControlEvents.
     void GotFocus() override { ListView1_GotFocus(); }
-    void KeyDown(int16_t& KeyCode, int16_t Shift) override;
-    void KeyUp(int16_t& KeyCode, int16_t Shift) override;
-    int16_t m_keyDown = 0;  // the last key pressed on the list
+    void KeyDown(int16_t& KeyCode, int16_t Shift) override { ListView1_KeyDown(KeyCode, Shift); }
+    void KeyUp(int16_t& KeyCode, int16_t Shift) override { ListView1_KeyUp(KeyCode, Shift); }
     bool KeepsKey(int16_t KeyCode, int16_t Shift) override;
     void MouseDown(int16_t Button, int16_t Shift, float x, float y) override { ListView1_MouseDown(Button, Shift, x, y); }
     void MouseMove(int16_t Button, int16_t Shift, float x, float y) override { ListView1_MouseMove(Button, Shift, x, y); }

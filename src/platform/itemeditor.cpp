@@ -2,7 +2,9 @@
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
+#include <QEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QWidget>
 
 namespace {
@@ -17,6 +19,33 @@ QModelIndex EditedIndex(const QAbstractItemView* view, QWidget* editor)
     return under.isValid() && view->indexWidget(under) == editor ? under : QModelIndex();
 }
 
+// Gives the focus to the view as its editor goes while the focus is in it,
+// however it goes (its commit, its row taken away) and whether its window is
+// active or a box shown modally has the activation meanwhile: the focus
+// would otherwise go to the window's next control, or, the window not
+// active, to its first control once it is active again.
+class FocusBackToView : public QObject {
+public:
+    FocusBackToView(QWidget* editor, QAbstractItemView* view) : QObject(editor), m_view(view)
+    {
+        editor->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Hide)
+            return false;
+        // The editor hidden itself (not with its view), its window's focus in it.
+        const auto* editor = static_cast<QWidget*>(watched);
+        if (editor->isHidden() && editor->window()->focusWidget() == editor && m_view && m_view->isVisible())
+            m_view->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+
+private:
+    QPointer<QAbstractItemView> m_view;
+};
+
 // The view's close of an editor, which the view keeps for its delegates.
 struct ViewClose : QAbstractItemView {
     using QAbstractItemView::closeEditor;
@@ -26,6 +55,7 @@ struct ViewClose : QAbstractItemView {
 
 void ItemEditorDelegate::Serve(QAbstractItemView* view)
 {
+    m_view = view;
     view->setItemDelegate(this);
     // The view's own connection of the delegate's closes gives way to this
     // one, which hands the view only the editor it holds.
@@ -40,7 +70,16 @@ void ItemEditorDelegate::Serve(QAbstractItemView* view)
             });
 }
 
-QString ItemEditorDelegate::TypedLabel(const QLineEdit& editor) { return editor.text().trimmed(); }
+void ItemEditorDelegate::Opened(QWidget* editor) const
+{
+    m_open = editor;
+    new FocusBackToView(editor, m_view);
+}
+
+QString ItemEditorDelegate::TypedLabel(const QLineEdit& editor, bool name)
+{
+    return name ? editor.text().trimmed() : editor.text();
+}
 
 void ItemEditorDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const
 {

@@ -4,10 +4,10 @@
 // Enter key ends it (what it holds is handed to the view's delegate, which
 // writes it as its own commit would, and the editor closes).
 
+#include <QAbstractItemView>
 #include <QPointer>
 #include <QStyledItemDelegate>
 
-class QAbstractItemView;
 class QLineEdit;
 class QWidget;
 
@@ -26,15 +26,20 @@ public:
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
 
 protected:
-    // An editor the subclass's createEditor made, open in the view from now on.
-    void Opened(QWidget* editor) const { m_open = editor; }
-    // What the label edit hands its owner: the editor's text without the
-    // whitespace typed or pasted around it. A label edited in place is a
-    // name (a node's, an attribute's, the document's), and such whitespace
-    // is no part of it: the owner checks, writes and shows the name alone.
-    static QString TypedLabel(const QLineEdit& editor);
+    // An editor the subclass's createEditor made, open in the view from now
+    // on. Its end gives the focus back to the view when the focus is in it
+    // as it goes, also while a box shown modally has the activation (the
+    // window's focus then goes to the view as the window is active again).
+    void Opened(QWidget* editor) const;
+    // What the label edit hands its owner. A label edited in place is a
+    // name (a node's, an attribute's), and whitespace typed or pasted around
+    // a name is no part of it: the owner checks, writes and shows the name
+    // alone. A label that is no name (`name` false: the document's, a path
+    // or an address) is handed on as typed.
+    static QString TypedLabel(const QLineEdit& editor, bool name = true);
 
 private:
+    QPointer<QAbstractItemView> m_view;  // the view served
     mutable QPointer<QWidget> m_open;  // the editor open in the view
 };
 

@@ -263,7 +263,7 @@ public:
         if (!events)
             return false;
         if (auto* view = qobject_cast<QAbstractItemView*>(watched))
-            return ViewKeyOrFocusEvent(view, event, *events, m_relay);
+            return !EnterFromElsewhere(view, event) && ViewKeyOrFocusEvent(view, event, *events, m_relay);
         if (auto* view = qobject_cast<QAbstractItemView*>(watched->parent());
             view && watched == view->viewport())
             return MouseEvent(view, watched, event, *events);
@@ -271,6 +271,29 @@ public:
     }
 
 private:
+    // An Enter let go over the list counts only when it went down there,
+    // in the list itself: the Enter that ended a label edit or a value
+    // editor (whose press the editor passes on to the list), or that
+    // answered a box the edit showed, is let go over the list too.
+    bool EnterFromElsewhere(const QAbstractItemView* view, QEvent* event)
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+            return false;
+        auto* e = static_cast<QKeyEvent*>(event);
+        const int16_t key = KeyCodeOf(e);
+        if (event->type() == QEvent::KeyPress) {
+            m_keyDown = view->hasFocus() ? key : int16_t(0);
+            return false;
+        }
+        if (e->isAutoRepeat())
+            return false;
+        if (key == kKeyEnter && m_keyDown != kKeyEnter)
+            return true;
+        if (key != 0 && key == m_keyDown)
+            m_keyDown = 0;
+        return false;
+    }
+
     bool DragEvent(QAbstractItemView* view, QEvent* event, ListControlEvents& events)
     {
         const auto twips = [&](const QPointF& at, float& x, float& y) {
@@ -351,6 +374,7 @@ private:
 
     ListControl& m_list;
     EventRelay m_relay;
+    int16_t m_keyDown = 0;  // the last key pressed in the list
     bool m_dragInside = false;
 };
 

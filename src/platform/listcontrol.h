@@ -118,7 +118,8 @@ private:
 // What the control tells its owner (viewevents.h). Key presses and mouse
 // presses, moves and releases reach the handlers after the view has handled
 // them (the selection has moved); a left button's release gives Click and
-// then MouseUp.
+// then MouseUp. An Enter let go over the list reaches KeyUp only when it
+// went down there (not the Enter that ended an editor or answered a box).
 class ListControlEvents : public ViewControlEvents {
 public:
     virtual void Click() {}

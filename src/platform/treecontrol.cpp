@@ -58,9 +58,10 @@ public:
     {
         auto* line = qobject_cast<QLineEdit*>(editor);
         TreeControlEvents* events = m_control.m_events;
-        if (!line || !m_edited.Node() || !events)
+        const TreeNode node = m_edited.Node();
+        if (!line || !node || !events)
             return;
-        QString caption = TypedLabel(*line);
+        QString caption = TypedLabel(*line, !(m_control.m_options.topAsTyped && !node.Parent()));
         events->AfterLabelEdit(m_edited, caption);
     }
 

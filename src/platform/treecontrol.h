@@ -37,7 +37,8 @@ public:
     virtual void BeforeLabelEdit(int16_t& /*Cancel*/) {}
     // The label edit ended with Enter or the focus leaving (Esc abandons it
     // without this call); NewString is the typed text, without the
-    // whitespace around it (ItemEditorDelegate::TypedLabel). `edited` finds the
+    // whitespace around it (ItemEditorDelegate::TypedLabel) but for the top
+    // node's when the options say so (Options::topAsTyped). `edited` finds the
     // node by its key while its edit is open (nothing once it closed, as a
     // rebuild of the tree closes it). The owner writes what it takes of the
     // text into the tree.
@@ -68,6 +69,10 @@ public:
         // A release reaches MouseUp after the view handled it (its
         // selection, its click); else before.
         bool releaseAfterView = false;
+        // The top node's caption is the document's name, a path or an
+        // address and no node's name: its label edit hands it on as typed
+        // (else trimmed, as every other caption).
+        bool topAsTyped = true;
     };
 
     // Takes the view (whose model is `model`) over: its filter, its item

@@ -113,13 +113,15 @@ void CompactView::ConnectCompactEvents()
 {
     // The sample tree: its points in the view's coordinates, a press going
     // its own way but for the keys the tree keeps (it has no KeyDown), a
-    // move with the left button held moving the selection, and the release
-    // reaching tvRes_MouseUp after the view's selection and click.
+    // move with the left button held moving the selection, the release
+    // reaching tvRes_MouseUp after the view's selection and click, and its
+    // top node a sample element, whose name is trimmed as every other.
     TreeControl::Options options;
     options.pointsInViewport = false;
     options.keyDown = false;
     options.leftMoveHeld = false;
     options.releaseAfterView = true;
+    options.topAsTyped = false;
     m_treeControl = new TreeControl(tvResView, tvResModel, options);
     m_tvResEvents = std::make_unique<CompactTreeEvents>(*this);
     m_treeControl->SetEvents(m_tvResEvents.get());

@@ -722,6 +722,45 @@ TEST(TreeEvents, BlanksTypedAroundANewNameAreNoPartOfIt)
     }
 }
 
+// The document renamed with Edit > Rename on the tree's top node, blanks
+// typed around the new name: the document's name is a path or an address,
+// no node's name, and goes as typed to the top node's caption and key, the
+// window's Tag and caption and the current file, in both kinds of window.
+// A node below the top, renamed the same way, is named without the blanks.
+TEST(TreeEvents, TheDocumentsNameIsTakenAsTyped)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    const QString typed = QStringLiteral("  my doc.xml ");
+    for (const bool schema : {false, true}) {
+        SCOPED_TRACE(schema ? "schema window" : "XML window");
+        const QString path = TestDir() + (schema ? QStringLiteral("/named.xsd") : QStringLiteral("/named.xml"));
+        WriteFile(path, schema ? "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"/>" : "<r><a/></r>");
+        DocWindow* w = OpenFileWindow(path);
+        ASSERT_TRUE(w);
+        w->tvXMLView->setFocus();
+        Stroke(Qt::Key_Home);
+        ASSERT_TRUE(TypeRename(main, w, typed)) << "Rename opens the document's label edit";
+        Stroke(Qt::Key_Return);
+        const TreeNode top = w->tvXML.Root();
+        EXPECT_EQ(top.Text().toStdString(), typed.toStdString());
+        EXPECT_EQ(top.Key().toStdString(), typed.toStdString());
+        EXPECT_EQ(w->Tag.toStdString(), typed.toStdString());
+        EXPECT_EQ(w->Caption().toStdString(), typed.toStdString());
+        EXPECT_EQ(gsCurrentFile.toStdString(), typed.toStdString());
+        EXPECT_TRUE(Responder().Messages().isEmpty());
+        if (!schema) {
+            w->tvXMLView->expandAll();
+            ClickTreeNode(w, Node(*w, QStringLiteral("a")));
+            ASSERT_TRUE(TypeRename(main, w, QStringLiteral(" b  "))) << "Rename opens the element's label edit";
+            Stroke(Qt::Key_Return);
+            EXPECT_EQ(top.Child().Child().Text().toStdString(), "b");
+            EXPECT_EQ(w->rtxtXML->Text().toStdString(), "<r>\r\n\t<b></b>\r\n</r>");
+        }
+        CloseQuietly(*w);
+    }
+}
+
 // A name typed with a blank inside it is no name, also where the rest reads
 // as attributes ("c y=\"2\"" makes <c y="2"/> when tried alone): the name
 // rule is shown and the text written stays well-formed, the start and end

@@ -409,7 +409,8 @@ TEST(CompactEdit, ALabelEditInTheListRenamesOrDeclaresItsRow)
     EXPECT_TRUE(Responder().prompts.isEmpty());
 }
 
-// A name typed with blanks around it, in any label edit of the compact view:
+// A name typed with blanks around it, in any label edit of the compact view
+// (the sample tree's top node is an element too):
 // the declaration takes the name alone (a name with a blank in it is no
 // schema name), and the sample node or row shows the name the text has. No
 // message; one undo step.
@@ -428,6 +429,8 @@ TEST(CompactEdit, BlanksTypedAroundANameAreNoPartOfIt)
     const Case cases[] = {
         {"the tree's rename", "status", nullptr, "mnuEditName", false, "state ", "state",
          "<xs:element name=\"state\">"},
+        {"the tree's rename of the sample's top", "order", nullptr, "mnuEditName", false, " purchase  ",
+         "purchase", "<xs:element name=\"purchase\">"},
         {"the tree's new child", "item", nullptr, "mnuNewCNode", false, " note  ", "note",
          "<xs:element name=\"note\"></xs:element>"},
         {"the list's rename of a child", "item", "line", "mnuEditName", true, "entry ", "entry",

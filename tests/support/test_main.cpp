@@ -1,7 +1,9 @@
-// The one main of every test executable.
+// The one main of every test executable: offscreen, or on a desktop of its
+// own for the desktop tests (built with QN_DESKTOP_SESSION, desktopsession.h).
 
 #include "support/testsupport.h"
 
+#include "support/desktopsession.h"
 #include "support/freshstate.h"
 
 #include "core/docform.h"
@@ -18,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <csignal>
+#include <cstdio>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <QTemporaryDir>
@@ -226,12 +229,24 @@ FileSizeLimit::~FileSizeLimit()
 
 int main(int argc, char** argv)
 {
-    // Offscreen, with a private runtime folder, whatever the caller's session has.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A private runtime folder, whatever the caller's session has.
     QTemporaryDir runtimeDir;
     QFile::setPermissions(runtimeDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (runtimeDir.path() + QStringLiteral("/config")).toLocal8Bit());
+#ifdef QN_DESKTOP_SESSION
+    // The desktop tests: on a desktop of their own, which outlives the
+    // application. Without it they fail, saying why.
+    DesktopSession desktop;
+    if (!desktop.Start()) {
+        std::fprintf(stderr, "No desktop for the tests: %s\n", qPrintable(desktop.Failure()));
+        return 1;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+#else
+    // Offscreen, whatever the caller's session has.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     // Run as root, the browser view's engine starts only without its sandbox,
     // as scripts/test.sh runs it; never for another user.
     if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))

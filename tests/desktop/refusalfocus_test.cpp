@@ -1,0 +1,200 @@
+// A refused in-place edit on a desktop as the user has it: the real message
+// box shows over the main window and takes the activation, Enter closes it,
+// the window manager gives the main window the activation back, and the
+// keys typed next go to the view whose editor it was (not to the address
+// box, whose text would then name no document).
+
+#include "support/testsupport.h"
+#include "support/windowhelper.h"
+
+#include "listview/listview.h"
+#include "platform/listcontrol.h"
+#include "platform/treemodel.h"
+#include "schema/compactview.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <QWindow>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string S(const QString& text) { return text.toStdString(); }
+
+// The program's boxes as the platform shows them, for as long as it lives:
+// each is answered by Enter pressed in it once it is the active window (the
+// hand lets the key go later, over whatever window is active then), and its
+// text is kept.
+class RealBoxes {
+public:
+    RealBoxes()
+    {
+        SetResponder(nullptr);
+        QObject::connect(&m_look, &QTimer::timeout, [this] { Answer(); });
+        m_look.start(10);
+    }
+    ~RealBoxes() { SetResponder(&Responder()); }
+    RealBoxes(const RealBoxes&) = delete;
+    RealBoxes& operator=(const RealBoxes&) = delete;
+
+    QStringList texts;
+
+private:
+    void Answer()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box == m_answered || !box->isActiveWindow())
+            return;
+        m_answered = box;
+        texts << box->text();
+        QTest::keyPress(box->windowHandle(), Qt::Key_Return);
+    }
+
+    QTimer m_look;
+    QPointer<QMessageBox> m_answered;
+};
+
+// Keys typed on the keyboard: each pressed and let go in the control that has
+// the focus, as the platform hands them over (the menus' shortcuts first).
+void Type(const QString& keys)
+{
+    for (const QChar c : keys)
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+}
+
+void Press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+
+// A copy of the document in the test's folder, open in its window.
+DocWindow* OpenCopy(const QString& source)
+{
+    const QString path = TestDir() + QLatin1Char('/') + source.section(QLatin1Char('/'), -1);
+    QFile::remove(path);
+    if (!QFile::copy(source, path)) {
+        ADD_FAILURE() << "the document " << S(source) << " is needed";
+        return nullptr;
+    }
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return OpenFileWindow(path);
+}
+
+const QString kSignature = QStringLiteral("/work/shared/data/soak/xmldsig-core-schema.xsd");
+const QString kCountries = QStringLiteral("/usr/share/xml/iso-codes/iso_3166-1.xml");
+
+}  // namespace
+
+// Every label edit, refused with a box (a prefix the document does not
+// declare) or taken after one (a name the rule refuses becomes "Unnamed"):
+// the box's words, then the focus in the view, whose keys the next ones are.
+TEST(RefusedEdit, TheKeysTypedNextGoToTheViewWhoseEditorWasRefused)
+{
+    struct Case {
+        const char* road;
+        QString document;
+        const char* tab;
+        // Opens the editor as the user does; gives the view whose editor it is.
+        std::function<QWidget*(frmMDIMain&, DocWindow*)> open;
+        const char* typed;
+        const char* box;
+    };
+    const auto treeNode = [](DocWindow* w, const char* caption, int nth) {
+        w->tvXMLView->expandToDepth(1);
+        ClickTreeNode(w, Node(*w, QString::fromLatin1(caption), nth));
+    };
+    const auto listRow = [](ListControl& list, const char* name) {
+        for (int i = 1; i <= list.Count(); ++i)
+            if (list.Item(i).Text() == QString::fromLatin1(name)) {
+                ClickItem(list.ReportView(), list.IndexOf(list.Item(i)));
+                return;
+            }
+        ADD_FAILURE() << "no row " << name;
+    };
+    const auto sample = [](DocWindow* w, const char* caption) {
+        CompactView& cv = *w->SchemaCompactView();
+        ClickItem(cv.tvResView, cv.tvResModel->IndexOf(Node(cv.tvRes, QString::fromLatin1(caption))));
+    };
+    const Case cases[] = {
+        {"the compact list's new attribute", kSignature, "compactview",
+         [&](frmMDIMain&, DocWindow* w) -> QWidget* {
+             sample(w, "SignatureValue");
+             Press(Qt::Key_F9);
+             return w->SchemaCompactView()->lvRes->ReportView();
+         },
+         "p:q", "Namespace prefix p for q on SignatureValue is not defined"},
+        {"the compact tree's rename", kSignature, "compactview",
+         [&](frmMDIMain& main, DocWindow* w) -> QWidget* {
+             sample(w, "SignatureValue");
+             ChooseMenuItem(main, "mnuEditName");
+             return w->SchemaCompactView()->tvResView;
+         },
+         "p:q", "Namespace prefix p on q is not defined"},
+        {"the list's new attribute", kCountries, "listview",
+         [&](frmMDIMain&, DocWindow* w) -> QWidget* {
+             treeNode(w, "iso_3166_entry", 2);
+             Press(Qt::Key_F9);
+             return w->listView->ListView1->ReportView();
+         },
+         "p:q", "Namespace prefix p for q on iso_3166_entry is not defined"},
+        {"the list's rename", kCountries, "listview",
+         [&](frmMDIMain& main, DocWindow* w) -> QWidget* {
+             treeNode(w, "iso_3166_entries", 2);
+             listRow(*w->listView->ListView1, "iso_3166_entry");
+             ChooseMenuItem(main, "mnuEditName");
+             return w->listView->ListView1->ReportView();
+         },
+         "p:q", "Namespace prefix p on q is not defined"},
+        {"the tree's rename", kCountries, "listview",
+         [&](frmMDIMain& main, DocWindow* w) -> QWidget* {
+             treeNode(w, "iso_3166_entry", 2);
+             ChooseMenuItem(main, "mnuEditName");
+             return w->tvXMLView;
+         },
+         "p:q", "Namespace prefix p on q is not defined"},
+        {"the tree's rename to a name the rule refuses", kCountries, "listview",
+         [&](frmMDIMain& main, DocWindow* w) -> QWidget* {
+             treeNode(w, "iso_3166_entry", 2);
+             ChooseMenuItem(main, "mnuEditName");
+             return w->tvXMLView;
+         },
+         "9q",
+         "Sample:Abc\r\nXML node name ::= (Letter | '_' | ':') (Letter | Digit | '.' | '-' | '_' | ':' | "
+         "CombiningChar | Extender)"},
+    };
+
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main)) << "the window manager activates the main window";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        DocWindow* w = OpenCopy(c.document);
+        ASSERT_TRUE(w);
+        const QString address = main.cmbAddress->currentText();
+        ClickTab(w, QString::fromLatin1(c.tab));
+        {
+            RealBoxes boxes;
+            QWidget* view = c.open(main, w);
+            Type(QString::fromLatin1(c.typed));
+            Press(Qt::Key_Return);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.isEmpty() && main.isActiveWindow(); }))
+                << "the box shows, Enter closes it and the main window is active again";
+            // The Enter that answered the box is let go over the main window.
+            QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
+            RunPending();
+            EXPECT_EQ(S(boxes.texts.join('|')), c.box);
+            QWidget* focus = QApplication::focusWidget();
+            EXPECT_EQ(focus, view) << "the focus is in " << (focus ? focus->metaObject()->className() : "nothing")
+                                   << " " << (focus ? S(focus->objectName()) : "");
+            Type(QStringLiteral("abc"));
+            RunPending();
+            EXPECT_EQ(S(main.cmbAddress->currentText()), S(address));
+            EXPECT_EQ(boxes.texts.size(), 1) << S(boxes.texts.join('|'));
+        }
+        CloseQuietly(*w);
+    }
+}
