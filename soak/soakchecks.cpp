@@ -422,9 +422,11 @@ QStringList GridLines(const FlexGrid& grid, bool calculationRow, const QList<int
 
 // A grid lays its attribute columns out when it is built, in the order the
 // names are first met row by row. A cell written in place (an attribute a row
-// lacked given a value) leaves the columns where they stand, and selecting
-// another element of the level with no other change keeps the grid as it is,
-// so the next build may find the names in another order. The shown grid's
+// lacked given a value) leaves the columns where they stand, and the grids
+// that took such edits are shown again as they are (another element of the
+// level selected, the table tab chosen again) until a change of the tree or
+// of the level builds them anew, so that build may find the names in another
+// order. The shown grid's
 // columns are read in the fresh grid's order when both have the same names,
 // each once: what each column holds is compared, not where it stands.
 QList<int> ColumnsInOrderOf(const FlexGrid& shown, const FlexGrid& fresh)

@@ -247,7 +247,8 @@ public:
     virtual void DoMenu();
     // Sets the menus and tool bars for this window as its activation and
     // then the view in use (the view code) and its selection would: what a
-    // window that stays open after its close was cancelled shows again.
+    // window that stays open after its close was cancelled shows again, and
+    // the menus after a copy or a cut (Paste follows what was copied).
     void ApplyMenuState();
     // Status panel 2 shows this window's caret place (its pane in use on the
     // text tab; nothing on any other tab), not the window's before it.

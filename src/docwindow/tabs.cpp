@@ -128,7 +128,7 @@ void frmXMLEdit::ShowSelectedView()
             main.EnableMenuTableViewSelected();
             BringToFront(tableView->pctTableView);
             LeaveRootForTable();
-            tableView->ShowTableViewAgain();
+            ShowTableView();
             miPopupContext = PopupContext::kTable;
             SetTextPanesEnabled(false);
         } else if (key == TabKey::kBrowser) {
@@ -175,7 +175,7 @@ void frmSXMLEdit::ShowSelectedView()
             miPopupContext = PopupContext::kTable;
             main.EnableMenuTableViewSelected();
             LeaveRootForTable();
-            tableView->ShowTableViewAgain();
+            ShowTableView();
             BringToFront(tableView->pctTableView);
             miPopupContext = PopupContext::kTable;
             SetTextPanesEnabled(false);

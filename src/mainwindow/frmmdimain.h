@@ -362,7 +362,8 @@ private:
     // view's key named, or the window's own); a failed call ends the command
     // and is reported under its handler's name. A command that changes the
     // tree is turned away while the text holds an edit that does not parse.
-    void RunRoute(Cmd id);
+    // True when the view's member was called and returned.
+    bool RunRoute(Cmd id);
     int16_t CommandViewCode(const DocWindow& window) const;
     int16_t m_commandViewCode = PopupContext::kNone;  // the code a view's key named for the command running
     std::array<QAction*, std::size_t(Cmd::Count)> m_actions{};

@@ -88,19 +88,28 @@ void ToggleMode(QAction* item, bool frmSXMLEdit::*flag, void (frmSXMLEdit::*enab
     }
 }
 
+// A copy or a cut changes what Paste takes (the clipboard and the program's
+// record of the last copy), and no click or key of a view follows it to set
+// the menus again: they show the state of the view in use now.
+void MenusFollowTheCopy()
+{
+    if (DocWindow* w = ActiveWindow())
+        w->ApplyMenuState();
+}
+
 }  // namespace
 
 // Runs a routed command on the active window: its row's call for the view
 // code. An error ends it and is reported under the handler's name. A command
 // that changes the tree is turned away while the text holds an edit that
-// does not parse.
-void frmMDIMain::RunRoute(Cmd id)
+// does not parse. True when the view's member was called and returned.
+bool frmMDIMain::RunRoute(Cmd id)
 {
     const CommandRow& row = CommandRowOf(id);
     try {
         DocWindow* w = ActiveWindow();
         if (!w)
-            return;
+            return false;
         const int16_t code = CommandViewCode(*w);
         const CommandRoute& route = row.route;
         // A tree command with the text in use does nothing; while the text
@@ -109,29 +118,39 @@ void frmMDIMain::RunRoute(Cmd id)
         // its pane in use).
         if (code == PopupContext::kText && !route.Has(code) && row.changesTree && w->textView->HoldsUnparsedText()) {
             w->RefuseTreeEdit();
-            return;
+            return false;
         }
         if (!route.Has(code))
-            return;
+            return false;
         // A command on another view than the text acts on the tree as it
         // stands: text still being edited goes into it first.
         if (code != PopupContext::kText) {
             w->ParsePendingText();
             if (row.changesTree && w->RefuseTreeEdit())
-                return;
+                return false;
         }
         // The compact view's members are a schema window's: the command
         // fails on an XML window.
-        if (!route.Call(code, *w))
-            ReportMissingMember(row.HandlerName());
+        if (route.Call(code, *w))
+            return true;
+        ReportMissingMember(row.HandlerName());
     } catch (...) {
         ReportCurrentError(row.HandlerName());
     }
+    return false;
 }
 
 // The pop-up menu and its twins in the Edit and XML menus.
-void frmMDIMain::mnuCopyP_Click() { RunRoute(Cmd::mnuCopyP); }
-void frmMDIMain::mnuCutP_Click() { RunRoute(Cmd::mnuCutP); }
+void frmMDIMain::mnuCopyP_Click()
+{
+    if (RunRoute(Cmd::mnuCopyP))
+        MenusFollowTheCopy();
+}
+void frmMDIMain::mnuCutP_Click()
+{
+    if (RunRoute(Cmd::mnuCutP))
+        MenusFollowTheCopy();
+}
 void frmMDIMain::mnuPasteP_Click() { RunRoute(Cmd::mnuPasteP); }
 void frmMDIMain::mnuDeleteP_Click() { RunRoute(Cmd::mnuDeleteP); }
 void frmMDIMain::mnuEditP_Click() { RunRoute(Cmd::mnuEditP); }

@@ -176,11 +176,9 @@ private:
             return;
         }
 
-        // An element: its first node carries its key, a later one a key of its own.
-        QString ownKey = node.Key();
-        const TreeNode first = m_tvRes.Find(ownKey);
-        if (first)
-            ownKey += QLatin1Char('=') + NewNodeKey(NODE_ELEMENT);
+        // An element.
+        const TreeNode first = m_tvRes.Find(node.Key());
+        const QString ownKey = OccurrenceKey(node, first);
         TreeNode added;
         if (const TreeNode parent = m_tvRes.Find(parentKey)) {
             const QString image = node.Image();
@@ -207,6 +205,16 @@ private:
             AddSampleText(added, GetSimpleTypeSample(m_lookup, node, link), link);
         if (node.Children() > 0)
             TreeNodesToTree(node.Child(), ownKey, path);
+    }
+
+    // The key of a node for the declaration: the declaration's own for its
+    // first node, a key of its own for a later one (`first` is the first
+    // node, nothing when there is none yet). A declaration is met again
+    // wherever a named type or a reference brings it in once more: two
+    // elements of one type, a declaration that holds a copy of itself.
+    static QString OccurrenceKey(TreeNode declaration, TreeNode first)
+    {
+        return first ? declaration.Key() + QLatin1Char('=') + NewNodeKey(NODE_ELEMENT) : declaration.Key();
     }
 
     // A sample text under the element's node, keyed after the link (the
@@ -244,14 +252,16 @@ private:
     // An element or group with neither name nor ref.
     void Nameless(TreeNode node, const QString& type, const QString& parentKey, KeyPath& path)
     {
-        const QString ownKey = node.Key();
         if (!type.isEmpty()) {
             // The type's content goes under the construct's own key, which
             // names no sample node.
             if (const TreeNode complexType = m_lookup.GetRefTypeNode(type))
-                ExpandType(complexType, ownKey, path);
+                ExpandType(complexType, node.Key(), path);
             return;
         }
+        // Its first node carries its key, a later one a key of its own, as
+        // a named element's.
+        const QString ownKey = OccurrenceKey(node, m_tvRes.Find(node.Key()));
         if (const TreeNode parent = m_tvRes.Find(parentKey)) {
             try {
                 const QString image = node.Image();

@@ -371,7 +371,7 @@ void TableView::PasteCellAtTableView(FlexGrid& grid)
         }
     }
     if (current)
-        TookEditsInPlace();
+        m_builtAt = m_form.tvXML.ChangeVersion();
     once.Finish();
 }
 

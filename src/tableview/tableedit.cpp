@@ -465,7 +465,7 @@ CellCommit TableView::CommitCell(const QString& typed)
         SetTreeValueByKeyPropertyNameAndValue(m_openCell.key, m_openCell.name, text);
     }
     if (current && cell.grid)
-        TookEditsInPlace();
+        m_builtAt = m_form.tvXML.ChangeVersion();
     once.Finish();
     return CellCommit::Done;
 }

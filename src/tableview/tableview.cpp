@@ -282,19 +282,6 @@ void TableView::ShowTableView()
 
 bool TableView::ShowsTreeAsItIs() const { return m_builtAt == m_form.tvXML.ChangeVersion(); }
 
-void TableView::TookEditsInPlace()
-{
-    m_builtAt = m_form.tvXML.ChangeVersion();
-    m_editedInPlace = true;
-}
-
-void TableView::ShowTableViewAgain()
-{
-    if (m_editedInPlace)
-        m_builtAt = ~uint64_t(0);
-    ShowTableView();
-}
-
 void TableView::DocumentRenamed(const QString& oldKey, const QString& newKey, uint64_t before)
 {
     if (pctTVTag == oldKey)
@@ -594,7 +581,6 @@ void TableView::UnloadAllTable()
         if (const auto* focus = qobject_cast<FlexGridView*>(QApplication::focusWidget()); focus && IndexOf(focus) >= 0)
             pctTableView->setFocus(Qt::OtherFocusReason);
         ++m_gridsBuild;
-        m_editedInPlace = false;
         FlexGridView* first = m_grids.front();
         first->hide();
         FlexGrid& grid = first->Grid();

@@ -75,14 +75,12 @@ public:
     // shown, also where the selection would keep them (the root, a level
     // without elements): for the level they show, or none when it is gone.
     void ShowTableView();
-    // The table tab chosen: the view shown again shows the document as it
-    // now is. Grids whose cells took edits in place since they were built
-    // show the tree's values, but a build may now give their columns in
-    // another order: they are built anew.
-    void ShowTableViewAgain();
     // Whether the grids were built from the tree as it is now: no change of
     // the tree since (TreeStore::ChangeVersion) but the table's own edits,
-    // which its cells show.
+    // which its cells show. Grids that took such edits are shown again as
+    // they are, also when the table tab is chosen again: their columns in
+    // the order built (a build now may order them otherwise, each cell still
+    // under its header), their calculation row and the selected row kept.
     bool ShowsTreeAsItIs() const;
     // The document's root took a new key (DocWindow::TakeDocumentName), the
     // tree's version moving from `before`: the grids built for the tree as
@@ -288,11 +286,6 @@ private:
     // Grids the selection keeps, built again when the tree changed since.
     void RenewKeptGrids();
     uint64_t m_builtAt = ~uint64_t(0);  // the tree's ChangeVersion the grids show
-    // The cells took the table's own edits (a cell's commit, a paste) since
-    // the grids were built: the grids show the tree as it is, in the layout
-    // of the tree they were built from.
-    bool m_editedInPlace = false;
-    void TookEditsInPlace();
     // What the cell editor was opened on: the row's element, the column's
     // attribute ("" for the text column) and the cell's text then.
     struct OpenCell {

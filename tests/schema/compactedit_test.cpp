@@ -12,6 +12,7 @@
 #include "core/treetext.h"
 #include "docwindow/treeclipboard.h"
 #include "listview/listeditors.h"
+#include "listview/listview.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/statusbar.h"
 #include "platform/textpane.h"
@@ -1524,4 +1525,57 @@ TEST(CompactEdit, ARenameLeftOpenIsCommittedByItsOwnViewWhenTheWindowChanges)
         EXPECT_TRUE(SchemaText(w).contains(QString::fromLatin1(c.written))) << S(SchemaText(w));
         EXPECT_EQ(w->iUndoPointer, steps + 1);
     }
+}
+
+// The root element's declaration copied in the main tree (Edit > Copy) and
+// pasted into itself, then a child named in the compact view (New Child
+// Node, the name typed with Enter), as the user does it with debug mode on.
+// Paste is offered as soon as the node is copied, and still after a click in
+// the list; the child is declared once, in the type the two Envelope
+// elements share, and shows under both, with no internal error's box.
+TEST(CompactEdit, ANewChildOfADeclarationPastedIntoItselfIsDeclaredOnce)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    gbDebug = true;
+    QString path;
+    frmSXMLEdit* w = OpenSystemSchema(QStringLiteral("/usr/share/xml/xmltooling/soap-envelope.xsd"), &path);
+    ASSERT_TRUE(w);
+    const auto pasteOffered = [&main] {
+        return main.MenuItem(QStringLiteral("mnuEditPaste"))->isEnabled() &&
+               main.MenuItem(QStringLiteral("mnuPasteP"))->isEnabled();
+    };
+    const TreeNode envelope = Decl(*w, QStringLiteral("element"), QStringLiteral("Envelope"));
+    ClickTreeNode(w, envelope);
+    EXPECT_FALSE(pasteOffered());
+    ChooseMenuItem(main, "mnuEditCopy");
+    EXPECT_TRUE(pasteOffered());
+    ListControl& list = *w->listView->ListView1;
+    ASSERT_GT(list.Count(), 0);
+    ClickItem(list.ReportView(), list.IndexOf(list.Item(1), 0));
+    EXPECT_TRUE(pasteOffered());
+    ClickTreeNode(w, envelope);
+    EXPECT_TRUE(pasteOffered());
+    ChooseMenuItem(main, "mnuEditPaste");
+    ASSERT_TRUE(SchemaText(w).contains(QStringLiteral("<xs:element name=\"Envelope\" type=\"tns:Envelope\">\r\n"
+                                                      "\t\t<xs:element name=\"Envelope\" type=\"tns:Envelope\">"
+                                                      "</xs:element>\r\n\t</xs:element>")))
+        << S(SchemaText(w));
+
+    ClickTab(w, QStringLiteral("compactview"));
+    CompactView& cv = *w->SchemaCompactView();
+    ClickSample(w, cv.tvRes.Root());
+    const int steps = w->iUndoPointer;
+    ChooseMenuItem(main, "mnuNewCNode");
+    TypeAndEnter(OpenLabelEditor(cv.tvResView), QStringLiteral("item85"));
+    RunPending();
+    EXPECT_TRUE(Responder().prompts.isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('\n')));
+    EXPECT_EQ(SchemaText(w).count(QStringLiteral("name=\"item85\"")), 1) << S(SchemaText(w));
+    EXPECT_TRUE(SchemaText(w).contains(QStringLiteral("<xs:element name=\"item85\"></xs:element>\r\n"
+                                                      "\t\t</xs:sequence>\r\n"
+                                                      "\t\t<xs:anyAttribute namespace=\"##any\"")))
+        << S(SchemaText(w));
+    EXPECT_EQ(Sample(w, QStringLiteral("item85")).Parent(), cv.tvRes.Root());
+    EXPECT_EQ(Sample(w, QStringLiteral("item85"), 2).Parent(), Sample(w, QStringLiteral("Envelope"), 2));
+    EXPECT_EQ(w->iUndoPointer, steps + 1);
 }

@@ -178,6 +178,25 @@ TEST(SampleTree, NamelessConstructsAndReferencesToNothing)
               QStringLiteral("element:r r\n"
                              " element xs:element [at=\"2\" ]\n"
                              "  element:in in\n"));
+    // A nameless element of a type that two elements have, met twice: the
+    // second node has a key of its own, as a named element's has, and no
+    // internal error's box shows (debug mode on).
+    gbDebug = true;
+    EXPECT_EQ(Build(QStringLiteral("<xs:element name=\"r\"><xs:complexType><xs:sequence>"
+                                   "<xs:element name=\"a\" type=\"T\"/><xs:element name=\"b\" type=\"T\"/>"
+                                   "</xs:sequence></xs:complexType></xs:element>"
+                                   "<xs:complexType name=\"T\"><xs:sequence><xs:element><xs:complexType><xs:sequence>"
+                                   "<xs:element name=\"in\"/></xs:sequence></xs:complexType></xs:element>"
+                                   "</xs:sequence></xs:complexType>")),
+              QStringLiteral("element:r r\n"
+                             " element:a a\n"
+                             "  element xs:element\n"
+                             "   element:in in\n"
+                             " element:b b\n"
+                             "  element=new1 xs:element\n"
+                             "   element:in=new1 in\n"));
+    gbDebug = false;
+    EXPECT_TRUE(Responder().prompts.isEmpty()) << Responder().MessageTexts().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(SampleTree, ABuildEndsSilentlyAfter1024Expansions)

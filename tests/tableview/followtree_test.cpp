@@ -15,7 +15,9 @@
 #include "platform/textpane.h"
 #include "tableview/tableview.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeView>
@@ -28,6 +30,30 @@ protected:
     void SetUp() override { gbDebug = true; }  // an internal error would show its box
     MainWindowHolder holder;
 };
+
+// A statistic chosen for a cell of the calculation row of grid 0, as the
+// user does it: the cell double-clicked, the combo's list dropped with a
+// click on its arrow, the entry clicked.
+void ChooseStatistic(DocWindow* w, int row, int col, const QString& entry)
+{
+    FlexGridView* view = w->tableView->GridView(0);
+    const QPoint cell = view->visualRect(view->Grid().index(row, col)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+    RunPending();
+    QComboBox* combo = w->tableView->cmbSum;
+    ASSERT_FALSE(combo->isHidden());
+    QTest::mouseClick(combo, Qt::LeftButton, Qt::NoModifier, QPoint(combo->width() - 4, combo->height() / 2));
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(list->isVisible());
+    const QModelIndexList found =
+        list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, entry, 1, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << entry.toStdString();
+    const QPoint at = list->visualRect(found[0]).center();
+    QTest::mouseMove(list->viewport(), at);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    RunPending();
+}
 
 }  // namespace
 
@@ -63,10 +89,11 @@ TEST_F(FollowTree, ATabChosenAgainShowsTheTreeAsItIsNow)
 }
 
 // A cell's value given to a row that lacked the attribute: the grid in front
-// shows it under its column, as built; the table tab chosen again shows the
-// grid a build of the tree now gives, the columns in the order the rows now
-// name them, each cell under its own column.
-TEST_F(FollowTree, ATabChosenAgainAfterACellEditShowsTheColumnsAsABuildGivesThem)
+// shows it under its column, as built, and the table tab chosen again shows
+// the same grids (no tree change but the table's own edits, which its cells
+// show): the columns in the order built, each cell under its own header, the
+// calculation row's result kept, and the row the user was on selected.
+TEST_F(FollowTree, ATabChosenAgainAfterACellEditShowsTheGridsAsTheyAre)
 {
     const struct {
         const char* name;
@@ -77,18 +104,18 @@ TEST_F(FollowTree, ATabChosenAgainAfterACellEditShowsTheColumnsAsABuildGivesThem
         int col;             // the column of row 1 given `value`
         const char* value;
         const char* edited;
-        const char* again;
+        const char* selected;  // in grid 0 when the tab is chosen again: row 2, the one clicked
     } cases[] = {
-        {"XML window", false, "<r><a x=\"1\"/><a y=\"2\" z=\"3\"/></r>", "a", 1, 4, "9",
-         "#0 <a>|x|y|z|Node Text / [1]-|1||9| / [2]-||2|3| / (Calc)||||",
-         "#0 <a>|x|z|y|Node Text / [1]-|1|9|| / [2]-||3|2| / (Calc)||||"},
+        {"XML window", false, "<r><a x=\"1\"/><a y=\"2\" z=\"3\"/><b/></r>", "a", 1, 4, "9",
+         "#0 <a>|x|y|z|Node Text / [1]-|1||9| / [2]-||2|3| / (Calc)|1|||\n#1 <b>|Node Text / [1]-| / (Calc)|",
+         "2,1-2,5"},
         {"schema window", true,
          "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"k\" type=\"xs:int\"/>"
          "<xs:complexType name=\"t\"><xs:sequence><xs:element ref=\"k\" minOccurs=\"0\"/>"
          "<xs:element name=\"n\" type=\"xs:string\" minOccurs=\"0\"/></xs:sequence></xs:complexType></xs:schema>",
          "xs:element", 2, 5, "xs:int",
          "#0 <xs:element>|ref|minOccurs|name|type|Node Text / [1]-|k|0||xs:int| / [2]-||0|n|xs:string|",
-         "#0 <xs:element>|ref|minOccurs|type|name|Node Text / [1]-|k|0|xs:int|| / [2]-||0|xs:string|n|"},
+         "2,1-2,6"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,7 +123,11 @@ TEST_F(FollowTree, ATabChosenAgainAfterACellEditShowsTheColumnsAsABuildGivesThem
         w->tvXMLView->expandAll();
         ClickTreeNode(w, Node(*w, QString::fromLatin1(c.select), c.nth));
         FlexGridView* view = w->tableView->GridView(0);
-        const QPoint cell = view->visualRect(view->Grid().index(1, c.col)).center();
+        FlexGrid& grid = view->Grid();
+        // The XML window's calculation row: the Sum of column x.
+        if (!c.schema)
+            ChooseStatistic(w, grid.Rows() - 1, 2, QStringLiteral("Sum"));
+        const QPoint cell = view->visualRect(grid.index(1, c.col)).center();
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
         RunPending();
@@ -106,7 +137,9 @@ TEST_F(FollowTree, ATabChosenAgainAfterACellEditShowsTheColumnsAsABuildGivesThem
         EXPECT_EQ(Grids(*w->tableView), c.edited);
         ClickTab(w, QStringLiteral("listview"));
         ClickTab(w, QStringLiteral("tableview"));
-        EXPECT_EQ(Grids(*w->tableView), c.again);
+        EXPECT_EQ(Grids(*w->tableView), c.edited);
+        EXPECT_EQ(Selection(grid), c.selected);
+        EXPECT_EQ(w->tableView->miFocusGridIndex, 0);
         EXPECT_TRUE(Responder().MessageTexts().isEmpty()) << S(Responder().MessageTexts().join('\n'));
         CloseQuietly(*w);
     }
