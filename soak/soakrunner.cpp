@@ -738,7 +738,7 @@ SoakRunner::Impl::EditedItem SoakRunner::Impl::NoteEditedItem() const
         e.typed = typed(editor);
     } else if (within(lv.ListView1) || editor == lv.txtListView || editor == lv.cmbValue || editor == lv.cmbLVSAC) {
         const bool label = within(lv.ListView1) || editor == lv.cmbLVSAC;
-        const ListItem row = label || !lv.moEditItem ? lv.ListView1->SelectedItem() : lv.moEditItem;
+        const ListItem row = label || !lv.moEditItem.Exists() ? lv.ListView1->SelectedItem() : lv.moEditItem;
         e.view = EditedItem::View::List;
         e.key = row ? row.Key() : QString();
         e.name = row ? row.Text() : QString();
@@ -766,7 +766,7 @@ SoakRunner::Impl::EditedItem SoakRunner::Impl::NoteEditedItem() const
             e.typed = typed(editor);
         } else {
             const bool label = within(c->lvRes);
-            const ListItem row = label || !c->moEditItem ? c->lvRes->SelectedItem() : c->moEditItem;
+            const ListItem row = label || !c->moEditItem.Exists() ? c->lvRes->SelectedItem() : c->moEditItem;
             e.view = EditedItem::View::SampleList;
             e.key = row ? row.Key() : QString();
             e.name = row ? row.Text() : QString();
@@ -1014,6 +1014,11 @@ QString SoakRunner::Impl::Execute(const SoakOp& op)
         QWidget* target = KeyTarget(w);
         const QString into = target->metaObject()->className() + (target->objectName().isEmpty() ? QString() : QLatin1Char(' ') + target->objectName());
         const bool pane = qobject_cast<TextPane*>(target) != nullptr;
+        // The tab bar's arrow keys choose a tab, which the tab step does
+        // (the browser's engine is no part of the soak).
+        if (target == w->tbsXML && (op.text == QStringLiteral("Left") || op.text == QStringLiteral("Right") ||
+                                    op.text == QStringLiteral("Home") || op.text == QStringLiteral("End")))
+            return QStringLiteral("not pressed: a key of the tab bar (") + op.text + QLatin1Char(')');
         if (op.text == QStringLiteral("Ctrl+Z") || op.text == QStringLiteral("Ctrl+Y")) {
             undoOrRedo = true;
             // An editor's own keys undo its typing; elsewhere the key is the

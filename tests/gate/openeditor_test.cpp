@@ -227,9 +227,9 @@ QString OpenEditorNow(DocWindow* w, const QString& folder)
     }
     if (shown(lv.txtListView))
         return QStringLiteral("list value box of %1 column %2 \"%3\"")
-            .arg(lv.moEditItem ? lv.moEditItem.Text() : QString(), lv.txtListView->Tag, lv.txtListView->Text());
+            .arg(lv.moEditItem.Exists() ? lv.moEditItem.Text() : QString(), lv.txtListView->Tag, lv.txtListView->Text());
     if (shown(lv.cmbValue))
-        return QStringLiteral("list combo of ") + (lv.moEditItem ? lv.moEditItem.Text() : QString());
+        return QStringLiteral("list combo of ") + (lv.moEditItem.Exists() ? lv.moEditItem.Text() : QString());
     if (shown(lv.cmbLVSAC))
         return QStringLiteral("list compositor combo");
     TableView& t = *w->tableView;
@@ -256,7 +256,7 @@ QString OpenEditorNow(DocWindow* w, const QString& folder)
         }
         if (shown(c->txtResLv))
             return QStringLiteral("sample value editor of %1 column %2 \"%3\"")
-                .arg(c->moEditItem ? c->moEditItem.Text() : QString(), c->txtResLv->Tag, c->txtResLv->Text());
+                .arg(c->moEditItem.Exists() ? c->moEditItem.Text() : QString(), c->txtResLv->Tag, c->txtResLv->Text());
     }
     return QStringLiteral("none");
 }
