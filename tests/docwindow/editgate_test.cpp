@@ -99,15 +99,6 @@ void TypeOverOpenEditor(QWidget* editor, const QString& text)
     RunPending();
 }
 
-// The label editor open in a view, nullptr when none is.
-QLineEdit* OpenLineEditor(QAbstractItemView* view)
-{
-    for (QLineEdit* line : view->viewport()->findChildren<QLineEdit*>())
-        if (line->isVisible())
-            return line;
-    return nullptr;
-}
-
 }  // namespace
 
 // An edit typed into the list after a New Node Text or New Comment whose box
@@ -335,7 +326,7 @@ TEST(EditGate, CutInTheCompactViewWithANewNodesNameOpenEnds)
     ASSERT_TRUE(top && top.Child());
     ClickItem(compact->tvResView, compact->tvResModel->IndexOf(top.Child()));
     ChooseMenuItem(main, "mnuNewNode");
-    ASSERT_TRUE(OpenLineEditor(compact->tvResView)) << "the new node's name is asked for";
+    ASSERT_TRUE(OpenLabelEditor(compact->tvResView)) << "the new node's name is asked for";
     ChooseMenuItem(main, "mnuEditCut");
     // Every node of the sample tree is reached once from the root.
     int reached = 0;
@@ -479,7 +470,7 @@ TEST(EditGate, ANewNodeKeyedInTheTreeIsOneStepWithItsName)
         ClickTreeNode(w, Node(*w, QStringLiteral("a")));
         QTest::keyClick(w->tvXMLView, c.key);
         RunPending();
-        QLineEdit* editor = OpenLineEditor(w->tvXMLView);
+        QLineEdit* editor = OpenLabelEditor(w->tvXMLView);
         ASSERT_TRUE(editor) << "the new element's name is asked for";
         EXPECT_EQ(S(w->rtxtXML->Text()), S(before));
         EXPECT_EQ(w->iUndoPointer, 0);
@@ -530,7 +521,7 @@ TEST(EditGate, TheCloseQuestionShowsThePathOfARenameLeftOpen)
         const QString entry = QStringLiteral("/iso_3166_entries[1]/iso_3166_entry[1]");
         ASSERT_EQ(S(w->txtXPath->text()), S(entry + QStringLiteral("/@official_name")));
         ChooseMenuItem(main, "mnuEditName");
-        TypeOverOpenEditor(OpenLineEditor(w->listView->ListView1->ReportView()), QStringLiteral("formal_name"));
+        TypeOverOpenEditor(OpenLabelEditor(w->listView->ListView1->ReportView()), QStringLiteral("formal_name"));
 
         QString asked;
         Responder().prompts.clear();
@@ -609,7 +600,7 @@ TEST(EditGate, ACommandAfterACompactLabelEditLeftOpenActsOnTheNodeNamed)
                 CompactView* compact = w->SchemaCompactView();
                 const int steps = w->iUndoPointer;
                 ChooseMenuItem(main, e.item);
-                QLineEdit* editor = OpenLineEditor(compact->tvResView);
+                QLineEdit* editor = OpenLabelEditor(compact->tvResView);
                 ASSERT_TRUE(editor) << "the sample node's name is edited";
                 TypeOverOpenEditor(editor, named);
                 if (!leftOpen) {
@@ -624,7 +615,7 @@ TEST(EditGate, ACommandAfterACompactLabelEditLeftOpenActsOnTheNodeNamed)
                 EXPECT_EQ(Responder().MessageTexts(), QStringList());
                 if (c.adds) {
                     // The new child's name is asked for where it was added.
-                    QLineEdit* name = OpenLineEditor(compact->tvResView);
+                    QLineEdit* name = OpenLabelEditor(compact->tvResView);
                     ASSERT_TRUE(name) << "the new child's name is asked for";
                     const TreeNode added = compact->tvRes.SelectedItem();
                     ASSERT_TRUE(added && added.Parent());

@@ -135,15 +135,6 @@ void TypeOver(QWidget* box, const QString& text)
     RunPending();
 }
 
-// The label editor open over a view, nullptr when none is.
-QLineEdit* LabelEditor(QAbstractItemView* view)
-{
-    for (QLineEdit* line : view->viewport()->findChildren<QLineEdit*>())
-        if (line->isVisible())
-            return line;
-    return nullptr;
-}
-
 void NameAndEnter(QLineEdit* editor, const QString& name)
 {
     ASSERT_TRUE(editor);
@@ -266,7 +257,7 @@ TEST(FreshViews, AChildNamedInTheTreeIsShownByTheList)
             ASSERT_EQ(w->miPopupContext, 2);
         }
         Stroke(Qt::Key_F8);
-        NameAndEnter(LabelEditor(w->tvXMLView), QStringLiteral("n"));
+        NameAndEnter(OpenLabelEditor(w->tvXMLView), QStringLiteral("n"));
         EXPECT_TRUE(w->rtxtXML->Text().contains(QStringLiteral("<n"))) << S(w->rtxtXML->Text());
         EXPECT_FALSE(w->mbTreeChanged);
         EXPECT_EQ(S(RowsOf(*w->listView->ListView1)), S(FreshRows(w)));

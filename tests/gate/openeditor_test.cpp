@@ -108,14 +108,6 @@ struct Play {
 
 // ------------------------------------------------------------ the user's gestures
 
-QLineEdit* OpenLabelEditor(QAbstractItemView* view)
-{
-    for (QLineEdit* line : view->viewport()->findChildren<QLineEdit*>())
-        if (line->isVisible())
-            return line;
-    return nullptr;
-}
-
 void TypeOver(QWidget* editor, const QString& text)
 {
     ASSERT_TRUE(editor && editor->isVisible()) << "the editor is open";

@@ -11,6 +11,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QAction>
 #include <QMdiArea>
@@ -248,4 +249,12 @@ void TakeRoad(frmMDIMain& main, const char* road)
         Stroke(Qt::Key_X, Qt::ControlModifier);
     else
         ChooseMenuItem(main, road);
+}
+
+QLineEdit* OpenLabelEditor(QAbstractItemView* view)
+{
+    for (QLineEdit* line : view->viewport()->findChildren<QLineEdit*>())
+        if (line->isVisible())
+            return line;
+    return nullptr;
 }

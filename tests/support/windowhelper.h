@@ -61,6 +61,9 @@ DocWindow* OpenFileWindow(const QString& path);
 class QAbstractItemView;
 class QModelIndex;
 void ClickItem(QAbstractItemView* view, const QModelIndex& index);
+// The label edit open over a view, nullptr when none is.
+class QLineEdit;
+QLineEdit* OpenLabelEditor(QAbstractItemView* view);
 // A click on the view tab of that key ("listview", "tableview", ...), and a
 // menu item of the main window chosen, as the user does them.
 void ClickTab(DocWindow* w, const QString& key);
