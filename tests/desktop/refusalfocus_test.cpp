@@ -77,14 +77,14 @@ DocWindow* OpenCopy(const QString& source)
     const QString path = TestDir() + QLatin1Char('/') + source.section(QLatin1Char('/'), -1);
     QFile::remove(path);
     if (!QFile::copy(source, path)) {
-        ADD_FAILURE() << "the document " << S(source) << " is needed";
+        ADD_FAILURE() << "the document " << S(source) << " is needed (scripts/setup.sh installs iso-codes and xmltooling-schemas)";
         return nullptr;
     }
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     return OpenFileWindow(path);
 }
 
-const QString kSignature = QStringLiteral("/work/shared/data/soak/xmldsig-core-schema.xsd");
+const QString kSignature = QStringLiteral("/usr/share/xml/xmltooling/xmldsig-core-schema.xsd");
 const QString kCountries = QStringLiteral("/usr/share/xml/iso-codes/iso_3166-1.xml");
 
 }  // namespace
