@@ -141,6 +141,16 @@ void ClickListRowNamed(DocWindow& w, const QString& name)
     }
 }
 
+// The message boxes shown so far, each as the dialog's message row words
+// it: "title: text", line breaks as blanks.
+QStringList Refusals()
+{
+    QStringList out;
+    for (const Prompt& p : Responder().Messages())
+        out << p.title + QStringLiteral(": ") + QString(p.text).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    return out;
+}
+
 QString Caption(TreeNode n) { return !n ? QStringLiteral("(none)") : IsTreeRoot(n) ? QString() : n.Text(); }
 
 }  // namespace
@@ -430,8 +440,9 @@ const char* const kChecked = "<?xml version=\"1.0\"?>\n"
 
 // Each box's value is checked as XML and the parser require where it would
 // stand. A value that fails shows its check's message in the dialog (no
-// message box), keeps the focus in its box and OK is refused until it
-// passes; Cancel then leaves the node as it was.
+// message box while it is typed), keeps the focus in its box, and OK, Esc
+// and the steps are refused until it passes, each in a message box with the
+// check's words; Cancel then leaves the node as it was.
 TEST(EditNodes, AValueThatFailsItsCheckIsShownInTheDialogAndOkIsRefused)
 {
     enum Box { Name, Attrs, Text };
@@ -453,6 +464,8 @@ TEST(EditNodes, AValueThatFailsItsCheckIsShownInTheDialogAndOkIsRefused)
     const QString kAttrValue = QStringLiteral("This is not a validate attribute value");
     const QString kComment = QStringLiteral("This is not a valid comment");
     const std::vector<Case> cases = {
+        {"a document name of one character", "", nullptr, Name, QStringLiteral(" x "),
+         QStringLiteral("This is not a valid document name"), "", ""},
         {"'<' in an element's name", "b", nullptr, Name, QStringLiteral("b<"), kNameRule, "", ""},
         {"an emptied element name", "b", nullptr, Name, QString(), kNameRule, "", ""},
         {"a prefix declared nowhere", "b", nullptr, Name, QStringLiteral("q:b"), kName, "", ""},
@@ -522,12 +535,16 @@ TEST(EditNodes, AValueThatFailsItsCheckIsShownInTheDialogAndOkIsRefused)
             EXPECT_TRUE(f.lCheck->text().startsWith(title + QStringLiteral(": "))) << S(f.lCheck->text());
             ASSERT_TRUE(f.focusWidget());
             EXPECT_EQ(f.focusWidget(), box);
-            // OK, Esc and the steps are refused while the value fails.
+            EXPECT_TRUE(Responder().Messages().isEmpty());
+            // OK, Esc and the steps are refused while the value fails, each
+            // with the message the dialog shows.
             f.cmdOk->click();
             Key(box, Qt::Key_Escape, Qt::NoModifier);
-            f.cmdDown->click();
+            f.cmdLeft->click();  // a step that every node can take
             EXPECT_TRUE(f.isVisible());
             EXPECT_EQ(f.focusWidget(), box);
+            EXPECT_TEXT(Refusals().join(QStringLiteral(" | ")), QStringList(3, f.lCheck->text()).join(QStringLiteral(" | ")));
+            Responder().prompts.clear();
             f.cmdCancel->click();
         });
         EXPECT_EQ(result, title.isEmpty() ? QDialog::Accepted : QDialog::Rejected);
@@ -865,6 +882,9 @@ TEST(EditNodes, ADeclarationTheElementsBelowStillUseIsNotChangedAway)
             QTest::mouseClick(f.cmdOk, Qt::LeftButton);
             RunPending();
             EXPECT_TRUE(f.isVisible());
+            // OK is refused with the check's words.
+            EXPECT_TEXT(Refusals().join(QStringLiteral(" | ")), QString::fromUtf8(c.message));
+            Responder().prompts.clear();
             QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
         });
         if (c.list) {
@@ -938,6 +958,9 @@ TEST(EditNodes, ANamespaceDeclarationsValueThatBreaksTheTextIsRefused)
             RunPending();
             if (*c.message) {
                 EXPECT_TRUE(f.isVisible());
+                // OK is refused with the check's words.
+                EXPECT_TEXT(Refusals().join(QStringLiteral(" | ")), QString::fromUtf8(c.message));
+                Responder().prompts.clear();
                 QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
             }
         });
@@ -1014,6 +1037,10 @@ TEST(EditNodes, ADocumentTypeKeepsTheEntitiesTheTextRefersTo)
             QTest::mouseClick(f.cmdDown, Qt::LeftButton);
             RunPending();
             EXPECT_TRUE(f.isVisible());
+            // OK, Esc and the step each refused with the check's words.
+            EXPECT_TEXT(Refusals().join(QStringLiteral(" | ")),
+                        QStringList(3, QString::fromUtf8(c.message)).join(QStringLiteral(" | ")));
+            Responder().prompts.clear();
             QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
         });
         ChooseMenuItem(main, "mnuEditPopupEditNode");
@@ -1039,3 +1066,4 @@ TEST(EditNodes, ADocumentTypeKeepsTheEntitiesTheTextRefersTo)
         CloseQuietly(*w);
     }
 }
+
