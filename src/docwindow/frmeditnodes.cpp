@@ -405,7 +405,8 @@ void frmEditNodes::CheckBoxes(QWidget* changed)
             if (nameChanged)
                 nameVerdict = CheckNodeName(name);
             if (attrsChanged)
-                attrsVerdict = CheckNodeAttributes(attrs, nameVerdict.Passed() ? name : msNodeName, documentType);
+                attrsVerdict = CheckNodeAttributes(attrs, nameVerdict.Passed() ? name : msNodeName, documentType,
+                                                   node ? node.Parent() : TreeNode());
             if ((nameChanged && nameVerdict.Passed()) || (attrsChanged && attrsVerdict.Passed())) {
                 // Together where the element stands: its prefixes declared,
                 // no attribute twice, its references declared.

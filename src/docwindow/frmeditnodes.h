@@ -94,10 +94,12 @@ public:
     void cmdCancel_Click();
     // The checks while editing. Each check shows its message in the dialog
     // (lCheck), never in a box that would take the keys typed meanwhile; a box
-    // that holds what the node holds passes. OK, the steps to another node,
-    // the mode switch and the path box's Enter are refused while a value
-    // fails, in a message box that says why; the focus then goes to the
-    // failing box, which keeps what was typed.
+    // that holds what the node holds passes. A name or an attribute list is
+    // checked where the element stands: the prefixes that the element and
+    // the elements around it declare are declared. OK, the steps to another
+    // node, the mode switch and the path box's Enter are refused while a
+    // value fails, in a message box that says why; the focus then goes to
+    // the failing box, which keeps what was typed.
     void txtNodeName_Change();
     void txtNodeAttrs_Change();
     void txtNodeAttrs_LostFocus();

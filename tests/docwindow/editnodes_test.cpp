@@ -1067,3 +1067,128 @@ TEST(EditNodes, ADocumentTypeKeepsTheEntitiesTheTextRefersTo)
     }
 }
 
+// A layout whose elements carry prefixed attributes, declared on the top
+// element, on the element itself or on one above it, edited in the node
+// editor as the user does it: the node clicked (in the tree, or its row in
+// the list), Edit > Popup Edit Node, a box's text typed anew, OK. A prefix
+// declared where the node stands goes in, as one undo step; one declared
+// nowhere is refused with a box that says why, the dialog still holding
+// what was typed, and Cancel leaves the text and the undo steps as they
+// were. The other kinds of node below the prefixed elements, a schema's
+// elements and its document type of a prefixed name go in too.
+TEST(EditNodes, PrefixesDeclaredWhereTheNodeStandsAreTakenAndOthersRefusedInWords)
+{
+    enum Box { Name, Attrs, Text };
+    const char* const schema = "<?xml version=\"1.0\"?>\r\n"
+                               "<!DOCTYPE xs:schema [<!ENTITY v \"1\">]>\r\n"
+                               "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\r\n"
+                               "\t<xs:element name=\"a\" type=\"xs:string\"/>\r\n"
+                               "</xs:schema>\r\n";
+    const struct {
+        const char* name;
+        const char* doc;   // nullptr: the layout fixture; else a schema's text
+        const char* node;  // the tree node's caption
+        int nth;
+        const char* row;   // list mode: the row of the node's parent's list
+        Box box;
+        const char* typed;
+        const char* message;  // the refusal's words; "" it goes in
+        const char* from;     // the text changes from this
+        const char* to;       // to this
+    } cases[] = {
+        {"an android value changed", nullptr, "TextView", 1, nullptr, Attrs,
+         "android:id=\"@+id/title\" android:text=\"Hi\"", "", "android:text=\"Hello\"", "android:text=\"Hi\""},
+        {"an android attribute added", nullptr, "TextView", 1, nullptr, Attrs,
+         "android:id=\"@+id/title\" android:text=\"Hello\" android:hint=\"Title\"", "",
+         "android:text=\"Hello\"", "android:text=\"Hello\" android:hint=\"Title\""},
+        {"an xml:lang added", nullptr, "TextView", 1, nullptr, Attrs,
+         "android:id=\"@+id/title\" android:text=\"Hello\" xml:lang=\"en\"", "",
+         "android:text=\"Hello\"", "android:text=\"Hello\" xml:lang=\"en\""},
+        {"list: the element's row, an android value changed", nullptr, "LinearLayout", 1, "TextView", Attrs,
+         "android:id=\"@+id/title\" android:text=\"Hi\"", "", "android:text=\"Hello\"", "android:text=\"Hi\""},
+        {"a prefix the element declares itself", nullptr, "FrameLayout", 1, nullptr, Attrs,
+         "xmlns:app=\"http://schemas.android.com/apk/res-auto\" app:layout=\"top\" app:gravity=\"end\"", "",
+         "app:layout=\"top\"", "app:layout=\"top\" app:gravity=\"end\""},
+        {"prefixes declared one and two elements above", nullptr, "app:Badge", 1, nullptr, Attrs,
+         "android:id=\"@+id/badge\" app:count=\"4\"", "", "app:count=\"3\"", "app:count=\"4\""},
+        {"a prefixed name declared above", nullptr, "app:Badge", 1, nullptr, Name, "app:Counter", "",
+         "<app:Badge android:id=\"@+id/badge\" app:count=\"3\">new</app:Badge>",
+         "<app:Counter android:id=\"@+id/badge\" app:count=\"3\">new</app:Counter>"},
+        {"the text of a prefixed element", nullptr, "app:Badge", 1, nullptr, Text, "New &amp; hot", "",
+         ">new<", ">New &amp; hot<"},
+        {"a comment", nullptr, "#comment", 1, nullptr, Attrs, " start screen ", "", "<!-- main screen -->",
+         "<!-- start screen -->"},
+        {"an instruction below the prefixed elements", nullptr, "hint", 1, nullptr, Attrs, "drop", "",
+         "<?hint keep?>", "<?hint drop?>"},
+        {"a prefix declared nowhere", nullptr, "TextView", 1, nullptr, Attrs,
+         "android:id=\"@+id/title\" tools:text=\"Hello\"",
+         "This is not valid attributes: Namespace prefix tools for text on TextView is not defined", "", ""},
+        {"list: a prefix declared nowhere", nullptr, "LinearLayout", 1, "TextView", Attrs,
+         "android:id=\"@+id/title\" tools:text=\"Hello\"",
+         "This is not valid attributes: Namespace prefix tools for text on TextView is not defined", "", ""},
+        {"a schema's element", schema, "xs:element", 1, nullptr, Attrs, "name=\"a\" type=\"xs:int\"", "",
+         "type=\"xs:string\"", "type=\"xs:int\""},
+        {"a schema's document type of a prefixed name", schema, "xs:schema", 1, nullptr, Attrs,
+         "xs:schema [<!ENTITY v \"2\">]", "", "<!ENTITY v \"1\">", "<!ENTITY v \"2\">"},
+    };
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = TestDir() + (c.doc ? QStringLiteral("/s.xsd") : QStringLiteral("/layout.xml"));
+        WriteFile(path, c.doc ? QByteArray(c.doc) : ReadFile(FixturePath(QStringLiteral("layout.xml"))));
+        DocWindow* w = nullptr;
+        OpenFile(path, w);
+        RunPending();
+        ASSERT_NE(w, nullptr);
+        ClickTab(w, c.row ? QStringLiteral("listview") : QStringLiteral("textview"));
+        const TreeNode node = Node(*w, QString::fromUtf8(c.node), c.nth);
+        ASSERT_TRUE(node) << c.node;
+        ClickTreeNode(w, node);
+        if (c.row) {
+            ClickListRowNamed(*w, QString::fromUtf8(c.row));
+            ASSERT_EQ(w->miPopupContext, 2);
+        }
+        // The text as the tree writes it, so that only the edit differs.
+        w->TreeChangeTextView();
+        const QString text = w->rtxtXML->Text();
+        const int steps = w->iUndoPointer;
+        Responder().prompts.clear();
+        bool asked = false;
+        AnswerEditor([&](frmEditNodes& f) {
+            asked = true;
+            QWidget* box = c.box == Name    ? static_cast<QWidget*>(f.txtNodeName)
+                           : c.box == Attrs ? static_cast<QWidget*>(f.txtNodeAttrs)
+                                            : static_cast<QWidget*>(f.txtNodeText);
+            QTest::mouseClick(box, Qt::LeftButton);
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, QString::fromUtf8(c.typed));
+            RunPending();
+            QTest::mouseClick(f.cmdOk, Qt::LeftButton);
+            RunPending();
+            if (!*c.message) {
+                EXPECT_FALSE(f.isVisible()) << S(f.lCheck->text());
+                return;
+            }
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_TEXT(Refusals().join(QStringLiteral(" | ")), QString::fromUtf8(c.message));
+            EXPECT_TEXT(frmEditNodes::BoxText(f.txtNodeAttrs), QString::fromUtf8(c.typed));
+            EXPECT_EQ(f.focusWidget(), box);
+            Responder().prompts.clear();
+            QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+        });
+        ChooseMenuItem(main, "mnuEditPopupEditNode");
+        EXPECT_TRUE(asked);
+        if (*c.message) {
+            EXPECT_TEXT(w->rtxtXML->Text(), text);
+            EXPECT_EQ(w->iUndoPointer, steps);
+        } else {
+            EXPECT_TRUE(Responder().Messages().isEmpty()) << S(Refusals().join(QStringLiteral(" | ")));
+            EXPECT_TEXT(w->rtxtXML->Text(), QString(text).replace(QString::fromUtf8(c.from), QString::fromUtf8(c.to)));
+            EXPECT_NE(w->rtxtXML->Text(), text);
+            EXPECT_EQ(w->iUndoPointer, steps + 1);
+        }
+        Responder().prompts.clear();
+        CloseQuietly(*w);
+    }
+}
