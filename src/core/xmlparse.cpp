@@ -541,11 +541,13 @@ CheckVerdict CheckEntityReferenceNames(const QStringList& names, const QString& 
                               title);
 }
 
-CheckVerdict CheckNodeAttributes(const QString& attributes, const QString& elementName, const QString& documentType)
+CheckVerdict CheckNodeAttributes(const QString& attributes, const QString& elementName, const QString& documentType,
+                                 TreeNode scope)
 {
+    // The prefixes in scope that the attributes do not declare again.
     return CharactersAndParse(attributes,
                               documentType + QLatin1Char('<') + LocalPart(elementName) + QLatin1Char(' ') + attributes +
-                                  QStringLiteral(" />"),
+                                  NamespaceDeclarationsInScope(scope, attributes) + QStringLiteral(" />"),
                               QStringLiteral("This is not valid attributes"));
 }
 
@@ -621,12 +623,20 @@ CheckVerdict CheckNodeValue(XmlNodeType type, const QString& name, const QString
         return CharactersAndParse(value, QStringLiteral("<r><?") + name + QLatin1Char(' ') + value + QStringLiteral("?></r>"),
                                   QStringLiteral("This is not a valid processing instruction"));
     case NODE_DOCUMENT_TYPE: {
-        // Its declaration with an element of its name.
+        // Its declaration with an element of its name. A prefixed name
+        // ("xs:schema") is the document element's, whose prefix the document
+        // declares: the element here declares it too.
         const QString declared = value.section(QRegularExpression(QStringLiteral("[\\s\\[]")), 0, 0,
                                                QString::SectionSkipEmpty);
+        const QString prefix = declared.section(QLatin1Char(':'), 0, 0);
+        const QString declaration = prefix.size() < declared.size() && !prefix.isEmpty() &&
+                                            prefix != QLatin1String("xml")
+                                        ? QStringLiteral(" xmlns:") + prefix + QStringLiteral("=\"urn:x\"")
+                                        : QString();
         return CharactersAndParse(value,
                                   QStringLiteral("<!DOCTYPE ") + value + QStringLiteral("><") +
-                                      (declared.isEmpty() ? QStringLiteral("r") : declared) + QStringLiteral("/>"),
+                                      (declared.isEmpty() ? QStringLiteral("r") : declared) + declaration +
+                                      QStringLiteral("/>"),
                                   QStringLiteral("This is not a valid document type"));
     }
     default:

@@ -120,8 +120,11 @@ CheckVerdict CheckEntityReferenceName(const QString& name, const QString& prolog
 // first that `prolog` does not declare gives the verdict.
 CheckVerdict CheckEntityReferenceNames(const QStringList& names, const QString& prolog, const QString& title);
 // An attribute list, an attribute's name and value by their rules, as the
-// Validate functions above check them.
-CheckVerdict CheckNodeAttributes(const QString& attributes, const QString& elementName, const QString& documentType);
+// Validate functions above check them. An attribute list given a `scope`
+// (the element's parent) may use the prefixes declared there, as the
+// element will stand under it.
+CheckVerdict CheckNodeAttributes(const QString& attributes, const QString& elementName, const QString& documentType,
+                                 TreeNode scope = {});
 CheckVerdict CheckNodeAttributeName(const QString& attributeName, const QString& elementName);
 CheckVerdict CheckNodeAttributeValue(const QString& value, const QString& elementName, const QString& attributeName,
                                      const QString& documentType);
@@ -130,5 +133,6 @@ CheckVerdict CheckNodeAttributeValue(const QString& value, const QString& elemen
 CheckVerdict CheckNodeText(const QString& text, const QString& documentType);
 // The value of a CDATA section, a processing instruction (`name` its
 // target; "xml" the XML declaration), a comment or the document type (its
-// declaration after "<!DOCTYPE "); any other kind passes.
+// declaration after "<!DOCTYPE ", followed by an element of the name it
+// declares, whose prefix, if any, counts as declared); any other kind passes.
 CheckVerdict CheckNodeValue(XmlNodeType type, const QString& name, const QString& value);

@@ -14,6 +14,7 @@
 #include "platform/error.h"
 #include "platform/inputcodes.h"
 #include "platform/interaction.h"
+#include "platform/text.h"
 #include "platform/treemodel.h"
 #include "platform/units.h"
 
@@ -404,7 +405,8 @@ void frmEditNodes::CheckBoxes(QWidget* changed)
             if (nameChanged)
                 nameVerdict = CheckNodeName(name);
             if (attrsChanged)
-                attrsVerdict = CheckNodeAttributes(attrs, nameVerdict.Passed() ? name : msNodeName, documentType);
+                attrsVerdict = CheckNodeAttributes(attrs, nameVerdict.Passed() ? name : msNodeName, documentType,
+                                                   node ? node.Parent() : TreeNode());
             if ((nameChanged && nameVerdict.Passed()) || (attrsChanged && attrsVerdict.Passed())) {
                 // Together where the element stands: its prefixes declared,
                 // no attribute twice, its references declared.
@@ -460,6 +462,13 @@ void frmEditNodes::CheckBoxes(QWidget* changed)
         case NODE_TEXT:
             if (attrsChanged)
                 attrsVerdict = CheckNodeText(attrs, w.DocumentTypeLine());
+            break;
+        case NODE_INVALID:
+            // The document's name: the rename takes none shorter than two
+            // characters, blanks aside, and would drop it without a word.
+            if (nameChanged && w.miPopupContext != PopupContext::kList && Trim(name).size() <= 1)
+                nameVerdict = CheckVerdict{QStringLiteral("This is not a valid document name"),
+                                           QStringLiteral("A document's name has two characters or more.")};
             break;
         default:
             if (attrsChanged)
@@ -527,7 +536,14 @@ bool frmEditNodes::RefusedWhileFailing()
                                     : nullptr;
     if (!box)
         return false;
-    Beep();
+    // The command the user gave is refused in words: the first failing
+    // box's verdict, as the dialog's message row shows it.
+    const CheckVerdict& verdict = m_nameRefused ? m_nameVerdict : m_attrsRefused ? m_attrsVerdict : m_textVerdict;
+    try {
+        MsgBox(verdict.text, vbCritical | vbOKOnly, verdict.title);
+    } catch (...) {
+        ReportCurrentError(QStringLiteral("frmEditNodes.RefusedWhileFailing"));
+    }
     box->setFocus();
     return true;
 }

@@ -94,9 +94,12 @@ public:
     void cmdCancel_Click();
     // The checks while editing. Each check shows its message in the dialog
     // (lCheck), never in a box that would take the keys typed meanwhile; a box
-    // that holds what the node holds passes. OK, the steps to another node,
-    // the mode switch and the path box's Enter are refused while a value
-    // fails: the focus goes to its box.
+    // that holds what the node holds passes. A name or an attribute list is
+    // checked where the element stands: the prefixes that the element and
+    // the elements around it declare are declared. OK, the steps to another
+    // node, the mode switch and the path box's Enter are refused while a
+    // value fails, in a message box that says why; the focus then goes to
+    // the failing box, which keeps what was typed.
     void txtNodeName_Change();
     void txtNodeAttrs_Change();
     void txtNodeAttrs_LostFocus();
@@ -140,9 +143,10 @@ private:
     // declaration must still declare every entity the document refers to.
     // A failure is the value box's verdict, shown as the others are.
     void CheckAgainstDocument();
-    // True (after putting the focus into the failing box) while a value
-    // fails, CheckAgainstDocument's checks included: every road that saves
-    // (OK, Esc, the steps, the mode switch, the path box's Enter) asks first.
+    // True (after the message box with the failing box's verdict, and the
+    // focus put into that box) while a value fails, CheckAgainstDocument's
+    // checks included: every road that saves (OK, Esc, the steps, the mode
+    // switch, the path box's Enter) asks first.
     bool RefusedWhileFailing();
     // The tree node the boxes show: the tree's selection, or the node of the
     // list's selected item (an attribute item: its element).

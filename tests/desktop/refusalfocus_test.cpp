@@ -7,6 +7,7 @@
 #include "support/testsupport.h"
 #include "support/windowhelper.h"
 
+#include "docwindow/frmeditnodes.h"
 #include "listview/listview.h"
 #include "platform/listcontrol.h"
 #include "platform/treemodel.h"
@@ -16,6 +17,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -197,4 +200,56 @@ TEST(RefusedEdit, TheKeysTypedNextGoToTheViewWhoseEditorWasRefused)
         }
         CloseQuietly(*w);
     }
+}
+
+// The node editor's OK refused (an attribute whose prefix no element
+// declares): the real box says why over the dialog, Enter closes it, the
+// window manager gives the dialog the activation back, and the keys typed
+// next go on into the attributes box, which still holds what was typed.
+TEST(RefusedEdit, TheNodeEditorsRefusedOkSaysWhyAndItsBoxTakesTheNextKeys)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main)) << "the window manager activates the main window";
+    DocWindow* w = OpenCopy(FixturePath(QStringLiteral("layout.xml")));
+    ASSERT_TRUE(w);
+    ClickTab(w, QStringLiteral("textview"));
+    w->tvXMLView->expandToDepth(1);
+    ClickTreeNode(w, Node(*w, QStringLiteral("TextView")));
+    const QString text = w->rtxtXML->Text();
+    RealBoxes boxes;
+    bool drove = false;
+    QString typed;
+    QWidget* focus = nullptr;
+    // The editor is shown modally: it is driven from the event loop that
+    // shows it, once the window manager has made it the active window.
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* f = qobject_cast<frmEditNodes*>(QApplication::activeModalWidget());
+        if (drove || !f || !f->isActiveWindow())
+            return;
+        drove = true;
+        QTest::mouseClick(f->txtNodeAttrs, Qt::LeftButton);
+        QTest::keyClick(f->txtNodeAttrs, Qt::Key_End, Qt::ControlModifier);
+        Type(QStringLiteral(" tools:text=\"x\""));
+        QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f->isActiveWindow(); })) << "the editor is active again";
+        // The Enter that answered the box is let go over the editor.
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
+        RunPending();
+        focus = QApplication::focusWidget();
+        Type(QStringLiteral("yz"));
+        typed = frmEditNodes::BoxText(f->txtNodeAttrs);
+        QTest::mouseClick(f->cmdCancel, Qt::LeftButton);
+    });
+    look.start(10);
+    ChooseMenuItem(main, "mnuEditPopupEditNode");
+    look.stop();
+    ASSERT_TRUE(drove) << "the editor was shown";
+    EXPECT_EQ(S(boxes.texts.join('|')), "Namespace prefix tools for text on TextView is not defined");
+    EXPECT_TRUE(focus && focus->objectName() == QStringLiteral("txtNodeAttrs"))
+        << "the focus is in " << (focus ? S(focus->objectName()) : "nothing");
+    EXPECT_TRUE(typed.endsWith(QStringLiteral("android:text=\"Hello\" tools:text=\"x\"yz"))) << S(typed);
+    EXPECT_EQ(S(w->rtxtXML->Text()), S(text));
+    CloseQuietly(*w);
 }

@@ -141,6 +141,16 @@ void ClickListRowNamed(DocWindow& w, const QString& name)
     }
 }
 
+// The message boxes shown so far, each as the dialog's message row words
+// it: "title: text", line breaks as blanks.
+QStringList Refusals()
+{
+    QStringList out;
+    for (const Prompt& p : Responder().Messages())
+        out << p.title + QStringLiteral(": ") + QString(p.text).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    return out;
+}
+
 QString Caption(TreeNode n) { return !n ? QStringLiteral("(none)") : IsTreeRoot(n) ? QString() : n.Text(); }
 
 }  // namespace
@@ -430,8 +440,9 @@ const char* const kChecked = "<?xml version=\"1.0\"?>\n"
 
 // Each box's value is checked as XML and the parser require where it would
 // stand. A value that fails shows its check's message in the dialog (no
-// message box), keeps the focus in its box and OK is refused until it
-// passes; Cancel then leaves the node as it was.
+// message box while it is typed), keeps the focus in its box, and OK, Esc
+// and the steps are refused until it passes, each in a message box with the
+// check's words; Cancel then leaves the node as it was.
 TEST(EditNodes, AValueThatFailsItsCheckIsShownInTheDialogAndOkIsRefused)
 {
     enum Box { Name, Attrs, Text };
@@ -453,6 +464,8 @@ TEST(EditNodes, AValueThatFailsItsCheckIsShownInTheDialogAndOkIsRefused)
     const QString kAttrValue = QStringLiteral("This is not a validate attribute value");
     const QString kComment = QStringLiteral("This is not a valid comment");
     const std::vector<Case> cases = {
+        {"a document name of one character", "", nullptr, Name, QStringLiteral(" x "),
+         QStringLiteral("This is not a valid document name"), "", ""},
         {"'<' in an element's name", "b", nullptr, Name, QStringLiteral("b<"), kNameRule, "", ""},
         {"an emptied element name", "b", nullptr, Name, QString(), kNameRule, "", ""},
         {"a prefix declared nowhere", "b", nullptr, Name, QStringLiteral("q:b"), kName, "", ""},
@@ -522,12 +535,16 @@ TEST(EditNodes, AValueThatFailsItsCheckIsShownInTheDialogAndOkIsRefused)
             EXPECT_TRUE(f.lCheck->text().startsWith(title + QStringLiteral(": "))) << S(f.lCheck->text());
             ASSERT_TRUE(f.focusWidget());
             EXPECT_EQ(f.focusWidget(), box);
-            // OK, Esc and the steps are refused while the value fails.
+            EXPECT_TRUE(Responder().Messages().isEmpty());
+            // OK, Esc and the steps are refused while the value fails, each
+            // with the message the dialog shows.
             f.cmdOk->click();
             Key(box, Qt::Key_Escape, Qt::NoModifier);
-            f.cmdDown->click();
+            f.cmdLeft->click();  // a step that every node can take
             EXPECT_TRUE(f.isVisible());
             EXPECT_EQ(f.focusWidget(), box);
+            EXPECT_TEXT(Refusals().join(QStringLiteral(" | ")), QStringList(3, f.lCheck->text()).join(QStringLiteral(" | ")));
+            Responder().prompts.clear();
             f.cmdCancel->click();
         });
         EXPECT_EQ(result, title.isEmpty() ? QDialog::Accepted : QDialog::Rejected);
@@ -865,6 +882,9 @@ TEST(EditNodes, ADeclarationTheElementsBelowStillUseIsNotChangedAway)
             QTest::mouseClick(f.cmdOk, Qt::LeftButton);
             RunPending();
             EXPECT_TRUE(f.isVisible());
+            // OK is refused with the check's words.
+            EXPECT_TEXT(Refusals().join(QStringLiteral(" | ")), QString::fromUtf8(c.message));
+            Responder().prompts.clear();
             QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
         });
         if (c.list) {
@@ -938,6 +958,9 @@ TEST(EditNodes, ANamespaceDeclarationsValueThatBreaksTheTextIsRefused)
             RunPending();
             if (*c.message) {
                 EXPECT_TRUE(f.isVisible());
+                // OK is refused with the check's words.
+                EXPECT_TEXT(Refusals().join(QStringLiteral(" | ")), QString::fromUtf8(c.message));
+                Responder().prompts.clear();
                 QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
             }
         });
@@ -1014,6 +1037,10 @@ TEST(EditNodes, ADocumentTypeKeepsTheEntitiesTheTextRefersTo)
             QTest::mouseClick(f.cmdDown, Qt::LeftButton);
             RunPending();
             EXPECT_TRUE(f.isVisible());
+            // OK, Esc and the step each refused with the check's words.
+            EXPECT_TEXT(Refusals().join(QStringLiteral(" | ")),
+                        QStringList(3, QString::fromUtf8(c.message)).join(QStringLiteral(" | ")));
+            Responder().prompts.clear();
             QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
         });
         ChooseMenuItem(main, "mnuEditPopupEditNode");
@@ -1035,6 +1062,132 @@ TEST(EditNodes, ADocumentTypeKeepsTheEntitiesTheTextRefersTo)
         else
             EXPECT_TRUE(saved.contains("<!DOCTYPE r [<!ENTITY e \"E\">]>")) << saved.toStdString();
         EXPECT_TRUE(ValidateXML(QString::fromUtf8(saved), true)) << saved.toStdString();
+        Responder().prompts.clear();
+        CloseQuietly(*w);
+    }
+}
+
+// A layout whose elements carry prefixed attributes, declared on the top
+// element, on the element itself or on one above it, edited in the node
+// editor as the user does it: the node clicked (in the tree, or its row in
+// the list), Edit > Popup Edit Node, a box's text typed anew, OK. A prefix
+// declared where the node stands goes in, as one undo step; one declared
+// nowhere is refused with a box that says why, the dialog still holding
+// what was typed, and Cancel leaves the text and the undo steps as they
+// were. The other kinds of node below the prefixed elements, a schema's
+// elements and its document type of a prefixed name go in too.
+TEST(EditNodes, PrefixesDeclaredWhereTheNodeStandsAreTakenAndOthersRefusedInWords)
+{
+    enum Box { Name, Attrs, Text };
+    const char* const schema = "<?xml version=\"1.0\"?>\r\n"
+                               "<!DOCTYPE xs:schema [<!ENTITY v \"1\">]>\r\n"
+                               "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\r\n"
+                               "\t<xs:element name=\"a\" type=\"xs:string\"/>\r\n"
+                               "</xs:schema>\r\n";
+    const struct {
+        const char* name;
+        const char* doc;   // nullptr: the layout fixture; else a schema's text
+        const char* node;  // the tree node's caption
+        int nth;
+        const char* row;   // list mode: the row of the node's parent's list
+        Box box;
+        const char* typed;
+        const char* message;  // the refusal's words; "" it goes in
+        const char* from;     // the text changes from this
+        const char* to;       // to this
+    } cases[] = {
+        {"an android value changed", nullptr, "TextView", 1, nullptr, Attrs,
+         "android:id=\"@+id/title\" android:text=\"Hi\"", "", "android:text=\"Hello\"", "android:text=\"Hi\""},
+        {"an android attribute added", nullptr, "TextView", 1, nullptr, Attrs,
+         "android:id=\"@+id/title\" android:text=\"Hello\" android:hint=\"Title\"", "",
+         "android:text=\"Hello\"", "android:text=\"Hello\" android:hint=\"Title\""},
+        {"an xml:lang added", nullptr, "TextView", 1, nullptr, Attrs,
+         "android:id=\"@+id/title\" android:text=\"Hello\" xml:lang=\"en\"", "",
+         "android:text=\"Hello\"", "android:text=\"Hello\" xml:lang=\"en\""},
+        {"list: the element's row, an android value changed", nullptr, "LinearLayout", 1, "TextView", Attrs,
+         "android:id=\"@+id/title\" android:text=\"Hi\"", "", "android:text=\"Hello\"", "android:text=\"Hi\""},
+        {"a prefix the element declares itself", nullptr, "FrameLayout", 1, nullptr, Attrs,
+         "xmlns:app=\"http://schemas.android.com/apk/res-auto\" app:layout=\"top\" app:gravity=\"end\"", "",
+         "app:layout=\"top\"", "app:layout=\"top\" app:gravity=\"end\""},
+        {"prefixes declared one and two elements above", nullptr, "app:Badge", 1, nullptr, Attrs,
+         "android:id=\"@+id/badge\" app:count=\"4\"", "", "app:count=\"3\"", "app:count=\"4\""},
+        {"a prefixed name declared above", nullptr, "app:Badge", 1, nullptr, Name, "app:Counter", "",
+         "<app:Badge android:id=\"@+id/badge\" app:count=\"3\">new</app:Badge>",
+         "<app:Counter android:id=\"@+id/badge\" app:count=\"3\">new</app:Counter>"},
+        {"the text of a prefixed element", nullptr, "app:Badge", 1, nullptr, Text, "New &amp; hot", "",
+         ">new<", ">New &amp; hot<"},
+        {"a comment", nullptr, "#comment", 1, nullptr, Attrs, " start screen ", "", "<!-- main screen -->",
+         "<!-- start screen -->"},
+        {"an instruction below the prefixed elements", nullptr, "hint", 1, nullptr, Attrs, "drop", "",
+         "<?hint keep?>", "<?hint drop?>"},
+        {"a prefix declared nowhere", nullptr, "TextView", 1, nullptr, Attrs,
+         "android:id=\"@+id/title\" tools:text=\"Hello\"",
+         "This is not valid attributes: Namespace prefix tools for text on TextView is not defined", "", ""},
+        {"list: a prefix declared nowhere", nullptr, "LinearLayout", 1, "TextView", Attrs,
+         "android:id=\"@+id/title\" tools:text=\"Hello\"",
+         "This is not valid attributes: Namespace prefix tools for text on TextView is not defined", "", ""},
+        {"a schema's element", schema, "xs:element", 1, nullptr, Attrs, "name=\"a\" type=\"xs:int\"", "",
+         "type=\"xs:string\"", "type=\"xs:int\""},
+        {"a schema's document type of a prefixed name", schema, "xs:schema", 1, nullptr, Attrs,
+         "xs:schema [<!ENTITY v \"2\">]", "", "<!ENTITY v \"1\">", "<!ENTITY v \"2\">"},
+    };
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = TestDir() + (c.doc ? QStringLiteral("/s.xsd") : QStringLiteral("/layout.xml"));
+        WriteFile(path, c.doc ? QByteArray(c.doc) : ReadFile(FixturePath(QStringLiteral("layout.xml"))));
+        DocWindow* w = nullptr;
+        OpenFile(path, w);
+        RunPending();
+        ASSERT_NE(w, nullptr);
+        ClickTab(w, c.row ? QStringLiteral("listview") : QStringLiteral("textview"));
+        const TreeNode node = Node(*w, QString::fromUtf8(c.node), c.nth);
+        ASSERT_TRUE(node) << c.node;
+        ClickTreeNode(w, node);
+        if (c.row) {
+            ClickListRowNamed(*w, QString::fromUtf8(c.row));
+            ASSERT_EQ(w->miPopupContext, 2);
+        }
+        // The text as the tree writes it, so that only the edit differs.
+        w->TreeChangeTextView();
+        const QString text = w->rtxtXML->Text();
+        const int steps = w->iUndoPointer;
+        Responder().prompts.clear();
+        bool asked = false;
+        AnswerEditor([&](frmEditNodes& f) {
+            asked = true;
+            QWidget* box = c.box == Name    ? static_cast<QWidget*>(f.txtNodeName)
+                           : c.box == Attrs ? static_cast<QWidget*>(f.txtNodeAttrs)
+                                            : static_cast<QWidget*>(f.txtNodeText);
+            QTest::mouseClick(box, Qt::LeftButton);
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, QString::fromUtf8(c.typed));
+            RunPending();
+            QTest::mouseClick(f.cmdOk, Qt::LeftButton);
+            RunPending();
+            if (!*c.message) {
+                EXPECT_FALSE(f.isVisible()) << S(f.lCheck->text());
+                return;
+            }
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_TEXT(Refusals().join(QStringLiteral(" | ")), QString::fromUtf8(c.message));
+            EXPECT_TEXT(frmEditNodes::BoxText(f.txtNodeAttrs), QString::fromUtf8(c.typed));
+            EXPECT_EQ(f.focusWidget(), box);
+            Responder().prompts.clear();
+            QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+        });
+        ChooseMenuItem(main, "mnuEditPopupEditNode");
+        EXPECT_TRUE(asked);
+        if (*c.message) {
+            EXPECT_TEXT(w->rtxtXML->Text(), text);
+            EXPECT_EQ(w->iUndoPointer, steps);
+        } else {
+            EXPECT_TRUE(Responder().Messages().isEmpty()) << S(Refusals().join(QStringLiteral(" | ")));
+            EXPECT_TEXT(w->rtxtXML->Text(), QString(text).replace(QString::fromUtf8(c.from), QString::fromUtf8(c.to)));
+            EXPECT_NE(w->rtxtXML->Text(), text);
+            EXPECT_EQ(w->iUndoPointer, steps + 1);
+        }
         Responder().prompts.clear();
         CloseQuietly(*w);
     }
