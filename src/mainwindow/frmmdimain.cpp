@@ -89,6 +89,7 @@ frmMDIMain::frmMDIMain(QWidget* parent) : QMainWindow(parent)
 
     BuildStatusBar();
     BuildMenus();
+    RunShortcutsBeforeActivation();
     BuildToolbars();
     BuildAddressBar();
     BuildCoolBar();

@@ -348,6 +348,15 @@ private:
     void BuildAddressBar();
     // The menus and the toolbars, from the command table.
     void BuildMenus();
+    // A key pressed in the window before the platform has told that the
+    // window is active again (the moment after a message box or another
+    // program had the activation, when the keyboard is already the
+    // window's) is still the menus' shortcut: Qt runs shortcuts only in the
+    // window it counts active, and would hand the key to the focused control
+    // as typed (an F8 into an open value editor). Its item runs, enabled and
+    // reachable, unless the control takes the key for itself, as in the
+    // active window.
+    void RunShortcutsBeforeActivation();
     void BuildToolbars();
     // A control that runs something runs its command (RunCommand).
     void ConnectCommand(QAction* action, const CommandRow& row);

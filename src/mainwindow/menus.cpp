@@ -11,7 +11,9 @@
 #include "mainwindow/menuflags.h"
 #include "platform/urltext.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -268,3 +270,57 @@ void frmMDIMain::BuildToolbars()
         });
     }
 }
+
+namespace {
+
+// The menus' shortcuts for the keys that reach the main window's controls
+// while Qt does not count the window active (frmMDIMain::RunShortcutsBeforeActivation).
+class ShortcutsBeforeActivation : public QObject {
+public:
+    explicit ShortcutsBeforeActivation(frmMDIMain& main) : QObject(&main), m_main(main) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* control = qobject_cast<QWidget*>(watched);
+        if (!control || control->window() != &m_main || QApplication::activeWindow() == &m_main ||
+            QApplication::activeModalWidget() || QApplication::activePopupWidget())
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence pressed(key->keyCombination());
+        for (QAction* action : m_main.MenuControls()) {
+            if (action->shortcut().isEmpty() || action->shortcut() != pressed || !Reachable(action))
+                continue;
+            // The control's own key (an editor's Ctrl+C, say) stays its own.
+            QKeyEvent claim(QEvent::ShortcutOverride, key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                            ushort(key->count()));
+            claim.ignore();
+            QCoreApplication::sendEvent(control, &claim);
+            if (claim.isAccepted())
+                return false;
+            action->trigger();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    // Enabled and shown, in menus that are shown and enabled.
+    static bool Reachable(const QAction* action)
+    {
+        if (!action->isEnabled() || !action->isVisible())
+            return false;
+        for (QObject* o : action->associatedObjects())
+            if (const auto* menu = qobject_cast<const QMenu*>(o))
+                if (!menu->menuAction()->isVisible() || !menu->menuAction()->isEnabled())
+                    return false;
+        return true;
+    }
+
+    frmMDIMain& m_main;
+};
+
+}  // namespace
+
+void frmMDIMain::RunShortcutsBeforeActivation() { qApp->installEventFilter(new ShortcutsBeforeActivation(*this)); }

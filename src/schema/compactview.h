@@ -297,7 +297,12 @@ public:
     void DeletePropNameValueByKeyAtCV(const QString& key, const QString& name);
     // The difference of the sample node's attribute names, old string to
     // new, as renames, additions and deletions of their declarations; the
-    // text written once at the end when one of them changed it.
+    // text written once at the end when one of them changed it. Only a name
+    // the user replaced is renamed: a name the new string still holds is
+    // kept, and one typed before it is an addition. A name the element's
+    // declaration already gives it (its type, groups, bases) is neither
+    // added nor given to another declaration: it takes its value in the
+    // sample alone.
     void ChangeMainTreeAttributesByAttrString(const QString& key, const QString& newString,
                                               const QString& oldString);
 

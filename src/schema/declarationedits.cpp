@@ -24,6 +24,7 @@
 #include "platform/textpane.h"
 #include "platform/xmldom.h"
 #include "schema/declarations.h"
+#include "schema/samplevalues.h"
 
 #include <QTimer>
 #include <functional>
@@ -537,18 +538,33 @@ void CompactView::ChangeMainTreeAttributesByAttrString(const QString& key, const
         GetAllAttributesNameAndValue(newString, newNames, values);
         const qsizetype oldCount = oldNames.size();
         const qsizetype newCount = newNames.size();
+        // The names the element's declaration gives it already, through its
+        // type, groups and bases: one typed into the string takes its value
+        // in the sample and is declared no second time.
+        QStringList declared;
+        if (const TreeNode declaration = m_form.tvXML.Find(GetRealKey(key)))
+            GetAllAttributesNameAndValue(
+                GetRealXMLNodeAttributesString(SchemaLookup(m_form.tvXML, m_form.Tag), declaration), declared, values);
         {
             // The attributes' edits write the text once, at the end.
             OneRegeneration once(m_form);
             // Each step stands alone: one that fails is reported and the next runs.
             ReportAndGoOn step(EditFailureName("ChangeMainTreeAttributesByAttrString"));
-            const auto rename = [&](qsizetype from, qsizetype to) {
-                if (oldNames[from] != newNames[to])
-                    step([&] { ChangeMainTreeAttributeByAttrName(key, newNames[to], oldNames[from]); });
-            };
             const auto add = [&](qsizetype at, bool always) {
-                if (always || !oldNames.contains(newNames[at]))
+                if ((always || !oldNames.contains(newNames[at])) && !declared.contains(newNames[at]))
                     step([&] { AddNewAttrAtMainTree(key, newNames[at]); });
+            };
+            // A name is renamed only where the user typed another in its
+            // place: one the new string still holds was kept (a name typed
+            // before it moved it along), and the name typed is a new one. No
+            // rename gives a declaration a name the element has already.
+            const auto rename = [&](qsizetype from, qsizetype to) {
+                if (oldNames[from] == newNames[to])
+                    return;
+                if (newNames.contains(oldNames[from]))
+                    add(to, false);
+                else if (!declared.contains(newNames[to]))
+                    step([&] { ChangeMainTreeAttributeByAttrName(key, newNames[to], oldNames[from]); });
             };
             const auto remove = [&](qsizetype at, bool always) {
                 if (always || !newNames.contains(oldNames[at]))

@@ -1579,3 +1579,115 @@ TEST(CompactEdit, ANewChildOfADeclarationPastedIntoItselfIsDeclaredOnce)
     EXPECT_EQ(Sample(w, QStringLiteral("item85"), 2).Parent(), Sample(w, QStringLiteral("Envelope"), 2));
     EXPECT_EQ(w->iUndoPointer, steps + 1);
 }
+
+// An element's attribute string edited in the list, as the user does it on a
+// copy of Debian's XML Signature schema: Object's MimeType given a value
+// (which leaves the empty Id out of Object's string), then Signature's Object
+// row given a new string by Edit > Edit Value, ended by a click on another
+// row or by F8. A name the element's type declares already (Id) takes its
+// value in the sample and adds no declaration, wherever it is typed; a name
+// the string still holds keeps its declaration when another is typed before
+// it; a name typed in place of another renames that one, but never onto a
+// name the type declares. The schema compiles after each.
+TEST(CompactEdit, AnAttributeStringEditChangesOnlyTheNamesTheUserReplaced)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    const struct {
+        const char* name;
+        bool append;       // typed after End, else over the whole string
+        const char* typed;
+        bool byF8;         // the edit ended by F8 (New Child Node), else by a click
+        const char* declared;  // ObjectType's attribute declarations after
+    } cases[] = {
+        {"Id typed after End, a click", true, " Id=\"o9\"", false, "Id MimeType Encoding"},
+        {"Id typed after End, F8", true, " Id=\"o9\"", true, "Id MimeType Encoding"},
+        {"Id added back last", false, "MimeType=\"text/c9\" Encoding=\"urn:e\" Id=\"o9\"", false,
+         "Id MimeType Encoding"},
+        {"Id added back in the middle", false, "MimeType=\"text/c9\" Id=\"o9\" Encoding=\"urn:e\"", true,
+         "Id MimeType Encoding"},
+        {"Id added back first", false, "Id=\"o9\" MimeType=\"text/c9\" Encoding=\"urn:e\"", false,
+         "Id MimeType Encoding"},
+        {"Id typed in place of Encoding", false, "MimeType=\"text/c9\" Id=\"o9\"", false, "Id MimeType Encoding"},
+        {"Id and a new name added", false, "MimeType=\"text/c9\" Encoding=\"urn:e\" Id=\"o9\" Lang=\"en\"", false,
+         "Id MimeType Encoding Lang"},
+        {"a new name typed in the middle", false, "MimeType=\"text/c9\" Lang=\"en\" Encoding=\"urn:e\"", true,
+         "Id MimeType Encoding Lang"},
+        {"a name typed in place of Encoding", false, "MimeType=\"text/c9\" Format=\"urn:e\"", false,
+         "Id MimeType Format"},
+    };
+    const auto pairs = [](const QString& string) {
+        QStringList found;
+        for (const AttributePair& pair : ReadAttributePairs(string))
+            found << pair.name + QLatin1Char('=') + pair.value;
+        found.sort();
+        return S(found.join(QLatin1Char(' ')));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString path;
+        frmSXMLEdit* w = OpenSystemSchema(QStringLiteral("/usr/share/xml/xmltooling/xmldsig-core-schema.xsd"), &path);
+        ASSERT_TRUE(w);
+        ClickTab(w, QStringLiteral("compactview"));
+        CompactView& cv = *w->SchemaCompactView();
+        const auto declared = [&] {
+            QStringList names;
+            const TreeNode type = SchemaLookup(w->tvXML, w->Tag).GetRefTypeNode(QStringLiteral("ds:ObjectType"));
+            for (TreeNode n = type ? type.Child() : TreeNode(); n; n = n.Next())
+                if (LocalPart(n.Text()) == QLatin1String("attribute"))
+                    names << GetAttributeValue(n.Tag(), QStringLiteral("name"));
+            return S(names.join(QLatin1Char(' ')));
+        };
+        ASSERT_EQ(declared(), "Id MimeType Encoding");
+
+        ClickSample(w, Sample(w, QStringLiteral("Object")));
+        ClickRow(w, QStringLiteral("MimeType"));
+        ChooseMenuItem(main, "mnuEditValue");
+        TypeOver(cv.txtResLv, QStringLiteral("text/c9"));
+        ClickRow(w, QStringLiteral("Encoding"));
+        const QString shown = Sample(w, QStringLiteral("Object")).Tag();
+        ASSERT_FALSE(shown.contains(QStringLiteral("Id="))) << S(shown);
+        const QString text = SchemaText(w);
+        const int steps = w->iUndoPointer;
+
+        ClickSample(w, Sample(w, QStringLiteral("Signature")));
+        ClickRow(w, QStringLiteral("Object"));
+        ChooseMenuItem(main, "mnuEditValue");
+        ASSERT_EQ(ValueEditor(w), "Object/1=" + S(shown));
+        if (c.append) {
+            Key(cv.txtResLv, Qt::Key_End);
+            QTest::keyClicks(cv.txtResLv, QString::fromLatin1(c.typed));
+        } else {
+            TypeOver(cv.txtResLv, QString::fromLatin1(c.typed));
+        }
+        if (c.byF8) {
+            Stroke(Qt::Key_F8);
+            // The new child left unnamed goes again.
+            Key(OpenLabelEditor(cv.tvResView), Qt::Key_Escape);
+        } else {
+            ClickRow(w, QStringLiteral("SignedInfo"));
+        }
+        RunPending();  // the compile that follows the command
+
+        EXPECT_EQ(ValueEditor(w), "closed");
+        EXPECT_EQ(declared(), c.declared) << S(SchemaText(w));
+        EXPECT_EQ(pairs(Sample(w, QStringLiteral("Object")).Tag()),
+                  pairs(c.append ? shown + QString::fromLatin1(c.typed) : QString::fromLatin1(c.typed)));
+        EXPECT_FALSE(Status().contains(QStringLiteral("does not compile"))) << S(Status());
+        if (std::string(c.declared) == "Id MimeType Encoding") {
+            EXPECT_TRUE(SchemaText(w) == text) << "the text was written anew";
+            EXPECT_EQ(w->iUndoPointer, steps);
+        } else {
+            EXPECT_EQ(w->iUndoPointer, steps + 1);
+        }
+        EXPECT_TRUE(Responder().MessageTexts().isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
+        Responder().prompts.clear();
+
+        // Saved, the schema compiles.
+        cv.tvResView->setFocus();
+        Stroke(Qt::Key_S, Qt::ControlModifier);
+        const SchemaCompileResult compiled = CompileSchema(path);
+        EXPECT_TRUE(compiled.compiled) << S(compiled.description);
+        CloseQuietly(*w);
+    }
+}

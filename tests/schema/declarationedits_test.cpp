@@ -305,10 +305,10 @@ TEST(DeclarationEdits, AnAttributeStringBecomesRenamesAdditionsAndDeletionsByNam
         {"a b c", "b c", "b c", 1},        // the last names agree: a goes
         {"a b c", "x c", "x c", 1},        // b renamed from the end, a removed
         {"a b", "z a b", "a b z", 1},      // the last names agree: z added
-        {"a b", "a c b", "a c", 0},        // both ends agree: the first names' rule
+        {"a b", "a c b", "a b c", 1},      // both ends agree: b kept, c typed before it added
         {"a b", "x y z", "a b", 0},        // neither end agrees
         {"a b c", "x y", "a b c", 0},
-        {"a b", "b a", "a b", 0},          // a becomes b, then the first b becomes a
+        {"a b", "b a", "a b", 0},          // both kept: only their order changed
         {"a b", "", "", 1},                // emptied: every one removed
         {"", "a b", "a b", 1},
     };

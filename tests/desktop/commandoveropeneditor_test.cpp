@@ -1,0 +1,139 @@
+// A command given by its key while the compact list's value editor holds a
+// string that its commit refuses, on a desktop as the user has it: the gate
+// commits the editor first, so the refusal's box shows (its words kept) and
+// the editor closes with the cell as it was. Also when the key reaches the
+// main window before the platform has told that the window is active again
+// (the moment after another window had the activation): the key is still
+// the menus' shortcut, not a key typed into the editor.
+
+#include "support/testsupport.h"
+#include "support/windowhelper.h"
+
+#include "listview/listeditors.h"
+#include "platform/listcontrol.h"
+#include "platform/textpane.h"
+#include "schema/compactview.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string S(const QString& text) { return text.toStdString(); }
+
+// The program's boxes as the platform shows them, for as long as it lives:
+// each is answered by Enter pressed in it once it is the active window, and
+// its title and text are kept.
+class RealBoxes {
+public:
+    RealBoxes()
+    {
+        SetResponder(nullptr);
+        QObject::connect(&m_look, &QTimer::timeout, [this] { Answer(); });
+        m_look.start(10);
+    }
+    ~RealBoxes() { SetResponder(&Responder()); }
+    RealBoxes(const RealBoxes&) = delete;
+    RealBoxes& operator=(const RealBoxes&) = delete;
+
+    QStringList boxes;
+
+private:
+    void Answer()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box == m_answered || !box->isActiveWindow())
+            return;
+        m_answered = box;
+        boxes << box->windowTitle() + QLatin1Char('|') + box->text();
+        QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+    }
+
+    QTimer m_look;
+    QPointer<QMessageBox> m_answered;
+};
+
+ListItem RowNamed(ListControl& list, const QString& name)
+{
+    for (int i = 1; i <= list.Count(); ++i)
+        if (list.Item(i).Text() == name)
+            return list.Item(i);
+    return {};
+}
+
+}  // namespace
+
+TEST(CommandOverOpenEditor, ARefusedCommitOfTheCompactValueEditorIsToldBeforeTheCommand)
+{
+    const QString source = QStringLiteral("/usr/share/xml/xmltooling/xmldsig-core-schema.xsd");
+    const QString refusal = QStringLiteral(
+        "This is not valid attributes|ErrorCode:41\r\nFilePos:19\r\nLine:1\r\nLinePos:19\r\n"
+        "Reason:Specification mandates value for attribute QUJD9\r\nSrcText:<SignedInfo QUJD9 />\r\nUrl:");
+    const struct {
+        const char* road;
+        bool activationPending;  // another window had the activation, the platform not yet told of its return
+    } cases[] = {
+        {"F8 in the active window", false},
+        {"F8 before the activation is told", true},
+    };
+
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main)) << "the window manager activates the main window";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        const QString path = TestDir() + QStringLiteral("/xmldsig-core-schema.xsd");
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(source, path)) << S(source) << " is needed (scripts/setup.sh installs xmltooling-schemas)";
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        DocWindow* w = OpenFileWindow(path);
+        ASSERT_TRUE(w);
+        ClickTab(w, QStringLiteral("compactview"));
+        CompactView& cv = *w->SchemaCompactView();
+        ListControl& list = *cv.lvRes;
+        const ListItem row = RowNamed(list, QStringLiteral("SignedInfo"));
+        ASSERT_TRUE(row);
+        const QString shown = row.SubItem(ListColumn::Value);
+        ASSERT_EQ(S(shown), "Id=\"\" ");
+        ClickItem(list.ReportView(), list.IndexOf(row));
+        ChooseMenuItem(main, "mnuEditValue");
+        ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(cv.txtResLv));
+        QTest::keyClick(cv.txtResLv, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(cv.txtResLv, QStringLiteral("QUJD9"));
+        ASSERT_EQ(S(cv.txtResLv->Text()), "QUJD9");
+        const QString text = w->rtxtXML->Text();
+        const QString sample = Node(cv.tvRes, QStringLiteral("SignedInfo")).Tag();
+        {
+            RealBoxes real;
+            QWidget other;
+            if (c.activationPending) {
+                other.setWindowTitle(QStringLiteral("another window"));
+                other.resize(200, 100);
+                other.show();
+                other.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+                // The key reaches the main window's platform window, as the
+                // display server hands it over once that has the keyboard.
+                QTest::keyClick(main.windowHandle(), Qt::Key_F8);
+            } else {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
+            }
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !real.boxes.isEmpty(); }))
+                << "no box: the value editor is " << (cv.txtResLv->isHidden() ? "closed" : "open, holding ")
+                << S(cv.txtResLv->Text());
+            RunPending();
+            EXPECT_EQ(S(real.boxes.join(QStringLiteral("||"))), S(refusal));
+        }
+        EXPECT_TRUE(cv.txtResLv->isHidden());
+        EXPECT_EQ(S(Node(cv.tvRes, QStringLiteral("SignedInfo")).Tag()), S(sample));
+        EXPECT_TRUE(w->rtxtXML->Text() == text) << "the schema's text changed";
+        CloseQuietly(*w);
+    }
+}
