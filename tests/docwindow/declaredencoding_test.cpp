@@ -1,15 +1,19 @@
 // The encoding a document's XML declaration names, edited in the text: a
 // name no reader knows makes the text one that does not parse, in the
 // reader's words, so Save asks before it writes and a schema window's save
-// after each parse writes nothing. Driven as the user does: a click in the
-// text pane, keys, view tabs and menu items.
+// after each parse writes nothing; the encodings of the program's own list
+// that libxml2 does not know are read, written and compiled as the program
+// reads them. Driven as the user does: a click in the text pane, keys, view
+// tabs and menu items.
 
 #include "support/windowhelper.h"
 
 #include "support/testsupport.h"
 
+#include "core/encoding.h"
 #include "platform/interaction.h"
 #include "platform/statusbar.h"
+#include "platform/textcodec.h"
 #include "platform/textpane.h"
 
 #include <QTest>
@@ -122,3 +126,26 @@ TEST(DeclaredEncoding, ASchemaWindowWritesNoEncodingNoReaderKnows)
     }
 }
 
+// A schema declared in each encoding of the program's list, saved as the
+// program writes it, opens in a schema window without a word: its compile
+// reads the file as the program reads it (libxml2 itself knows neither the
+// code-page names, which start with a digit, nor "ISO-646").
+TEST(DeclaredEncoding, ASchemaInAnEncodingOfTheProgramsListCompiles)
+{
+    const QString schema = QStringLiteral("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\r\n"
+                                          "\t<xs:element name=\"a\" type=\"xs:string\"/>\r\n"
+                                          "</xs:schema>");
+    for (const QString& name : EncodingNames()) {
+        SCOPED_TRACE(S(name));
+        MainWindowHolder holder;
+        const QString path = TestDir() + QStringLiteral("/l.xsd");
+        const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\r\n").arg(name) + schema;
+        WriteFile(path, EncodeDocumentText(text));
+        DocWindow* w = OpenFileWindow(path);
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(Responder().prompts.isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
+        EXPECT_EQ(S(w->rtxtXML->Text()), S(text));
+        Responder().prompts.clear();
+        CloseQuietly(*w);
+    }
+}
