@@ -22,6 +22,7 @@ struct Codec {
     QByteArray iconvName;
     bool unicodeWide = false;  // UTF-16 or UTF-32: not readable as ASCII, written with a mark
     bool utf7 = false;         // written by our own encoder (see EncodeUtf7)
+    bool bmpOnly = false;      // UCS-2: UTF-16 without its surrogate pairs
     QString name;
 };
 
@@ -70,6 +71,7 @@ std::optional<Codec> Resolve(const QString& encodingName)
         c.qt = QStringConverter::Utf8;
     } else if (u == QLatin1String("UTF-16") || u == QLatin1String("UTF16") || u == QLatin1String("UCS-2")) {
         c.qt = QStringConverter::Utf16;
+        c.bmpOnly = u == QLatin1String("UCS-2");
     } else if (u == QLatin1String("UTF-16LE")) {
         c.qt = QStringConverter::Utf16LE;
     } else if (u == QLatin1String("UTF-16BE")) {
@@ -683,6 +685,26 @@ QString DeclaredEncoding(const QByteArray& bytes)
 
 bool IsKnownEncoding(const QString& name) { return Resolve(name).has_value(); }
 
+bool EncodingReadsBack(const QString& name)
+{
+    static QHash<QString, bool> known;
+    const auto it = known.constFind(name);
+    if (it != known.constEnd())
+        return it.value();
+    bool readsBack = false;
+    if (Resolve(name)) {
+        const QString probe = QStringLiteral("<?xml version=\"1.0\" encoding=\"") + name +
+                              QStringLiteral("\"?>\r\n<a b=\"c\">d</a>\r\n");
+        try {
+            readsBack = DecodeDocumentBytes(EncodeDocumentText(probe)) == probe;
+        } catch (const AppError&) {
+            readsBack = false;
+        }
+    }
+    known.insert(name, readsBack);
+    return readsBack;
+}
+
 QString DecodeDocumentBytes(const QByteArray& bytes, const QString& charset)
 {
     if (!charset.isEmpty()) {
@@ -727,6 +749,18 @@ QByteArray EncodeDocumentText(const QString& text)
         return text.toUtf8();
     if (declared->utf7)
         return EncodeUtf7(text);
+    if (declared->bmpOnly) {
+        // UCS-2 holds no character beyond U+FFFF: such a character goes as a
+        // reference, as in the single-byte encodings (written as UTF-16's
+        // surrogate pair, it would not read back in UCS-2). The mark and the
+        // byte order are UTF-16's, as written for a declared "UTF-16".
+        Codec ucs2 = *declared;
+        ucs2.qt.reset();
+        ucs2.iconvName = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? QByteArrayLiteral("UCS-2LE")
+                                                                       : QByteArrayLiteral("UCS-2BE");
+        const QChar mark(0xFEFF);
+        return QByteArray(reinterpret_cast<const char*>(&mark), sizeof mark) + IconvEncode(text, ucs2);
+    }
     if (!declared->qt)
         return IconvEncode(text, *declared);
     QStringEncoder encoder(*declared->qt, declared->unicodeWide ? QStringConverter::Flag::WriteBom

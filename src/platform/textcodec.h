@@ -45,6 +45,14 @@ inline constexpr char16_t kUndecodableMark = 0xFFFF;
 // encoding list included, such as "8859-1", "1252" or "MS-KANJI").
 bool IsKnownEncoding(const QString& name);
 
+// Whether a document declared in this encoding reads back as it was written:
+// EncodeDocumentText's bytes give its text again through
+// DecodeDocumentBytes. Not so for a name that is not known (it would be
+// written in UTF-8 under another encoding's name), nor for an encoding iconv
+// writes in a form whose declaration no reader finds (EBCDIC, or UTF-16 and
+// UTF-32 without a byte-order mark, such as "UCS-2LE" or "UNICODEBIG").
+bool EncodingReadsBack(const QString& name);
+
 // The text of a document's bytes: by the given charset when it is a known
 // encoding (as a server names it), else by the byte-order mark, else by the
 // declared encoding, else as UTF-8. A byte-order mark never becomes part of the
@@ -56,7 +64,8 @@ QString DecodeDocumentBytes(const QByteArray& bytes, const QString& charset = QS
 
 // The bytes of a document's text in the encoding its declaration names (UTF-8
 // when it names none or one that is not known). UTF-16 and UTF-32 are written
-// with a byte-order mark. A character the declared encoding cannot represent
+// with a byte-order mark, and so is UCS-2, as UTF-16 that holds no character
+// beyond U+FFFF. A character the declared encoding cannot represent
 // is written as a character reference ("&#1030;") in text and attribute
 // values; in a name, comment, processing instruction, CDATA section or the
 // document type declaration no reference can stand for it, and AppError 5 is

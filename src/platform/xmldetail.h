@@ -154,6 +154,10 @@ extern ParseState* g_parse;
 // One parse of the text into `data`: its document, or its error. With a
 // stream, the document's nodes go to its sink instead of the tree.
 bool ParseInto(DocData& data, const ParseText& source, StreamState* stream);
+// The bytes the parse hands libxml2 for the text: UTF-8, to be read with the
+// declared encoding ignored (a code-page name of the program's encoding list
+// given the form of an encoding name, every position kept).
+QByteArray ParserBytes(const ParseText& source);
 
 // libxml2's tree-building callbacks as every parse sets them (the stream's
 // fall back on them for what it does not hand over).

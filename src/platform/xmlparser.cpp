@@ -3,9 +3,11 @@
 // a RunningParse for the parse's scope; the callbacks that keep what libxml2
 // would lose (attribute order against namespace declarations, the document
 // type as written, CDATA sections apart, undeclared entities that XML allows
-// kept as references); the decision of what fails a parse and the error's
-// place in the text; the blank text taken out of the tree after the parse;
-// and the progress of a long parse (XmlParseProgress).
+// kept as references); the decision of what fails a parse (among it a
+// declared encoding that the text could not be saved in and read back,
+// EncodingRefusal) and the error's place in the text; the blank text taken
+// out of the tree after the parse; and the progress of a long parse
+// (XmlParseProgress).
 
 #include "platform/xmldom.h"
 
@@ -399,6 +401,23 @@ bool FindDeclaration(const QString& text, QString& out)
     return true;
 }
 
+// The encoding name that the XML declaration names, as written, and where it
+// starts in `head` (the text up to the declaration's end at least); at -1
+// when the declaration names none.
+struct DeclaredName {
+    qsizetype at = -1;
+    QString name;
+};
+
+DeclaredName EncodingNameAt(QStringView head, const XmlDeclarationSpan& declaration)
+{
+    static const QRegularExpression name(QStringLiteral("\\sencoding\\s*=\\s*([\"'])([^\"']*)\\1"));
+    const QRegularExpressionMatch m = name.match(head.first(declaration.end - 2), declaration.InnerStart());
+    if (!m.hasMatch())
+        return {};
+    return {m.capturedStart(2), m.captured(2)};
+}
+
 // libxml2 checks the form of a declared encoding name even when it is told
 // to ignore the encoding, and the program's own encoding list offers the
 // code-page names "8859-1", "8859-2", "850", "1252" and "1255", which start
@@ -407,17 +426,77 @@ bool FindDeclaration(const QString& text, QString& out)
 // the declaration node keeps the name as written (it is read from the text
 // itself). Any other name goes to the parser as it is, so a name that breaks
 // the form of an encoding name is still an error.
-// Where the code-page name that the declaration names starts in `head` (the
-// text up to the declaration's end at least), or -1.
-qsizetype CodePageNameAt(const QString& head, const XmlDeclarationSpan& declaration)
+bool IsCodePageName(const QString& name)
 {
-    static const QRegularExpression name(QStringLiteral("\\sencoding\\s*=\\s*([\"'])([^\"']*)\\1"));
-    const QRegularExpressionMatch m = name.match(QStringView(head).first(declaration.end - 2), declaration.InnerStart());
-    if (!m.hasMatch())
-        return -1;
     static const QStringList codePages = {QStringLiteral("8859-1"), QStringLiteral("8859-2"), QStringLiteral("850"),
                                           QStringLiteral("1252"), QStringLiteral("1255")};
-    return codePages.contains(m.captured(2)) ? m.capturedStart(2) : -1;
+    return codePages.contains(name);
+}
+
+// Where the code-page name that the declaration names starts in `head`, or -1.
+qsizetype CodePageNameAt(const QString& head, const XmlDeclarationSpan& declaration)
+{
+    const DeclaredName declared = EncodingNameAt(head, declaration);
+    return declared.at >= 0 && IsCodePageName(declared.name) ? declared.at : -1;
+}
+
+// Whether libxml2, reading a file the program wrote in the encoding, reads
+// its text back: a character from beyond Latin-1 and one from beyond U+FFFF,
+// in a value and in text, read as themselves.
+bool LibxmlReadsBack(const QString& name)
+{
+    const QString value = QStringLiteral("\u00e9\U0001F600");
+    const QString probe = QStringLiteral("<?xml version=\"1.0\" encoding=\"") + name + QStringLiteral("\"?>\r\n<a b=\"") +
+                          value + QStringLiteral("\">") + value + QStringLiteral("</a>\r\n");
+    QByteArray bytes;
+    try {
+        bytes = EncodeDocumentText(probe);
+    } catch (const AppError&) {
+        return false;
+    }
+    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    if (!ctxt)
+        return false;
+    ctxt->sax->serror = [](void*, xmlErrorPtr) {};
+    xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.constData(), int(bytes.size()), nullptr, nullptr, XML_PARSE_NONET);
+    bool readsBack = false;
+    if (doc && ctxt->wellFormed) {
+        const xmlNodePtr root = xmlDocGetRootElement(doc);
+        readsBack = root && FromXmlOwned(xmlNodeGetContent(root)) == value &&
+                    FromXmlOwned(xmlGetNoNsProp(root, BAD_CAST "b")) == value;
+    }
+    xmlFreeDoc(doc);
+    xmlFreeParserCtxt(ctxt);
+    return readsBack;
+}
+
+// The parse takes the text as it stands and is told to ignore the encoding
+// that the declaration names; a read of the file the text is saved to
+// decodes it by that name. So the parse refuses an encoding that a text
+// could not be saved in and read back as itself: one the program's writer
+// and reader do not know or do not read back (EncodingReadsBack), or one in
+// whose file libxml2 does not read the text back (it reads the schemas that
+// a compiled schema includes or imports, and other programs read the files
+// too). The names
+// of the program's own encoding list that libxml2 does not know (the
+// code-page names and "ISO-646") are the program's to read; they pass. The
+// refusal is in the words libxml2 reads a file with: "Unsupported encoding"
+// and the name. A name that breaks the form of an encoding name is left to
+// the parse, which refuses it in its own words.
+QString EncodingRefusal(const QString& name)
+{
+    static const QRegularExpression encName(QStringLiteral("^[A-Za-z][A-Za-z0-9._-]*$"));
+    if (!IsCodePageName(name) && !encName.match(name).hasMatch())
+        return {};
+    static QHash<QString, QString> verdicts;
+    const auto it = verdicts.constFind(name);
+    if (it != verdicts.constEnd())
+        return it.value();
+    const bool own = IsCodePageName(name) || name.compare(QLatin1String("ISO-646"), Qt::CaseInsensitive) == 0;
+    const bool readsBack = EncodingReadsBack(name) && (own || LibxmlReadsBack(name));
+    const QString refusal = readsBack ? QString() : QStringLiteral("Unsupported encoding ") + name;
+    verdicts.insert(name, refusal);
+    return refusal;
 }
 
 QString WithParsableEncodingName(const QString& text)
@@ -509,6 +588,38 @@ bool FindDeclaration(const ParseText& source, QString& out)
     return FindDeclaration(Utf8Text(QByteArrayView(*source.utf8).first(declaration.end)), out);
 }
 
+// The declared encoding that the parse refuses (EncodingRefusal), with the
+// place of its name in the text as a UTF-16 offset; no reason when the text
+// declares none or one that passes.
+struct EncodingFault {
+    long at = -1;
+    QString reason;
+};
+
+EncodingFault DeclaredEncodingFault(const ParseText& source)
+{
+    if (source.text) {
+        const XmlDeclarationSpan declaration = XmlDeclarationAtStart(*source.text);
+        const DeclaredName declared =
+            declaration.Found() ? EncodingNameAt(*source.text, declaration) : DeclaredName();
+        if (declared.at < 0)
+            return {};
+        return {long(declared.at), EncodingRefusal(declared.name)};
+    }
+    const XmlDeclarationSpan declaration = XmlDeclarationAtStart(QByteArrayView(*source.utf8));
+    if (!declaration.Found())
+        return {};
+    // The declaration read as ASCII: a byte is a character, at the same place.
+    const DeclaredName declared =
+        EncodingNameAt(QString::fromLatin1(source.utf8->constData(), declaration.end), declaration);
+    if (declared.at < 0)
+        return {};
+    const QString reason = EncodingRefusal(declared.name);
+    if (reason.isEmpty())
+        return {};
+    return {Utf16Offset(source.Text(), *source.utf8, long(declared.at)), reason};
+}
+
 // One parse under way, for the scope that holds it: it owns libxml2's parser
 // context with this facade's callbacks (the stream's too for a streamed
 // parse), frees it once however the scope is left, and names `state` the
@@ -560,6 +671,11 @@ struct FreeDoc {
 
 }  // namespace
 
+QByteArray xmldetail::ParserBytes(const ParseText& source)
+{
+    return source.utf8 ? WithParsableEncodingName(*source.utf8) : Utf8Exact(WithParsableEncodingName(*source.text));
+}
+
 bool xmldetail::ParseInto(DocData& data, const ParseText& source, StreamState* stream)
 {
     // Bytes that could not be read in the document's encoding: the parse
@@ -573,8 +689,16 @@ bool xmldetail::ParseInto(DocData& data, const ParseText& source, StreamState* s
         FillErrorPosition(e, source.Text(), long(undecodable));
         return false;
     }
-    const QByteArray utf8 =
-        source.utf8 ? WithParsableEncodingName(*source.utf8) : Utf8Exact(WithParsableEncodingName(*source.text));
+    // An encoding the text cannot be saved in and read back: refused where
+    // its name stands, before the parse, as a read of the file refuses it.
+    if (const EncodingFault fault = DeclaredEncodingFault(source); !fault.reason.isEmpty()) {
+        XmlParseError& e = data.error;
+        e.errorCode = XML_ERR_UNSUPPORTED_ENCODING;
+        e.reason = fault.reason;
+        FillErrorPosition(e, source.Text(), fault.at);
+        return false;
+    }
+    const QByteArray utf8 = ParserBytes(source);
     ParseState state;
     state.data = &data;
     state.utf8 = &utf8;

@@ -1,5 +1,6 @@
 // Compiling an XML schema with libxml2 (CompileSchema, CompileSchemaText,
-// CompileSchemaFile): the schema document read with the safe settings, its
+// CompileSchemaFile): the schema document read as the program reads a
+// document (a file decoded as an open decodes it) with the safe settings, its
 // includes and imports from local files only (an address on the network is
 // refused unread and named in the description), and the first error turned
 // into a description with the line and the place of the declaration it
@@ -7,6 +8,9 @@
 
 #include "platform/xmldom.h"
 
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/textcodec.h"
 #include "platform/xmldetail.h"
 
 #include <QStringList>
@@ -271,23 +275,46 @@ SchemaCompileResult CompileSchemaDocument(const QString& path, Read&& read)
     return result;
 }
 
+// The schema document's text as the program's parse reads it (ParserBytes):
+// UTF-8 with the declared encoding ignored, so that a code-page name of the
+// program's encoding list reads as the program writes it. Its includes and
+// imports are found from `location`.
+xmlDocPtr ReadSchemaText(const ParseText& source, const QString& location)
+{
+    const QByteArray utf8 = ParserBytes(source);
+    const QByteArray url = location.toUtf8();
+    return xmlReadMemory(utf8.constData(), int(utf8.size()), location.isEmpty() ? nullptr : url.constData(), "UTF-8",
+                         XML_PARSE_NONET | XML_PARSE_IGNORE_ENC);
+}
+
 }  // namespace
 
 SchemaCompileResult CompileSchema(const QString& path)
 {
-    const QByteArray local = path.toUtf8();
-    return CompileSchemaDocument(path, [&] { return xmlReadFile(local.constData(), nullptr, XML_PARSE_NONET); });
+    // The file read as the program opens a document (ReadDocumentText), not
+    // by libxml2's own reading of its encoding: a schema the program saved
+    // compiles as the text it saved.
+    return CompileSchemaDocument(path, [&]() -> xmlDocPtr {
+        DocumentText text;
+        try {
+            text = ReadDocumentText(ReadWholeFile(path));
+        } catch (const AppError&) {
+            return nullptr;
+        }
+        ParseText source;
+        if (text.isUtf8)
+            source.utf8 = &text.utf8;
+        else
+            source.text = &text.text;
+        return ReadSchemaText(source, path);
+    });
 }
 
 SchemaCompileResult CompileSchemaText(const QString& text, const QString& location)
 {
-    const QByteArray utf8 = text.toUtf8();
-    const QByteArray url = location.toUtf8();
-    // The text is UTF-8 now, whatever its declaration says.
-    return CompileSchemaDocument(location, [&] {
-        return xmlReadMemory(utf8.constData(), int(utf8.size()), location.isEmpty() ? nullptr : url.constData(),
-                             "UTF-8", XML_PARSE_NONET);
-    });
+    ParseText source;
+    source.text = &text;
+    return CompileSchemaDocument(location, [&] { return ReadSchemaText(source, location); });
 }
 
 bool CompileSchemaFile(const QString& path, QString& error)

@@ -9,6 +9,7 @@
 #include "platform/textcodec.h"
 #include "platform/xmldom.h"
 #include "support/httpserver.h"
+#include "support/roundtrip.h"
 #include "support/testsupport.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -619,6 +621,73 @@ TEST(DocumentEncodings, EveryOfferedEncodingCanBeReadWrittenAndParsed)
         if (!letters.value(name).isEmpty() && name != QStringLiteral("UTF-8")) {
             EXPECT_FALSE(ReadFile(path).contains(letters.value(name).toUtf8()));
         }
+    }
+    EXPECT_TRUE(Responder().prompts.isEmpty());
+}
+
+// A declared encoding is taken only where a text saved in it reads back as
+// itself, by the program and by libxml2 reading the file. A name refused is
+// refused alike by the parse of a text in hand and by the open of a file that
+// declares it, in the words libxml2 reads a file with, where the name stands.
+TEST(DocumentEncodings, AnEncodingIsTakenOnlyWhereASavedFileReadsBack)
+{
+    const struct {
+        const char* name;
+        const char* why;
+        bool declarationRead;  // the program finds the declaration in a file of it
+    } refused[] = {
+        {"utf-", "no converter knows it", true},
+        {"ibm-5348", "libxml2 knows it, the writer does not: UTF-8 would be written under its name", true},
+        {"UTF-16-", "libxml2 takes it for UTF-16 without a mark; the writer does not know it", true},
+        {"CHAR", "the writer knows it, libxml2 does not", true},
+        {"UTF-32", "libxml2 reads no file of it", true},
+        {"UCS-4", "libxml2 reads no file of it", true},
+        {"UCS-2LE", "written without a byte-order mark, the declaration is not found", false},
+        {"IBM037", "EBCDIC: the declaration is not found", false},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(std::string(c.name) + ": " + c.why);
+        const QString text =
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\r\n<a>x</a>").arg(QLatin1String(c.name));
+        const QString reason = QStringLiteral("Unsupported encoding ") + QLatin1String(c.name);
+        XmlDocument doc;
+        ASSERT_FALSE(doc.LoadXml(text));
+        EXPECT_EQ(doc.ParseError().reason, reason);
+        EXPECT_EQ(doc.ParseError().line, 1);
+        EXPECT_EQ(doc.ParseError().linePos, 31);
+        const RoundTrip opened = RunOpenRoad(EncodeDocumentText(text), false);
+        EXPECT_FALSE(opened.accepted);
+        if (c.declarationRead) {
+            EXPECT_EQ(opened.error.reason, reason);
+        }
+    }
+    // The opens told their parse errors.
+    Responder().prompts.clear();
+
+    // Taken: the file written reads back, characters it cannot hold as references.
+    const QString value = QStringLiteral("\u00e9\U0001F600");
+    for (const char* name : {"UTF-8", "utf-16", "UTF-16BE", "UCS-2", "ISO-8859-1", "Latin1", "windows-1252",
+                             "Shift_JIS", "EUC-JP", "US-ASCII", "KOI8-R", "UTF-7"}) {
+        SCOPED_TRACE(name);
+        const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\r\n<a b=\"%2\">%2</a>")
+                                 .arg(QLatin1String(name), value);
+        XmlDocument doc;
+        ASSERT_TRUE(doc.LoadXml(text)) << qPrintable(doc.ParseError().reason);
+        const QString path = TestDir() + QStringLiteral("/taken.xml");
+        ASSERT_TRUE(SaveStringToFile(text, path));
+        QString read;
+        ASSERT_TRUE(GetFileData(path, read));
+        XmlDocument again;
+        ASSERT_TRUE(again.LoadXml(read)) << qPrintable(again.ParseError().reason);
+        EXPECT_EQ(again.DocumentElement().Text(), value);
+        EXPECT_EQ(again.DocumentElement().GetAttribute(QStringLiteral("b")), value);
+        const QByteArray bytes = ReadFile(path);
+        xmlDocPtr byLibxml = xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, XML_PARSE_NONET);
+        ASSERT_TRUE(byLibxml);
+        xmlChar* content = xmlNodeGetContent(xmlDocGetRootElement(byLibxml));
+        EXPECT_EQ(QString::fromUtf8(reinterpret_cast<const char*>(content)), value);
+        xmlFree(content);
+        xmlFreeDoc(byLibxml);
     }
     EXPECT_TRUE(Responder().prompts.isEmpty());
 }

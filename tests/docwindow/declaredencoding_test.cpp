@@ -1,0 +1,151 @@
+// The encoding a document's XML declaration names, edited in the text: a
+// name no reader knows makes the text one that does not parse, in the
+// reader's words, so Save asks before it writes and a schema window's save
+// after each parse writes nothing; the encodings of the program's own list
+// that libxml2 does not know are read, written and compiled as the program
+// reads them. Driven as the user does: a click in the text pane, keys, view
+// tabs and menu items.
+
+#include "support/windowhelper.h"
+
+#include "support/testsupport.h"
+
+#include "core/encoding.h"
+#include "platform/interaction.h"
+#include "platform/statusbar.h"
+#include "platform/textcodec.h"
+#include "platform/textpane.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string S(const QString& text) { return text.toStdString(); }
+
+const QByteArray kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n";
+const QString kCutName = QStringLiteral("encoding=\"utf-\"");
+// The refusal, where the name starts.
+const QString kRefusal = QStringLiteral("line 1, column 31: Unsupported encoding utf-");
+
+// The text tab chosen, the caret put at the end of the declaration's line by
+// a click and the End key, and the "8" of "utf-8" taken by Backspace.
+void CutTheEncodingName(DocWindow* w)
+{
+    ClickTab(w, QStringLiteral("textview"));
+    TextPane* pane = w->rtxtXML;
+    SendClick(pane->viewport(), QPoint(5, 5));
+    RunPending();
+    Stroke(Qt::Key_End);
+    for (int i = 0; i < 3; ++i)
+        Stroke(Qt::Key_Left);
+    Stroke(Qt::Key_Backspace);
+    ASSERT_TRUE(pane->Text().contains(kCutName)) << S(pane->Text());
+}
+
+bool AnyMessageTitled(const QString& title)
+{
+    for (const Prompt& p : Responder().Messages())
+        if (p.title == title)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+// XML window: the cut name makes the text one that does not parse, so File >
+// Save asks, naming the reader's refusal, and No leaves the file as it was.
+TEST(DeclaredEncoding, SavingAnEncodingNoReaderKnowsAsksFirst)
+{
+    MainWindowHolder holder;
+    const QString path = TestDir() + QStringLiteral("/e.xml");
+    const QByteArray file = kDeclaration + "<a>x</a>";
+    WriteFile(path, file);
+    DocWindow* w = OpenFileWindow(path);
+    ASSERT_TRUE(w);
+    CutTheEncodingName(w);
+    Responder().prompts.clear();
+    // The typing's parse, then the question.
+    Responder().Button(vbOK).Button(vbNo);
+    ChooseMenuItem(holder.main(), "mnuFileSave");
+    const QStringList said = Responder().MessageTexts();
+    ASSERT_EQ(said.size(), 2) << S(said.join(QLatin1Char('|')));
+    EXPECT_EQ(S(Responder().Messages()[0].title), "This is not valid XML");
+    EXPECT_TRUE(said[0].contains(QStringLiteral("Reason:Unsupported encoding utf-"))) << S(said[0]);
+    EXPECT_EQ(S(said[1]), S(QStringLiteral("The text is not well-formed XML: ") + kRefusal +
+                            QStringLiteral("\r\n\r\nYes saves it as it is, not well-formed; No leaves the file as "
+                                           "it was and the document unsaved.")));
+    EXPECT_EQ(ReadFile(path), file);
+    CloseQuietly(*w);
+}
+
+// Schema window, which saves its text after each parse it accepts: the cut
+// name, then the List View tab or Undo until nothing is left and Redo until
+// nothing is left. The parse refuses the text in the reader's words and no
+// file is written: the one on disk is as it was, and there is no compile of
+// it to report.
+TEST(DeclaredEncoding, ASchemaWindowWritesNoEncodingNoReaderKnows)
+{
+    const QByteArray file = kDeclaration +
+                            "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\r\n"
+                            "\t<xs:element name=\"a\" type=\"xs:string\"/>\r\n"
+                            "</xs:schema>";
+    enum class Road { ListTab, UndoAllRedoAll };
+    for (const Road road : {Road::ListTab, Road::UndoAllRedoAll}) {
+        SCOPED_TRACE(road == Road::ListTab ? "the List View tab" : "Undo all, Redo all");
+        MainWindowHolder holder;
+        frmMDIMain& main = holder.main();
+        const QString path = TestDir() + QStringLiteral("/e.xsd");
+        WriteFile(path, file);
+        DocWindow* w = OpenFileWindow(path);
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(Responder().prompts.isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
+        CutTheEncodingName(w);
+        if (road == Road::ListTab) {
+            ClickTab(w, QStringLiteral("listview"));
+            ASSERT_EQ(Responder().Messages().size(), 1) << S(Responder().MessageTexts().join(QLatin1Char('|')));
+            EXPECT_EQ(S(Responder().Messages()[0].title), "This is not valid XML");
+            EXPECT_TRUE(Responder().MessageTexts()[0].contains(QStringLiteral("Reason:Unsupported encoding utf-")))
+                << S(Responder().MessageTexts()[0]);
+        } else {
+            for (int i = 0; i < 10 && main.MenuItem(QStringLiteral("mnuEditUndo"))->isEnabled(); ++i)
+                ChooseMenuItem(main, "mnuEditUndo");
+            EXPECT_FALSE(w->rtxtXML->Text().contains(kCutName));
+            for (int i = 0; i < 10 && main.MenuItem(QStringLiteral("mnuRedo"))->isEnabled(); ++i)
+                ChooseMenuItem(main, "mnuRedo");
+            ASSERT_TRUE(w->rtxtXML->Text().contains(kCutName));
+            // The redone text's quiet parse: status panel 1.
+            EXPECT_TRUE(StatusBar1().PanelText(1).contains(QStringLiteral("Reason:Unsupported encoding utf-")))
+                << S(StatusBar1().PanelText(1));
+        }
+        EXPECT_FALSE(AnyMessageTitled(QStringLiteral("Schema error!")))
+            << S(Responder().MessageTexts().join(QLatin1Char('|')));
+        EXPECT_EQ(ReadFile(path), file);
+        Responder().prompts.clear();
+        CloseQuietly(*w);
+    }
+}
+
+// A schema declared in each encoding of the program's list, saved as the
+// program writes it, opens in a schema window without a word: its compile
+// reads the file as the program reads it (libxml2 itself knows neither the
+// code-page names, which start with a digit, nor "ISO-646").
+TEST(DeclaredEncoding, ASchemaInAnEncodingOfTheProgramsListCompiles)
+{
+    const QString schema = QStringLiteral("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\r\n"
+                                          "\t<xs:element name=\"a\" type=\"xs:string\"/>\r\n"
+                                          "</xs:schema>");
+    for (const QString& name : EncodingNames()) {
+        SCOPED_TRACE(S(name));
+        MainWindowHolder holder;
+        const QString path = TestDir() + QStringLiteral("/l.xsd");
+        const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\r\n").arg(name) + schema;
+        WriteFile(path, EncodeDocumentText(text));
+        DocWindow* w = OpenFileWindow(path);
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(Responder().prompts.isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
+        EXPECT_EQ(S(w->rtxtXML->Text()), S(text));
+        Responder().prompts.clear();
+        CloseQuietly(*w);
+    }
+}
