@@ -220,7 +220,9 @@ TEST(RefusedEdit, TheNodeEditorsRefusedOkSaysWhyAndItsBoxTakesTheNextKeys)
     RealBoxes boxes;
     bool drove = false;
     QString typed;
-    QWidget* focus = nullptr;
+    // The name of the control with the focus: the dialog and its controls
+    // are gone once Cancel closed it.
+    QString focus = QStringLiteral("nothing");
     // The editor is shown modally: it is driven from the event loop that
     // shows it, once the window manager has made it the active window.
     QTimer look;
@@ -237,7 +239,8 @@ TEST(RefusedEdit, TheNodeEditorsRefusedOkSaysWhyAndItsBoxTakesTheNextKeys)
         // The Enter that answered the box is let go over the editor.
         QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
         RunPending();
-        focus = QApplication::focusWidget();
+        if (QWidget* now = QApplication::focusWidget())
+            focus = now->objectName();
         Type(QStringLiteral("yz"));
         typed = frmEditNodes::BoxText(f->txtNodeAttrs);
         QTest::mouseClick(f->cmdCancel, Qt::LeftButton);
@@ -247,8 +250,7 @@ TEST(RefusedEdit, TheNodeEditorsRefusedOkSaysWhyAndItsBoxTakesTheNextKeys)
     look.stop();
     ASSERT_TRUE(drove) << "the editor was shown";
     EXPECT_EQ(S(boxes.texts.join('|')), "Namespace prefix tools for text on TextView is not defined");
-    EXPECT_TRUE(focus && focus->objectName() == QStringLiteral("txtNodeAttrs"))
-        << "the focus is in " << (focus ? S(focus->objectName()) : "nothing");
+    EXPECT_EQ(S(focus), "txtNodeAttrs") << "the control with the focus";
     EXPECT_TRUE(typed.endsWith(QStringLiteral("android:text=\"Hello\" tools:text=\"x\"yz"))) << S(typed);
     EXPECT_EQ(S(w->rtxtXML->Text()), S(text));
     CloseQuietly(*w);
