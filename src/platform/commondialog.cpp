@@ -68,6 +68,7 @@ void CommonDialog::Cancelled()
 void CommonDialog::ShowFile(bool save)
 {
     const WorkPause pause;
+    const BoxShown shown;
     const QStringList filters = QtNameFilters(Filter);
     if (Responder* r = CurrentResponder()) {
         Prompt p;
@@ -127,6 +128,7 @@ void CommonDialog::ShowSave() { ShowFile(true); }
 
 void CommonDialog::ShowColor()
 {
+    const BoxShown shown;
     if (Responder* r = CurrentResponder()) {
         Prompt p;
         p.kind = Prompt::Kind::Color;
@@ -147,6 +149,7 @@ void CommonDialog::ShowColor()
 
 void CommonDialog::ShowFont()
 {
+    const BoxShown shown;
     if (Responder* r = CurrentResponder()) {
         Prompt p;
         p.kind = Prompt::Kind::Font;
@@ -180,6 +183,7 @@ void CommonDialog::ShowPageSetup() { ShowPrinterDialog(true); }
 
 void CommonDialog::ShowPrinterDialog(bool pageSetup)
 {
+    const BoxShown shown;
     if (Responder* r = CurrentResponder()) {
         Prompt p;
         p.kind = Prompt::Kind::Printer;

@@ -13,6 +13,7 @@
 namespace {
 Responder* g_responder = nullptr;
 QPointer<QWidget> g_dialogParent;
+unsigned long long g_boxTurns = 0;
 
 QMessageBox::Icon IconOf(int style)
 {
@@ -47,6 +48,10 @@ QList<ButtonSpec> ButtonsOf(int style)
 void SetResponder(Responder* responder) { g_responder = responder; }
 Responder* CurrentResponder() { return g_responder; }
 
+BoxShown::BoxShown() { ++g_boxTurns; }
+BoxShown::~BoxShown() { ++g_boxTurns; }
+unsigned long long BoxTurns() { return g_boxTurns; }
+
 void SetDialogParent(QWidget* parent) { g_dialogParent = parent; }
 QWidget* DialogParent() { return g_dialogParent.data(); }
 
@@ -60,6 +65,7 @@ int MsgBox(const QString& prompt, int style, const QString& title)
 {
     const QString caption = title.isEmpty() ? DefaultBoxTitle() : title;
     const WorkPause pause;
+    const BoxShown shown;
     if (g_responder) {
         Prompt p;
         p.kind = Prompt::Kind::Message;
@@ -92,6 +98,7 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
 {
     const QString caption = title.isEmpty() ? DefaultBoxTitle() : title;
     const WorkPause pause;
+    const BoxShown shown;
     if (g_responder) {
         Prompt p;
         p.kind = Prompt::Kind::Input;
@@ -119,6 +126,7 @@ void Beep()
 int ShowModalForm(QDialog& form)
 {
     const WorkPause pause;
+    const BoxShown shown;
     if (g_responder) {
         Prompt p;
         p.kind = Prompt::Kind::Form;

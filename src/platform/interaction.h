@@ -85,3 +85,21 @@ int ShowModalForm(QDialog& form);
 // The widget that parents the program's dialogs (the main window, when set).
 void SetDialogParent(QWidget* parent);
 QWidget* DialogParent();
+
+// A box shown modally (a message box, an input box, a modal form, a dialog of
+// the common dialog; also one a responder answers) has the activation while
+// one of these lives: every box of the program is shown inside one.
+class BoxShown {
+public:
+    BoxShown();
+    ~BoxShown();
+    BoxShown(const BoxShown&) = delete;
+    BoxShown& operator=(const BoxShown&) = delete;
+};
+// How often a box took the activation or gave it back so far: two for every
+// box. A key whose press and release see different counts had a box come
+// between them: it ended an edit whose commit showed a box (a responder
+// answers it at once, before the release), or it answered a box (on a
+// desktop it goes down in the box and is let go, once the box has closed,
+// over the window under it).
+unsigned long long BoxTurns();

@@ -3,6 +3,7 @@
 #include "platform/error.h"
 #include "platform/imagelist.h"
 #include "platform/inputcodes.h"
+#include "platform/interaction.h"
 #include "platform/itemeditor.h"
 #include "platform/keyrouting.h"
 #include "platform/nodekeytext.h"
@@ -263,7 +264,7 @@ public:
         if (!events)
             return false;
         if (auto* view = qobject_cast<QAbstractItemView*>(watched))
-            return !EnterFromElsewhere(view, event) && ViewKeyOrFocusEvent(view, event, *events, m_relay);
+            return !EnterAfterBox(event) && ViewKeyOrFocusEvent(view, event, *events, m_relay);
         if (auto* view = qobject_cast<QAbstractItemView*>(watched->parent());
             view && watched == view->viewport())
             return MouseEvent(view, watched, event, *events);
@@ -271,27 +272,25 @@ public:
     }
 
 private:
-    // An Enter let go over the list counts only when it went down there,
-    // in the list itself: the Enter that ended a label edit or a value
-    // editor (whose press the editor passes on to the list), or that
-    // answered a box the edit showed, is let go over the list too.
-    bool EnterFromElsewhere(const QAbstractItemView* view, QEvent* event)
+    // An Enter let go over the list is the list's key, whether it went down
+    // in the list or in the label edit it ended, unless a box took the
+    // activation since the last Enter that went down there: then it is the
+    // Enter that ended an edit whose commit showed a box (the box came
+    // between its press and its release), or the one that answered a box (on
+    // a desktop it goes down in the box and is let go over the list once the
+    // box has closed; the first Enter's release went to the box).
+    bool EnterAfterBox(QEvent* event)
     {
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
             return false;
         auto* e = static_cast<QKeyEvent*>(event);
-        const int16_t key = KeyCodeOf(e);
+        if (KeyCodeOf(e) != kKeyEnter || e->isAutoRepeat())
+            return false;
         if (event->type() == QEvent::KeyPress) {
-            m_keyDown = view->hasFocus() ? key : int16_t(0);
+            m_enterDownAt = BoxTurns();
             return false;
         }
-        if (e->isAutoRepeat())
-            return false;
-        if (key == kKeyEnter && m_keyDown != kKeyEnter)
-            return true;
-        if (key != 0 && key == m_keyDown)
-            m_keyDown = 0;
-        return false;
+        return m_enterDownAt != BoxTurns();
     }
 
     bool DragEvent(QAbstractItemView* view, QEvent* event, ListControlEvents& events)
@@ -374,7 +373,7 @@ private:
 
     ListControl& m_list;
     EventRelay m_relay;
-    int16_t m_keyDown = 0;  // the last key pressed in the list
+    unsigned long long m_enterDownAt = 0;  // BoxTurns() as the last Enter went down
     bool m_dragInside = false;
 };
 

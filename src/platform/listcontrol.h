@@ -118,8 +118,9 @@ private:
 // What the control tells its owner (viewevents.h). Key presses and mouse
 // presses, moves and releases reach the handlers after the view has handled
 // them (the selection has moved); a left button's release gives Click and
-// then MouseUp. An Enter let go over the list reaches KeyUp only when it
-// went down there (not the Enter that ended an editor or answered a box).
+// then MouseUp. An Enter let go over the list reaches KeyUp also when it
+// ended the label edit, but not when a box took the activation while it was
+// down (the Enter that ended an edit its box refused, or that answered a box).
 class ListControlEvents : public ViewControlEvents {
 public:
     virtual void Click() {}

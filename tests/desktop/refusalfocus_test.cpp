@@ -34,10 +34,11 @@ std::string S(const QString& text) { return text.toStdString(); }
 // The program's boxes as the platform shows them, for as long as it lives:
 // each is answered by Enter pressed in it once it is the active window (the
 // hand lets the key go later, over whatever window is active then), and its
-// text is kept.
+// text is kept. With `enterHeld`, the Enter whose edit showed the box is
+// still down as the box comes: it is let go over the box first.
 class RealBoxes {
 public:
-    RealBoxes()
+    explicit RealBoxes(bool enterHeld = false) : m_enterHeld(enterHeld)
     {
         SetResponder(nullptr);
         QObject::connect(&m_look, &QTimer::timeout, [this] { Answer(); });
@@ -57,9 +58,12 @@ private:
             return;
         m_answered = box;
         texts << box->text();
+        if (m_enterHeld)
+            QTest::keyRelease(box->windowHandle(), Qt::Key_Return);
         QTest::keyPress(box->windowHandle(), Qt::Key_Return);
     }
 
+    bool m_enterHeld;
     QTimer m_look;
     QPointer<QMessageBox> m_answered;
 };
@@ -90,6 +94,31 @@ DocWindow* OpenCopy(const QString& source)
 const QString kSignature = QStringLiteral("/usr/share/xml/xmltooling/xmldsig-core-schema.xsd");
 const QString kCountries = QStringLiteral("/usr/share/xml/iso-codes/iso_3166-1.xml");
 
+// Clicks as the user makes them: the nth node of the caption in the main
+// tree (its first level open), the row of the name in a list, the sample
+// node of the caption in the compact view.
+void ClickTreeNode(DocWindow* w, const char* caption, int nth)
+{
+    w->tvXMLView->expandToDepth(1);
+    ClickTreeNode(w, Node(*w, QString::fromLatin1(caption), nth));
+}
+
+void ClickRow(ListControl& list, const char* name)
+{
+    for (int i = 1; i <= list.Count(); ++i)
+        if (list.Item(i).Text() == QString::fromLatin1(name)) {
+            ClickItem(list.ReportView(), list.IndexOf(list.Item(i)));
+            return;
+        }
+    ADD_FAILURE() << "no row " << name;
+}
+
+void ClickSample(DocWindow* w, const char* caption)
+{
+    CompactView& cv = *w->SchemaCompactView();
+    ClickItem(cv.tvResView, cv.tvResModel->IndexOf(Node(cv.tvRes, QString::fromLatin1(caption))));
+}
+
 }  // namespace
 
 // Every label edit, refused with a box (a prefix the document does not
@@ -106,62 +135,46 @@ TEST(RefusedEdit, TheKeysTypedNextGoToTheViewWhoseEditorWasRefused)
         const char* typed;
         const char* box;
     };
-    const auto treeNode = [](DocWindow* w, const char* caption, int nth) {
-        w->tvXMLView->expandToDepth(1);
-        ClickTreeNode(w, Node(*w, QString::fromLatin1(caption), nth));
-    };
-    const auto listRow = [](ListControl& list, const char* name) {
-        for (int i = 1; i <= list.Count(); ++i)
-            if (list.Item(i).Text() == QString::fromLatin1(name)) {
-                ClickItem(list.ReportView(), list.IndexOf(list.Item(i)));
-                return;
-            }
-        ADD_FAILURE() << "no row " << name;
-    };
-    const auto sample = [](DocWindow* w, const char* caption) {
-        CompactView& cv = *w->SchemaCompactView();
-        ClickItem(cv.tvResView, cv.tvResModel->IndexOf(Node(cv.tvRes, QString::fromLatin1(caption))));
-    };
     const Case cases[] = {
         {"the compact list's new attribute", kSignature, "compactview",
-         [&](frmMDIMain&, DocWindow* w) -> QWidget* {
-             sample(w, "SignatureValue");
+         [](frmMDIMain&, DocWindow* w) -> QWidget* {
+             ClickSample(w, "SignatureValue");
              Press(Qt::Key_F9);
              return w->SchemaCompactView()->lvRes->ReportView();
          },
          "p:q", "Namespace prefix p for q on SignatureValue is not defined"},
         {"the compact tree's rename", kSignature, "compactview",
-         [&](frmMDIMain& main, DocWindow* w) -> QWidget* {
-             sample(w, "SignatureValue");
+         [](frmMDIMain& main, DocWindow* w) -> QWidget* {
+             ClickSample(w, "SignatureValue");
              ChooseMenuItem(main, "mnuEditName");
              return w->SchemaCompactView()->tvResView;
          },
          "p:q", "Namespace prefix p on q is not defined"},
         {"the list's new attribute", kCountries, "listview",
-         [&](frmMDIMain&, DocWindow* w) -> QWidget* {
-             treeNode(w, "iso_3166_entry", 2);
+         [](frmMDIMain&, DocWindow* w) -> QWidget* {
+             ClickTreeNode(w, "iso_3166_entry", 2);
              Press(Qt::Key_F9);
              return w->listView->ListView1->ReportView();
          },
          "p:q", "Namespace prefix p for q on iso_3166_entry is not defined"},
         {"the list's rename", kCountries, "listview",
-         [&](frmMDIMain& main, DocWindow* w) -> QWidget* {
-             treeNode(w, "iso_3166_entries", 2);
-             listRow(*w->listView->ListView1, "iso_3166_entry");
+         [](frmMDIMain& main, DocWindow* w) -> QWidget* {
+             ClickTreeNode(w, "iso_3166_entries", 2);
+             ClickRow(*w->listView->ListView1, "iso_3166_entry");
              ChooseMenuItem(main, "mnuEditName");
              return w->listView->ListView1->ReportView();
          },
          "p:q", "Namespace prefix p on q is not defined"},
         {"the tree's rename", kCountries, "listview",
-         [&](frmMDIMain& main, DocWindow* w) -> QWidget* {
-             treeNode(w, "iso_3166_entry", 2);
+         [](frmMDIMain& main, DocWindow* w) -> QWidget* {
+             ClickTreeNode(w, "iso_3166_entry", 2);
              ChooseMenuItem(main, "mnuEditName");
              return w->tvXMLView;
          },
          "p:q", "Namespace prefix p on q is not defined"},
         {"the tree's rename to a name the rule refuses", kCountries, "listview",
-         [&](frmMDIMain& main, DocWindow* w) -> QWidget* {
-             treeNode(w, "iso_3166_entry", 2);
+         [](frmMDIMain& main, DocWindow* w) -> QWidget* {
+             ClickTreeNode(w, "iso_3166_entry", 2);
              ChooseMenuItem(main, "mnuEditName");
              return w->tvXMLView;
          },
@@ -254,4 +267,85 @@ TEST(RefusedEdit, TheNodeEditorsRefusedOkSaysWhyAndItsBoxTakesTheNextKeys)
     EXPECT_TRUE(typed.endsWith(QStringLiteral("android:text=\"Hello\" tools:text=\"x\"yz"))) << S(typed);
     EXPECT_EQ(S(w->rtxtXML->Text()), S(text));
     CloseQuietly(*w);
+}
+
+// The Enter that ends a rename in a list as a keyboard gives it on a desktop:
+// pressed in the label edit, which then commits; let go where the activation
+// is by then. A name taken without a box: the release is the list's, whose
+// Enter gives the tree the focus. A name refused with the real box: the
+// release goes to the box, the Enter that answers the box goes down in it and
+// is let go over the main window once the box has closed, and the list keeps
+// the focus and the keys typed next.
+TEST(RefusedEdit, TheEnterThatEndsARenameInAListIsTheListsKeyUnlessABoxCameBetween)
+{
+    struct Case {
+        const char* road;
+        QString document;
+        const char* tab;
+        // Opens the list's label edit as the user does.
+        std::function<void(frmMDIMain&, DocWindow*)> open;
+        const char* typed;
+        const char* box;  // "" none
+        // The list and the tree beside it.
+        std::function<QWidget*(DocWindow*)> list;
+        std::function<QWidget*(DocWindow*)> tree;
+    };
+    const auto listRename = [](frmMDIMain& main, DocWindow* w) {
+        ClickTreeNode(w, "iso_3166_entries", 2);
+        ClickRow(*w->listView->ListView1, "iso_3166_entry");
+        ChooseMenuItem(main, "mnuEditName");
+    };
+    const auto compactNewAttribute = [](frmMDIMain&, DocWindow* w) {
+        ClickSample(w, "SignatureValue");
+        Press(Qt::Key_F9);
+    };
+    const auto nodeList = [](DocWindow* w) -> QWidget* { return w->listView->ListView1->ReportView(); };
+    const auto mainTree = [](DocWindow* w) -> QWidget* { return w->tvXMLView; };
+    const auto compactList = [](DocWindow* w) -> QWidget* { return w->SchemaCompactView()->lvRes->ReportView(); };
+    const auto sampleTree = [](DocWindow* w) -> QWidget* { return w->SchemaCompactView()->tvResView; };
+    const Case cases[] = {
+        {"the list's rename taken", kCountries, "listview", listRename, "entry", "", nodeList, mainTree},
+        {"the list's rename refused", kCountries, "listview", listRename, "p:q", "Namespace prefix p on q is not defined",
+         nodeList, mainTree},
+        {"the compact list's new attribute taken", kSignature, "compactview", compactNewAttribute, "size", "",
+         compactList, sampleTree},
+        {"the compact list's new attribute refused", kSignature, "compactview", compactNewAttribute, "p:q",
+         "Namespace prefix p for q on SignatureValue is not defined", compactList, sampleTree},
+    };
+
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main)) << "the window manager activates the main window";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        DocWindow* w = OpenCopy(c.document);
+        ASSERT_TRUE(w);
+        const QString address = main.cmbAddress->currentText();
+        ClickTab(w, QString::fromLatin1(c.tab));
+        {
+            RealBoxes boxes(true);
+            c.open(main, w);
+            ASSERT_TRUE(OpenLabelEditor(static_cast<QAbstractItemView*>(c.list(w))));
+            Type(QString::fromLatin1(c.typed));
+            QTest::keyPress(main.windowHandle(), Qt::Key_Return);
+            const bool refused = *c.box != 0;
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                return !OpenLabelEditor(static_cast<QAbstractItemView*>(c.list(w))) &&
+                       (!refused || !boxes.texts.isEmpty()) && main.isActiveWindow();
+            })) << "the edit commits (a box shows, Enter closes it) and the main window is active";
+            RunPending();
+            QTest::keyRelease(main.windowHandle(), Qt::Key_Return);
+            RunPending();
+            EXPECT_EQ(S(boxes.texts.join('|')), c.box);
+            QWidget* focus = QApplication::focusWidget();
+            QWidget* expected = refused ? c.list(w) : c.tree(w);
+            EXPECT_EQ(focus, expected) << "the focus is in " << (focus ? focus->metaObject()->className() : "nothing")
+                                       << " " << (focus ? S(focus->objectName()) : "");
+            Type(QStringLiteral("abc"));
+            RunPending();
+            EXPECT_EQ(QApplication::focusWidget(), expected);
+            EXPECT_EQ(S(main.cmbAddress->currentText()), S(address));
+        }
+        CloseQuietly(*w);
+    }
 }

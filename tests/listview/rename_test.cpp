@@ -663,3 +663,59 @@ TEST(ListRename, ANewAttributesPrefixMustBeDeclaredInBothKinds)
         }
     }
 }
+
+// A rename in the list ended with Enter as on a keyboard (pressed in the
+// label edit, let go over the list once the edit has closed): the release is
+// the list's, which names the row in the path box and gives the tree the
+// focus, the list showing the same node. When the rename showed a box, the
+// box came between the press and the release: the list keeps the focus and
+// the path box what it showed, and the next Enter is the list's again.
+TEST(ListRename, TheEnterThatEndsARenameGivesTheTreeTheFocusUnlessABoxCameBetween)
+{
+    struct Case {
+        const char* name;
+        const char* row;      // the row clicked before the command
+        const char* command;  // Rename, or New Attribute
+        const char* typed;
+        bool box;
+        const char* path;  // the path box afterwards
+    };
+    const Case cases[] = {
+        {"an element renamed", "b", "mnuEditName", "bb", false, "/r[1]/a[1]/bb[1]"},
+        {"an attribute renamed", "x", "mnuEditName", "z", false, "/r[1]/a[1]/@z"},
+        {"the same name", "b", "mnuEditName", "b", false, "/r[1]/a[1]/b[1]"},
+        {"a new attribute named", "b", "mnuNewAttr", "lang", false, "/r[1]/a[1]/@lang"},
+        {"a name the rule refuses", "b", "mnuEditName", "1b", true, "/r[1]/a[1]/b[1]"},
+        {"an attribute to another's name", "x", "mnuEditName", "y", true, "/r[1]/a[1]/@x"},
+    };
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    QApplication::setActiveWindow(&main);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocWindow* w = OpenTestWindow(false, QStringLiteral("t.xml"), QStringLiteral("<r><a x=\"1\" y=\"2\"><b/></a></r>"));
+        w->TreeChangeTextView();
+        ClickTab(w, QStringLiteral("listview"));
+        ClickTreeNode(w, Node(*w, QStringLiteral("a")));
+        ListControl& list = *w->listView->ListView1;
+        ClickItem(list.ReportView(), list.IndexOf(RowNamed(w, QString::fromLatin1(c.row))));
+        ChooseMenuItem(main, c.command);
+        ASSERT_EQ(QApplication::focusWidget(), LabelEditor(w));
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
+        Responder().prompts.clear();
+        Stroke(Qt::Key_Return);
+
+        EXPECT_EQ(Responder().Messages().size(), c.box ? 1 : 0);
+        EXPECT_FALSE(LabelEditor(w));
+        EXPECT_EQ(QApplication::focusWidget(), c.box ? static_cast<QWidget*>(list.ReportView()) : w->tvXMLView);
+        EXPECT_EQ(S(w->txtXPath->text()), c.path);
+        EXPECT_EQ(w->tvXML.SelectedItem(), Node(*w, QStringLiteral("a")));
+        EXPECT_EQ(S(list.Tag), S(Node(*w, QStringLiteral("a")).Key()));
+        // The next Enter pressed in the list is its own again.
+        if (c.box) {
+            Stroke(Qt::Key_Return);
+            EXPECT_EQ(QApplication::focusWidget(), w->tvXMLView);
+        }
+        CloseQuietly(*w);
+    }
+}

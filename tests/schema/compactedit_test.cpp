@@ -1691,3 +1691,72 @@ TEST(CompactEdit, AnAttributeStringEditChangesOnlyTheNamesTheUserReplaced)
         CloseQuietly(*w);
     }
 }
+
+// The first row of the list renamed (Rename takes the first row), or a new
+// attribute named, as the user does: the name typed, Enter pressed and let go
+// as on a keyboard (let go over the list once the edit has closed). The
+// release is the list's: the sample tree takes the focus, the path box names
+// the row, and an element row still selected leaves the main tree on the
+// declaration of the node the list shows, an attribute row on the
+// attribute's. A rename that showed a box had the box come between the press
+// and the release: the list keeps the focus, the main tree and the path box
+// what the click on the row gave them.
+TEST(CompactEdit, TheEnterThatEndsARowsRenameGivesTheSampleTreeTheFocusUnlessABoxCameBetween)
+{
+    // The root element's declaration first, so that the rebuild after a
+    // rename keeps an element row selected.
+    const QString children = Xsd(QStringLiteral(
+        "<xs:element name=\"order\"><xs:complexType><xs:sequence><xs:element name=\"id\" type=\"xs:int\"/>"
+        "<xs:element name=\"note\" type=\"xs:string\"/></xs:sequence></xs:complexType></xs:element>"));
+    const QString attributes = Xsd(QStringLiteral(
+        "<xs:element name=\"order\"><xs:complexType><xs:attribute name=\"code\" type=\"xs:string\"/>"
+        "<xs:attribute name=\"lang\" type=\"xs:string\"/></xs:complexType></xs:element>"));
+    struct Case {
+        const char* name;
+        const QString& schema;
+        const char* command;  // Rename, or New Attribute
+        const char* typed;
+        bool box;
+        const char* path;         // the path box afterwards
+        const char* declaration;  // the main tree's selection afterwards ("" its top node)
+    };
+    const Case cases[] = {
+        {"an element row renamed", children, "mnuEditName", "ident", false, "/order[1]/ident[1]", "element:order"},
+        {"an element row given its own name", children, "mnuEditName", "id", false, "/order[1]/id[1]",
+         "element:order"},
+        {"an attribute row given its own name", attributes, "mnuEditName", "code", false, "/order[1]/@code",
+         "attribute:code"},
+        {"an attribute row renamed", attributes, "mnuEditName", "kind", false, "/order[1]", ""},
+        {"a new attribute named", children, "mnuNewAttr", "size", false, "/order[1]", ""},
+        {"an element row to a name the rule refuses", children, "mnuEditName", "1d", true, "/order[1]/id[1]",
+         "element:id"},
+        {"an attribute row to another row's name", attributes, "mnuEditName", "lang", true, "/order[1]/@code",
+         "attribute:code"},
+    };
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    QApplication::setActiveWindow(&main);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmSXMLEdit* w = OpenCompact(c.schema);
+        CompactView& cv = *w->SchemaCompactView();
+        ListControl& list = *cv.lvRes;
+        ClickSample(w, Sample(w, QStringLiteral("order")));
+        ClickRow(w, list.Item(1).Text());
+        Menu(main, c.command);
+        QWidget* editor = OpenLabelEditor(list.ReportView());
+        ASSERT_TRUE(editor);
+        ASSERT_EQ(QApplication::focusWidget(), editor);
+        QTest::keyClicks(editor, QString::fromLatin1(c.typed));
+        Responder().prompts.clear();
+        Stroke(Qt::Key_Return);
+
+        EXPECT_EQ(Responder().Messages().size(), c.box ? 1 : 0);
+        EXPECT_FALSE(OpenLabelEditor(list.ReportView()));
+        EXPECT_EQ(QApplication::focusWidget(), c.box ? static_cast<QWidget*>(list.ReportView()) : cv.tvResView);
+        EXPECT_EQ(cv.tvRes.SelectedItem(), Sample(w, QStringLiteral("order")));
+        EXPECT_EQ(S(w->txtXPath->text()), c.path);
+        EXPECT_EQ(S(MainSelection(w)), *c.declaration ? std::string(c.declaration) : S(w->tvXML.Root().Text()));
+        CloseQuietly(*w);
+    }
+}
