@@ -950,6 +950,14 @@ QString SoakRunner::Impl::PutPiece(const SoakOp& op)
             return {};
         }
         Click(view->viewport(), *at);
+        // A text edited in a pane is parsed as the pane is left, and a
+        // schema window then saves it: that file is checked now, the paste's
+        // text later.
+        if (const std::optional<SoakFinding> saved = CheckSave()) {
+            missed = QStringLiteral("FAIL save: after the click on the tree, ") + saved->detail;
+            return {};
+        }
+        ReadDocumentFile(path, &fileBefore);
         const TreeNode selected = tree.SelectedItem();
         if (unfit()) {
             missed = QStringLiteral("the click left a change to write, an editor open or a text that does not parse");
@@ -978,7 +986,7 @@ QString SoakRunner::Impl::PutPiece(const SoakOp& op)
     };
     const TreeNode source = select(op.a);
     if (!source)
-        return QStringLiteral("nothing to copy: ") + missed;
+        return missed.startsWith(QStringLiteral("FAIL ")) ? missed : QStringLiteral("nothing to copy: ") + missed;
     const QString from = Describe(source);
     const QString sourceKey = source.Key();
     const QStringList lines = SubtreeLines(source);
@@ -993,7 +1001,7 @@ QString SoakRunner::Impl::PutPiece(const SoakOp& op)
         return QStringLiteral("not copied: ") + from;
     const TreeNode target = select(op.b);
     if (!target)
-        return from + QStringLiteral(": nowhere to paste: ") + missed;
+        return missed.startsWith(QStringLiteral("FAIL ")) ? missed : from + QStringLiteral(": nowhere to paste: ") + missed;
     const QString described = from + (cut ? QStringLiteral(" cut") : QStringLiteral(" copied")) +
                               QStringLiteral(" and pasted into ") + Describe(target) +
                               (keys ? QStringLiteral(" by the keys") : QStringLiteral(" by the menu"));
