@@ -9,6 +9,8 @@ set -euo pipefail
 # fonts-noto-cjk: Chinese and Japanese text drawn as a desktop of those
 # languages draws it, with a fallback font whose lines are taller than the
 # interface font's; the tests show such text.
+# xorg-sgml-doctools: an XSLT stylesheet (xorg-xhtml.xsl) among the soak's
+# documents, its names in a namespace's prefix.
 PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-svg-dev qt6-charts-dev qt6-webengine-dev libgl-dev libqscintilla2-qt6-dev
@@ -16,7 +18,7 @@ PACKAGES=(
   unixodbc-dev libqt6sql6-odbc libsqliteodbc odbc-mdbtools odbc-postgresql postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openbox fonts-dejavu-core fonts-noto-cjk jq
-  iso-codes xmltooling-schemas shared-mime-info
+  iso-codes xmltooling-schemas shared-mime-info xorg-sgml-doctools
 )
 SANITIZER_PACKAGES=(clang libclang-rt-dev)
 if [ "${1:-}" = "--sanitizers" ]; then

@@ -3,8 +3,8 @@
 # undefined-behaviour sanitizers, in the fuzz build (QN_FUZZ=ON, build-fuzz/),
 # and runs it for N minutes (default 30): sessions each in a process of their
 # own, on the documents of this machine (iso-codes, the MIME database,
-# fonts.conf, schemas, cases of the W3C suite read in place, the tests'
-# fixtures), every finding shrunk to a short list of steps. The results go to
+# fonts.conf, schemas, an XSLT stylesheet, cases of the W3C suite read in
+# place, the tests' fixtures), every finding shrunk to a short list of steps. The results go to
 # build-fuzz/soak-run/: summary.txt (sessions, steps, findings), finding-N.ops
 # (replay one with: build-fuzz/soak/quillnode_soak replay FILE -v) and the
 # sessions that found something, in sessions/.

@@ -479,6 +479,83 @@ QString TextDifference(const QString& a, const QString& b, const QString& nameA,
     return FirstDifference(a, b, nameA, nameB);
 }
 
+QStringList SubtreeLines(TreeNode top)
+{
+    // The subtree copied under a root of a tree of its own, which the tree
+    // check's writer then writes.
+    TreeStore copy;
+    const TreeNode root = copy.Add(TreeNode(), tvwLast, QStringLiteral("piece"), QStringLiteral("piece"));
+    std::vector<std::pair<TreeNode, TreeNode>> pending{{top, root}};
+    while (!pending.empty()) {
+        const auto [node, under] = pending.back();
+        pending.pop_back();
+        if (GetKeyType(node) == NODE_CDATA_SECTION)
+            continue;
+        TreeNode added = copy.Add(under, tvwChild, node.Key(), node.Text(), node.Image(), node.SelectedImage());
+        added.SetTag(node.Tag());
+        std::vector<TreeNode> children;
+        for (TreeNode c = node.Child(); c; c = c.Next())
+            children.push_back(c);
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            pending.emplace_back(*it, added);
+    }
+    return TreeLines(copy, false, false);
+}
+
+namespace {
+
+QString PrefixOf(const QString& name)
+{
+    const qsizetype colon = name.indexOf(QLatin1Char(':'));
+    return colon > 0 ? name.left(colon) : QString();
+}
+
+// The prefixes an element's attributes declare.
+QSet<QString> DeclaredBy(TreeNode element)
+{
+    QSet<QString> out;
+    for (const AttributePair& p : ReadAttributePairs(element.Tag()))
+        if (p.name.startsWith(QLatin1String("xmlns:")))
+            out.insert(p.name.mid(6));
+    return out;
+}
+
+}  // namespace
+
+QSet<QString> PrefixesNeeded(TreeNode top)
+{
+    QSet<QString> needed;
+    std::vector<std::pair<TreeNode, QSet<QString>>> pending{{top, {}}};
+    while (!pending.empty()) {
+        auto [node, declared] = pending.back();
+        pending.pop_back();
+        if (GetKeyType(node) != NODE_ELEMENT)
+            continue;
+        declared.unite(DeclaredBy(node));
+        QStringList names{node.Text()};
+        for (const AttributePair& p : ReadAttributePairs(node.Tag()))
+            if (p.name != QLatin1String("xmlns") && !p.name.startsWith(QLatin1String("xmlns:")))
+                names << p.name;
+        for (const QString& name : names) {
+            const QString prefix = PrefixOf(name);
+            if (!prefix.isEmpty() && prefix != QLatin1String("xml") && !declared.contains(prefix))
+                needed.insert(prefix);
+        }
+        for (TreeNode c = node.Child(); c; c = c.Next())
+            pending.emplace_back(c, declared);
+    }
+    return needed;
+}
+
+QSet<QString> PrefixesInScope(TreeNode node)
+{
+    QSet<QString> out;
+    for (TreeNode n = node; n && n.Parent(); n = n.Parent())
+        if (GetKeyType(n) == NODE_ELEMENT)
+            out.unite(DeclaredBy(n));
+    return out;
+}
+
 QString Libxml2Error(const QByteArray& bytes, bool ignoreDeclaredEncoding)
 {
     QString first;
@@ -529,6 +606,7 @@ QStringList TakeCriticalMessages() { return std::exchange(g_critical, {}); }
 void SoakRunner::Impl::Before()
 {
     responder.prompts.clear();
+    piece = PieceMoved();
     if (!w)
         return;
     pointerBefore = w->iUndoPointer;
@@ -580,6 +658,8 @@ std::optional<SoakFinding> SoakRunner::Impl::Check(const SoakOp& op, int index, 
         found = CheckPrompts();
     if (!found && w)
         found = CheckUndo(op);
+    if (!found && w)
+        found = CheckPiece();
     if (!found && w)
         found = CheckSave();
     if (!found && w)
@@ -692,8 +772,10 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckUndo(const SoakOp& op)
                                                 (op.kind == QStringLiteral("key") && op.text != QStringLiteral("F2")));
     spanSteps += std::max(0, added);
     spanOps << FormatOp(op);
+    // A node cut and then pasted: the Cut is a step, the Paste another.
+    const int own = op.kind == QStringLiteral("tree.paste") && piece.cut ? 2 : 1;
     std::optional<SoakFinding> found;
-    if (spanSteps > (commitsFirst ? 2 : 1))
+    if (spanSteps > (commitsFirst ? 1 : 0) + own)
         found = Found(QStringLiteral("undo-steps"),
                       QStringLiteral("one command made %1 undo steps, in the steps\n").arg(spanSteps) +
                           spanOps.join(QLatin1Char('\n')));
@@ -702,6 +784,48 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckUndo(const SoakOp& op)
         spanOps.clear();
     }
     return found;
+}
+
+std::optional<SoakFinding> SoakRunner::Impl::CheckPiece()
+{
+    if (!piece.made)
+        return std::nullopt;
+    const TreeNode target = w->tvXML.Find(piece.targetKey);
+    if (!target)
+        return Found(QStringLiteral("piece"), QStringLiteral("the element the node went to is gone from the tree"));
+    int children = 0;
+    TreeNode last;
+    for (TreeNode c = target.Child(); c; c = c.Next(), ++children)
+        last = c;
+    const QString where = QStringLiteral(" (to %1)").arg(target.Text());
+    if (children == piece.childrenBefore + 1) {
+        if (!piece.undeclared.isEmpty())
+            return Found(QStringLiteral("piece"), QStringLiteral("a node went where its prefix %1 is declared nowhere")
+                                                      .arg(piece.undeclared.join(QLatin1Char(','))) +
+                                                      where);
+        if (const std::optional<QString> d = LinesDifference(SubtreeLines(last), piece.lines))
+            return Found(QStringLiteral("piece"),
+                         QStringLiteral("the node put there is not the node copied") + where + QStringLiteral(", ") + *d);
+        return std::nullopt;
+    }
+    if (children != piece.childrenBefore)
+        return Found(QStringLiteral("piece"), QStringLiteral("the element went from %1 children to %2")
+                                                  .arg(piece.childrenBefore)
+                                                  .arg(children) +
+                                                  where);
+    // Refused: only a prefix declared nowhere where it lands is a reason,
+    // and the refusal says why.
+    QStringList said;
+    for (const Prompt& p : responder.prompts)
+        if (p.kind == Prompt::Kind::Message)
+            said << p.title + QStringLiteral(": ") + QString(p.text).replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
+    if (piece.undeclared.isEmpty())
+        return Found(QStringLiteral("piece"),
+                     QStringLiteral("a node whose prefixes are declared where it lands was refused") + where +
+                         QStringLiteral(": ") + (said.isEmpty() ? QStringLiteral("(nothing said)") : said.join(QStringLiteral("; "))));
+    if (said.isEmpty())
+        return Found(QStringLiteral("piece"), QStringLiteral("a node was refused without a word of why") + where);
+    return std::nullopt;
 }
 
 std::optional<SoakFinding> SoakRunner::Impl::CheckSave()

@@ -5,10 +5,12 @@
 #include "soakrunner.h"
 
 #include "platform/interaction.h"
+#include "platform/treestore.h"
 #include "platform/xmldom.h"
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QTemporaryDir>
 #include <map>
@@ -63,6 +65,26 @@ struct SoakRunner::Impl {
     bool compactListWithoutRowBefore = false;
     int paneKeys = 0;         // keys the step typed into a text pane
     bool undoOrRedo = false;  // the step ran Undo or Redo
+
+    // A node of the document put elsewhere in it by the step ("tree.paste":
+    // an element copied or cut, then pasted under an element, by the Edit
+    // menu's items or by the keys), as the judge needs it (CheckPiece):
+    // where it went, what it was, and which of its prefixes are declared
+    // neither in it nor where it lands. (The offscreen platform runs no
+    // platform drag: the drags are the desktop tests'.)
+    struct PieceMoved {
+        bool made = false;       // the paste was given
+        bool cut = false;        // the node was cut first: a step of its own
+        QString targetKey;
+        int childrenBefore = 0;  // the target's children before the paste
+        QStringList lines;       // the node and its subtree (SubtreeLines)
+        QStringList undeclared;
+    };
+    PieceMoved piece;
+    // Runs a "tree.paste" step; what it met.
+    QString PutPiece(const SoakOp& op);
+    // Notes the element the piece goes under.
+    void NotePieceTarget(TreeNode target, const QSet<QString>& needed);
 
     // The checks' own views, filled as the shown ones are.
     std::unique_ptr<ListControl> freshList;
@@ -129,6 +151,10 @@ struct SoakRunner::Impl {
     std::optional<SoakFinding> CheckList();
     std::optional<SoakFinding> CheckGrids();
     std::optional<SoakFinding> CheckCompact();
+    // A piece put elsewhere went under its target as it was copied (no
+    // declaration added, nothing else changed there), or was refused, with
+    // a word of why, only where a prefix of it is declared nowhere there.
+    std::optional<SoakFinding> CheckPiece();
     // The tree holds what the first pane's text says (as the tree check
     // compares them), and the text is laid out as the tree writes it.
     bool TreeWritesShownText();
@@ -149,5 +175,14 @@ QStringList TakeCriticalMessages();
 // libxml2's own verdict on a text (UTF-8, the declared encoding ignored):
 // "" when it is well-formed (namespaces included), else the first error.
 QString Libxml2Error(const QByteArray& utf8, bool ignoreDeclaredEncoding);
+// A node and its subtree, one line a node, as the tree check writes a tree
+// (depth from the node); CDATA sections, which a copy writes as nothing, are
+// left out.
+QStringList SubtreeLines(TreeNode top);
+// The prefixes that the names of a node and its subtree use and the subtree
+// does not declare where they stand ("xml" needs none).
+QSet<QString> PrefixesNeeded(TreeNode top);
+// The prefixes declared at an element: by it and its ancestors.
+QSet<QString> PrefixesInScope(TreeNode node);
 // The file's text as the program reads it.
 QString ReadDocumentFile(const QString& path, QByteArray* bytes = nullptr);

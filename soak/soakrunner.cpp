@@ -357,7 +357,11 @@ QStringList SoakRunner::Documents()
                              "/usr/lib/python3/dist-packages/xmlschema/schemas/XSD_1.0/datatypes.xsd",
                              "/usr/lib/python3/dist-packages/xmlschema/schemas/XHTML/xhtml1-strict.xsd"})
         add(QString::fromLatin1(name));
-    QDirIterator fixtures(QStringLiteral(QN_SOAK_FIXTURES_DIR), {QStringLiteral("*.xml"), QStringLiteral("*.xsd")},
+    // A stylesheet, its names in the XSLT namespace's prefix.
+    add(QStringLiteral("/usr/share/sgml/X11/xorg-xhtml.xsl"));
+    QDirIterator fixtures(QStringLiteral(QN_SOAK_FIXTURES_DIR),
+                          {QStringLiteral("*.xml"), QStringLiteral("*.xsd"), QStringLiteral("*.xsl"),
+                           QStringLiteral("*.svg")},
                           QDir::Files, QDirIterator::Subdirectories);
     QStringList found;
     while (fixtures.hasNext())
@@ -675,6 +679,10 @@ SoakOp SoakRunner::Impl::Generate()
         offer(QStringLiteral("undoredo"), 4);
         offer(QStringLiteral("undoredo.all"), 2);
         offer(QStringLiteral("clip"), 1, Pick(kClipboard, random()));
+        // A node put elsewhere in the document, where a click on the tree
+        // has nothing to write first.
+        if (!w->mbTreeChanged && !w->textView->HoldsUnparsedText())
+            offer(QStringLiteral("tree.paste"), 6);
         if (front == TabKey::kList) {
             offer(QStringLiteral("list.click"), 14);
             offer(QStringLiteral("list.dblclick"), 2);
@@ -894,6 +902,115 @@ void SoakRunner::Impl::CommitBeforeCommand(const QString& command)
     textBefore = text;
 }
 
+void SoakRunner::Impl::NotePieceTarget(TreeNode target, const QSet<QString>& needed)
+{
+    piece.targetKey = target.Key();
+    piece.childrenBefore = 0;
+    for (TreeNode c = target.Child(); c; c = c.Next())
+        ++piece.childrenBefore;
+    piece.undeclared = QStringList((needed - PrefixesInScope(target)).values());
+    piece.undeclared.sort();
+}
+
+QString SoakRunner::Impl::PutPiece(const SoakOp& op)
+{
+    piece = PieceMoved();
+    // Only where a click on the tree writes nothing (a change of the tree
+    // still to be written would be a step of its own) and the text parses.
+    const auto unfit = [this] { return !Quiet() || w->mbTreeChanged || w->textView->HoldsUnparsedText(); };
+    if (unfit())
+        return QStringLiteral("not run: a change of the tree is still to be written, or the text does not parse");
+    TreeStore& tree = w->tvXML;
+    QTreeView* view = w->tvXMLView;
+    const auto elements = [&tree] {
+        std::vector<TreeNode> out;
+        for (const TreeNode& n : AllNodes(tree))
+            if (n.Parent() && GetKeyType(n) == NODE_ELEMENT)
+                out.push_back(n);
+        return out;
+    };
+    // A click that selects an element, as the user picks it: one on the
+    // node already selected would start its rename, so then the root is
+    // clicked first. The click may parse a text edited in a pane first,
+    // which builds the tree anew: the node is the one selected after it.
+    QString missed;  // why no element was selected
+    const auto select = [&](uint32_t pick) -> TreeNode {
+        const std::vector<TreeNode> nodes = elements();
+        if (nodes.empty()) {
+            missed = QStringLiteral("no element");
+            return {};
+        }
+        const TreeNode node = nodes[pick % nodes.size()];
+        if (tree.SelectedItem() == node)
+            if (const std::optional<QPoint> root = NodePoint(view, w->tvXMLModel, tree.Root()))
+                Click(view->viewport(), *root);
+        const std::optional<QPoint> at = NodePoint(view, w->tvXMLModel, node);
+        if (!at) {
+            missed = QStringLiteral("not shown: ") + Describe(node);
+            return {};
+        }
+        Click(view->viewport(), *at);
+        // A text edited in a pane is parsed as the pane is left, and a
+        // schema window then saves it: that file is checked now, the paste's
+        // text later.
+        if (const std::optional<SoakFinding> saved = CheckSave()) {
+            missed = QStringLiteral("FAIL save: after the click on the tree, ") + saved->detail;
+            return {};
+        }
+        ReadDocumentFile(path, &fileBefore);
+        const TreeNode selected = tree.SelectedItem();
+        if (unfit()) {
+            missed = QStringLiteral("the click left a change to write, an editor open or a text that does not parse");
+            return {};
+        }
+        if (!selected || !selected.Parent() || GetKeyType(selected) != NODE_ELEMENT) {
+            missed = QStringLiteral("the click selected no element");
+            return {};
+        }
+        return selected;
+    };
+    // By the Edit menu's items or by the keys: Copy or Cut, then Paste.
+    const bool keys = op.c % 2 == 1;
+    const bool cut = (op.c / 2) % 2 == 1;
+    const auto command = [&](const char* item, const char* key) {
+        if (keys) {
+            PressKey(w, QString::fromLatin1(key));
+            return true;
+        }
+        QAction* action = main->MenuItem(QString::fromLatin1(item));
+        if (!action || !action->isEnabled())
+            return false;
+        action->trigger();
+        SoakPump();
+        return true;
+    };
+    const TreeNode source = select(op.a);
+    if (!source)
+        return missed.startsWith(QStringLiteral("FAIL ")) ? missed : QStringLiteral("nothing to copy: ") + missed;
+    const QString from = Describe(source);
+    const QString sourceKey = source.Key();
+    const QStringList lines = SubtreeLines(source);
+    const QSet<QString> needed = PrefixesNeeded(source);
+    const QString copied = ClipboardXML(source);
+    if (!(cut ? command("mnuEditCut", "Ctrl+X") : command("mnuEditCopy", "Ctrl+C")))
+        return QStringLiteral("Copy or Cut not enabled on ") + from;
+    // A Cut that keeps the node (a document type's entities still used in
+    // it) copies nothing: the clipboard's text is not the node's.
+    piece.cut = cut && !tree.Find(sourceKey);
+    if (QGuiApplication::clipboard()->text() != copied || (cut && !piece.cut))
+        return QStringLiteral("not copied: ") + from;
+    const TreeNode target = select(op.b);
+    if (!target)
+        return missed.startsWith(QStringLiteral("FAIL ")) ? missed : from + QStringLiteral(": nowhere to paste: ") + missed;
+    const QString described = from + (cut ? QStringLiteral(" cut") : QStringLiteral(" copied")) +
+                              QStringLiteral(" and pasted into ") + Describe(target) +
+                              (keys ? QStringLiteral(" by the keys") : QStringLiteral(" by the menu"));
+    NotePieceTarget(target, needed);
+    piece.lines = lines;
+    piece.made = command("mnuEditPaste", "Ctrl+V");
+    return piece.made ? described : QStringLiteral("Paste not enabled: ") + described;
+}
+
 QString SoakRunner::Impl::BeginUndo(bool nothingToWrite)
 {
     undoOrRedo = true;
@@ -1053,6 +1170,8 @@ QString SoakRunner::Impl::Execute(const SoakOp& op)
         SoakPump();
         return QStringLiteral("item chosen");
     }
+    if (kind == QStringLiteral("tree.paste"))
+        return PutPiece(op);
     if (kind == QStringLiteral("clip")) {
         QGuiApplication::clipboard()->setText(op.text);
         SoakPump();

@@ -15,7 +15,11 @@
 //     another and then every one redone (the text then what it was);
 //   - the tree holds what a fresh load of its text gives, and the view in
 //     front (the list's rows, the grids' cells, the compact view's sample
-//     tree and list) what a fresh fill of the node it shows gives.
+//     tree and list) what a fresh fill of the node it shows gives;
+//   - a node copied or cut and pasted elsewhere in the document goes there
+//     as it was copied (no declaration added), or is refused, saying why,
+//     only where a prefix of its names is declared neither in it nor where
+//     it lands.
 
 #include "soakop.h"
 
@@ -28,7 +32,7 @@
 class QIODevice;
 
 struct SoakFinding {
-    QString check;   // "internal-box", "parse", "save", "undo-steps", "undo", "redo", "tree", "list", "grid", "compact"
+    QString check;   // "internal-box", "parse", "save", "undo-steps", "undo", "redo", "tree", "list", "grid", "compact", "piece"
     QString detail;  // what was seen, first line the gist
     int step = -1;   // the step after which it was seen, from 0
     QString last;    // that step's kind (with its menu item or key)
@@ -69,8 +73,8 @@ public:
     long long StepsRun() const { return m_stepsRun; }
 
     // The documents of this machine a session may open: iso-codes, the MIME
-    // database, fonts.conf, schemas, cases of the W3C suite and the tests'
-    // fixtures (those found).
+    // database, fonts.conf, schemas, an XSLT stylesheet, cases of the W3C
+    // suite and the tests' fixtures (those found; namespaced ones among them).
     static QStringList Documents();
 
     struct Impl;

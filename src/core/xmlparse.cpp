@@ -257,19 +257,22 @@ QString convertStringToXML(const QString& text)
     return result;
 }
 
-int16_t GetSelTextType(const QString& text, const QString& documentType)
+int16_t GetSelTextType(const QString& text, const QString& documentType, TreeNode scope)
 {
     int16_t result = 0;
     try {
         if (text.contains(QLatin1Char('<'))) {
             if (ValidateXML(text, true))
                 result = 1;
-            else if (ValidateXML(documentType + QStringLiteral("<temp> ") + text + QStringLiteral(" </temp>"), true))
+            else if (ValidateXML(documentType + QStringLiteral("<temp") + NamespaceDeclarationsInScope(scope) +
+                                     QStringLiteral("> ") + text + QStringLiteral(" </temp>"),
+                                 true))
                 result = 100;
             else
                 result = -1;
         } else {
-            result = ValidateNodeAttributes(text, QStringLiteral("temp"), true) ? 2 : -1;
+            // Beside the element's own attributes: its declarations hold.
+            result = ValidateNodeAttributes(text, QStringLiteral("temp"), true, scope) ? 2 : -1;
         }
     } catch (...) {
         ReportCurrentError(QStringLiteral("mXMLEdit.GetSelTextType"));

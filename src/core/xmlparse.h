@@ -61,8 +61,11 @@ QString convertStringToXML(const QString& text);
 // What a text dropped on the tree is: 1 a document, 100 a sequence of nodes,
 // 2 an attribute list, -1 none of these. `documentType` (a document type
 // declaration, or "") goes before the trial parses, so that the entities the
-// document declares read as declared.
-int16_t GetSelTextType(const QString& text, const QString& documentType = {});
+// document declares read as declared; the prefixes declared at `scope` (the
+// element the text is dropped on: its own declarations and its ancestors')
+// are declared around the nodes and beside the attributes, so that they
+// read as they will there.
+int16_t GetSelTextType(const QString& text, const QString& documentType = {}, TreeNode scope = {});
 
 // Trial parses (quiet); each tells the user of a failure as its message says.
 // The element's name is used without its prefix. An attribute list or a text

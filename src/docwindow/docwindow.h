@@ -393,9 +393,20 @@ public:
     // first of them selected when it was). True when it was replaced. The
     // text is not written here.
     bool TextMarkupToNodes(TreeNode text);
-    // The text a paste hands to the parser: the clipboard text inside an
-    // element that declares the schema window's prefix.
-    virtual QString TempWrapper(const QString& text) const;
+    // The text a piece of the document (a paste, a drop, the table's paste)
+    // is parsed as where it is to land, under `under` (the node it goes
+    // under or whose values it gives; nothing at the document's top level):
+    // the document's type declaration, so that its entity references read as
+    // the document declares them, and the piece inside the paste wrapper,
+    // which declares the namespace prefixes in scope at `under`, so that its
+    // prefixes read as they will in the document. A prefix declared nowhere
+    // there is still refused by the parse, and the piece's own nodes take no
+    // declaration of the wrapper's: their text is the text copied.
+    QString PieceInPlace(const QString& text, TreeNode under);
+    // The paste wrapper around `text`: an element that declares the prefixes
+    // in scope at `under` (none for no node) and, in a schema window, its
+    // own prefix.
+    virtual QString TempWrapper(const QString& text, TreeNode under) const;
     // Whether nodes may go under this node: the root and elements only.
     static bool CanHoldChildren(TreeNode node);
     // An instruction or the document type keeps its place at the head of its

@@ -162,7 +162,7 @@ public:
     // A construct's name as this schema writes it: msPrefix, ":" and the
     // local name, or the local name alone without a prefix.
     QString SchemaConstructName(const QString& i_sLocal) const;
-    QString TempWrapper(const QString& text) const override;
+    QString TempWrapper(const QString& text, TreeNode under) const override;
     // The compact view's commands (commandmembers.cpp).
     virtual void CopyAtCompactView();
     virtual void PasteAtCompactView();

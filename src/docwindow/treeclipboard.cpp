@@ -192,18 +192,28 @@ bool DocWindow::KeepsItsPlace(TreeNode node)
     return type == NODE_PROCESSING_INSTRUCTION || type == NODE_DOCUMENT_TYPE;
 }
 
-QString DocWindow::TempWrapper(const QString& text) const
+QString DocWindow::PieceInPlace(const QString& text, TreeNode under)
 {
-    return QStringLiteral("<temp>") + text + QStringLiteral("</temp>");
+    return DocumentTypeLine() + TempWrapper(text, under);
 }
 
-QString frmSXMLEdit::TempWrapper(const QString& text) const
+QString DocWindow::TempWrapper(const QString& text, TreeNode under) const
+{
+    return QStringLiteral("<temp") + NamespaceDeclarationsInScope(under) + QLatin1Char('>') + text +
+           QStringLiteral("</temp>");
+}
+
+QString frmSXMLEdit::TempWrapper(const QString& text, TreeNode under) const
 {
     if (msPrefix.isEmpty())
-        return DocWindow::TempWrapper(text);
-    return QLatin1Char('<') + msPrefix + QStringLiteral(":temp ") + QStringLiteral(" xmlns:") + msPrefix +
-           QStringLiteral("=\"") + kWrapperSchemaNamespace + QStringLiteral("\">") + text + QStringLiteral("</") +
-           msPrefix + QStringLiteral(":temp>");
+        return DocWindow::TempWrapper(text, under);
+    // The wrapper's own declaration of the prefix holds: the one in scope
+    // is left out, as an attribute may not stand twice.
+    const QString own = QStringLiteral("xmlns:") + msPrefix + QStringLiteral("=\"") + kWrapperSchemaNamespace +
+                        QLatin1Char('"');
+    return QLatin1Char('<') + msPrefix + QStringLiteral(":temp ") + QLatin1Char(' ') + own +
+           NamespaceDeclarationsInScope(under, own) + QLatin1Char('>') + text + QStringLiteral("</") + msPrefix +
+           QStringLiteral(":temp>");
 }
 
 // ------------------------------------------------------------ copy, cut, paste
@@ -294,14 +304,16 @@ void DocWindow::PasteXMLStringToTree(TreeNode i_oNode, bool i_bIsChild)
 
 bool DocWindow::AddXMLText(const QString& text, TreeNode node, bool asChild, const char* what)
 {
-    // The text is parsed first, on its own, with the parser's safe settings
-    // and the document's own type declaration (its entities read as they do
-    // in the document), so a text that does not parse says so wherever it
-    // was to go; its nodes become new nodes of this tree.
+    // The text is parsed first, with the parser's safe settings, the
+    // document's own type declaration and the prefixes declared where it is
+    // to land (its entities and prefixes read as they do in the document),
+    // so a text that does not parse says so wherever it was to go; its nodes
+    // become new nodes of this tree.
     if (!node)
         return false;  // nothing selected (an empty tree): nowhere to go
+    const TreeNode landing = asChild ? node : IsTreeRoot(node) ? TreeNode() : node.Parent();
     XmlDocument doc;
-    if (!LoadXMLDocFromString(DocumentTypeLine() + TempWrapper(text), doc, false))
+    if (!LoadXMLDocFromString(PieceInPlace(text, landing), doc, false))
         return false;
     const XmlNode wrapper = doc.DocumentElement();
     if (!wrapper)
@@ -350,8 +362,7 @@ bool DocWindow::TextMarkupToNodes(TreeNode text)
     // Read where it stands: with the document's entities and the prefixes
     // declared around it.
     XmlDocument doc;
-    if (!doc.LoadXml(DocumentTypeLine() + QStringLiteral("<w") + NamespaceDeclarationsInScope(parent) +
-                     QLatin1Char('>') + text.Tag() + QStringLiteral("</w>")))
+    if (!doc.LoadXml(PieceInPlace(text.Tag(), parent)))
         return false;
     const XmlNode wrapper = doc.DocumentElement();
     bool markup = false;

@@ -271,7 +271,7 @@ void DocWindow::tvXML_OLEDragDrop(const QMimeData* Data, QObject* Source, float,
             return;
         // The dropped text goes in without passing through the clipboard,
         // which keeps what it holds.
-        int16_t kind = GetSelTextType(s, DocumentTypeLine());
+        int16_t kind = GetSelTextType(s, DocumentTypeLine(), target);
         if (kind < 1)
             return;
         if (kind == 100)

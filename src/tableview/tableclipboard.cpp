@@ -256,15 +256,18 @@ void TableView::PasteCellAtTableView(FlexGrid& grid)
     const auto report = [this] {
         ReportCurrentError(m_form.ClassName() + QStringLiteral(".PasteCellAtTableView"));
     };
-    // The clipboard's nodes, parsed inside the paste wrapper with the
-    // document's type declaration (entity references read as declared); a
-    // text that does not parse has shown why, and nothing is written.
+    // The clipboard's nodes stand for the rows' elements: parsed inside the
+    // paste wrapper as they would stand at the first row pasted, with the
+    // document's type declaration (entity references read as declared) and
+    // the prefixes declared there (the element's own and its ancestors'); a
+    // text that does not parse has shown why, and nothing is written. Each
+    // row's write is checked where that row stands.
     std::vector<PasteRecord> records;
     try {
+        const QString firstKey = grid.TextMatrix(std::max(grid.Row(), grid.FixedRows()), 0);
+        const TreeNode first = firstKey.isEmpty() ? TreeNode() : m_form.tvXML.Find(firstKey);
         XmlDocument doc;
-        if (!LoadXMLDocFromString(m_form.DocumentTypeLine() +
-                                      m_form.TempWrapper(QGuiApplication::clipboard()->text()),
-                                  doc, false))
+        if (!LoadXMLDocFromString(m_form.PieceInPlace(QGuiApplication::clipboard()->text(), first), doc, false))
             return;
         const XmlNode wrapper = doc.DocumentElement();
         for (XmlNode n = wrapper ? wrapper.FirstChild() : XmlNode(); n; n = n.NextSibling())

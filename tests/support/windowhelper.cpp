@@ -4,10 +4,13 @@
 #include "core/treebuild.h"
 #include "core/xmlparse.h"
 #include "docwindow/openfile.h"
+#include "platform/flexgrid.h"
+#include "platform/flexgridview.h"
 #include "platform/textpane.h"
 #include "platform/treemodel.h"
 #include "support/freshstate.h"
 #include "support/testsupport.h"
+#include "tableview/tableview.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -215,6 +218,14 @@ void ChooseMenuItem(frmMDIMain& main, const char* item)
 void ClickTreeNode(DocWindow* w, TreeNode node)
 {
     ClickItem(w->tvXMLView, w->tvXMLModel->IndexOf(node));
+}
+
+void ClickGridCell(DocWindow* w, int grid, int row, int col)
+{
+    FlexGridView* view = w->tableView->GridView(grid);
+    const QModelIndex index = view->Grid().index(row, col);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
+    RunPending();
 }
 
 void Stroke(int key, Qt::KeyboardModifiers modifiers, bool ctrlFirst)

@@ -70,6 +70,9 @@ void ClickTab(DocWindow* w, const QString& key);
 void ChooseMenuItem(frmMDIMain& main, const char* item);
 // A left click on a node of the window's tree (scrolled into sight first).
 void ClickTreeNode(DocWindow* w, TreeNode node);
+// A click on a cell of grid `grid` of the table as the user makes it
+// (column 1, the row's label, selects the whole row).
+void ClickGridCell(DocWindow* w, int grid, int row, int col);
 // A key as a keyboard gives it: Ctrl goes down, the key goes down and comes
 // up, Ctrl comes up (before the key when `ctrlFirst`); each event goes to the
 // widget that has the focus at its moment, through the application (the

@@ -129,10 +129,3 @@ void SelectCells(FlexGrid& g, int row, int col, int rowSel, int colSel)
     g.SetRowSel(rowSel);
 }
 
-void ClickGridCell(DocWindow* w, int grid, int row, int col)
-{
-    FlexGridView* view = w->tableView->GridView(grid);
-    const QModelIndex index = view->Grid().index(row, col);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
-    RunPending();
-}

@@ -57,6 +57,3 @@ std::string Flat(DocWindow& w);
 // A grid's selection set as a user's drag leaves it: the row and column, then
 // the ends of the range.
 void SelectCells(FlexGrid& g, int row, int col, int rowSel, int colSel);
-// A click on a cell of grid `grid` as the user makes it (column 1, the row's
-// label, selects the whole row).
-void ClickGridCell(DocWindow* w, int grid, int row, int col);
