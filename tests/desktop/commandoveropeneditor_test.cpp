@@ -7,6 +7,7 @@
 // the menus' shortcut, not a key typed into the editor.
 
 #include "support/testsupport.h"
+#include "support/realboxes.h"
 #include "support/windowhelper.h"
 
 #include "listview/listeditors.h"
@@ -27,38 +28,6 @@
 namespace {
 
 std::string S(const QString& text) { return text.toStdString(); }
-
-// The program's boxes as the platform shows them, for as long as it lives:
-// each is answered by Enter pressed in it once it is the active window, and
-// its title and text are kept.
-class RealBoxes {
-public:
-    RealBoxes()
-    {
-        SetResponder(nullptr);
-        QObject::connect(&m_look, &QTimer::timeout, [this] { Answer(); });
-        m_look.start(10);
-    }
-    ~RealBoxes() { SetResponder(&Responder()); }
-    RealBoxes(const RealBoxes&) = delete;
-    RealBoxes& operator=(const RealBoxes&) = delete;
-
-    QStringList boxes;
-
-private:
-    void Answer()
-    {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || box == m_answered || !box->isActiveWindow())
-            return;
-        m_answered = box;
-        boxes << box->windowTitle() + QLatin1Char('|') + box->text();
-        QTest::keyClick(box->windowHandle(), Qt::Key_Return);
-    }
-
-    QTimer m_look;
-    QPointer<QMessageBox> m_answered;
-};
 
 ListItem RowNamed(ListControl& list, const QString& name)
 {
@@ -89,11 +58,7 @@ TEST(CommandOverOpenEditor, ARefusedCommitOfTheCompactValueEditorIsToldBeforeThe
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main)) << "the window manager activates the main window";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.road);
-        const QString path = TestDir() + QStringLiteral("/xmldsig-core-schema.xsd");
-        QFile::remove(path);
-        ASSERT_TRUE(QFile::copy(source, path)) << S(source) << " is needed (scripts/setup.sh installs xmltooling-schemas)";
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        DocWindow* w = OpenFileWindow(path);
+        DocWindow* w = OpenCopy(source);
         ASSERT_TRUE(w);
         ClickTab(w, QStringLiteral("compactview"));
         CompactView& cv = *w->SchemaCompactView();
@@ -125,11 +90,12 @@ TEST(CommandOverOpenEditor, ARefusedCommitOfTheCompactValueEditorIsToldBeforeThe
             } else {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
             }
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !real.boxes.isEmpty(); }))
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !real.texts.isEmpty(); }))
                 << "no box: the value editor is " << (cv.txtResLv->isHidden() ? "closed" : "open, holding ")
                 << S(cv.txtResLv->Text());
             RunPending();
-            EXPECT_EQ(S(real.boxes.join(QStringLiteral("||"))), S(refusal));
+            ASSERT_EQ(real.titles.size(), 1) << S(real.texts.join(QStringLiteral("||")));
+            EXPECT_EQ(S(real.titles[0] + QLatin1Char('|') + real.texts[0]), S(refusal));
         }
         EXPECT_TRUE(cv.txtResLv->isHidden());
         EXPECT_EQ(S(Node(cv.tvRes, QStringLiteral("SignedInfo")).Tag()), S(sample));

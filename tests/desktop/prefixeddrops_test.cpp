@@ -29,17 +29,10 @@ namespace {
 
 std::string S(const QString& text) { return text.toStdString(); }
 
-DocWindow* OpenCopy(const char* fixture)
+// A fixture of tests/fixtures/namespaces opened from a copy in the test's folder.
+DocWindow* OpenFixture(const char* fixture)
 {
-    const QString from = FixturePath(QStringLiteral("namespaces/") + QLatin1String(fixture));
-    const QString path = TestDir() + QLatin1Char('/') + QLatin1String(fixture);
-    QFile::remove(path);
-    if (!QFile::copy(from, path)) {
-        ADD_FAILURE() << "cannot copy " << S(from);
-        return nullptr;
-    }
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return OpenFileWindow(path);
+    return ::OpenCopy(FixturePath(QStringLiteral("namespaces/") + QLatin1String(fixture)));
 }
 
 // The point of a node's caption in the tree, its parents opened.
@@ -104,7 +97,7 @@ TEST(PrefixedDrops, ADroppedNodeReadsThePrefixesDeclaredWhereItLands)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main)) << "the window manager activates the main window";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        DocWindow* w = OpenCopy(c.fixture);
+        DocWindow* w = OpenFixture(c.fixture);
         ASSERT_TRUE(w);
         const TreeNode source = Node(*w, QString::fromLatin1(c.source), c.sourceNth);
         const TreeNode target = Node(*w, QString::fromLatin1(c.target), c.targetNth);
@@ -146,7 +139,7 @@ TEST(PrefixedDrops, TextDraggedOutOfThePaneReadsThePrefixesOfTheElement)
     MainWindowHolder holder;
     frmMDIMain& main = holder.main();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main)) << "the window manager activates the main window";
-    DocWindow* w = OpenCopy("stylesheet.xsl");
+    DocWindow* w = OpenFixture("stylesheet.xsl");
     ASSERT_TRUE(w);
     ClickTab(w, QStringLiteral("textview"));
     TextPane* pane = w->rtxtXML;
@@ -168,7 +161,7 @@ TEST(PrefixedDrops, TextDraggedOutOfThePaneReadsThePrefixesOfTheElement)
 
     // An attribute list: on an element where its prefix is declared it goes
     // in; where it is not, it is refused and the box says why.
-    w = OpenCopy("layout.xml");
+    w = OpenFixture("layout.xml");
     ASSERT_TRUE(w);
     ClickTab(w, QStringLiteral("textview"));
     pane = w->rtxtXML;

@@ -5,6 +5,7 @@
 // box, whose text would then name no document).
 
 #include "support/testsupport.h"
+#include "support/realboxes.h"
 #include "support/windowhelper.h"
 
 #include "docwindow/frmeditnodes.h"
@@ -31,43 +32,6 @@ namespace {
 
 std::string S(const QString& text) { return text.toStdString(); }
 
-// The program's boxes as the platform shows them, for as long as it lives:
-// each is answered by Enter pressed in it once it is the active window (the
-// hand lets the key go later, over whatever window is active then), and its
-// text is kept. With `enterHeld`, the Enter whose edit showed the box is
-// still down as the box comes: it is let go over the box first.
-class RealBoxes {
-public:
-    explicit RealBoxes(bool enterHeld = false) : m_enterHeld(enterHeld)
-    {
-        SetResponder(nullptr);
-        QObject::connect(&m_look, &QTimer::timeout, [this] { Answer(); });
-        m_look.start(10);
-    }
-    ~RealBoxes() { SetResponder(&Responder()); }
-    RealBoxes(const RealBoxes&) = delete;
-    RealBoxes& operator=(const RealBoxes&) = delete;
-
-    QStringList texts;
-
-private:
-    void Answer()
-    {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || box == m_answered || !box->isActiveWindow())
-            return;
-        m_answered = box;
-        texts << box->text();
-        if (m_enterHeld)
-            QTest::keyRelease(box->windowHandle(), Qt::Key_Return);
-        QTest::keyPress(box->windowHandle(), Qt::Key_Return);
-    }
-
-    bool m_enterHeld;
-    QTimer m_look;
-    QPointer<QMessageBox> m_answered;
-};
-
 // Keys typed on the keyboard: each pressed and let go in the control that has
 // the focus, as the platform hands them over (the menus' shortcuts first).
 void Type(const QString& keys)
@@ -77,19 +41,6 @@ void Type(const QString& keys)
 }
 
 void Press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
-
-// A copy of the document in the test's folder, open in its window.
-DocWindow* OpenCopy(const QString& source)
-{
-    const QString path = TestDir() + QLatin1Char('/') + source.section(QLatin1Char('/'), -1);
-    QFile::remove(path);
-    if (!QFile::copy(source, path)) {
-        ADD_FAILURE() << "the document " << S(source) << " is needed (scripts/setup.sh installs iso-codes and xmltooling-schemas)";
-        return nullptr;
-    }
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    return OpenFileWindow(path);
-}
 
 const QString kSignature = QStringLiteral("/usr/share/xml/xmltooling/xmldsig-core-schema.xsd");
 const QString kCountries = QStringLiteral("/usr/share/xml/iso-codes/iso_3166-1.xml");
@@ -224,7 +175,7 @@ TEST(RefusedEdit, TheNodeEditorsRefusedOkSaysWhyAndItsBoxTakesTheNextKeys)
     MainWindowHolder holder;
     frmMDIMain& main = holder.main();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main)) << "the window manager activates the main window";
-    DocWindow* w = OpenCopy(FixturePath(QStringLiteral("layout.xml")));
+    DocWindow* w = OpenCopy(FixturePath(QStringLiteral("namespaces/screen.xml")));
     ASSERT_TRUE(w);
     ClickTab(w, QStringLiteral("textview"));
     w->tvXMLView->expandToDepth(1);

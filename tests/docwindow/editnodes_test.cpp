@@ -1136,7 +1136,7 @@ TEST(EditNodes, PrefixesDeclaredWhereTheNodeStandsAreTakenAndOthersRefusedInWord
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = TestDir() + (c.doc ? QStringLiteral("/s.xsd") : QStringLiteral("/layout.xml"));
-        WriteFile(path, c.doc ? QByteArray(c.doc) : ReadFile(FixturePath(QStringLiteral("layout.xml"))));
+        WriteFile(path, c.doc ? QByteArray(c.doc) : ReadFile(FixturePath(QStringLiteral("namespaces/screen.xml"))));
         DocWindow* w = nullptr;
         OpenFile(path, w);
         RunPending();

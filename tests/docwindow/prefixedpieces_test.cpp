@@ -24,17 +24,9 @@ std::string S(const QString& text) { return text.toStdString(); }
 
 // A fixture of tests/fixtures/namespaces copied into the test's folder under
 // `name`, opened as File > Open opens it.
-DocWindow* OpenCopy(const char* fixture, const QString& name = {})
+DocWindow* OpenFixture(const char* fixture, const QString& name = {})
 {
-    const QString from = FixturePath(QStringLiteral("namespaces/") + QLatin1String(fixture));
-    const QString path = TestDir() + QLatin1Char('/') + (name.isEmpty() ? QString::fromLatin1(fixture) : name);
-    QFile::remove(path);
-    if (!QFile::copy(from, path)) {
-        ADD_FAILURE() << "cannot copy " << S(from);
-        return nullptr;
-    }
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return OpenFileWindow(path);
+    return ::OpenCopy(FixturePath(QStringLiteral("namespaces/") + QLatin1String(fixture)), name);
 }
 
 void Activate(frmMDIMain& main, DocWindow* w)
@@ -73,9 +65,9 @@ TEST(PrefixedPieces, APasteReadsThePrefixesDeclaredWhereItLands)
         SCOPED_TRACE(c.name);
         MainWindowHolder holder;
         frmMDIMain& main = holder.main();
-        DocWindow* from = OpenCopy(c.fixture);
+        DocWindow* from = OpenFixture(c.fixture);
         ASSERT_TRUE(from);
-        DocWindow* to = *c.into ? OpenCopy(c.into, QStringLiteral("other-") + QLatin1String(c.into)) : from;
+        DocWindow* to = *c.into ? OpenFixture(c.into, QStringLiteral("other-") + QLatin1String(c.into)) : from;
         ASSERT_TRUE(to);
         Activate(main, from);
         const TreeNode source = Node(*from, QString::fromLatin1(c.source), c.sourceNth);
@@ -121,7 +113,7 @@ TEST(PrefixedPieces, TheTablesPasteReadsThePrefixesOfTheRows)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         MainWindowHolder holder;
-        DocWindow* w = OpenCopy(c.fixture);
+        DocWindow* w = OpenFixture(c.fixture);
         ASSERT_TRUE(w);
         ClickTreeNode(w, Node(*w, QString::fromLatin1(c.element)));
         ClickTab(w, QStringLiteral("tableview"));

@@ -13,6 +13,8 @@
 #include "tableview/tableview.h"
 
 #include <QAbstractItemView>
+#include <QFile>
+#include <QFileInfo>
 #include <QApplication>
 #include <QLineEdit>
 #include <QKeyEvent>
@@ -180,6 +182,19 @@ DocWindow* OpenFileWindow(const QString& path)
     OpenFile(path, w);
     RunPending();
     return w;
+}
+
+DocWindow* OpenCopy(const QString& source, const QString& name)
+{
+    const QString path = TestDir() + QLatin1Char('/') + (name.isEmpty() ? QFileInfo(source).fileName() : name);
+    QFile::remove(path);
+    if (!QFile::copy(source, path)) {
+        ADD_FAILURE() << "cannot copy " << source.toStdString()
+                      << " (scripts/setup.sh installs the packages whose documents the tests read)";
+        return nullptr;
+    }
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return OpenFileWindow(path);
 }
 
 void ClickItem(QAbstractItemView* view, const QModelIndex& index)

@@ -56,6 +56,12 @@ void SendKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoM
 // The document at the path opened as File > Open opens it; nullptr when no
 // window shows it.
 DocWindow* OpenFileWindow(const QString& path);
+// A writable copy of the file at `source` in the test's folder, named `name`
+// (the source's own file name when empty), opened as File > Open opens it;
+// nullptr, with a failure that names the source, when it cannot be copied
+// (a fixture missing, or a document of a package that scripts/setup.sh
+// installs).
+DocWindow* OpenCopy(const QString& source, const QString& name = {});
 // A left click on an item of a view (brought into sight first), as the user
 // makes it: the focus moves with it.
 class QAbstractItemView;
