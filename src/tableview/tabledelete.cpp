@@ -164,8 +164,16 @@ void TableView::DeleteCellsAtTableView(FlexGrid& grid)
                         QString textKey;
                         if (element)
                             m_form.GetFirstNodeText(element, textKey);
-                        if (const TreeNode text = textKey.isEmpty() ? TreeNode() : m_form.tvXML.Find(textKey))
+                        if (const TreeNode text = textKey.isEmpty() ? TreeNode() : m_form.tvXML.Find(textKey)) {
                             DeleteTextNode(text);
+                            // Another text of the element is its first text
+                            // now: the cell shows it, as a fresh build would.
+                            QString nextKey;
+                            if (const QString next = m_form.GetFirstNodeText(element, nextKey); !nextKey.isEmpty()) {
+                                grid.SetTextMatrix(r, c, next);
+                                ShowRowLabel(grid, r, element);
+                            }
+                        }
                     } else {
                         miEditRow = r;
                         miEditCol = c;

@@ -451,8 +451,9 @@ CellCommit TableView::CommitCell(const QString& typed)
     if (cell.grid)
         ShowCommittedCell(cell, text);
     if (m_openCell.text) {
-        // Markup typed there has become nodes of the element: the cell shows
-        // the text the element now has first.
+        // Markup typed there has become nodes of the element, or the text
+        // emptied has left another first: the cell shows the text the
+        // element now has first.
         if (WriteNodeText(element, text) && cell.grid) {
             QString firstKey;
             ShowCommittedCell(cell, m_form.GetFirstNodeText(element, firstKey));
@@ -526,6 +527,11 @@ bool TableView::WriteNodeText(TreeNode element, const QString& text)
         m_form.TreeChangeTextView();
     } else if (first) {
         DeleteTextNode(first);
+        // Another text of the element is its first text now: the cell shows
+        // that one, as a fresh build of the grid would.
+        QString nextKey;
+        m_form.GetFirstNodeText(element, nextKey);
+        nodesMade = !nextKey.isEmpty();
     } else if (!text.isEmpty()) {
         // Added under the element, the tree's selection kept.
         const TreeNode selected = m_form.tvXML.SelectedItem();

@@ -346,8 +346,9 @@ private:
     bool ValuesWriteFits(TreeNode element, const QStringList& names, const QStringList& values);
     // The element's first text made `text`: changed, added as its last child
     // (the tree's selection kept), or deleted when `text` is empty. Markup in
-    // `text` becomes the nodes it stands for; true when it did (the cell
-    // then shows the element's first text as it now is, not `text`).
+    // `text` becomes the nodes it stands for; true when it did, or when the
+    // deleted text leaves another text of the element first (the cell then
+    // shows the element's first text as it now is, not `text`).
     bool WriteNodeText(TreeNode element, const QString& text);
     // Renames the element's pairs of that name and value (no new name:
     // removes them); true when its attribute string changed. The text is not

@@ -359,3 +359,48 @@ TEST(TableDelete, ANamespaceDeclarationsCellsStayWhileTheDocumentNeedsThem)
         CloseQuietly(*w);
     }
 }
+
+// The first text of an element emptied from the table while the element has
+// another text after it: the cell then shows that text, as a fresh build of
+// the grid does, by the cell editor (emptied with Edit > Delete and left with
+// a click on another cell) and by the grid's Delete key alike.
+TEST(TableDelete, AnEmptiedTextCellShowsTheElementsNextText)
+{
+    MainWindowHolder holder;
+    QApplication::setActiveWindow(&holder.main());
+    const QString xml = QStringLiteral("<r><a x=\"1\">one<?pi x?>two</a><a x=\"2\">three</a></r>");
+    const std::string after = R"(<r><a x="1"><?pi x?>two</a><a x="2">three</a></r>)";
+    for (const bool editor : {true, false}) {
+        SCOPED_TRACE(editor ? "the cell editor emptied" : "the Delete key on the cell");
+        DocWindow* w = OpenTableWindow(false, xml);
+        Select(*w, Node(*w, QStringLiteral("a")));
+        TableView& t = *w->tableView;
+        FlexGridView* view = t.GridView(0);
+        const auto cellPoint = [&](int row, int col) { return view->visualRect(view->Grid().index(row, col)).center(); };
+        ASSERT_EQ(t.hfgrdTableView(0).TextMatrix(1, 3), QStringLiteral("one"));
+        const int32_t steps = w->iUndoPointer;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cellPoint(1, 3));
+        if (editor) {
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cellPoint(1, 3));
+            RunPending();
+            ASSERT_EQ(QApplication::focusWidget(), t.txtTView);
+            Stroke(Qt::Key_A, Qt::ControlModifier);
+            ChooseMenuItem(holder.main(), "mnuDelete");
+            ASSERT_EQ(t.txtTView->text(), QString());
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cellPoint(2, 2));
+        } else {
+            Stroke(Qt::Key_Delete);
+        }
+        RunPending();
+        EXPECT_EQ(Flat(*w), after);
+        EXPECT_EQ(w->iUndoPointer, steps + 1);
+        const std::string shown = Grid(t.hfgrdTableView(0));
+        DocWindow* fresh = OpenTableWindow(false, QString::fromStdString(after));
+        Select(*fresh, Node(*fresh, QStringLiteral("a")));
+        EXPECT_EQ(shown, Grid(fresh->tableView->hfgrdTableView(0)));
+        EXPECT_EQ(t.hfgrdTableView(0).TextMatrix(1, 3), QStringLiteral("two"));
+        EXPECT_TRUE(Responder().prompts.isEmpty());
+        CloseQuietly(*fresh);
+        CloseQuietly(*w);
+    }
+}

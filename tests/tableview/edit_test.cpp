@@ -242,6 +242,7 @@ TEST(TableEditors, ACommitWritesTheTreeOrRefuses)
         const char* typed;
         const char* doc;     // "" when nothing is written
         const char* refusal; // the title of the box that refuses it
+        const char* cell = nullptr;  // what the cell shows when it is not what was typed
     } cases[] = {
         {"a value changed in place", 1, 2, "2",
          R"(<r><a x="2" y="3">one</a><a y="4"></a><a x="5">two<k></k>three</a></r>)", ""},
@@ -258,8 +259,8 @@ TEST(TableEditors, ACommitWritesTheTreeOrRefuses)
          R"(<r><a x="1" y="3">uno dos</a><a y="4"></a><a x="5">two<k></k>three</a></r>)", ""},
         {"a text added as the last child", 2, 4, "new",
          R"(<r><a x="1" y="3">one</a><a y="4">new</a><a x="5">two<k></k>three</a></r>)", ""},
-        {"a text emptied: the first text goes", 3, 4, "",
-         R"(<r><a x="1" y="3">one</a><a y="4"></a><a x="5"><k></k>three</a></r>)", ""},
+        {"a text emptied: the first text goes, the cell shows the next", 3, 4, "",
+         R"(<r><a x="1" y="3">one</a><a y="4"></a><a x="5"><k></k>three</a></r>)", "", "three"},
         {"a text with a bare &", 1, 4, "a & b", "", "This is not a validate node text"},
     };
     for (const auto& c : cases) {
@@ -287,7 +288,7 @@ TEST(TableEditors, ACommitWritesTheTreeOrRefuses)
         EXPECT_EQ(Flat(*w), written ? c.doc : before);
         EXPECT_EQ(w->iUndoPointer, steps + (written ? 1 : 0));
         FlexGrid& g = w->tableView->hfgrdTableView(0);
-        EXPECT_EQ(g.TextMatrix(c.row, c.col), written ? QString::fromUtf8(c.typed) : old);
+        EXPECT_EQ(g.TextMatrix(c.row, c.col), c.cell ? QString::fromUtf8(c.cell) : written ? QString::fromUtf8(c.typed) : old);
         // A changed cell is drawn left and centred, numbers too; the
         // selection the click that ended the edit made stays.
         if (written) {
