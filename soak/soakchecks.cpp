@@ -772,8 +772,10 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckUndo(const SoakOp& op)
                                                 (op.kind == QStringLiteral("key") && op.text != QStringLiteral("F2")));
     spanSteps += std::max(0, added);
     spanOps << FormatOp(op);
-    // A node cut and then pasted: the Cut is a step, the Paste another.
-    const int own = op.kind == QStringLiteral("tree.paste") && piece.cut ? 2 : 1;
+    // A node cut and then pasted: the Cut is a step, the Paste another; the
+    // clicks that chose the nodes may have made one each.
+    const bool paste = op.kind == QStringLiteral("tree.paste");
+    const int own = (paste && piece.cut ? 2 : 1) + (paste ? piece.clickSteps : 0);
     std::optional<SoakFinding> found;
     if (spanSteps > (commitsFirst ? 1 : 0) + own)
         found = Found(QStringLiteral("undo-steps"),

@@ -75,6 +75,9 @@ struct SoakRunner::Impl {
     struct PieceMoved {
         bool made = false;       // the paste was given
         bool cut = false;        // the node was cut first: a step of its own
+        int clickSteps = 0;      // steps of the clicks that chose the nodes: a
+                                 // schema window writes a text edited in a pane
+                                 // anew from the tree as a click parses it
         QString targetKey;
         int childrenBefore = 0;  // the target's children before the paste
         QStringList lines;       // the node and its subtree (SubtreeLines)

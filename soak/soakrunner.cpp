@@ -941,6 +941,7 @@ QString SoakRunner::Impl::PutPiece(const SoakOp& op)
             return {};
         }
         const TreeNode node = nodes[pick % nodes.size()];
+        const int32_t before = w->iUndoPointer;
         if (tree.SelectedItem() == node)
             if (const std::optional<QPoint> root = NodePoint(view, w->tvXMLModel, tree.Root()))
                 Click(view->viewport(), *root);
@@ -950,9 +951,11 @@ QString SoakRunner::Impl::PutPiece(const SoakOp& op)
             return {};
         }
         Click(view->viewport(), *at);
+        piece.clickSteps += std::max(0, w->iUndoPointer - before);
         // A text edited in a pane is parsed as the pane is left, and a
-        // schema window then saves it: that file is checked now, the paste's
-        // text later.
+        // schema window then writes it anew from the tree (a step of the
+        // click's) and saves it: that file is checked now, the paste's text
+        // later.
         if (const std::optional<SoakFinding> saved = CheckSave()) {
             missed = QStringLiteral("FAIL save: after the click on the tree, ") + saved->detail;
             return {};
