@@ -160,19 +160,14 @@ void TableView::DeleteCellsAtTableView(FlexGrid& grid)
                 try {
                     grid.SetTextMatrix(r, c, QStringView());
                     if (c == grid.Cols() - 1) {
+                        // The element's first text deleted: another text of
+                        // the element, first now, shows in the cell, as a
+                        // fresh build would show it.
                         const TreeNode element = m_form.tvXML.Find(key);
-                        QString textKey;
-                        if (element)
-                            m_form.GetFirstNodeText(element, textKey);
-                        if (const TreeNode text = textKey.isEmpty() ? TreeNode() : m_form.tvXML.Find(textKey)) {
-                            DeleteTextNode(text);
-                            // Another text of the element is its first text
-                            // now: the cell shows it, as a fresh build would.
-                            QString nextKey;
-                            if (const QString next = m_form.GetFirstNodeText(element, nextKey); !nextKey.isEmpty()) {
-                                grid.SetTextMatrix(r, c, next);
-                                ShowRowLabel(grid, r, element);
-                            }
+                        if (element && WriteNodeText(element, QString())) {
+                            QString firstKey;
+                            grid.SetTextMatrix(r, c, m_form.GetFirstNodeText(element, firstKey));
+                            ShowRowLabel(grid, r, element);
                         }
                     } else {
                         miEditRow = r;
