@@ -211,7 +211,7 @@ QString frmSXMLEdit::TempWrapper(const QString& text, TreeNode under) const
     // is left out, as an attribute may not stand twice.
     const QString own = QStringLiteral("xmlns:") + msPrefix + QStringLiteral("=\"") + kWrapperSchemaNamespace +
                         QLatin1Char('"');
-    return QLatin1Char('<') + msPrefix + QStringLiteral(":temp ") + own +
+    return QLatin1Char('<') + msPrefix + QStringLiteral(":temp ") + QLatin1Char(' ') + own +
            NamespaceDeclarationsInScope(under, own) + QLatin1Char('>') + text + QStringLiteral("</") + msPrefix +
            QStringLiteral(":temp>");
 }

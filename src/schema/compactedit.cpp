@@ -337,13 +337,11 @@ CellCommit CompactView::CommitResAttributes(const QString& key, const QString& t
     // Its names where the sample element stands.
     if (!m_form.ElementEditFits(sample, sample.Text(), text, QStringLiteral("This is not valid attributes")))
         return CellCommit::Refused;
-    // The element's attribute declarations follow the list of names; the
-    // text is written anew only when one of them changed (a name the type
-    // declares already, typed back, changes none).
-    const uint64_t declarations = m_form.tvXML.ChangeVersion();
+    // The element's attribute declarations follow the list of names, and
+    // the text is written from the tree: the same text as shown makes no
+    // undo step.
     ChangeMainTreeAttributesByAttrString(key, text, sample.Tag());
-    if (m_form.tvXML.ChangeVersion() != declarations)
-        m_form.TreeChangeTextView();
+    m_form.TreeChangeTextView();
     // The sample holds the string as it was typed.
     if (TreeNode again = tvRes.Find(key))
         again.SetTag(text);

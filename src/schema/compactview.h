@@ -348,7 +348,8 @@ private:
     // The value editor's write of the cell of the row with the key, by the
     // row's kind and column.
     CellCommit CommitResCell(const QString& key);
-    // An element's attribute string: its attribute declarations follow it.
+    // An element's attribute string: its attribute declarations follow it,
+    // and the text is written from the tree.
     CellCommit CommitResAttributes(const QString& key, const QString& text);
     // An attribute's value: into the sample alone.
     CellCommit CommitResAttributeValue(ListItem row, const QString& text);

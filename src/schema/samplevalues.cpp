@@ -188,9 +188,41 @@ public:
         return sample;
     }
 
+    // An attribute's name and its sample value.
+    struct Pair {
+        QString name;
+        QString value;
+    };
+    using Pairs = std::vector<Pair>;
+
     QString Attributes(TreeNode node)
     {
         QString result;
+        for (const Pair& pair : AttributePairs(node))
+            result += pair.name + QStringLiteral("=\"") + pair.value + QStringLiteral("\" ");
+        return result;
+    }
+
+private:
+    // Pairs taken in after those collected so far. A name that is there
+    // already is declared again (by a restriction or an extension of the
+    // type that gave it, say): the later declaration takes the earlier one's
+    // place, so that an element never carries one name twice.
+    static void Take(Pairs& result, Pairs&& more)
+    {
+        for (Pair& pair : more) {
+            const auto there =
+                std::find_if(result.begin(), result.end(), [&](const Pair& p) { return p.name == pair.name; });
+            if (there != result.end())
+                there->value = std::move(pair.value);
+            else
+                result.push_back(std::move(pair));
+        }
+    }
+
+    Pairs AttributePairs(TreeNode node)
+    {
+        Pairs result;
         if (!node)
             return result;
         const Visiting visit(m_collecting, node);
@@ -203,7 +235,7 @@ public:
         step([&] {
             local = LocalPart(node.Text());
             if (local == QStringLiteral("attribute")) {
-                result = Pair(node);
+                result.push_back(Declared(node));
                 done = true;
             }
         });
@@ -216,7 +248,7 @@ public:
             if (type.isEmpty())
                 return;
             if (TreeNode found = m_lookup.GetRefAttrNode(type))
-                result += Attributes(found);
+                Take(result, AttributePairs(found));
         });
         step([&] { done = node.Children() == 0; });
         if (done)
@@ -228,7 +260,7 @@ public:
             } else if (local == QStringLiteral("extension") || local == QStringLiteral("restriction")) {
                 const QString base = Attribute(node, QStringLiteral("base"));
                 if (TreeNode found = base.isEmpty() ? TreeNode() : m_lookup.GetRefAttrNode(base))
-                    result += Attributes(found);
+                    Take(result, AttributePairs(found));
                 Walk(node.Child(), result);
             } else if (local == QStringLiteral("element")) {
                 // Attributes are looked for only in a complex type that is
@@ -243,30 +275,29 @@ public:
         return result;
     }
 
-private:
-    void Walk(TreeNode child, QString& result)
+    void Walk(TreeNode child, Pairs& result)
     {
         for (; child; child = child.Next()) {
             try {
                 const QString local = LocalPart(child.Text());
                 if (local == QStringLiteral("attribute")) {
                     if (!Attribute(child, QStringLiteral("name")).isEmpty()) {
-                        result += Pair(child);
+                        Take(result, {Declared(child)});
                     } else {
                         const QString ref = Attribute(child, QStringLiteral("ref"));
                         if (!ref.isEmpty())
-                            result += Attributes(m_lookup.GetRefAttrNode(ref));
+                            Take(result, AttributePairs(m_lookup.GetRefAttrNode(ref)));
                     }
                 } else if (local == QStringLiteral("attributeGroup")) {
                     const QString ref = Attribute(child, QStringLiteral("ref"));
                     if (!ref.isEmpty())
-                        result += Attributes(m_lookup.GetRefAttrGroupNode(ref));
+                        Take(result, AttributePairs(m_lookup.GetRefAttrGroupNode(ref)));
                 } else if (local == QStringLiteral("simpleContent") || local == QStringLiteral("complexContent")) {
                     const TreeNode first = child.Child();
                     if (first && first.Children() > 0)
-                        result += Attributes(child);
+                        Take(result, AttributePairs(child));
                 } else if (local == QStringLiteral("restriction") || local == QStringLiteral("extension")) {
-                    result += Attributes(child);
+                    Take(result, AttributePairs(child));
                 }
             } catch (...) {
                 ReportCurrentError(QStringLiteral("frmSXMLEdit@GetRealXMLNodeAttributesString"));
@@ -274,14 +305,14 @@ private:
         }
     }
 
-    // name="value" and a blank; the value is the sample of the attribute's
-    // type, or of its anonymous simple type.
-    QString Pair(TreeNode attribute)
+    // The attribute's name, and the sample of its type or of its anonymous
+    // simple type.
+    Pair Declared(TreeNode attribute)
     {
         const QString type = Attribute(attribute, QStringLiteral("type"));
         TreeNode none;
-        const QString value = type.isEmpty() ? SimpleType(attribute, none) : Data(LocalPart(type), none);
-        return Attribute(attribute, QStringLiteral("name")) + QStringLiteral("=\"") + value + QStringLiteral("\" ");
+        QString value = type.isEmpty() ? SimpleType(attribute, none) : Data(LocalPart(type), none);
+        return {Attribute(attribute, QStringLiteral("name")), std::move(value)};
     }
 
     const SchemaLookup& m_lookup;

@@ -44,5 +44,8 @@ QString GetPatternSample(TreeNode node);
 // The sample attributes of a declaration (an element, a complex type, an
 // attribute group, ...): `name="value" ` for every attribute that it, its
 // type, its attribute groups and its bases declare, in document order with
-// a base's first, each pair followed by one blank.
+// a base's first, each pair followed by one blank. A name comes once: where
+// a restriction or an extension declares again a name that its base gives,
+// its declaration stands in the base's place (and so for any name declared
+// again later on).
 QString GetRealXMLNodeAttributesString(const SchemaLookup& lookup, TreeNode node);

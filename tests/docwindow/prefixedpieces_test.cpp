@@ -90,6 +90,38 @@ TEST(PrefixedPieces, APasteReadsThePrefixesDeclaredWhereItLands)
     }
 }
 
+// A piece refused in a schema window is read in the schema window's own
+// wrapper, "<xs:temp", two blanks and its declaration of the prefix: the
+// message's place is that of the piece's start tag in that reading (the
+// wrapper's 77 characters, the copy's leading tab, the 51 of the tag).
+TEST(PrefixedPieces, ARefusedPasteInASchemaWindowShowsTheWrapperItWasReadIn)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    DocWindow* from = OpenFixture("stylesheet.xsl");
+    ASSERT_TRUE(from);
+    DocWindow* to = OpenFixture("notes.xsd");
+    ASSERT_TRUE(to);
+    Activate(main, from);
+    const TreeNode source = Node(*from, QStringLiteral("xsl:param"));
+    ClickTreeNode(from, source);
+    ChooseMenuItem(main, "mnuEditCopy");
+    Activate(main, to);
+    const TreeNode target = Node(*to, QStringLiteral("xs:sequence"));
+    ClickTreeNode(to, target);
+    const PieceWatch watch(to, target, Unindented(source));
+    ChooseMenuItem(main, "mnuEditPaste");
+    watch.ExpectRefused(QStringLiteral("Namespace prefix xsl on param is not defined"));
+    ASSERT_EQ(Responder().MessageTexts().size(), 1);
+    EXPECT_EQ(S(Responder().MessageTexts()[0]),
+              "ErrorCode:201\r\nFilePos:129\r\nLine:1\r\nLinePos:129\r\n"
+              "Reason:Namespace prefix xsl on param is not defined\r\n"
+              "SrcText:...Schema\" xmlns:doc=\"urn:example:doc\"> "
+              "<xsl:param name=\"title\" select=\"&apos;Notes&apos;\"></xsl:param>\r\nUrl:");
+    CloseQuietly(*to);
+    CloseQuietly(*from);
+}
+
 // The table's Ctrl+C on a cell and Ctrl+V on another row's cell: the value
 // goes to that row's element, whose prefix and whose attribute's prefix are
 // declared where it stands.

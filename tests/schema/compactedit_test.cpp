@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "core/nodekeys.h"
 #include "core/treetext.h"
+#include "core/xmlparse.h"
 #include "docwindow/treeclipboard.h"
 #include "listview/listeditors.h"
 #include "listview/listview.h"
@@ -1674,12 +1675,10 @@ TEST(CompactEdit, AnAttributeStringEditChangesOnlyTheNamesTheUserReplaced)
         EXPECT_EQ(pairs(Sample(w, QStringLiteral("Object")).Tag()),
                   pairs(c.append ? shown + QString::fromLatin1(c.typed) : QString::fromLatin1(c.typed)));
         EXPECT_FALSE(Status().contains(QStringLiteral("does not compile"))) << S(Status());
-        if (std::string(c.declared) == "Id MimeType Encoding") {
-            EXPECT_TRUE(SchemaText(w) == text) << "the text was written anew";
-            EXPECT_EQ(w->iUndoPointer, steps);
-        } else {
-            EXPECT_EQ(w->iUndoPointer, steps + 1);
-        }
+        // The text written from the tree, as one step (the file's own
+        // layout was shown before), whether a declaration changed or not.
+        EXPECT_NE(S(SchemaText(w)), S(text));
+        EXPECT_EQ(w->iUndoPointer, steps + 1);
         EXPECT_TRUE(Responder().MessageTexts().isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
         Responder().prompts.clear();
 
@@ -1757,6 +1756,59 @@ TEST(CompactEdit, TheEnterThatEndsARowsRenameGivesTheSampleTreeTheFocusUnlessABo
         EXPECT_EQ(cv.tvRes.SelectedItem(), Sample(w, QStringLiteral("order")));
         EXPECT_EQ(S(w->txtXPath->text()), c.path);
         EXPECT_EQ(S(MainSelection(w)), *c.declaration ? std::string(c.declaration) : S(w->tvXML.Root().Text()));
+        CloseQuietly(*w);
+    }
+}
+
+// An element row's attribute string committed in the list, as the user does
+// it (the value cell clicked, the string typed over, the edit left by a click
+// on another row or by Down), with the same names and other values: no
+// declaration changes, and the schema text is written from the tree, as any
+// commit of an attribute string writes it: the layout of the file as opened
+// gives way to the tree's in one undo step, which Undo takes back. A second
+// such commit finds the text as the tree writes it already and makes no step.
+TEST(CompactEdit, AnAttributeStringCommitWritesTheSchemaTextFromTheTree)
+{
+    for (const bool byDown : {false, true}) {
+        SCOPED_TRACE(byDown ? "left by Down" : "left by a click");
+        MainWindowHolder holder;
+        frmMDIMain& main = holder.main();
+        frmSXMLEdit* w = OpenCompact();
+        CompactView& cv = *w->SchemaCompactView();
+        const QString opened = SchemaText(w);
+        const QString declarations = Outline(Decl(*w, QStringLiteral("element"), QStringLiteral("item")));
+        const int steps = w->iUndoPointer;
+        const auto commit = [&](const QString& typed) {
+            ClickRow(w, QStringLiteral("item"), 1);
+            ASSERT_EQ(ValueEditor(w).substr(0, 7), "item/1=");
+            TypeOver(cv.txtResLv, typed);
+            if (byDown)
+                Key(cv.txtResLv, Qt::Key_Down);
+            else
+                ClickRow(w, QStringLiteral("status"));
+            RunPending();
+            if (byDown)
+                ClickRow(w, QStringLiteral("status"));  // the editor Down opened, left as it was
+            EXPECT_EQ(ValueEditor(w), "closed");
+            EXPECT_EQ(S(Sample(w, QStringLiteral("item")).Tag()), S(typed));
+        };
+
+        commit(QStringLiteral("code=\"Q7\" lang=\"en-US\""));
+        const QString written = SchemaText(w);
+        EXPECT_NE(S(written), S(opened));
+        EXPECT_TRUE(written.contains(QStringLiteral("<xs:attribute name=\"lang\" type=\"xs:language\"></xs:attribute>")))
+            << S(written);
+        EXPECT_TRUE(ValidateXML(written, true));
+        EXPECT_EQ(w->iUndoPointer, steps + 1);
+        EXPECT_EQ(S(Outline(Decl(*w, QStringLiteral("element"), QStringLiteral("item")))), S(declarations));
+
+        commit(QStringLiteral("code=\"Z\" lang=\"de\""));
+        EXPECT_EQ(S(SchemaText(w)), S(written));
+        EXPECT_EQ(w->iUndoPointer, steps + 1);
+        EXPECT_TRUE(Responder().prompts.isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
+
+        ChooseMenuItem(main, "mnuEditUndo");
+        EXPECT_EQ(S(SchemaText(w)), S(opened));
         CloseQuietly(*w);
     }
 }

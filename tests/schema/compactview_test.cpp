@@ -404,8 +404,8 @@ TEST(CompactView, UndoAndRedoShowTheSampleOfTheRebuiltTree)
 }
 
 // An attribute that the sample's declarations give twice (a restriction
-// declares again an attribute of its base) is one row of the list, with no
-// internal error.
+// declares again an attribute of its base) is one pair of the sample and one
+// row of the list, with no internal error.
 TEST(CompactView, AnAttributeGivenTwiceIsOneRow)
 {
     MainWindowHolder holder;
@@ -416,7 +416,8 @@ TEST(CompactView, AnAttributeGivenTwiceIsOneRow)
         "<xs:attribute name=\"a\" type=\"xs:string\" fixed=\"x\"/></xs:restriction></xs:complexContent>"
         "</xs:complexType><xs:element name=\"r\" type=\"D\"/>")));
     ClickSample(w, w->SchemaCompactView()->tvRes.Root());
-    EXPECT_EQ(S(w->SchemaCompactView()->tvRes.Root().Tag()).find("a=\"Abc\" a=\"Abc\""), 0u);  // given twice
+    EXPECT_EQ(S(w->SchemaCompactView()->tvRes.Root().Tag()).find("a=\"Abc\" "), 0u);
+    EXPECT_EQ(w->SchemaCompactView()->tvRes.Root().Tag().count(QStringLiteral("a=")), 1);
     EXPECT_EQ((QLatin1Char('\n') + Rows(w)).count(QStringLiteral("\nA a=")), 1) << S(Rows(w));
     EXPECT_TRUE(Responder().prompts.isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('\n')));
 }

@@ -1,11 +1,12 @@
 // Generate XML by Schema: the sample instance opened as a new, unnamed XML
 // document, checked against its schema by libxml2's validator.
 
-#include "schemahelper.h"
+#include "compacthelper.h"
 
 #include "support/testsupport.h"
 
 #include "core/globals.h"
+#include "core/xmlparse.h"
 #include "docwindow/openfile.h"
 #include "mainwindow/frmmdimain.h"
 #include "platform/textpane.h"
@@ -290,4 +291,39 @@ TEST(GenerateXml, WithoutARootElementTheMessageComesOnceAndNoWindow)
     ASSERT_TRUE(other);
     EXPECT_EQ(Generate(holder.main(), other), QString());
     EXPECT_EQ(Responder().MessageTexts().size(), 1);
+}
+
+// A complex type that restricts another and declares the base's attributes
+// again, as a restriction repeats what it narrows (a fixture made on the
+// pattern of a SAML authentication context schema), with Generate XML by
+// Schema chosen from the menu: each sample element carries a name once, the
+// restriction's declaration and its sample in the base's place, and the
+// document is well-formed and valid. The compact view's sample lists each
+// name once.
+TEST(GenerateXml, AnAttributeARestrictionDeclaresAgainIsWrittenOnce)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    DocWindow* w = OpenCopy(FixturePath(QStringLiteral("schemas/restrictions.xsd")));
+    ASSERT_TRUE(w);
+    const int before = WindowCount(main);
+    ChooseMenuItem(main, "mnuSGenXML");
+    ASSERT_EQ(WindowCount(main), before + 1);
+    DocWindow* made = Active();
+    ASSERT_TRUE(made && made != w);
+    const QString sample = made->rtxtXML->Text();
+    EXPECT_EQ(sample, QStringLiteral("<Password Verification=\"http://www.example.com/\"  ") + kXsi +
+                          QStringLiteral(" xsi:noNamespaceSchemaLocation=\"") + w->Tag +
+                          QStringLiteral("\">\r\n<Length min=\"3\" max=\"2\"></Length>\r\n</Password>"));
+    EXPECT_TRUE(ValidateXML(sample, true));
+    EXPECT_EQ(LibxmlVerdict(QString::fromUtf8(ReadFile(w->Tag)), sample), QString());
+    EXPECT_TRUE(Responder().prompts.isEmpty()) << Responder().MessageTexts().join(QLatin1Char('|')).toStdString();
+
+    main.MdiArea()->setActiveSubWindow(w->SubWindow());
+    RunPending();
+    ClickTab(w, QStringLiteral("compactview"));
+    ClickSample(w, Sample(w, QStringLiteral("Length")));
+    EXPECT_EQ(Rows(w).remove(QLatin1Char('*')), QStringLiteral("A min=3\nA max=2\n"));
+    ClickSample(w, w->SchemaCompactView()->tvRes.Root());
+    EXPECT_EQ((QLatin1Char('\n') + Rows(w)).count(QStringLiteral("\nA Verification=")), 1) << Rows(w).toStdString();
 }

@@ -204,12 +204,22 @@ TEST(SampleValues, AttributeStringsThroughTypesBasesGroupsAndReferences)
         {"<xs:element name=\"e\"><xs:annotation/><xs:complexType><xs:attribute name=\"a\"/></xs:complexType>"
          "</xs:element>",
          ""},
-        // An attribute met twice gives two pairs; references to nothing give nothing.
-        {"<xs:complexType name=\"B\"><xs:attribute name=\"a\" type=\"xs:int\"/></xs:complexType>"
+        // A name a restriction or an extension declares again is one pair,
+        // the derived declaration's in the base's place; references to
+        // nothing give nothing.
+        {"<xs:complexType name=\"B\"><xs:attribute name=\"a\" type=\"xs:int\"/>"
+         "<xs:attribute name=\"b\" type=\"xs:int\"/></xs:complexType>"
          "<xs:element name=\"e\"><xs:complexType><xs:complexContent><xs:restriction base=\"B\">"
-         "<xs:attribute name=\"a\" type=\"xs:int\"/><xs:attribute ref=\"none\"/><xs:attributeGroup ref=\"none\"/>"
+         "<xs:attribute name=\"b\" type=\"xs:int\"/><xs:attribute name=\"a\" type=\"xs:date\"/>"
+         "<xs:attribute ref=\"none\"/><xs:attributeGroup ref=\"none\"/>"
          "</xs:restriction></xs:complexContent></xs:complexType></xs:element>",
-         "a=\"2\" a=\"2\" "},
+         "a=\"1999-05-31\" b=\"2\" "},
+        {"<xs:complexType name=\"B\"><xs:attribute name=\"a\" type=\"xs:int\"/>"
+         "<xs:attribute name=\"b\" type=\"xs:int\"/></xs:complexType>"
+         "<xs:complexType name=\"D\"><xs:complexContent><xs:extension base=\"B\">"
+         "<xs:attribute name=\"c\" type=\"xs:string\"/><xs:attribute name=\"a\" type=\"xs:boolean\"/>"
+         "</xs:extension></xs:complexContent></xs:complexType><xs:element name=\"e\" type=\"D\"/>",
+         "a=\"1\" b=\"2\" c=\"Abc\" "},
         // Circular groups and a circular extension end where they come again.
         {"<xs:attributeGroup name=\"G1\"><xs:attribute name=\"a\"/><xs:attributeGroup ref=\"G2\"/></xs:attributeGroup>"
          "<xs:attributeGroup name=\"G2\"><xs:attribute name=\"b\"/><xs:attributeGroup ref=\"G1\"/></xs:attributeGroup>"
