@@ -846,7 +846,11 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckSave()
     for (const Prompt& p : responder.prompts)
         asked = asked || p.text.contains(QStringLiteral("not well-formed"));
     if (!asked && !bytes.isEmpty()) {
-        const QString error = Libxml2Error(bytes, false);
+        // libxml2 reads no UTF-32 file: one that starts with UTF-32's mark is
+        // judged by its text as the program reads it, compared above.
+        const bool utf32 = bytes.startsWith(QByteArrayLiteral("\xFF\xFE\0\0")) ||
+                           bytes.startsWith(QByteArrayLiteral("\0\0\xFE\xFF"));
+        const QString error = utf32 ? Libxml2Error(file.toUtf8(), true) : Libxml2Error(bytes, false);
         if (!error.isEmpty())
             return Found(QStringLiteral("save"), QStringLiteral("a file was written that does not parse, without a question: ") + error);
     }

@@ -74,7 +74,8 @@ public:
 
     // The documents of this machine a session may open: iso-codes, the MIME
     // database, fonts.conf, schemas, an XSLT stylesheet, cases of the W3C
-    // suite and the tests' fixtures (those found; namespaced ones among them).
+    // suite and the tests' fixtures (those found; namespaced ones and one in
+    // UTF-32 among them).
     static QStringList Documents();
 
     struct Impl;

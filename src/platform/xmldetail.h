@@ -158,6 +158,10 @@ bool ParseInto(DocData& data, const ParseText& source, StreamState* stream);
 // declared encoding ignored (a code-page name of the program's encoding list
 // given the form of an encoding name, every position kept).
 QByteArray ParserBytes(const ParseText& source);
+// The refusal of the encoding that the text's declaration names, in the
+// parse's words ("Unsupported encoding ..."), as the parse refuses it before
+// it reads; empty when the parse takes it.
+QString DeclaredEncodingRefusal(const ParseText& source);
 
 // libxml2's tree-building callbacks as every parse sets them (the stream's
 // fall back on them for what it does not hand over).

@@ -440,63 +440,27 @@ qsizetype CodePageNameAt(const QString& head, const XmlDeclarationSpan& declarat
     return declared.at >= 0 && IsCodePageName(declared.name) ? declared.at : -1;
 }
 
-// Whether libxml2, reading a file the program wrote in the encoding, reads
-// its text back: a character from beyond Latin-1 and one from beyond U+FFFF,
-// in a value and in text, read as themselves.
-bool LibxmlReadsBack(const QString& name)
-{
-    const QString value = QStringLiteral("\u00e9\U0001F600");
-    const QString probe = QStringLiteral("<?xml version=\"1.0\" encoding=\"") + name + QStringLiteral("\"?>\r\n<a b=\"") +
-                          value + QStringLiteral("\">") + value + QStringLiteral("</a>\r\n");
-    QByteArray bytes;
-    try {
-        bytes = EncodeDocumentText(probe);
-    } catch (const AppError&) {
-        return false;
-    }
-    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
-    if (!ctxt)
-        return false;
-    ctxt->sax->serror = [](void*, xmlErrorPtr) {};
-    xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.constData(), int(bytes.size()), nullptr, nullptr, XML_PARSE_NONET);
-    bool readsBack = false;
-    if (doc && ctxt->wellFormed) {
-        const xmlNodePtr root = xmlDocGetRootElement(doc);
-        readsBack = root && FromXmlOwned(xmlNodeGetContent(root)) == value &&
-                    FromXmlOwned(xmlGetNoNsProp(root, BAD_CAST "b")) == value;
-    }
-    xmlFreeDoc(doc);
-    xmlFreeParserCtxt(ctxt);
-    return readsBack;
-}
-
 // The parse takes the text as it stands and is told to ignore the encoding
-// that the declaration names; a read of the file the text is saved to
-// decodes it by that name. So the parse refuses an encoding that a text
-// could not be saved in and read back as itself: one the program's writer
-// and reader do not know or do not read back (EncodingReadsBack), or one in
-// whose file libxml2 does not read the text back (it reads the schemas that
-// a compiled schema includes or imports, and other programs read the files
-// too). The names
-// of the program's own encoding list that libxml2 does not know (the
-// code-page names and "ISO-646") are the program's to read; they pass. The
-// refusal is in the words libxml2 reads a file with: "Unsupported encoding"
-// and the name. A name that breaks the form of an encoding name is left to
-// the parse, which refuses it in its own words.
+// that the declaration names; the program's read of the file the text is
+// saved to decodes it by that name. So the parse refuses an encoding in
+// which the program's own open would not read back what its Save writes
+// (EncodingReadsBack): a name no converter of the program knows (the text
+// would be written in UTF-8 under another encoding's name), or one written
+// in a form whose declaration the open does not find (EBCDIC, or UTF-16 and
+// UTF-32 without a byte-order mark). UTF-32 and UCS-4, written with their
+// mark, and the code-page names of the program's encoding list pass, though
+// libxml2's own file reader knows neither: every document the program hands
+// libxml2 is read by the program first (the schemas a compile includes or
+// imports too, xmlschema.cpp). The refusal is in the words libxml2 reads a
+// file with: "Unsupported encoding" and the name. A name that breaks the form
+// of an encoding name is left to the parse, which refuses it in its own
+// words.
 QString EncodingRefusal(const QString& name)
 {
     static const QRegularExpression encName(QStringLiteral("^[A-Za-z][A-Za-z0-9._-]*$"));
     if (!IsCodePageName(name) && !encName.match(name).hasMatch())
         return {};
-    static QHash<QString, QString> verdicts;
-    const auto it = verdicts.constFind(name);
-    if (it != verdicts.constEnd())
-        return it.value();
-    const bool own = IsCodePageName(name) || name.compare(QLatin1String("ISO-646"), Qt::CaseInsensitive) == 0;
-    const bool readsBack = EncodingReadsBack(name) && (own || LibxmlReadsBack(name));
-    const QString refusal = readsBack ? QString() : QStringLiteral("Unsupported encoding ") + name;
-    verdicts.insert(name, refusal);
-    return refusal;
+    return EncodingReadsBack(name) ? QString() : QStringLiteral("Unsupported encoding ") + name;
 }
 
 QString WithParsableEncodingName(const QString& text)
@@ -675,6 +639,8 @@ QByteArray xmldetail::ParserBytes(const ParseText& source)
 {
     return source.utf8 ? WithParsableEncodingName(*source.utf8) : Utf8Exact(WithParsableEncodingName(*source.text));
 }
+
+QString xmldetail::DeclaredEncodingRefusal(const ParseText& source) { return DeclaredEncodingFault(source).reason; }
 
 bool xmldetail::ParseInto(DocData& data, const ParseText& source, StreamState* stream)
 {

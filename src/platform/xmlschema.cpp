@@ -1,10 +1,10 @@
 // Compiling an XML schema with libxml2 (CompileSchema, CompileSchemaText,
 // CompileSchemaFile): the schema document read as the program reads a
 // document (a file decoded as an open decodes it) with the safe settings, its
-// includes and imports from local files only (an address on the network is
-// refused unread and named in the description), and the first error turned
-// into a description with the line and the place of the declaration it
-// concerns.
+// includes and imports from local files only, read the same way (an address
+// on the network is refused unread and named in the description), and the
+// first error turned into a description with the line and the place of the
+// declaration it concerns.
 
 #include "platform/xmldom.h"
 
@@ -14,6 +14,8 @@
 #include "platform/xmldetail.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <cstring>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
@@ -28,6 +30,82 @@ namespace {
 
 // The network addresses that the compile under way was refused.
 QStringList* g_refusedAddresses = nullptr;
+
+// Bytes that libxml2 reads through a callback and frees when it closes the
+// input.
+struct OwnedBytes {
+    QByteArray bytes;
+    qsizetype at = 0;
+    static int Read(void* context, char* buffer, int length)
+    {
+        auto* r = static_cast<OwnedBytes*>(context);
+        const qsizetype n = std::min<qsizetype>(length, r->bytes.size() - r->at);
+        std::memcpy(buffer, r->bytes.constData() + r->at, std::size_t(n));
+        r->at += n;
+        return int(n);
+    }
+    static int Close(void* context)
+    {
+        delete static_cast<OwnedBytes*>(context);
+        return 0;
+    }
+};
+
+// A local file that a compile reads (a schema that the compiled one
+// includes, imports or redefines) read as the program opens a document
+// (ReadDocumentText), and handed to libxml2 as the program's parse hands it
+// a text (ParserBytes: UTF-8, the declared encoding ignored): a schema the
+// program saved reads as the text it saved, also in UTF-32 or a code page of
+// the program's encoding list, which libxml2's own reader does not read. A
+// file that cannot be read is left to libxml2, which tells it as one it
+// could not load (an import of it is skipped); a declared encoding that the
+// program's parse refuses makes it a document that does not parse. Only a
+// document is read so: a file asked for while a document is being read (an
+// entity it declares) goes to libxml2 as it stands.
+xmlParserInputPtr ReadLocalFile(const QString& path, const QByteArray& local, xmlParserCtxtPtr ctxt)
+{
+    if (!ctxt || ctxt->inputNr > 0)
+        return xmlNewInputFromFile(ctxt, local.constData());
+    DocumentText text;
+    try {
+        text = ReadDocumentText(ReadWholeFile(path));
+    } catch (const AppError&) {
+        return xmlNewInputFromFile(ctxt, local.constData());
+    }
+    ParseText source;
+    if (text.isUtf8)
+        source.utf8 = &text.utf8;
+    else
+        source.text = &text.text;
+    if (!DeclaredEncodingRefusal(source).isEmpty()) {
+        xmlResetLastError();
+        return nullptr;
+    }
+    auto* owned = new OwnedBytes{ParserBytes(source)};
+    xmlParserInputBufferPtr buffer =
+        xmlParserInputBufferCreateIO(&OwnedBytes::Read, &OwnedBytes::Close, owned, XML_CHAR_ENCODING_UTF8);
+    if (!buffer) {
+        delete owned;
+        return nullptr;
+    }
+    xmlParserInputPtr input = xmlNewIOInputStream(ctxt, buffer, XML_CHAR_ENCODING_UTF8);
+    if (!input) {
+        xmlFreeParserInputBuffer(buffer);
+        return nullptr;
+    }
+    // Named as libxml2 names a file it reads itself: the document's URL,
+    // from which its own includes and imports are found.
+    input->filename = reinterpret_cast<char*>(xmlCanonicPath(BAD_CAST local.constData()));
+    if (!ctxt->directory)
+        ctxt->directory = xmlParserGetDirectory(local.constData());
+    // Read as UTF-8 whatever its first bytes or its declaration say, as the
+    // parse of a text reads it (libxml2 would take a file that starts with
+    // "<" and a zero byte for UTF-16, which the program's open does not).
+    xmlFree(const_cast<xmlChar*>(ctxt->encoding));
+    ctxt->encoding = xmlStrdup(BAD_CAST "UTF-8");
+    ctxt->options |= XML_PARSE_IGNORE_ENC;
+    return input;
+}
 
 // While a schema compiles: local files only, by path or file: URL.
 xmlParserInputPtr LocalFilesOnly(const char* url, const char* id, xmlParserCtxtPtr ctxt)
@@ -52,9 +130,8 @@ xmlParserInputPtr LocalFilesOnly(const char* url, const char* id, xmlParserCtxtP
         // reaches no file and no network.
         return ctxt ? xmlNewInputFromFile(ctxt, "") : nullptr;
     }
-    const QByteArray local = path.toUtf8();
     Q_UNUSED(id);
-    return xmlNewInputFromFile(ctxt, local.constData());
+    return ReadLocalFile(path, path.toUtf8(), ctxt);
 }
 
 const xmlChar* const kXsdNamespace = BAD_CAST "http://www.w3.org/2001/XMLSchema";

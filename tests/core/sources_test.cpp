@@ -19,7 +19,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <gtest/gtest.h>
-#include <libxml/parser.h>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -77,6 +76,12 @@ const Fixture kFixtures[] = {
      QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<note>\u03a3\u03cd\u03bd\u03bf\u03bb\u03bf: 5 \u20ac, "
                     "\u65e5\u672c</note>"),
      QByteArray("\r\0\n\0", 4)},
+    {"sources/utf32.xml",
+     QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-32\"?>\r\n<notes>\r\n"
+                    "\t<note lang=\"el\">\u03a3\u03cd\u03bd\u03bf\u03bb\u03bf: 5 \u20ac, \U0001F600</note>\r\n"
+                    "\t<note lang=\"ja\">\u65e5\u672c &amp; \U0001D11E</note>\r\n"
+                    "\t<!-- four bytes a character -->\r\n</notes>"),
+     QByteArray("\r\0\0\0\n\0\0\0", 8)},
     {"sources/latin1.xml",
      QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<note>Caf\u00e9 \u00e0 Z\u00fcrich \u00b1</note>"),
      QByteArray("\r\n")},
@@ -626,23 +631,36 @@ TEST(DocumentEncodings, EveryOfferedEncodingCanBeReadWrittenAndParsed)
 }
 
 // A declared encoding is taken only where a text saved in it reads back as
-// itself, by the program and by libxml2 reading the file. A name refused is
-// refused alike by the parse of a text in hand and by the open of a file that
-// declares it, in the words libxml2 reads a file with, where the name stands.
+// itself through the program's own open. A name refused is refused alike by
+// the parse of a text in hand, by the open of a file that declares it and by
+// a schema's compile that includes such a file, in the words libxml2 reads a
+// file with, where the name stands; a name taken is read back by the open,
+// and by the compile of an including schema, also where libxml2's own file
+// reader would not read it (UTF-32, UCS-4, the code-page names).
 TEST(DocumentEncodings, AnEncodingIsTakenOnlyWhereASavedFileReadsBack)
 {
+    const QString includingPath = TestDir() + QStringLiteral("/main.xsd");
+    WriteFile(includingPath, "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\r\n"
+                             "\t<xs:include schemaLocation=\"included.xsd\"/>\r\n"
+                             "\t<xs:element name=\"b\"><xs:complexType><xs:sequence><xs:element ref=\"a\"/>"
+                             "</xs:sequence></xs:complexType></xs:element>\r\n"
+                             "</xs:schema>");
+    const QString includedPath = TestDir() + QStringLiteral("/included.xsd");
+    const QString included = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\r\n"
+                                            "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
+                                            "<xs:element name=\"a\" type=\"xs:string\" fixed=\"%2\"/></xs:schema>");
+
     const struct {
         const char* name;
         const char* why;
         bool declarationRead;  // the program finds the declaration in a file of it
     } refused[] = {
         {"utf-", "no converter knows it", true},
-        {"ibm-5348", "libxml2 knows it, the writer does not: UTF-8 would be written under its name", true},
-        {"UTF-16-", "libxml2 takes it for UTF-16 without a mark; the writer does not know it", true},
-        {"CHAR", "the writer knows it, libxml2 does not", true},
-        {"UTF-32", "libxml2 reads no file of it", true},
-        {"UCS-4", "libxml2 reads no file of it", true},
+        {"ibm-5348", "no converter of the program knows it: UTF-8 would be written under its name", true},
+        {"UTF-16-", "no converter of the program knows it", true},
+        {"CHAR", "no converter of the program knows it", true},
         {"UCS-2LE", "written without a byte-order mark, the declaration is not found", false},
+        {"UCS-4BE", "written without a byte-order mark, the declaration is not found", false},
         {"IBM037", "EBCDIC: the declaration is not found", false},
     };
     for (const auto& c : refused) {
@@ -660,14 +678,19 @@ TEST(DocumentEncodings, AnEncodingIsTakenOnlyWhereASavedFileReadsBack)
         if (c.declarationRead) {
             EXPECT_EQ(opened.error.reason, reason);
         }
+        WriteFile(includedPath, EncodeDocumentText(included.arg(QLatin1String(c.name), QStringLiteral("x"))));
+        const SchemaCompileResult compiled = CompileSchema(includingPath);
+        EXPECT_FALSE(compiled.compiled);
+        EXPECT_TRUE(compiled.description.contains(QStringLiteral("Failed to parse the XML resource")))
+            << qPrintable(compiled.description);
     }
     // The opens told their parse errors.
     Responder().prompts.clear();
 
     // Taken: the file written reads back, characters it cannot hold as references.
     const QString value = QStringLiteral("\u00e9\U0001F600");
-    for (const char* name : {"UTF-8", "utf-16", "UTF-16BE", "UCS-2", "ISO-8859-1", "Latin1", "windows-1252",
-                             "Shift_JIS", "EUC-JP", "US-ASCII", "KOI8-R", "UTF-7"}) {
+    for (const char* name : {"UTF-8", "utf-16", "UTF-16BE", "UCS-2", "UTF-32", "UCS-4", "UTF-32BE", "ISO-8859-1",
+                             "Latin1", "8859-1", "windows-1252", "Shift_JIS", "EUC-JP", "US-ASCII", "KOI8-R", "UTF-7"}) {
         SCOPED_TRACE(name);
         const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\r\n<a b=\"%2\">%2</a>")
                                  .arg(QLatin1String(name), value);
@@ -681,13 +704,10 @@ TEST(DocumentEncodings, AnEncodingIsTakenOnlyWhereASavedFileReadsBack)
         ASSERT_TRUE(again.LoadXml(read)) << qPrintable(again.ParseError().reason);
         EXPECT_EQ(again.DocumentElement().Text(), value);
         EXPECT_EQ(again.DocumentElement().GetAttribute(QStringLiteral("b")), value);
-        const QByteArray bytes = ReadFile(path);
-        xmlDocPtr byLibxml = xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, XML_PARSE_NONET);
-        ASSERT_TRUE(byLibxml);
-        xmlChar* content = xmlNodeGetContent(xmlDocGetRootElement(byLibxml));
-        EXPECT_EQ(QString::fromUtf8(reinterpret_cast<const char*>(content)), value);
-        xmlFree(content);
-        xmlFreeDoc(byLibxml);
+        EXPECT_TRUE(RunOpenRoad(ReadFile(path), false).accepted);
+        WriteFile(includedPath, EncodeDocumentText(included.arg(QLatin1String(name), value)));
+        const SchemaCompileResult compiled = CompileSchema(includingPath);
+        EXPECT_TRUE(compiled.compiled) << qPrintable(compiled.description);
     }
     EXPECT_TRUE(Responder().prompts.isEmpty());
 }

@@ -1,10 +1,10 @@
 // The encoding a document's XML declaration names, edited in the text: a
 // name no reader knows makes the text one that does not parse, in the
 // reader's words, so Save asks before it writes and a schema window's save
-// after each parse writes nothing; the encodings of the program's own list
-// that libxml2 does not know are read, written and compiled as the program
-// reads them. Driven as the user does: a click in the text pane, keys, view
-// tabs and menu items.
+// after each parse writes nothing; the encodings that libxml2's own reader
+// does not read (the code pages of the program's list, UTF-32) are read,
+// written and compiled as the program reads them. Driven as the user does: a
+// click in the text pane, keys, view tabs and menu items.
 
 #include "support/windowhelper.h"
 
@@ -16,6 +16,10 @@
 #include "platform/textcodec.h"
 #include "platform/textpane.h"
 
+#include <QLineEdit>
+#include <QTreeView>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -126,26 +130,106 @@ TEST(DeclaredEncoding, ASchemaWindowWritesNoEncodingNoReaderKnows)
     }
 }
 
-// A schema declared in each encoding of the program's list, saved as the
-// program writes it, opens in a schema window without a word: its compile
-// reads the file as the program reads it (libxml2 itself knows neither the
-// code-page names, which start with a digit, nor "ISO-646").
-TEST(DeclaredEncoding, ASchemaInAnEncodingOfTheProgramsListCompiles)
+// A schema declared in each encoding of the program's list, and in UTF-32
+// and UCS-4, saved as the program writes it, opens in a schema window
+// without a word, and so does a schema that includes it: the compile reads
+// both files as the program reads them (libxml2's own reader knows neither
+// the code-page names, which start with a digit, nor "ISO-646", and reads
+// no UTF-32).
+TEST(DeclaredEncoding, ASchemaInAnEncodingTheProgramReadsCompilesAlsoIncluded)
 {
     const QString schema = QStringLiteral("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\r\n"
                                           "\t<xs:element name=\"a\" type=\"xs:string\"/>\r\n"
                                           "</xs:schema>");
-    for (const QString& name : EncodingNames()) {
+    const QByteArray including = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                                 "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\r\n"
+                                 "\t<xs:include schemaLocation=\"l.xsd\"/>\r\n"
+                                 "\t<xs:element name=\"b\">\r\n"
+                                 "\t\t<xs:complexType><xs:sequence><xs:element ref=\"a\"/></xs:sequence></xs:complexType>\r\n"
+                                 "\t</xs:element>\r\n"
+                                 "</xs:schema>";
+    for (const QString& name : EncodingNames() + QStringList{QStringLiteral("UTF-32"), QStringLiteral("UCS-4")}) {
         SCOPED_TRACE(S(name));
         MainWindowHolder holder;
         const QString path = TestDir() + QStringLiteral("/l.xsd");
         const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\r\n").arg(name) + schema;
         WriteFile(path, EncodeDocumentText(text));
-        DocWindow* w = OpenFileWindow(path);
+        const QString mainPath = TestDir() + QStringLiteral("/main.xsd");
+        WriteFile(mainPath, including);
+        for (const QString& opened : {path, mainPath}) {
+            DocWindow* w = OpenFileWindow(opened);
+            ASSERT_TRUE(w);
+            EXPECT_TRUE(Responder().prompts.isEmpty())
+                << S(opened) << ": " << S(Responder().MessageTexts().join(QLatin1Char('|')));
+            if (opened == path) {
+                EXPECT_EQ(S(w->rtxtXML->Text()), S(text));
+            }
+            Responder().prompts.clear();
+            CloseQuietly(*w);
+        }
+    }
+}
+
+// A document in UTF-32 with its byte-order mark, and the same declared as
+// UCS-4: File > Open shows its tree without a word, a new element keyed in
+// the tree goes in, File > Save writes the text in the declared encoding
+// with its mark, and File > Open of the saved file shows it again as saved.
+TEST(DeclaredEncoding, AUtf32DocumentOpensEditsAndSavesInItsEncoding)
+{
+    const auto wide = [](const QString& text) { return QByteArray(QStringEncoder(QStringConverter::Utf32LE)(text)); };
+    for (const char* name : {"UTF-32", "UCS-4"}) {
+        SCOPED_TRACE(name);
+        MainWindowHolder holder;
+        frmMDIMain& main = holder.main();
+        const QString path = TestDir() + QStringLiteral("/wide.xml");
+        QByteArray file = ReadFile(FixturePath(QStringLiteral("sources/utf32.xml")));
+        ASSERT_TRUE(file.startsWith(QByteArrayLiteral("\xFF\xFE\0\0"))) << "the fixture is UTF-32 with its mark";
+        file.replace(wide(QStringLiteral("\"UTF-32\"")), wide(QStringLiteral("\"%1\"").arg(QLatin1String(name))));
+        WriteFile(path, file);
+        const auto openByMenu = [&]() -> DocWindow* {
+            Responder().File(path);
+            ChooseMenuItem(main, "mnuFileOpen");
+            RunPending();
+            return dynamic_cast<DocWindow*>(ActiveForm());
+        };
+        DocWindow* w = openByMenu();
         ASSERT_TRUE(w);
-        EXPECT_TRUE(Responder().prompts.isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
-        EXPECT_EQ(S(w->rtxtXML->Text()), S(text));
-        Responder().prompts.clear();
+        EXPECT_TRUE(Responder().Messages().isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
+        const QString value = QStringLiteral("\u03a3\u03cd\u03bd\u03bf\u03bb\u03bf: 5 \u20ac, \U0001F600");
+        ASSERT_TRUE(Node(*w, QStringLiteral("note"))) << S(DumpTree(w->tvXML));
+        EXPECT_TRUE(w->rtxtXML->Text().contains(value)) << S(w->rtxtXML->Text());
+
+        ClickTreeNode(w, Node(*w, QStringLiteral("note")));
+        QTest::keyClick(w->tvXMLView, Qt::Key_F8);
+        RunPending();
+        QLineEdit* editor = OpenLabelEditor(w->tvXMLView);
+        ASSERT_TRUE(editor) << "the new element's name is asked for";
+        QTest::keyClicks(editor, QStringLiteral("q"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        RunPending();
+        const QString edited = w->rtxtXML->Text();
+        ASSERT_TRUE(edited.contains(QStringLiteral("<q></q>"))) << S(edited);
+
+        ChooseMenuItem(main, "mnuFileSave");
+        EXPECT_TRUE(Responder().Messages().isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
+        const QByteArray saved = ReadFile(path);
+        EXPECT_TRUE(saved.startsWith(QByteArrayLiteral("\xFF\xFE\0\0")) ||
+                    saved.startsWith(QByteArrayLiteral("\0\0\xFE\xFF")))
+            << "a UTF-32 byte-order mark: " << saved.left(4).toHex().toStdString();
+        QStringDecoder utf32(QStringConverter::Utf32);
+        const QString savedText = utf32(saved);
+        EXPECT_FALSE(utf32.hasError());
+        EXPECT_EQ(S(savedText), S(edited + QStringLiteral("\r\n")));
+        EXPECT_TRUE(savedText.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>").arg(QLatin1String(name))));
         CloseQuietly(*w);
+        RunPending();
+
+        DocWindow* again = openByMenu();
+        ASSERT_TRUE(again);
+        EXPECT_TRUE(Responder().Messages().isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
+        EXPECT_EQ(S(again->rtxtXML->Text()), S(savedText));
+        EXPECT_TRUE(Node(*again, QStringLiteral("q")));
+        EXPECT_TRUE(Node(*again, QStringLiteral("note")));
+        CloseQuietly(*again);
     }
 }
