@@ -59,13 +59,22 @@ struct OwnedBytes {
 // the program's encoding list, which libxml2's own reader does not read. A
 // file that cannot be read is left to libxml2, which tells it as one it
 // could not load (an import of it is skipped); a declared encoding that the
-// program's parse refuses makes it a document that does not parse. Only a
-// document is read so: a file asked for while a document is being read (an
-// entity it declares) goes to libxml2 as it stands.
+// program's parse refuses makes it a document that does not parse. A file
+// asked for while a schema is being read (an external entity or DTD that an
+// included schema declares; libxml2 reads includes with their entities
+// expanded) is refused, as every parse of the program refuses it: the
+// schema's own parse has inputs open, and an external entity's parse is a
+// context of its own that takes the schema parse's `_private`, which marks it.
+char g_schemaBeingRead;
+
 xmlParserInputPtr ReadLocalFile(const QString& path, const QByteArray& local, xmlParserCtxtPtr ctxt)
 {
-    if (!ctxt || ctxt->inputNr > 0)
+    if (!ctxt)
         return xmlNewInputFromFile(ctxt, local.constData());
+    if (ctxt->inputNr > 0 || ctxt->_private == &g_schemaBeingRead) {
+        ++g_refusedLoads;
+        return nullptr;
+    }
     DocumentText text;
     try {
         text = ReadDocumentText(ReadWholeFile(path));
@@ -104,6 +113,7 @@ xmlParserInputPtr ReadLocalFile(const QString& path, const QByteArray& local, xm
     xmlFree(const_cast<xmlChar*>(ctxt->encoding));
     ctxt->encoding = xmlStrdup(BAD_CAST "UTF-8");
     ctxt->options |= XML_PARSE_IGNORE_ENC;
+    ctxt->_private = &g_schemaBeingRead;
     return input;
 }
 

@@ -340,6 +340,26 @@ TEST(XmlDom, ExternalEntitiesAndDtdsAreNeverRead)
     EXPECT_GE(XmlRefusedExternalLoads(), refusedBefore);
 }
 
+// A schema that the compiled one includes is read with its entities
+// expanded (libxml2 reads includes so); an external one that it declares is
+// refused like any other, so no local file it names reaches the compile.
+// Read, the file here would declare the element a second time.
+TEST(XmlDom, ASchemaIncludedReadsNoExternalEntity)
+{
+    WriteFile(TestDir() + QStringLiteral("/other.txt"),
+              "<element xmlns=\"http://www.w3.org/2001/XMLSchema\" name=\"inner\"/>");
+    WriteFile(TestDir() + QStringLiteral("/part.xsd"),
+              "<!DOCTYPE xs:schema [<!ENTITY x SYSTEM \"other.txt\"><!ENTITY y \"inner\">]>\n"
+              "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"&y;\"/>&x;</xs:schema>");
+    const QString main = TestDir() + QStringLiteral("/main.xsd");
+    WriteFile(main, "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:include schemaLocation=\"part.xsd\"/>"
+                    "</xs:schema>");
+    const int refusedBefore = XmlRefusedExternalLoads();
+    const SchemaCompileResult result = CompileSchema(main);
+    EXPECT_TRUE(result.compiled) << result.description.toStdString();
+    EXPECT_GT(XmlRefusedExternalLoads(), refusedBefore);
+}
+
 TEST(XmlDom, AnEntityExpansionBombIsRefusedQuickly)
 {
     QString decl = QStringLiteral("<!DOCTYPE r [<!ENTITY a0 \"dhaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">");
