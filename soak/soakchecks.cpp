@@ -27,6 +27,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <cstdint>
+#include <libxml/hash.h>
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 
@@ -193,10 +195,66 @@ QString ReferencesRead(const QString& text)
     return out;
 }
 
+// The attributes that the document type's internal subset declares with a
+// tokenized type (ID, IDREF, IDREFS, ENTITY, ENTITIES, NMTOKEN, NMTOKENS,
+// NOTATION, an enumeration), each as "element attribute" by the names as
+// written there. A parser drops the blanks around the value of such an
+// attribute and makes each run of blanks in it one, as XML has it for any
+// type but CDATA. libxml2 does so by the declarations it has read when it
+// reaches the first element, the first declaration of an attribute the one
+// that counts, and the program's parse is libxml2's: so libxml2 itself reads
+// the prolog here, as the program's parse does, and is asked.
+QSet<QString> TokenizedAttributes(const QString& text)
+{
+    QSet<QString> out;
+    if (!text.contains(QLatin1String("<!DOCTYPE")))
+        return out;
+    xmlParserCtxtPtr context = xmlNewParserCtxt();
+    if (!context)
+        return out;
+    context->sax->serror = [](void*, xmlErrorPtr) {};
+    // What comes after the prolog changes nothing of it.
+    context->sax->startElementNs = [](void* ctx, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**,
+                                      int, int, const xmlChar**) { xmlStopParser(static_cast<xmlParserCtxtPtr>(ctx)); };
+    const QByteArray utf8 = text.toUtf8();
+    xmlDocPtr doc = xmlCtxtReadMemory(context, utf8.constData(), int(utf8.size()), nullptr, "UTF-8",
+                                      XML_PARSE_NONET | XML_PARSE_IGNORE_ENC | XML_PARSE_RECOVER);
+    if (context->attsSpecial)
+        xmlHashScanFull(
+            context->attsSpecial,
+            [](void* type, void* data, const xmlChar* element, const xmlChar* attribute, const xmlChar*) {
+                if (reinterpret_cast<std::intptr_t>(type) != XML_ATTRIBUTE_CDATA)
+                    static_cast<QSet<QString>*>(data)->insert(QString::fromUtf8(reinterpret_cast<const char*>(element)) +
+                                                              QLatin1Char(' ') +
+                                                              QString::fromUtf8(reinterpret_cast<const char*>(attribute)));
+            },
+            &out);
+    xmlFreeDoc(doc);
+    xmlFreeParserCtxt(context);
+    return out;
+}
+
+// A value as a parser reads it for a tokenized type: no blank (U+0020)
+// before or after it, one where a run of them stood. Other white space
+// stays: a character reference to a tab reads as a tab, which the rule
+// leaves alone.
+QString TokenizedValue(const QString& value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (const QChar c : value)
+        if (c != QLatin1Char(' ') || (!out.isEmpty() && !out.endsWith(QLatin1Char(' '))))
+            out += c;
+    if (out.endsWith(QLatin1Char(' ')))
+        out.chop(1);
+    return out;
+}
+
 // An element's attribute string as its pairs (how far apart they are
 // written is no difference), a text's Tag as its character data, any other
-// node's Tag as it is.
-QString TagForm(TreeNode n)
+// node's Tag as it is. The values of the attributes in `tokenized`
+// (TokenizedAttributes) are read as a tokenized type's.
+QString TagForm(TreeNode n, const QSet<QString>* tokenized = nullptr)
 {
     const XmlNodeType type = GetKeyType(n);
     if (type == NODE_TEXT)
@@ -215,8 +273,12 @@ QString TagForm(TreeNode n)
     if (type != NODE_ELEMENT)
         return n.Tag();
     QStringList pairs;
-    for (const AttributePair& p : ReadAttributePairs(n.Tag()))
-        pairs << p.name + QLatin1Char('=') + CharacterData(p.value);
+    for (const AttributePair& p : ReadAttributePairs(n.Tag())) {
+        const QString value = CharacterData(p.value);
+        const bool tokenizedValue =
+            tokenized && !tokenized->isEmpty() && tokenized->contains(n.Text() + QLatin1Char(' ') + p.name);
+        pairs << p.name + QLatin1Char('=') + (tokenizedValue ? TokenizedValue(value) : value);
+    }
     return pairs.join(QLatin1Char(' '));
 }
 
@@ -238,9 +300,11 @@ QString TextCaption(TreeNode text)
 // Without `rootMarks` a global element marked as a possible root element
 // shows the image of any element. Without `values` an element shows the
 // names of its attributes alone and a text no content. `nodes`, when given,
-// gets the node of each line.
+// gets the node of each line. The values of the attributes in `tokenized`
+// are read as a tokenized type's (TagForm).
 QStringList TreeLines(const TreeStore& tree, bool keys, bool rootMarks = true, bool values = true,
-                      QList<TreeNode>* nodes = nullptr, bool attributeValues = true)
+                      QList<TreeNode>* nodes = nullptr, bool attributeValues = true,
+                      const QSet<QString>* tokenized = nullptr)
 {
     QStringList out;
     int depth = 0;
@@ -250,7 +314,7 @@ QStringList TreeLines(const TreeStore& tree, bool keys, bool rootMarks = true, b
         const bool empty = GetKeyType(n) == NODE_TEXT && n.Tag().isEmpty();
         if (depth > 0 && !empty) {
             QString caption = n.Text();
-            QString tag = TagForm(n);
+            QString tag = TagForm(n, tokenized);
             if (GetKeyType(n) == NODE_TEXT) {
                 // Texts side by side are one text to a load: a new text
                 // stands beside the one it was added to, never merged with
@@ -895,8 +959,14 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckTree()
     // search for the root element reads it again when it finds none marked).
     // So the marks are no part of the comparison.
     const bool marks = !w->IsSchemaWindow();
+    // A value typed with blanks around it, or a run of them in it, stands in
+    // the tree as typed and in the file as written; where the document type
+    // declares the attribute of a tokenized type, a load reads it without
+    // them. The tree's values are read as a load reads them.
+    const QSet<QString> tokenized = TokenizedAttributes(text);
     if (const std::optional<QString> d =
-            LinesDifference(TreeLines(w->tvXML, false, marks), TreeLines(fresh, false, marks)))
+            LinesDifference(TreeLines(w->tvXML, false, marks, true, nullptr, true, &tokenized),
+                            TreeLines(fresh, false, marks, true, nullptr, true, &tokenized)))
         return Found(QStringLiteral("tree"), QStringLiteral("the tree differs from a fresh load of its text, ") + *d);
     return std::nullopt;
 }

@@ -1215,8 +1215,12 @@ QString SoakRunner::Impl::Execute(const SoakOp& op)
     if (kind == QStringLiteral("undoredo.all")) {
         // Every step undone, one Undo after another, then every one redone:
         // each Undo and Redo gives back its step's texts, and at the end the
-        // text is what it was. Each of them parses the whole text again: on a
-        // large document, only as many steps as a few parses of it allow.
+        // text is what it was. Each of them parses the whole text it gives
+        // back: on a large document, only as many steps as a few parses of it
+        // allow. The budget goes by the texts the Undos give back (a Redo's
+        // is of the same size), not by the text at the start, which a Cut may
+        // have made small: at least two steps, then as many as the texts
+        // still to parse leave room for.
         QAction* undo = main->MenuItem(QStringLiteral("mnuEditUndo"));
         QAction* redo = main->MenuItem(QStringLiteral("mnuRedo"));
         // Where the tree holds what the text says, laid out as the tree
@@ -1226,9 +1230,17 @@ QString SoakRunner::Impl::Execute(const SoakOp& op)
             return stop;
         const int top = w->iUndoPointer;
         const QString text = w->rtxtXML->Text();
-        const qsizetype most = std::max<qsizetype>(2, 6'000'000 / std::max<qsizetype>(1, text.size()));
-        while (undo->isEnabled() && top - w->iUndoPointer < most) {
+        constexpr qsizetype budget = 6'000'000;
+        qsizetype parsed = 0;
+        while (undo->isEnabled()) {
             const int pointer = w->iUndoPointer;
+            // The text this Undo gives back, where the step's texts are known;
+            // else one of the size of the text in the pane.
+            const auto known = steps.find(pointer);
+            const qsizetype next = known != steps.end() ? known->second.first.size() : w->rtxtXML->Text().size();
+            if (top - pointer >= 2 && parsed + next > budget)
+                break;
+            parsed += next;
             undo->trigger();
             SoakPump();
             if (const std::optional<SoakFinding> saved = CheckSave())
