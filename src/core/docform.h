@@ -20,6 +20,10 @@ public:
     virtual ~SchemaForm() = default;
     // Compiles the saved schema file; compile errors are shown by the window.
     virtual bool ValidateSchema(const QString& location, const QStringList& namespaces) = 0;
+    // True while a save runs that its caller follows with a compile of its
+    // own (Validate): the parse the save makes of an edited text then leaves
+    // the compile to that caller, so one text is compiled, and reported, once.
+    virtual bool CompileFollowsSave() const = 0;
     // The prefix that the schema's element names carry.
     virtual void SetmsPrefix(const QString& prefix) = 0;
     virtual QString GetmsPrefix() const = 0;

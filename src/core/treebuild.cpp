@@ -837,7 +837,7 @@ void SXMLToTree(const QString& text, DocForm& form, int32_t nodeNumber)
             SelectByNumber(form, nodeNumber);
             form.SaveXMLFile(false);
             const TreeNode root = form.tvXML.Root();
-            if (SchemaForm* schema = form.SchemaMembers())
+            if (SchemaForm* schema = form.SchemaMembers(); schema && !schema->CompileFollowsSave())
                 schema->ValidateSchema(root ? root.Text() : QString(), namespaces);
         } else {
             if (form.tvXML.Count() <= 1) {

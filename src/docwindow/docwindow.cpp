@@ -657,7 +657,7 @@ void OneRegeneration::Finish()
     if (m_window.textView->ReleaseRegeneration())
         m_window.TreeChangeTextView();
 }
-void DocWindow::TextParsed() { textView->TextParsed(rtxtXML); }
+void DocWindow::TextParsed() { textView->TextParsed(rtxtXML, true); }
 bool DocWindow::TreeChangeTextView() { return textView->TreeChangeTextView(); }
 void DocWindow::SplitTextViewHalf() { textView->SplitTextViewHalf(); }
 void DocWindow::SetRichText(const QString& i_sText) { textView->SetRichText(i_sText); }

@@ -333,9 +333,10 @@ public:
     // as changed); bLoaded raised. Errors go to the caller, whose handler
     // takes back what a cancelled reading made.
     void LoadDocument(DocumentText&& text, const QString& source);
-    // After a parse of the first pane's text into the tree (by LoadText or a
-    // loader of its own): when it succeeded, the text view knows that text to
-    // be well-formed; when it failed, the text view holds it.
+    // After the parse of the document's text as it came into the window
+    // (LoadDocument): when it succeeded, the text view knows that text to be
+    // well-formed; when it failed, the text view holds it as the document's
+    // own text, in which nothing was typed.
     void TextParsed();
     // Writes the text anew from the tree, the one write of both kinds (see
     // OneRegeneration below and TextView::TreeChangeTextView).

@@ -142,6 +142,7 @@ public:
     virtual void DoTree(bool i_bNeedChange);
     void LoadText(const DocumentText& text, int32_t nodeNumber) override;
     bool ValidateSchema(const QString& location, const QStringList& namespaces) override;
+    bool CompileFollowsSave() const override { return m_compileFollowsSave; }
     void SetmsPrefix(const QString& prefix) override { msPrefix = prefix; }
     QString GetmsPrefix() const override { return msPrefix; }
     // The compact view (schema/compactview.cpp): its refresh, its refresh
@@ -182,6 +183,7 @@ public:
     void ValidXMLParsed(const XmlDocument& doc, bool i_bIsSilent) override;
 
 protected:
+    bool m_compileFollowsSave = false;  // see CompileFollowsSave
     XmlNode ParseDocument(const DocumentText& text, bool fromDriveFile) override;
     void mousePressEvent(QMouseEvent* event) override;
 };

@@ -8,6 +8,8 @@
 #include "platform/xmldom.h"
 #include "textview/textview.h"
 
+#include <QScopedValueRollback>
+
 bool DocWindow::Validate(bool i_bIsSilent) { return textView->Validate(i_bIsSilent); }
 void DocWindow::InsertString(const QString& i_sSrc) { textView->InsertString(i_sSrc); }
 void DocWindow::CloseTag() { textView->CloseTag(); }
@@ -25,10 +27,16 @@ void frmXMLEdit::ValidXMLParsed(const XmlDocument&, bool i_bIsSilent)
 
 // The schema is compiled from its file: the document is saved first (a
 // document without a file of its own asks for one). A schema that does not
-// compile is reported by ValidateSchema, also when silent.
+// compile is reported by ValidateSchema, also when silent. The save parses
+// an edit still in the pane into the tree, and that parse leaves its compile
+// to this one, which compiles the file as the save left it: the schema is
+// compiled once and a compile error shown once.
 void frmSXMLEdit::ValidXMLParsed(const XmlDocument& doc, bool i_bIsSilent)
 {
-    SaveXMLFile(false);
+    {
+        const QScopedValueRollback compileFollows(m_compileFollowsSave, true);
+        SaveXMLFile(false);
+    }
     const TreeNode root = tvXML.Root();
     if (ValidateSchema(root ? root.Text() : QString(), doc.Namespaces()) && !i_bIsSilent)
         SayValid();

@@ -649,8 +649,10 @@ void TextView::UndoOrRedo(bool redo)
     step([&] { m_form.SelectAgain(kept); });
 }
 
-void TextView::TextParsed(const TextPane* pane)
+void TextView::TextParsed(const TextPane* pane, bool opened)
 {
+    if (opened)
+        m_openedText.Take(pane);
     const bool blank = pane->IsBlank();
     if (!goParseError && !blank && m_form.tvXML.Count() > 1) {
         m_parsedText.emplace();
@@ -692,9 +694,13 @@ bool TextView::RefuseTreeEdit(bool parsePending)
     if (!m_unparsed)
         return false;
     MsgBox(UnparsedTextSaid(m_unparsed->error) +
-               QStringLiteral("The tree does not hold the text as it stands, so this command would write the text "
-                              "anew from the tree and lose what was typed. Correct the text, or undo the edit, and "
-                              "try again. Nothing was changed."),
+               (HoldsOpenedText()
+                    ? QStringLiteral("The document's text does not parse as it was opened, so the tree does not hold "
+                                     "the document, and this command works from the tree. Correct the text and try "
+                                     "again. Nothing was changed.")
+                    : QStringLiteral("The tree does not hold the text as it stands, so this command would write the "
+                                     "text anew from the tree and lose what was typed. Correct the text, or undo the "
+                                     "edit, and try again. Nothing was changed.")),
            vbExclamation | vbOKOnly);
     return true;
 }
@@ -705,8 +711,11 @@ void TextView::RefuseRegeneration()
     // not come back to it at every selection.
     m_form.mbTreeChanged = false;
     MsgBox(UnparsedTextSaid(m_unparsed->error) +
-               QStringLiteral("The change made in the tree was not written into the text, which keeps what was "
-                              "typed. Correct the text, or undo the edit, first."),
+               (HoldsOpenedText() ? QStringLiteral("The change made in the tree was not written into the text, "
+                                                   "which does not parse as it was opened. Correct the text first.")
+                                  : QStringLiteral("The change made in the tree was not written into the text, "
+                                                   "which keeps what was typed. Correct the text, or undo the "
+                                                   "edit, first.")),
            vbExclamation | vbOKOnly);
 }
 

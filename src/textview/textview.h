@@ -110,8 +110,9 @@ public:
     // The tree was just built from the pane's text by a parse (goParseError
     // tells whether it succeeded): a text that parsed is well-formed, so the
     // first text written from the tree after it needs only the part that
-    // differs checked; one that failed is held (see below).
-    void TextParsed(const TextPane* pane);
+    // differs checked; one that failed is held (see below). `opened`: the
+    // text is the document's as it came into the window, nothing typed.
+    void TextParsed(const TextPane* pane, bool opened = false);
     // Text that does not parse, held in the panes: the tree was not built
     // from it (a failed parse of an edit, or a document that opened so).
     // While it is held, nothing writes the text anew from the tree, which
@@ -367,6 +368,11 @@ private:
     // The pane's text: the text kept when the pane shows it.
     QString ShownText(const TextPane* pane) const;
     std::optional<UnparsedText> m_unparsed;  // see HoldsUnparsedText
+    // The text as the document came into the window (TextParsed `opened`).
+    // The unparsed text held is told apart by it: the document's own text,
+    // which did not parse as it was opened, or one the user made by editing.
+    TextBaseline m_openedText;
+    bool HoldsOpenedText() const { return m_unparsed && m_openedText == m_unparsed->text; }
     // A regeneration met while unparsed text is held: the panes keep it and
     // the user learns that the tree's change did not reach the text.
     void RefuseRegeneration();

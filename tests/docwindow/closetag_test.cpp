@@ -15,10 +15,13 @@
 #include "textview/textview.h"
 
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
+
+std::string S(const QString& text) { return text.toStdString(); }
 
 const QString kTooComplex = QStringLiteral("This is too complex.");
 const QString kMoveCursor = QStringLiteral("Please move cursor to end of current node's start tag.");
@@ -360,4 +363,36 @@ TEST(CloseTagUndo, AfterASaveFromThePaneOnlyTheTagIsTakenBack)
     EXPECT_EQ(w->rtxtXML->Text(), typed);
     w->mbTextChange = false;
     w->msOpenText = w->rtxtXML->Text();
+}
+
+// A schema edited in the text and checked with XML > Validate XML: the save
+// the check makes parses the edit into the tree, and the schema that does
+// not compile is reported once, whichever of the two compiles it.
+TEST(CloseTagSchema, AnEditThatDoesNotCompileIsReportedOnce)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    const QString path = TestDir() + QStringLiteral("/e.xsd");
+    WriteFile(path, "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\r\n"
+                    "<xs:element name=\"a\" type=\"xs:string\"/>\r\n</xs:schema>");
+    DocWindow* w = OpenFileWindow(path);
+    ASSERT_TRUE(w);
+    ClickTab(w, QStringLiteral("textview"));
+    const QString loaded = w->rtxtXML->Text();
+    const int value = int(loaded.indexOf(QStringLiteral("type=\""))) + 6;
+    ASSERT_GT(value, 6);
+    w->rtxtXML->SetFocus();
+    RunPending();
+    w->rtxtXML->SetSelStart(int(loaded.indexOf(QLatin1Char('"'), value)));
+    QTest::keyClicks(w->rtxtXML, QStringLiteral("Zz"));
+    ASSERT_TRUE(w->rtxtXML->Text().contains(QStringLiteral("type=\"xs:stringZz\"")));
+    Responder().prompts.clear();
+    ChooseMenuItem(main, "mnuXMLValidate");
+    const QList<Prompt> messages = Responder().Messages();
+    ASSERT_EQ(messages.size(), 1) << S(Responder().MessageTexts().join(QStringLiteral(" | ")));
+    EXPECT_EQ(S(messages[0].title), "Schema error!");
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("stringZz"))) << S(messages[0].text);
+    // The edit is in the file the schema was compiled from.
+    EXPECT_TRUE(ReadFile(path).contains("type=\"xs:stringZz\""));
+    w->mbTextChange = false;
 }

@@ -17,9 +17,12 @@
 #include "schema/schemaview.h"
 
 #include <QMdiArea>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
+
+std::string S(const QString& text) { return text.toStdString(); }
 
 DocWindow* OpenXml(const QString& text) { return OpenTestWindow(false, QStringLiteral("/d/doc.xml"), text); }
 
@@ -337,4 +340,64 @@ TEST(GenerateSchema, ADeclarationInsideACommentIsTheCommentsText)
         CloseQuietly(*schema);
         CloseQuietly(*w);
     }
+}
+
+// A document whose text does not parse as it was opened (a bare "&"): the
+// tree does not hold it, so Generate Schema, as every command that works
+// from the tree, is refused, and the refusal says where the text fails and
+// that it failed as opened. Once something is typed into the text and it
+// still fails, the refusal speaks of what was typed; the typing undone, of
+// the text as opened again.
+TEST(GenerateSchema, ATextThatDoesNotParseAsOpenedIsRefusedInItsOwnWords)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    const QString path = TestDir() + QStringLiteral("/codes.xml");
+    WriteFile(path, "<?xml version=\"1.0\"?>\r\n<codes>\r\n\t<code name=\"Enewetak & Ujelang\"/>\r\n</codes>\r\n");
+    DocWindow* w = OpenFileWindow(path);
+    ASSERT_TRUE(w);
+    ASSERT_EQ(Responder().Messages().size(), 1);
+    ASSERT_EQ(S(Responder().Messages()[0].title), "This is not valid XML");
+    const int windows = WindowCount(main);
+    const auto error = [](int column) {
+        return QStringLiteral("The text has an error at line 3, column %1: xmlParseEntityRef: no name\r\n\r\n")
+            .arg(column);
+    };
+    const QString asOpened = error(24) + QStringLiteral(
+        "The document's text does not parse as it was opened, so the tree does not hold the document, and this "
+        "command works from the tree. Correct the text and try again. Nothing was changed.");
+    const QString typed = error(25) + QStringLiteral(
+        "The tree does not hold the text as it stands, so this command would write the text anew from the tree and "
+        "lose what was typed. Correct the text, or undo the edit, and try again. Nothing was changed.");
+    // Apply Schema shares the refusal.
+    for (const char* item : {"mnuGenSchema", "mnuApplySchema"}) {
+        SCOPED_TRACE(item);
+        Responder().prompts.clear();
+        ChooseMenuItem(main, item);
+        EXPECT_EQ(Responder().MessageTexts(), QStringList{asOpened});
+    }
+    EXPECT_EQ(WindowCount(main), windows);
+
+    ClickTab(w, QStringLiteral("textview"));
+    w->rtxtXML->SetFocus();
+    RunPending();
+    const QString opened = w->rtxtXML->Text();
+    w->rtxtXML->SetSelStart(int(opened.indexOf(QStringLiteral("<code "))) + 5);
+    QTest::keyClicks(w->rtxtXML, QStringLiteral("s"));
+    ASSERT_TRUE(w->rtxtXML->Text().contains(QStringLiteral("<codes name=")));
+    Responder().prompts.clear();
+    ChooseMenuItem(main, "mnuGenSchema");
+    // The typing is parsed first, which says it fails, then refused.
+    ASSERT_EQ(Responder().Messages().size(), 2);
+    EXPECT_EQ(S(Responder().Messages()[0].title), "This is not valid XML");
+    EXPECT_EQ(S(Responder().MessageTexts()[1]), S(typed));
+
+    ChooseMenuItem(main, "mnuEditUndo");
+    ASSERT_EQ(w->rtxtXML->Text(), opened);
+    Responder().prompts.clear();
+    ChooseMenuItem(main, "mnuGenSchema");
+    EXPECT_EQ(S(Responder().MessageTexts().value(0)), S(asOpened));
+    EXPECT_EQ(WindowCount(main), windows);
+    w->mbTextChange = false;
+    CloseQuietly(*w);
 }

@@ -35,6 +35,7 @@ public:
         compiled << location + QLatin1Char(' ') + namespaces.join(QLatin1Char(' '));
         return true;
     }
+    bool CompileFollowsSave() const override { return false; }
     void SetmsPrefix(const QString& prefix) override { msPrefix = prefix; }
     QString GetmsPrefix() const override { return msPrefix; }
 
