@@ -690,6 +690,7 @@ SoakOp SoakRunner::Impl::Generate()
             offer(QStringLiteral("grid.click"), 8);
             offer(QStringLiteral("grid.shiftclick"), 3);
             offer(QStringLiteral("grid.dblclick"), 6);
+            offer(QStringLiteral("grid.deletetwice"), 2);
         } else if (front == TabKey::kCompact) {
             offer(QStringLiteral("cv.tree.click"), 7);
             offer(QStringLiteral("cv.list.click"), 9);
@@ -1074,8 +1075,15 @@ QString SoakRunner::Impl::Execute(const SoakOp& op)
         FlexGrid& grid = view->Grid();
         if (!view->isVisible() || grid.Rows() == 0 || grid.Cols() < 2)
             return QStringLiteral("grid %1 empty").arg(index);
-        const int row = int(op.b % uint32_t(grid.Rows()));
-        const int col = 1 + int(op.c % uint32_t(grid.Cols() - 1));
+        // Delete twice: on a cell of an element's attribute or text (not a
+        // label, not the header, not the calculation row).
+        const bool deleteTwice = kind == QStringLiteral("grid.deletetwice");
+        const int dataRows = grid.Rows() - 1 - (w->IsSchemaWindow() ? 0 : 1);
+        if (deleteTwice && (OpenEditor() || dataRows < 1 || grid.Cols() < 3))
+            return QStringLiteral("not run: an editor open, or grid %1 without an element's cell").arg(index);
+        const int row = deleteTwice ? 1 + int(op.b % uint32_t(dataRows)) : int(op.b % uint32_t(grid.Rows()));
+        const int col =
+            deleteTwice ? 2 + int(op.c % uint32_t(grid.Cols() - 2)) : 1 + int(op.c % uint32_t(grid.Cols() - 1));
         if (row > 0)
             t.ScrollRowIntoView(index, row);
         SoakPump();
@@ -1090,7 +1098,64 @@ QString SoakRunner::Impl::Execute(const SoakOp& op)
             DoubleClick(view->viewport(), at);
         else
             Click(view->viewport(), at, kind == QStringLiteral("grid.shiftclick") ? Qt::ShiftModifier : Qt::NoModifier);
-        return described;
+        if (!deleteTwice)
+            return described;
+        // The cell alone selected, then Delete given twice, each by the key
+        // or by Edit > Delete. Emptying a cell takes nothing else: the row's
+        // element stays. Each Delete is a command of its own, of one undo
+        // step at most, of none when the text stays as it was; the grids are
+        // compared with a fresh build after the second. The click may have
+        // built the grids anew (a text edited in a pane parsed as the pane
+        // is left): the grid is taken again.
+        const FlexGrid* clicked = index < t.GridCount() ? &t.hfgrdTableView(index) : nullptr;
+        const QString key = clicked && row < clicked->Rows() ? clicked->TextMatrix(row, 0) : QString();
+        if (key.isEmpty() || !w->tvXML.Find(key) || clicked->Row() != row || clicked->Col() != col ||
+            clicked->RowSel() != row || clicked->ColSel() != col)
+            return described + QStringLiteral(": the click did not select the element's cell alone");
+        // A grid of one row without a calculation row (a schema window's):
+        // its cell is its whole column, whose Delete takes the attribute out.
+        if (t.HaveColsSelected(*clicked))
+            return described + QStringLiteral(": the cell is a whole column");
+        // The steps of the click and of each Delete, accounted for as the
+        // gate's commits are, each Delete's judged.
+        const auto settle = [&](bool judged) -> QString {
+            const int made = w->iUndoPointer - pointerBefore;
+            const QString text = w->rtxtXML->Text();
+            if (judged && made > 1)
+                return QStringLiteral("FAIL undo-steps: one Delete on a cell made %1 undo steps").arg(made);
+            if (judged && made == 1 && text == textBefore)
+                return QStringLiteral("FAIL undo-steps: a Delete on a cell left the text as it was and made a step");
+            if (made == 1) {
+                steps.erase(steps.upper_bound(pointerBefore), steps.end());
+                steps[w->iUndoPointer] = {textBefore, text};
+            } else if (made != 0) {
+                steps.clear();
+            }
+            pointerBefore = w->iUndoPointer;
+            textBefore = text;
+            return QString();
+        };
+        for (int time = 1; time <= 2; ++time) {
+            if (const QString fault = settle(time == 2); !fault.isEmpty())
+                return fault;
+            if ((op.a >> (15 + time)) % 2 == 0) {
+                PressKey(w, QStringLiteral("Del"));
+            } else {
+                QAction* action = main->MenuItem(QStringLiteral("mnuDelete"));
+                if (!action || !action->isEnabled())
+                    return described + QStringLiteral(": Edit > Delete not enabled");
+                action->trigger();
+                SoakPump();
+            }
+            if (!w->tvXML.Find(key))
+                return QStringLiteral("FAIL grid-delete: Delete %1 on cell %2,%3 deleted the row's element")
+                    .arg(time)
+                    .arg(row)
+                    .arg(col);
+        }
+        if (const QString fault = settle(true); !fault.isEmpty())
+            return fault;
+        return described + QStringLiteral(", Delete given twice");
     }
     if (kind == QStringLiteral("text.click") || kind == QStringLiteral("text.shiftclick")) {
         // A click on a character of the first pane: its line scrolled into

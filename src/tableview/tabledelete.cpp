@@ -149,6 +149,17 @@ void TableView::DeleteCellsAtTableView(FlexGrid& grid)
     const int col = grid.Col();
     const int rowSel = grid.RowSel();
     const int colSel = grid.ColSel();
+    // The grids show the tree as it is after this change when they showed it
+    // before: each cell is emptied below as a fresh build shows it, so the
+    // command's after-step keeps them, and the cells their selection. A cell
+    // that failed may show what its element does not hold: they are built
+    // again then.
+    bool current = ShowsTreeAsItIs();
+    const auto report = [&current, this] {
+        current = false;
+        if (CurrentError().Number() != ErrNo::ElementNotFound)
+            Report("DeleteCellsAtTableView");
+    };
     OneRegeneration once(m_form);
     for (int r = row; r <= rowSel; ++r) {
         // Each cell stands alone: one that fails is reported and the next is emptied.
@@ -175,13 +186,13 @@ void TableView::DeleteCellsAtTableView(FlexGrid& grid)
                         SetTreeValueByTableView(grid, QString());
                     }
                 } catch (...) {
-                    if (CurrentError().Number() != ErrNo::ElementNotFound)
-                        Report("DeleteCellsAtTableView");
+                    report();
                 }
             }
         } catch (...) {
-            if (CurrentError().Number() != ErrNo::ElementNotFound)
-                Report("DeleteCellsAtTableView");
+            report();
         }
     }
+    if (current)
+        m_builtAt = m_form.tvXML.ChangeVersion();
 }

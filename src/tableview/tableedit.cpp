@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -514,6 +515,11 @@ void TableView::DeleteTextNode(TreeNode text)
 
 bool TableView::WriteNodeText(TreeNode element, const QString& text)
 {
+    // A node selected in the tree for a moment on the way (the one a
+    // deletion leaves selected, the element a new text goes under) may open
+    // its parent in the tree's view, which no user did: the view in use
+    // stays the one the cell's edit came from.
+    const QScopedValueRollback<int16_t> inUse(m_form.miPopupContext);
     // The text written once, whatever nodes the change takes.
     OneRegeneration once(m_form);
     bool nodesMade = false;

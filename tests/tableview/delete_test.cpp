@@ -8,6 +8,7 @@
 
 #include "core/globals.h"
 #include "core/nodekeys.h"
+#include "core/viewcodes.h"
 #include "core/xmlparse.h"
 #include "platform/flexgrid.h"
 #include "platform/flexgridview.h"
@@ -21,6 +22,8 @@
 #include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -402,5 +405,70 @@ TEST(TableDelete, AnEmptiedTextCellShowsTheElementsNextText)
         EXPECT_TRUE(Responder().prompts.isEmpty());
         CloseQuietly(*fresh);
         CloseQuietly(*w);
+    }
+}
+
+// Delete given again and again on one cell, as the user gives it (a click on
+// the cell, then the grid's Delete key or Edit > Delete, or one and then the
+// other): each time the cell is emptied again, the cell alone stays selected
+// and the table keeps the commands, the grid shows what a fresh build shows,
+// and the row's element stays. A Delete that finds nothing left to empty
+// makes no undo step.
+TEST(TableDelete, DeleteAgainOnACellEmptiesItAgain)
+{
+    const struct {
+        const char* name;
+        const char* doc;
+        bool text;  // the text cell, else the first attribute's
+        const char* after[3];
+        int steps[3];  // the undo steps made since the click, after each Delete
+    } docs[] = {
+        {"a text cell", "<r><a>one<!--c-->two</a><a>x</a></r>", true,
+         {"<r><a><!--c-->two</a><a>x</a></r>", "<r><a><!--c--></a><a>x</a></r>", "<r><a><!--c--></a><a>x</a></r>"},
+         {1, 2, 2}},
+        // The text's deletion selects the child element for a moment, which
+        // the tree's view opens its parent to show.
+        {"a text cell of an element with a child element", "<r><a>one<b/>two</a><a>x</a></r>", true,
+         {"<r><a><b></b>two</a><a>x</a></r>", "<r><a><b></b></a><a>x</a></r>", "<r><a><b></b></a><a>x</a></r>"},
+         {1, 2, 2}},
+        {"an attribute cell", "<r><a y=\"1\">one</a><a>x</a></r>", false,
+         {"<r><a y=\"\">one</a><a>x</a></r>", "<r><a y=\"\">one</a><a>x</a></r>", "<r><a y=\"\">one</a><a>x</a></r>"},
+         {1, 1, 1}},
+    };
+    const std::vector<std::vector<const char*>> roads = {
+        {"Delete", "Delete", "Delete"}, {"mnuDelete", "mnuDelete", "mnuDelete"}, {"Delete", "mnuDelete", "Delete"}};
+    for (const bool schema : {false, true}) {
+        for (const auto& d : docs) {
+            for (const std::vector<const char*>& road : roads) {
+                SCOPED_TRACE(std::string(schema ? "schema window, " : "XML window, ") + d.name + ", " + road[0] + " " +
+                             road[1] + " " + road[2]);
+                MainWindowHolder holder;
+                QApplication::setActiveWindow(&holder.main());
+                DocWindow* w = OpenTableWindow(schema, QString::fromLatin1(d.doc));
+                Select(*w, Node(*w, QStringLiteral("a")));
+                w->TreeChangeTextView();  // the pane as the tree writes it
+                const int col = d.text ? w->tableView->hfgrdTableView(0).Cols() - 1 : 2;
+                ClickGridCell(w, 0, 1, col);
+                const std::string cell = "1," + std::to_string(col) + "-1," + std::to_string(col);
+                ASSERT_EQ(Selection(w->tableView->hfgrdTableView(0)), cell);
+                const int32_t steps = w->iUndoPointer;
+                std::vector<std::unique_ptr<FlexGrid>> fresh;
+                for (int time = 0; time < 3; ++time) {
+                    SCOPED_TRACE(time + 1);
+                    TakeRoad(holder.main(), road[std::size_t(time)]);
+                    EXPECT_EQ(Flat(*w), d.after[time]);
+                    EXPECT_EQ(w->iUndoPointer - steps, d.steps[time]);
+                    EXPECT_EQ(w->miPopupContext, PopupContext::kTable);
+                    const FlexGrid& g = w->tableView->hfgrdTableView(0);
+                    EXPECT_EQ(Selection(g), cell);
+                    const int count = w->tableView->BuildLevelGrids(Node(*w, QStringLiteral("a")), fresh);
+                    EXPECT_EQ(count, 1);
+                    if (count == 1)
+                        EXPECT_EQ(Grid(g), Grid(*fresh[0]));
+                }
+                EXPECT_TRUE(Responder().prompts.isEmpty()) << S(Responder().MessageTexts().join(" / "));
+                CloseQuietly(*w);
+            }
+        }
     }
 }
