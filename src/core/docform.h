@@ -59,6 +59,12 @@ public:
     // The program itself is changing the panes' text; their change handlers
     // ignore it.
     bool bControlChange = false;
+    // Saves that ended unwritten because the user said so (a No, a cancelled
+    // name dialog, a refused replacement) or the write failed and said why.
+    // A save that runs inside another (the parse of a schema's text saves the
+    // document) is the user's answer for both: the outer one asks nothing
+    // again.
+    int miSavesDeclined = 0;
 
     // Makes the tab with this key the selected tab of tbsXML (which runs the
     // tab strip's click handler).

@@ -488,13 +488,18 @@ void DocWindow::Form_Unload(int16_t& Cancel)
     try {
         mbUnloading = true;
         frmMDIMain& main = frmMDIMain::Current();
+        // The focus leaving a pane parses its edited text, and a schema
+        // window's parse saves the document, asking the close question
+        // itself: a No or a Cancel there is the answer.
+        const int declined = miSavesDeclined;
         setFocus();
         CommitOpenEditors();
         // After the focus has come in, whose handlers set the menus for the
         // window, and before the save question.
         main.DisableAllMenuItem();
         main.EnableMenuNoForm();
-        SaveXMLFile(false);
+        if (miSavesDeclined == declined)
+            SaveXMLFile(false);
         if (mbCancelUnload) {
             mbCancelUnload = false;
             mbUnloading = false;

@@ -51,6 +51,7 @@ bool DocWindow::SaveDocument(bool i_bIsSaveAs, bool i_bForceSave)
     // a Yes (a cancelled dialog, No to replacing a file, a failed write)
     // keeps the window open, so no edit is lost.
     const auto keepOpen = [this] {
+        ++miSavesDeclined;
         if (mbUnloading)
             mbCancelUnload = true;
         return false;
@@ -84,7 +85,12 @@ bool DocWindow::SaveDocument(bool i_bIsSaveAs, bool i_bForceSave)
                     treeEdited = mbUnloading;
                 }
             } else {
+                // In a schema window the parse saves the document itself,
+                // asking what this save would ask; its answer stands.
+                const int declined = miSavesDeclined;
                 textView->ParseBeforeSave();
+                if (miSavesDeclined != declined)
+                    return false;
             }
             if (!treeEdited) {
                 const bool changed = !msOpenText.Matches(rtxtXML);
@@ -121,17 +127,19 @@ bool DocWindow::SaveDocument(bool i_bIsSaveAs, bool i_bForceSave)
                                            "without saving; Cancel keeps the window open.")
                       : kChangedQuestion;
             const int answer = MsgBox(question, error ? vbYesNoCancel | vbExclamation : vbYesNoCancel);
-            if (answer == vbNo)
-                return false;
-            if (answer != vbYes) {
-                mbCancelUnload = true;
+            if (answer == vbNo) {
+                ++miSavesDeclined;
                 return false;
             }
+            if (answer != vbYes)
+                return keepOpen();
         } else if (error) {
             if (MsgBox(notWellFormed + QStringLiteral("\r\n\r\nYes saves it as it is, not well-formed; No leaves "
                                                       "the file as it was and the document unsaved."),
-                       vbYesNo | vbExclamation) != vbYes)
+                       vbYesNo | vbExclamation) != vbYes) {
+                ++miSavesDeclined;
                 return false;
+            }
         }
 
         frmMDIMain& main = frmMDIMain::Current();

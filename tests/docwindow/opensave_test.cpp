@@ -30,7 +30,9 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -980,5 +982,75 @@ TEST(Saving, ANewElementWhoseTextWasLeftEmptyIsSavedAndAskedAbout)
             main.mnuFileSave_Click();
         }
         EXPECT_TRUE(ReadFile(path).contains("<n></n>")) << ReadFile(path).toStdString();
+    }
+}
+
+// A schema window's parse of an edited text saves the document itself, and
+// asks what the save asks; the Save or the close that started the parse
+// takes that answer and asks nothing again. The compile that follows the
+// parse tells that an unnamed schema is not a saved file.
+TEST(Saving, AnEditedSchemaTextIsAskedAboutOnce)
+{
+    const QString kChanged = QStringLiteral("This XML file has been changed. Do you want to save it?");
+    const QString kNotSaved = QStringLiteral("The schema cannot be compiled: newN.xsd is not a saved file.");
+    struct Case {
+        const char* name;
+        bool named;
+        const char* command;
+        std::function<void()> answers;
+        QStringList asked;  // the messages and dialogs, in order
+        bool open;          // the window stays open
+    };
+    const std::vector<Case> cases = {
+        {"Save of an unnamed schema, its name dialog cancelled", false, "mnuFileSave",
+         [] { Responder().Cancel(); }, {QStringLiteral("dialog Save As"), kNotSaved}, true},
+        {"Close of an unnamed schema, No", false, "mnuFileClose", [] { Responder().Button(vbNo); },
+         {kChanged, kNotSaved}, false},
+        {"Close of an unnamed schema, Yes, its name dialog cancelled", false, "mnuFileClose",
+         [] { Responder().Button(vbYes).Cancel(); }, {kChanged, QStringLiteral("dialog Save As"), kNotSaved}, true},
+        {"Close of a saved schema, No", true, "mnuFileClose", [] { Responder().Button(vbNo); }, {kChanged}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindowHolder holder;
+        frmMDIMain& main = holder.main();
+        const QString path = TestDir() + QStringLiteral("/s.xsd");
+        const QByteArray saved = "<schema xmlns=\"http://www.w3.org/2001/XMLSchema\">\r\n"
+                                 "<element name=\"a\" type=\"string\"/>\r\n</schema>";
+        WriteFile(path, saved);
+        DocWindow* w = nullptr;
+        if (c.named) {
+            w = OpenFileWindow(path);
+        } else {
+            ChooseMenuItem(main, "mnuNewschema");
+            w = Active();
+        }
+        ASSERT_TRUE(w);
+        ClickTab(w, QStringLiteral("textview"));
+        const QString text = w->rtxtXML->Text();
+        const int end = int(text.lastIndexOf(QStringLiteral("</")));
+        ASSERT_GT(end, 0);
+        w->rtxtXML->SetFocus();
+        RunPending();
+        w->rtxtXML->SetSelStart(end);
+        QTest::keyClicks(w->rtxtXML, QStringLiteral("<element name=\"b\"/>"));
+        Responder().prompts.clear();
+        c.answers();
+        QPointer<QWidget> sub = w->SubWindow();
+        ChooseMenuItem(main, c.command);
+        QStringList asked;
+        for (const Prompt& p : Responder().prompts)
+            asked << (p.kind == Prompt::Kind::Message
+                          ? QString(p.text).replace(QRegularExpression(QStringLiteral("new\\d+\\.xsd")),
+                                                    QStringLiteral("newN.xsd"))
+                          : QStringLiteral("dialog ") + p.title);
+        EXPECT_EQ(S(asked.join(QStringLiteral(" | "))), S(c.asked.join(QStringLiteral(" | "))));
+        EXPECT_EQ(!sub.isNull() && sub->isVisible(), c.open);
+        EXPECT_EQ(ReadFile(path), saved) << "the file is as it was";
+        if (c.open) {
+            EXPECT_TRUE(w->rtxtXML->Text().contains(QStringLiteral("name=\"b\""))) << "the edit is kept";
+            Responder().Button(vbNo);
+            EXPECT_TRUE(Closes(w));
+        }
     }
 }
