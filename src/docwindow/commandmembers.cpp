@@ -80,6 +80,8 @@ void DocWindow::rRedo() { textView->rRedo(); }
 void frmSXMLEdit::CopyAtCompactView()
 {
     try {
+        if (compactView->CopyEditorText())
+            return;
         CopyNodeToClipboard(compactView->tvRes.SelectedItem());
     } catch (...) {
         ReportFailure("CopyAtCompactView");

@@ -391,9 +391,10 @@ public:
     // element, a comment, an instruction, a CDATA section): the nodes that
     // the text stands for where it stands take its place, as a reading of
     // the document makes them, with new keys, and the text node goes (the
-    // first of them selected when it was). True when it was replaced. The
+    // first of them selected when it was). True when it was replaced, and
+    // `first` (when given) gets the key of the first of those nodes. The
     // text is not written here.
-    bool TextMarkupToNodes(TreeNode text);
+    bool TextMarkupToNodes(TreeNode text, QString* first = nullptr);
     // The text a piece of the document (a paste, a drop, the table's paste)
     // is parsed as where it is to land, under `under` (the node it goes
     // under or whose values it gives; nothing at the document's top level):

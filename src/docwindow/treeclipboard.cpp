@@ -351,7 +351,7 @@ bool DocWindow::AddXMLText(const QString& text, TreeNode node, bool asChild, con
     return tvXML.Count() != before;
 }
 
-bool DocWindow::TextMarkupToNodes(TreeNode text)
+bool DocWindow::TextMarkupToNodes(TreeNode text, QString* firstKey)
 {
     // Character data holds no "<": its "<" is written "&lt;".
     if (!text || GetKeyType(text) != NODE_TEXT || !text.Tag().contains(QLatin1Char('<')))
@@ -401,6 +401,8 @@ bool DocWindow::TextMarkupToNodes(TreeNode text)
     tvXML.Remove(text);
     if (selected)
         tvXML.SetSelectedItem(first);
+    if (firstKey)
+        *firstKey = first.Key();
     mbTreeChanged = true;
     return true;
 }

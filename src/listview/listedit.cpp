@@ -118,6 +118,13 @@ void NodeListView::CommitOpenEditors()
     if (cmbLVSAC && !cmbLVSAC->isHidden())
         CommitCompositor();
     list.CommitLabelEdit();
+    if (!m_replacedText.isEmpty()) {
+        if (place.currentKey == m_replacedText)
+            place.currentKey = m_replacedBy;
+        for (QString& key : place.selectedKeys)
+            if (key == m_replacedText)
+                key = m_replacedBy;
+    }
     // The commit leaves the command its rows: one that cleared the
     // selection (the value box's, in an XML window) or filled the list anew
     // gives them back, while the list shows the node it showed.
@@ -204,6 +211,12 @@ void NodeListView::OpenEditorOnItem(ListItem item)
 void NodeListView::txtListView_GotFocus()
 {
     try {
+        // The box is where the user types: the list is the view in use, so
+        // that a command given next acts on the box (Delete, the clipboard)
+        // or on its row, also before a key is typed into it. A command that
+        // opens the box may have left the tree in use on its way (the tree
+        // opens a closed node to show a node the command selects in it).
+        m_form.miPopupContext = PopupContext::kList;
         frmMDIMain::Current().EnableEntitiesToolbar();
         const ListItem first = ListView1->GetFirstVisible();
         miFirstVisibleIndex = first ? int16_t(first.Index()) : 0;
@@ -328,6 +341,8 @@ void NodeListView::CommitValueBox()
         // The typed text into its row, when the list still shows the row. A
         // row whose element is no longer in the tree ends the commit here.
         m_nodesMade = false;
+        m_replacedText.clear();
+        m_replacedBy.clear();
         if (HaveItemByKey(itemKey) && CommitEditedCell(itemKey) == CellCommit::RowGone)
             return;
         txtListView->SetText(QString());
@@ -473,7 +488,12 @@ CellCommit NodeListView::CommitCell(ListItem item, ListColumn column, const QStr
         node.SetTag(text);
         SetNodeTextFromTag(node);
         // Markup typed as the text becomes the nodes it stands for.
-        m_nodesMade = m_form.TextMarkupToNodes(node);
+        QString first;
+        m_nodesMade = m_form.TextMarkupToNodes(node, &first);
+        if (m_nodesMade) {
+            m_replacedText = item.Key();
+            m_replacedBy = first;
+        }
         return CellCommit::Done;
     }
     case NODE_ATTRIBUTE: {
@@ -678,10 +698,13 @@ void NodeListView::tmList_Timer()
 void NodeListView::cmdPop_Click()
 {
     // The edit goes into the tree first; the node editor then shows the
-    // edited row, which the commit leaves the list's item in hand.
+    // edited row, which the commit leaves the list's item in hand, or the
+    // first node that markup typed as a text became.
     if (!txtListView->isHidden())
         CommitValueBox();
     if (!ListView1->SelectedItem() && moEditItem.Exists())
         ListView1->SetSelectedItem(moEditItem);
+    else if (!ListView1->SelectedItem() && !m_replacedBy.isEmpty() && ListView1->HasKey(m_replacedBy))
+        ListView1->SetSelectedItem(ListView1->Item(m_replacedBy));
     m_form.PopupEditNode(PopupContext::kList);
 }

@@ -184,6 +184,8 @@ public:
     // The list's part of the window's gate (DocWindow::CommitOpenEditors):
     // the value box, the combos and the label edit committed, the rows in
     // hand (the row under a value editor among them) and the scroll kept.
+    // A text row whose typed markup became nodes hands on to the first of
+    // them, as the tree selects it.
     void CommitOpenEditors();
     // Opens the editor on the item's value cell, the item selected first.
     void OpenEditorOnItem(ListItem item);
@@ -344,6 +346,10 @@ private:
     QString m_editKey;           // the key of moEditItem when it was set
     QString m_awaitedKey;        // see AwaitValue
     bool m_nodesMade = false;    // markup typed as a text became nodes: the rows are filled anew
+    // The text row whose node such markup replaced, and the first node made
+    // in its place: the row in hand becomes that node's.
+    QString m_replacedText;
+    QString m_replacedBy;
     // ListControlEvents.
     void GotFocus() override { ListView1_GotFocus(); }
     void KeyDown(int16_t& KeyCode, int16_t Shift) override { ListView1_KeyDown(KeyCode, Shift); }

@@ -33,6 +33,9 @@
 #include "schema/declarations.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTreeView>
@@ -75,6 +78,12 @@ QString ReferencesDeletedNote(const QString& name, std::size_t count)
 void CompactView::DeleteAtCompactView()
 {
     try {
+        if (txtResLv && !txtResLv->isHidden()) {
+            if (!txtResLv->textCursor().hasSelection())
+                txtResLv->selectAll();
+            txtResLv->SetSelText(QString());
+            return;
+        }
         switch (Part(m_form)) {
         case CompactPart::kTree:
             DeleteResTreeNode(tvRes.SelectedItem());
@@ -88,6 +97,16 @@ void CompactView::DeleteAtCompactView()
     } catch (...) {
         Report("DeleteAtCompactView");
     }
+}
+
+bool CompactView::CopyEditorText()
+{
+    if (!txtResLv || txtResLv->isHidden())
+        return false;
+    const QTextCursor cursor = txtResLv->textCursor();
+    QGuiApplication::clipboard()->setText(cursor.hasSelection() ? cursor.selection().toPlainText()
+                                                                : txtResLv->toPlainText());
+    return true;
 }
 
 void CompactView::PasteAtCompactView()
@@ -480,18 +499,26 @@ void CompactView::AddNewNodeAtCV(bool i_bIsChild)
                 added = tvRes.Add(selected, tvwNext, key, QString(), image, open);
             }
         } else if (i_bIsChild) {
-            // Below the selected row's node: a row that stands for no sample
-            // element (an attribute's, a text's) names none, which ends the
-            // command as a failed lookup; no row selected (the rows filled
-            // anew keep none: after an Undo or a Redo, after a row's
-            // deletion) ends it as a row missing. Nothing is added, and
-            // debug mode tells which.
+            // Below the selected row's node: an element row's own; a text
+            // row's key names the sample text, which holds no children, so
+            // the child goes below the element that holds the text (the
+            // sample node the list shows, or the text's parent when the
+            // list shows the text itself). An attribute's row names no
+            // sample node, which ends the command as a failed lookup; no row
+            // selected (the rows filled anew keep none: after an Undo or a
+            // Redo, after a row's deletion) ends it as a row missing.
+            // Nothing is added, and debug mode tells which.
             const ListItem row = lvRes->SelectedItem();
             if (!row)
                 throw AppError::FromNumber(ErrNo::ObjectNotSet);
-            if (row.SmallIcon() != NODE_ELEMENT)
+            TreeNode under;
+            if (row.SmallIcon() == NODE_ELEMENT)
+                under = tvRes.Item(row.Key());
+            else if (row.SmallIcon() == NODE_TEXT)
+                under = tvRes.Item(row.Key()).Parent();
+            if (!under)
                 throw AppError::FromNumber(ErrNo::ElementNotFound);
-            added = tvRes.Add(tvRes.Item(row.Key()), tvwChild, key, QString(), image, open);
+            added = tvRes.Add(under, tvwChild, key, QString(), image, open);
         } else {
             const TreeNode selected = tvRes.SelectedItem();
             if (!selected)

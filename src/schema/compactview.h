@@ -186,8 +186,13 @@ public:
     void rtxtSeg_Click();
     void rtxtSeg_KeyUp(int16_t& KeyCode, int16_t Shift);
 
-    // Commands (compactedit.cpp), by the compact part in use.
+    // Commands (compactedit.cpp), by the compact part in use. With the
+    // value editor open, Delete and Copy (and so Cut) act on its text, as
+    // in the node list, and leave it open: Delete takes the selected text,
+    // or all of it when none is selected; CopyEditorText puts the same on
+    // the clipboard and tells whether the editor was open.
     void DeleteAtCompactView();
+    bool CopyEditorText();
     void PasteAtCompactView();
     void EditAtCompactView();
     void EditValueAtCompactView();

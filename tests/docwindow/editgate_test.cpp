@@ -25,6 +25,9 @@
 #include "textview/textview.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -729,6 +732,142 @@ TEST(EditGate, RenameOrEditValueAfterAHeaderRenameLeftOpenActOnItsColumn)
             EXPECT_EQ(S(open->text()), c.shows);
             EXPECT_EQ(w->tableView->miEditCol, 3);
         }
+        CloseQuietly(*w);
+    }
+}
+
+// The box a new node's command opened in the list, left empty or with a
+// word typed in it, then Edit > Delete: the box has the focus, so the list is
+// the view in use and Delete acts on the box, as the list's Delete does: the
+// box is emptied and stays open, and nothing is deleted. Also when the
+// command went through the tree (the tree in use when it was given), or
+// when the tree opened a closed node on the command's way (New Comment after
+// the text row of title, which the tree shows closed).
+TEST(EditGate, DeleteWithANewNodesBoxLeftOpenActsOnTheBox)
+{
+    const struct {
+        const char* name;
+        const char* shown;    // clicked in the tree, then the list tab
+        const char* clicked;  // the list's row clicked then, if any
+        const char* opener;
+        const char* typed;
+        const char* holds;  // the text once the command has given the box
+    } cases[] = {
+        {"a new comment's box left empty", "title", "Node Text", "mnuNewComment", "", "<title>Markers<!----></title>"},
+        {"a new comment's box with a word typed", "title", "Node Text", "mnuNewComment", "word",
+         "<title>Markers<!----></title>"},
+        {"a new text's box from the tree, left empty", "g", nullptr, "mnuNewNodeText", "", "<g id=\"a\"/>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindowHolder holder;
+        frmMDIMain& main = holder.main();
+        const QString path = TestDir() + QStringLiteral("/drawing.svg");
+        WriteFile(path, "<svg>\n\t<title>Markers</title>\n\t<g id=\"a\"/>\n</svg>\n");
+        DocWindow* w = OpenFileWindow(path);
+        ASSERT_TRUE(w);
+        ASSERT_FALSE(w->SubWindow()->isMaximized()) << "the window at its first size";
+        ClickTreeNode(w, Node(*w, QString::fromLatin1(c.shown)));
+        ClickTab(w, QStringLiteral("listview"));
+        if (c.clicked)
+            ClickListCell(w, QString::fromLatin1(c.clicked), 0);
+        ChooseMenuItem(main, c.opener);
+        ListTextBox* box = w->listView->txtListView;
+        ASSERT_FALSE(box->isHidden()) << "the new node's box is open";
+        if (*c.typed)
+            TypeOverOpenEditor(box, QString::fromLatin1(c.typed));
+        const QString text = w->rtxtXML->Text();
+        ASSERT_TRUE(text.contains(QString::fromLatin1(c.holds))) << S(text);
+        const int steps = w->iUndoPointer;
+        const QString listed = w->listView->ListView1->Tag;
+        ChooseMenuItem(main, "mnuDelete");
+        EXPECT_FALSE(box->isHidden());
+        EXPECT_EQ(S(box->Text()), "");
+        EXPECT_EQ(S(w->rtxtXML->Text()), S(text));
+        EXPECT_EQ(w->iUndoPointer, steps);
+        EXPECT_EQ(S(w->listView->ListView1->Tag), S(listed));
+        CloseQuietly(*w);
+    }
+}
+
+// Markup typed into the box of a new text in the list, the box left open,
+// then Popup Edit Node (the menu item, or the box's "..." button): the text
+// becomes the element it stands for, and the node editor opens on that
+// element, the list's row in hand, as the tree selects it.
+TEST(EditGate, PopupEditNodeAfterMarkupTypedAsANewTextEditsTheElementItBecame)
+{
+    const struct {
+        const char* name;
+        std::function<void(frmMDIMain&, DocWindow*)> command;
+    } roads[] = {
+        {"Edit > Popup Edit Node", [](frmMDIMain& main, DocWindow*) { ChooseMenuItem(main, "mnuEditPopupEditNode"); }},
+        {"the box's button",
+         [](frmMDIMain&, DocWindow* w) {
+             QTest::mouseClick(w->listView->cmdPop, Qt::LeftButton);
+             RunPending();
+         }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        MainWindowHolder holder;
+        frmMDIMain& main = holder.main();
+        DocWindow* w = OpenTestWindow(false, QStringLiteral("r.xml"), QStringLiteral("<r><a x=\"1\"/><c>t</c></r>"));
+        ClickTreeNode(w, Node(*w, QStringLiteral("r")));
+        ClickTab(w, QStringLiteral("listview"));
+        const int steps = w->iUndoPointer;
+        ChooseMenuItem(main, "mnuNewNodeText");
+        ASSERT_FALSE(w->listView->txtListView->isHidden()) << "the new text's box is open";
+        TypeOverOpenEditor(w->listView->txtListView, QStringLiteral("<b>t</b>"));
+        QString edited;
+        Responder().Form([&](QDialog& d) {
+            edited = static_cast<frmEditNodes&>(d).msNodeName;
+            return 0;
+        });
+        road.command(main, w);
+        EXPECT_EQ(S(edited), "b");
+        const ListItem row = w->listView->ListView1->SelectedItem();
+        EXPECT_EQ(S(row ? row.Text() : QString()), "b");
+        EXPECT_TRUE(w->rtxtXML->Text().contains(QStringLiteral("<b>t</b>"))) << S(w->rtxtXML->Text());
+        EXPECT_EQ(w->iUndoPointer, steps + 1);
+        CloseQuietly(*w);
+    }
+}
+
+// Delete and Cut with the compact view's value editor left open act on its
+// text, as the node list's do: the text goes (Cut puts it on the
+// clipboard), the editor stays open on its row, and the row's element and
+// its declaration stay.
+TEST(EditGate, DeleteOrCutWithTheCompactValueEditorOpenActOnItsText)
+{
+    for (const char* command : {"mnuDelete", "mnuEditCut"}) {
+        SCOPED_TRACE(command);
+        MainWindowHolder holder;
+        frmMDIMain& main = holder.main();
+        DocWindow* w = OpenSignatureSampleAt(QStringLiteral("Signature"), QStringLiteral("sig.xsd"));
+        ASSERT_TRUE(w);
+        CompactView& cv = *w->SchemaCompactView();
+        ListControl& list = *cv.lvRes;
+        ListItem row;
+        for (int i = 1; i <= list.Count(); ++i)
+            if (list.Item(i).Text() == QStringLiteral("SignedInfo"))
+                row = list.Item(i);
+        ASSERT_TRUE(row);
+        ClickItem(list.ReportView(), list.IndexOf(row, 1));
+        ASSERT_FALSE(cv.txtResLv->isHidden()) << "the value editor is open";
+        TypeOverOpenEditor(cv.txtResLv, QStringLiteral("Id=\"s1\""));
+        QGuiApplication::clipboard()->clear();
+        const QString text = w->rtxtXML->Text();
+        const int steps = w->iUndoPointer;
+        ChooseMenuItem(main, command);
+        EXPECT_FALSE(cv.txtResLv->isHidden());
+        EXPECT_EQ(S(cv.txtResLv->Text()), "");
+        EXPECT_EQ(S(QGuiApplication::clipboard()->text()), command == std::string("mnuEditCut") ? "Id=\"s1\"" : "");
+        EXPECT_TRUE(w->rtxtXML->Text() == text) << "the schema's text changed";
+        EXPECT_EQ(w->iUndoPointer, steps);
+        const ListItem selected = list.SelectedItem();
+        EXPECT_EQ(S(selected ? selected.Text() : QString()), "SignedInfo");
+        // The close commits the emptied value and asks about the change.
+        Responder().Button(vbNo);
         CloseQuietly(*w);
     }
 }

@@ -10,7 +10,11 @@
 // with it left open, and what the command did is the same: the text, its
 // undo steps, the questions asked, the node the node editor shows, the editor
 // the command opened and where the name typed into it goes, the selection of
-// every view.
+// every view. Delete, Cut and Copy given with a value editor open act on its
+// own text: the document, the undo steps and every view's selection stay as
+// they were with no command given, and the editor stays open on its cell.
+// Every play runs in debug mode, where it meets no internal error but one the
+// place gives by design.
 
 #include "support/testsupport.h"
 #include "support/windowhelper.h"
@@ -297,6 +301,8 @@ struct Place {
     const char* name;
     std::function<void(Play&)> open;
     std::function<void(Play&)> end;
+    // The command that debug mode's error box, by design, answers here.
+    const char* toldInDebug = nullptr;
 };
 
 struct Editor {
@@ -389,6 +395,27 @@ Place ListCombo(const char* name, const char* shown, int nth, const char* row, c
             }};
 }
 
+// The box a new node's command opened in the list (New Comment, New Node
+// Text), on the row of the new node, with `typed` in it; nothing typed, not
+// even a key, leaves it as the command left it. Ended by a click on another
+// row, then on the row of the node the box's value made (`row`).
+Place NewNodeBox(const char* name, const char* shown, const char* clicked, const char* opener, const char* typed,
+                 const char* row)
+{
+    return {name,
+            [=](Play& p) {
+                ClickTreeNode(p.w, Node(*p.w, QString::fromUtf8(shown)));
+                if (clicked)
+                    ClickRowCell(*p.w->listView->ListView1, QString::fromUtf8(clicked), 0);
+                ChooseMenuItem(p.main, opener);
+                ListTextBox* box = p.w->listView->txtListView;
+                ASSERT_TRUE(box->isVisible()) << opener << " opens its box";
+                if (*typed)
+                    TypeOver(box, QString::fromUtf8(typed));
+            },
+            [=](Play& p) { BackToRow(p, row); }};
+}
+
 Place SampleLabel(const char* name, const char* node, const char* typed, const char* opener = "mnuEditName")
 {
     return {name,
@@ -404,7 +431,8 @@ Place SampleLabel(const char* name, const char* node, const char* typed, const c
             }};
 }
 
-Place SampleValue(const char* name, const char* node, const char* row, const char* typed)
+Place SampleValue(const char* name, const char* node, const char* row, const char* typed,
+                  const char* toldInDebug = nullptr)
 {
     return {name,
             [=](Play& p) {
@@ -414,7 +442,8 @@ Place SampleValue(const char* name, const char* node, const char* row, const cha
             },
             [=](Play& p) {
                 ClickRowAgain(*p.w->SchemaCompactView()->lvRes, QString::fromUtf8(row));
-            }};
+            },
+            toldInDebug};
 }
 
 // The table shows the level of the shop's children: grid 0 the items, grid 1
@@ -479,6 +508,11 @@ std::vector<Editor> Editors()
         {"the list's value box", false, kShop, "listview", true,
          {ListValue("on the first row", "shop", 1, "item", "id=\"9\" price=\"1\""),
           ListValue("on an attribute row below", "item", 2, "price", "7")}},
+        // The node the list shows inside a node the tree has not opened:
+        // the tree opens it to show the node the command selects there.
+        {"the list's box on a new node", false, kShop, "listview", true,
+         {NewNodeBox("a new comment's, left empty", "item", "Node Text", "mnuNewComment", "", "#comment"),
+          NewNodeBox("a new text's, with markup typed", "shop", nullptr, "mnuNewNodeText", "<b>t</b>", "b")}},
         {"the list's value combo", true, kShopSchema, "listview", false,
          {ListCombo("on the declaration of the root", "xs:element", 1, "block", "#all"),
           ListCombo("on a declaration below", "xs:element", 3, "maxOccurs", "2")}},
@@ -488,8 +522,10 @@ std::vector<Editor> Editors()
           SampleLabel("on a new node's name", "SignatureValue", "Fresh", "mnuNewNode")}},
         {"the compact view's value editor", true, {}, "compactview", true,
          {SampleValue("on the sample root's child row", "Signature", "SignedInfo", "Id=\"s1\""),
-          SampleValue("on the sample root's attribute row", "Signature", "xsi:schemaLocation", "abc"),
-          SampleValue("on a node below the root", "SignedInfo", "CanonicalizationMethod", "Algorithm=\"x\"")}},
+          // An attribute's row names no sample node to add a child under.
+          SampleValue("on the sample root's attribute row", "Signature", "xsi:schemaLocation", "abc", "mnuNewCNode"),
+          SampleValue("on a node below the root", "SignedInfo", "CanonicalizationMethod", "Algorithm=\"x\""),
+          SampleValue("on a sample node's text row", "XPath", "Node Text", "//a")}},
         {"the table's cell editor", false, kShop, "tableview", true,
          {Cell("on the first grid's first row", 0, 1, 2, "9"), Cell("on a grid below", 1, 2, 3, "42")}},
         {"the table's header editor", false, kShop, "tableview", true,
@@ -525,7 +561,8 @@ DocWindow* OpenDocument(const Editor& e, const QString& folder)
 }
 
 // Plays the case: the editor opened at its place with an edit in it, ended
-// first or left open, then the command chosen from its menu.
+// first or left open, then the command chosen from its menu (none: no
+// command).
 Outcome PlayCase(frmMDIMain& main, const Editor& e, const Place& place, const char* command, bool endFirst)
 {
     Outcome out;
@@ -542,10 +579,10 @@ Outcome PlayCase(frmMDIMain& main, const Editor& e, const Place& place, const ch
     if (endFirst)
         place.end(p);
     answers.asked.clear();
-    QAction* action = main.MenuItem(QString::fromLatin1(command));
-    if (!action || !action->isEnabled()) {
+    QAction* action = command ? main.MenuItem(QString::fromLatin1(command)) : nullptr;
+    if (command && (!action || !action->isEnabled())) {
         out.enabled = false;
-    } else {
+    } else if (action) {
         action->trigger();
         RunPending();
     }
@@ -581,32 +618,46 @@ Outcome PlayCase(frmMDIMain& main, const Editor& e, const Place& place, const ch
 
 TEST(CommandWithAnEditorOpen, ActsOnWhatTheEditorEditedAsAfterTheEditEnded)
 {
-    gbDebug = true;  // an internal error shows its box, which the play records
     for (const Editor& e : Editors()) {
         for (const Place& place : e.places) {
             for (const char* command : kCommands) {
                 const QString name = QString::fromLatin1(command);
-                if (e.value && (name == QStringLiteral("mnuDelete") || name == QStringLiteral("mnuEditCut") ||
-                                name == QStringLiteral("mnuEditCopy")))
-                    continue;
+                // On a value editor these act on its text: compared with no
+                // command given.
+                const bool onItsText = e.value && (name == QStringLiteral("mnuDelete") ||
+                                                   name == QStringLiteral("mnuEditCut") ||
+                                                   name == QStringLiteral("mnuEditCopy"));
                 SCOPED_TRACE(std::string(e.name) + " " + place.name + ", then " + command);
                 MainWindowHolder holder;
-                const Outcome ended = PlayCase(holder.main(), e, place, command, true);
+                // An internal error shows its box, which the play records (the
+                // main window's load took the setting's value).
+                gbDebug = true;
+                // The edit ended first, or with no command given.
+                const Outcome ended = PlayCase(holder.main(), e, place, onItsText ? nullptr : command, !onItsText);
                 const Outcome open = PlayCase(holder.main(), e, place, command, false);
+                if (!place.toldInDebug || name != QString::fromLatin1(place.toldInDebug))
+                    for (const Outcome* play : {&ended, &open})
+                        EXPECT_FALSE(play->asked.join(QLatin1Char('\n')).contains(QStringLiteral("Error number:")))
+                            << S(play->asked.join(QLatin1Char('\n')));
                 if (!open.enabled) {
                     // Not given with the editor open: nothing to compare.
                     continue;
                 }
+                const QString before = onItsText ? QStringLiteral("with no command") : QStringLiteral("ended first");
                 QStringList differ;
                 if (!ended.enabled)
                     differ << QStringLiteral("the item is enabled only with the editor left open");
                 const auto compare = [&](const char* what, const QString& a, const QString& b) {
                     if (a != b)
-                        differ << QStringLiteral("%1: ended first \"%2\", left open \"%3\"")
-                                      .arg(QString::fromLatin1(what), a.left(300), b.left(300));
+                        differ << QStringLiteral("%1: %2 \"%3\", left open \"%4\"")
+                                      .arg(QString::fromLatin1(what), before, a.left(300), b.left(300));
                 };
                 compare("asked", ended.asked.join(QStringLiteral(" | ")), open.asked.join(QStringLiteral(" | ")));
-                compare("editor", ended.editor, open.editor);
+                // The text in the editor is the command's to change.
+                const auto cell = [&](const QString& editor) {
+                    return onItsText ? editor.section(QLatin1Char('"'), 0, 0) : editor;
+                };
+                compare("editor", cell(ended.editor), cell(open.editor));
                 compare("selections", ended.selections, open.selections);
                 compare("steps", QString::number(ended.steps), QString::number(open.steps));
                 if (open.text != ended.text)

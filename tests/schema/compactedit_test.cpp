@@ -1809,6 +1809,58 @@ TEST(CompactEdit, AnAttributeStringCommitWritesTheSchemaTextFromTheTree)
 
         ChooseMenuItem(main, "mnuEditUndo");
         EXPECT_EQ(S(SchemaText(w)), S(opened));
+
+// New Child Node on the row of a sample element's text (the row clicked, or
+// its value editor left open): the text holds no children, so the new node
+// goes below the element that holds it, and is named there, as New Child
+// Node on that element in the sample tree does; no error, in debug mode
+// either.
+TEST(CompactEdit, ANewChildOnATextRowGoesBelowTheElementHoldingTheText)
+{
+    const struct {
+        const char* name;
+        int column;  // of the text row clicked; -1: the element clicked in the sample tree
+    } roads[] = {
+        {"the sample tree", -1},
+        {"the text row", 0},
+        {"the text row's value editor left open", 1},
+    };
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    gbDebug = true;
+    QString expected;
+    QString expectedStatus;
+    int expectedSteps = 0;
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        Responder().prompts.clear();
+        frmSXMLEdit* w = OpenCompact();
+        CompactView& cv = *w->SchemaCompactView();
+        ClickSample(w, Sample(w, QStringLiteral("status")));
+        ASSERT_EQ(S(Rows(w)), "T Node Text=open\n");
+        if (road.column >= 0) {
+            ClickRow(w, QStringLiteral("Node Text"), road.column);
+            ASSERT_EQ(ValueEditor(w), road.column == 1 ? "Node Text/1=open" : "closed");
+        }
+        const int steps = w->iUndoPointer;
+        Menu(main, "mnuNewCNode");
+        EXPECT_EQ(Responder().MessageTexts(), QStringList());
+        QWidget* name = OpenLabelEditor(cv.tvResView);
+        ASSERT_TRUE(name) << "the new node is named in the sample tree";
+        const TreeNode added = cv.tvRes.SelectedItem();
+        ASSERT_TRUE(added && added.Parent());
+        EXPECT_EQ(S(added.Parent().Text()), "status");
+        TypeAndEnter(name, QStringLiteral("note"));
+        EXPECT_EQ(Responder().MessageTexts(), QStringList());
+        if (road.column < 0) {
+            expected = SchemaText(w);
+            expectedStatus = StatusBar1().PanelText(1);
+            expectedSteps = w->iUndoPointer - steps;
+        } else {
+            EXPECT_EQ(S(SchemaText(w)), S(expected));
+            EXPECT_EQ(S(StatusBar1().PanelText(1)), S(expectedStatus));
+            EXPECT_EQ(w->iUndoPointer - steps, expectedSteps);
+        }
         CloseQuietly(*w);
     }
 }
