@@ -1809,6 +1809,9 @@ TEST(CompactEdit, AnAttributeStringCommitWritesTheSchemaTextFromTheTree)
 
         ChooseMenuItem(main, "mnuEditUndo");
         EXPECT_EQ(S(SchemaText(w)), S(opened));
+        CloseQuietly(*w);
+    }
+}
 
 // New Child Node on the row of a sample element's text (the row clicked, or
 // its value editor left open): the text holds no children, so the new node
