@@ -758,13 +758,15 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckPrompts()
         // What debug mode tells by design, of a command on a compact list
         // row that stands for nothing it needs: the deletion of an attribute
         // that no declaration has (the sample root's location attributes),
-        // New Child Node on a row that is no sample element (the lookup of
-        // its node fails) and with no row selected (the row is missing).
+        // New Child Node on a row that is no sample element nor its text
+        // (the lookup of its node fails) and with no row selected (the row
+        // is missing).
         if (w && compactIconBefore == NODE_ATTRIBUTE &&
             p.text == QStringLiteral("frmSXMLEdit.DeletePropNameValueByKeyAtCV System internal error") &&
             NoAttributeDeclaration(*w, compactRowBefore))
             continue;
         if (w && compactIconBefore != NODE_INVALID && compactIconBefore != NODE_ELEMENT &&
+            compactIconBefore != NODE_TEXT &&
             p.text.startsWith(QStringLiteral("Module name:frmSXMLEdit@AddNewNodeAtCV\r\nError number:35601\r\n")))
             continue;
         if (w && compactListWithoutRowBefore &&
