@@ -205,7 +205,12 @@ QString DocWindow::TempWrapper(const QString& text, TreeNode under) const
 
 QString frmSXMLEdit::TempWrapper(const QString& text, TreeNode under) const
 {
-    if (msPrefix.isEmpty())
+    // Where the document declares the schema's prefix nowhere (its top, with
+    // no element there yet), the wrapper declares it neither: a piece that
+    // uses the prefix without declaring it itself would go in with its
+    // prefix undeclared, and is refused with the parser's reason.
+    if (msPrefix.isEmpty() ||
+        !NamespaceDeclarationsInScope(under).contains(QStringLiteral(" xmlns:") + msPrefix + QStringLiteral("=\"")))
         return DocWindow::TempWrapper(text, under);
     // The wrapper's own declaration of the prefix holds: the one in scope
     // is left out, as an attribute may not stand twice.

@@ -90,6 +90,54 @@ TEST(PrefixedPieces, APasteReadsThePrefixesDeclaredWhereItLands)
     }
 }
 
+// A schema's text emptied in the text pane (Select All, Backspace) and the
+// tree's top clicked, then a node copied before pasted there by Edit > Paste:
+// the schema's prefix is declared nowhere at the top of the document, so a
+// piece that uses it without declaring it is refused and the text stays
+// empty; the schema element, which declares its prefixes, goes in.
+TEST(PrefixedPieces, APasteAtTheTopOfAnEmptiedSchemaReadsOnlyWhatItDeclares)
+{
+    const struct {
+        const char* source;
+        const char* refusal;  // "" when it goes in
+    } cases[] = {
+        {"xs:complexType", "Namespace prefix xs on complexType is not defined"},
+        {"xs:schema", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        MainWindowHolder holder;
+        frmMDIMain& main = holder.main();
+        DocWindow* w = OpenFixture("notes.xsd");
+        ASSERT_TRUE(w);
+        const TreeNode source = Node(*w, QString::fromLatin1(c.source));
+        const QString copied = Unindented(source);
+        ClickTreeNode(w, source);
+        ChooseMenuItem(main, "mnuEditCopy");
+        ClickTab(w, QStringLiteral("textview"));
+        SendClick(w->rtxtXML->viewport(), QPoint(5, 5));
+        ChooseMenuItem(main, "mnuSelectAll");
+        Stroke(Qt::Key_Backspace);
+        ASSERT_TRUE(w->rtxtXML->Text().isEmpty()) << S(w->rtxtXML->Text());
+        const TreeNode top = w->tvXML.Root();
+        ClickTreeNode(w, top);
+        ASSERT_FALSE(top.Child()) << S(DumpTree(w->tvXML));
+        if (*c.refusal) {
+            const PieceWatch watch(w, top, copied);
+            ChooseMenuItem(main, "mnuEditPaste");
+            watch.ExpectRefused(QString::fromLatin1(c.refusal));
+            EXPECT_FALSE(top.Child()) << S(DumpTree(w->tvXML));
+        } else {
+            Responder().prompts.clear();
+            ChooseMenuItem(main, "mnuEditPaste");
+            EXPECT_TRUE(Responder().MessageTexts().isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('\n')));
+            ASSERT_TRUE(top.Child()) << S(DumpTree(w->tvXML));
+            EXPECT_EQ(S(Unindented(top.Child())), S(copied));
+        }
+        CloseQuietly(*w);
+    }
+}
+
 // A piece refused in a schema window is read in the schema window's own
 // wrapper, "<xs:temp", two blanks and its declaration of the prefix: the
 // message's place is that of the piece's start tag in that reading (the
