@@ -1138,7 +1138,13 @@ QString SoakRunner::Impl::Execute(const SoakOp& op)
         for (int time = 1; time <= 2; ++time) {
             if (const QString fault = settle(time == 2); !fault.isEmpty())
                 return fault;
-            if ((op.a >> (15 + time)) % 2 == 0) {
+            // The key reaches the grid only where the click gave it the
+            // focus: offscreen, a click that activates the document's
+            // subwindow hands the focus back to the control that had it last
+            // (a desktop gives it to the grid); Edit > Delete then stands for
+            // the key.
+            const bool gridFocused = QApplication::focusWidget() == t.GridView(index);
+            if ((op.a >> (15 + time)) % 2 == 0 && gridFocused) {
                 PressKey(w, QStringLiteral("Del"));
             } else {
                 QAction* action = main->MenuItem(QStringLiteral("mnuDelete"));
