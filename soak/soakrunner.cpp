@@ -941,11 +941,20 @@ QString SoakRunner::Impl::PutPiece(const SoakOp& op)
             missed = QStringLiteral("no element");
             return {};
         }
-        const TreeNode node = nodes[pick % nodes.size()];
+        TreeNode node = nodes[pick % nodes.size()];
         const int32_t before = w->iUndoPointer;
-        if (tree.SelectedItem() == node)
+        if (tree.SelectedItem() == node) {
+            const QString key = node.Key();
             if (const std::optional<QPoint> root = NodePoint(view, w->tvXMLModel, tree.Root()))
                 Click(view->viewport(), *root);
+            // That click may have parsed a text edited in a pane, which
+            // builds the tree anew under other keys.
+            node = tree.Find(key);
+            if (!node) {
+                missed = QStringLiteral("the click on the top built the tree anew");
+                return {};
+            }
+        }
         const std::optional<QPoint> at = NodePoint(view, w->tvXMLModel, node);
         if (!at) {
             missed = QStringLiteral("not shown: ") + Describe(node);
