@@ -195,6 +195,8 @@ QString ReferencesRead(const QString& text)
     return out;
 }
 
+}  // namespace
+
 // The attributes that the document type's internal subset declares with a
 // tokenized type (ID, IDREF, IDREFS, ENTITY, ENTITIES, NMTOKEN, NMTOKENS,
 // NOTATION, an enumeration), each as "element attribute" by the names as
@@ -233,6 +235,8 @@ QSet<QString> TokenizedAttributes(const QString& text)
     xmlFreeParserCtxt(context);
     return out;
 }
+
+namespace {
 
 // A value as a parser reads it for a tokenized type: no blank (U+0020)
 // before or after it, one where a run of them stood. Other white space
@@ -543,7 +547,7 @@ QString TextDifference(const QString& a, const QString& b, const QString& nameA,
     return FirstDifference(a, b, nameA, nameB);
 }
 
-QStringList SubtreeLines(TreeNode top)
+QStringList SubtreeLines(TreeNode top, const QSet<QString>* tokenized)
 {
     // The subtree copied under a root of a tree of its own, which the tree
     // check's writer then writes.
@@ -563,7 +567,7 @@ QStringList SubtreeLines(TreeNode top)
         for (auto it = children.rbegin(); it != children.rend(); ++it)
             pending.emplace_back(*it, added);
     }
-    return TreeLines(copy, false, false);
+    return TreeLines(copy, false, false, true, nullptr, true, tokenized);
 }
 
 namespace {
@@ -871,7 +875,10 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckPiece()
             return Found(QStringLiteral("piece"), QStringLiteral("a node went where its prefix %1 is declared nowhere")
                                                       .arg(piece.undeclared.join(QLatin1Char(','))) +
                                                       where);
-        if (const std::optional<QString> d = LinesDifference(SubtreeLines(last), piece.lines))
+        // A value typed with blanks around it stands in the copied node as
+        // typed; where the document type declares the attribute of a
+        // tokenized type, the paste reads it without them. Both are read so.
+        if (const std::optional<QString> d = LinesDifference(SubtreeLines(last, &piece.tokenized), piece.lines))
             return Found(QStringLiteral("piece"),
                          QStringLiteral("the node put there is not the node copied") + where + QStringLiteral(", ") + *d);
         return std::nullopt;

@@ -81,6 +81,7 @@ struct SoakRunner::Impl {
         QString targetKey;
         int childrenBefore = 0;  // the target's children before the paste
         QStringList lines;       // the node and its subtree (SubtreeLines)
+        QSet<QString> tokenized; // the document's tokenized attributes (TokenizedAttributes)
         QStringList undeclared;
     };
     PieceMoved piece;
@@ -178,10 +179,15 @@ QStringList TakeCriticalMessages();
 // libxml2's own verdict on a text (UTF-8, the declared encoding ignored):
 // "" when it is well-formed (namespaces included), else the first error.
 QString Libxml2Error(const QByteArray& utf8, bool ignoreDeclaredEncoding);
+// The attributes that the text's internal subset declares of a tokenized
+// type, each as "element attribute": a parser reads their values without
+// blanks around them and with one where a run of them stood.
+QSet<QString> TokenizedAttributes(const QString& text);
 // A node and its subtree, one line a node, as the tree check writes a tree
 // (depth from the node); CDATA sections, which a copy writes as nothing, are
-// left out.
-QStringList SubtreeLines(TreeNode top);
+// left out. The values of the attributes in `tokenized` are read as a
+// parser reads them.
+QStringList SubtreeLines(TreeNode top, const QSet<QString>* tokenized = nullptr);
 // The prefixes that the names of a node and its subtree use and the subtree
 // does not declare where they stand ("xml" needs none).
 QSet<QString> PrefixesNeeded(TreeNode top);

@@ -1002,7 +1002,8 @@ QString SoakRunner::Impl::PutPiece(const SoakOp& op)
         return missed.startsWith(QStringLiteral("FAIL ")) ? missed : QStringLiteral("nothing to copy: ") + missed;
     const QString from = Describe(source);
     const QString sourceKey = source.Key();
-    const QStringList lines = SubtreeLines(source);
+    const QSet<QString> tokenized = TokenizedAttributes(w->rtxtXML->Text());
+    const QStringList lines = SubtreeLines(source, &tokenized);
     const QSet<QString> needed = PrefixesNeeded(source);
     const QString copied = ClipboardXML(source);
     if (!(cut ? command("mnuEditCut", "Ctrl+X") : command("mnuEditCopy", "Ctrl+C")))
@@ -1020,6 +1021,7 @@ QString SoakRunner::Impl::PutPiece(const SoakOp& op)
                               (keys ? QStringLiteral(" by the keys") : QStringLiteral(" by the menu"));
     NotePieceTarget(target, needed);
     piece.lines = lines;
+    piece.tokenized = tokenized;
     piece.made = command("mnuEditPaste", "Ctrl+V");
     return piece.made ? described : QStringLiteral("Paste not enabled: ") + described;
 }
