@@ -80,8 +80,6 @@ void DocWindow::rRedo() { textView->rRedo(); }
 void frmSXMLEdit::CopyAtCompactView()
 {
     try {
-        if (compactView->CopyEditorText())
-            return;
         CopyNodeToClipboard(compactView->tvRes.SelectedItem());
     } catch (...) {
         ReportFailure("CopyAtCompactView");

@@ -422,7 +422,7 @@ void DocWindow::FollowTreeChanges()
     }
 }
 
-bool DocWindow::EditorTakesCommand(int16_t viewCode) const
+bool DocWindow::EditorTakesCommand(int16_t viewCode, bool insertion) const
 {
     switch (viewCode) {
     case PopupContext::kList:
@@ -431,7 +431,7 @@ bool DocWindow::EditorTakesCommand(int16_t viewCode) const
         return !tableView->txtTView->isHidden() || !tableView->txtTViewHeader->isHidden();
     case PopupContext::kCompact: {
         const CompactView* compact = SchemaCompactView();
-        return compact && compact->txtResLv && !compact->txtResLv->isHidden();
+        return insertion && compact && compact->txtResLv && !compact->txtResLv->isHidden();
     }
     default:
         return false;

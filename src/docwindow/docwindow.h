@@ -194,8 +194,9 @@ public:
     // message and writes neither; the gate then writes any change the tree
     // holds that the text has not received, so that a command always starts
     // from a tree and a text that agree. The commands that act on an open
-    // value editor itself (Copy, Cut, Paste and Delete, the entity buttons)
-    // leave it open (EditorTakesCommand). The command then given acts on
+    // value editor itself (Copy, Cut, Paste and Delete on the list's and
+    // the table's, the entity buttons on any) leave it open
+    // (EditorTakesCommand). The command then given acts on
     // what the user edited: the view code stays as it was, and each view's
     // part gives back the selection its commit moved (a label edit of the
     // compact view builds the sample anew on its root and leaves the main
@@ -218,10 +219,12 @@ public:
     // question the command asks shows the box as the views now are).
     void CommitOpenEditors();
     // Whether the view of the code (the view in use, or the view whose key
-    // asked for the command) has its value editor open (the list's box, the
-    // table's cell or header editor, the compact view's box), which the
-    // clipboard commands, Delete and the entity buttons act on.
-    bool EditorTakesCommand(int16_t viewCode) const;
+    // asked for the command) has a value editor open that the command acts
+    // on: the clipboard commands and Delete act on the list's box and the
+    // table's cell or header editor; an insertion (the entity buttons) also
+    // on the compact view's box. The compact view's Delete, Cut and Copy act
+    // on the sample node or row, after the gate has committed its box.
+    bool EditorTakesCommand(int16_t viewCode, bool insertion) const;
     // Whether an in-place editor of any view is open (a value box, a combo,
     // a label edit, the table's editors and statistics combo).
     bool AnyEditorOpen() const;

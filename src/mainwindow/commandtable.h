@@ -49,6 +49,13 @@ enum class CommandKind : uint8_t {
     Entry,      // an entry of a drop-down button's menu (`in` names the button)
 };
 
+// How a command acts on an open value editor.
+enum class EditorUse : uint8_t {
+    None,       // not at all: the gate commits the editor first
+    Clipboard,  // Cut, Copy, Paste, Delete
+    Insertion,  // the entity buttons put their text in
+};
+
 struct CommandRow {
     Cmd id = Cmd::None;
     CommandKind kind = CommandKind::Item;
@@ -80,9 +87,11 @@ struct CommandRow {
     // (CopyMenuStatesToButtons) and, on the common and file bars, whose
     // handler it runs.
     Cmd twin = Cmd::None;
-    // The command acts on the value editor open in the view in use (the
-    // gate then leaves it open: DocWindow::EditorTakesCommand).
-    bool onTheEditor = false;
+    // The command acts on the value editor open in the view in use, and
+    // the gate then leaves it open (DocWindow::EditorTakesCommand): Cut,
+    // Copy, Paste and Delete on the list's and the table's editors, the
+    // entity buttons' insertion on every value editor.
+    EditorUse onTheEditor = EditorUse::None;
 
     // A button's or entry's key; a handler's qualified name for a report
     // ("frmMDIMain@mnuCopyP_Click").

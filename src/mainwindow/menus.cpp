@@ -75,7 +75,10 @@ int16_t frmMDIMain::CommandViewCode(const DocWindow& window) const
 void frmMDIMain::BeforeCommand(Cmd id)
 {
     auto* w = ActiveWindow();
-    if (!w || (CommandRowOf(id).onTheEditor && w->EditorTakesCommand(CommandViewCode(*w))))
+    if (!w)
+        return;
+    const EditorUse use = CommandRowOf(id).onTheEditor;
+    if (use != EditorUse::None && w->EditorTakesCommand(CommandViewCode(*w), use == EditorUse::Insertion))
         return;
     w->CommitOpenEditors();
 }

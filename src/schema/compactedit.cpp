@@ -33,9 +33,6 @@
 #include "schema/declarations.h"
 
 #include <QApplication>
-#include <QClipboard>
-#include <QTextCursor>
-#include <QTextDocumentFragment>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTreeView>
@@ -78,12 +75,6 @@ QString ReferencesDeletedNote(const QString& name, std::size_t count)
 void CompactView::DeleteAtCompactView()
 {
     try {
-        if (txtResLv && !txtResLv->isHidden()) {
-            if (!txtResLv->textCursor().hasSelection())
-                txtResLv->selectAll();
-            txtResLv->SetSelText(QString());
-            return;
-        }
         switch (Part(m_form)) {
         case CompactPart::kTree:
             DeleteResTreeNode(tvRes.SelectedItem());
@@ -97,16 +88,6 @@ void CompactView::DeleteAtCompactView()
     } catch (...) {
         Report("DeleteAtCompactView");
     }
-}
-
-bool CompactView::CopyEditorText()
-{
-    if (!txtResLv || txtResLv->isHidden())
-        return false;
-    const QTextCursor cursor = txtResLv->textCursor();
-    QGuiApplication::clipboard()->setText(cursor.hasSelection() ? cursor.selection().toPlainText()
-                                                                : txtResLv->toPlainText());
-    return true;
 }
 
 void CompactView::PasteAtCompactView()

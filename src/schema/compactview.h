@@ -186,13 +186,10 @@ public:
     void rtxtSeg_Click();
     void rtxtSeg_KeyUp(int16_t& KeyCode, int16_t Shift);
 
-    // Commands (compactedit.cpp), by the compact part in use. With the
-    // value editor open, Delete and Copy (and so Cut) act on its text, as
-    // in the node list, and leave it open: Delete takes the selected text,
-    // or all of it when none is selected; CopyEditorText puts the same on
-    // the clipboard and tells whether the editor was open.
+    // Commands (compactedit.cpp), by the compact part in use. The value
+    // editor is committed before them (the window's gate), so Delete and
+    // Cut act on the row that was edited.
     void DeleteAtCompactView();
-    bool CopyEditorText();
     void PasteAtCompactView();
     void EditAtCompactView();
     void EditValueAtCompactView();

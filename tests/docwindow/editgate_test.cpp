@@ -833,41 +833,78 @@ TEST(EditGate, PopupEditNodeAfterMarkupTypedAsANewTextEditsTheElementItBecame)
     }
 }
 
-// Delete and Cut with the compact view's value editor left open act on its
-// text, as the node list's do: the text goes (Cut puts it on the
-// clipboard), the editor stays open on its row, and the row's element and
-// its declaration stay.
-TEST(EditGate, DeleteOrCutWithTheCompactValueEditorOpenActOnItsText)
+// Edit > Delete, Cut and Copy with the compact view's value editor left open
+// on a row (SignedInfo, Id="s1" typed over its attributes): the value is
+// committed, and the command then acts on the row edited as it does after
+// the edit was ended by a click elsewhere and the row clicked again: Delete
+// and Cut delete the row's declaration, Cut and Copy copy the sample node
+// the list shows (the signature's sample, the value typed in it). The same
+// text, undo steps and clipboard; no editor left open over a deleted row.
+TEST(EditGate, DeleteCutOrCopyWithTheCompactValueEditorOpenActOnTheRowEdited)
 {
-    for (const char* command : {"mnuDelete", "mnuEditCut"}) {
+    const QString reference = QStringLiteral("ref=\"ds:SignedInfo\"");
+    for (const char* command : {"mnuDelete", "mnuEditCut", "mnuEditCopy"}) {
         SCOPED_TRACE(command);
+        const bool deletes = command != std::string("mnuEditCopy");
+        const bool copies = command != std::string("mnuDelete");
         MainWindowHolder holder;
         frmMDIMain& main = holder.main();
-        DocWindow* w = OpenSignatureSampleAt(QStringLiteral("Signature"), QStringLiteral("sig.xsd"));
-        ASSERT_TRUE(w);
-        CompactView& cv = *w->SchemaCompactView();
-        ListControl& list = *cv.lvRes;
-        ListItem row;
-        for (int i = 1; i <= list.Count(); ++i)
-            if (list.Item(i).Text() == QStringLiteral("SignedInfo"))
-                row = list.Item(i);
-        ASSERT_TRUE(row);
-        ClickItem(list.ReportView(), list.IndexOf(row, 1));
-        ASSERT_FALSE(cv.txtResLv->isHidden()) << "the value editor is open";
-        TypeOverOpenEditor(cv.txtResLv, QStringLiteral("Id=\"s1\""));
-        QGuiApplication::clipboard()->clear();
-        const QString text = w->rtxtXML->Text();
-        const int steps = w->iUndoPointer;
-        ChooseMenuItem(main, command);
-        EXPECT_FALSE(cv.txtResLv->isHidden());
-        EXPECT_EQ(S(cv.txtResLv->Text()), "");
-        EXPECT_EQ(S(QGuiApplication::clipboard()->text()), command == std::string("mnuEditCut") ? "Id=\"s1\"" : "");
-        EXPECT_TRUE(w->rtxtXML->Text() == text) << "the schema's text changed";
-        EXPECT_EQ(w->iUndoPointer, steps);
-        const ListItem selected = list.SelectedItem();
-        EXPECT_EQ(S(selected ? selected.Text() : QString()), "SignedInfo");
-        // The close commits the emptied value and asks about the change.
-        Responder().Button(vbNo);
-        CloseQuietly(*w);
+        QString expectedText;
+        QString expectedClip;
+        int expectedSteps = 0;
+        for (const bool leftOpen : {false, true}) {
+            SCOPED_TRACE(leftOpen ? "the editor left open" : "the edit ended first");
+            DocWindow* w = OpenSignatureSampleAt(QStringLiteral("Signature"), QStringLiteral("sig.xsd"));
+            ASSERT_TRUE(w);
+            CompactView& cv = *w->SchemaCompactView();
+            ListControl& list = *cv.lvRes;
+            ListItem row;
+            for (int i = 1; i <= list.Count(); ++i)
+                if (list.Item(i).Text() == QStringLiteral("SignedInfo"))
+                    row = list.Item(i);
+            ASSERT_TRUE(row);
+            ASSERT_TRUE(w->rtxtXML->Text().contains(reference));
+            const int steps = w->iUndoPointer;
+            ClickItem(list.ReportView(), list.IndexOf(row, 1));
+            ASSERT_FALSE(cv.txtResLv->isHidden()) << "the value editor is open";
+            TypeOverOpenEditor(cv.txtResLv, QStringLiteral("Id=\"s1\""));
+            if (!leftOpen) {
+                // Ended by a click on another row's name (Enter is a line
+                // break in this box), then back to the row edited.
+                for (int i = 1; i <= list.Count(); ++i)
+                    if (list.Item(i).Text() != QStringLiteral("SignedInfo")) {
+                        ClickItem(list.ReportView(), list.IndexOf(list.Item(i), 0));
+                        break;
+                    }
+                ASSERT_TRUE(cv.txtResLv->isHidden()) << "the click ends the edit";
+                for (int i = 1; i <= list.Count(); ++i)
+                    if (list.Item(i).Text() == QStringLiteral("SignedInfo"))
+                        ClickItem(list.ReportView(), list.IndexOf(list.Item(i), 0));
+            }
+            QGuiApplication::clipboard()->clear();
+            Responder().prompts.clear();
+            ChooseMenuItem(main, command);
+            EXPECT_EQ(Responder().MessageTexts(), QStringList());
+            EXPECT_TRUE(cv.txtResLv->isHidden()) << "the editor is closed";
+            const QString text = w->rtxtXML->Text();
+            EXPECT_EQ(text.contains(reference), !deletes) << "the row's declaration";
+            const QString clip = QGuiApplication::clipboard()->text();
+            if (copies) {
+                EXPECT_TRUE(clip.startsWith(QStringLiteral("<Signature"))) << S(clip.left(200));
+                EXPECT_TRUE(clip.contains(QStringLiteral("Id=\"s1\""))) << S(clip.left(400));
+            } else {
+                EXPECT_EQ(S(clip), "");
+            }
+            if (!leftOpen) {
+                expectedText = text;
+                expectedClip = clip;
+                expectedSteps = w->iUndoPointer - steps;
+            } else {
+                EXPECT_TRUE(text == expectedText) << "the text differs from the command's after the edit ended";
+                EXPECT_EQ(S(clip), S(expectedClip));
+                EXPECT_EQ(w->iUndoPointer - steps, expectedSteps);
+            }
+            CloseQuietly(*w);
+        }
     }
 }

@@ -10,9 +10,11 @@
 // with it left open, and what the command did is the same: the text, its
 // undo steps, the questions asked, the node the node editor shows, the editor
 // the command opened and where the name typed into it goes, the selection of
-// every view. Delete, Cut and Copy given with a value editor open act on its
-// own text: the document, the undo steps and every view's selection stay as
-// they were with no command given, and the editor stays open on its cell.
+// every view. Delete, Cut and Copy given with the list's or the table's value
+// editor open act on its own text: the document, the undo steps and every
+// view's selection stay as they were with no command given, and the editor
+// stays open on its cell. The compact view's value editor is committed first,
+// as any other editor is.
 // Every play runs in debug mode, where it meets no internal error but one the
 // place gives by design.
 
@@ -310,7 +312,7 @@ struct Editor {
     bool schema;
     QByteArray document;  // "" the signature schema
     const char* tab;
-    // A value editor: Delete, Cut and Copy act on its own text and leave it
+    // A value editor whose own text Delete, Cut and Copy act on, leaving it
     // open, which is no command on a node or a row.
     bool value;
     std::vector<Place> places;
@@ -520,7 +522,7 @@ std::vector<Editor> Editors()
          {SampleLabel("on the sample root", "Signature", "Sig"),
           SampleLabel("below the root", "SignatureValue", "SV"),
           SampleLabel("on a new node's name", "SignatureValue", "Fresh", "mnuNewNode")}},
-        {"the compact view's value editor", true, {}, "compactview", true,
+        {"the compact view's value editor", true, {}, "compactview", false,
          {SampleValue("on the sample root's child row", "Signature", "SignedInfo", "Id=\"s1\""),
           // An attribute's row names no sample node to add a child under.
           SampleValue("on the sample root's attribute row", "Signature", "xsi:schemaLocation", "abc", "mnuNewCNode"),
