@@ -221,7 +221,7 @@ QString WithLfBreaks(const QString& text)
 
 }  // namespace
 
-bool SaveStringToFile(const QString& text, const QString& fileName, const QString& lineBreak, bool utf8Mark,
+bool SaveStringToFile(const QString& text, const QString& fileName, const QString& lineBreak, ByteOrderMark mark,
                       FileStamp* stamp)
 {
     const QString target = fileName.isEmpty() ? kDefaultSaveFileName : fileName;
@@ -230,9 +230,7 @@ bool SaveStringToFile(const QString& text, const QString& fileName, const QStrin
         try {
             const QString written = lineBreak == QStringLiteral("\n") ? WithLfBreaks(text) + QLatin1Char('\n')
                                                                      : text + QStringLiteral("\r\n");
-            bytes = EncodeDocumentText(written);
-            if (utf8Mark && EncodesAsUtf8(written))
-                bytes.prepend("\xEF\xBB\xBF");
+            bytes = EncodeDocumentText(written, mark);
         } catch (const AppError& e) {
             // Nothing is written rather than a lossy file; the user must learn
             // that the document was not saved, in debug mode or not.

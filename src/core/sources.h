@@ -76,10 +76,11 @@ bool IsChar(const QString& text);
 // encoding cannot hold goes as a character reference where XML allows one;
 // where it does not, nothing is written. The old file is replaced only once
 // the new one is wholly written. A save that fails always tells the user why.
-// With `utf8Mark`, a text written in UTF-8 starts with the byte-order mark.
+// `mark` is the byte-order mark of the file the text came from, kept as
+// EncodeDocumentText keeps it (platform/textcodec.h).
 // With `stamp`, what was written (a save's new reference for later changes).
 bool SaveStringToFile(const QString& text, const QString& fileName = QString(),
-                      const QString& lineBreak = QStringLiteral("\r\n"), bool utf8Mark = false,
+                      const QString& lineBreak = QStringLiteral("\r\n"), ByteOrderMark mark = ByteOrderMark::None,
                       FileStamp* stamp = nullptr);
 // Deletes the file when it exists; true only when it was deleted.
 bool DeleteFileIfExists(const QString& path);

@@ -124,9 +124,9 @@ public:
     // a file opened with LF breaks only, else (and for new documents) CR LF.
     // The panes hold CR LF whatever the file has.
     QString msFileLineBreak = QStringLiteral("\r\n");
-    // Whether the document's file starts with the UTF-8 byte-order mark; a
-    // save in UTF-8 writes it again.
-    bool mbFileUtf8Mark = false;
+    // The byte-order mark the document's file starts with: a save writes
+    // UTF-8's again, and UTF-16 and UTF-32 in the byte order the file came in.
+    ByteOrderMark mFileMark = ByteOrderMark::None;
     HeldTreeNode moNodeClip;     // the node last copied from this window
     // What the document's file held when this window last read or wrote it;
     // a save asks before it writes over a file that another program changed.

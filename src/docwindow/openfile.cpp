@@ -41,7 +41,7 @@ class ReloadTakeBack {
 public:
     explicit ReloadTakeBack(DocWindow& w)
         : m_window(&w), m_tag(w.Tag), m_caption(w.Caption()), m_current(gsCurrentFile), m_stamp(w.mtFileStamp),
-          m_lineBreak(w.msFileLineBreak), m_utf8Mark(w.mbFileUtf8Mark), m_loaded(w.bLoaded),
+          m_lineBreak(w.msFileLineBreak), m_mark(w.mFileMark), m_loaded(w.bLoaded),
           m_openText(w.msOpenText), m_text(w.rtxtXML->Text())
     {
     }
@@ -58,7 +58,7 @@ public:
         gsCurrentFile = m_current;
         w.mtFileStamp = m_stamp;
         w.msFileLineBreak = m_lineBreak;
-        w.mbFileUtf8Mark = m_utf8Mark;
+        w.mFileMark = m_mark;
         w.msOpenText = m_openText;
         w.bLoaded = m_loaded;
     }
@@ -70,7 +70,7 @@ private:
     QString m_current;
     FileStamp m_stamp;
     QString m_lineBreak;
-    bool m_utf8Mark;
+    ByteOrderMark m_mark;
     bool m_loaded;
     TextBaseline m_openText;
     QString m_text;
@@ -100,9 +100,9 @@ void DocWindow::LoadDocument(DocumentText&& text, const QString& source)
     const bool named = !Trim(source).isEmpty();
     if (named) {
         // Saves keep the line breaks of the file or URL the text was read
-        // from, and a file's UTF-8 byte-order mark.
+        // from, and a file's byte-order mark.
         msFileLineBreak = DocumentLineBreak(text);
-        mbFileUtf8Mark = IsDrivePath(source) && FileHasUtf8Mark(source);
+        mFileMark = IsDrivePath(source) ? ByteOrderMarkOf(ReadFileStart(source, 4)) : ByteOrderMark::None;
     }
     // A document read again just after its save (Generate XML by Schema)
     // finds the window's own text in the file: the window keeps its text as

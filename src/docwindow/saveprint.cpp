@@ -178,7 +178,7 @@ bool DocWindow::SaveDocument(bool i_bIsSaveAs, bool i_bForceSave)
         // SaveStringToFile has told the user why when it fails; the document
         // then stays unsaved under its old name.
         FileStamp written;
-        if (!SaveStringToFile(body, target, msFileLineBreak, mbFileUtf8Mark, &written))
+        if (!SaveStringToFile(body, target, msFileLineBreak, mFileMark, &written))
             return keepOpen();
         mtFileStamp = written;
         if (rename)

@@ -220,12 +220,12 @@ QByteArray ReadWholeFile(const QString& path, FileStamp* stamp)
     return bytes;
 }
 
-bool FileHasUtf8Mark(const QString& path)
+QByteArray ReadFileStart(const QString& path, qsizetype count)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
-    return file.read(3) == QByteArrayLiteral("\xEF\xBB\xBF");
+        return {};
+    return file.read(count);
 }
 
 void WriteFileReplacing(const QString& path, const QByteArray& bytes, FileStamp* stamp)

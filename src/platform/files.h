@@ -53,9 +53,9 @@ bool IsSameFile(const QString& a, const QString& b);
 // opened and 57 when reading fails. With `stamp`, also what was read.
 QByteArray ReadWholeFile(const QString& path, FileStamp* stamp = nullptr);
 
-// Whether the file starts with the UTF-8 byte-order mark; false for anything
-// that cannot be read.
-bool FileHasUtf8Mark(const QString& path);
+// The first `count` bytes of a file (fewer when it is shorter); none for
+// anything that cannot be read.
+QByteArray ReadFileStart(const QString& path, qsizetype count);
 
 // Replaces (or creates) the file with the bytes, through a temporary file in
 // the same folder. Throws AppError 52 for a name that cannot be a file name,

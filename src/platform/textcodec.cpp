@@ -736,35 +736,47 @@ QString DecodeDocumentBytes(const QByteArray& bytes, const QString& charset)
     return Decode(bytes, utf8);
 }
 
-bool EncodesAsUtf8(const QString& text)
+ByteOrderMark ByteOrderMarkOf(QByteArrayView bytes)
 {
-    const auto declared = Resolve(DeclaredEncoding(text));
-    return !declared || (declared->qt && *declared->qt == QStringConverter::Utf8);
+    // UTF-32's marks first: UTF-16's little-endian mark begins UTF-32's.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return ByteOrderMark::Utf8;
+    if (bytes.startsWith(QByteArrayView("\x00\x00\xFE\xFF", 4)) || bytes.startsWith("\xFE\xFF"))
+        return ByteOrderMark::BigEndian;
+    if (bytes.startsWith("\xFF\xFE"))
+        return ByteOrderMark::LittleEndian;
+    return ByteOrderMark::None;
 }
 
-QByteArray EncodeDocumentText(const QString& text)
+QByteArray EncodeDocumentText(const QString& text, ByteOrderMark mark)
 {
     const auto declared = Resolve(DeclaredEncoding(text));
     if (!declared || (declared->qt && *declared->qt == QStringConverter::Utf8))
-        return text.toUtf8();
+        return mark == ByteOrderMark::Utf8 ? QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8() : text.toUtf8();
     if (declared->utf7)
         return EncodeUtf7(text);
+    const bool bigEndian = mark == ByteOrderMark::BigEndian;
     if (declared->bmpOnly) {
         // UCS-2 holds no character beyond U+FFFF: such a character goes as a
         // reference, as in the single-byte encodings (written as UTF-16's
-        // surrogate pair, it would not read back in UCS-2). The mark and the
-        // byte order are UTF-16's, as written for a declared "UTF-16".
+        // surrogate pair, it would not read back in UCS-2). The mark is
+        // UTF-16's, as written for a declared "UTF-16".
         Codec ucs2 = *declared;
         ucs2.qt.reset();
-        ucs2.iconvName = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? QByteArrayLiteral("UCS-2LE")
-                                                                       : QByteArrayLiteral("UCS-2BE");
-        const QChar mark(0xFEFF);
-        return QByteArray(reinterpret_cast<const char*>(&mark), sizeof mark) + IconvEncode(text, ucs2);
+        ucs2.iconvName = bigEndian ? QByteArrayLiteral("UCS-2BE") : QByteArrayLiteral("UCS-2LE");
+        return (bigEndian ? QByteArrayLiteral("\xFE\xFF") : QByteArrayLiteral("\xFF\xFE")) +
+               IconvEncode(text, ucs2);
     }
     if (!declared->qt)
         return IconvEncode(text, *declared);
-    QStringEncoder encoder(*declared->qt, declared->unicodeWide ? QStringConverter::Flag::WriteBom
-                                                                : QStringConverter::Flag::Default);
+    // The forms whose declaration names no byte order take the file's.
+    QStringConverter::Encoding encoding = *declared->qt;
+    if (encoding == QStringConverter::Utf16)
+        encoding = bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE;
+    else if (encoding == QStringConverter::Utf32)
+        encoding = bigEndian ? QStringConverter::Utf32BE : QStringConverter::Utf32LE;
+    QStringEncoder encoder(encoding, declared->unicodeWide ? QStringConverter::Flag::WriteBom
+                                                          : QStringConverter::Flag::Default);
     QByteArray bytes = encoder.encode(text);
     if (encoder.hasError() && *declared->qt == QStringConverter::Latin1) {
         // Characters beyond Latin-1 go as references, as in the other

@@ -8,6 +8,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+#include <cstdint>
 
 // Where the XML declaration that opens a text stands: "<?xml" and white space
 // at the very start of the text (after its byte-order mark, when it has one),
@@ -62,24 +63,37 @@ bool EncodingReadsBack(const QString& name);
 // readable as ASCII, names UTF-16 or UTF-32.
 QString DecodeDocumentBytes(const QByteArray& bytes, const QString& charset = QString());
 
+// The byte-order mark a document's file starts with, which its saves keep:
+// UTF-8's, or the mark of UTF-16 or UTF-32 in either byte order.
+enum class ByteOrderMark : uint8_t {
+    None,
+    Utf8,
+    LittleEndian,
+    BigEndian,
+};
+// The mark the bytes start with (the first four suffice).
+ByteOrderMark ByteOrderMarkOf(QByteArrayView bytes);
+
 // The bytes of a document's text in the encoding its declaration names (UTF-8
 // when it names none or one that is not known). UTF-16 and UTF-32 are written
 // with a byte-order mark, and so is UCS-2, as UTF-16 that holds no character
-// beyond U+FFFF. A character the declared encoding cannot represent
+// beyond U+FFFF. `mark` is the mark of the file the text came from: a UTF-8
+// mark is written again when the text goes in UTF-8, and a big-endian one
+// writes UTF-16, UCS-2, UTF-32 and UCS-4 big-endian; otherwise they go
+// little-endian. A declaration that names the byte order ("UTF-16BE") is
+// written in that order. A character the declared encoding cannot represent
 // is written as a character reference ("&#1030;") in text and attribute
 // values; in a name, comment, processing instruction, CDATA section or the
 // document type declaration no reference can stand for it, and AppError 5 is
 // thrown naming the character, its line and its column, so nothing is
 // written lossily.
-QByteArray EncodeDocumentText(const QString& text);
+QByteArray EncodeDocumentText(const QString& text, ByteOrderMark mark = ByteOrderMark::None);
 
 // The first byte at which the bytes stop being UTF-8 (-1: none): overlong
 // forms, surrogates, code points beyond U+10FFFF and a character cut off at
 // the end are not UTF-8 (nor anything DecodeDocumentBytes would mark).
 qsizetype FirstNonUtf8Byte(const QByteArray& bytes);
 
-// Whether EncodeDocumentText writes the text in UTF-8.
-bool EncodesAsUtf8(const QString& text);
 // UTF-8 of a text in a buffer of its own size (QString::toUtf8 makes room
 // for three bytes a unit first, which for a large document is much).
 QByteArray Utf8Exact(QStringView text);

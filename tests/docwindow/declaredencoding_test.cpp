@@ -233,3 +233,72 @@ TEST(DeclaredEncoding, AUtf32DocumentOpensEditsAndSavesInItsEncoding)
         CloseQuietly(*again);
     }
 }
+
+// A document in UTF-16 or UTF-32, declared with no byte order, in each byte
+// order with its mark: File > Open, one letter typed into the text after the
+// root's start tag, File > Save. The file is written in the byte order it
+// came in, every byte but the letter's as it was (and the line break a save
+// ends the file with), and File > Open of it shows the text as saved.
+TEST(DeclaredEncoding, AUnicodeFileIsSavedInTheByteOrderItCameIn)
+{
+    const struct {
+        const char* fixture;
+        QStringConverter::Encoding form;
+        QByteArray mark;
+    } files[] = {
+        {"sources/utf16.xml", QStringConverter::Utf16LE, QByteArray("\xFF\xFE", 2)},
+        {"sources/utf16be.xml", QStringConverter::Utf16BE, QByteArray("\xFE\xFF", 2)},
+        {"sources/utf32.xml", QStringConverter::Utf32LE, QByteArray("\xFF\xFE\0\0", 4)},
+        {"sources/utf32be.xml", QStringConverter::Utf32BE, QByteArray("\0\0\xFE\xFF", 4)},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.fixture);
+        MainWindowHolder holder;
+        frmMDIMain& main = holder.main();
+        const QByteArray original = ReadFile(FixturePath(QString::fromLatin1(f.fixture)));
+        ASSERT_TRUE(original.startsWith(f.mark)) << "the fixture starts with its mark";
+        const QString path = TestDir() + QStringLiteral("/doc.xml");
+        WriteFile(path, original);
+        const auto openByMenu = [&]() -> DocWindow* {
+            Responder().File(path);
+            ChooseMenuItem(main, "mnuFileOpen");
+            RunPending();
+            return dynamic_cast<DocWindow*>(ActiveForm());
+        };
+        DocWindow* w = openByMenu();
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(Responder().Messages().isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
+
+        // The caret after the root's start tag, on the second line.
+        ClickTab(w, QStringLiteral("textview"));
+        TextPane* pane = w->rtxtXML;
+        const QString opened = pane->Text();
+        SendClick(pane->viewport(), QPoint(5, 5));
+        RunPending();
+        Stroke(Qt::Key_Down);
+        Stroke(Qt::Key_Home);
+        const QString second = opened.section(QStringLiteral("\r\n"), 1, 1);
+        for (qsizetype i = 0; i <= second.indexOf(QLatin1Char('>')); ++i)
+            Stroke(Qt::Key_Right);
+        QTest::keyClicks(pane, QStringLiteral("x"));
+        RunPending();
+        const QString edited = pane->Text();
+        ASSERT_EQ(edited.size(), opened.size() + 1) << S(edited);
+
+        ChooseMenuItem(main, "mnuFileSave");
+        EXPECT_TRUE(Responder().Messages().isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
+        const QByteArray saved = ReadFile(path);
+        EXPECT_EQ(saved.left(f.mark.size()).toHex().toStdString(), f.mark.toHex().toStdString());
+        QStringEncoder encoder(f.form, QStringConverter::Flag::WriteBom);
+        const QByteArray expected = encoder(edited + QStringLiteral("\r\n"));
+        EXPECT_TRUE(saved == expected) << "written in another form: " << saved.left(16).toHex().toStdString();
+        CloseQuietly(*w);
+        RunPending();
+
+        DocWindow* again = openByMenu();
+        ASSERT_TRUE(again);
+        EXPECT_TRUE(Responder().Messages().isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
+        EXPECT_EQ(S(again->rtxtXML->Text()), S(edited + QStringLiteral("\r\n")));
+        CloseQuietly(*again);
+    }
+}

@@ -106,6 +106,44 @@ TEST(TextCodec, EncodesByDeclarationAndRoundTrips)
     EXPECT_EQ(DecodeDocumentBytes(wideBytes), wide);
 }
 
+// The byte-order mark of the file a text came from: UTF-16 and UTF-32 (UCS-2
+// and UCS-4) declared with no byte order are written in the mark's order,
+// little-endian without one; a declared order stands; UTF-8 gets its mark
+// back only from a file that had it. Each reads back as the text, and is
+// written again as it is when its own mark is kept.
+TEST(TextCodec, AFilesByteOrderMarkIsKept)
+{
+    using M = ByteOrderMark;
+    const struct {
+        const char* encoding;
+        M mark;
+        QByteArray start;  // the mark and the "<" that follows it
+    } cases[] = {
+        {"UTF-16", M::None, QByteArray("\xFF\xFE<\0", 4)},
+        {"UTF-16", M::LittleEndian, QByteArray("\xFF\xFE<\0", 4)},
+        {"UTF-16", M::BigEndian, QByteArray("\xFE\xFF\0<", 4)},
+        {"UCS-2", M::BigEndian, QByteArray("\xFE\xFF\0<", 4)},
+        {"UCS-2", M::LittleEndian, QByteArray("\xFF\xFE<\0", 4)},
+        {"UTF-32", M::BigEndian, QByteArray("\0\0\xFE\xFF\0\0\0<", 8)},
+        {"UCS-4", M::BigEndian, QByteArray("\0\0\xFE\xFF\0\0\0<", 8)},
+        {"UTF-32", M::LittleEndian, QByteArray("\xFF\xFE\0\0<\0\0\0", 8)},
+        {"UTF-16LE", M::BigEndian, QByteArray("\xFF\xFE<\0", 4)},
+        {"UTF-16BE", M::LittleEndian, QByteArray("\xFE\xFF\0<", 4)},
+        {"UTF-8", M::Utf8, QByteArray("\xEF\xBB\xBF<")},
+        {"UTF-8", M::BigEndian, QByteArray("<")},
+    };
+    for (const auto& c : cases) {
+        const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\r\n<a>\u20ac</a>\r\n")
+                                 .arg(QLatin1String(c.encoding));
+        const QByteArray bytes = EncodeDocumentText(text, c.mark);
+        EXPECT_EQ(bytes.left(c.start.size()).toHex().toStdString(), c.start.toHex().toStdString())
+            << c.encoding << " " << int(c.mark);
+        EXPECT_EQ(DecodeDocumentBytes(bytes), text) << c.encoding << " " << int(c.mark);
+        // Opened again and saved, the file is written as it is.
+        EXPECT_TRUE(EncodeDocumentText(text, ByteOrderMarkOf(bytes)) == bytes) << c.encoding << " " << int(c.mark);
+    }
+}
+
 TEST(TextCodec, Utf7KeepsTheMarkupReadable)
 {
     const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-7\"?>\r\n"
