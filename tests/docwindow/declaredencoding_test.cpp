@@ -47,6 +47,15 @@ void CutTheEncodingName(DocWindow* w)
     ASSERT_TRUE(pane->Text().contains(kCutName)) << S(pane->Text());
 }
 
+// File > Open of the path, the file chosen in its dialog: the window it shows.
+DocWindow* OpenByMenu(frmMDIMain& main, const QString& path)
+{
+    Responder().File(path);
+    ChooseMenuItem(main, "mnuFileOpen");
+    RunPending();
+    return dynamic_cast<DocWindow*>(ActiveForm());
+}
+
 bool AnyMessageTitled(const QString& title)
 {
     for (const Prompt& p : Responder().Messages())
@@ -186,13 +195,7 @@ TEST(DeclaredEncoding, AUtf32DocumentOpensEditsAndSavesInItsEncoding)
         ASSERT_TRUE(file.startsWith(QByteArrayLiteral("\xFF\xFE\0\0"))) << "the fixture is UTF-32 with its mark";
         file.replace(wide(QStringLiteral("\"UTF-32\"")), wide(QStringLiteral("\"%1\"").arg(QLatin1String(name))));
         WriteFile(path, file);
-        const auto openByMenu = [&]() -> DocWindow* {
-            Responder().File(path);
-            ChooseMenuItem(main, "mnuFileOpen");
-            RunPending();
-            return dynamic_cast<DocWindow*>(ActiveForm());
-        };
-        DocWindow* w = openByMenu();
+        DocWindow* w = OpenByMenu(main, path);
         ASSERT_TRUE(w);
         EXPECT_TRUE(Responder().Messages().isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
         const QString value = QStringLiteral("\u03a3\u03cd\u03bd\u03bf\u03bb\u03bf: 5 \u20ac, \U0001F600");
@@ -224,7 +227,7 @@ TEST(DeclaredEncoding, AUtf32DocumentOpensEditsAndSavesInItsEncoding)
         CloseQuietly(*w);
         RunPending();
 
-        DocWindow* again = openByMenu();
+        DocWindow* again = OpenByMenu(main, path);
         ASSERT_TRUE(again);
         EXPECT_TRUE(Responder().Messages().isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
         EXPECT_EQ(S(again->rtxtXML->Text()), S(savedText));
@@ -259,13 +262,7 @@ TEST(DeclaredEncoding, AUnicodeFileIsSavedInTheByteOrderItCameIn)
         ASSERT_TRUE(original.startsWith(f.mark)) << "the fixture starts with its mark";
         const QString path = TestDir() + QStringLiteral("/doc.xml");
         WriteFile(path, original);
-        const auto openByMenu = [&]() -> DocWindow* {
-            Responder().File(path);
-            ChooseMenuItem(main, "mnuFileOpen");
-            RunPending();
-            return dynamic_cast<DocWindow*>(ActiveForm());
-        };
-        DocWindow* w = openByMenu();
+        DocWindow* w = OpenByMenu(main, path);
         ASSERT_TRUE(w);
         EXPECT_TRUE(Responder().Messages().isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
 
@@ -295,7 +292,7 @@ TEST(DeclaredEncoding, AUnicodeFileIsSavedInTheByteOrderItCameIn)
         CloseQuietly(*w);
         RunPending();
 
-        DocWindow* again = openByMenu();
+        DocWindow* again = OpenByMenu(main, path);
         ASSERT_TRUE(again);
         EXPECT_TRUE(Responder().Messages().isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
         EXPECT_EQ(S(again->rtxtXML->Text()), S(edited + QStringLiteral("\r\n")));
