@@ -738,7 +738,8 @@ QString DecodeDocumentBytes(const QByteArray& bytes, const QString& charset)
 
 ByteOrderMark ByteOrderMarkOf(QByteArrayView bytes)
 {
-    // UTF-32's marks first: UTF-16's little-endian mark begins UTF-32's.
+    // UTF-32's little-endian mark begins with UTF-16's, and gives the same
+    // byte order.
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return ByteOrderMark::Utf8;
     if (bytes.startsWith(QByteArrayView("\x00\x00\xFE\xFF", 4)) || bytes.startsWith("\xFE\xFF"))
