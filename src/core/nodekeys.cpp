@@ -6,6 +6,7 @@
 #include "platform/error.h"
 #include "platform/imagelist.h"
 #include "platform/text.h"
+#include "platform/textcodec.h"
 
 #include <algorithm>
 #include <limits>
@@ -123,18 +124,32 @@ void AppendTagEscaped(QString& out, QStringView value, TagEscape kind) { WriteTa
 void WriteTagEscaped(QString& out, qsizetype at, QStringView value, TagEscape kind)
 {
     // Every character that may be escaped lies below 64: the bits of this
-    // mask, looked at before the table.
+    // mask, looked at before the table. Besides, a character of the stand-ins
+    // that a text holds for bytes it could not read (platform/textcodec.h),
+    // which a value has only from a character reference, goes as a
+    // reference again ("&#1113665;", seven digits): written as itself it
+    // would be taken for such a byte.
     constexpr uint64_t kMayEscape = 1ULL << '\t' | 1ULL << '\n' | 1ULL << '\r' | 1ULL << '"' | 1ULL << '&' |
                                     1ULL << '\'' | 1ULL << '<' | 1ULL << '>';
     const auto mayEscape = [](char16_t c) { return c < 64 && (kMayEscape >> c & 1); };
-    // The first pass sizes the result, the second writes it in place.
     const char16_t* s = value.utf16();
     const qsizetype n = value.size();
+    const auto standInAt = [&](qsizetype i) {
+        return s[i] == 0xDBFF && i + 1 < n && QChar::isLowSurrogate(s[i + 1]) &&
+               IsStandIn(QChar::surrogateToUcs4(s[i], s[i + 1]));
+    };
+    constexpr qsizetype kStandInReference = 10;  // "&#" + 7 digits + ";"
+    // The first pass sizes the result, the second writes it in place.
     qsizetype size = n;
-    for (qsizetype i = 0; i < n; ++i)
-        if (mayEscape(s[i]))
+    for (qsizetype i = 0; i < n; ++i) {
+        if (mayEscape(s[i])) {
             if (const QLatin1StringView e = TagEscapeOf(s[i], kind); !e.isEmpty())
                 size += e.size() - 1;
+        } else if (standInAt(i)) {
+            size += kStandInReference - 2;
+            ++i;
+        }
+    }
     out.resize(at + size);
     char16_t* d = reinterpret_cast<char16_t*>(out.data()) + at;
     if (size == n) {
@@ -142,6 +157,13 @@ void WriteTagEscaped(QString& out, qsizetype at, QStringView value, TagEscape ki
         return;
     }
     for (qsizetype i = 0; i < n; ++i) {
+        if (standInAt(i)) {
+            const QString reference =
+                QStringLiteral("&#%1;").arg(uint(QChar::surrogateToUcs4(s[i], s[i + 1])));
+            d = std::copy_n(reinterpret_cast<const char16_t*>(reference.utf16()), reference.size(), d);
+            ++i;
+            continue;
+        }
         const QLatin1StringView e = mayEscape(s[i]) ? TagEscapeOf(s[i], kind) : QLatin1StringView();
         if (e.isEmpty()) {
             *d++ = s[i];

@@ -294,10 +294,10 @@ bool DecodeDelimitedBytes(const QByteArray& bytes, const QString& encoding, QStr
             problem = QStringLiteral("The encoding %1 is not known. Nothing was imported.").arg(encoding);
             return false;
         }
-        // What the encoding cannot read comes as the mark, one for each
-        // byte, after the text read before it.
+        // What the encoding cannot read comes as the stand-ins of its
+        // bytes, after the text read before them.
         decoded = DecodeDocumentBytes(bytes, encoding);
-        const qsizetype bad = decoded.indexOf(QChar(kUndecodableMark));
+        const qsizetype bad = FirstStandIn(decoded);
         if (bad >= 0) {
             problem = Unreadable(encoding, PlaceInText(decoded, bad));
             return false;

@@ -26,6 +26,21 @@ struct Codec {
     QString name;
 };
 
+// The stand-in of a byte, as the two UTF-16 units of its character.
+constexpr char16_t kStandInHigh = 0xDBFF;  // the high surrogate of every stand-in
+constexpr char16_t kClashLow = 0xDDFF;     // kFormClash's low surrogate
+constexpr char16_t kUnreadLow = 0xDE00;    // kUnreadByteBase's; plus the byte
+
+constexpr bool IsStandInLow(char16_t c) { return c >= kClashLow && c <= kUnreadLow + 0xFF; }
+
+void AppendStandIns(QString& out, const uchar* bytes, qsizetype count)
+{
+    for (qsizetype i = 0; i < count; ++i) {
+        out += QChar(kStandInHigh);
+        out += QChar(char16_t(kUnreadLow + bytes[i]));
+    }
+}
+
 // The encoding list's short names and a few common spellings, to iconv's names.
 // Shift_JIS is read and written as Windows does (code page 932), where the
 // bytes 0x5C and 0x7E are the backslash and the tilde; iconv's own Shift_JIS
@@ -72,15 +87,20 @@ std::optional<Codec> Resolve(const QString& encodingName)
     } else if (u == QLatin1String("UTF-16") || u == QLatin1String("UTF16") || u == QLatin1String("UCS-2")) {
         c.qt = QStringConverter::Utf16;
         c.bmpOnly = u == QLatin1String("UCS-2");
-    } else if (u == QLatin1String("UTF-16LE")) {
+    } else if (u == QLatin1String("UTF-16LE") || u == QLatin1String("UCS-2LE") ||
+               u == QLatin1String("UNICODELITTLE")) {
+        // UCS-2 in a fixed order is iconv's UTF-16 of that order without
+        // its surrogate pairs ("UNICODELITTLE" and "UNICODEBIG" its aliases).
         c.qt = QStringConverter::Utf16LE;
-    } else if (u == QLatin1String("UTF-16BE")) {
+        c.bmpOnly = u != QLatin1String("UTF-16LE");
+    } else if (u == QLatin1String("UTF-16BE") || u == QLatin1String("UCS-2BE") || u == QLatin1String("UNICODEBIG")) {
         c.qt = QStringConverter::Utf16BE;
-    } else if (u == QLatin1String("UTF-32") || u == QLatin1String("UCS-4")) {
+        c.bmpOnly = u != QLatin1String("UTF-16BE");
+    } else if (u == QLatin1String("UTF-32") || u == QLatin1String("UTF32") || u == QLatin1String("UCS-4")) {
         c.qt = QStringConverter::Utf32;
-    } else if (u == QLatin1String("UTF-32LE")) {
+    } else if (u == QLatin1String("UTF-32LE") || u == QLatin1String("UCS-4LE")) {
         c.qt = QStringConverter::Utf32LE;
-    } else if (u == QLatin1String("UTF-32BE")) {
+    } else if (u == QLatin1String("UTF-32BE") || u == QLatin1String("UCS-4BE")) {
         c.qt = QStringConverter::Utf32BE;
     } else if (u == QLatin1String("ISO-8859-1") || u == QLatin1String("8859-1") ||
                u == QLatin1String("ISO8859-1") || u == QLatin1String("LATIN1") ||
@@ -99,7 +119,42 @@ std::optional<Codec> Resolve(const QString& encodingName)
 
 constexpr const char* kHostUtf16 = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-16LE" : "UTF-16BE";
 
-QString IconvDecode(const QByteArray& bytes, const QByteArray& from)
+// Where the next stand-in stands in the text at or after `from`; -1 when
+// none does.
+qsizetype NextStandIn(QStringView text, qsizetype from)
+{
+    for (qsizetype at = text.indexOf(QChar(kStandInHigh), from); at >= 0;
+         at = text.indexOf(QChar(kStandInHigh), at + 1))
+        if (at + 1 < text.size() && IsStandInLow(text[at + 1].unicode()))
+            return at;
+    return -1;
+}
+
+// The bytes iconv writes for one character in an encoding (none when it
+// cannot).
+std::optional<QByteArray> IconvBytesOf(QStringView character, const QByteArray& encoding)
+{
+    iconv_t cd = iconv_open(encoding.constData(), kHostUtf16);
+    if (cd == iconv_t(-1))
+        return std::nullopt;
+    char buffer[64];
+    char* in = reinterpret_cast<char*>(const_cast<char16_t*>(character.utf16()));
+    size_t inLeft = size_t(character.size()) * sizeof(QChar);
+    char* outp = buffer;
+    size_t outLeft = sizeof buffer;
+    const bool written = iconv(cd, &in, &inLeft, &outp, &outLeft) != size_t(-1) &&
+                         iconv(cd, nullptr, nullptr, &outp, &outLeft) != size_t(-1);
+    iconv_close(cd);
+    if (!written)
+        return std::nullopt;
+    return QByteArray(buffer, outp - buffer);
+}
+
+// The bytes in an encoding iconv converts. Each byte iconv cannot read there
+// becomes its stand-in and the reading goes on after it; so do the bytes of
+// a sequence cut off at the end. A character of the stand-ins that iconv
+// reads from the bytes becomes the stand-ins of its bytes.
+QString IconvDecode(QByteArrayView bytes, const QByteArray& from)
 {
     iconv_t cd = iconv_open(kHostUtf16, from.constData());
     if (cd == iconv_t(-1))
@@ -107,41 +162,60 @@ QString IconvDecode(const QByteArray& bytes, const QByteArray& from)
     QString out;
     out.resize(bytes.size() + 16);
     qsizetype used = 0;
-    char* in = const_cast<char*>(bytes.constData());
-    size_t inLeft = size_t(bytes.size());
-    auto convert = [&](char** inp, size_t* inl) {
+    std::vector<qsizetype> kept;  // where the stand-ins of bytes not read stand
+    const auto keep = [&](const char* p, qsizetype count) {
+        if (used + 2 * count > out.size())
+            out.resize(std::max(out.size() * 2, used + 2 * count) + 16);
+        for (qsizetype i = 0; i < count; ++i) {
+            kept.push_back(used);
+            out[used++] = QChar(kStandInHigh);
+            out[used++] = QChar(char16_t(kUnreadLow + uchar(p[i])));
+        }
+    };
+    const auto convert = [&](char** inp, size_t* inl) {
         for (;;) {
             char* outp = reinterpret_cast<char*>(out.data() + used);
             size_t outLeft = size_t(out.size() - used) * sizeof(QChar);
             const size_t r = iconv(cd, inp, inl, &outp, &outLeft);
             used = (outp - reinterpret_cast<char*>(out.data())) / qsizetype(sizeof(QChar));
-            if (r != size_t(-1))
+            if (r != size_t(-1) || !inp)
                 return;
             if (errno == E2BIG) {
                 out.resize(out.size() * 2 + 16);
-            } else if (errno == EILSEQ || errno == EINVAL) {
-                // A byte that is not valid here (or a sequence cut off at the
-                // end): marked, then go on after it.
-                if (used >= out.size())
-                    out.resize(out.size() * 2 + 16);
-                out[used++] = QChar(kUndecodableMark);
-                if (!inp || *inl == 0)
-                    return;
-                if (errno == EINVAL) {
-                    *inl = 0;
-                    return;
-                }
+            } else if (errno == EILSEQ && *inl > 0) {
+                keep(*inp, 1);
                 ++*inp;
                 --*inl;
             } else {
+                // Cut off at the end (or no reading at all): the rest kept.
+                keep(*inp, qsizetype(*inl));
+                *inl = 0;
                 return;
             }
         }
     };
+    char* in = const_cast<char*>(bytes.data());
+    size_t inLeft = size_t(bytes.size());
     convert(&in, &inLeft);
     convert(nullptr, nullptr);  // the shift state's closing sequence
     iconv_close(cd);
     out.truncate(used);
+    for (qsizetype at = NextStandIn(out, 0), k = 0; at >= 0; at = NextStandIn(out, at + 2)) {
+        while (k < qsizetype(kept.size()) && kept[k] < at)
+            ++k;
+        if (k < qsizetype(kept.size()) && kept[k] == at)
+            continue;
+        const std::optional<QByteArray> own = IconvBytesOf(QStringView(out).mid(at, 2), from);
+        if (!own || own->isEmpty())
+            continue;
+        QString standIns;
+        AppendStandIns(standIns, reinterpret_cast<const uchar*>(own->constData()), own->size());
+        out.replace(at, 2, standIns);
+        for (qsizetype& later : kept)
+            if (later > at)
+                later += standIns.size() - 2;
+        at += standIns.size() - 2;
+    }
     if (out.startsWith(QChar(0xFEFF)))
         out.remove(0, 1);
     return out;
@@ -166,7 +240,9 @@ QString PlaceName(Place place)
 
 // Follows the markup of a text from its start, one character at a time, far
 // enough to tell the place of a given character. The text need not be well
-// formed: a "<" that starts no markup is text.
+// formed: a "<" that starts no markup is text. The name of an entity
+// reference ("&name;") in text or in a value is a name; it ends at its ";"
+// or at the first character that no name holds.
 class PlaceScanner {
 public:
     explicit PlaceScanner(const QString& text) : m_text(text) {}
@@ -176,7 +252,7 @@ public:
     {
         while (m_pos < index)
             Step();
-        return m_place;
+        return m_inReference ? Place::Name : m_place;
     }
 
 private:
@@ -186,10 +262,26 @@ private:
     {
         return c.isLetter() || c == u'_' || c == u':' || c.unicode() >= 0x80;
     }
+    static bool InName(QChar c) { return StartsName(c) || c.isDigit() || c == u'-' || c == u'.'; }
 
     void Step()
     {
         const QChar c = m_text[m_pos];
+        if (m_inReference) {
+            // The reference ends after its ";", or before a character no
+            // name holds (which is then read in the place around it).
+            m_inReference = InName(c);
+            if (m_inReference || c == u';')
+                ++m_pos;
+            m_inReference = m_inReference && c != u';';
+            return;
+        }
+        if (c == u'&' && (m_place == Place::Text || m_place == Place::AttributeValue) &&
+            m_pos + 1 < m_text.size() && StartsName(m_text[m_pos + 1])) {
+            m_inReference = true;
+            ++m_pos;
+            return;
+        }
         switch (m_place) {
         case Place::Text:
             if (c != u'<') {
@@ -275,6 +367,7 @@ private:
     Place m_place = Place::Text;
     QChar m_quote;
     int m_depth = 0;
+    bool m_inReference = false;  // in an entity reference's name (or at its ";")
 };
 
 // The message for a character that can be written neither as itself nor as
@@ -338,20 +431,10 @@ private:
     bool Test(char32_t code) const
     {
         const QString one = QString::fromUcs4(&code, 1);
-        iconv_t cd = iconv_open(m_name.constData(), kHostUtf16);
-        if (cd == iconv_t(-1))
-            return true;
-        char buffer[64];
-        char* in = reinterpret_cast<char*>(const_cast<QChar*>(one.constData()));
-        size_t inLeft = size_t(one.size()) * sizeof(QChar);
-        char* outp = buffer;
-        size_t outLeft = sizeof buffer;
-        const bool written = iconv(cd, &in, &inLeft, &outp, &outLeft) != size_t(-1) &&
-                             iconv(cd, nullptr, nullptr, &outp, &outLeft) != size_t(-1);
-        iconv_close(cd);
+        const std::optional<QByteArray> written = IconvBytesOf(one, m_name);
         if (!written)
             return true;
-        return IconvDecode(QByteArray(buffer, outp - buffer), m_name) == one;
+        return IconvDecode(*written, m_name) == one;
     }
 
     QByteArray m_name;
@@ -359,8 +442,8 @@ private:
     QHash<char32_t, bool> m_other;
 };
 
-// The text in an encoding iconv converts. A character the encoding cannot
-// hold is written as a character reference ("&#1030;") where XML allows one,
+// The text in an encoding iconv converts, each stand-in as its byte. A
+// character the encoding cannot hold is written as a character reference ("&#1030;") where XML allows one,
 // in text and attribute values; anywhere else nothing is written and the
 // error names the character and its place.
 QByteArray IconvEncode(const QString& text, const Codec& codec)
@@ -431,7 +514,7 @@ QByteArray IconvEncode(const QString& text, const Codec& codec)
         qsizetype units = 1;
         for (; stop < text.size(); stop += units) {
             characterAt(stop, code, units);
-            if (!readsBack.Holds(code))
+            if (IsStandIn(code) || !readsBack.Holds(code))
                 break;
         }
         inLeft = size_t(stop - next) * sizeof(QChar);
@@ -445,7 +528,16 @@ QByteArray IconvEncode(const QString& text, const Codec& codec)
             characterAt(index, bad, badUnits);
             writeReference(index, bad, badUnits);
         }
-        if (stop < text.size()) {
+        if (stop < text.size() && IsStandIn(code)) {
+            // The byte itself, in whatever shift state the bytes around it
+            // are in: no closing sequence comes before it.
+            if (code != kFormClash) {
+                if (used >= out.size())
+                    out.resize(out.size() * 2 + 16);
+                out[used++] = char(code - kUnreadByteBase);
+            }
+            in += units * qsizetype(sizeof(QChar));
+        } else if (stop < text.size()) {
             inLeft = size_t(units) * sizeof(QChar);
             writeReference(stop, code, units);
         }
@@ -461,7 +553,7 @@ QByteArray IconvEncode(const QString& text, const Codec& codec)
 // UTF-7 with every character that may stand for itself written directly, so
 // that the markup and the declaration stay readable as ASCII (iconv's encoder
 // shifts "<", ">", "=" and the quotes into base64, which no reader of the
-// declaration can then find).
+// declaration can then find). A stand-in goes as its byte.
 QByteArray EncodeUtf7(const QString& text)
 {
     static const char base64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -486,9 +578,15 @@ QByteArray EncodeUtf7(const QString& text)
         bits = 0;
         bitCount = 0;
     };
-    for (const QChar qc : text) {
-        const char16_t c = qc.unicode();
-        if (direct(c)) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == kStandInHigh && i + 1 < text.size() && IsStandInLow(text[i + 1].unicode())) {
+            if (shifted)
+                endShift();
+            if (text[i + 1].unicode() != kClashLow)
+                out.append(char(text[i + 1].unicode() - kUnreadLow));
+            ++i;
+        } else if (direct(c)) {
             if (shifted)
                 endShift();
             out.append(char(c));
@@ -511,92 +609,6 @@ QByteArray EncodeUtf7(const QString& text)
     if (shifted)
         endShift();
     return out;
-}
-
-// UTF-8 with each invalid sequence (a stray byte, a sequence cut short, an
-// overlong form, a surrogate, a code point past U+10FFFF) read as one mark.
-QString DecodeUtf8Marking(const QByteArray& bytes)
-{
-    QString out;
-    out.reserve(bytes.size());
-    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const uchar c = p[i];
-        if (c < 0x80) {
-            out += QChar(c);
-            ++i;
-            continue;
-        }
-        int length = 0;
-        char32_t cp = 0;
-        char32_t least = 0;
-        if ((c & 0xE0) == 0xC0) {
-            length = 2, cp = c & 0x1F, least = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            length = 3, cp = c & 0x0F, least = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            length = 4, cp = c & 0x07, least = 0x10000;
-        } else {
-            out += QChar(kUndecodableMark);
-            ++i;
-            continue;
-        }
-        int k = 1;
-        for (; k < length && i + k < n && (p[i + k] & 0xC0) == 0x80; ++k)
-            cp = (cp << 6) | (p[i + k] & 0x3F);
-        if (k < length || cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            out += QChar(kUndecodableMark);
-            i += k;
-            continue;
-        }
-        if (cp >= 0x10000) {
-            out += QChar(QChar::highSurrogate(cp));
-            out += QChar(QChar::lowSurrogate(cp));
-        } else {
-            out += QChar(char16_t(cp));
-        }
-        i += length;
-    }
-    return out;
-}
-
-// A surrogate without its partner is no character: marked.
-void MarkUnpairedSurrogates(QString& text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-        else if (c.isSurrogate())
-            text[i] = QChar(kUndecodableMark);
-    }
-}
-
-QString Decode(const QByteArray& bytes, const Codec& codec)
-{
-    if (!codec.qt)
-        return IconvDecode(bytes, codec.iconvName);
-    // The default flags skip a byte-order mark at the start.
-    QStringDecoder decoder(*codec.qt);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError()) {
-        if (*codec.qt == QStringConverter::Utf8) {
-            text = DecodeUtf8Marking(bytes);
-        } else {
-            // The wide forms: what cannot be read becomes U+0000 first (no
-            // XML character either), then the mark.
-            QStringDecoder marking(*codec.qt, QStringConverter::Flag::ConvertInvalidToNull);
-            text = marking.decode(bytes);
-            text.replace(QChar(0), QChar(kUndecodableMark));
-        }
-    }
-    if (codec.unicodeWide)
-        MarkUnpairedSurrogates(text);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    return text;
 }
 
 // The Unicode form an encoding belongs to, for comparing a byte-order mark
@@ -623,6 +635,238 @@ int UnicodeForm(const Codec& codec)
     if (name.contains("UTF-8") || name.contains("UTF8"))
         return 8;
     return 0;
+}
+
+// The byte order a declared encoding names: none for UTF-16 and UTF-32 as
+// such, and for every encoding that is not one of their forms.
+enum class Order { None, Little, Big };
+
+Order DeclaredOrder(const Codec& codec)
+{
+    if (!codec.qt)
+        return Order::None;
+    switch (*codec.qt) {
+    case QStringConverter::Utf16LE:
+    case QStringConverter::Utf32LE: return Order::Little;
+    case QStringConverter::Utf16BE:
+    case QStringConverter::Utf32BE: return Order::Big;
+    default: return Order::None;
+    }
+}
+
+// A form of Unicode as a file holds it, told by its first bytes: its
+// byte-order mark, else (XML's rules for detecting an encoding) "<?" in
+// UTF-16 or "<" in UCS-4 with no mark. `width` is 0 for a file of neither:
+// an ASCII-based encoding (or EBCDIC, which this program does not read).
+struct FileForm {
+    int width = 0;  // 8, 16 or 32 (8 only with UTF-8's mark)
+    Order order = Order::None;
+    bool marked = false;
+};
+
+FileForm FormOf(QByteArrayView bytes)
+{
+    // UTF-32's little-endian mark begins with UTF-16's: the longer first.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return {8, Order::None, true};
+    if (bytes.startsWith(QByteArrayView("\x00\x00\xFE\xFF", 4)))
+        return {32, Order::Big, true};
+    if (bytes.startsWith(QByteArrayView("\xFF\xFE\x00\x00", 4)))
+        return {32, Order::Little, true};
+    if (bytes.startsWith("\xFE\xFF"))
+        return {16, Order::Big, true};
+    if (bytes.startsWith("\xFF\xFE"))
+        return {16, Order::Little, true};
+    if (bytes.startsWith(QByteArrayView("\x00\x00\x00<", 4)))
+        return {32, Order::Big, false};
+    if (bytes.startsWith(QByteArrayView("<\x00\x00\x00", 4)))
+        return {32, Order::Little, false};
+    if (bytes.startsWith(QByteArrayView("\x00<\x00?", 4)))
+        return {16, Order::Big, false};
+    if (bytes.startsWith(QByteArrayView("<\x00?\x00", 4)))
+        return {16, Order::Little, false};
+    return {};
+}
+
+Codec UnicodeCodec(int width, Order order)
+{
+    Codec c;
+    const bool big = order == Order::Big;
+    c.qt = width == 8    ? QStringConverter::Utf8
+           : width == 16 ? (big ? QStringConverter::Utf16BE : QStringConverter::Utf16LE)
+                         : (big ? QStringConverter::Utf32BE : QStringConverter::Utf32LE);
+    c.unicodeWide = width != 8;
+    return c;
+}
+
+// Whether a character of the stand-ins starts at `i` of the UTF-8 bytes:
+// F4 8F B7 BF (U+10FDFF) to F4 8F BB BF (U+10FEFF).
+bool StandInAt(const uchar* s, qsizetype i, qsizetype n)
+{
+    return i + 3 < n && s[i] == 0xF4 && s[i + 1] == 0x8F &&
+           ((s[i + 2] == 0xB7 && s[i + 3] == 0xBF) || (s[i + 2] >= 0xB8 && s[i + 2] <= 0xBB && s[i + 3] >= 0x80 &&
+                                                       s[i + 3] <= 0xBF));
+}
+
+// The first byte at or after `from` at which the bytes stop being UTF-8 (or,
+// with `standIns`, where a character of the stand-ins starts); -1 when none.
+qsizetype NextUnkeptUtf8(const uchar* s, qsizetype from, qsizetype n, bool standIns)
+{
+    qsizetype i = from;
+    while (i < n) {
+        // ASCII eight bytes at a time.
+        if (i + 8 <= n) {
+            uint64_t word;
+            std::memcpy(&word, s + i, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned char b = s[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int more = 0;
+        unsigned char low = 0x80, high = 0xBF;  // the bounds of the second byte
+        if (b >= 0xC2 && b <= 0xDF) {
+            more = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            more = 2;
+            if (b == 0xE0)
+                low = 0xA0;
+            else if (b == 0xED)
+                high = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            more = 3;
+            if (b == 0xF0)
+                low = 0x90;
+            else if (b == 0xF4)
+                high = 0x8F;
+        } else {
+            return i;
+        }
+        for (int k = 1; k <= more; ++k) {
+            if (i + k >= n)
+                return i;
+            const unsigned char c = s[i + k];
+            if (k == 1 ? (c < low || c > high) : (c < 0x80 || c > 0xBF))
+                return i;
+        }
+        if (standIns && b == 0xF4 && StandInAt(s, i, n))
+            return i;
+        i += more + 1;
+    }
+    return -1;
+}
+
+// UTF-8, each byte that is not UTF-8 where it stands (a stray byte, one of
+// a sequence cut short, an overlong form, a surrogate, a code point past
+// U+10FFFF) read as its stand-in, and so are the four bytes of a character
+// of the stand-ins.
+QString DecodeUtf8(QByteArrayView bytes)
+{
+    const auto* s = reinterpret_cast<const uchar*>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype next = NextUnkeptUtf8(s, 0, n, true);
+    if (next < 0)
+        return QString::fromUtf8(bytes);
+    QString out;
+    out.reserve(n + 16);
+    qsizetype from = 0;
+    while (from < n) {
+        const qsizetype end = next < 0 ? n : next;
+        out += QString::fromUtf8(bytes.sliced(from, end - from));
+        if (end == n)
+            break;
+        const qsizetype count = StandInAt(s, end, n) ? 4 : 1;
+        AppendStandIns(out, s + end, count);
+        from = end + count;
+        next = NextUnkeptUtf8(s, from, n, true);
+    }
+    return out;
+}
+
+// UTF-16 or UTF-32 in one byte order. A unit that is no character (half of
+// a surrogate pair alone, a surrogate in UCS-2, a code point beyond
+// U+10FFFF in UTF-32), a character of the stand-ins, and the bytes of a unit
+// cut off at the end are read as the stand-ins of their bytes.
+QString DecodeWide(QByteArrayView bytes, int width, bool big, bool bmpOnly)
+{
+    const auto* p = reinterpret_cast<const uchar*>(bytes.data());
+    const qsizetype n = bytes.size();
+    QString out;
+    out.reserve(n / (width / 8) + 16);
+    const auto unit16 = [&](qsizetype i) {
+        return char16_t(big ? (p[i] << 8 | p[i + 1]) : (p[i] | p[i + 1] << 8));
+    };
+    qsizetype i = 0;
+    if (width == 16) {
+        for (; i + 1 < n; i += 2) {
+            const char16_t u = unit16(i);
+            if (!QChar::isSurrogate(u)) {
+                out += QChar(u);
+                continue;
+            }
+            if (!bmpOnly && QChar::isHighSurrogate(u) && i + 3 < n && QChar::isLowSurrogate(unit16(i + 2))) {
+                const char16_t low = unit16(i + 2);
+                if (IsStandIn(QChar::surrogateToUcs4(u, low))) {
+                    AppendStandIns(out, p + i, 4);
+                } else {
+                    out += QChar(u);
+                    out += QChar(low);
+                }
+                i += 2;
+                continue;
+            }
+            AppendStandIns(out, p + i, 2);
+        }
+    } else {
+        for (; i + 3 < n; i += 4) {
+            const char32_t c = big ? char32_t(p[i]) << 24 | char32_t(p[i + 1]) << 16 | char32_t(p[i + 2]) << 8 | p[i + 3]
+                                   : char32_t(p[i + 3]) << 24 | char32_t(p[i + 2]) << 16 | char32_t(p[i + 1]) << 8 | p[i];
+            if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || IsStandIn(c)) {
+                AppendStandIns(out, p + i, 4);
+            } else if (c >= 0x10000) {
+                out += QChar(QChar::highSurrogate(c));
+                out += QChar(QChar::lowSurrogate(c));
+            } else {
+                out += QChar(char16_t(c));
+            }
+        }
+    }
+    AppendStandIns(out, p + i, n - i);
+    return out;
+}
+
+// The bytes in one encoding, with the stand-ins of those it cannot read;
+// a byte-order mark of that encoding at the start is left out. UTF-16 and
+// UTF-32 with no byte order named are read in the order of their mark, else
+// of their first bytes, else little-endian.
+QString Decode(QByteArrayView bytes, const Codec& codec)
+{
+    if (!codec.qt)
+        return IconvDecode(bytes, codec.iconvName);
+    const int width = UnicodeForm(codec);
+    if (width == 8)
+        return DecodeUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes);
+    if (width == 16 || width == 32) {
+        Order order = DeclaredOrder(codec);
+        if (order == Order::None) {
+            const FileForm form = FormOf(bytes);
+            order = form.width == width ? form.order : Order::Little;
+        }
+        const bool big = order == Order::Big;
+        const QByteArrayView mark = width == 16 ? (big ? QByteArrayView("\xFE\xFF", 2) : QByteArrayView("\xFF\xFE", 2))
+                                                : (big ? QByteArrayView("\x00\x00\xFE\xFF", 4)
+                                                       : QByteArrayView("\xFF\xFE\x00\x00", 4));
+        if (bytes.startsWith(mark))
+            bytes = bytes.sliced(mark.size());
+        return DecodeWide(bytes, width, big, codec.bmpOnly);
+    }
+    // Latin-1: every byte is a character.
+    return QString::fromLatin1(bytes);
 }
 
 QString DeclaredEncodingIn(QStringView head)
@@ -705,32 +949,60 @@ bool EncodingReadsBack(const QString& name)
     return readsBack;
 }
 
+QString UnreadByteText(uchar byte) { return QString::fromUcs4(std::array<char32_t, 1>{kUnreadByteBase + byte}.data(), 1); }
+
+qsizetype FirstStandIn(QStringView text) { return NextStandIn(text, 0); }
+
+qsizetype FirstStandIn(QByteArrayView utf8)
+{
+    const auto* s = reinterpret_cast<const uchar*>(utf8.data());
+    const qsizetype n = utf8.size();
+    for (const uchar* p = s; (p = static_cast<const uchar*>(std::memchr(p, 0xF4, std::size_t(n - (p - s))))); ++p)
+        if (StandInAt(s, p - s, n))
+            return p - s;
+    return -1;
+}
+
 QString DecodeDocumentBytes(const QByteArray& bytes, const QString& charset)
 {
     if (!charset.isEmpty()) {
         if (const auto codec = Resolve(charset))
             return Decode(bytes, *codec);
     }
-    Codec utf8;
-    utf8.qt = QStringConverter::Utf8;
-    if (const auto byMark = QStringConverter::encodingForData(bytes)) {
-        Codec c;
-        c.qt = *byMark;
-        c.unicodeWide = *byMark != QStringConverter::Utf8;
-        QString text = Decode(bytes, c);
+    const FileForm form = FormOf(bytes);
+    if (form.marked) {
+        QString text = Decode(bytes, UnicodeCodec(form.width, form.order));
         // A declaration that names another form than the mark's: the
         // document is not in the encoding it says.
         const auto declared = Resolve(DeclaredEncoding(text));
-        if (declared && UnicodeForm(*declared) != UnicodeForm(c))
-            text.prepend(QChar(kUndecodableMark));
+        if (declared && UnicodeForm(*declared) != form.width)
+            text.prepend(QString::fromUcs4(&kFormClash, 1));
         return text;
     }
+    if (form.width != 0) {
+        // UTF-16 or UCS-4 with no mark: its declaration must name that form,
+        // in that order when it names one.
+        const QString text = Decode(bytes, UnicodeCodec(form.width, form.order));
+        const auto declared = Resolve(DeclaredEncoding(text));
+        if (!declared || UnicodeForm(*declared) != form.width ||
+            (DeclaredOrder(*declared) != Order::None && DeclaredOrder(*declared) != form.order))
+            return QString::fromUcs4(&kFormClash, 1) + text;
+        if (!declared->qt || declared->bmpOnly) {
+            Codec own = *declared;
+            if (own.qt)
+                own.qt = UnicodeCodec(form.width, form.order).qt;
+            return Decode(bytes, own);
+        }
+        return text;
+    }
+    Codec utf8;
+    utf8.qt = QStringConverter::Utf8;
     if (const auto declared = Resolve(DeclaredEncoding(bytes))) {
-        if (!declared->unicodeWide && UnicodeForm(*declared) != 16 && UnicodeForm(*declared) != 32)
+        const int declaredForm = UnicodeForm(*declared);
+        if (declaredForm != 16 && declaredForm != 32)
             return Decode(bytes, *declared);
-        // A declaration readable as ASCII cannot stand in UTF-16 or UTF-32
-        // (which start with their mark).
-        return QChar(kUndecodableMark) + Decode(bytes, utf8);
+        // A declaration readable as ASCII cannot stand in UTF-16 or UTF-32.
+        return QString::fromUcs4(&kFormClash, 1) + Decode(bytes, utf8);
     }
     // Neither marked nor declared: UTF-8.
     return Decode(bytes, utf8);
@@ -738,111 +1010,104 @@ QString DecodeDocumentBytes(const QByteArray& bytes, const QString& charset)
 
 ByteOrderMark ByteOrderMarkOf(QByteArrayView bytes)
 {
-    // UTF-32's little-endian mark begins with UTF-16's, and gives the same
-    // byte order.
-    if (bytes.startsWith("\xEF\xBB\xBF"))
+    const FileForm form = FormOf(bytes);
+    if (form.width == 0)
+        return ByteOrderMark::None;
+    if (form.width == 8)
         return ByteOrderMark::Utf8;
-    if (bytes.startsWith(QByteArrayView("\x00\x00\xFE\xFF", 4)) || bytes.startsWith("\xFE\xFF"))
-        return ByteOrderMark::BigEndian;
-    if (bytes.startsWith("\xFF\xFE"))
-        return ByteOrderMark::LittleEndian;
-    return ByteOrderMark::None;
+    const bool big = form.order == Order::Big;
+    if (form.marked)
+        return big ? ByteOrderMark::BigEndian : ByteOrderMark::LittleEndian;
+    return big ? ByteOrderMark::UnmarkedBigEndian : ByteOrderMark::UnmarkedLittleEndian;
 }
+
+namespace {
+
+// Writes the text a stretch at a time: each stretch between stand-ins through
+// `write`, each stand-in of a byte as that byte, the clash as nothing.
+template <class Write>
+void WriteKeepingBytes(QStringView text, QByteArray& out, Write&& write)
+{
+    qsizetype from = 0;
+    for (qsizetype at = NextStandIn(text, 0); at >= 0; at = NextStandIn(text, from)) {
+        write(text.sliced(from, at - from), out);
+        if (text[at + 1].unicode() != kClashLow)
+            out.append(char(text[at + 1].unicode() - kUnreadLow));
+        from = at + 2;
+    }
+    write(text.sliced(from), out);
+}
+
+// The text through one of Qt's encoders, each stand-in as its byte; false
+// when the encoder cannot write a character of it.
+bool QtEncode(const QString& text, QStringConverter::Encoding encoding, QByteArray& out)
+{
+    QStringEncoder encoder(encoding);
+    WriteKeepingBytes(text, out, [&](QStringView stretch, QByteArray& bytes) { bytes += encoder.encode(stretch); });
+    return !encoder.hasError();
+}
+
+}  // namespace
 
 QByteArray EncodeDocumentText(const QString& text, ByteOrderMark mark)
 {
     const auto declared = Resolve(DeclaredEncoding(text));
-    if (!declared || (declared->qt && *declared->qt == QStringConverter::Utf8))
-        return mark == ByteOrderMark::Utf8 ? QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8() : text.toUtf8();
+    if (!declared || (declared->qt && *declared->qt == QStringConverter::Utf8)) {
+        QByteArray bytes = mark == ByteOrderMark::Utf8 ? QByteArrayLiteral("\xEF\xBB\xBF") : QByteArray();
+        if (FirstStandIn(text) < 0)
+            return bytes.isEmpty() ? text.toUtf8() : bytes + text.toUtf8();
+        QtEncode(text, QStringConverter::Utf8, bytes);
+        return bytes;
+    }
     if (declared->utf7)
         return EncodeUtf7(text);
-    const bool bigEndian = mark == ByteOrderMark::BigEndian;
-    if (declared->bmpOnly) {
-        // UCS-2 holds no character beyond U+FFFF: such a character goes as a
-        // reference, as in the single-byte encodings (written as UTF-16's
-        // surrogate pair, it would not read back in UCS-2). The mark is
-        // UTF-16's, as written for a declared "UTF-16".
-        Codec ucs2 = *declared;
-        ucs2.qt.reset();
-        ucs2.iconvName = bigEndian ? QByteArrayLiteral("UCS-2BE") : QByteArrayLiteral("UCS-2LE");
-        return (bigEndian ? QByteArrayLiteral("\xFE\xFF") : QByteArrayLiteral("\xFF\xFE")) +
-               IconvEncode(text, ucs2);
+    const int width = UnicodeForm(*declared);
+    if (declared->qt && (width == 16 || width == 32)) {
+        // The order the declaration names, else the file's; the file's mark,
+        // or none when it had none.
+        const Order named = DeclaredOrder(*declared);
+        const bool big = named != Order::None ? named == Order::Big
+                                              : mark == ByteOrderMark::BigEndian ||
+                                                    mark == ByteOrderMark::UnmarkedBigEndian;
+        const bool unmarked = mark == ByteOrderMark::UnmarkedLittleEndian || mark == ByteOrderMark::UnmarkedBigEndian;
+        QByteArray bytes;
+        if (!unmarked)
+            bytes = width == 16 ? (big ? QByteArrayLiteral("\xFE\xFF") : QByteArrayLiteral("\xFF\xFE"))
+                                : (big ? QByteArray("\x00\x00\xFE\xFF", 4) : QByteArray("\xFF\xFE\x00\x00", 4));
+        if (declared->bmpOnly) {
+            // UCS-2 holds no character beyond U+FFFF: such a character goes
+            // as a reference, as in the single-byte encodings (written as
+            // UTF-16's surrogate pair, it would not read back in UCS-2).
+            Codec ucs2 = *declared;
+            ucs2.qt.reset();
+            ucs2.iconvName = big ? QByteArrayLiteral("UCS-2BE") : QByteArrayLiteral("UCS-2LE");
+            return bytes + IconvEncode(text, ucs2);
+        }
+        const QStringConverter::Encoding encoding =
+            width == 16 ? (big ? QStringConverter::Utf16BE : QStringConverter::Utf16LE)
+                        : (big ? QStringConverter::Utf32BE : QStringConverter::Utf32LE);
+        if (!QtEncode(text, encoding, bytes))
+            throw AppError(ErrNo::InvalidProcedureCall,
+                           QStringLiteral("The text holds a character that the encoding %1 cannot represent")
+                               .arg(declared->name));
+        return bytes;
     }
     if (!declared->qt)
         return IconvEncode(text, *declared);
-    // The forms whose declaration names no byte order take the file's.
-    QStringConverter::Encoding encoding = *declared->qt;
-    if (encoding == QStringConverter::Utf16)
-        encoding = bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE;
-    else if (encoding == QStringConverter::Utf32)
-        encoding = bigEndian ? QStringConverter::Utf32BE : QStringConverter::Utf32LE;
-    QStringEncoder encoder(encoding, declared->unicodeWide ? QStringConverter::Flag::WriteBom
-                                                          : QStringConverter::Flag::Default);
-    QByteArray bytes = encoder.encode(text);
-    if (encoder.hasError() && *declared->qt == QStringConverter::Latin1) {
-        // Characters beyond Latin-1 go as references, as in the other
-        // single-byte encodings.
-        Codec latin1 = *declared;
-        latin1.qt.reset();
-        latin1.iconvName = QByteArrayLiteral("ISO-8859-1");
-        return IconvEncode(text, latin1);
-    }
-    if (encoder.hasError())
-        throw AppError(ErrNo::InvalidProcedureCall,
-                       QStringLiteral("The text holds a character that the encoding %1 cannot represent")
-                           .arg(declared->name));
-    return bytes;
+    QByteArray bytes;
+    if (QtEncode(text, *declared->qt, bytes))
+        return bytes;
+    // Characters beyond Latin-1 go as references, as in the other
+    // single-byte encodings.
+    Codec latin1 = *declared;
+    latin1.qt.reset();
+    latin1.iconvName = QByteArrayLiteral("ISO-8859-1");
+    return IconvEncode(text, latin1);
 }
 
 qsizetype FirstNonUtf8Byte(const QByteArray& bytes)
 {
-    const auto* s = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    while (i < n) {
-        // ASCII eight bytes at a time.
-        if (i + 8 <= n) {
-            uint64_t word;
-            std::memcpy(&word, s + i, 8);
-            if ((word & 0x8080808080808080ULL) == 0) {
-                i += 8;
-                continue;
-            }
-        }
-        const unsigned char b = s[i];
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        int more = 0;
-        unsigned char low = 0x80, high = 0xBF;  // the bounds of the second byte
-        if (b >= 0xC2 && b <= 0xDF) {
-            more = 1;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            more = 2;
-            if (b == 0xE0)
-                low = 0xA0;
-            else if (b == 0xED)
-                high = 0x9F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            more = 3;
-            if (b == 0xF0)
-                low = 0x90;
-            else if (b == 0xF4)
-                high = 0x8F;
-        } else {
-            return i;
-        }
-        for (int k = 1; k <= more; ++k) {
-            if (i + k >= n)
-                return i;
-            const unsigned char c = s[i + k];
-            if (k == 1 ? (c < low || c > high) : (c < 0x80 || c > 0xBF))
-                return i;
-        }
-        i += more + 1;
-    }
-    return -1;
+    return NextUnkeptUtf8(reinterpret_cast<const uchar*>(bytes.constData()), 0, bytes.size(), false);
 }
 
 bool DocumentText::IsBlank() const
@@ -866,24 +1131,16 @@ QString DocumentText::ToString() const
 
 DocumentText ReadDocumentText(const QByteArray& bytes, const QString& charset)
 {
-    // What DecodeDocumentBytes reads as UTF-8, the mark (one) left out; a
-    // charset named by a server goes its own way.
-    bool utf8 = charset.isEmpty();
-    qsizetype mark = 0;
-    if (utf8) {
-        if (const auto byMark = QStringConverter::encodingForData(bytes)) {
-            utf8 = *byMark == QStringConverter::Utf8 && bytes.startsWith("\xEF\xBB\xBF");
-            mark = 3;
-        }
-    }
+    // What DecodeDocumentBytes reads as UTF-8 of no stand-ins, its mark left
+    // out; a charset named by a server goes its own way.
+    const FileForm form = FormOf(bytes);
+    bool utf8 = charset.isEmpty() && (form.width == 0 || form.width == 8);
+    const qsizetype mark = form.width == 8 ? 3 : 0;
     if (utf8) {
         const auto declared = Resolve(DeclaredEncoding(bytes.mid(mark, 4096)));
         utf8 = !declared || (declared->qt && *declared->qt == QStringConverter::Utf8);
     }
-    // A second mark would go too.
-    if (utf8 && mark > 0 && QByteArrayView(bytes).sliced(mark).startsWith("\xEF\xBB\xBF"))
-        utf8 = false;
-    if (utf8 && FirstNonUtf8Byte(bytes) >= 0)
+    if (utf8 && NextUnkeptUtf8(reinterpret_cast<const uchar*>(bytes.constData()), 0, bytes.size(), true) >= 0)
         utf8 = false;
     if (!utf8)
         return DocumentText(DecodeDocumentBytes(bytes, charset));

@@ -37,10 +37,29 @@ QString DeclaredEncoding(const QString& text);
 // encodings only).
 QString DeclaredEncoding(const QByteArray& bytes);
 
-// What bytes that are not valid in the encoding a document is read in become:
-// U+FFFF, which is no XML character, so that a parse of the text stops at
-// their line and column instead of taking other characters for them.
-inline constexpr char16_t kUndecodableMark = 0xFFFF;
+// A byte that cannot be read in the encoding its document is read in is kept
+// in the text as a character of its own, its stand-in: U+10FE00 plus the
+// byte's value, from the last private-use plane, which no document in use
+// holds. The text pane shows it as the byte ("xE9"), the parse refuses it
+// where it stands (the text is not well-formed until it goes), and every
+// write of the text puts the byte back, whatever encoding the text is
+// written in. One more character of the plane stands where the bytes of a
+// file contradict its declaration (a byte-order mark of another Unicode
+// form, a declaration that a file of this form cannot have): the parse
+// refuses it as well, and it is written as nothing.
+// A text read from bytes holds these characters only as stand-ins: the same
+// characters in the bytes are themselves read as the stand-ins of their
+// bytes, so that they too are written back as they came.
+inline constexpr char32_t kUnreadByteBase = 0x10FE00;
+inline constexpr char32_t kFormClash = 0x10FDFF;
+// Whether a character is a stand-in (an unread byte's, or the clash's).
+constexpr bool IsStandIn(char32_t c) { return c >= kFormClash && c <= kUnreadByteBase + 0xFF; }
+// The stand-in of a byte, as text (a surrogate pair).
+QString UnreadByteText(uchar byte);
+// Where the first stand-in stands: a UTF-16 offset in a text, a byte offset
+// in UTF-8; -1 when none does.
+qsizetype FirstStandIn(QStringView text);
+qsizetype FirstStandIn(QByteArrayView utf8);
 
 // Whether an encoding name is one this program can convert (aliases of the
 // encoding list included, such as "8859-1", "1252" or "MS-KANJI").
@@ -50,48 +69,60 @@ bool IsKnownEncoding(const QString& name);
 // EncodeDocumentText's bytes give its text again through
 // DecodeDocumentBytes. Not so for a name that is not known (it would be
 // written in UTF-8 under another encoding's name), nor for an encoding iconv
-// writes in a form whose declaration no reader finds (EBCDIC, or UTF-16 and
-// UTF-32 without a byte-order mark, such as "UCS-2LE" or "UNICODEBIG").
+// writes in a form whose declaration no reader finds (EBCDIC, or a form of
+// UTF-16 or UCS-4 that iconv writes in an order the first bytes do not tell).
 bool EncodingReadsBack(const QString& name);
 
 // The text of a document's bytes: by the given charset when it is a known
 // encoding (as a server names it), else by the byte-order mark, else by the
-// declared encoding, else as UTF-8. A byte-order mark never becomes part of the
-// text; bytes that are not valid in the chosen encoding become
-// kUndecodableMark. So does the byte-order mark when the declaration names an
-// encoding it contradicts, and the start of a document whose declaration,
-// readable as ASCII, names UTF-16 or UTF-32.
+// form its first four bytes give "<?" in (UTF-16 or UCS-4 in either byte
+// order, as XML's rules for detecting an encoding read them) and the
+// encoding its declaration names, else by the declared encoding, else as
+// UTF-8. A byte-order mark never becomes part of the text; each byte that is
+// not valid in the chosen encoding becomes its stand-in (kUnreadByteBase).
+// The text starts with kFormClash where the bytes contradict the
+// declaration: a byte-order mark of another Unicode form than the one
+// declared, first bytes of UTF-16 or UCS-4 with no declaration of that form
+// and order, or a declaration readable as ASCII that names UTF-16 or UTF-32.
 QString DecodeDocumentBytes(const QByteArray& bytes, const QString& charset = QString());
 
-// The byte-order mark a document's file starts with, which its saves keep:
-// UTF-8's, or the mark of UTF-16 or UTF-32 in either byte order.
+// The form of a document's file that its saves keep: its byte-order mark
+// (UTF-8's, or the mark of UTF-16 or UTF-32 in either byte order), or, for a
+// file of UTF-16 or UCS-4 with no mark (its first bytes "<?" in that form),
+// its byte order.
 enum class ByteOrderMark : uint8_t {
     None,
     Utf8,
     LittleEndian,
     BigEndian,
+    UnmarkedLittleEndian,
+    UnmarkedBigEndian,
 };
-// The mark the bytes start with (the first four suffice).
+// The mark the bytes start with, or the order of their unmarked form (the
+// first four bytes suffice).
 ByteOrderMark ByteOrderMarkOf(QByteArrayView bytes);
 
 // The bytes of a document's text in the encoding its declaration names (UTF-8
 // when it names none or one that is not known). UTF-16 and UTF-32 are written
 // with a byte-order mark, and so is UCS-2, as UTF-16 that holds no character
-// beyond U+FFFF. `mark` is the mark of the file the text came from: a UTF-8
-// mark is written again when the text goes in UTF-8, and a big-endian one
-// writes UTF-16, UCS-2, UTF-32 and UCS-4 big-endian; otherwise they go
-// little-endian. A declaration that names the byte order ("UTF-16BE") is
-// written in that order. A character the declared encoding cannot represent
+// beyond U+FFFF. `mark` is the form of the file the text came from: a UTF-8
+// mark is written again when the text goes in UTF-8; a big-endian file
+// writes UTF-16, UCS-2, UTF-32 and UCS-4 big-endian, otherwise they go
+// little-endian; and a file that had no mark (an unmarked order) gets none.
+// A declaration that names the byte order ("UTF-16BE") is written in that
+// order. Each stand-in of an unread byte is written as that byte, and the
+// clash as nothing. A character the declared encoding cannot represent
 // is written as a character reference ("&#1030;") in text and attribute
-// values; in a name, comment, processing instruction, CDATA section or the
-// document type declaration no reference can stand for it, and AppError 5 is
-// thrown naming the character, its line and its column, so nothing is
-// written lossily.
+// values; in a name (an entity reference's too), comment, processing
+// instruction, CDATA section or the document type declaration no reference
+// can stand for it, and AppError 5 is thrown naming the character, its line
+// and its column, so nothing is written lossily.
 QByteArray EncodeDocumentText(const QString& text, ByteOrderMark mark = ByteOrderMark::None);
 
 // The first byte at which the bytes stop being UTF-8 (-1: none): overlong
 // forms, surrogates, code points beyond U+10FFFF and a character cut off at
-// the end are not UTF-8 (nor anything DecodeDocumentBytes would mark).
+// the end are not UTF-8 (DecodeDocumentBytes reads each such byte as its
+// stand-in).
 qsizetype FirstNonUtf8Byte(const QByteArray& bytes);
 
 // UTF-8 of a text in a buffer of its own size (QString::toUtf8 makes room
@@ -99,9 +130,9 @@ qsizetype FirstNonUtf8Byte(const QByteArray& bytes);
 QByteArray Utf8Exact(QStringView text);
 
 // A document's text as read: its own UTF-8 bytes when they are the text as
-// they stand (decoding them would give exactly those characters: valid UTF-8,
-// no encoding but UTF-8 declared, no byte-order mark but UTF-8's, which is
-// left out), else the text decoded. The bytes go on as they are, to the
+// they stand (decoding them would give exactly those characters: valid UTF-8
+// with no character of the stand-ins, no encoding but UTF-8 declared, no
+// form but UTF-8's, whose mark is left out), else the text decoded. The bytes go on as they are, to the
 // parser and to the text pane, with no text made of them.
 struct DocumentText {
     DocumentText() = default;

@@ -517,6 +517,15 @@ TextPane::TextPane(QWidget* parent) : QsciScintilla(parent), m_revision(NextRevi
 
     m_caretPeriod = int(Sci(Sc::SCI_GETCARETPERIOD));
 
+    // A stand-in of a byte that could not be read (platform/textcodec.h)
+    // shows as that byte, "xE9", in a box as the widget shows a byte that is
+    // not UTF-8; the clash of a file's form with its declaration as "ENC".
+    for (int byte = 0; byte < 256; ++byte) {
+        const QByteArray shown = "x" + QByteArray::number(byte, 16).rightJustified(2, '0').toUpper();
+        SendScintilla(Sc::SCI_SETREPRESENTATION, UnreadByteText(uchar(byte)).toUtf8().constData(), shown.constData());
+    }
+    SendScintilla(Sc::SCI_SETREPRESENTATION, QString::fromUcs4(&kFormClash, 1).toUtf8().constData(), "ENC");
+
     // Black on white, whatever the desktop's colours.
     m_fontName = font().family();
     m_fontSize = font().pointSizeF();

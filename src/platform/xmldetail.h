@@ -156,7 +156,8 @@ extern ParseState* g_parse;
 bool ParseInto(DocData& data, const ParseText& source, StreamState* stream);
 // The bytes the parse hands libxml2 for the text: UTF-8, to be read with the
 // declared encoding ignored (a code-page name of the program's encoding list
-// given the form of an encoding name, every position kept).
+// given the form of an encoding name, every position kept), each stand-in of
+// a byte not read as U+FFFF, which libxml2 refuses where it stands.
 QByteArray ParserBytes(const ParseText& source);
 // The refusal of the encoding that the text's declaration names, in the
 // parse's words ("Unsupported encoding ..."), as the parse refuses it before

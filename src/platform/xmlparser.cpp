@@ -524,20 +524,17 @@ struct BytesReader {
     }
 };
 
-// Where the first U+FFFF stands (the bytes that could not be read in the
-// document's encoding), as a UTF-16 offset; -1 when none does.
+// Where the first stand-in stands (a byte that could not be read in the
+// document's encoding, or the clash of its bytes with its declaration), as
+// a UTF-16 offset; -1 when none does.
 qsizetype UndecodableAt(const ParseText& source)
 {
     if (source.text)
-        return source.text->indexOf(QChar(kUndecodableMark));
-    // Its bytes, EF BF BF, looked for by their first (a whole document is
-    // read here: memchr passes over the rest many bytes at a time).
-    const char* s = source.utf8->constData();
-    const char* const end = s + source.utf8->size();
-    for (const char* p = s; (p = static_cast<const char*>(std::memchr(p, '\xEF', std::size_t(end - p)))); ++p)
-        if (end - p >= 3 && p[1] == '\xBF' && p[2] == '\xBF')
-            return source.Text().indexOf(QChar(kUndecodableMark));
-    return -1;
+        return FirstStandIn(*source.text);
+    // Looked for in the bytes first (memchr passes over them many at a time).
+    if (FirstStandIn(QByteArrayView(*source.utf8)) < 0)
+        return -1;
+    return FirstStandIn(source.Text());
 }
 
 // The XML declaration at the start of the text, from the bytes: only its
@@ -637,7 +634,23 @@ struct FreeDoc {
 
 QByteArray xmldetail::ParserBytes(const ParseText& source)
 {
-    return source.utf8 ? WithParsableEncodingName(*source.utf8) : Utf8Exact(WithParsableEncodingName(*source.text));
+    QByteArray utf8 =
+        source.utf8 ? WithParsableEncodingName(*source.utf8) : Utf8Exact(WithParsableEncodingName(*source.text));
+    // A stand-in of a byte not read is a character libxml2 would take: each
+    // goes as U+FFFF, which no document holds, so that libxml2 stops there.
+    qsizetype at = FirstStandIn(QByteArrayView(utf8));
+    if (at < 0)
+        return utf8;
+    QByteArray out;
+    out.reserve(utf8.size());
+    qsizetype from = 0;
+    while (at >= 0) {
+        out.append(QByteArrayView(utf8).sliced(from, at - from)).append("\xEF\xBF\xBF");
+        from = at + 4;
+        const qsizetype next = FirstStandIn(QByteArrayView(utf8).sliced(from));
+        at = next < 0 ? -1 : from + next;
+    }
+    return out.append(QByteArrayView(utf8).sliced(from));
 }
 
 QString xmldetail::DeclaredEncodingRefusal(const ParseText& source) { return DeclaredEncodingFault(source).reason; }

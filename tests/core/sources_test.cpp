@@ -659,8 +659,8 @@ TEST(DocumentEncodings, AnEncodingIsTakenOnlyWhereASavedFileReadsBack)
         {"ibm-5348", "no converter of the program knows it: UTF-8 would be written under its name", true},
         {"UTF-16-", "no converter of the program knows it", true},
         {"CHAR", "no converter of the program knows it", true},
-        {"UCS-2LE", "written without a byte-order mark, the declaration is not found", false},
-        {"UCS-4BE", "written without a byte-order mark, the declaration is not found", false},
+        {"CSUNICODE", "UCS-2 under a name the program does not read as a Unicode form: the file's form "
+                      "contradicts the declaration read from it", false},
         {"IBM037", "EBCDIC: the declaration is not found", false},
     };
     for (const auto& c : refused) {
@@ -689,7 +689,8 @@ TEST(DocumentEncodings, AnEncodingIsTakenOnlyWhereASavedFileReadsBack)
 
     // Taken: the file written reads back, characters it cannot hold as references.
     const QString value = QStringLiteral("\u00e9\U0001F600");
-    for (const char* name : {"UTF-8", "utf-16", "UTF-16BE", "UCS-2", "UTF-32", "UCS-4", "UTF-32BE", "ISO-8859-1",
+    for (const char* name : {"UTF-8", "utf-16", "UTF-16BE", "UCS-2", "UCS-2LE", "UNICODEBIG", "UTF-32", "UCS-4", "UTF-32BE",
+                             "UCS-4BE", "UTF32", "UCS4", "ISO-8859-1",
                              "Latin1", "8859-1", "windows-1252", "Shift_JIS", "EUC-JP", "US-ASCII", "KOI8-R", "UTF-7"}) {
         SCOPED_TRACE(name);
         const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\r\n<a b=\"%2\">%2</a>")

@@ -56,6 +56,16 @@ DocWindow* OpenByMenu(frmMDIMain& main, const QString& path)
     return dynamic_cast<DocWindow*>(ActiveForm());
 }
 
+// The caret put before the text's last end tag with the keys: Ctrl+End, then
+// Left over each character after it (a line break is one).
+void CaretBeforeTheLastEndTag(TextPane* pane)
+{
+    Stroke(Qt::Key_End, Qt::ControlModifier);
+    const QString tail = pane->Text().mid(pane->Text().lastIndexOf(QStringLiteral("</")));
+    for (qsizetype i = tail.size() - tail.count(QStringLiteral("\r\n")); i > 0; --i)
+        Stroke(Qt::Key_Left);
+}
+
 bool AnyMessageTitled(const QString& title)
 {
     for (const Prompt& p : Responder().Messages())
@@ -242,24 +252,47 @@ TEST(DeclaredEncoding, AUtf32DocumentOpensEditsAndSavesInItsEncoding)
 // root's start tag, File > Save. The file is written in the byte order it
 // came in, every byte but the letter's as it was (and the line break a save
 // ends the file with), and File > Open of it shows the text as saved.
+//
+// So also a file of UTF-16 or UCS-4 with no mark, read by its first bytes
+// ("<?" in that form) and its declaration, which names that form, in that
+// order when it names one: it opens without a word and is written with no
+// mark, in its order. And "UTF32" names UTF-32 as "UTF-32" does.
 TEST(DeclaredEncoding, AUnicodeFileIsSavedInTheByteOrderItCameIn)
 {
     const struct {
         const char* fixture;
         QStringConverter::Encoding form;
         QByteArray mark;
+        const char* declared = nullptr;  // the fixture's encoding named so, and the file written in `form` with `mark`
     } files[] = {
         {"sources/utf16.xml", QStringConverter::Utf16LE, QByteArray("\xFF\xFE", 2)},
         {"sources/utf16be.xml", QStringConverter::Utf16BE, QByteArray("\xFE\xFF", 2)},
         {"sources/utf32.xml", QStringConverter::Utf32LE, QByteArray("\xFF\xFE\0\0", 4)},
         {"sources/utf32be.xml", QStringConverter::Utf32BE, QByteArray("\0\0\xFE\xFF", 4)},
+        {"sources/utf32be.xml", QStringConverter::Utf32BE, QByteArray("\0\0\xFE\xFF", 4), "UTF32"},
+        {"sources/utf16le-no-mark.xml", QStringConverter::Utf16LE, QByteArray()},
+        {"sources/utf16be.xml", QStringConverter::Utf16BE, QByteArray(), "UTF-16BE"},
+        {"sources/utf16be.xml", QStringConverter::Utf16BE, QByteArray(), "UTF-16"},
+        {"sources/utf32be.xml", QStringConverter::Utf32BE, QByteArray(), "UCS-4"},
+        {"sources/utf32.xml", QStringConverter::Utf32LE, QByteArray(), "UTF-32LE"},
     };
     for (const auto& f : files) {
-        SCOPED_TRACE(f.fixture);
+        SCOPED_TRACE(std::string(f.fixture) + (f.declared ? std::string(" as ") + f.declared : std::string()) +
+                     (f.mark.isEmpty() ? " with no mark" : ""));
         MainWindowHolder holder;
         frmMDIMain& main = holder.main();
-        const QByteArray original = ReadFile(FixturePath(QString::fromLatin1(f.fixture)));
+        QByteArray original = ReadFile(FixturePath(QString::fromLatin1(f.fixture)));
+        if (f.declared) {
+            QStringDecoder decoder(f.form);
+            QString text = decoder(original);
+            const qsizetype name = text.indexOf(QStringLiteral("encoding=\"")) + 10;
+            text.replace(name, text.indexOf(QLatin1Char('"'), name) - name, QLatin1String(f.declared));
+            text.remove(QChar(0xFEFF));
+            original = f.mark + QStringEncoder(f.form)(text);
+        }
         ASSERT_TRUE(original.startsWith(f.mark)) << "the fixture starts with its mark";
+        ASSERT_TRUE(f.mark.size() > 0 || original.startsWith(QByteArray(QStringEncoder(f.form)(QStringLiteral("<?")))))
+            << "with no mark, the file starts with \"<?\" in its form";
         const QString path = TestDir() + QStringLiteral("/doc.xml");
         WriteFile(path, original);
         DocWindow* w = OpenByMenu(main, path);
@@ -286,8 +319,11 @@ TEST(DeclaredEncoding, AUnicodeFileIsSavedInTheByteOrderItCameIn)
         EXPECT_TRUE(Responder().Messages().isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
         const QByteArray saved = ReadFile(path);
         EXPECT_EQ(saved.left(f.mark.size()).toHex().toStdString(), f.mark.toHex().toStdString());
-        QStringEncoder encoder(f.form, QStringConverter::Flag::WriteBom);
-        const QByteArray expected = encoder(edited + QStringLiteral("\r\n"));
+        QStringEncoder encoder(f.form, f.mark.isEmpty() ? QStringConverter::Flag::Default
+                                                        : QStringConverter::Flag::WriteBom);
+        // A save ends the file with a line break, unless the text ends with one.
+        const QString written = edited.endsWith(QStringLiteral("\r\n")) ? edited : edited + QStringLiteral("\r\n");
+        const QByteArray expected = encoder(written);
         EXPECT_TRUE(saved == expected) << "written in another form: " << saved.left(16).toHex().toStdString();
         CloseQuietly(*w);
         RunPending();
@@ -295,7 +331,129 @@ TEST(DeclaredEncoding, AUnicodeFileIsSavedInTheByteOrderItCameIn)
         DocWindow* again = OpenByMenu(main, path);
         ASSERT_TRUE(again);
         EXPECT_TRUE(Responder().Messages().isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
-        EXPECT_EQ(S(again->rtxtXML->Text()), S(edited + QStringLiteral("\r\n")));
+        EXPECT_EQ(S(again->rtxtXML->Text()), S(written));
         CloseQuietly(*again);
     }
+}
+
+// A document holding bytes its encoding cannot read: a Latin-1 file with no
+// declaration (read as UTF-8), a UTF-8 file with stray bytes, a file that
+// declares an encoding no converter knows. File > Open tells the parse
+// error and shows the text; one letter typed into the text pane before the
+// root's end tag, File > Save and Yes to the question: the file is the one
+// opened with that letter in it (and the line break a save ends a file
+// with). Each byte not read stands in the text as itself, and is written
+// back so, also after the user declares the encoding the bytes are in:
+// the file written then reads "café crème".
+TEST(UnreadBytes, AreWrittenBackAsTheyCame)
+{
+    const struct {
+        const char* what;
+        QByteArray file;
+        QString typedFirst;  // typed at the start of the text before the letter
+        QString readsBack;   // the text of the file saved, when it opens as a document
+    } cases[] = {
+        {"a Latin-1 file with no declaration", "<r>caf\xE9 cr\xE8me</r>", {}, {}},
+        {"the trial's Latin-1 file", ReadFile(FixturePath(QStringLiteral("sources/latin1-no-declaration.xml"))), {}, {}},
+        {"a UTF-8 file with stray bytes", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<r>\xC3\xA9t\xE9 \xFF\xFE</r>", {},
+         {}},
+        {"an encoding no converter knows", "<?xml version=\"1.0\" encoding=\"X-NONE-1\"?>\r\n<r>caf\xE9</r>", {}, {}},
+        {"a Latin-1 file declared so before the save", "<r>caf\xE9 cr\xE8me</r>",
+         QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"),
+         QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>caf\u00e9 cr\u00e8meq</r>\r\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainWindowHolder holder;
+        frmMDIMain& main = holder.main();
+        const QString path = TestDir() + QStringLiteral("/unread.xml");
+        WriteFile(path, c.file);
+        DocWindow* w = OpenByMenu(main, path);
+        ASSERT_TRUE(w);
+        ASSERT_FALSE(Responder().Messages().isEmpty()) << "the open tells the parse error";
+        EXPECT_EQ(S(Responder().Messages()[0].title), "This is not valid XML");
+        EXPECT_TRUE(Responder().MessageTexts()[0].contains(QStringLiteral("not valid in the document's encoding")))
+            << S(Responder().MessageTexts()[0]);
+        Responder().prompts.clear();
+
+        ClickTab(w, QStringLiteral("textview"));
+        TextPane* pane = w->rtxtXML;
+        const QString opened = pane->Text();
+        EXPECT_GE(FirstStandIn(opened), 0) << "the bytes not read stand in the text: " << S(opened);
+        SendClick(pane->viewport(), QPoint(5, 5));
+        RunPending();
+        if (!c.typedFirst.isEmpty()) {
+            Stroke(Qt::Key_Home, Qt::ControlModifier);
+            QTest::keyClicks(pane, c.typedFirst);
+            RunPending();
+            ASSERT_EQ(S(pane->Text()), S(c.typedFirst + opened));
+        }
+        CaretBeforeTheLastEndTag(pane);
+        QTest::keyClicks(pane, QStringLiteral("q"));
+        RunPending();
+        const QString edited = pane->Text();
+        ASSERT_EQ(S(edited), S(c.typedFirst + opened.left(opened.lastIndexOf(QStringLiteral("</"))) + QLatin1Char('q') +
+                                opened.mid(opened.lastIndexOf(QStringLiteral("</"))))) << "the letter went in";
+
+        // The parse before the save tells its error again; then the question.
+        Responder().Button(vbOK).Button(vbYes);
+        ChooseMenuItem(main, "mnuFileSave");
+        ASSERT_EQ(Responder().Pending(), 0u) << S(Responder().MessageTexts().join(QLatin1Char('|')));
+        EXPECT_TRUE(Responder().MessageTexts().last().startsWith(QStringLiteral("The text is not well-formed XML")))
+            << S(Responder().MessageTexts().join(QLatin1Char('|')));
+        Responder().prompts.clear();
+        const qsizetype at = c.file.lastIndexOf("</");
+        const QByteArray expected = c.typedFirst.toLatin1() + c.file.left(at) + "q" + c.file.mid(at) +
+                                    (c.file.endsWith("\r\n") ? "" : "\r\n");
+        EXPECT_EQ(ReadFile(path).toHex(' ').toStdString(), expected.toHex(' ').toStdString());
+        CloseQuietly(*w);
+        RunPending();
+
+        if (!c.readsBack.isEmpty()) {
+            DocWindow* again = OpenByMenu(main, path);
+            ASSERT_TRUE(again);
+            EXPECT_TRUE(Responder().Messages().isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
+            EXPECT_EQ(S(again->rtxtXML->Text()), S(c.readsBack));
+            CloseQuietly(*again);
+        }
+    }
+}
+
+// A character the declared encoding lacks in an entity reference's name is
+// refused as in any other name: "&\u03a9mega;" typed after the "x" of an
+// ISO-8859-1 document with an external document type (which may declare the
+// entity), File > Save tells why nothing was written, and the file is the
+// one that parses.
+TEST(DeclaredEncoding, ACharacterTheEncodingLacksInAnEntityNameIsRefused)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    const QByteArray file = ReadFile(FixturePath(QStringLiteral("sources/entity-name-latin1.xml")));
+    ASSERT_TRUE(file.contains("<r>x</r>"));
+    const QString path = TestDir() + QStringLiteral("/entity.xml");
+    WriteFile(path, file);
+    DocWindow* w = OpenByMenu(main, path);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(Responder().Messages().isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
+
+    ClickTab(w, QStringLiteral("textview"));
+    TextPane* pane = w->rtxtXML;
+    const QString opened = pane->Text();
+    SendClick(pane->viewport(), QPoint(5, 5));
+    RunPending();
+    CaretBeforeTheLastEndTag(pane);
+    QTest::keyClicks(pane, QStringLiteral("&"));
+    QTest::sendKeyEvent(QTest::Click, pane, Qt::Key_unknown, QStringLiteral("\u03a9"), Qt::NoModifier);
+    QTest::keyClicks(pane, QStringLiteral("mega;"));
+    RunPending();
+    ASSERT_TRUE(pane->Text().contains(QStringLiteral("<r>x&\u03a9mega;</r>"))) << S(pane->Text());
+
+    ChooseMenuItem(main, "mnuFileSave");
+    ASSERT_EQ(Responder().Messages().size(), 1) << S(Responder().MessageTexts().join(QLatin1Char('|')));
+    EXPECT_EQ(S(Responder().MessageTexts()[0]),
+              "The text holds the character U+03A9 (\u03a9) at line 3, column 6, which the encoding ISO-8859-1 "
+              "cannot represent. It stands in a name, where no character reference can take its place.");
+    EXPECT_EQ(ReadFile(path), file);
+    Responder().prompts.clear();
+    CloseQuietly(*w);
 }

@@ -540,7 +540,7 @@ TEST(TreeBuild, EveryKindOfNodeGivesTheSameTreeAsParsedAndThroughADocumentTree)
         "<p:r/>",
         "<r a=\"1\" a=\"2\"/>",
         "<!-- only a comment -->",
-        QStringLiteral("<r>a") + QChar(kUndecodableMark) + QStringLiteral("</r>"),
+        QStringLiteral("<r>a") + UnreadByteText(0xE9) + QStringLiteral("</r>"),
     };
     DocumentMaker maker(2311);
     QRandomGenerator cut(17);

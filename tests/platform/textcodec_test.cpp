@@ -1,6 +1,7 @@
 #include "platform/error.h"
 #include "platform/textcodec.h"
 
+#include <QList>
 #include <gtest/gtest.h>
 
 namespace {
@@ -9,6 +10,27 @@ QByteArray Utf16Le(const QString& s)
 {
     return QByteArray(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
 }
+
+// A text in UTF-16 or UTF-32 of either byte order, with no mark.
+QByteArray Wide(const QString& s, int width, bool big)
+{
+    QByteArray out;
+    for (const char32_t c : s.toUcs4())
+        for (int k = 0; k < width / 8; ++k)
+            out += char(c >> (big ? 8 * (width / 8 - 1 - k) : 8 * k));
+    return out;
+}
+
+// The stand-ins of bytes that could not be read, and the clash of a file's
+// form with its declaration, as a text holds them.
+QString Kept(const QByteArray& bytes)
+{
+    QString out;
+    for (const char b : bytes)
+        out += UnreadByteText(uchar(b));
+    return out;
+}
+const QString kClash = QString::fromUcs4(&kFormClash, 1);
 
 TEST(TextCodec, DeclaredEncodingIsReadOnlyFromTheDeclarationAtTheStart)
 {
@@ -50,30 +72,52 @@ TEST(TextCodec, DecodesByCharsetThenMarkThenDeclarationThenUtf8)
         // A declaration readable as ASCII that names UTF-16: the document is
         // not in its encoding, which a parse must say at the start.
         {"UTF-16 declared, no mark: the bytes are ASCII-based", "<?xml version='1.0' encoding='UTF-16'?><a/>", {},
-         QStringLiteral("\uffff<?xml version='1.0' encoding='UTF-16'?><a/>")},
+         kClash + QStringLiteral("<?xml version='1.0' encoding='UTF-16'?><a/>")},
         {"unknown encoding declared", "<?xml version='1.0' encoding='x-none'?>\xC3\xA9", {},
          QStringLiteral("<?xml version='1.0' encoding='x-none'?>\u00e9")},
         {"charset before declaration", "<?xml version='1.0' encoding='UTF-8'?>\xE9", QStringLiteral("iso-8859-1"),
          QStringLiteral("<?xml version='1.0' encoding='UTF-8'?>\u00e9")},
         {"unknown charset falls through", "\xC3\xA9", QStringLiteral("bogus"), QStringLiteral("\u00e9")},
-        // Bytes that are not valid where they stand are marked, one mark for
-        // each bad sequence; nothing is read as another encoding.
-        {"not UTF-8, nothing declared", "caf\xE9 \x80", {}, QStringLiteral("caf\uffff \uffff")},
-        {"UTF-8 with one bad byte", "caf\xC3\xA9 \xFF caf\xC3\xA9", {}, QStringLiteral("caf\u00e9 \uffff caf\u00e9")},
+        // Each byte that is not valid where it stands is kept as its
+        // stand-in; nothing is read as another encoding.
+        {"not UTF-8, nothing declared", "caf\xE9 \x80", {}, "caf" + Kept("\xE9") + " " + Kept("\x80")},
+        {"UTF-8 with one bad byte", "caf\xC3\xA9 \xFF caf\xC3\xA9", {}, QStringLiteral("caf\u00e9 ") + Kept("\xFF") + QStringLiteral(" caf\u00e9")},
         {"invalid byte in declared UTF-8", "<?xml version='1.0' encoding='UTF-8'?>a\xFF" "b", {},
-         QStringLiteral("<?xml version='1.0' encoding='UTF-8'?>a\uffffb")},
+         "<?xml version='1.0' encoding='UTF-8'?>a" + Kept("\xFF") + "b"},
         {"UTF-8 of a surrogate, cut short, past U+10FFFF, overlong", "a\xED\xA0\x80" "b\xE2\x82" "c\xF7\x80\x80\x80" "d\xC0\xAF", {},
-         QStringLiteral("a\uffffb\uffffc\uffffd\uffff")},
-        {"UTF-16 with a lone surrogate", QByteArray("\xFF\xFE<\x00\x00\xD8>\x00", 8), {}, QStringLiteral("<\uffff>")},
-        // A mark that contradicts the declaration: marked where it stood.
+         "a" + Kept("\xED\xA0\x80") + "b" + Kept("\xE2\x82") + "c" + Kept("\xF7\x80\x80\x80") + "d" + Kept("\xC0\xAF")},
+        {"UTF-8 of a stand-in's own character", "a\xF4\x8F\xBB\xA9" "b", {}, "a" + Kept("\xF4\x8F\xBB\xA9") + "b"},
+        {"unknown encoding declared, a byte not UTF-8", "<?xml version='1.0' encoding='X-NONE-1'?>\xE9", {},
+         "<?xml version='1.0' encoding='X-NONE-1'?>" + Kept("\xE9")},
+        {"UTF-16 with a lone surrogate", QByteArray("\xFF\xFE<\x00\x00\xD8>\x00", 8), {}, "<" + Kept(QByteArray("\x00\xD8", 2)) + ">"},
+        {"UTF-16 cut off in a unit", QByteArray("\xFE\xFF\x00<\x00", 5), {}, "<" + Kept(QByteArray("\x00", 1))},
+        {"UTF-32 past U+10FFFF", QByteArray("\xFF\xFE\x00\x00<\x00\x00\x00\x00\x00\x11\x00", 12), {},
+         "<" + Kept(QByteArray("\x00\x00\x11\x00", 4))},
+        // With no mark, "<?" in UTF-16 or "<" in UCS-4 tells the form, and
+        // the declaration must name it (and the same order, if any).
+        {"UTF-16LE, no mark", Utf16Le(QStringLiteral("<?xml version='1.0' encoding='UTF-16LE'?><a>\u20ac</a>")), {},
+         QStringLiteral("<?xml version='1.0' encoding='UTF-16LE'?><a>\u20ac</a>")},
+        {"UTF-16BE, no mark", Wide(QStringLiteral("<?xml encoding='UTF-16'?>\u20ac"), 16, true), {},
+         QStringLiteral("<?xml encoding='UTF-16'?>\u20ac")},
+        {"UCS-4BE, no mark", Wide(QStringLiteral("<?xml encoding='UCS-4'?>\u20ac"), 32, true), {},
+         QStringLiteral("<?xml encoding='UCS-4'?>\u20ac")},
+        {"UCS-4LE, no mark, declared UTF32", Wide(QStringLiteral("<?xml encoding='UTF32'?>\u20ac"), 32, false), {},
+         QStringLiteral("<?xml encoding='UTF32'?>\u20ac")},
+        {"UTF-16LE, no mark, declared big-endian", Utf16Le(QStringLiteral("<?xml version='1.0' encoding='UTF-16BE'?><a/>")), {},
+         kClash + QStringLiteral("<?xml version='1.0' encoding='UTF-16BE'?><a/>")},
+        {"UTF-16LE, no mark, no encoding declared", Utf16Le(QStringLiteral("<?xml version='1.0'?><a/>")), {},
+         kClash + QStringLiteral("<?xml version='1.0'?><a/>")},
+        // A mark that contradicts the declaration: the clash where it stood.
         {"UTF-8 mark, Latin-1 declared", "\xEF\xBB\xBF<?xml version='1.0' encoding='ISO-8859-1'?><a/>", {},
-         QStringLiteral("\uffff<?xml version='1.0' encoding='ISO-8859-1'?><a/>")},
+         kClash + QStringLiteral("<?xml version='1.0' encoding='ISO-8859-1'?><a/>")},
         {"UTF-16 mark, UTF-8 declared", "\xFF\xFE" + Utf16Le(QStringLiteral("<?xml version='1.0' encoding='UTF-8'?><a/>")), {},
-         QStringLiteral("\uffff<?xml version='1.0' encoding='UTF-8'?><a/>")},
+         kClash + QStringLiteral("<?xml version='1.0' encoding='UTF-8'?><a/>")},
         {"UTF-16 mark, UTF-16 declared", "\xFF\xFE" + Utf16Le(QStringLiteral("<?xml version='1.0' encoding='utf-16'?><a/>")), {},
          QStringLiteral("<?xml version='1.0' encoding='utf-16'?><a/>")},
         {"invalid byte in an iconv encoding", "<?xml version='1.0' encoding='SHIFT-JIS'?>\x82\xA0\xFF",
-         {}, QStringLiteral("<?xml version='1.0' encoding='SHIFT-JIS'?>\u3042\uffff")},
+         {}, QStringLiteral("<?xml version='1.0' encoding='SHIFT-JIS'?>\u3042") + Kept("\xFF")},
+        {"an iconv encoding's sequence cut off at the end", "<?xml version='1.0' encoding='EUC-JP'?>a\x8F\xA1",
+         {}, "<?xml version='1.0' encoding='EUC-JP'?>a" + Kept("\x8F\xA1")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DecodeDocumentBytes(c.bytes, c.charset), c.expected) << c.what;
@@ -131,6 +175,16 @@ TEST(TextCodec, AFilesByteOrderMarkIsKept)
         {"UTF-16BE", M::LittleEndian, QByteArray("\xFE\xFF\0<", 4)},
         {"UTF-8", M::Utf8, QByteArray("\xEF\xBB\xBF<")},
         {"UTF-8", M::BigEndian, QByteArray("<")},
+        {"UTF32", M::BigEndian, QByteArray("\0\0\xFE\xFF\0\0\0<", 8)},
+        {"UCS-4BE", M::None, QByteArray("\0\0\xFE\xFF\0\0\0<", 8)},
+        {"UCS-2LE", M::BigEndian, QByteArray("\xFF\xFE<\0", 4)},
+        // A file that came with no mark is written with none.
+        {"UTF-16LE", M::UnmarkedLittleEndian, QByteArray("<\0?\0", 4)},
+        {"UTF-16", M::UnmarkedBigEndian, QByteArray("\0<\0?", 4)},
+        {"UTF-16BE", M::UnmarkedLittleEndian, QByteArray("\0<\0?", 4)},
+        {"UCS-2BE", M::UnmarkedBigEndian, QByteArray("\0<\0?", 4)},
+        {"UCS-4", M::UnmarkedBigEndian, QByteArray("\0\0\0<", 4)},
+        {"UTF-32LE", M::UnmarkedLittleEndian, QByteArray("<\0\0\0", 4)},
     };
     for (const auto& c : cases) {
         const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\r\n<a>\u20ac</a>\r\n")
@@ -167,8 +221,11 @@ TEST(TextCodec, CharactersTheEncodingCannotHoldGoAsReferencesInTextAndValues)
         {"KOI8-R", QStringLiteral("<a n='\u0406'>\u0416 \u2026 \u2116</a>"), "<a n='&#1030;'>\xF6 &#8230; &#8470;</a>"},
         {"ASCII", QStringLiteral("<a x=\"1\" y='\u00e9>'>\u00e9<b>\u00fc</b></a>"), "<a x=\"1\" y='&#233;>'>&#233;<b>&#252;</b></a>"},
         {"SHIFT-JIS", QStringLiteral("<a>\u65e5\u00e9</a>"), "<a>\x93\xFA&#233;</a>"},
-        // A "<" that starts no markup is text.
+        // A "<" that starts no markup is text; an entity reference's name
+        // ends at its ";" or at a character that no name holds.
         {"ASCII", QStringLiteral("<a>1 < \u00e9</a>"), "<a>1 < &#233;</a>"},
+        {"ASCII", QStringLiteral("<a t='&e;\u00e9'>&amp;\u00e9 &#38;\u00e9 &e \u00e9</a>"),
+         "<a t='&e;&#233;'>&amp;&#233; &#38;&#233; &e &#233;</a>"},
     };
     for (const auto& c : cases) {
         const QString declaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>").arg(c.encoding);
@@ -199,6 +256,13 @@ TEST(TextCodec, WhereNoReferenceCanStandTheCharacterAndItsPlaceAreNamed)
         {QStringLiteral("<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;\u00e9</a>\r\n<!--\u65e5-->"),
          "at line 3, column 5, which the encoding ISO-8859-1 cannot represent. It stands in a comment, where no "
          "character reference can take its place."},
+        // An entity reference's name, in text and in a value.
+        {QStringLiteral("<a>x&\u65e5mega;</a>"), "at line 2, column 6, which the encoding ISO-8859-1 cannot "
+                                                 "represent. It stands in a name, where no character reference "
+                                                 "can take its place."},
+        {QStringLiteral("<a b='&amp;&e\u65e5;'/>"), "at line 2, column 14, which the encoding ISO-8859-1 cannot "
+                                                    "represent. It stands in a name, where no character "
+                                                    "reference can take its place."},
     };
     for (const auto& c : cases) {
         const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n") + c.body;
@@ -254,6 +318,60 @@ TEST(TextCodec, WhatIsWrittenReadsBackUnchanged)
         EXPECT_EQ(e.Description(), QStringLiteral("The text holds the character U+00A5 (\u00a5) at line 2, column 8, "
                                                   "which the encoding SHIFT-JIS cannot represent. It stands in a "
                                                   "comment, where no character reference can take its place."));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A byte that could not be read is written back as that byte, in whatever
+// encoding the text is written: the file's own or one declared since; the
+// clash of a file's form with its declaration is written as nothing.
+TEST(TextCodec, UnreadBytesAreWrittenBackAsTheyCame)
+{
+    using M = ByteOrderMark;
+    const struct {
+        const char* what;
+        QByteArray file;
+        M mark;
+        QString edit;        // put in place of the first "x" of the text read, when given
+        QByteArray written;  // when it is not the file
+    } cases[] = {
+        {"Latin-1 read as UTF-8", "<r>caf\xE9 cr\xE8me</r>", M::None, {}, {}},
+        {"UTF-8 with a stray pair", "<r>\xC3\xA9\xFF\xFE\xE2\x82</r>", M::None, {}, {}},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF<r>\xE9</r>", M::Utf8, {}, {}},
+        {"unknown encoding", "<?xml version=\"1.0\" encoding=\"X-NONE-1\"?><r>\xE9</r>", M::None, {}, {}},
+        {"Latin-1 then declared", "<r>x caf\xE9 cr\xE8me</r>", M::None,
+         QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\u00e0"),
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\xE0 caf\xE9 cr\xE8me</r>"},
+        {"1252's unassigned byte", "<?xml version=\"1.0\" encoding=\"1252\"?><r>\x80\x81</r>", M::None, {}, {}},
+        {"Shift_JIS", "<?xml version=\"1.0\" encoding=\"SHIFT-JIS\"?><r>\x82\xA0\xFF\x85\x40</r>", M::None, {}, {}},
+        {"UTF-7", "<?xml version=\"1.0\" encoding=\"UTF-7\"?><r>\xE9+AOk-</r>", M::None, {}, {}},
+        {"UTF-16 with a lone surrogate",
+         "\xFF\xFE" + Utf16Le(QStringLiteral("<?xml version='1.0' encoding='UTF-16'?><r>")) + QByteArray("\0\xD8", 2) +
+             Utf16Le(QStringLiteral("</r>")),
+         M::LittleEndian, {}, {}},
+        {"UTF-16BE cut off", "\xFE\xFF" + Wide(QStringLiteral("<?xml version='1.0' encoding='UTF-16'?><r/>"), 16, true) + '\0',
+         M::BigEndian, {}, {}},
+        {"UTF-16BE with no mark, a lone surrogate",
+         Wide(QStringLiteral("<?xml version='1.0' encoding='UTF-16BE'?><r>"), 16, true) + "\xDC\0" +
+             Wide(QStringLiteral("</r>"), 16, true),
+         M::UnmarkedBigEndian, {}, {}},
+        {"UTF-8 of a stand-in's own character", "<r>\xF4\x8F\xBB\xA9\xF4\x8F\xB7\xBF</r>", M::None, {}, {}},
+        // The form's clash: the UTF-16 mark of a document that says UTF-8 goes.
+        {"UTF-16 mark, UTF-8 declared",
+         "\xFF\xFE" + Utf16Le(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><r/>")), M::LittleEndian, {},
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r/>"},
+    };
+    for (const auto& c : cases) {
+        QString text = DecodeDocumentBytes(c.file);
+        EXPECT_GE(FirstStandIn(text), 0) << c.what;
+        if (!c.edit.isEmpty())
+            text.replace(0, text.indexOf(QLatin1Char('x')) + 1, c.edit);
+        const QByteArray written = EncodeDocumentText(text, c.mark);
+        const QByteArray expected = c.written.isEmpty() ? c.file : c.written;
+        EXPECT_EQ(written.toHex(' ').toStdString(), expected.toHex(' ').toStdString()) << c.what;
     }
 }
 
