@@ -517,15 +517,6 @@ TextPane::TextPane(QWidget* parent) : QsciScintilla(parent), m_revision(NextRevi
 
     m_caretPeriod = int(Sci(Sc::SCI_GETCARETPERIOD));
 
-    // A stand-in of a byte that could not be read (platform/textcodec.h)
-    // shows as that byte, "xE9", in a box as the widget shows a byte that is
-    // not UTF-8; the clash of a file's form with its declaration as "ENC".
-    for (int byte = 0; byte < 256; ++byte) {
-        const QByteArray shown = "x" + QByteArray::number(byte, 16).rightJustified(2, '0').toUpper();
-        SendScintilla(Sc::SCI_SETREPRESENTATION, UnreadByteText(uchar(byte)).toUtf8().constData(), shown.constData());
-    }
-    SendScintilla(Sc::SCI_SETREPRESENTATION, QString::fromUcs4(&kFormClash, 1).toUtf8().constData(), "ENC");
-
     // Black on white, whatever the desktop's colours.
     m_fontName = font().family();
     m_fontSize = font().pointSizeF();
@@ -579,6 +570,15 @@ long TextPane::Sci(unsigned int message, unsigned long wParam, long lParam) cons
 void TextPane::SetUpDocument()
 {
     Sci(Sc::SCI_SETCODEPAGE, Sc::SC_CP_UTF8);
+    // A stand-in of a byte that could not be read (platform/textcodec.h)
+    // shows as that byte, "xE9", in a box as the widget shows a byte that is
+    // not UTF-8; the clash of a file's form with its declaration as "ENC".
+    // (The widget sets its own representations anew with each document.)
+    for (int byte = 0; byte < 256; ++byte) {
+        const QByteArray shown = "x" + QByteArray::number(byte, 16).rightJustified(2, '0').toUpper();
+        SendScintilla(Sc::SCI_SETREPRESENTATION, UnreadByteText(uchar(byte)).toUtf8().constData(), shown.constData());
+    }
+    SendScintilla(Sc::SCI_SETREPRESENTATION, QString::fromUcs4(&kFormClash, 1).toUtf8().constData(), "ENC");
     Sci(Sc::SCI_SETEOLMODE, Sc::SC_EOL_CRLF);
     Sci(Sc::SCI_SETUNDOCOLLECTION, 0);
     Sci(Sc::SCI_EMPTYUNDOBUFFER);

@@ -1,4 +1,5 @@
 #include "platform/error.h"
+#include "platform/textcodec.h"
 #include "platform/textpane.h"
 
 #include <QApplication>
@@ -108,6 +109,39 @@ TEST(TextPane, LineBreaksComeBackAsCrLf)
 // ASCII are taken many bytes at once, the rest a character at a time; the
 // text and its length are those of the same text given as a string, wherever
 // its breaks and wider characters fall against those stretches.
+// A byte that could not be read stands in the text as a character of its
+// own, which the pane keeps as it is and shows as the byte ("xE9"), with
+// every new text (each goes into a document of its own) and in a pane that
+// held its text while hidden; the clash of a file's form as "ENC".
+TEST(TextPane, AByteNotReadIsKeptAndShownAsTheByte)
+{
+    const QString text = QStringLiteral("<r>caf") + UnreadByteText(0xE9) + QStringLiteral("</r>");
+    const auto shown = [](TextPane& pane, const QString& character) {
+        char buffer[16] = {};
+        pane.SendScintilla(QsciScintillaBase::SCI_GETREPRESENTATION, character.toUtf8().constData(), buffer);
+        return std::string(buffer);
+    };
+    TextPane pane;
+    pane.resize(400, 200);
+    pane.show();
+    for (const QString& t : {text, text + QString(300000, QLatin1Char('x'))}) {
+        EXPECT_TRUE(pane.SetText(t));
+        EXPECT_TRUE(pane.Text() == t);
+        EXPECT_EQ(pane.TextLength(), t.size());
+        EXPECT_EQ(shown(pane, UnreadByteText(0xE9)), "xE9");
+        EXPECT_EQ(shown(pane, UnreadByteText(0x00)), "x00");
+        EXPECT_EQ(shown(pane, QString::fromUcs4(&kFormClash, 1)), "ENC");
+    }
+    TextPane held;
+    held.SetHoldTextWhileHidden(true);
+    held.SetText(text);
+    held.resize(400, 200);
+    held.show();
+    EXPECT_EQ(held.CharAt(6), QChar(0xDBFF));
+    EXPECT_EQ(shown(held, UnreadByteText(0xFF)), "xFF");
+    EXPECT_TRUE(held.Text() == text);
+}
+
 TEST(TextPane, LongTextsGivenAsBytesKeepTheirBreaksAndLength)
 {
     const QString pieces[] = {QStringLiteral("abcdefghijklm"), QStringLiteral("x"), QStringLiteral("\r\n"),
