@@ -69,21 +69,25 @@ struct Args {
 void Say(const QString& text) { std::fprintf(stdout, "%s\n", qPrintable(text)); std::fflush(stdout); }
 
 // The session's document: the real documents and the schemas most often,
-// a case of the conformance suite or a fixture now and then; among them the
+// a case of the conformance suite, a fixture or a file in one of the
+// encodings' forms (unread bytes, byte orders) now and then; among them the
 // small ones more often than the large.
 QString ChooseDocument(std::mt19937_64& random, const QStringList& documents)
 {
     const auto group = [](const QString& d) {
         if (d.contains(QStringLiteral("/xmlconf/")))
             return 2;
+        if (d.contains(QStringLiteral("/tests/fixtures/sources/")))
+            return 4;
         if (d.contains(QStringLiteral("/tests/fixtures/")))
             return 3;
         return d.endsWith(QStringLiteral(".xsd")) ? 1 : 0;
     };
-    std::discrete_distribution<int> groups({45, 30, 20, 5});
+    constexpr int kGroups = 5;
+    std::discrete_distribution<int> groups({45, 30, 15, 5, 5});
     int chosen = groups(random);
     std::vector<int> weights;
-    for (int tries = 0; tries < 4; ++tries, chosen = (chosen + 1) % 4) {
+    for (int tries = 0; tries < kGroups; ++tries, chosen = (chosen + 1) % kGroups) {
         weights.clear();
         bool any = false;
         for (const QString& d : documents) {

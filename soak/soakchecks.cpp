@@ -645,6 +645,49 @@ QString Libxml2Error(const QByteArray& bytes, bool ignoreDeclaredEncoding)
     return first.isEmpty() ? QStringLiteral("not well-formed") : first;
 }
 
+namespace {
+
+// The window's text as a file that holds each of its unread bytes as that
+// byte reads it: each run of stand-ins becomes what its bytes read as in the
+// encoding the file declares (the same stand-ins again where that encoding
+// cannot read them either). A byte the user kept is on disk where it stood;
+// read in another encoding the user has since declared, it reads as that
+// encoding's character. The clash of a file's form with its declaration is
+// written as nothing.
+QString UnreadBytesAsFileReadsThem(const QString& shown, const QByteArray& file)
+{
+    if (FirstStandIn(QStringView(shown)) < 0)
+        return shown;
+    const QString declared = DeclaredEncoding(file);
+    const QString charset = IsKnownEncoding(declared) ? declared : QStringLiteral("UTF-8");
+    QString out;
+    out.reserve(shown.size());
+    QByteArray run;
+    const auto flush = [&] {
+        if (!run.isEmpty())
+            out += DecodeDocumentBytes(run, charset);
+        run.clear();
+    };
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const QChar c = shown.at(i);
+        if (c.isHighSurrogate() && i + 1 < shown.size() && shown.at(i + 1).isLowSurrogate()) {
+            const char32_t code = QChar::surrogateToUcs4(c, shown.at(i + 1));
+            if (IsStandIn(code)) {
+                if (code != kFormClash)
+                    run += char(uchar(code - kUnreadByteBase));
+                ++i;
+                continue;
+            }
+        }
+        flush();
+        out += c;
+    }
+    flush();
+    return out;
+}
+
+}  // namespace
+
 QString ReadDocumentFile(const QString& path, QByteArray* bytes)
 {
     QFile f(path);
@@ -909,8 +952,14 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckSave()
     const QString file = ReadDocumentFile(path, &bytes);
     if (bytes == fileBefore)
         return std::nullopt;
-    const QString fileText = WithLfBreaks(file);
-    const QString shown = WithLfBreaks(w->rtxtXML->Text());
+    QString fileText = WithLfBreaks(file);
+    QString shown = WithLfBreaks(w->rtxtXML->Text());
+    if (fileText != shown) {
+        // Each byte the window holds unread is on disk as that byte, where it
+        // stood among the characters around it.
+        shown = UnreadBytesAsFileReadsThem(shown, bytes);
+        fileText.remove(QString::fromUcs4(&kFormClash, 1));
+    }
     if (fileText != shown && ReferencesRead(fileText) != ReferencesRead(shown))
         return Found(QStringLiteral("save"), QStringLiteral("the file written does not hold the window's text: ") +
                                                  FirstDifference(shown, fileText, QStringLiteral("window"),
