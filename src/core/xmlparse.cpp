@@ -9,6 +9,7 @@
 #include "platform/longwork.h"
 #include "platform/statusbar.h"
 #include "platform/text.h"
+#include "platform/textcodec.h"
 #include "platform/textpane.h"
 
 #include <QRegularExpression>
@@ -74,6 +75,10 @@ QString ForMessage(const QString& text, qsizetype around)
         if (c.category() == QChar::Other_Control)
             c = QLatin1Char(' ');
     }
+    // A byte that was not read shows as the replacement character, which
+    // every font draws (its stand-in has no glyph).
+    for (qsizetype at = FirstStandIn(QStringView(out)); at >= 0; at = FirstStandIn(QStringView(out)))
+        out.replace(at, 2, QChar(QChar::ReplacementCharacter));
     if (from > 0)
         out.prepend(QStringLiteral("..."));
     if (from + length < text.size())

@@ -3,6 +3,7 @@
 #include "core/xmlparse.h"
 #include "platform/interaction.h"
 #include "platform/statusbar.h"
+#include "platform/textcodec.h"
 #include "support/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -95,7 +96,8 @@ TEST(Parsing, QuietAndLoudFailuresAndTheSevenLines)
 }
 
 // A file that is not XML at all: the message shows a line's worth of its
-// text around the error and no control characters.
+// text around the error and no control characters; a byte not read shows
+// as a character every font draws.
 TEST(Parsing, TheMessageShowsALinesWorthOfTheSourceWithoutControlCharacters)
 {
     QString binary;
@@ -111,6 +113,8 @@ TEST(Parsing, TheMessageShowsALinesWorthOfTheSourceWithoutControlCharacters)
          QStringLiteral("...") + QString(43, QLatin1Char('x')) + QStringLiteral("<b></a>") + QString(50, QLatin1Char('y')) +
              QStringLiteral("...")},
         {QStringLiteral("<a>\t<b></a>"), QStringLiteral("<a> <b></a>")},
+        // A byte not read shows as the replacement character.
+        {QStringLiteral("<a>caf") + UnreadByteText(0xE9) + QStringLiteral("</a>"), QStringLiteral("<a>caf\uFFFD</a>")},
     };
     for (const auto& c : cases) {
         Responder().prompts.clear();
