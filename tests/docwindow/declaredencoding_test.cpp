@@ -32,14 +32,22 @@ const QString kCutName = QStringLiteral("encoding=\"utf-\"");
 // The refusal, where the name starts.
 const QString kRefusal = QStringLiteral("line 1, column 31: Unsupported encoding utf-");
 
-// The text tab chosen, the caret put at the end of the declaration's line by
-// a click and the End key, and the "8" of "utf-8" taken by Backspace.
-void CutTheEncodingName(DocWindow* w)
+// The text tab chosen and a click on the text's first line: the pane the
+// keys go to.
+TextPane* ClickIntoText(DocWindow* w)
 {
     ClickTab(w, QStringLiteral("textview"));
     TextPane* pane = w->rtxtXML;
     SendClick(pane->viewport(), QPoint(5, 5));
     RunPending();
+    return pane;
+}
+
+// The text tab chosen, the caret put at the end of the declaration's line by
+// a click and the End key, and the "8" of "utf-8" taken by Backspace.
+void CutTheEncodingName(DocWindow* w)
+{
+    TextPane* pane = ClickIntoText(w);
     Stroke(Qt::Key_End);
     for (int i = 0; i < 3; ++i)
         Stroke(Qt::Key_Left);
@@ -300,11 +308,8 @@ TEST(DeclaredEncoding, AUnicodeFileIsSavedInTheByteOrderItCameIn)
         EXPECT_TRUE(Responder().Messages().isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
 
         // The caret after the root's start tag, on the second line.
-        ClickTab(w, QStringLiteral("textview"));
-        TextPane* pane = w->rtxtXML;
+        TextPane* pane = ClickIntoText(w);
         const QString opened = pane->Text();
-        SendClick(pane->viewport(), QPoint(5, 5));
-        RunPending();
         Stroke(Qt::Key_Down);
         Stroke(Qt::Key_Home);
         const QString second = opened.section(QStringLiteral("\r\n"), 1, 1);
@@ -376,12 +381,9 @@ TEST(UnreadBytes, AreWrittenBackAsTheyCame)
             << S(Responder().MessageTexts()[0]);
         Responder().prompts.clear();
 
-        ClickTab(w, QStringLiteral("textview"));
-        TextPane* pane = w->rtxtXML;
+        TextPane* pane = ClickIntoText(w);
         const QString opened = pane->Text();
         EXPECT_GE(FirstStandIn(opened), 0) << "the bytes not read stand in the text: " << S(opened);
-        SendClick(pane->viewport(), QPoint(5, 5));
-        RunPending();
         if (!c.typedFirst.isEmpty()) {
             Stroke(Qt::Key_Home, Qt::ControlModifier);
             QTest::keyClicks(pane, c.typedFirst);
@@ -436,11 +438,7 @@ TEST(DeclaredEncoding, ACharacterTheEncodingLacksInAnEntityNameIsRefused)
     ASSERT_TRUE(w);
     EXPECT_TRUE(Responder().Messages().isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
 
-    ClickTab(w, QStringLiteral("textview"));
-    TextPane* pane = w->rtxtXML;
-    const QString opened = pane->Text();
-    SendClick(pane->viewport(), QPoint(5, 5));
-    RunPending();
+    TextPane* pane = ClickIntoText(w);
     CaretBeforeTheLastEndTag(pane);
     QTest::keyClicks(pane, QStringLiteral("&"));
     QTest::sendKeyEvent(QTest::Click, pane, Qt::Key_unknown, QStringLiteral("\u03a9"), Qt::NoModifier);
