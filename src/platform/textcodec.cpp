@@ -273,7 +273,6 @@ private:
             m_inReference = InName(c);
             if (m_inReference || c == u';')
                 ++m_pos;
-            m_inReference = m_inReference && c != u';';
             return;
         }
         if (c == u'&' && (m_place == Place::Text || m_place == Place::AttributeValue) &&
@@ -443,9 +442,9 @@ private:
 };
 
 // The text in an encoding iconv converts, each stand-in as its byte. A
-// character the encoding cannot hold is written as a character reference ("&#1030;") where XML allows one,
-// in text and attribute values; anywhere else nothing is written and the
-// error names the character and its place.
+// character the encoding cannot hold is written as a character reference
+// ("&#1030;") where XML allows one, in text and attribute values; anywhere
+// else nothing is written and the error names the character and its place.
 QByteArray IconvEncode(const QString& text, const Codec& codec)
 {
     iconv_t cd = iconv_open(codec.iconvName.constData(), kHostUtf16);
