@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <QStringConverter>
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QSysInfo>
 #include <array>
@@ -22,7 +23,7 @@ struct Codec {
     QByteArray iconvName;
     bool unicodeWide = false;  // UTF-16 or UTF-32: not readable as ASCII, written with a mark
     bool utf7 = false;         // written by our own encoder (see EncodeUtf7)
-    bool bmpOnly = false;      // UCS-2: UTF-16 without its surrogate pairs
+    bool bmpOnly = false;      // UCS-2 in a named byte order: UTF-16 without its surrogate pairs
     QString name;
 };
 
@@ -84,9 +85,11 @@ std::optional<Codec> Resolve(const QString& encodingName)
     const QString u = QString(upper).replace(QLatin1Char('_'), QLatin1Char('-'));
     if (u == QLatin1String("UTF-8") || u == QLatin1String("UTF8")) {
         c.qt = QStringConverter::Utf8;
-    } else if (u == QLatin1String("UTF-16") || u == QLatin1String("UTF16") || u == QLatin1String("UCS-2")) {
+    } else if (u == QLatin1String("UTF-16") || u == QLatin1String("UTF16") || u == QLatin1String("UCS-2") ||
+               u == QLatin1String("ISO-10646-UCS-2")) {
+        // UCS-2 with no byte order named is read as XML's readers read it:
+        // as UTF-16, a surrogate pair as its character.
         c.qt = QStringConverter::Utf16;
-        c.bmpOnly = u == QLatin1String("UCS-2");
     } else if (u == QLatin1String("UTF-16LE") || u == QLatin1String("UCS-2LE") ||
                u == QLatin1String("UNICODELITTLE")) {
         // UCS-2 in a fixed order is iconv's UTF-16 of that order without
@@ -96,7 +99,8 @@ std::optional<Codec> Resolve(const QString& encodingName)
     } else if (u == QLatin1String("UTF-16BE") || u == QLatin1String("UCS-2BE") || u == QLatin1String("UNICODEBIG")) {
         c.qt = QStringConverter::Utf16BE;
         c.bmpOnly = u != QLatin1String("UTF-16BE");
-    } else if (u == QLatin1String("UTF-32") || u == QLatin1String("UTF32") || u == QLatin1String("UCS-4")) {
+    } else if (u == QLatin1String("UTF-32") || u == QLatin1String("UTF32") || u == QLatin1String("UCS-4") ||
+               u == QLatin1String("ISO-10646-UCS-4")) {
         c.qt = QStringConverter::Utf32;
     } else if (u == QLatin1String("UTF-32LE") || u == QLatin1String("UCS-4LE")) {
         c.qt = QStringConverter::Utf32LE;
@@ -760,6 +764,17 @@ qsizetype NextUnkeptUtf8(const uchar* s, qsizetype from, qsizetype n, bool stand
     return -1;
 }
 
+// Valid UTF-8 as text, a U+FEFF at its start kept as the character it is
+// (QString::fromUtf8 would drop it as a byte-order mark: the file's own mark
+// is left out before this is called).
+QString Utf8Characters(QByteArrayView bytes)
+{
+    if (!bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes);
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
 // UTF-8, each byte that is not UTF-8 where it stands (a stray byte, one of
 // a sequence cut short, an overlong form, a surrogate, a code point past
 // U+10FFFF) read as its stand-in, and so are the four bytes of a character
@@ -770,13 +785,13 @@ QString DecodeUtf8(QByteArrayView bytes)
     const qsizetype n = bytes.size();
     qsizetype next = NextUnkeptUtf8(s, 0, n, true);
     if (next < 0)
-        return QString::fromUtf8(bytes);
+        return Utf8Characters(bytes);
     QString out;
     out.reserve(n + 16);
     qsizetype from = 0;
     while (from < n) {
         const qsizetype end = next < 0 ? n : next;
-        out += QString::fromUtf8(bytes.sliced(from, end - from));
+        out += Utf8Characters(bytes.sliced(from, end - from));
         if (end == n)
             break;
         const qsizetype count = StandInAt(s, end, n) ? 4 : 1;
@@ -956,6 +971,8 @@ qsizetype FirstStandIn(QByteArrayView utf8)
 {
     const auto* s = reinterpret_cast<const uchar*>(utf8.data());
     const qsizetype n = utf8.size();
+    if (n == 0)
+        return -1;  // an empty view may hold no buffer at all
     for (const uchar* p = s; (p = static_cast<const uchar*>(std::memchr(p, 0xF4, std::size_t(n - (p - s))))); ++p)
         if (StandInAt(s, p - s, n))
             return p - s;
@@ -1009,15 +1026,21 @@ QString DecodeDocumentBytes(const QByteArray& bytes, const QString& charset)
 
 ByteOrderMark ByteOrderMarkOf(QByteArrayView bytes)
 {
+    using M = ByteOrderMark;
     const FileForm form = FormOf(bytes);
-    if (form.width == 0)
-        return ByteOrderMark::None;
-    if (form.width == 8)
-        return ByteOrderMark::Utf8;
     const bool big = form.order == Order::Big;
-    if (form.marked)
-        return big ? ByteOrderMark::BigEndian : ByteOrderMark::LittleEndian;
-    return big ? ByteOrderMark::UnmarkedBigEndian : ByteOrderMark::UnmarkedLittleEndian;
+    switch (form.width) {
+    case 8: return M::Utf8;
+    case 16:
+        if (form.marked)
+            return big ? M::Utf16BigEndian : M::Utf16LittleEndian;
+        return big ? M::Utf16UnmarkedBigEndian : M::Utf16UnmarkedLittleEndian;
+    case 32:
+        if (form.marked)
+            return big ? M::Utf32BigEndian : M::Utf32LittleEndian;
+        return big ? M::Ucs4UnmarkedBigEndian : M::Ucs4UnmarkedLittleEndian;
+    default: return M::None;
+    }
 }
 
 namespace {
@@ -1046,17 +1069,93 @@ bool QtEncode(const QString& text, QStringConverter::Encoding encoding, QByteArr
     return !encoder.hasError();
 }
 
-}  // namespace
+const QString kClashText = QString::fromUcs4(&kFormClash, 1);
 
-QByteArray EncodeDocumentText(const QString& text, ByteOrderMark mark)
+// The form a file came in, from what its saves keep of it.
+FileForm FormOfMark(ByteOrderMark mark)
 {
-    const auto declared = Resolve(DeclaredEncoding(text));
-    if (!declared || (declared->qt && *declared->qt == QStringConverter::Utf8)) {
-        QByteArray bytes = mark == ByteOrderMark::Utf8 ? QByteArrayLiteral("\xEF\xBB\xBF") : QByteArray();
+    using M = ByteOrderMark;
+    switch (mark) {
+    case M::Utf8: return {8, Order::None, true};
+    case M::Utf16LittleEndian: return {16, Order::Little, true};
+    case M::Utf16BigEndian: return {16, Order::Big, true};
+    case M::Utf32LittleEndian: return {32, Order::Little, true};
+    case M::Utf32BigEndian: return {32, Order::Big, true};
+    case M::Utf16UnmarkedLittleEndian: return {16, Order::Little, false};
+    case M::Utf16UnmarkedBigEndian: return {16, Order::Big, false};
+    case M::Ucs4UnmarkedLittleEndian: return {32, Order::Little, false};
+    case M::Ucs4UnmarkedBigEndian: return {32, Order::Big, false};
+    case M::None: break;
+    }
+    return {};
+}
+
+QByteArray MarkBytes(int width, bool big)
+{
+    switch (width) {
+    case 8: return QByteArrayLiteral("\xEF\xBB\xBF");
+    case 16: return big ? QByteArrayLiteral("\xFE\xFF") : QByteArrayLiteral("\xFF\xFE");
+    default: return big ? QByteArray("\x00\x00\xFE\xFF", 4) : QByteArray("\xFF\xFE\x00\x00", 4);
+    }
+}
+
+// Whether the first character written of the text (the clash is written as
+// nothing) is U+FEFF, which a reader would take for the mark of its form.
+bool StartsWithCharacterMark(QStringView text)
+{
+    if (text.startsWith(QStringView(kClashText)))
+        text = text.sliced(2);
+    return text.startsWith(QChar(0xFEFF));
+}
+
+// The text in a form of Unicode: UTF-8, or UTF-16 or UTF-32 in a byte order,
+// each stand-in as its byte; with the form's mark when `marked`, and when
+// the text starts with U+FEFF, which would otherwise be read as the mark.
+QByteArray EncodeUnicode(const QString& text, int width, bool big, bool marked, const QString& name = QString())
+{
+    QByteArray bytes = marked || StartsWithCharacterMark(text) ? MarkBytes(width, big) : QByteArray();
+    if (width == 8) {
         if (FirstStandIn(text) < 0)
             return bytes.isEmpty() ? text.toUtf8() : bytes + text.toUtf8();
         QtEncode(text, QStringConverter::Utf8, bytes);
         return bytes;
+    }
+    const QStringConverter::Encoding encoding =
+        width == 16 ? (big ? QStringConverter::Utf16BE : QStringConverter::Utf16LE)
+                    : (big ? QStringConverter::Utf32BE : QStringConverter::Utf32LE);
+    if (!QtEncode(text, encoding, bytes))
+        throw AppError(ErrNo::InvalidProcedureCall,
+                       QStringLiteral("The text holds a character that the encoding %1 cannot represent")
+                           .arg(name.isEmpty() ? QStringLiteral("UTF-%1").arg(width) : name));
+    return bytes;
+}
+
+}  // namespace
+
+QByteArray EncodeDocumentText(const QString& text, ByteOrderMark mark)
+{
+    const FileForm came = FormOfMark(mark);
+    const bool clash = text.startsWith(QStringView(kClashText));
+    std::optional<Codec> declared;
+    if (clash) {
+        // The file contradicted its declaration: written in the file's own
+        // form, the text reads back as it was read, the clash and all.
+        if (came.width != 0)
+            return EncodeUnicode(text, came.width, came.order == Order::Big, came.marked);
+        declared = Resolve(DeclaredEncodingIn(QStringView(text).sliced(2).left(kDeclarationWindow)));
+        // A declaration of UTF-16 or UTF-32 that could be read as ASCII came
+        // in an ASCII-based file.
+        if (declared && (UnicodeForm(*declared) == 16 || UnicodeForm(*declared) == 32))
+            declared.reset();
+    } else {
+        declared = Resolve(DeclaredEncoding(text));
+    }
+    if (!declared || (declared->qt && *declared->qt == QStringConverter::Utf8)) {
+        // No encoding named: XML reads a file of UTF-16 or UTF-32 by its
+        // mark, so such a file stays in its form.
+        if (!declared && !clash && came.marked && came.width != 8)
+            return EncodeUnicode(text, came.width, came.order == Order::Big, true);
+        return EncodeUnicode(text, 8, false, mark == ByteOrderMark::Utf8);
     }
     if (declared->utf7)
         return EncodeUtf7(text);
@@ -1065,31 +1164,18 @@ QByteArray EncodeDocumentText(const QString& text, ByteOrderMark mark)
         // The order the declaration names, else the file's; the file's mark,
         // or none when it had none.
         const Order named = DeclaredOrder(*declared);
-        const bool big = named != Order::None ? named == Order::Big
-                                              : mark == ByteOrderMark::BigEndian ||
-                                                    mark == ByteOrderMark::UnmarkedBigEndian;
-        const bool unmarked = mark == ByteOrderMark::UnmarkedLittleEndian || mark == ByteOrderMark::UnmarkedBigEndian;
-        QByteArray bytes;
-        if (!unmarked)
-            bytes = width == 16 ? (big ? QByteArrayLiteral("\xFE\xFF") : QByteArrayLiteral("\xFF\xFE"))
-                                : (big ? QByteArray("\x00\x00\xFE\xFF", 4) : QByteArray("\xFF\xFE\x00\x00", 4));
-        if (declared->bmpOnly) {
-            // UCS-2 holds no character beyond U+FFFF: such a character goes
-            // as a reference, as in the single-byte encodings (written as
-            // UTF-16's surrogate pair, it would not read back in UCS-2).
-            Codec ucs2 = *declared;
-            ucs2.qt.reset();
-            ucs2.iconvName = big ? QByteArrayLiteral("UCS-2BE") : QByteArrayLiteral("UCS-2LE");
-            return bytes + IconvEncode(text, ucs2);
-        }
-        const QStringConverter::Encoding encoding =
-            width == 16 ? (big ? QStringConverter::Utf16BE : QStringConverter::Utf16LE)
-                        : (big ? QStringConverter::Utf32BE : QStringConverter::Utf32LE);
-        if (!QtEncode(text, encoding, bytes))
-            throw AppError(ErrNo::InvalidProcedureCall,
-                           QStringLiteral("The text holds a character that the encoding %1 cannot represent")
-                               .arg(declared->name));
-        return bytes;
+        const bool big = named != Order::None ? named == Order::Big : came.order == Order::Big;
+        const bool marked = came.width == 0 || came.width == 8 || came.marked;
+        if (!declared->bmpOnly)
+            return EncodeUnicode(text, width, big, marked, declared->name);
+        // UCS-2 in a named byte order holds no character beyond U+FFFF:
+        // such a character goes as a reference, as in the single-byte
+        // encodings (written as UTF-16's surrogate pair, it would not read
+        // back in UCS-2).
+        Codec ucs2 = *declared;
+        ucs2.qt.reset();
+        ucs2.iconvName = big ? QByteArrayLiteral("UCS-2BE") : QByteArrayLiteral("UCS-2LE");
+        return (marked || StartsWithCharacterMark(text) ? MarkBytes(16, big) : QByteArray()) + IconvEncode(text, ucs2);
     }
     if (!declared->qt)
         return IconvEncode(text, *declared);

@@ -89,34 +89,52 @@ QString DecodeDocumentBytes(const QByteArray& bytes, const QString& charset = QS
 // The form of a document's file that its saves keep: its byte-order mark
 // (UTF-8's, or the mark of UTF-16 or UTF-32 in either byte order), or, for a
 // file of UTF-16 or UCS-4 with no mark (its first bytes "<?" in that form),
-// its byte order.
+// that form and its byte order. None: a file in an ASCII-based encoding with
+// no mark, or a text that came from no file.
 enum class ByteOrderMark : uint8_t {
     None,
     Utf8,
-    LittleEndian,
-    BigEndian,
-    UnmarkedLittleEndian,
-    UnmarkedBigEndian,
+    Utf16LittleEndian,
+    Utf16BigEndian,
+    Utf32LittleEndian,
+    Utf32BigEndian,
+    Utf16UnmarkedLittleEndian,
+    Utf16UnmarkedBigEndian,
+    Ucs4UnmarkedLittleEndian,
+    Ucs4UnmarkedBigEndian,
 };
-// The mark the bytes start with, or the order of their unmarked form (the
-// first four bytes suffice).
+// The mark the bytes start with, or their unmarked form (the first four
+// bytes suffice).
 ByteOrderMark ByteOrderMarkOf(QByteArrayView bytes);
 
-// The bytes of a document's text in the encoding its declaration names (UTF-8
-// when it names none or one that is not known). UTF-16 and UTF-32 are written
-// with a byte-order mark, and so is UCS-2, as UTF-16 that holds no character
-// beyond U+FFFF. `mark` is the form of the file the text came from: a UTF-8
-// mark is written again when the text goes in UTF-8; a big-endian file
-// writes UTF-16, UCS-2, UTF-32 and UCS-4 big-endian, otherwise they go
-// little-endian; and a file that had no mark (an unmarked order) gets none.
-// A declaration that names the byte order ("UTF-16BE") is written in that
-// order. Each stand-in of an unread byte is written as that byte, and the
-// clash as nothing. A character the declared encoding cannot represent
-// is written as a character reference ("&#1030;") in text and attribute
-// values; in a name (an entity reference's too), comment, processing
-// instruction, CDATA section or the document type declaration no reference
-// can stand for it, and AppError 5 is thrown naming the character, its line
-// and its column, so nothing is written lossily.
+// The bytes of a document's text in the encoding its declaration names.
+// `mark` is the form of the file the text came from, which the bytes keep
+// where the declaration leaves it open:
+// - A text that declares no encoding (or one that is not known) goes in
+//   the form of a file of UTF-16 or UTF-32 with its mark (as XML reads such
+//   a file), else in UTF-8, with UTF-8's mark when the file had it.
+// - UTF-16 and UTF-32 (UCS-2 and UCS-4) declared with no byte order go in
+//   the file's byte order, little-endian when it had none, with their mark
+//   unless the file had none; a declaration that names the byte order
+//   ("UTF-16BE") is written in that order. UTF-8 gets the mark of a file
+//   that had it. UCS-2 is written as XML's readers read it, as UTF-16
+//   (a character beyond U+FFFF as its surrogate pair); UCS-2 in a named
+//   byte order ("UCS-2LE") holds no character beyond U+FFFF, which goes as
+//   a reference as below.
+// - A text whose file contradicted its declaration (it starts with
+//   kFormClash) goes in the form of that file, so that it reads back as it
+//   was; with no file form known, as its declaration says, but a
+//   declaration of UTF-16 or UTF-32 (readable as ASCII, so in an
+//   ASCII-based file) in UTF-8.
+// A text whose first character is U+FEFF is written in a Unicode form with
+// that form's mark before it, so that the character is not read as the mark.
+// Each stand-in of an unread byte is written as that byte, and the clash as
+// nothing. A character the declared encoding cannot represent is written as
+// a character reference ("&#1030;") in text and attribute values; in a name
+// (an entity reference's too), comment, processing instruction, CDATA
+// section or the document type declaration no reference can stand for it,
+// and AppError 5 is thrown naming the character, its line and its column,
+// so nothing is written lossily.
 QByteArray EncodeDocumentText(const QString& text, ByteOrderMark mark = ByteOrderMark::None);
 
 // The first byte at which the bytes stop being UTF-8 (-1: none): overlong

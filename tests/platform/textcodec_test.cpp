@@ -11,11 +11,19 @@ QByteArray Utf16Le(const QString& s)
     return QByteArray(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
 }
 
-// A text in UTF-16 or UTF-32 of either byte order, with no mark.
+// A text in UTF-16 (a character beyond U+FFFF as its surrogate pair) or
+// UTF-32 of either byte order, with no mark.
 QByteArray Wide(const QString& s, int width, bool big)
 {
     QByteArray out;
-    for (const char32_t c : s.toUcs4())
+    QList<uint> units;
+    if (width == 16) {
+        for (const QChar c : s)
+            units << c.unicode();
+    } else {
+        units = s.toUcs4();
+    }
+    for (const uint c : units)
         for (int k = 0; k < width / 8; ++k)
             out += char(c >> (big ? 8 * (width / 8 - 1 - k) : 8 * k));
     return out;
@@ -164,27 +172,27 @@ TEST(TextCodec, AFilesByteOrderMarkIsKept)
         QByteArray start;  // the mark and the "<" that follows it
     } cases[] = {
         {"UTF-16", M::None, QByteArray("\xFF\xFE<\0", 4)},
-        {"UTF-16", M::LittleEndian, QByteArray("\xFF\xFE<\0", 4)},
-        {"UTF-16", M::BigEndian, QByteArray("\xFE\xFF\0<", 4)},
-        {"UCS-2", M::BigEndian, QByteArray("\xFE\xFF\0<", 4)},
-        {"UCS-2", M::LittleEndian, QByteArray("\xFF\xFE<\0", 4)},
-        {"UTF-32", M::BigEndian, QByteArray("\0\0\xFE\xFF\0\0\0<", 8)},
-        {"UCS-4", M::BigEndian, QByteArray("\0\0\xFE\xFF\0\0\0<", 8)},
-        {"UTF-32", M::LittleEndian, QByteArray("\xFF\xFE\0\0<\0\0\0", 8)},
-        {"UTF-16LE", M::BigEndian, QByteArray("\xFF\xFE<\0", 4)},
-        {"UTF-16BE", M::LittleEndian, QByteArray("\xFE\xFF\0<", 4)},
+        {"UTF-16", M::Utf16LittleEndian, QByteArray("\xFF\xFE<\0", 4)},
+        {"UTF-16", M::Utf16BigEndian, QByteArray("\xFE\xFF\0<", 4)},
+        {"UCS-2", M::Utf16BigEndian, QByteArray("\xFE\xFF\0<", 4)},
+        {"UCS-2", M::Utf16LittleEndian, QByteArray("\xFF\xFE<\0", 4)},
+        {"UTF-32", M::Utf32BigEndian, QByteArray("\0\0\xFE\xFF\0\0\0<", 8)},
+        {"UCS-4", M::Utf32BigEndian, QByteArray("\0\0\xFE\xFF\0\0\0<", 8)},
+        {"UTF-32", M::Utf32LittleEndian, QByteArray("\xFF\xFE\0\0<\0\0\0", 8)},
+        {"UTF-16LE", M::Utf16BigEndian, QByteArray("\xFF\xFE<\0", 4)},
+        {"UTF-16BE", M::Utf16LittleEndian, QByteArray("\xFE\xFF\0<", 4)},
         {"UTF-8", M::Utf8, QByteArray("\xEF\xBB\xBF<")},
-        {"UTF-8", M::BigEndian, QByteArray("<")},
-        {"UTF32", M::BigEndian, QByteArray("\0\0\xFE\xFF\0\0\0<", 8)},
+        {"UTF-8", M::Utf16BigEndian, QByteArray("<")},
+        {"UTF32", M::Utf32BigEndian, QByteArray("\0\0\xFE\xFF\0\0\0<", 8)},
         {"UCS-4BE", M::None, QByteArray("\0\0\xFE\xFF\0\0\0<", 8)},
-        {"UCS-2LE", M::BigEndian, QByteArray("\xFF\xFE<\0", 4)},
+        {"UCS-2LE", M::Utf16BigEndian, QByteArray("\xFF\xFE<\0", 4)},
         // A file that came with no mark is written with none.
-        {"UTF-16LE", M::UnmarkedLittleEndian, QByteArray("<\0?\0", 4)},
-        {"UTF-16", M::UnmarkedBigEndian, QByteArray("\0<\0?", 4)},
-        {"UTF-16BE", M::UnmarkedLittleEndian, QByteArray("\0<\0?", 4)},
-        {"UCS-2BE", M::UnmarkedBigEndian, QByteArray("\0<\0?", 4)},
-        {"UCS-4", M::UnmarkedBigEndian, QByteArray("\0\0\0<", 4)},
-        {"UTF-32LE", M::UnmarkedLittleEndian, QByteArray("<\0\0\0", 4)},
+        {"UTF-16LE", M::Utf16UnmarkedLittleEndian, QByteArray("<\0?\0", 4)},
+        {"UTF-16", M::Utf16UnmarkedBigEndian, QByteArray("\0<\0?", 4)},
+        {"UTF-16BE", M::Utf16UnmarkedLittleEndian, QByteArray("\0<\0?", 4)},
+        {"UCS-2BE", M::Utf16UnmarkedBigEndian, QByteArray("\0<\0?", 4)},
+        {"UCS-4", M::Ucs4UnmarkedBigEndian, QByteArray("\0\0\0<", 4)},
+        {"UTF-32LE", M::Ucs4UnmarkedLittleEndian, QByteArray("<\0\0\0", 4)},
     };
     for (const auto& c : cases) {
         const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\r\n<a>\u20ac</a>\r\n")
@@ -351,18 +359,23 @@ TEST(TextCodec, UnreadBytesAreWrittenBackAsTheyCame)
         {"UTF-16 with a lone surrogate",
          "\xFF\xFE" + Utf16Le(QStringLiteral("<?xml version='1.0' encoding='UTF-16'?><r>")) + QByteArray("\0\xD8", 2) +
              Utf16Le(QStringLiteral("</r>")),
-         M::LittleEndian, {}, {}},
+         M::Utf16LittleEndian, {}, {}},
         {"UTF-16BE cut off", "\xFE\xFF" + Wide(QStringLiteral("<?xml version='1.0' encoding='UTF-16'?><r/>"), 16, true) + '\0',
-         M::BigEndian, {}, {}},
+         M::Utf16BigEndian, {}, {}},
         {"UTF-16BE with no mark, a lone surrogate",
          Wide(QStringLiteral("<?xml version='1.0' encoding='UTF-16BE'?><r>"), 16, true) + "\xDC\0" +
              Wide(QStringLiteral("</r>"), 16, true),
-         M::UnmarkedBigEndian, {}, {}},
+         M::Utf16UnmarkedBigEndian, {}, {}},
         {"UTF-8 of a stand-in's own character", "<r>\xF4\x8F\xBB\xA9\xF4\x8F\xB7\xBF</r>", M::None, {}, {}},
-        // The form's clash: the UTF-16 mark of a document that says UTF-8 goes.
+        // The form's clash: the file goes in its own form, mark and all.
         {"UTF-16 mark, UTF-8 declared",
-         "\xFF\xFE" + Utf16Le(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><r/>")), M::LittleEndian, {},
-         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r/>"},
+         "\xFF\xFE" + Utf16Le(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><r/>")), M::Utf16LittleEndian, {},
+         {}},
+        // With no file form known (a text that came over the web), as the
+        // declaration behind the clash says.
+        {"UTF-16 mark, Latin-1 declared, no file form",
+         "\xFF\xFE" + Utf16Le(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\u00e9</r>")),
+         M::None, {}, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\xE9</r>"},
     };
     for (const auto& c : cases) {
         QString text = DecodeDocumentBytes(c.file);
@@ -373,6 +386,119 @@ TEST(TextCodec, UnreadBytesAreWrittenBackAsTheyCame)
         const QByteArray expected = c.written.isEmpty() ? c.file : c.written;
         EXPECT_EQ(written.toHex(' ').toStdString(), expected.toHex(' ').toStdString()) << c.what;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A file comes back through the reading and writing of a save as it came,
+// byte for byte, where the user changed nothing: in the form of its mark
+// where its declaration names no encoding, in its own form where it
+// contradicts its declaration, XML's own names for UCS-2 and UCS-4 read in
+// the order of its first bytes, and every U+FEFF after its own mark kept.
+// The file's own bytes read as the open reads them (ReadDocumentText) and
+// as every other road does (DecodeDocumentBytes) give one text.
+TEST(TextCodec, AFileIsWrittenBackInTheFormItCameIn)
+{
+    const QString feff(QChar(0xFEFF));
+    const QString smile = QStringLiteral("\U0001F600");
+    const struct {
+        const char* what;
+        QByteArray file;
+        QString text;  // the text read, when it is to be told; a clash is not shown here
+        bool wellFormed = true;  // no stand-in, no clash
+    } cases[] = {
+        {"UTF-16LE mark, no encoding named",
+         "\xFF\xFE" + Utf16Le(QStringLiteral("<?xml version=\"1.0\"?>\r\n<a>Caf\u00e9</a>\r\n")),
+         QStringLiteral("<?xml version=\"1.0\"?>\r\n<a>Caf\u00e9</a>\r\n")},
+        {"UTF-16BE mark, no declaration", "\xFE\xFF" + Wide(QStringLiteral("<a>\u20ac</a>"), 16, true),
+         QStringLiteral("<a>\u20ac</a>")},
+        {"UTF-32LE mark, no declaration", QByteArray("\xFF\xFE\0\0", 4) + Wide(QStringLiteral("<a/>"), 32, false),
+         QStringLiteral("<a/>")},
+        {"UTF-16LE mark, then U+FEFF", "\xFF\xFE" + Utf16Le(feff + QStringLiteral("<a/>")), feff + QStringLiteral("<a/>"),
+         false},
+        {"UTF-8 with two marks", "\xEF\xBB\xBF\xEF\xBB\xBF<a/>", feff + QStringLiteral("<a/>"), false},
+        {"UTF-8 with a stray byte before U+FEFF", "<a>caf\xFF\xEF\xBB\xBF one</a>",
+         QStringLiteral("<a>caf") + Kept("\xFF") + feff + QStringLiteral(" one</a>"), false},
+        {"UTF-8 mark, a stray byte, two U+FEFF", "\xEF\xBB\xBF<a>\xFF\xEF\xBB\xBF\xEF\xBB\xBF</a>",
+         QStringLiteral("<a>") + Kept("\xFF") + feff + feff + QStringLiteral("</a>"), false},
+        {"ISO-10646-UCS-2, UTF-16BE mark, a surrogate pair",
+         "\xFE\xFF" + Wide(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-10646-UCS-2\"?><a>\u00e9") + smile +
+                                QStringLiteral("</a>"),
+                            16, true),
+         QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-10646-UCS-2\"?><a>\u00e9") + smile + QStringLiteral("</a>")},
+        {"UCS-2, no mark, a surrogate pair",
+         Utf16Le(QStringLiteral("<?xml version=\"1.0\" encoding=\"UCS-2\"?><a>") + smile + QStringLiteral("</a>")),
+         QStringLiteral("<?xml version=\"1.0\" encoding=\"UCS-2\"?><a>") + smile + QStringLiteral("</a>")},
+        {"ISO-10646-UCS-4, no mark, big-endian",
+         Wide(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-10646-UCS-4\"?><a>") + smile + QStringLiteral("</a>"),
+              32, true),
+         QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-10646-UCS-4\"?><a>") + smile + QStringLiteral("</a>")},
+        {"ISO-10646-UCS-4, UTF-32LE mark",
+         QByteArray("\xFF\xFE\0\0", 4) +
+             Wide(QStringLiteral("<?xml version=\"1.0\" encoding=\"iso-10646-ucs-4\"?><a/>"), 32, false),
+         QStringLiteral("<?xml version=\"1.0\" encoding=\"iso-10646-ucs-4\"?><a/>")},
+        // A file that contradicts its declaration.
+        {"UTF-16LE mark, ISO-8859-1 declared",
+         "\xFF\xFE" + Utf16Le(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>Caf\u00e9</a>")),
+         {}, false},
+        {"UTF-8 mark, UTF-16 declared", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>\xC3\xA9</a>", {},
+         false},
+        {"UTF-32BE mark, UTF-16 declared",
+         QByteArray("\0\0\xFE\xFF", 4) + Wide(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>"), 32, true),
+         {}, false},
+        {"UTF-16BE, no mark, no encoding named", Wide(QStringLiteral("<?xml version=\"1.0\"?><a/>"), 16, true), {}, false},
+        {"ASCII, UTF-16 declared", "<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>\xC3\xA9</a>", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString text = DecodeDocumentBytes(c.file);
+        EXPECT_EQ(ReadDocumentText(c.file).ToString().toStdString(), text.toStdString()) << "the open reads another text";
+        if (!c.text.isNull()) {
+            EXPECT_EQ(text.toStdString(), c.text.toStdString());
+        }
+        EXPECT_EQ(FirstStandIn(text) < 0, c.wellFormed || !c.text.isNull() && FirstStandIn(c.text) < 0);
+        const QByteArray written = EncodeDocumentText(text, ByteOrderMarkOf(c.file));
+        EXPECT_EQ(written.toHex(' ').toStdString(), c.file.toHex(' ').toStdString());
+    }
+}
+
+// A text that starts with U+FEFF, in a form whose mark that is, is written
+// with the mark before it, so that the character reads back.
+TEST(TextCodec, AStartingUFeffIsNotWrittenAsTheMark)
+{
+    using M = ByteOrderMark;
+    const QString text = QString(QChar(0xFEFF)) + QStringLiteral("<a/>");
+    for (const M mark : {M::None, M::Utf8, M::Utf16LittleEndian, M::Utf16UnmarkedBigEndian, M::Utf32BigEndian}) {
+        const QByteArray bytes = EncodeDocumentText(text, mark);
+        EXPECT_EQ(DecodeDocumentBytes(bytes).toStdString(), text.toStdString()) << int(mark);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// An empty text (a file of no bytes, a schema's text emptied) goes through
+// every function of the reading and writing: an empty view holds no buffer,
+// which no function may hand on to a call that needs one.
+TEST(TextCodec, EveryFunctionTakesAnEmptyText)
+{
+    for (const QByteArray& none : {QByteArray(), QByteArray("")}) {
+        EXPECT_EQ(FirstStandIn(QByteArrayView(none)), -1);
+        EXPECT_EQ(FirstNonUtf8Byte(none), -1);
+        EXPECT_TRUE(DecodeDocumentBytes(none).isEmpty());
+        EXPECT_TRUE(DecodeDocumentBytes(none, QStringLiteral("Shift_JIS")).isEmpty());
+        EXPECT_TRUE(ReadDocumentText(none).IsEmpty());
+        EXPECT_EQ(ByteOrderMarkOf(none), ByteOrderMark::None);
+        EXPECT_TRUE(DeclaredEncoding(none).isEmpty());
+        EXPECT_FALSE(XmlDeclarationAtStart(QByteArrayView(none)).Found());
+    }
+    EXPECT_EQ(FirstStandIn(QStringView()), -1);
+    EXPECT_TRUE(Utf8Exact(QStringView()).isEmpty());
+    EXPECT_TRUE(EncodeDocumentText(QString()).isEmpty());
+    EXPECT_TRUE(EncodeDocumentText(QString(), ByteOrderMark::Utf16UnmarkedBigEndian).isEmpty());
 }
 
 }  // namespace
