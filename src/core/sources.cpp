@@ -221,6 +221,13 @@ QString WithLfBreaks(const QString& text)
 
 }  // namespace
 
+QByteArray DocumentFileBytes(const QString& text, const QString& lineBreak, ByteOrderMark mark)
+{
+    const QString written =
+        lineBreak == QStringLiteral("\n") ? WithLfBreaks(text) + QLatin1Char('\n') : text + QStringLiteral("\r\n");
+    return EncodeDocumentText(written, mark);
+}
+
 bool SaveStringToFile(const QString& text, const QString& fileName, const QString& lineBreak, ByteOrderMark mark,
                       FileStamp* stamp)
 {
@@ -228,9 +235,7 @@ bool SaveStringToFile(const QString& text, const QString& fileName, const QStrin
     try {
         QByteArray bytes;
         try {
-            const QString written = lineBreak == QStringLiteral("\n") ? WithLfBreaks(text) + QLatin1Char('\n')
-                                                                     : text + QStringLiteral("\r\n");
-            bytes = EncodeDocumentText(written, mark);
+            bytes = DocumentFileBytes(text, lineBreak, mark);
         } catch (const AppError& e) {
             // Nothing is written rather than a lossy file; the user must learn
             // that the document was not saved, in debug mode or not.

@@ -82,6 +82,9 @@ bool IsChar(const QString& text);
 bool SaveStringToFile(const QString& text, const QString& fileName = QString(),
                       const QString& lineBreak = QStringLiteral("\r\n"), ByteOrderMark mark = ByteOrderMark::None,
                       FileStamp* stamp = nullptr);
+// The bytes SaveStringToFile writes for the text; AppError 5 when a
+// character cannot be written.
+QByteArray DocumentFileBytes(const QString& text, const QString& lineBreak, ByteOrderMark mark);
 // Deletes the file when it exists; true only when it was deleted.
 bool DeleteFileIfExists(const QString& path);
 // Copies a file to a file path, or into a folder when `destination` ends with a

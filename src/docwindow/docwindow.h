@@ -124,8 +124,9 @@ public:
     // a file opened with LF breaks only, else (and for new documents) CR LF.
     // The panes hold CR LF whatever the file has.
     QString msFileLineBreak = QStringLiteral("\r\n");
-    // The byte-order mark the document's file starts with: a save writes
-    // UTF-8's again, and UTF-16 and UTF-32 in the byte order the file came in.
+    // The form the document's file came in, its byte-order mark or the
+    // unmarked form of its first bytes, which its saves keep
+    // (EncodeDocumentText).
     ByteOrderMark mFileMark = ByteOrderMark::None;
     HeldTreeNode moNodeClip;     // the node last copied from this window
     // What the document's file held when this window last read or wrote it;
@@ -323,9 +324,10 @@ public:
     virtual void LoadText(const DocumentText& text, int32_t nodeNumber) = 0;
     // The one road of a document's text into the window: a new window's
     // (NewXMLFile, NewSXMLFile, and so every document opened) and a reload's
-    // (OpenFile with its window). In this order: bLoaded lowered; for a text
-    // read from `source` (a path or URL; blank for an unnamed document) the
-    // line break and UTF-8 byte-order mark its saves keep; the text into the
+    // (OpenFile with its window, a save that mends its text). In this order:
+    // bLoaded lowered; for a text read from `source` (a path or URL; blank for
+    // an unnamed document) the line break and the file's form (its byte-order
+    // mark) its saves keep; the text into the
     // panes (the bytes lent, not copied), unless a reload finds in the file
     // the text the window shows (but for the line break a save ends a file
     // with): the window then keeps its text and with it its undo steps; the
@@ -599,7 +601,11 @@ public:
     // Saving and printing. SaveDocument is both kinds' SaveXMLFile: it writes
     // the first pane's text to the window's path (asking for a name when the
     // document has no path of its own, or for Save As) and, while the window
-    // closes, asks first whether to save; true once the text was written.
+    // closes, asks first whether to save; true once the text was written. A
+    // text that does not parse is written only when the user says so, but
+    // one the save mends (its unread bytes read by the encoding it now
+    // declares, and the file then well-formed) asks nothing of its form and
+    // is loaded again as its file reads.
     bool SaveDocument(bool i_bIsSaveAs, bool i_bForceSave);
     void SaveAs();
     // The save dialog with this kind's filters; the empty text when cancelled.

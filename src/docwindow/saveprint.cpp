@@ -13,7 +13,9 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/interaction.h"
+#include "platform/textcodec.h"
 #include "platform/textpane.h"
+#include "platform/xmldom.h"
 #include "tableview/tableview.h"
 #include "textview/textview.h"
 
@@ -31,6 +33,37 @@ void DocWindow::SaveAs() { SaveXMLFile(true); }
 namespace {
 
 const QString kChangedQuestion = QStringLiteral("This XML file has been changed. Do you want to save it?");
+
+// The text a save writes of the first pane's text: the writer ends the file
+// with a line break of its own, so a text that ends with one already (a file
+// opened as it was written) gives it no second, or each save would add an
+// empty line to the file.
+QString SavedBody(const QString& text) { return text.endsWith(QStringLiteral("\r\n")) ? text.chopped(2) : text; }
+
+// The text the window's file reads as once this save has written it, when
+// the save mends the window's text: the text holds bytes that could not be
+// read (a Latin-1 file read as UTF-8), the encoding it declares now reads
+// every one of them, and the file parses as its open reads it. None
+// otherwise, and for a text that holds no such byte (found in the pane's
+// bytes, without a copy of its text).
+std::optional<DocumentText> TextTheSaveMends(const DocWindow& w)
+{
+    if (FirstStandIn(QByteArrayView(w.rtxtXML->LentUtf8())) < 0)
+        return std::nullopt;
+    QByteArray bytes;
+    try {
+        bytes = DocumentFileBytes(SavedBody(w.rtxtXML->Text()), w.msFileLineBreak, w.mFileMark);
+    } catch (const AppError&) {
+        return std::nullopt;  // the save tells why it writes nothing
+    }
+    DocumentText read = ReadDocumentText(bytes);
+    if (!read.isUtf8 && FirstStandIn(read.text) >= 0)
+        return std::nullopt;
+    XmlDocument doc;
+    if (!doc.CheckXml(read.ToString()))
+        return std::nullopt;
+    return read;
+}
 
 // The window other than `self` whose document is the file `path`, if any.
 DocWindow* OtherWindowOfFile(frmMDIMain& main, const DocWindow* self, const QString& path)
@@ -61,6 +94,10 @@ bool DocWindow::SaveDocument(bool i_bIsSaveAs, bool i_bForceSave)
         // holds what was typed.
         CommitOpenEditors();
         bool ask = mbUnloading;
+        // A text the save mends is not well-formed as it stands, but the
+        // file it writes is: nothing is asked about its form, and the window
+        // then shows the file as it reads.
+        std::optional<DocumentText> mended = TextTheSaveMends(*this);
         if (!i_bForceSave) {
             bool treeEdited = false;
             // The table and the compact view edit the tree as the tree and
@@ -84,7 +121,7 @@ bool DocWindow::SaveDocument(bool i_bIsSaveAs, bool i_bForceSave)
                             again.SetSelected(true);
                     treeEdited = mbUnloading;
                 }
-            } else {
+            } else if (!mended) {
                 // In a schema window the parse saves the document itself,
                 // asking what this save would ask; its answer stands.
                 const int declined = miSavesDeclined;
@@ -116,7 +153,8 @@ bool DocWindow::SaveDocument(bool i_bIsSaveAs, bool i_bForceSave)
         savedText.Take(rtxtXML);
         // A text that does not parse is written only when the user says so,
         // knowing where it fails.
-        const std::optional<XmlParseError> error = textView->ErrorOfText(rtxtXML, text);
+        const std::optional<XmlParseError> error =
+            mended ? std::nullopt : textView->ErrorOfText(rtxtXML, text);
         const QString notWellFormed =
             error ? QStringLiteral("The text is not well-formed XML: ") + ParseErrorPlace(*error) : QString();
         if (ask) {
@@ -171,21 +209,21 @@ bool DocWindow::SaveDocument(bool i_bIsSaveAs, bool i_bForceSave)
                           vbYesNo | vbExclamation, QStringLiteral("Save file ...")) != vbYes) {
             return keepOpen();
         }
-        // The writer ends the file with a line break of its own. A text that
-        // ends with one already (a file opened as it was written) gives it no
-        // second, or each save would add an empty line to the file.
-        const QString body = text.endsWith(QStringLiteral("\r\n")) ? text.chopped(2) : text;
         // SaveStringToFile has told the user why when it fails; the document
         // then stays unsaved under its old name.
         FileStamp written;
-        if (!SaveStringToFile(body, target, msFileLineBreak, mFileMark, &written))
+        if (!SaveStringToFile(SavedBody(text), target, msFileLineBreak, mFileMark, &written))
             return keepOpen();
         mtFileStamp = written;
         if (rename)
             TakeDocumentName(target);
         main.cmbAddress->setEditText(gsCurrentFile);
-        mbTextChange = false;
         msOpenText = savedText;
+        // The mended text as its file reads it, its tree built from it, as
+        // a reload would show it; the baseline takes it.
+        if (mended && !mbUnloading)
+            LoadDocument(std::move(*mended), Tag);
+        mbTextChange = false;
         return true;
     } catch (...) {
         ReportFailure("SaveXMLFile");

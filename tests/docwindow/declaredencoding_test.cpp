@@ -272,6 +272,7 @@ TEST(DeclaredEncoding, AUnicodeFileIsSavedInTheByteOrderItCameIn)
         QStringConverter::Encoding form;
         QByteArray mark;
         const char* declared = nullptr;  // the fixture's encoding named so, and the file written in `form` with `mark`
+        bool pair = false;               // and its euro sign a character beyond U+FFFF
     } files[] = {
         {"sources/utf16.xml", QStringConverter::Utf16LE, QByteArray("\xFF\xFE", 2)},
         {"sources/utf16be.xml", QStringConverter::Utf16BE, QByteArray("\xFE\xFF", 2)},
@@ -283,6 +284,13 @@ TEST(DeclaredEncoding, AUnicodeFileIsSavedInTheByteOrderItCameIn)
         {"sources/utf16be.xml", QStringConverter::Utf16BE, QByteArray(), "UTF-16"},
         {"sources/utf32be.xml", QStringConverter::Utf32BE, QByteArray(), "UCS-4"},
         {"sources/utf32.xml", QStringConverter::Utf32LE, QByteArray(), "UTF-32LE"},
+        // No encoding named: the mark tells the form.
+        {"sources/utf16le-mark-no-encoding.xml", QStringConverter::Utf16LE, QByteArray("\xFF\xFE", 2)},
+        // XML's own names of UCS-2 and UCS-4; UCS-2 with a surrogate pair.
+        {"sources/iso-10646-ucs-2.xml", QStringConverter::Utf16BE, QByteArray("\xFE\xFF", 2)},
+        {"sources/utf16be.xml", QStringConverter::Utf16BE, QByteArray(), "ISO-10646-UCS-2", true},
+        {"sources/utf16.xml", QStringConverter::Utf16LE, QByteArray(), "UCS-2", true},
+        {"sources/utf32be.xml", QStringConverter::Utf32BE, QByteArray("\0\0\xFE\xFF", 4), "ISO-10646-UCS-4"},
     };
     for (const auto& f : files) {
         SCOPED_TRACE(std::string(f.fixture) + (f.declared ? std::string(" as ") + f.declared : std::string()) +
@@ -296,6 +304,8 @@ TEST(DeclaredEncoding, AUnicodeFileIsSavedInTheByteOrderItCameIn)
             const qsizetype name = text.indexOf(QStringLiteral("encoding=\"")) + 10;
             text.replace(name, text.indexOf(QLatin1Char('"'), name) - name, QLatin1String(f.declared));
             text.remove(QChar(0xFEFF));
+            if (f.pair)
+                text.replace(QStringLiteral("\u20ac"), QStringLiteral("\U0001F600"));
             original = f.mark + QStringEncoder(f.form)(text);
         }
         ASSERT_TRUE(original.startsWith(f.mark)) << "the fixture starts with its mark";
@@ -319,6 +329,9 @@ TEST(DeclaredEncoding, AUnicodeFileIsSavedInTheByteOrderItCameIn)
         RunPending();
         const QString edited = pane->Text();
         ASSERT_EQ(edited.size(), opened.size() + 1) << S(edited);
+        if (f.pair) {
+            EXPECT_TRUE(edited.contains(QStringLiteral("\U0001F600"))) << S(edited);
+        }
 
         ChooseMenuItem(main, "mnuFileSave");
         EXPECT_TRUE(Responder().Messages().isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
@@ -356,16 +369,16 @@ TEST(UnreadBytes, AreWrittenBackAsTheyCame)
         const char* what;
         QByteArray file;
         QString typedFirst;  // typed at the start of the text before the letter
-        QString readsBack;   // the text of the file saved, when it opens as a document
     } cases[] = {
-        {"a Latin-1 file with no declaration", "<r>caf\xE9 cr\xE8me</r>", {}, {}},
-        {"the trial's Latin-1 file", ReadFile(FixturePath(QStringLiteral("sources/latin1-no-declaration.xml"))), {}, {}},
-        {"a UTF-8 file with stray bytes", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<r>\xC3\xA9t\xE9 \xFF\xFE</r>", {},
-         {}},
-        {"an encoding no converter knows", "<?xml version=\"1.0\" encoding=\"X-NONE-1\"?>\r\n<r>caf\xE9</r>", {}, {}},
-        {"a Latin-1 file declared so before the save", "<r>caf\xE9 cr\xE8me</r>",
-         QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"),
-         QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>caf\u00e9 cr\u00e8meq</r>\r\n")},
+        {"a Latin-1 file with no declaration", "<r>caf\xE9 cr\xE8me</r>", {}},
+        {"the trial's Latin-1 file", ReadFile(FixturePath(QStringLiteral("sources/latin1-no-declaration.xml"))), {}},
+        {"a UTF-8 file with stray bytes", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<r>\xC3\xA9t\xE9 \xFF\xFE</r>", {}},
+        {"an encoding no converter knows", "<?xml version=\"1.0\" encoding=\"X-NONE-1\"?>\r\n<r>caf\xE9</r>", {}},
+        {"a UTF-8 file with a stray byte before U+FEFF", "<r>caf\xFF\xEF\xBB\xBF one</r>", {}},
+        // Declared since in an encoding that reads one byte but not the
+        // other: the one it does not read still stands unread.
+        {"a Latin-1 file declared 1252, with a byte 1252 does not read", "<r>caf\xE9 \x81</r>",
+         QStringLiteral("<?xml version=\"1.0\" encoding=\"1252\"?>")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -410,15 +423,118 @@ TEST(UnreadBytes, AreWrittenBackAsTheyCame)
         EXPECT_EQ(ReadFile(path).toHex(' ').toStdString(), expected.toHex(' ').toStdString());
         CloseQuietly(*w);
         RunPending();
-
-        if (!c.readsBack.isEmpty()) {
-            DocWindow* again = OpenByMenu(main, path);
-            ASSERT_TRUE(again);
-            EXPECT_TRUE(Responder().Messages().isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
-            EXPECT_EQ(S(again->rtxtXML->Text()), S(c.readsBack));
-            CloseQuietly(*again);
-        }
     }
+}
+
+// A Latin-1 file with no declaration (its letters read as bytes not read)
+// mended by its declaration: `encoding="ISO-8859-1"` typed at the top, then
+// File > Save, or File > Close and Yes. The file written is the one opened
+// with the declaration in it, it reads "Café crème brûlée", and the
+// save asks nothing about well-formedness: the file it writes is
+// well-formed. After File > Save the window shows the file as it now
+// reads, the letters in place of the bytes, with its tree.
+TEST(UnreadBytes, ADeclarationThatReadsThemMendsTheFileTheSaveWrites)
+{
+    const QString declaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
+    const QByteArray file = ReadFile(FixturePath(QStringLiteral("sources/latin1-no-declaration.xml")));
+    ASSERT_TRUE(file.contains("Caf\xE9 cr\xE8me br\xFBl\xE9" "e")) << "the fixture is Latin-1";
+    const QByteArray expected = declaration.toLatin1() + file + (file.endsWith("\r\n") ? "" : "\r\n");
+    const QString reads = QString::fromLatin1(expected);
+    for (const bool close : {false, true}) {
+        SCOPED_TRACE(close ? "File > Close, Yes" : "File > Save");
+        MainWindowHolder holder;
+        frmMDIMain& main = holder.main();
+        const QString path = TestDir() + QStringLiteral("/menu.xml");
+        WriteFile(path, file);
+        DocWindow* w = OpenByMenu(main, path);
+        ASSERT_TRUE(w);
+        ASSERT_EQ(Responder().Messages().size(), 1u) << "the open tells the parse error";
+        Responder().prompts.clear();
+
+        TextPane* pane = ClickIntoText(w);
+        Stroke(Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClicks(pane, declaration);
+        RunPending();
+        ASSERT_TRUE(pane->Text().startsWith(declaration + QStringLiteral("<menu>"))) << S(pane->Text());
+        ASSERT_GE(FirstStandIn(pane->Text()), 0);
+
+        if (close) {
+            // The focus leaving the pane as the window closes parses its text
+            // as it stands, and tells its error; the save's question is the
+            // one of any changed document.
+            Responder().Button(vbOK).Button(vbYes);
+            ChooseMenuItem(main, "mnuFileClose");
+            RunPending();
+            ASSERT_EQ(Responder().Pending(), 0u) << S(Responder().MessageTexts().join(QLatin1Char('|')));
+            EXPECT_EQ(S(Responder().Messages()[0].title), "This is not valid XML");
+            EXPECT_EQ(S(Responder().MessageTexts().last()), "This XML file has been changed. Do you want to save it?");
+        } else {
+            ChooseMenuItem(main, "mnuFileSave");
+            EXPECT_TRUE(Responder().Messages().isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
+            EXPECT_EQ(S(w->rtxtXML->Text()), S(reads));
+            EXPECT_TRUE(Node(*w, QStringLiteral("dish"))) << S(DumpTree(w->tvXML));
+            EXPECT_TRUE(w->msOpenText.Matches(w->rtxtXML)) << "the file's text is the baseline";
+        }
+        EXPECT_EQ(ReadFile(path).toHex(' ').toStdString(), expected.toHex(' ').toStdString());
+        Responder().prompts.clear();
+        if (!close)
+            CloseQuietly(*w);
+        RunPending();
+
+        DocWindow* again = OpenByMenu(main, path);
+        ASSERT_TRUE(again);
+        EXPECT_TRUE(Responder().Messages().isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
+        EXPECT_EQ(S(again->rtxtXML->Text()), S(reads));
+        CloseQuietly(*again);
+    }
+}
+
+// A file whose mark contradicts its declaration: a UTF-16LE mark before a
+// declaration of ISO-8859-1. File > Open reads it by its mark and tells that
+// it does not parse; one letter typed, File > Save and Yes: the file is
+// written in the form it came in, the original with the letter in it, and
+// opened again it shows the text the window showed.
+TEST(DeclaredEncoding, AFileThatContradictsItsDeclarationReadsBackAsShown)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    const QByteArray file = ReadFile(FixturePath(QStringLiteral("sources/mark-against-declaration.xml")));
+    ASSERT_TRUE(file.startsWith("\xFF\xFE<\0?\0")) << "the fixture is UTF-16LE with its mark";
+    const QString path = TestDir() + QStringLiteral("/clash.xml");
+    WriteFile(path, file);
+    DocWindow* w = OpenByMenu(main, path);
+    ASSERT_TRUE(w);
+    ASSERT_EQ(Responder().Messages().size(), 1u) << "the open tells the parse error";
+    Responder().prompts.clear();
+    TextPane* pane = ClickIntoText(w);
+    const QString opened = pane->Text();
+    EXPECT_TRUE(opened.contains(QStringLiteral("Caf\u00e9"))) << S(opened);
+    CaretBeforeTheLastEndTag(pane);
+    QTest::keyClicks(pane, QStringLiteral("q"));
+    RunPending();
+    const QString edited = pane->Text();
+    ASSERT_EQ(edited.size(), opened.size() + 1);
+
+    Responder().Button(vbOK).Button(vbYes);
+    ChooseMenuItem(main, "mnuFileSave");
+    ASSERT_EQ(Responder().Pending(), 0u) << S(Responder().MessageTexts().join(QLatin1Char('|')));
+    Responder().prompts.clear();
+    QString written = edited;
+    written.remove(QString::fromUcs4(&kFormClash, 1));
+    if (!written.endsWith(QStringLiteral("\r\n")))
+        written += QStringLiteral("\r\n");
+    const QByteArray expected = "\xFF\xFE" + QByteArray(QStringEncoder(QStringConverter::Utf16LE)(written));
+    EXPECT_EQ(ReadFile(path).toHex(' ').toStdString(), expected.toHex(' ').toStdString());
+    CloseQuietly(*w);
+    RunPending();
+
+    DocWindow* again = OpenByMenu(main, path);
+    ASSERT_TRUE(again);
+    Responder().prompts.clear();
+    const QString shown = again->rtxtXML->Text();
+    EXPECT_EQ(S(shown), S(edited.endsWith(QStringLiteral("\r\n")) ? edited : edited + QStringLiteral("\r\n")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Caf\u00e9"))) << S(shown);
+    CloseQuietly(*again);
 }
 
 // A character the declared encoding lacks in an entity reference's name is
