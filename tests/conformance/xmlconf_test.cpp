@@ -17,11 +17,16 @@
 #include "support/treeroads.h"
 
 #include "core/sources.h"
+#include "platform/error.h"
+#include "platform/textcodec.h"
+#include "platform/textpane.h"
 #include "platform/xmldom.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QMap>
+#include <QStringEncoder>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -220,6 +225,91 @@ TEST(XmlConformance, EveryCaseGivesTheSameTreeAsParsedAndThroughADocumentTree)
     std::cout << compared << " loads compared\n";
     EXPECT_GT(compared, 4000);
     EXPECT_TRUE(differ.isEmpty()) << differ.size() << " differ:\n" << differ.join(QLatin1Char('\n')).toStdString();
+}
+
+// Every file of the suite comes back byte for byte through the reading and
+// writing of a Save As with nothing typed: read as a document is opened
+// (ReadDocumentText), taken by a text pane, and its text written as a save
+// writes it in the form of the file it came from. The changes a save may
+// make are the line break it ends a file with that ended without one, and
+// a carriage return that ends no line break of its own (XML reads it as a
+// line feed), which the pane holds as a line break and the save writes as
+// the file's; the files that hold one are listed.
+TEST(XmlConformance, EveryFileComesBackThroughTheSaveAsItCame)
+{
+    const QString dir = SuiteDir();
+    if (dir.isEmpty() || !QFileInfo::exists(dir + QStringLiteral("/xmlconf.xml")))
+        FAIL() << "The W3C XML conformance suite is not at \"" << dir.toStdString()
+               << "\" (tests/xmlconf of the checkout): set QN_XMLCONF_DIR to the folder that holds xmlconf.xml";
+    // The line break a save ends a file with, in each form a file may have.
+    QList<QByteArray> breaks;
+    for (const QString& lineBreak : {QStringLiteral("\n"), QStringLiteral("\r\n")})
+        for (const auto encoding : {QStringConverter::Utf8, QStringConverter::Utf16LE, QStringConverter::Utf16BE,
+                                    QStringConverter::Utf32LE, QStringConverter::Utf32BE})
+            breaks << QStringEncoder(encoding)(lineBreak);
+    // The bytes with each carriage return that no line feed follows as the
+    // file's line break (files in UTF-8).
+    const auto loneReturnsAsBreaks = [](const QByteArray& bytes, const QString& lineBreak) {
+        QByteArray out;
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))
+                out += lineBreak.toLatin1();
+            else
+                out += bytes[i];
+        }
+        return out;
+    };
+    TextPane pane;
+    QStringList changed, loneReturns;
+    int same = 0;
+    int files = 0;
+    for (QDirIterator it(dir, {QStringLiteral("*.xml")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = it.next();
+        const QString name = path.mid(dir.size() + 1);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+        ++files;
+        const QByteArray bytes = f.readAll();
+        const DocumentText text = ReadDocumentText(bytes);
+        if (text.isUtf8)
+            pane.SetTextUtf8(text.utf8);
+        else
+            pane.SetText(text.text);
+        QString shown = pane.Text();
+        if (shown.endsWith(QStringLiteral("\r\n")))
+            shown.chop(2);
+        QByteArray written;
+        try {
+            written = DocumentFileBytes(shown, DocumentLineBreak(text), ByteOrderMarkOf(bytes));
+        } catch (const AppError& e) {
+            changed << name + QStringLiteral(": not written: ") + e.Description();
+            continue;
+        }
+        const auto sameBut = [&](const QByteArray& file) {
+            return written == file || (written.startsWith(file) && breaks.contains(written.mid(file.size())));
+        };
+        if (sameBut(bytes)) {
+            ++same;
+            continue;
+        }
+        if (sameBut(loneReturnsAsBreaks(bytes, DocumentLineBreak(text)))) {
+            loneReturns << name;
+            continue;
+        }
+        qsizetype at = 0;
+        while (at < bytes.size() && at < written.size() && bytes[at] == written[at])
+            ++at;
+        changed << name + QStringLiteral(": from byte ") +
+                       QString::number(at) + QStringLiteral(" the file has ") +
+                       QString::fromLatin1(bytes.mid(at, 8).toHex(' ')) + QStringLiteral(", the save writes ") +
+                       QString::fromLatin1(written.mid(at, 8).toHex(' '));
+    }
+    loneReturns.sort();
+    std::cout << files << " files, " << same << " written back as they came; " << loneReturns.size()
+              << " with a carriage return alone written as a line break: " << loneReturns.join(QLatin1Char(' ')).toStdString()
+              << "\n";
+    EXPECT_GT(same, 2000);
+    EXPECT_TRUE(changed.isEmpty()) << changed.size() << " changed:\n" << changed.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace
