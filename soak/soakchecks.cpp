@@ -688,6 +688,37 @@ QString UnreadBytesAsFileReadsThem(const QString& shown, const QByteArray& file)
 
 }  // namespace
 
+namespace {
+
+// A file keeps the form it came in (its byte-order mark, or the unmarked
+// form of UTF-16 or UCS-4) while its declaration names the encoding it
+// named: what the form of a save's file may not change, said, or none. A
+// text that contradicted its file's declaration keeps the file's form as
+// long as it does; a text that starts with U+FEFF may gain a mark.
+std::optional<QString> FormChange(const QByteArray& before, const QByteArray& after, const QString& shown)
+{
+    if (before.isEmpty())
+        return std::nullopt;
+    const QString clash = QString::fromUcs4(&kFormClash, 1);
+    const QString old = DecodeDocumentBytes(before);
+    const auto declared = [&](const QString& text) {
+        return DeclaredEncoding(text.startsWith(clash) ? text.mid(clash.size()) : text).toUpper();
+    };
+    if (old.startsWith(clash) != shown.startsWith(clash) || declared(old) != declared(shown) ||
+        QStringView(shown).mid(shown.startsWith(clash) ? clash.size() : 0).startsWith(QChar(0xFEFF)))
+        return std::nullopt;
+    const ByteOrderMark was = ByteOrderMarkOf(before);
+    const ByteOrderMark is = ByteOrderMarkOf(after);
+    if (was == is)
+        return std::nullopt;
+    return QStringLiteral("the file came in form %1 and was written in form %2, its declaration the same (%3)")
+        .arg(int(was))
+        .arg(int(is))
+        .arg(declared(shown).isEmpty() ? QStringLiteral("no encoding named") : declared(shown));
+}
+
+}  // namespace
+
 QString ReadDocumentFile(const QString& path, QByteArray* bytes)
 {
     QFile f(path);
@@ -964,6 +995,8 @@ std::optional<SoakFinding> SoakRunner::Impl::CheckSave()
         return Found(QStringLiteral("save"), QStringLiteral("the file written does not hold the window's text: ") +
                                                  FirstDifference(shown, fileText, QStringLiteral("window"),
                                                                  QStringLiteral("file")));
+    if (const std::optional<QString> changed = FormChange(fileBefore, bytes, w->rtxtXML->Text()))
+        return Found(QStringLiteral("save"), *changed);
     bool asked = false;
     for (const Prompt& p : responder.prompts)
         asked = asked || p.text.contains(QStringLiteral("not well-formed"));
