@@ -14,6 +14,12 @@
 // (forward, backward) and of Replace that passes over every place of the
 // search text, none of them a whole word, and Replace All over places half
 // of which are whole words (match case on).
+//
+// Last measured on 1 MB (43,690 places): Find Next forward and Replace about
+// 14 ms on one line and on many (25 s on the one line while each place
+// passed over cost a walk over it); backward 12 ms and 4 ms; Replace All
+// 0.4 s on one line, 38 ms on many, the difference the widget's laying out
+// of the one long line anew after the whole-text step (4.6 s before).
 
 #include "documents.h"
 
