@@ -199,6 +199,7 @@ TEST_F(FindReplace, ReplaceAll)
         {"whole word", "foo food xfoo foo", -1, "foo", "bar", {'A', true}, "bar food xfoo bar"},
         {"whole word backward", "foo food xfoo foo", -1, "foo", "bar", {'U', true}, "bar food xfoo bar"},
         {"whole word beside a replacement", "--", -1, "-", "x", {'A', true}, "x-"},
+        {"whole word beside a replacement, backward", "--", -1, "-", "x", {'U', true}, "-x"},
         {"no highlight replaces nothing", "banana", -1, "a", "o", {'A', false, false, true}, "banana"},
         {"down from the caret", "a a a a", 3, "a", "b", {'D'}, "a a b b"},
         {"up from the caret", "a a a a", 3, "a", "b", {'U'}, "b b a a"},
