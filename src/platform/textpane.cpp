@@ -1354,6 +1354,27 @@ QChar TextPane::CharAt(int offset) const
     return c.isEmpty() ? QChar() : c.at(0);
 }
 
+QChar TextPane::UnitBefore(Pos position) const
+{
+    Pos start = position - 1;
+    while (start > 0 && position - start < 4 && IsContinuation(char(Sci(Sc::SCI_GETCHARAT, start))))
+        --start;
+    std::vector<QByteArrayView> pieces;
+    ReadBytes(start, position, [&](const char* p, qsizetype n) { pieces.emplace_back(p, n); });
+    const QString c = Decoded(pieces);
+    return c.isEmpty() ? QChar() : c.back();
+}
+
+QChar TextPane::UnitAt(Pos position) const
+{
+    const Pos end = std::min(Sci(Sc::SCI_GETLENGTH),
+                             position + CharBytes(static_cast<unsigned char>(Sci(Sc::SCI_GETCHARAT, position))));
+    std::vector<QByteArrayView> pieces;
+    ReadBytes(position, end, [&](const char* p, qsizetype n) { pieces.emplace_back(p, n); });
+    const QString c = Decoded(pieces);
+    return c.isEmpty() ? QChar() : c.front();
+}
+
 int TextPane::IndexOf(QStringView what, int from) const
 {
     const int length = TextLength();
@@ -2173,6 +2194,7 @@ int TextPane::Find(const QString& text, int start, int end, int options)
     const QByteArray needle = Utf8Exact(text);
     const Pos to = PosOf(end);
     Pos from = PosOf(start);
+    const Pos length = Sci(Sc::SCI_GETLENGTH);
     Sci(Sc::SCI_SETSEARCHFLAGS, (options & FindMatchCase) ? Sc::SCFIND_MATCHCASE : 0);
     while (from < to) {
         Sci(Sc::SCI_SETTARGETRANGE, from, to);
@@ -2180,11 +2202,14 @@ int TextPane::Find(const QString& text, int start, int end, int options)
         if (found < 0)
             return -1;
         const Pos foundEnd = Sci(Sc::SCI_GETTARGETEND);
-        const int at = OffsetOf(found);
-        const int atEnd = OffsetOf(foundEnd);
+        // The characters either side are read where they lie: their offsets
+        // would cost a walk over the line for each place passed over. Only
+        // the match taken has its offset worked out, the last on its line.
         const bool whole = !(options & FindWholeWord) ||
-                           ((at == 0 || !IsWordChar(CharAt(at - 1))) && (atEnd >= TextLength() || !IsWordChar(CharAt(atEnd))));
+                           ((found == 0 || !IsWordChar(UnitBefore(found))) &&
+                            (foundEnd >= length || !IsWordChar(UnitAt(foundEnd))));
         if (whole) {
+            const int at = OffsetOf(found);
             if (!(options & FindNoHighlight)) {
                 PaneEdit edit(this);
                 SelectPositions(found, foundEnd);

@@ -226,7 +226,12 @@ public:
     // Searches [start, end) of Text() (end -1 or beyond the text: to the end)
     // for the text and returns the offset of the first match or -1. Unless
     // FindNoHighlight is given, the match is selected and scrolled into view.
-    // An empty text or an empty range finds nothing.
+    // An empty text or an empty range finds nothing. A place passed over as
+    // not a whole word costs its own few bytes, however long its line. The
+    // offset of the match returned is counted from the last one worked out
+    // on its line and becomes the last in turn, so that a search that goes
+    // on from a little behind it (the next character, the match's end)
+    // counts only from there.
     int Find(const QString& text, int start = 0, int end = -1, int options = 0);
 
     // 0-based line of an offset (offsets past the end: the last line).
@@ -326,6 +331,12 @@ private:
     // The position of the byte where the character holding the unit at
     // `offset` starts (a CR or LF on its own).
     Pos PosFloor(int offset) const;
+    // The UTF-16 unit just before a position (the last of the character that
+    // ends there) and the one at it (the first of the character that starts
+    // there), as CharAt gives them at the offsets there, read from that one
+    // character's bytes: no offset is worked out.
+    QChar UnitBefore(Pos position) const;
+    QChar UnitAt(Pos position) const;
     // The document's bytes [a, b), in one or two pieces (the widget's gap is
     // not moved), each handed to `f(data, length)`.
     template <class F>

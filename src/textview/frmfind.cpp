@@ -730,19 +730,13 @@ void frmFind::ReplaceAllBackward(const QString& findText, const QString& replace
     const Qt::CaseSensitivity cs = chkMC->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive;
 
     // Built from the end: the replaced text from `kept` onwards, in pieces
-    // that go in back to front.
+    // that go in back to front, and its first character (0 while it is
+    // empty).
     std::vector<QStringView> pieces;
     int32_t kept = n;
+    QChar keptFirst(0);
     const int32_t caret = target.SelStart() == 0 ? n : target.SelStart();
-    const auto firstCharFrom = [&](int32_t at) -> QChar {
-        if (at < kept)
-            return text.at(at);
-        for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
-            if (!it->isEmpty())
-                return it->front();
-        }
-        return QChar(0);
-    };
+    const auto firstCharFrom = [&](int32_t at) -> QChar { return at < kept ? text.at(at) : keptFirst; };
     bool found = false;
     int32_t maxStart = caret - length;
     while (true) {
@@ -761,6 +755,10 @@ void frmFind::ReplaceAllBackward(const QString& findText, const QString& replace
         if (highlight) {
             pieces.push_back(QStringView(text).mid(at + length, kept - at - length));
             pieces.push_back(QStringView(replaceText));
+            if (!replaceText.isEmpty())
+                keptFirst = replaceText.front();
+            else if (at + length < kept)
+                keptFirst = text.at(at + length);
             kept = at;
         }
         // The next occurrence lies wholly before this one.

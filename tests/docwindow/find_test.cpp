@@ -1,6 +1,7 @@
 // The find and replace dialog: whole words, the searches forward and
 // backward with their options, the region of Find Next, Replace and Replace
-// All, the two histories, and its opening from the window.
+// All, the two histories, its opening from the window, and whole words on a
+// document written on one line.
 
 #include "support/windowhelper.h"
 
@@ -14,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -197,6 +199,7 @@ TEST_F(FindReplace, ReplaceAll)
         {"whole word", "foo food xfoo foo", -1, "foo", "bar", {'A', true}, "bar food xfoo bar"},
         {"whole word backward", "foo food xfoo foo", -1, "foo", "bar", {'U', true}, "bar food xfoo bar"},
         {"whole word beside a replacement", "--", -1, "-", "x", {'A', true}, "x-"},
+        {"whole word beside a replacement, backward", "--", -1, "-", "x", {'U', true}, "-x"},
         {"no highlight replaces nothing", "banana", -1, "a", "o", {'A', false, false, true}, "banana"},
         {"down from the caret", "a a a a", 3, "a", "b", {'D'}, "a a b b"},
         {"up from the caret", "a a a a", 3, "a", "b", {'U'}, "b b a a"},
@@ -381,6 +384,68 @@ TEST_F(FindReplace, AllStartsTheNextSearchAtTheTop)
     EXPECT_EQ(pane->SelStart(), 0);
     f->cmdReplaceAll_Click();
     EXPECT_TEXT(pane->Text(), QStringLiteral("x x x"));
+}
+
+// A minified document, every element on one long line: a search for whole
+// words passes over each place of its text that is not one at a cost of its
+// own, and takes about what it takes on the same document with each element
+// on a line of its own. (A walk over the line for each place passed over
+// made one click on this half megabyte take seconds.)
+TEST_F(FindReplace, WholeWordsOnOneLongLineTakeWhatTheyTakeOnMany)
+{
+    // "alph" stands as a whole word first and last only: each of the 40,000
+    // places between is part of a longer word.
+    const QString record = QStringLiteral("<i>alpha beta alphabet</i>");
+    const auto document = [&](const QString& br) {
+        QString text = QStringLiteral("<r><e>alph</e>") + br;
+        for (int i = 0; i < 20000; ++i)
+            text += record + br;
+        return text + QStringLiteral("<e>alph</e></r>");
+    };
+    const struct {
+        const char* name;
+        char direction;
+        int caret;  // 0: the top; 1: behind the first whole word; 2: before the last
+        bool replace, all;
+        bool first, last;  // the whole word selected, or replaced
+    } cases[] = {
+        {"Find Next", 'A', 1, false, false, false, true},
+        {"Find Next up", 'U', 2, false, false, true, false},
+        {"Replace", 'A', 1, true, false, false, true},
+        {"Replace All", 'A', 0, true, true, true, true},
+        {"Replace All up", 'U', 0, true, true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qint64 ms[2] = {};
+        for (const bool lines : {false, true}) {
+            const QString text = document(lines ? QStringLiteral("\r\n") : QString());
+            const int first = int(text.indexOf(QStringLiteral("alph")));
+            const int last = int(text.lastIndexOf(QStringLiteral("alph")));
+            Open(text);
+            Set(QStringLiteral("alph"), QStringLiteral("ALPH"), {c.direction, true, true});
+            pane->SetSelStart(c.caret == 0 ? 0 : c.caret == 1 ? first + 4 : last);
+            QElapsedTimer timer;
+            timer.start();
+            if (c.all)
+                f->cmdReplaceAll_Click();
+            else if (c.replace)
+                f->cmdReplace_Click();
+            else
+                f->cmdFind_Click();
+            ms[lines] = timer.elapsed();
+            QString expected = text;
+            if (c.replace && c.last)
+                expected.replace(last, 4, QStringLiteral("ALPH"));
+            if (c.replace && c.first)
+                expected.replace(first, 4, QStringLiteral("ALPH"));
+            EXPECT_TRUE(pane->Text() == expected) << "lines: " << lines;
+            const int selected = c.all ? 0 : c.last ? last : first;
+            EXPECT_EQ(pane->SelStart(), selected) << "lines: " << lines;
+            EXPECT_EQ(pane->SelLength(), c.all ? 0 : 4) << "lines: " << lines;
+        }
+        EXPECT_LT(ms[0], 1000 + 4 * ms[1]) << "one line " << ms[0] << " ms, a line each " << ms[1] << " ms";
+    }
 }
 
 // Ctrl+Home in the text, Ctrl+F, a word typed and Find Next clicked: the

@@ -354,6 +354,28 @@ TEST(TextPane, FindWithOptions)
     EXPECT_EQ(pane.SelLength(), 0);
 }
 
+// Whole words beside characters of several bytes, line breaks and the ends
+// of the text: the neighbour is the UTF-16 unit next to the match, so a
+// letter outside the basic plane, seen as half of a surrogate pair, is none.
+TEST(TextPane, WholeWordNeighboursOfEveryWidth)
+{
+    TextPane pane;
+    const struct {
+        const char* text;
+        int found;
+    } cases[] = {
+        {"ab", 0},          {"-ab_", 1},        {"\u00e9ab", -1},     {"ab\u00e9", -1},
+        {"\u4e2dab", -1},  {"ab\u4e2d", -1},  {"\u0663ab", -1},     {"\u00b2ab", -1},
+        {"x\r\nab\r\ny", 3}, {"\U0001d400ab", 2}, {"ab\U0001d400", 0}, {"\u4e2dab\u4e2d ab", 5},
+        {"aab ab", 4},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        pane.SetText(text);
+        EXPECT_EQ(pane.Find(QStringLiteral("ab"), 0, -1, TextPane::FindWholeWord), c.found) << text.toStdString();
+    }
+}
+
 TEST(TextPane, EditsReportSelectionFirstThenChange)
 {
     TextPane pane;
