@@ -2060,7 +2060,7 @@ QString TextPane::SelText() const
         return QString();
     const auto* p = reinterpret_cast<const char*>(
         SendScintilla(Sc::SCI_GETRANGEPOINTER, static_cast<unsigned long>(s), static_cast<long>(e - s)));
-    return QString::fromUtf8(p, e - s);
+    return Decoded(QByteArrayView(p, e - s));
 }
 
 void TextPane::SetSelText(const QString& text)

@@ -220,6 +220,14 @@ TEST(TextPane, OffsetsCountALineBreakAsTwo)
     pane.SetSelText(QString());
     EXPECT_EQ(pane.Text(), QStringLiteral("aX\r\nZ-d\r\nef"));
     EXPECT_EQ(pane.SelStart(), 2);
+
+    // A selection that starts with U+FEFF holds it (it is no byte-order
+    // mark there), as the range of the same offsets does.
+    pane.SetText(QStringLiteral("<a>\uFEFFx</a>"));
+    pane.SetSelStart(3);
+    pane.SetSelLength(2);
+    EXPECT_EQ(pane.SelText(), QStringLiteral("\uFEFFx"));
+    EXPECT_EQ(pane.TextRange(3, 5), QStringLiteral("\uFEFFx"));
 }
 
 TEST(TextPane, TextStaysRightThroughEdits)
