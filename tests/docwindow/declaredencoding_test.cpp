@@ -64,6 +64,16 @@ DocWindow* OpenByMenu(frmMDIMain& main, const QString& path)
     return dynamic_cast<DocWindow*>(ActiveForm());
 }
 
+// File > Open of a file saved: it opens without a word and shows `text`.
+void ExpectOpensAs(frmMDIMain& main, const QString& path, const QString& text)
+{
+    DocWindow* again = OpenByMenu(main, path);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(Responder().Messages().isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
+    EXPECT_EQ(S(again->rtxtXML->Text()), S(text));
+    CloseQuietly(*again);
+}
+
 // The caret put before the text's last end tag with the keys: Ctrl+End, then
 // Left over each character after it (a line break is one).
 void CaretBeforeTheLastEndTag(TextPane* pane)
@@ -346,11 +356,7 @@ TEST(DeclaredEncoding, AUnicodeFileIsSavedInTheByteOrderItCameIn)
         CloseQuietly(*w);
         RunPending();
 
-        DocWindow* again = OpenByMenu(main, path);
-        ASSERT_TRUE(again);
-        EXPECT_TRUE(Responder().Messages().isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
-        EXPECT_EQ(S(again->rtxtXML->Text()), S(written));
-        CloseQuietly(*again);
+        ExpectOpensAs(main, path, written);
     }
 }
 
@@ -481,11 +487,7 @@ TEST(UnreadBytes, ADeclarationThatReadsThemMendsTheFileTheSaveWrites)
             CloseQuietly(*w);
         RunPending();
 
-        DocWindow* again = OpenByMenu(main, path);
-        ASSERT_TRUE(again);
-        EXPECT_TRUE(Responder().Messages().isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
-        EXPECT_EQ(S(again->rtxtXML->Text()), S(reads));
-        CloseQuietly(*again);
+        ExpectOpensAs(main, path, reads);
     }
 }
 
