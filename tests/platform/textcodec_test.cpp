@@ -86,6 +86,8 @@ TEST(TextCodec, DecodesByCharsetThenMarkThenDeclarationThenUtf8)
         {"charset before declaration", "<?xml version='1.0' encoding='UTF-8'?>\xE9", QStringLiteral("iso-8859-1"),
          QStringLiteral("<?xml version='1.0' encoding='UTF-8'?>\u00e9")},
         {"unknown charset falls through", "\xC3\xA9", QStringLiteral("bogus"), QStringLiteral("\u00e9")},
+        {"UCS-2 charset, a surrogate pair", Utf16Le(QStringLiteral("<a>\U0001F600</a>")), QStringLiteral("UCS-2"),
+         QStringLiteral("<a>\U0001F600</a>")},
         // Each byte that is not valid where it stands is kept as its
         // stand-in; nothing is read as another encoding.
         {"not UTF-8, nothing declared", "caf\xE9 \x80", {}, "caf" + Kept("\xE9") + " " + Kept("\x80")},
