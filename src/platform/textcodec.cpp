@@ -991,8 +991,15 @@ QString DecodeDocumentBytes(const QByteArray& bytes, const QString& charset)
         // A declaration that names another form than the mark's: the
         // document is not in the encoding it says.
         const auto declared = Resolve(DeclaredEncoding(text));
-        if (declared && UnicodeForm(*declared) != form.width)
+        if (declared && UnicodeForm(*declared) != form.width) {
             text.prepend(QString::fromUcs4(&kFormClash, 1));
+        } else if (declared && declared->bmpOnly) {
+            // UCS-2 in a named byte order holds no surrogate pair, marked
+            // or not: a pair's bytes are not read, and go back as they came.
+            Codec own = UnicodeCodec(form.width, form.order);
+            own.bmpOnly = true;
+            text = Decode(bytes, own);
+        }
         return text;
     }
     if (form.width != 0) {

@@ -441,6 +441,9 @@ TEST(TextCodec, AFileIsWrittenBackInTheFormItCameIn)
          QByteArray("\xFF\xFE\0\0", 4) +
              Wide(QStringLiteral("<?xml version=\"1.0\" encoding=\"iso-10646-ucs-4\"?><a/>"), 32, false),
          QStringLiteral("<?xml version=\"1.0\" encoding=\"iso-10646-ucs-4\"?><a/>")},
+        {"UCS-2LE, its mark, a surrogate pair", "\xFF\xFE" + Utf16Le(QStringLiteral("<?xml version=\"1.0\" encoding=\"UCS-2LE\"?><a>") +
+                                                                  smile + QStringLiteral("</a>")),
+         {}, false},
         // A file that contradicts its declaration.
         {"UTF-16LE mark, ISO-8859-1 declared",
          "\xFF\xFE" + Utf16Le(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>Caf\u00e9</a>")),
