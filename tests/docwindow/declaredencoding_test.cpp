@@ -64,6 +64,18 @@ DocWindow* OpenByMenu(frmMDIMain& main, const QString& path)
     return dynamic_cast<DocWindow*>(ActiveForm());
 }
 
+// The file written at `path` and opened by File > Open, which tells that it
+// does not parse (and nothing else): the window it shows.
+DocWindow* OpenNotWellFormed(frmMDIMain& main, const QString& path, const QByteArray& file)
+{
+    WriteFile(path, file);
+    DocWindow* w = OpenByMenu(main, path);
+    EXPECT_EQ(Responder().Messages().size(), 1u) << S(Responder().MessageTexts().join(QLatin1Char('|')));
+    EXPECT_EQ(S(Responder().Messages().value(0).title), "This is not valid XML");
+    Responder().prompts.clear();
+    return w;
+}
+
 // File > Open of a file saved: it opens without a word and shows `text`.
 void ExpectOpensAs(frmMDIMain& main, const QString& path, const QString& text)
 {
@@ -451,11 +463,8 @@ TEST(UnreadBytes, ADeclarationThatReadsThemMendsTheFileTheSaveWrites)
         MainWindowHolder holder;
         frmMDIMain& main = holder.main();
         const QString path = TestDir() + QStringLiteral("/menu.xml");
-        WriteFile(path, file);
-        DocWindow* w = OpenByMenu(main, path);
+        DocWindow* w = OpenNotWellFormed(main, path, file);
         ASSERT_TRUE(w);
-        ASSERT_EQ(Responder().Messages().size(), 1u) << "the open tells the parse error";
-        Responder().prompts.clear();
 
         TextPane* pane = ClickIntoText(w);
         Stroke(Qt::Key_Home, Qt::ControlModifier);
@@ -503,11 +512,8 @@ TEST(DeclaredEncoding, AFileThatContradictsItsDeclarationReadsBackAsShown)
     const QByteArray file = ReadFile(FixturePath(QStringLiteral("sources/mark-against-declaration.xml")));
     ASSERT_TRUE(file.startsWith("\xFF\xFE<\0?\0")) << "the fixture is UTF-16LE with its mark";
     const QString path = TestDir() + QStringLiteral("/clash.xml");
-    WriteFile(path, file);
-    DocWindow* w = OpenByMenu(main, path);
+    DocWindow* w = OpenNotWellFormed(main, path, file);
     ASSERT_TRUE(w);
-    ASSERT_EQ(Responder().Messages().size(), 1u) << "the open tells the parse error";
-    Responder().prompts.clear();
     TextPane* pane = ClickIntoText(w);
     const QString opened = pane->Text();
     EXPECT_TRUE(opened.contains(QStringLiteral("Caf\u00e9"))) << S(opened);
