@@ -764,17 +764,6 @@ qsizetype NextUnkeptUtf8(const uchar* s, qsizetype from, qsizetype n, bool stand
     return -1;
 }
 
-// Valid UTF-8 as text, a U+FEFF at its start kept as the character it is
-// (QString::fromUtf8 would drop it as a byte-order mark: the file's own mark
-// is left out before this is called).
-QString Utf8Characters(QByteArrayView bytes)
-{
-    if (!bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes);
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    return decoder.decode(bytes);
-}
-
 // UTF-8, each byte that is not UTF-8 where it stands (a stray byte, one of
 // a sequence cut short, an overlong form, a surrogate, a code point past
 // U+10FFFF) read as its stand-in, and so are the four bytes of a character
@@ -785,13 +774,13 @@ QString DecodeUtf8(QByteArrayView bytes)
     const qsizetype n = bytes.size();
     qsizetype next = NextUnkeptUtf8(s, 0, n, true);
     if (next < 0)
-        return Utf8Characters(bytes);
+        return Utf8Text(bytes);
     QString out;
     out.reserve(n + 16);
     qsizetype from = 0;
     while (from < n) {
         const qsizetype end = next < 0 ? n : next;
-        out += Utf8Characters(bytes.sliced(from, end - from));
+        out += Utf8Text(bytes.sliced(from, end - from));
         if (end == n)
             break;
         const qsizetype count = StandInAt(s, end, n) ? 4 : 1;
@@ -1242,6 +1231,14 @@ DocumentText ReadDocumentText(const QByteArray& bytes, const QString& charset)
     if (mark > 0)
         text.utf8.remove(0, mark);
     return text;
+}
+
+QString Utf8Text(QByteArrayView bytes)
+{
+    if (!bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes);
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
 }
 
 QByteArray Utf8Exact(QStringView text)

@@ -143,6 +143,11 @@ QByteArray EncodeDocumentText(const QString& text, ByteOrderMark mark = ByteOrde
 // stand-in).
 qsizetype FirstNonUtf8Byte(const QByteArray& bytes);
 
+// Valid UTF-8 as text, a U+FEFF at its start kept as the character it is
+// (QString::fromUtf8 would drop it as a byte-order mark: a file's own mark
+// is left out before its bytes come here).
+QString Utf8Text(QByteArrayView bytes);
+
 // UTF-8 of a text in a buffer of its own size (QString::toUtf8 makes room
 // for three bytes a unit first, which for a large document is much).
 QByteArray Utf8Exact(QStringView text);

@@ -6,6 +6,7 @@
 // CheckXml) and xmlschema.cpp (compiling a schema). The public header is
 // xmldom.h.
 
+#include "platform/textcodec.h"
 #include "platform/xmldom.h"
 
 #include <QByteArray>
@@ -80,9 +81,6 @@ void SetUpLibxml();
 // How many times a parse asked for an outside resource and was refused.
 extern int g_refusedLoads;
 
-// UTF-8 to text. A U+FEFF at the start is a character of the value here;
-// QString::fromUtf8 would drop it as a byte-order mark.
-QString Utf8Text(QByteArrayView bytes);
 QString FromXml(const xmlChar* s);
 // The same, freeing `s`.
 QString FromXmlOwned(xmlChar* s);

@@ -51,14 +51,6 @@ void SetUpLibxml()
     });
 }
 
-QString Utf8Text(QByteArrayView bytes)
-{
-    if (!bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes);
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    return decoder.decode(bytes);
-}
-
 const QString& ParseText::Text() const
 {
     if (text)
