@@ -266,27 +266,8 @@ void WriteAttributeString(std::span<const XmlStreamAttribute> attributes, QStrin
 
 QString GetAttributeValue(const QString& attributeString, const QString& name)
 {
-    QString result;
-    try {
-        const QString& s = attributeString;
-        const QString trimmed = Trim(s);
-        if (trimmed.isEmpty())
-            return result;
-        const int eq = InStr(s, QStringLiteral("=\""));
-        if (eq == 0 || eq == 1)
-            return result;
-        if (Right(trimmed, 1) != QStringLiteral("\""))
-            return result;
-        const int at = InStr(s, name + QStringLiteral("=\""));
-        if (at == 0)
-            return result;
-        const int start = at + int(name.size()) + 2;
-        const int end = InStr(start, s, QStringLiteral("\""));
-        result = Mid(s, start, std::abs(end - start));
-    } catch (...) {
-        ReportCurrentError(QStringLiteral("mXMLEdit@GetAttributeValue"));
-    }
-    return result;
+    const std::optional<AttributePairPlace> pair = FindAttributePair(attributeString, name);
+    return pair ? pair->Value(attributeString).toString() : QString();
 }
 
 int GetAllAttributesNameAndValue(const QString& attributeString, QStringList& names, QStringList& values)
@@ -311,36 +292,36 @@ int GetAllAttributesNameAndValue(const QString& attributeString, QStringList& na
 QList<AttributePairPlace> ReadAttributePairPlaces(QStringView s)
 {
     QList<AttributePairPlace> places;
-    const auto blank = [](QChar c) {
-        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
-    };
-    const qsizetype n = s.size();
-    qsizetype i = 0;
-    while (true) {
-        while (i < n && blank(s[i]))
-            ++i;
-        if (i >= n)
-            break;
-        const qsizetype nameStart = i;
-        while (i < n && !blank(s[i]) && s[i] != QLatin1Char('='))
-            ++i;
-        const qsizetype nameLength = i - nameStart;
-        while (i < n && blank(s[i]))
-            ++i;
-        if (nameLength == 0 || i >= n || s[i] != QLatin1Char('='))
-            break;
-        ++i;
-        while (i < n && blank(s[i]))
-            ++i;
-        if (i >= n || (s[i] != QLatin1Char('"') && s[i] != QLatin1Char('\'')))
-            break;
-        const qsizetype end = s.indexOf(s[i], i + 1);
-        if (end < 0)
-            break;
-        places << AttributePairPlace{nameStart, nameLength, i, end};
-        i = end + 1;
-    }
+    ForEachAttributePair(s, [&](const AttributePairPlace& p) { places << p; });
     return places;
+}
+
+std::optional<AttributePairPlace> FindAttributePair(QStringView s, QStringView name)
+{
+    std::optional<AttributePairPlace> found;
+    ForEachAttributePair(s, [&](const AttributePairPlace& p) {
+        if (p.Name(s) == name)
+            found = p;
+        return !found;
+    });
+    return found;
+}
+
+std::optional<QString> TagAttributeValue(TreeTagView tag, QStringView name)
+{
+    std::optional<QString> value;
+    const auto find = [&](auto s) {
+        ForEachAttributePair(s, [&](const AttributePairPlace& p) {
+            if (s.sliced(p.name, p.nameLength) == name)
+                value = s.sliced(p.open + 1, p.close - p.open - 1).toString();
+            return !value;
+        });
+    };
+    if (tag.isLatin1())
+        find(tag.latin1());
+    else
+        find(tag.utf16());
+    return value;
 }
 
 QList<AttributePair> ReadAttributePairs(const QString& s)

@@ -13,7 +13,10 @@
 // return as character references and entity references kept as written
 // ("&name;"), so that a parse of the pair gives the value back. The loader
 // writes them separated by one blank (no blank before the first); the list
-// view writes a blank before every pair. The readers here read both forms and return values as stored.
+// view writes a blank before every pair, and a string typed into it may hold
+// a value between single quotes, as XML allows. Every reader of a string
+// reads it one way, XML's (ForEachAttributePair): both forms, either quote,
+// names matched whole; values are returned as stored.
 
 #include "platform/treestore.h"
 #include "platform/xmldom.h"
@@ -21,7 +24,9 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <type_traits>
 
 class ImageList;
 
@@ -75,8 +80,8 @@ enum class TagEscape {
 void AppendTagEscaped(QString& out, QStringView value, TagEscape kind);
 // The same written at `at`: what `out` held from there on goes.
 void WriteTagEscaped(QString& out, qsizetype at, QStringView value, TagEscape kind);
-// The value stored for `name` (still escaped), or "". A plain text search:
-// "ame" finds the value of "name".
+// The value stored for `name` (still escaped), or "": the first pair of
+// that whole name (ReadAttributePairPlaces), its value in either quote.
 QString GetAttributeValue(const QString& attributeString, const QString& name);
 // Fills `names` and `values` with the pairs (index 0 up, values in either
 // quote) and returns twice the number of pairs; 0 when there is none (the
@@ -105,6 +110,53 @@ struct AttributePairPlace {
     QStringView Value(QStringView s) const { return s.mid(open + 1, close - open - 1); }
 };
 QList<AttributePairPlace> ReadAttributePairPlaces(QStringView attributeString);
+// The same pairs handed to f one at a time, with nothing copied: the one
+// reading of an attribute string, XML's (blanks around the "=" allowed). An
+// f that returns a bool ends the reading with false.
+template <class View, class F>
+void ForEachAttributePair(View s, F&& f)
+{
+    const auto blank = [](QChar c) {
+        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+    };
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    while (true) {
+        while (i < n && blank(s[i]))
+            ++i;
+        if (i >= n)
+            return;
+        const qsizetype nameStart = i;
+        while (i < n && !blank(s[i]) && s[i] != QLatin1Char('='))
+            ++i;
+        const qsizetype nameLength = i - nameStart;
+        while (i < n && blank(s[i]))
+            ++i;
+        if (nameLength == 0 || i >= n || s[i] != QLatin1Char('='))
+            return;
+        ++i;
+        while (i < n && blank(s[i]))
+            ++i;
+        if (i >= n || (s[i] != QLatin1Char('"') && s[i] != QLatin1Char('\'')))
+            return;
+        const qsizetype end = s.indexOf(s[i], i + 1);
+        if (end < 0)
+            return;
+        const AttributePairPlace pair{nameStart, nameLength, i, end};
+        if constexpr (std::is_same_v<decltype(f(pair)), bool>) {
+            if (!f(pair))
+                return;
+        } else {
+            f(pair);
+        }
+        i = end + 1;
+    }
+}
+// The first pair of that whole name, if any.
+std::optional<AttributePairPlace> FindAttributePair(QStringView attributeString, QStringView name);
+// The value stored for `name` in a node's Tag (an attribute string) read
+// where the tree keeps it; none when no pair has that name.
+std::optional<QString> TagAttributeValue(TreeTagView tag, QStringView name);
 // The list form of pairs: a blank before each, each in its own quote.
 QString WriteAttributePairs(const QList<AttributePair>& pairs);
 

@@ -13,8 +13,6 @@
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-const QString kSpacePair = QStringLiteral("xml:space=\"");
-const QString kBlankSpacePair = QStringLiteral(" xml:space=\"");
 
 // Character data stands inline: no line break or indent is added around it.
 bool IsInline(XmlNodeType type)
@@ -49,18 +47,16 @@ bool HoldsCharacterData(TreeNode element)
 
 // Whether white space is content inside an element with this attribute
 // string, given what its parent says: xml:space="preserve" keeps it for the
-// element and its descendants, "default" lets it go again. (Values are
-// escaped, so `xml:space="` starts a pair wherever it stands.)
+// element and its descendants, "default" lets it go again.
 bool PreservesSpace(const QString& attributes, bool inherited)
 {
-    qsizetype at = attributes.startsWith(kSpacePair) ? 0 : attributes.indexOf(kBlankSpacePair);
-    if (at < 0)
+    const std::optional<AttributePairPlace> pair = FindAttributePair(attributes, u"xml:space");
+    if (!pair)
         return inherited;
-    at = attributes.indexOf(kSpacePair, at) + kSpacePair.size();
-    const QStringView value = QStringView(attributes).mid(at);
-    if (value.startsWith(QLatin1String("preserve\"")))
+    const QStringView value = pair->Value(attributes);
+    if (value == QLatin1String("preserve"))
         return true;
-    if (value.startsWith(QLatin1String("default\"")))
+    if (value == QLatin1String("default"))
         return false;
     return inherited;
 }

@@ -594,11 +594,9 @@ bool CompactView::NavToRelatedCVNodes(TreeNode node)
 TreeNode CompactView::GetNodeByAttribute(const QString& name, TreeNode start)
 {
     try {
-        const QString first = name + QLatin1Char('=');
-        const QString later = QLatin1Char(' ') + first;
         for (TreeNode node = start; node; node = NextBelow(node, start)) {
             const TreeTagView tag = node.TagView();
-            if (!tag.isEmpty() && (tag.startsWith(first) || tag.contains(later)))
+            if (!tag.isEmpty() && TagAttributeValue(tag, name))
                 return node;
         }
     } catch (...) {
@@ -610,10 +608,9 @@ TreeNode CompactView::GetNodeByAttribute(const QString& name, TreeNode start)
 TreeNode CompactView::GetAttributeNodeByNameValue(const QString& name, TreeNode start)
 {
     try {
-        const QString sought = QStringLiteral("name=\"") + name + QLatin1Char('"');
         for (TreeNode node = start; node; node = NextBelow(node, start)) {
             const TreeTagView tag = node.TagView();
-            if (!tag.isEmpty() && tag.contains(sought) && HasLocalName(node, u"attribute"))
+            if (!tag.isEmpty() && TagAttributeValue(tag, u"name") == name && HasLocalName(node, u"attribute"))
                 return node;
         }
     } catch (...) {

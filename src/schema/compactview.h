@@ -148,7 +148,7 @@ public:
     bool NavToRelatedCVNodes(TreeNode node);
     // Pre-order from `start` (itself included): the first node whose
     // attribute string holds the attribute `name`; the first attribute
-    // declaration whose string holds name="`name`" (a plain text test).
+    // declaration whose "name" attribute is `name`.
     TreeNode GetNodeByAttribute(const QString& name, TreeNode start);
     TreeNode GetAttributeNodeByNameValue(const QString& name, TreeNode start);
     bool IsSpecialNode(TreeNode i_oNode);

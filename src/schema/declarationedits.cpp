@@ -58,16 +58,16 @@ QString EditFailureName(const char* operation)
 
 void ReportEditFailure(const char* operation) { ReportCurrentError(EditFailureName(operation)); }
 
-// The first attribute `name` of the attribute string, found as text: where
-// its name starts and where its value's closing quote ends it. False when
-// the string does not hold it.
+// The first attribute `name` of the attribute string: where its name starts
+// and where its value's closing quote ends it. False when the string does
+// not hold it.
 bool FindAttribute(const QString& tag, const QString& name, qsizetype& start, qsizetype& end)
 {
-    start = tag.indexOf(name + QStringLiteral("=\""));
-    if (start < 0)
+    const std::optional<AttributePairPlace> pair = FindAttributePair(tag, name);
+    if (!pair)
         return false;
-    const qsizetype close = tag.indexOf(QLatin1Char('"'), start + name.size() + 2);
-    end = close < 0 ? tag.size() : close + 1;
+    start = pair->name;
+    end = pair->close + 1;
     return true;
 }
 

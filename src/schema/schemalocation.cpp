@@ -11,10 +11,20 @@ namespace {
 const QString kSchemaLocation = QStringLiteral("xsi:schemaLocation");
 const QString kNoNamespaceLocation = QStringLiteral("xsi:noNamespaceSchemaLocation");
 
-// `name="` in the string, as the rules look for an attribute.
+// Whether the string holds a pair of that name.
 bool HasAttributeText(const QString& attributeString, const QString& name)
 {
-    return attributeString.contains(name + QStringLiteral("=\""));
+    return FindAttributePair(attributeString, name).has_value();
+}
+
+// The string with the value of the first pair of that name replaced (between
+// the quotes it has); the rest as it stands.
+QString WithAttributeValue(const QString& attributeString, const QString& name, const QString& value)
+{
+    const std::optional<AttributePairPlace> pair = FindAttributePair(attributeString, name);
+    if (!pair)
+        return attributeString;
+    return QString(attributeString).replace(pair->open + 1, pair->close - pair->open - 1, value);
 }
 
 // The location in a schemaLocation value: after its first line feed, else
@@ -126,20 +136,12 @@ QString TagWithSchemaLocation(const QString& attributeString, const QString& loc
             at = value.indexOf(QLatin1Char(' '));
         if (at < 0 || at + 1 >= value.size())
             return tag;
-        QString result = tag;
-        const QString before = kSchemaLocation + QStringLiteral("=\"") + stored + QLatin1Char('"');
-        const QString after = kSchemaLocation + QStringLiteral("=\"") +
-                              StoredAttributeValue(value.left(at + 1) + location) + QLatin1Char('"');
-        const qsizetype place = result.indexOf(before);
-        return place < 0 ? tag : result.replace(place, before.size(), after);
+        return WithAttributeValue(tag, kSchemaLocation, StoredAttributeValue(value.left(at + 1) + location));
     }
     if (HasAttributeText(tag, kNoNamespaceLocation)) {
         if (!proceed())
             return tag;
-        const QString old = kNoNamespaceLocation + QStringLiteral("=\"") +
-                            GetAttributeValue(tag, kNoNamespaceLocation) + QLatin1Char('"');
-        return QString(tag).replace(old, kNoNamespaceLocation + QStringLiteral("=\"") +
-                                             StoredAttributeValue(location) + QLatin1Char('"'));
+        return WithAttributeValue(tag, kNoNamespaceLocation, StoredAttributeValue(location));
     }
     // A root that declares the prefix already gets the location alone.
     QStringList names;

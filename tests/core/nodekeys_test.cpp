@@ -85,7 +85,10 @@ TEST(NodeKeys, AttributeStringReadersTakeBothForms)
     const Case cases[] = {
         {"name=\"a\" type=\"b\"", "type", "b"},
         {"name=\"a\" type=\"b\"", "nam", ""},
-        {"name=\"a\" type=\"b\"", "ame", "a"},  // a plain text search
+        {"name=\"a\" type=\"b\"", "ame", ""},  // a name is matched whole
+        {"xsi:type=\"a\" type=\"b\"", "type", "b"},
+        {"sku='A1' qty=\"2\"", "sku", "A1"},  // either quote
+        {" a = 'x \"y\"' b=\"it's\"", "b", "it's"},
         {"", "name", ""},
         {"name=\"a", "name", ""},
         {" name=\"a\" type=\"b &amp; c\"", "type", "b &amp; c"},

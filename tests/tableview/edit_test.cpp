@@ -9,7 +9,10 @@
 #include "core/nodekeys.h"
 #include "core/xmlparse.h"
 #include "docwindow/openfile.h"
+#include "listview/listeditors.h"
+#include "listview/listview.h"
 #include "mainwindow/frmmdimain.h"
+#include "platform/listcontrol.h"
 #include "platform/flexgrid.h"
 #include "platform/flexgridview.h"
 #include "platform/textpane.h"
@@ -799,4 +802,76 @@ TEST(TableEditors, ANamespaceDeclarationsValueThatBreaksTheTextIsRefused)
         EXPECT_TRUE(ValidateXML(w->rtxtXML->Text(), true)) << S(w->rtxtXML->Text());
         CloseQuietly(*w);
     }
+}
+
+// An attribute string typed with a value between single quotes, as XML allows
+// (`sku='A1' qty="2"` in the node list's value box), reads in the table as
+// the pairs it holds: columns sku and qty. A Delete on the cell of 2 empties
+// that value alone, and a value typed into a cell's editor replaces that
+// value alone: the text stays well-formed, each pair written once.
+TEST(TableEditors, AnAttributeStringInSingleQuotesReadsAsItsPairs)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    QApplication::setActiveWindow(&main);
+    DocWindow* w = OpenTestWindow(false, QStringLiteral("t.xml"),
+                                  QStringLiteral("<order><item sku=\"A1\" qty=\"1\"/><item sku=\"B2\" qty=\"5\"/>"
+                                                 "<note/></order>"));
+    ClickTreeNode(w, Node(*w, QStringLiteral("order")));
+    ClickTab(w, QStringLiteral("listview"));
+    ListControl& list = *w->listView->ListView1;
+    const auto clickRow = [&](const QString& name) {
+        for (int i = 1; i <= list.Count(); ++i) {
+            if (list.Item(i).Text() != name)
+                continue;
+            const QModelIndex index = list.IndexOf(list.Item(i), 0);
+            list.ReportView()->setFocus(Qt::MouseFocusReason);
+            SendClick(list.ReportView()->viewport(), list.ReportView()->visualRect(index).center());
+            RunPending();
+            return;
+        }
+        ADD_FAILURE() << "no row " << S(name);
+    };
+    clickRow(QStringLiteral("item"));
+    ChooseMenuItem(main, "mnuEditValue");
+    RunPending();
+    QWidget* box = w->listView->txtListView;
+    ASSERT_TRUE(box->isVisible());
+    Stroke(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, QStringLiteral("sku='A1' qty=\"2\""));
+    clickRow(QStringLiteral("note"));
+    ASSERT_TRUE(w->rtxtXML->Text().contains(QStringLiteral("<item sku='A1' qty=\"2\"")))
+        << S(w->rtxtXML->Text());
+
+    ClickTab(w, QStringLiteral("tableview"));
+    ClickTreeNode(w, Node(*w, QStringLiteral("item")));
+    FlexGrid& g = w->tableView->hfgrdTableView(0);
+    QStringList headers;
+    for (int c = 2; c < g.Cols(); ++c)
+        headers << g.TextMatrix(0, c);
+    EXPECT_EQ(S(headers.join(QLatin1Char('|'))), "sku|qty|Node Text");
+    ASSERT_EQ(S(g.TextMatrix(1, 3)), "2");
+    EXPECT_EQ(S(g.TextMatrix(1, 2)), "A1");
+
+    const int32_t steps = w->iUndoPointer;
+    ClickGridCell(w, 0, 1, 3);
+    Stroke(Qt::Key_Delete);
+    RunPending();
+    EXPECT_EQ(Flat(*w), R"(<order><item sku='A1' qty=""></item><item sku="B2" qty="5"></item><note></note></order>)");
+    EXPECT_EQ(w->iUndoPointer, steps + 1);
+
+    FlexGridView* view = w->tableView->GridView(0);
+    const auto cellPoint = [&](int row, int col) { return view->visualRect(view->Grid().index(row, col)).center(); };
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cellPoint(1, 2));
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cellPoint(1, 2));
+    RunPending();
+    ASSERT_EQ(Open(*w), "cell 1,2");
+    Stroke(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w->tableView->txtTView, QStringLiteral("C3"));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cellPoint(2, 3));
+    RunPending();
+    EXPECT_EQ(Open(*w), "none");
+    EXPECT_EQ(Flat(*w), R"(<order><item sku="C3" qty=""></item><item sku="B2" qty="5"></item><note></note></order>)");
+    EXPECT_TRUE(Responder().prompts.isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
+    CloseQuietly(*w);
 }
