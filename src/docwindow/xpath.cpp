@@ -250,15 +250,19 @@ void DocWindow::ShowNodePath(StatusBarModel*, bool i_bIsListview)
         // The list's row is named only while the list shows the node
         // selected: a key that moves the tree's selection refills the list
         // when it is released, and a write in between would name a row of
-        // the node left.
+        // the node left. A row whose node the tree no longer holds (the
+        // text emptied, then the list tab: the root keeps its key) is named
+        // by nothing; the list's refill comes next.
         if (SelectedTabKey() == TabKey::kList && i_bIsListview && listView->ListView1->Tag == node.Key()) {
             const int row = listView->SelectedRow();
             if (row >= 0) {
                 const XmlNodeType icon = listView->ItemSmallIcon(row);
-                if (icon == NODE_ELEMENT)
-                    path += QLatin1Char('/') + GetThisNodeXPath(tvXML.Item(listView->ItemKey(row)));
-                else if (icon == NODE_ATTRIBUTE)
+                if (icon == NODE_ELEMENT) {
+                    if (const TreeNode element = tvXML.Find(listView->ItemKey(row)))
+                        path += QLatin1Char('/') + GetThisNodeXPath(element);
+                } else if (icon == NODE_ATTRIBUTE) {
                     path += QStringLiteral("/@") + listView->ItemText(row);
+                }
             }
         }
         txtXPath->setText(path);

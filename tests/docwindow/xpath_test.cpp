@@ -6,8 +6,11 @@
 
 #include "support/testsupport.h"
 
+#include "core/globals.h"
+
 #include "core/nodekeys.h"
 #include "listview/listview.h"
+#include "platform/listcontrol.h"
 #include "platform/statusbar.h"
 #include "platform/textpane.h"
 #include "platform/xmldom.h"
@@ -18,6 +21,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStandardItemModel>
+#include <QTest>
 #include <QTreeView>
 #include <functional>
 #include <gtest/gtest.h>
@@ -117,6 +121,48 @@ TEST(PathBox, TheListsSelectedItemFollowsOnTheListTabOnly)
         w->ShowNodePath(&StatusBar1(), c.fromList);
         EXPECT_EQ(w->txtXPath->text(), QString::fromLatin1(c.path));
     }
+}
+
+// The text emptied (Select All, Backspace) after a child's row was clicked in
+// the list, then the list tab: the tree holds its root alone, and the list
+// and the path box show only that; no internal error, in debug mode either.
+TEST(PathBox, TheListTabAfterTheTextWasEmptiedNamesNoRowThatIsGone)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    QApplication::setActiveWindow(&main);
+    gbDebug = true;
+    DocWindow* w = OpenTestWindow(false, QStringLiteral("new1.xml"),
+                                  QStringLiteral("<?xml version=\"1.0\"?><foo ref=\"a:b\"><foo id=\"a:b\"/></foo>"));
+    ClickTab(w, QStringLiteral("listview"));
+    ListControl& list = *w->listView->ListView1;
+    ListItem child;
+    for (int i = 1; i <= list.Count(); ++i)
+        if (list.Item(i).Text() == QStringLiteral("foo"))
+            child = list.Item(i);
+    ASSERT_TRUE(child);
+    const QModelIndex index = list.IndexOf(child, 0);
+    list.ReportView()->setFocus(Qt::MouseFocusReason);
+    SendClick(list.ReportView()->viewport(), list.ReportView()->visualRect(index).center());
+    RunPending();
+    ASSERT_TRUE(w->txtXPath->text().endsWith(QStringLiteral("foo[1]"))) << w->txtXPath->text().toStdString();
+
+    ClickTab(w, QStringLiteral("textview"));
+    ChooseMenuItem(main, "mnuSelectAll");
+    Stroke(Qt::Key_Backspace);
+    ASSERT_EQ(w->rtxtXML->TextLength(), 0);
+    // A real click: the press takes the focus from the pane (its text is
+    // parsed, the tree left with its root) before the tab changes.
+    for (int i = 0; i < w->tbsXML->count(); ++i)
+        if (w->tbsXML->tabData(i).toString() == QStringLiteral("listview"))
+            QTest::mouseClick(w->tbsXML, Qt::LeftButton, Qt::NoModifier, w->tbsXML->tabRect(i).center());
+    RunPending();
+    EXPECT_TRUE(Responder().prompts.isEmpty()) << Responder().MessageTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(w->tvXML.Count(), 1);
+    EXPECT_EQ(w->listView->ItemCount(), 0);
+    EXPECT_EQ(w->txtXPath->text().toStdString(), "");
+    Responder().prompts.clear();
+    CloseQuietly(*w);
 }
 
 TEST(PathBox, EnterOnAPathSelectsItsNodeAndRewritesTheBox)
