@@ -42,6 +42,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -492,8 +493,22 @@ void DocWindow::Form_Unload(int16_t& Cancel)
         // window's parse saves the document, asking the close question
         // itself: a No or a Cancel there is the answer.
         const int declined = miSavesDeclined;
-        setFocus();
-        CommitOpenEditors();
+        // A text the save mends does not parse as it stands, but the file
+        // the save writes does: the focus leaves its pane without the parse
+        // (and its message), and the save's question is the only one. A
+        // close cancelled gives the focus back to the pane, whose text is
+        // parsed when the user leaves it.
+        TextPane* heldPane = nullptr;
+        {
+            std::optional<TextView::ParseHold> hold;
+            if (TextTheSaveMends()) {
+                hold.emplace(*textView);
+                if (brtxtXMLFocus || brtxtXML2Focus())
+                    heldPane = brtxtXML2Focus() ? rtxtXML2 : rtxtXML;
+            }
+            setFocus();
+            CommitOpenEditors();
+        }
         // After the focus has come in, whose handlers set the menus for the
         // window, and before the save question.
         main.DisableAllMenuItem();
@@ -504,6 +519,8 @@ void DocWindow::Form_Unload(int16_t& Cancel)
             mbCancelUnload = false;
             mbUnloading = false;
             Cancel = 1;
+            if (heldPane)
+                heldPane->setFocus();
         }
         main.cmbAddress->setEditText(gsCurrentFile);
         const int16_t type = GetAddressType(Tag);

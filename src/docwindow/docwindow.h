@@ -607,6 +607,13 @@ public:
     // declares, and the file then well-formed) asks nothing of its form and
     // is loaded again as its file reads.
     bool SaveDocument(bool i_bIsSaveAs, bool i_bForceSave);
+    // The text the window's file reads as once a save has written it, when
+    // the save mends the window's text: the text holds bytes that could not
+    // be read (a Latin-1 file read as UTF-8), the encoding it declares now
+    // reads every one of them, and the file parses as its open reads it.
+    // None otherwise, and for a text that holds no such byte (found in the
+    // pane's bytes, without a copy of its text).
+    std::optional<DocumentText> TextTheSaveMends() const;
     void SaveAs();
     // The save dialog with this kind's filters; the empty text when cancelled.
     QString GetSaveFileAs(const QString& i_sOldName);

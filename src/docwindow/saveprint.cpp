@@ -40,31 +40,6 @@ const QString kChangedQuestion = QStringLiteral("This XML file has been changed.
 // empty line to the file.
 QString SavedBody(const QString& text) { return text.endsWith(QStringLiteral("\r\n")) ? text.chopped(2) : text; }
 
-// The text the window's file reads as once this save has written it, when
-// the save mends the window's text: the text holds bytes that could not be
-// read (a Latin-1 file read as UTF-8), the encoding it declares now reads
-// every one of them, and the file parses as its open reads it. None
-// otherwise, and for a text that holds no such byte (found in the pane's
-// bytes, without a copy of its text).
-std::optional<DocumentText> TextTheSaveMends(const DocWindow& w)
-{
-    if (FirstStandIn(QByteArrayView(w.rtxtXML->LentUtf8())) < 0)
-        return std::nullopt;
-    QByteArray bytes;
-    try {
-        bytes = DocumentFileBytes(SavedBody(w.rtxtXML->Text()), w.msFileLineBreak, w.mFileMark);
-    } catch (const AppError&) {
-        return std::nullopt;  // the save tells why it writes nothing
-    }
-    DocumentText read = ReadDocumentText(bytes);
-    if (!read.isUtf8 && FirstStandIn(read.text) >= 0)
-        return std::nullopt;
-    XmlDocument doc;
-    if (!doc.CheckXml(read.ToString()))
-        return std::nullopt;
-    return read;
-}
-
 // The window other than `self` whose document is the file `path`, if any.
 DocWindow* OtherWindowOfFile(frmMDIMain& main, const DocWindow* self, const QString& path)
 {
@@ -77,6 +52,25 @@ DocWindow* OtherWindowOfFile(frmMDIMain& main, const DocWindow* self, const QStr
 }
 
 }  // namespace
+
+std::optional<DocumentText> DocWindow::TextTheSaveMends() const
+{
+    if (FirstStandIn(QByteArrayView(rtxtXML->LentUtf8())) < 0)
+        return std::nullopt;
+    QByteArray bytes;
+    try {
+        bytes = DocumentFileBytes(SavedBody(rtxtXML->Text()), msFileLineBreak, mFileMark);
+    } catch (const AppError&) {
+        return std::nullopt;  // the save tells why it writes nothing
+    }
+    DocumentText read = ReadDocumentText(bytes);
+    if (!read.isUtf8 && FirstStandIn(read.text) >= 0)
+        return std::nullopt;
+    XmlDocument doc;
+    if (!doc.CheckXml(read.ToString()))
+        return std::nullopt;
+    return read;
+}
 
 bool DocWindow::SaveDocument(bool i_bIsSaveAs, bool i_bForceSave)
 {
@@ -97,7 +91,7 @@ bool DocWindow::SaveDocument(bool i_bIsSaveAs, bool i_bForceSave)
         // A text the save mends is not well-formed as it stands, but the
         // file it writes is: nothing is asked about its form, and the window
         // then shows the file as it reads.
-        std::optional<DocumentText> mended = TextTheSaveMends(*this);
+        std::optional<DocumentText> mended = TextTheSaveMends();
         if (!i_bForceSave) {
             bool treeEdited = false;
             // The table and the compact view edit the tree as the tree and
@@ -220,9 +214,10 @@ bool DocWindow::SaveDocument(bool i_bIsSaveAs, bool i_bForceSave)
         main.cmbAddress->setEditText(gsCurrentFile);
         msOpenText = savedText;
         // The mended text as its file reads it, its tree built from it, as
-        // a reload would show it; the baseline takes it.
+        // a reload would show it; the baseline takes it. One undo step:
+        // Undo gives back the text as it stood before the save.
         if (mended && !mbUnloading)
-            LoadDocument(std::move(*mended), Tag);
+            textView->ReplaceAsOneStep([&] { LoadDocument(std::move(*mended), Tag); });
         mbTextChange = false;
         return true;
     } catch (...) {

@@ -876,8 +876,7 @@ QString DeclaredEncodingIn(QStringView head)
 {
     qsizetype i = 0;
     while (i < head.size() && (head[i] == QLatin1Char(' ') || head[i] == QLatin1Char('\t') ||
-                               head[i] == QLatin1Char('\r') || head[i] == QLatin1Char('\n') ||
-                               head[i] == QChar(0xFEFF)))
+                               head[i] == QLatin1Char('\r') || head[i] == QLatin1Char('\n')))
         ++i;
     head = head.mid(i);
     const XmlDeclarationSpan declaration = XmlDeclarationAtStart(head);
@@ -898,26 +897,22 @@ constexpr bool IsXmlSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u
 
 XmlDeclarationSpan XmlDeclarationAtStart(QStringView text)
 {
-    const qsizetype start = text.startsWith(QChar(0xFEFF)) ? 1 : 0;
-    if (!text.mid(start).startsWith(QLatin1String("<?xml")) || text.size() <= start + 5 ||
-        !IsXmlSpace(text[start + 5].unicode()))
+    if (!text.startsWith(QLatin1String("<?xml")) || text.size() <= 5 || !IsXmlSpace(text[5].unicode()))
         return {};
-    const qsizetype close = text.indexOf(QLatin1String("?>"), start + 5);
+    const qsizetype close = text.indexOf(QLatin1String("?>"), 5);
     if (close < 0)
         return {};
-    return {start, close + 2};
+    return {0, close + 2};
 }
 
 XmlDeclarationSpan XmlDeclarationAtStart(QByteArrayView bytes)
 {
-    const qsizetype start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    if (!bytes.sliced(start).startsWith("<?xml") || bytes.size() <= start + 5 ||
-        !IsXmlSpace(char16_t(uchar(bytes[start + 5]))))
+    if (!bytes.startsWith("<?xml") || bytes.size() <= 5 || !IsXmlSpace(char16_t(uchar(bytes[5]))))
         return {};
-    const qsizetype close = bytes.indexOf("?>", start + 5);
+    const qsizetype close = bytes.indexOf("?>", 5);
     if (close < 0)
         return {};
-    return {start, close + 2};
+    return {0, close + 2};
 }
 
 QString DeclaredEncoding(const QString& text)

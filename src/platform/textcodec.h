@@ -11,9 +11,11 @@
 #include <cstdint>
 
 // Where the XML declaration that opens a text stands: "<?xml" and white space
-// at the very start of the text (after its byte-order mark, when it has one),
-// up to and including the first "?>". Only there is "<?xml" a declaration:
-// inside a comment, after any other text, or as "<?xml-stylesheet" it is none.
+// at the very start of the text, up to and including the first "?>". Only
+// there is "<?xml" a declaration: inside a comment, after any other text, or
+// as "<?xml-stylesheet" it is none. A file's own byte-order mark is left out
+// before its text comes here, so a U+FEFF at the start of a text is a
+// character (the parse refuses it there), and a declaration after it none.
 // Every reading of a document's declaration from its text goes through this.
 struct XmlDeclarationSpan {
     qsizetype start = -1;  // where "<?xml" stands; -1 when the text opens with no declaration
@@ -25,7 +27,7 @@ struct XmlDeclarationSpan {
 };
 XmlDeclarationSpan XmlDeclarationAtStart(QStringView text);
 // The same in a document's bytes, read as ASCII (UTF-8 and the other
-// ASCII-based encodings; the byte-order mark is UTF-8's).
+// ASCII-based encodings), its mark left out.
 XmlDeclarationSpan XmlDeclarationAtStart(QByteArrayView bytes);
 
 // The encoding named by the XML declaration that opens the text (blanks and

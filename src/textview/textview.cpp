@@ -439,7 +439,7 @@ void TextView::ChangeText(const QString& i_sNewText, const QString&, const QStri
     ChangeText(i_sNewText, &before, nullptr);
 }
 
-void TextView::ChangeText(const QString& newText, const PaneContent* given, const TreeTextCache::Stretch* stretch)
+UndoRecord& TextView::NewWholeStep()
 {
     int32_t& pointer = m_form.iUndoPointer;
     // The stack keeps the newest steps, typing steps among them, up to the
@@ -453,6 +453,25 @@ void TextView::ChangeText(const QString& newText, const PaneContent* given, cons
     m_undo.resize(std::size_t(pointer));
     m_undo.push_back(UndoRecord{});
     m_undo.back().WholeText = true;
+    return m_undo.back();
+}
+
+void TextView::ReplaceAsOneStep(const std::function<void()>& replace)
+{
+    PaneContent before{rtxtXML->Text(), rtxtXML->ColourRuns()};
+    replace();
+    PaneContent after{rtxtXML->Text(), rtxtXML->ColourRuns()};
+    if (after.text == before.text)
+        return;
+    NewWholeStep().Whole = WholeTextChange::Make(std::move(before), std::move(after));
+    ++m_form.iUndoPointer;
+    m_form.SetUndoRedoMenuToolBar();
+}
+
+void TextView::ChangeText(const QString& newText, const PaneContent* given, const TreeTextCache::Stretch* stretch)
+{
+    int32_t& pointer = m_form.iUndoPointer;
+    NewWholeStep();
 
     TextPane* pane = FocusedPane();
     const PaneContent before = given ? *given : PaneContent{pane->Text(), pane->ColourRuns()};
@@ -1101,7 +1120,7 @@ void TextView::ParsePaneText(TextPane* pane, ProcedureSteps& step)
 {
     // The schema window's parse saves the document, and the save first
     // parses what the pane changed: the text being parsed is not parsed again.
-    if (m_parsing)
+    if (m_parsing || m_parseHeld)
         return;
     struct Parsing {
         bool& flag;

@@ -103,6 +103,12 @@ public:
                     const QString& i_sOldTextRTF = QString());
     // The same with the content before given as text and colours.
     void ChangeText(const QString& i_sNewText, const PaneContent& before) { ChangeText(i_sNewText, &before, nullptr); }
+    // The panes' text replaced by `replace` outside the steps (LoadDocument:
+    // a save that mends its text loads the file as it reads), recorded as
+    // one whole-text step from the text before to the text after, so that
+    // Undo gives the text before back and Redo the text after, each parsed
+    // as any step is. No step when the text stayed the same.
+    void ReplaceAsOneStep(const std::function<void()>& replace);
     void rUndo();
     void rRedo();
     // A typing step from the pane's change (the pane's change handler).
@@ -156,6 +162,19 @@ public:
     void ParsePendingText();
     // Whether a parse of the text back into the tree is under way.
     bool Parsing() const { return m_parsing; }
+    // While the value lives, a pane's focus loss parses nothing (its text
+    // stays as edited, to be parsed at its next focus loss): the window
+    // closing on a text its save mends (DocWindow::Form_Unload).
+    struct ParseHold {
+        explicit ParseHold(TextView& view) : m_view(view), m_was(view.m_parseHeld) { view.m_parseHeld = true; }
+        ~ParseHold() { m_view.m_parseHeld = m_was; }
+        ParseHold(const ParseHold&) = delete;
+        ParseHold& operator=(const ParseHold&) = delete;
+
+    private:
+        TextView& m_view;
+        bool m_was;
+    };
 
     // The caret and the tree (panesync.cpp). SelectTreeNodeAtCaret selects
     // the node in whose markup the focused pane's caret stands, without the
@@ -320,6 +339,9 @@ private:
     QString ProcedureName(const char* procedure) const;
     void PaneSelChanged(TextPane* pane);
     void ChangeText(const QString& newText, const PaneContent* before, const TreeTextCache::Stretch* stretch);
+    // A new whole-text step at the pointer, its content still to be given:
+    // the steps to redo dropped, the oldest past the limit too.
+    UndoRecord& NewWholeStep();
     // The quiet check of a text just written from the tree.
     void CheckRegenerated(const QString& text);
     // The panes' text replaced without a step: the steps next to the pointer
@@ -353,6 +375,7 @@ private:
     bool mbParsedTextSet = false;
     TextBaseline msParsedText;
     bool m_parsing = false;      // a parse of a focus loss runs
+    bool m_parseHeld = false;    // see ParseHold
     struct UnparsedText {
         TextBaseline text;
         XmlParseError error;

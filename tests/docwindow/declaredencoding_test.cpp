@@ -16,6 +16,7 @@
 #include "platform/textcodec.h"
 #include "platform/textpane.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTreeView>
 #include <QStringDecoder>
@@ -447,10 +448,13 @@ TEST(UnreadBytes, AreWrittenBackAsTheyCame)
 // A Latin-1 file with no declaration (its letters read as bytes not read)
 // mended by its declaration: `encoding="ISO-8859-1"` typed at the top, then
 // File > Save, or File > Close and Yes. The file written is the one opened
-// with the declaration in it, it reads "Café crème brûlée", and the
-// save asks nothing about well-formedness: the file it writes is
-// well-formed. After File > Save the window shows the file as it now
-// reads, the letters in place of the bytes, with its tree.
+// with the declaration in it, it reads "Café crème brûlée", and nothing
+// tells the user the text is not valid: the file the save writes is
+// well-formed, so Close asks only whether to save. After File > Save the
+// window shows the file as it now reads, the letters in place of the bytes,
+// with its tree, as one undo step: Ctrl+Z gives back the text as it stood
+// before the save (changed against the file), Ctrl+Y the letters and their
+// tree again.
 TEST(UnreadBytes, ADeclarationThatReadsThemMendsTheFileTheSaveWrites)
 {
     const QString declaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
@@ -470,25 +474,46 @@ TEST(UnreadBytes, ADeclarationThatReadsThemMendsTheFileTheSaveWrites)
         Stroke(Qt::Key_Home, Qt::ControlModifier);
         QTest::keyClicks(pane, declaration);
         RunPending();
-        ASSERT_TRUE(pane->Text().startsWith(declaration + QStringLiteral("<menu>"))) << S(pane->Text());
-        ASSERT_GE(FirstStandIn(pane->Text()), 0);
+        const QString typed = pane->Text();
+        ASSERT_TRUE(typed.startsWith(declaration + QStringLiteral("<menu>"))) << S(typed);
+        ASSERT_GE(FirstStandIn(typed), 0);
 
         if (close) {
-            // The focus leaving the pane as the window closes parses its text
-            // as it stands, and tells its error; the save's question is the
-            // one of any changed document.
-            Responder().Button(vbOK).Button(vbYes);
+            // Cancel first: the window stays, the focus back in the pane,
+            // the text as typed.
+            Responder().Button(vbCancel);
+            ChooseMenuItem(main, "mnuFileClose");
+            RunPending();
+            ASSERT_EQ(Responder().Pending(), 0u);
+            EXPECT_EQ(S(Responder().MessageTexts().join(QLatin1Char('|'))),
+                      "This XML file has been changed. Do you want to save it?");
+            Responder().prompts.clear();
+            EXPECT_EQ(QApplication::focusWidget(), pane);
+            EXPECT_EQ(S(pane->Text()), S(typed));
+            Responder().Button(vbYes);
             ChooseMenuItem(main, "mnuFileClose");
             RunPending();
             ASSERT_EQ(Responder().Pending(), 0u) << S(Responder().MessageTexts().join(QLatin1Char('|')));
-            EXPECT_EQ(S(Responder().Messages()[0].title), "This is not valid XML");
-            EXPECT_EQ(S(Responder().MessageTexts().last()), "This XML file has been changed. Do you want to save it?");
+            EXPECT_EQ(S(Responder().MessageTexts().join(QLatin1Char('|'))),
+                      "This XML file has been changed. Do you want to save it?");
         } else {
             ChooseMenuItem(main, "mnuFileSave");
             EXPECT_TRUE(Responder().Messages().isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
             EXPECT_EQ(S(w->rtxtXML->Text()), S(reads));
             EXPECT_TRUE(Node(*w, QStringLiteral("dish"))) << S(DumpTree(w->tvXML));
             EXPECT_TRUE(w->msOpenText.Matches(w->rtxtXML)) << "the file's text is the baseline";
+
+            pane->setFocus();
+            Stroke(Qt::Key_Z, Qt::ControlModifier);
+            RunPending();
+            EXPECT_EQ(S(w->rtxtXML->Text()), S(typed)) << "Undo: the text before the save";
+            EXPECT_FALSE(w->msOpenText.Matches(w->rtxtXML)) << "the text differs from its file";
+            Stroke(Qt::Key_Y, Qt::ControlModifier);
+            RunPending();
+            EXPECT_EQ(S(w->rtxtXML->Text()), S(reads)) << "Redo: the text the save loaded";
+            EXPECT_TRUE(Node(*w, QStringLiteral("dish"))) << S(DumpTree(w->tvXML));
+            EXPECT_TRUE(w->msOpenText.Matches(w->rtxtXML));
+            EXPECT_TRUE(Responder().Messages().isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
         }
         EXPECT_EQ(ReadFile(path).toHex(' ').toStdString(), expected.toHex(' ').toStdString());
         Responder().prompts.clear();
@@ -578,4 +603,47 @@ TEST(DeclaredEncoding, ACharacterTheEncodingLacksInAnEntityNameIsRefused)
     EXPECT_EQ(ReadFile(path), file);
     Responder().prompts.clear();
     CloseQuietly(*w);
+}
+
+// UTF-8's mark, then U+FEFF as the text's first character, then a
+// declaration of ISO-8859-1: the declaration does not open the text, so
+// every road reads the file as UTF-8, and the parse refuses the U+FEFF where
+// it stands. One letter typed, File > Save, Yes: the save, too, takes no
+// declaration after the U+FEFF, and writes the file as it came with the
+// letter in (no reference before the declaration, where none can stand).
+// Opened again, it shows what the window showed.
+TEST(DeclaredEncoding, AUFeffBeforeADeclarationIsNoDeclarationToTheSaveEither)
+{
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    const QByteArray file = ReadFile(FixturePath(QStringLiteral("sources/feff-before-latin1-declaration.xml")));
+    ASSERT_TRUE(file.startsWith("\xEF\xBB\xBF\xEF\xBB\xBF<?xml")) << "the fixture has a mark and a U+FEFF";
+    EXPECT_EQ(S(DecodeDocumentBytes(file)), S(ReadDocumentText(file).ToString())) << "one reading of the bytes";
+    const QString path = TestDir() + QStringLiteral("/feff.xml");
+    DocWindow* w = OpenNotWellFormed(main, path, file);
+    ASSERT_TRUE(w);
+    TextPane* pane = ClickIntoText(w);
+    const QString opened = pane->Text();
+    EXPECT_TRUE(opened.startsWith(QChar(0xFEFF) + QStringLiteral("<?xml"))) << S(opened);
+    EXPECT_TRUE(opened.contains(QStringLiteral("<a>\u00e9</a>"))) << S(opened);
+    CaretBeforeTheLastEndTag(pane);
+    QTest::keyClicks(pane, QStringLiteral("q"));
+    RunPending();
+    const QString edited = pane->Text();
+
+    Responder().Button(vbOK).Button(vbYes);
+    ChooseMenuItem(main, "mnuFileSave");
+    ASSERT_EQ(Responder().Pending(), 0u) << S(Responder().MessageTexts().join(QLatin1Char('|')));
+    Responder().prompts.clear();
+    QByteArray expected = file;
+    expected.replace("</a>", "q</a>");
+    EXPECT_EQ(ReadFile(path).toHex(' ').toStdString(), expected.toHex(' ').toStdString());
+    CloseQuietly(*w);
+    RunPending();
+
+    DocWindow* again = OpenByMenu(main, path);
+    ASSERT_TRUE(again);
+    Responder().prompts.clear();
+    EXPECT_EQ(S(again->rtxtXML->Text()), S(edited));
+    CloseQuietly(*again);
 }

@@ -421,6 +421,13 @@ TEST(TextCodec, AFileIsWrittenBackInTheFormItCameIn)
         {"UTF-16LE mark, then U+FEFF", "\xFF\xFE" + Utf16Le(feff + QStringLiteral("<a/>")), feff + QStringLiteral("<a/>"),
          false},
         {"UTF-8 with two marks", "\xEF\xBB\xBF\xEF\xBB\xBF<a/>", feff + QStringLiteral("<a/>"), false},
+        // A declaration after U+FEFF does not open the text: no encoding is named.
+        {"UTF-8 mark, U+FEFF, ISO-8859-1 declared",
+         "\xEF\xBB\xBF\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xC3\xA9</a>",
+         feff + QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\u00e9</a>"), false},
+        {"UTF-16LE mark, U+FEFF, UTF-16BE declared",
+         "\xFF\xFE" + Utf16Le(feff + QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16BE\"?><a/>")),
+         feff + QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16BE\"?><a/>"), false},
         {"UTF-8 with a stray byte before U+FEFF", "<a>caf\xFF\xEF\xBB\xBF one</a>",
          QStringLiteral("<a>caf") + Kept("\xFF") + feff + QStringLiteral(" one</a>"), false},
         {"UTF-8 mark, a stray byte, two U+FEFF", "\xEF\xBB\xBF<a>\xFF\xEF\xBB\xBF\xEF\xBB\xBF</a>",
