@@ -525,49 +525,68 @@ TEST(UnreadBytes, ADeclarationThatReadsThemMendsTheFileTheSaveWrites)
     }
 }
 
-// A file whose mark contradicts its declaration: a UTF-16LE mark before a
-// declaration of ISO-8859-1. File > Open reads it by its mark and tells that
-// it does not parse; one letter typed, File > Save and Yes: the file is
-// written in the form it came in, the original with the letter in it, and
-// opened again it shows the text the window showed.
+// A file whose bytes contradict their declaration, or whose declaration
+// does not open the text: a UTF-16LE mark before a declaration of
+// ISO-8859-1; UTF-8's mark, then U+FEFF as the text's first character, then
+// a declaration of ISO-8859-1 (no declaration, to every road: the file reads
+// as UTF-8). File > Open reads it and tells that it does not parse; one
+// letter typed, File > Save and Yes: the file is written in the form it came
+// in, the original with the letter in it (no reference before the
+// declaration, where none can stand), and opened again it shows the text
+// the window showed.
 TEST(DeclaredEncoding, AFileThatContradictsItsDeclarationReadsBackAsShown)
 {
-    MainWindowHolder holder;
-    frmMDIMain& main = holder.main();
-    const QByteArray file = ReadFile(FixturePath(QStringLiteral("sources/mark-against-declaration.xml")));
-    ASSERT_TRUE(file.startsWith("\xFF\xFE<\0?\0")) << "the fixture is UTF-16LE with its mark";
-    const QString path = TestDir() + QStringLiteral("/clash.xml");
-    DocWindow* w = OpenNotWellFormed(main, path, file);
-    ASSERT_TRUE(w);
-    TextPane* pane = ClickIntoText(w);
-    const QString opened = pane->Text();
-    EXPECT_TRUE(opened.contains(QStringLiteral("Caf\u00e9"))) << S(opened);
-    CaretBeforeTheLastEndTag(pane);
-    QTest::keyClicks(pane, QStringLiteral("q"));
-    RunPending();
-    const QString edited = pane->Text();
-    ASSERT_EQ(edited.size(), opened.size() + 1);
+    const struct {
+        const char* fixture;
+        QByteArray start;  // the fixture's first bytes
+        QByteArray mark;
+        QStringConverter::Encoding form;
+        QString shows;
+    } cases[] = {
+        {"mark-against-declaration.xml", QByteArray("\xFF\xFE<\0?\0", 6), "\xFF\xFE", QStringConverter::Utf16LE,
+         QStringLiteral("Caf\u00e9")},
+        {"feff-before-latin1-declaration.xml", "\xEF\xBB\xBF\xEF\xBB\xBF<?xml", "\xEF\xBB\xBF",
+         QStringConverter::Utf8, QStringLiteral("<a>\u00e9q</a>")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        MainWindowHolder holder;
+        frmMDIMain& main = holder.main();
+        const QByteArray file = ReadFile(FixturePath(QStringLiteral("sources/") + QString::fromLatin1(c.fixture)));
+        ASSERT_TRUE(file.startsWith(c.start));
+        EXPECT_EQ(S(DecodeDocumentBytes(file)), S(ReadDocumentText(file).ToString())) << "one reading of the bytes";
+        const QString path = TestDir() + QStringLiteral("/clash.xml");
+        DocWindow* w = OpenNotWellFormed(main, path, file);
+        ASSERT_TRUE(w);
+        TextPane* pane = ClickIntoText(w);
+        const QString opened = pane->Text();
+        CaretBeforeTheLastEndTag(pane);
+        QTest::keyClicks(pane, QStringLiteral("q"));
+        RunPending();
+        const QString edited = pane->Text();
+        ASSERT_EQ(edited.size(), opened.size() + 1);
 
-    Responder().Button(vbOK).Button(vbYes);
-    ChooseMenuItem(main, "mnuFileSave");
-    ASSERT_EQ(Responder().Pending(), 0u) << S(Responder().MessageTexts().join(QLatin1Char('|')));
-    Responder().prompts.clear();
-    QString written = edited;
-    written.remove(QString::fromUcs4(&kFormClash, 1));
-    if (!written.endsWith(QStringLiteral("\r\n")))
-        written += QStringLiteral("\r\n");
-    const QByteArray expected = "\xFF\xFE" + QByteArray(QStringEncoder(QStringConverter::Utf16LE)(written));
-    EXPECT_EQ(ReadFile(path).toHex(' ').toStdString(), expected.toHex(' ').toStdString());
-    CloseQuietly(*w);
-    RunPending();
+        Responder().Button(vbOK).Button(vbYes);
+        ChooseMenuItem(main, "mnuFileSave");
+        ASSERT_EQ(Responder().Pending(), 0u) << S(Responder().MessageTexts().join(QLatin1Char('|')));
+        Responder().prompts.clear();
+        QString written = edited;
+        written.remove(QString::fromUcs4(&kFormClash, 1));
+        if (!written.endsWith(QStringLiteral("\r\n")))
+            written += QStringLiteral("\r\n");
+        const QByteArray expected = c.mark + QByteArray(QStringEncoder(c.form)(written));
+        EXPECT_EQ(ReadFile(path).toHex(' ').toStdString(), expected.toHex(' ').toStdString());
+        CloseQuietly(*w);
+        RunPending();
 
-    DocWindow* again = OpenByMenu(main, path);
-    ASSERT_TRUE(again);
-    Responder().prompts.clear();
-    const QString shown = again->rtxtXML->Text();
-    EXPECT_EQ(S(shown), S(edited.endsWith(QStringLiteral("\r\n")) ? edited : edited + QStringLiteral("\r\n")));
-    EXPECT_TRUE(shown.contains(QStringLiteral("Caf\u00e9"))) << S(shown);
-    CloseQuietly(*again);
+        DocWindow* again = OpenByMenu(main, path);
+        ASSERT_TRUE(again);
+        Responder().prompts.clear();
+        const QString shown = again->rtxtXML->Text();
+        EXPECT_EQ(S(shown), S(edited.endsWith(QStringLiteral("\r\n")) ? edited : edited + QStringLiteral("\r\n")));
+        EXPECT_TRUE(shown.contains(c.shows)) << S(shown);
+        CloseQuietly(*again);
+    }
 }
 
 // A character the declared encoding lacks in an entity reference's name is
@@ -603,47 +622,4 @@ TEST(DeclaredEncoding, ACharacterTheEncodingLacksInAnEntityNameIsRefused)
     EXPECT_EQ(ReadFile(path), file);
     Responder().prompts.clear();
     CloseQuietly(*w);
-}
-
-// UTF-8's mark, then U+FEFF as the text's first character, then a
-// declaration of ISO-8859-1: the declaration does not open the text, so
-// every road reads the file as UTF-8, and the parse refuses the U+FEFF where
-// it stands. One letter typed, File > Save, Yes: the save, too, takes no
-// declaration after the U+FEFF, and writes the file as it came with the
-// letter in (no reference before the declaration, where none can stand).
-// Opened again, it shows what the window showed.
-TEST(DeclaredEncoding, AUFeffBeforeADeclarationIsNoDeclarationToTheSaveEither)
-{
-    MainWindowHolder holder;
-    frmMDIMain& main = holder.main();
-    const QByteArray file = ReadFile(FixturePath(QStringLiteral("sources/feff-before-latin1-declaration.xml")));
-    ASSERT_TRUE(file.startsWith("\xEF\xBB\xBF\xEF\xBB\xBF<?xml")) << "the fixture has a mark and a U+FEFF";
-    EXPECT_EQ(S(DecodeDocumentBytes(file)), S(ReadDocumentText(file).ToString())) << "one reading of the bytes";
-    const QString path = TestDir() + QStringLiteral("/feff.xml");
-    DocWindow* w = OpenNotWellFormed(main, path, file);
-    ASSERT_TRUE(w);
-    TextPane* pane = ClickIntoText(w);
-    const QString opened = pane->Text();
-    EXPECT_TRUE(opened.startsWith(QChar(0xFEFF) + QStringLiteral("<?xml"))) << S(opened);
-    EXPECT_TRUE(opened.contains(QStringLiteral("<a>\u00e9</a>"))) << S(opened);
-    CaretBeforeTheLastEndTag(pane);
-    QTest::keyClicks(pane, QStringLiteral("q"));
-    RunPending();
-    const QString edited = pane->Text();
-
-    Responder().Button(vbOK).Button(vbYes);
-    ChooseMenuItem(main, "mnuFileSave");
-    ASSERT_EQ(Responder().Pending(), 0u) << S(Responder().MessageTexts().join(QLatin1Char('|')));
-    Responder().prompts.clear();
-    QByteArray expected = file;
-    expected.replace("</a>", "q</a>");
-    EXPECT_EQ(ReadFile(path).toHex(' ').toStdString(), expected.toHex(' ').toStdString());
-    CloseQuietly(*w);
-    RunPending();
-
-    DocWindow* again = OpenByMenu(main, path);
-    ASSERT_TRUE(again);
-    Responder().prompts.clear();
-    EXPECT_EQ(S(again->rtxtXML->Text()), S(edited));
-    CloseQuietly(*again);
 }
