@@ -29,11 +29,14 @@
 #include <QMouseEvent>
 #include <QObject>
 #include <QPalette>
+#include <QScopedValueRollback>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -459,7 +462,20 @@ UndoRecord& TextView::NewWholeStep()
 void TextView::ReplaceAsOneStep(const std::function<void()>& replace)
 {
     PaneContent before{rtxtXML->Text(), rtxtXML->ColourRuns()};
-    replace();
+    // The text held unparsed goes with the text before: the replacement
+    // parses its own, and holds it again should it fail (a schema window's
+    // parse writes its text anew from the tree, which a held text refuses).
+    // A replacement that fails on its way keeps the text held: no tree
+    // command writes over it.
+    std::optional<UnparsedText> held = std::exchange(m_unparsed, std::nullopt);
+    try {
+        QScopedValueRollback oneStep(m_oneStep, true);
+        replace();
+    } catch (...) {
+        if (!m_unparsed)
+            m_unparsed = std::move(held);
+        throw;
+    }
     PaneContent after{rtxtXML->Text(), rtxtXML->ColourRuns()};
     if (after.text == before.text)
         return;
@@ -471,10 +487,16 @@ void TextView::ReplaceAsOneStep(const std::function<void()>& replace)
 void TextView::ChangeText(const QString& newText, const PaneContent* given, const TreeTextCache::Stretch* stretch)
 {
     int32_t& pointer = m_form.iUndoPointer;
-    NewWholeStep();
+    // Within ReplaceAsOneStep the text goes in with no step of its own: the
+    // replacement's one step covers it.
+    const bool ownStep = !m_oneStep;
+    if (ownStep)
+        NewWholeStep();
 
     TextPane* pane = FocusedPane();
-    const PaneContent before = given ? *given : PaneContent{pane->Text(), pane->ColourRuns()};
+    const PaneContent before = !ownStep ? PaneContent{}
+                               : given  ? *given
+                                        : PaneContent{pane->Text(), pane->ColourRuns()};
     m_form.bControlChange = true;
     const PaneState first = StateOf(rtxtXML);
     const PaneState second = StateOf(rtxtXML2);
@@ -482,20 +504,24 @@ void TextView::ChangeText(const QString& newText, const PaneContent* given, cons
     // break in it; colouring changes no character.
     const bool exact = pane->SetText(newText);
     m_form.SetTreeXMLColor();
-    PaneContent after{exact ? newText : pane->Text(), pane->ColourRuns()};
-    // The stretch the new text replaced, when the caller knows it.
-    qsizetype head = -1;
-    qsizetype tail = -1;
-    if (stretch && SameText(after.text, newText) && stretch->start + stretch->oldLength <= before.text.size()) {
-        head = stretch->start;
-        tail = before.text.size() - stretch->start - stretch->oldLength;
+    if (ownStep) {
+        PaneContent after{exact ? newText : pane->Text(), pane->ColourRuns()};
+        // The stretch the new text replaced, when the caller knows it.
+        qsizetype head = -1;
+        qsizetype tail = -1;
+        if (stretch && SameText(after.text, newText) && stretch->start + stretch->oldLength <= before.text.size()) {
+            head = stretch->start;
+            tail = before.text.size() - stretch->start - stretch->oldLength;
+        }
+        m_undo.back().Whole = WholeTextChange::Make(before, std::move(after), head, tail);
     }
-    m_undo.back().Whole = WholeTextChange::Make(before, std::move(after), head, tail);
     Restore(rtxtXML, first, true);
     Restore(rtxtXML2, second, true);
     m_form.bControlChange = false;
-    ++pointer;
-    m_form.SetUndoRedoMenuToolBar();
+    if (ownStep) {
+        ++pointer;
+        m_form.SetUndoRedoMenuToolBar();
+    }
 }
 
 bool TextView::CanRedo() const

@@ -107,7 +107,10 @@ public:
     // a save that mends its text loads the file as it reads), recorded as
     // one whole-text step from the text before to the text after, so that
     // Undo gives the text before back and Redo the text after, each parsed
-    // as any step is. No step when the text stayed the same.
+    // as any step is. No step when the text stayed the same. `replace`
+    // parses the text it puts in: the text held unparsed before is let go,
+    // and a text written anew from the tree on the way (a schema window's
+    // parse) is part of the one step.
     void ReplaceAsOneStep(const std::function<void()>& replace);
     void rUndo();
     void rRedo();
@@ -376,6 +379,7 @@ private:
     TextBaseline msParsedText;
     bool m_parsing = false;      // a parse of a focus loss runs
     bool m_parseHeld = false;    // see ParseHold
+    bool m_oneStep = false;      // a ReplaceAsOneStep runs: ChangeText makes no step of its own
     struct UnparsedText {
         TextBaseline text;
         XmlParseError error;

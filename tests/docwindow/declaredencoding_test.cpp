@@ -525,6 +525,47 @@ TEST(UnreadBytes, ADeclarationThatReadsThemMendsTheFileTheSaveWrites)
     }
 }
 
+// The same mend in a schema window, whose parse writes its text anew from
+// the tree and saves it: File > Save says nothing, and the window shows the
+// letters; that too is the save's one undo step, so Ctrl+Z gives back the
+// text as typed, and Ctrl+Y the text after the save.
+TEST(UnreadBytes, ASchemaWindowsSaveMendsItsTextAsAnXmlWindowsDoes)
+{
+    const QString declaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
+    const QByteArray file = "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\r\n<xs:element name=\"a\">"
+                            "<xs:annotation><xs:documentation>Caf\xE9</xs:documentation></xs:annotation>"
+                            "</xs:element>\r\n</xs:schema>\r\n";
+    MainWindowHolder holder;
+    frmMDIMain& main = holder.main();
+    const QString path = TestDir() + QStringLiteral("/menu.xsd");
+    DocWindow* w = OpenNotWellFormed(main, path, file);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->IsSchemaWindow());
+    TextPane* pane = ClickIntoText(w);
+    Stroke(Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClicks(pane, declaration);
+    RunPending();
+    const QString typed = pane->Text();
+
+    ChooseMenuItem(main, "mnuFileSave");
+    EXPECT_TRUE(Responder().Messages().isEmpty()) << S(Responder().MessageTexts().join(QLatin1Char('|')));
+    Responder().prompts.clear();
+    const QByteArray written = ReadFile(path);
+    EXPECT_TRUE(written.startsWith(declaration.toLatin1()) && written.contains(">Caf\xE9</")) << written.data();
+    EXPECT_TRUE(w->rtxtXML->Text().contains(QStringLiteral(">Caf\u00e9</"))) << S(w->rtxtXML->Text());
+    EXPECT_TRUE(w->msOpenText.Matches(w->rtxtXML)) << "the file's text is the baseline";
+    pane->setFocus();
+    const QString saved = w->rtxtXML->Text();
+    Stroke(Qt::Key_Z, Qt::ControlModifier);
+    RunPending();
+    EXPECT_EQ(S(w->rtxtXML->Text()), S(typed));
+    Stroke(Qt::Key_Y, Qt::ControlModifier);
+    RunPending();
+    EXPECT_EQ(S(w->rtxtXML->Text()), S(saved));
+    Responder().prompts.clear();
+    CloseQuietly(*w);
+}
+
 // A file whose bytes contradict their declaration, or whose declaration
 // does not open the text: a UTF-16LE mark before a declaration of
 // ISO-8859-1; UTF-8's mark, then U+FEFF as the text's first character, then
