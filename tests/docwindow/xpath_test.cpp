@@ -10,7 +10,6 @@
 
 #include "core/nodekeys.h"
 #include "listview/listview.h"
-#include "platform/listcontrol.h"
 #include "platform/statusbar.h"
 #include "platform/textpane.h"
 #include "platform/xmldom.h"
@@ -135,16 +134,7 @@ TEST(PathBox, TheListTabAfterTheTextWasEmptiedNamesNoRowThatIsGone)
     DocWindow* w = OpenTestWindow(false, QStringLiteral("new1.xml"),
                                   QStringLiteral("<?xml version=\"1.0\"?><foo ref=\"a:b\"><foo id=\"a:b\"/></foo>"));
     ClickTab(w, QStringLiteral("listview"));
-    ListControl& list = *w->listView->ListView1;
-    ListItem child;
-    for (int i = 1; i <= list.Count(); ++i)
-        if (list.Item(i).Text() == QStringLiteral("foo"))
-            child = list.Item(i);
-    ASSERT_TRUE(child);
-    const QModelIndex index = list.IndexOf(child, 0);
-    list.ReportView()->setFocus(Qt::MouseFocusReason);
-    SendClick(list.ReportView()->viewport(), list.ReportView()->visualRect(index).center());
-    RunPending();
+    ClickListRow(w, QStringLiteral("foo"));
     ASSERT_TRUE(w->txtXPath->text().endsWith(QStringLiteral("foo[1]"))) << w->txtXPath->text().toStdString();
 
     ClickTab(w, QStringLiteral("textview"));

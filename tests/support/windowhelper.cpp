@@ -4,6 +4,8 @@
 #include "core/treebuild.h"
 #include "core/xmlparse.h"
 #include "docwindow/openfile.h"
+#include "listview/listview.h"
+#include "platform/listcontrol.h"
 #include "platform/flexgrid.h"
 #include "platform/flexgridview.h"
 #include "platform/textpane.h"
@@ -233,6 +235,18 @@ void ChooseMenuItem(frmMDIMain& main, const char* item)
 void ClickTreeNode(DocWindow* w, TreeNode node)
 {
     ClickItem(w->tvXMLView, w->tvXMLModel->IndexOf(node));
+}
+
+void ClickListRow(DocWindow* w, const QString& name, int column)
+{
+    ListControl& list = *w->listView->ListView1;
+    for (int i = 1; i <= list.Count(); ++i) {
+        if (list.Item(i).Text() == name) {
+            ClickItem(list.ReportView(), list.IndexOf(list.Item(i), column));
+            return;
+        }
+    }
+    ADD_FAILURE() << "no list row " << name.toStdString();
 }
 
 void ClickGridCell(DocWindow* w, int grid, int row, int col)

@@ -76,6 +76,9 @@ void ClickTab(DocWindow* w, const QString& key);
 void ChooseMenuItem(frmMDIMain& main, const char* item);
 // A left click on a node of the window's tree (scrolled into sight first).
 void ClickTreeNode(DocWindow* w, TreeNode node);
+// A left click on the cell of that column of the node list's first row whose
+// name reads `name` (ClickItem); a failure when the list has none.
+void ClickListRow(DocWindow* w, const QString& name, int column = 0);
 // A click on a cell of grid `grid` of the table as the user makes it
 // (column 1, the row's label, selects the whole row).
 void ClickGridCell(DocWindow* w, int grid, int row, int col);

@@ -12,7 +12,6 @@
 #include "listview/listeditors.h"
 #include "listview/listview.h"
 #include "mainwindow/frmmdimain.h"
-#include "platform/listcontrol.h"
 #include "platform/flexgrid.h"
 #include "platform/flexgridview.h"
 #include "platform/textpane.h"
@@ -819,27 +818,14 @@ TEST(TableEditors, AnAttributeStringInSingleQuotesReadsAsItsPairs)
                                                  "<note/></order>"));
     ClickTreeNode(w, Node(*w, QStringLiteral("order")));
     ClickTab(w, QStringLiteral("listview"));
-    ListControl& list = *w->listView->ListView1;
-    const auto clickRow = [&](const QString& name) {
-        for (int i = 1; i <= list.Count(); ++i) {
-            if (list.Item(i).Text() != name)
-                continue;
-            const QModelIndex index = list.IndexOf(list.Item(i), 0);
-            list.ReportView()->setFocus(Qt::MouseFocusReason);
-            SendClick(list.ReportView()->viewport(), list.ReportView()->visualRect(index).center());
-            RunPending();
-            return;
-        }
-        ADD_FAILURE() << "no row " << S(name);
-    };
-    clickRow(QStringLiteral("item"));
+    ClickListRow(w, QStringLiteral("item"));
     ChooseMenuItem(main, "mnuEditValue");
     RunPending();
     QWidget* box = w->listView->txtListView;
     ASSERT_TRUE(box->isVisible());
     Stroke(Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(box, QStringLiteral("sku='A1' qty=\"2\""));
-    clickRow(QStringLiteral("note"));
+    ClickListRow(w, QStringLiteral("note"));
     ASSERT_TRUE(w->rtxtXML->Text().contains(QStringLiteral("<item sku='A1' qty=\"2\"")))
         << S(w->rtxtXML->Text());
 
